@@ -1,0 +1,12 @@
+#include "buslink/Ports.h"
+
+namespace vemo {
+
+Ports& CurrentPorts() {
+  static Ports ports;
+  return ports;
+}
+
+void SetPorts(const Ports& ports) { CurrentPorts() = ports; }
+
+}  // namespace vemo

@@ -1,0 +1,95 @@
+// Services that model code needs from the window system. main.cpp binds them
+// to Qt; tests bind them to scripted fakes running on the virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vemo {
+
+enum class MsgKind { Plain, Error, Warning, Information, Confirmation };
+
+// Buttons of a message box, combinable as a bit set; the pressed one is returned.
+enum MsgButton : unsigned {
+  mbNone = 0,
+  mbOK = 1u << 0,
+  mbCancel = 1u << 1,
+  mbAbort = 1u << 2,
+  mbRetry = 1u << 3,
+  mbIgnore = 1u << 4,
+  mbYes = 1u << 5,
+  mbNo = 1u << 6,
+  mbAll = 1u << 7,
+  mbYesToAll = 1u << 8,
+  mbNoToAll = 1u << 9,
+  mbClose = 1u << 10,
+};
+
+struct FileDialogRequest {
+  std::string title;
+  std::string filter;       // Qt-style, e.g. "Projekt (*.rediredi)"
+  std::string defaultExt;   // without the dot
+  std::string initialDir;
+  std::string fileName;     // proposed name
+};
+
+class UiPort {
+ public:
+  virtual ~UiPort() = default;
+  // Shows a message box; returns the pressed button (one bit of `buttons`).
+  virtual MsgButton MessageBox(MsgKind kind, const std::string& text, unsigned buttons) = 0;
+  // Text prompt; false when cancelled. `value` holds the initial text and the answer.
+  virtual bool PromptText(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+  // Masked password prompt; false when cancelled.
+  virtual bool PromptPassword(const std::string& caption, const std::string& prompt,
+                              std::string& value) = 0;
+  virtual bool OpenFileDialog(const FileDialogRequest& req, std::string& path) = 0;
+  virtual bool SaveFileDialog(const FileDialogRequest& req, std::string& path) = 0;
+  // Lets pending window events (timers, clicks, Stop) run.
+  virtual void ProcessMessages() = 0;
+};
+
+// The one shared progress window; its visibility is the cancel flag of long work.
+class ProgressPort {
+ public:
+  virtual ~ProgressPort() = default;
+  virtual void Show(const std::string& title) = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual void SetGauge(int min, int max, int pos) = 0;
+  // The inner gauge, shown only while `visible`.
+  virtual void SetGauge2(bool visible, int min = 0, int max = 100, int pos = 0) = 0;
+};
+
+using TimerId = int;
+
+class ClockPort {
+ public:
+  virtual ~ClockPort() = default;
+  // Monotonic milliseconds; never follows the wall clock.
+  virtual int64_t NowMs() = 0;
+  virtual void SleepMs(int ms) = 0;
+  // Interval timer whose callback runs on the window thread when window
+  // messages are processed. Returns a non-zero id.
+  virtual TimerId StartTimer(int intervalMs, std::function<void()> callback) = 0;
+  virtual void StopTimer(TimerId id) = 0;
+};
+
+struct Ports {
+  UiPort* ui = nullptr;
+  ProgressPort* progress = nullptr;
+  ClockPort* clock = nullptr;
+};
+
+// The program-wide binding; main.cpp and test fixtures set it.
+Ports& CurrentPorts();
+void SetPorts(const Ports& ports);
+
+inline UiPort& Ui() { return *CurrentPorts().ui; }
+inline ProgressPort& Progress() { return *CurrentPorts().progress; }
+inline ClockPort& Clock() { return *CurrentPorts().clock; }
+
+}  // namespace vemo

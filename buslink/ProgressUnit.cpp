@@ -1,0 +1,115 @@
+#include "buslink/ProgressUnit.h"
+
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "buslink/QtPlacement.h"
+#include "controls/GaugesUnit.h"
+
+namespace vemo {
+namespace {
+
+constexpr int kClientWidth = 463;
+constexpr int kClientHeight = 112;
+constexpr int kMargin = 8;
+constexpr int kGauge1Top = 8;
+constexpr int kGauge1Height = 32;
+constexpr int kGauge2Top = 46;
+constexpr int kGauge2Height = 16;
+constexpr int kButtonTop = 72;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 32;
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent) {
+  // No close, minimise or system menu: Stop is the only way to cancel.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowTitle("Pracuji");
+  resize(kClientWidth, kClientHeight);
+
+  Gauge1 = new TGauge(this);
+  Gauge1->setObjectName("Gauge1");
+  Gauge1->SetMinValue(0);
+  Gauge1->SetMaxValue(255);
+  Gauge1->SetProgress(0);
+  Gauge1->SetTextVisible(true);
+  Gauge1->SetForeColor(clLime);
+  Gauge1->SetBackColor(0xDCB9FF);
+
+  Gauge2 = new TGauge(this);
+  Gauge2->setObjectName("Gauge2");
+  Gauge2->SetMinValue(0);
+  Gauge2->SetMaxValue(100);
+  Gauge2->SetProgress(0);
+  Gauge2->SetForeColor(clBlue);
+  Gauge2->SetBackColor(0xA6C2FF);
+  QFont small = Gauge2->font();
+  small.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() * 0.8 : 7);
+  Gauge2->setFont(small);
+  Gauge2->hide();
+
+  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop), "Stop", this);
+  BitBtn1->setObjectName("BitBtn1");
+  connect(BitBtn1, &QPushButton::clicked, this, &TProgressForm::BitBtn1Click);
+
+  LayOut();
+  FormCreate();
+}
+
+void TProgressForm::FormCreate() { designedLeft_ = x(); }
+
+void TProgressForm::FormShow() { PlaceForm(*this, designedLeft_); }
+
+void TProgressForm::BitBtn1Click() { hide(); }
+
+void TProgressForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TProgressForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+}
+
+void TProgressForm::LayOut() {
+  const int w = width() - 2 * kMargin;
+  Gauge1->setGeometry(kMargin, kGauge1Top, w, kGauge1Height);
+  Gauge2->setGeometry(kMargin, kGauge2Top, w, kGauge2Height);
+  BitBtn1->setGeometry((width() - kButtonWidth) / 2, kButtonTop, kButtonWidth, kButtonHeight);
+}
+
+void TProgressForm::Show(const std::string& title) {
+  SetTitle(title);
+  show();
+}
+
+void TProgressForm::Hide() { hide(); }
+
+bool TProgressForm::Visible() const { return isVisible(); }
+
+void TProgressForm::SetTitle(const std::string& title) { setWindowTitle(Q(title)); }
+
+void TProgressForm::SetGauge(int min, int max, int pos) {
+  Gauge1->SetMinValue(min);
+  Gauge1->SetMaxValue(max);
+  Gauge1->SetProgress(pos);
+  // Loops may not return to the event loop for a while; show the step now.
+  if (isVisible()) Gauge1->repaint();
+}
+
+void TProgressForm::SetGauge2(bool visible, int min, int max, int pos) {
+  Gauge2->SetMinValue(min);
+  Gauge2->SetMaxValue(max);
+  Gauge2->SetProgress(pos);
+  Gauge2->setVisible(visible);
+  if (visible && isVisible()) Gauge2->repaint();
+}
+
+bool TProgressForm::Gauge2Visible() const { return !Gauge2->isHidden(); }
+
+}  // namespace vemo

@@ -1,0 +1,126 @@
+#include "buslink/QtPorts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+namespace vemo {
+namespace {
+
+struct ButtonMap {
+  MsgButton ours;
+  QMessageBox::StandardButton qt;
+};
+constexpr ButtonMap kButtons[] = {
+    {mbOK, QMessageBox::Ok},         {mbCancel, QMessageBox::Cancel},
+    {mbAbort, QMessageBox::Abort},   {mbRetry, QMessageBox::Retry},
+    {mbIgnore, QMessageBox::Ignore}, {mbYes, QMessageBox::Yes},
+    {mbNo, QMessageBox::No},         {mbAll, QMessageBox::YesToAll},
+    {mbYesToAll, QMessageBox::YesToAll}, {mbNoToAll, QMessageBox::NoToAll},
+    {mbClose, QMessageBox::Close},
+};
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+MsgButton QtUi::MessageBox(MsgKind kind, const std::string& text, unsigned buttons) {
+  QMessageBox box(parent);
+  switch (kind) {
+    case MsgKind::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle("Chyba"); break;
+    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle("Varování"); break;
+    case MsgKind::Information:
+      box.setIcon(QMessageBox::Information);
+      box.setWindowTitle("Informace");
+      break;
+    case MsgKind::Confirmation:
+      box.setIcon(QMessageBox::Question);
+      box.setWindowTitle("Potvrzení");
+      break;
+    case MsgKind::Plain: box.setWindowTitle(QApplication::applicationDisplayName()); break;
+  }
+  box.setText(Q(text));
+  if (buttons == mbNone) buttons = mbOK;
+  QMessageBox::StandardButtons std;
+  for (const auto& b : kButtons)
+    if (buttons & b.ours) std |= b.qt;
+  box.setStandardButtons(std);
+  const auto pressed = QMessageBox::StandardButton(box.exec());
+  for (const auto& b : kButtons)
+    if ((buttons & b.ours) && b.qt == pressed) return b.ours;
+  // Closed without a button: the box's escape meaning.
+  for (MsgButton esc : {mbCancel, mbNo, mbAbort, mbOK})
+    if (buttons & esc) return esc;
+  return mbNone;
+}
+
+bool QtUi::PromptText(const std::string& caption, const std::string& prompt, std::string& value) {
+  bool ok = false;
+  QString v = QInputDialog::getText(parent, Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
+  if (ok) value = v.toStdString();
+  return ok;
+}
+
+bool QtUi::PromptPassword(const std::string& caption, const std::string& prompt,
+                          std::string& value) {
+  bool ok = false;
+  QString v =
+      QInputDialog::getText(parent, Q(caption), Q(prompt), QLineEdit::Password, Q(value), &ok);
+  if (ok) value = v.toStdString();
+  return ok;
+}
+
+bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
+  QString dir = Q(req.initialDir);
+  if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
+  QString f = QFileDialog::getOpenFileName(parent, Q(req.title), dir, Q(req.filter));
+  if (f.isEmpty()) return false;
+  path = f.toStdString();
+  return true;
+}
+
+bool QtUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
+  QString dir = Q(req.initialDir);
+  if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
+  QFileDialog dlg(parent, Q(req.title), dir, Q(req.filter));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Q(req.defaultExt));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  path = dlg.selectedFiles().first().toStdString();
+  return true;
+}
+
+void QtUi::ProcessMessages() { QCoreApplication::processEvents(); }
+
+QtClock::QtClock() { elapsed_.start(); }
+
+int64_t QtClock::NowMs() { return elapsed_.elapsed(); }
+
+void QtClock::SleepMs(int ms) {
+  if (ms > 0) QThread::msleep(ulong(ms));
+}
+
+TimerId QtClock::StartTimer(int intervalMs, std::function<void()> callback) {
+  auto* t = new QTimer();
+  t->setInterval(intervalMs);
+  QObject::connect(t, &QTimer::timeout, [cb = std::move(callback)] { cb(); });
+  t->start();
+  const TimerId id = next_++;
+  timers_[id] = t;
+  return id;
+}
+
+void QtClock::StopTimer(TimerId id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  it->second->deleteLater();
+  static_cast<QTimer*>(it->second)->stop();
+  timers_.erase(it);
+}
+
+}  // namespace vemo

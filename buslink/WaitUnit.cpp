@@ -1,0 +1,32 @@
+#include "buslink/WaitUnit.h"
+
+#include <QLabel>
+#include <QShowEvent>
+
+#include "buslink/QtPlacement.h"
+
+namespace vemo {
+
+TWaitForm::TWaitForm(QWidget* parent) : QWidget(parent) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowTitle("Čekejte");
+  setFixedSize(248, 61);
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setGeometry(8, 14, 233, 33);
+
+  FormCreate();
+}
+
+void TWaitForm::FormCreate() { designedLeft_ = x(); }
+
+void TWaitForm::FormShow() { PlaceForm(*this, designedLeft_); }
+
+void TWaitForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+}  // namespace vemo

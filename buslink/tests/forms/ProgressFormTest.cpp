@@ -1,0 +1,172 @@
+#include "buslink/ProgressUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+#include "buslink/ProgressModel.h"
+#include "buslink/QtPlacement.h"
+#include "buslink/QtPorts.h"
+#include "buslink/tests/forms/FormInput.h"
+#include "controls/GaugesUnit.h"
+
+namespace vemo {
+namespace {
+
+using testing::KeyClick;
+using testing::KeyClicks;
+using testing::MouseClick;
+
+class ProgressFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = CurrentPorts();
+    SetPorts({&ui_, &form_, nullptr});
+  }
+  void TearDown() override {
+    form_.Hide();
+    SetPorts(saved_);
+  }
+
+  QtUi ui_;
+  TProgressForm form_;
+
+ private:
+  Ports saved_;
+};
+
+TEST_F(ProgressFormTest, Design) {
+  EXPECT_EQ(form_.windowTitle(), "Pracuji");
+  EXPECT_EQ(form_.size(), QSize(463, 112));
+  EXPECT_FALSE(form_.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(form_.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(form_.windowFlags() & Qt::WindowSystemMenuHint);
+  EXPECT_EQ(form_.BitBtn1->text(), "Stop");
+
+  EXPECT_EQ(form_.Gauge1->MinValue(), 0);
+  EXPECT_EQ(form_.Gauge1->MaxValue(), 255);
+  EXPECT_EQ(form_.Gauge1->Progress(), 0);
+  EXPECT_TRUE(form_.Gauge1->TextVisible());
+  EXPECT_EQ(form_.Gauge1->ForeColor(), clLime);
+  EXPECT_EQ(form_.Gauge1->BackColor(), 0xDCB9FFu);
+
+  EXPECT_TRUE(form_.Gauge2->isHidden());
+  EXPECT_FALSE(form_.Gauge2Visible());
+  EXPECT_EQ(form_.Gauge2->MaxValue(), 100);
+  EXPECT_EQ(form_.Gauge2->ForeColor(), clBlue);
+  EXPECT_EQ(form_.Gauge2->BackColor(), 0xA6C2FFu);
+  EXPECT_EQ(form_.Gauge2->height(), 16);
+  EXPECT_GT(form_.Gauge2->y(), form_.Gauge1->y() + form_.Gauge1->height() - 1);
+}
+
+TEST_F(ProgressFormTest, GaugesStretchWithTheWindow) {
+  Progress().Show("Pracuji");
+  form_.resize(700, 112);
+  QApplication::processEvents();
+  for (TGauge* g : {form_.Gauge1, form_.Gauge2}) {
+    EXPECT_EQ(g->x(), 8);
+    EXPECT_EQ(g->width(), 700 - 16);
+  }
+  EXPECT_EQ(form_.BitBtn1->x() + form_.BitBtn1->width() / 2, 350);
+}
+
+TEST_F(ProgressFormTest, StopHidesTheWindowAndClearsTheFlag) {
+  Progress().Show("Čtu zařízení");
+  EXPECT_TRUE(Progress().Visible());
+  EXPECT_EQ(form_.windowTitle(), "Čtu zařízení");
+
+  MouseClick(form_.BitBtn1);
+  EXPECT_FALSE(form_.isVisible());
+  EXPECT_FALSE(Progress().Visible());
+}
+
+TEST_F(ProgressFormTest, ShowingAgainKeepsGaugesAsTheCallerLeftThem) {
+  Progress().Show("Inicializuji 5");
+  Progress().SetGauge(0, 17, 9);
+  Progress().Hide();
+  Progress().Show("Čtu zařízení");
+  EXPECT_EQ(form_.Gauge1->MaxValue(), 17);
+  EXPECT_EQ(form_.Gauge1->Progress(), 9);
+}
+
+TEST_F(ProgressFormTest, SecondGaugeOnlyWhenAsked) {
+  Progress().Show("Konfiguruji zařízení");
+  EXPECT_FALSE(form_.Gauge2->isVisible());
+
+  Progress().SetGauge(0, 4, 1);
+  Progress().SetGauge2(true, 0, 256, 64);
+  EXPECT_TRUE(form_.Gauge2->isVisible());
+  EXPECT_TRUE(form_.Gauge2Visible());
+  EXPECT_EQ(form_.Gauge2->MaxValue(), 256);
+  EXPECT_EQ(form_.Gauge2->Progress(), 64);
+  EXPECT_EQ(form_.Gauge1->MaxValue(), 4);
+  EXPECT_EQ(form_.Gauge1->Progress(), 1);
+
+  Progress().SetGauge2(false);
+  EXPECT_FALSE(form_.Gauge2->isVisible());
+  EXPECT_FALSE(form_.Gauge2Visible());
+}
+
+// A block transfer as the bus link runs it: each block waits on the bus (and
+// lets window messages run there), then moves the gauge.
+int32_t FakeTransfer(TProgressForm& form, int32_t len, int32_t block,
+                     const std::function<void(int32_t)>& during = {}) {
+  return RunBlockLoop(len, block, [&](const TransferBlock& b) {
+    if (during) during(b.index);
+    Ui().ProcessMessages();
+    SetTransferGauge(Progress(), form.Gauge2Visible(), len, b.offset + b.size);
+    return true;
+  });
+}
+
+TEST_F(ProgressFormTest, TransferStartedHiddenDoesExactlyOneBlock) {
+  ASSERT_FALSE(Progress().Visible());
+  EXPECT_EQ(FakeTransfer(form_, 17, 8), 8);
+  EXPECT_EQ(form_.Gauge1->MaxValue(), 17);
+  EXPECT_EQ(form_.Gauge1->Progress(), 8);
+}
+
+TEST_F(ProgressFormTest, StopClickedDuringATransferEndsItAfterThatBlock) {
+  Progress().Show("Čtu zařízení");
+  // The click arrives while block 2 waits on the bus and is handled there.
+  const int32_t done = FakeTransfer(form_, 200, 8, [&](int32_t i) {
+    if (i == 2) QMetaObject::invokeMethod(form_.BitBtn1, "click", Qt::QueuedConnection);
+  });
+  EXPECT_EQ(done, 24);
+  EXPECT_FALSE(Progress().Visible());
+  EXPECT_EQ(form_.Gauge1->Progress(), 24);
+}
+
+TEST_F(ProgressFormTest, TransferDrivesTheInnerGaugeWhileItIsShown) {
+  Progress().Show("Konfiguruji zařízení");
+  Progress().SetGauge(0, 3, 1);
+  Progress().SetGauge2(true, 0, 100, 0);
+  EXPECT_EQ(FakeTransfer(form_, 48, 8), 48);
+  EXPECT_EQ(form_.Gauge2->MaxValue(), 48);
+  EXPECT_EQ(form_.Gauge2->Progress(), 48);
+  EXPECT_EQ(form_.Gauge1->Progress(), 1);
+}
+
+TEST_F(ProgressFormTest, ShownAtTheBoundPlacement) {
+  SetPlacementRoutine([](int designedLeft) { return designedLeft + 120; });
+  Progress().Show("Pracuji");
+  EXPECT_EQ(form_.x(), 120);
+  SetPlacementRoutine({});
+}
+
+// Saves a picture of the window with both gauges when VEMO_SCREENSHOT_DIR is set.
+TEST_F(ProgressFormTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "VEMO_SCREENSHOT_DIR not set";
+  Progress().Show("Čtu zařízení: 12, Zdroj");
+  Progress().SetGauge(0, 255, 96);
+  Progress().SetGauge2(true, 0, 100, 70);
+  QApplication::processEvents();
+  QDir().mkpath(dir);
+  EXPECT_TRUE(form_.grab().save(QDir(dir).filePath("progress_window.png")));
+}
+
+}  // namespace
+}  // namespace vemo

@@ -1,0 +1,70 @@
+// Scripted fakes of the ports. Every text the program shows lands in the
+// transcript, so tests assert the exact Czech message; answers come from a
+// queue the test fills beforehand.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "buslink/Ports.h"
+
+namespace vemo::testing {
+
+struct ShownMessage {
+  MsgKind kind;
+  std::string text;
+  unsigned buttons;
+};
+
+class FakeUi : public UiPort {
+ public:
+  // What the next boxes answer; when empty, the first button offered of
+  // OK, Yes, Abort, Ignore, Cancel, No.
+  std::deque<MsgButton> answers;
+  // Answers of the text/password prompts: nullopt-like empty deque cancels.
+  struct PromptAnswer {
+    bool ok;
+    std::string value;
+  };
+  std::deque<PromptAnswer> promptAnswers;
+  std::deque<PromptAnswer> fileAnswers;
+
+  std::vector<ShownMessage> messages;
+  std::vector<std::string> prompts;  // captions/prompts shown
+  int processCount = 0;
+  std::function<void()> onProcessMessages;
+
+  MsgButton MessageBox(MsgKind kind, const std::string& text, unsigned buttons) override;
+  bool PromptText(const std::string& caption, const std::string& prompt, std::string& value) override;
+  bool PromptPassword(const std::string& caption, const std::string& prompt,
+                      std::string& value) override;
+  bool OpenFileDialog(const FileDialogRequest& req, std::string& path) override;
+  bool SaveFileDialog(const FileDialogRequest& req, std::string& path) override;
+  void ProcessMessages() override;
+
+  // Texts only, in order shown.
+  std::vector<std::string> Texts() const;
+};
+
+class FakeProgress : public ProgressPort {
+ public:
+  bool visible = false;
+  std::string title;
+  std::vector<std::string> titles;  // every title shown
+  int min = 0, max = 100, pos = 0;
+  bool gauge2 = false;
+  int min2 = 0, max2 = 100, pos2 = 0;
+  // Called on every gauge update; a test hides the window here to press Stop.
+  std::function<void(FakeProgress&)> onUpdate;
+
+  void Show(const std::string& t) override;
+  void Hide() override { visible = false; }
+  bool Visible() const override { return visible; }
+  void SetTitle(const std::string& t) override;
+  void SetGauge(int mn, int mx, int p) override;
+  void SetGauge2(bool v, int mn, int mx, int p) override;
+};
+
+}  // namespace vemo::testing

@@ -1,0 +1,47 @@
+# Helpers shared by the folders: every folder has a model library (no Qt) and a
+# forms library (Qt). Model sources are the .cpp files of the folder that are
+# not forms; forms are the *Unit.cpp files and Qt*.cpp bindings.
+
+function(vemo_folder_sources dir out_model out_forms)
+  file(GLOB all CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(model)
+  set(forms)
+  foreach(f IN LISTS all)
+    get_filename_component(n "${f}" NAME)
+    if(n MATCHES "Unit\\.cpp$" OR n MATCHES "^Qt.*\\.cpp$")
+      list(APPEND forms "${f}")
+    else()
+      list(APPEND model "${f}")
+    endif()
+  endforeach()
+  set(${out_model} "${model}" PARENT_SCOPE)
+  set(${out_forms} "${forms}" PARENT_SCOPE)
+endfunction()
+
+# vemo_tests(NAME <target> SOURCES_GLOB <dir> LIBS <libs...> [QT])
+# One test executable per folder layer; every TEST() is registered with CTest.
+function(vemo_tests)
+  cmake_parse_arguments(T "QT" "NAME;DIR" "LIBS" ${ARGN})
+  if(NOT VEMO_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${T_NAME} ${srcs})
+  if(T_QT)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vemo_qt_test_main GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
+  # The source folder reaches tests through the environment, not a define, so
+  # that a clone in another folder still hits the compiler cache.
+  if(T_QT)
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "VEMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
+endfunction()

@@ -1,0 +1,26 @@
+// Platform colour values on Qt widgets.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+#include "controls/Graphics.h"
+#include "controls/GaugesModel.h"
+
+class QWidget;
+class QRect;
+
+namespace vemo {
+
+// clDefault takes `defaultRole` of the widget's palette; system colours take
+// their palette role; clNone is transparent.
+QColor ToQColor(TColor c, const QWidget* widget = nullptr,
+                QPalette::ColorRole defaultRole = QPalette::Window);
+// The same colour as a plain 0x00BBGGRR value.
+TColor ToPlainColor(TColor c, const QWidget* widget = nullptr,
+                    QPalette::ColorRole defaultRole = QPalette::Window);
+TColor FromQColor(const QColor& c);
+// Platform rectangle (exclusive right and bottom) as a Qt rectangle.
+QRect ToQRect(const Rect& r);
+
+}  // namespace vemo

@@ -1,0 +1,166 @@
+// The program's main window: the device list, the buttons and menus of the
+// main operations, and the program's life cycle (creation, first activation,
+// closing, destruction).
+#pragma once
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <string>
+#include <vector>
+
+#include "buslink/Ports.h"
+#include "mainwindow/MainModel.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace vemo {
+
+// The device icons, indexed by type code; image 0 stands for every type
+// without an icon of its own.
+class TImageList : public DeviceIconList {
+ public:
+  TImageList(int width, int height) : width_(width), height_(height) {}
+  int Count() const override { return int(images_.size()); }
+  void AppendCopyOfFirst() override;
+  void Replace(int index, const std::string& path) override;
+  void Add(const QPixmap& image) { images_.push_back(image); }
+  // Image 0 for an index outside the list.
+  QPixmap Image(int index) const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<QPixmap> images_;
+};
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The left edge at which a form created at `x` is shown: every form's show
+  // handler places itself through it.
+  int MonitorLeft(int x) const;
+  // The list's view choice: IDs in hexadecimal.
+  bool HexView() const;
+
+  // --- controls
+  QLabel* Label1 = nullptr;  // "ID a typ"
+  QListWidget* Vypis = nullptr;
+  QPushButton* ProhledatButton = nullptr;
+  QPushButton* KonfigurovatButton = nullptr;
+  QPushButton* PridatButton = nullptr;
+  QPushButton* OdebratButton = nullptr;
+  QPushButton* SmazatButton = nullptr;
+  QPushButton* VzorButton = nullptr;
+  QPushButton* SeznamBtn = nullptr;
+  QPushButton* ProhledatUSB = nullptr;
+  QPushButton* OtevritButton = nullptr;
+  QPushButton* UlozitButton = nullptr;
+  QPushButton* ServisBtn = nullptr;
+  QPushButton* ZakazBtn = nullptr;
+  QPushButton* PovolBtn = nullptr;
+  QPushButton* BitBtn2 = nullptr;  // "Konflikty"
+  QPushButton* FirmwareBtn = nullptr;
+  QPushButton* NastavitHeslaBtn = nullptr;
+  QPushButton* HeslaButton = nullptr;
+  QPushButton* NastaveniHWBtn = nullptr;
+  QPushButton* HelpButton = nullptr;
+  QPushButton* BitBtn1 = nullptr;  // "&Zavřít"
+  QLabel* Label2 = nullptr;        // "Hardware"
+  QComboBox* DeviceSelect = nullptr;
+  QLabel* FirmwareLabel = nullptr;
+
+  // --- main menu
+  QMenu* SouborMenu = nullptr;
+  QAction* OtevritMI = nullptr;
+  QAction* UlozitMI = nullptr;
+  QAction* SeznamMI = nullptr;
+  QAction* KonecMI = nullptr;
+  QMenu* HardwareMenu = nullptr;
+  QAction* ProhledatMI = nullptr;
+  QAction* RychleProhledatItem = nullptr;
+  QAction* RychleProhledatCteniItem = nullptr;
+  QAction* FastScanItem = nullptr;
+  QAction* FastScanReadItem = nullptr;
+  QAction* ReadItems = nullptr;
+  QAction* KonfigurovatMI = nullptr;
+  QAction* ZakazMI = nullptr;
+  QAction* PovolMI = nullptr;
+  QAction* NastaveniHWMI = nullptr;
+  QAction* FirmwareMI = nullptr;
+  QAction* VybratFirmwareMI = nullptr;
+  QMenu* NapovedaMenu = nullptr;
+  QAction* HelpMI = nullptr;
+  QAction* ZmenyMI = nullptr;
+  QAction* AboutMI = nullptr;
+
+  // --- pop-up menus
+  QMenu* ScanMenu = nullptr;
+  QAction* ScanProhledatMI = nullptr;
+  QAction* ScanRychleProhledatMI = nullptr;
+  QAction* ScanRychleProhledatCteniMI = nullptr;
+  QAction* ScanSeznamMI = nullptr;
+  QAction* ScanSeznamCteniMI = nullptr;
+  QAction* ScanReadItemsMI = nullptr;
+  QMenu* BlockMenu = nullptr;
+  QAction* VybreneBM = nullptr;
+  QMenu* ViewMenu = nullptr;
+  QAction* DekadickeMI = nullptr;
+  QAction* HexadecimalniMI = nullptr;
+
+  TImageList ObrazkyZarizeni{16, 16};
+
+  // --- file dialogs
+  FileDialogRequest OpenDialog1;    // project file
+  FileDialogRequest SaveDialog1;    // project file
+  FileDialogRequest ExportDialog;   // password list
+  FileDialogRequest FirmwareDialog;
+
+  // Offer to save after a complete quick scan with reading.
+  bool VarovaniUkladani = true;
+  bool FirstActivation = true;
+  // Height of a line of Vypis: the text height plus 4 pixels.
+  int VypisItemHeight = 0;
+
+ signals:
+  // The window has closed: the program ends.
+  void Closed();
+
+ public slots:
+  void FormActivate();
+  void KonecMIClick();
+  void ProhledatButtonContextPopup(const QPoint& pos);
+  void ZobrazeniClick();
+
+ protected:
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void FormCreate();
+  void FormClose();
+  void FormDestroy();
+  void LoadDeviceIcons();
+  void LoadDevTypes();
+
+  bool shown_ = false;
+};
+
+// The main window; filled by the main block and never changed afterwards.
+extern TMainForm* MainForm;
+
+}  // namespace vemo

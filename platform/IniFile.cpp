@@ -1,0 +1,479 @@
+#include "platform/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <type_traits>
+
+namespace vemo {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+std::string_view Trim(std::string_view s) {
+  size_t b = 0;
+  size_t e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return r;
+}
+
+// An LF (with a CR before it) would split the line; it becomes one space.
+std::string OneLine(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s) {
+    if (c == '\n') {
+      if (!r.empty() && r.back() == '\r') r.pop_back();
+      r.push_back(' ');
+    } else {
+      r.push_back(c);
+    }
+  }
+  return r;
+}
+
+std::string NormName(std::string_view s) { return std::string(Trim(OneLine(s))); }
+
+bool ValidKeyName(const std::string& name) {
+  return !name.empty() && name.find('=') == std::string::npos && name[0] != ';' && name[0] != '#';
+}
+
+bool Quoted(std::string_view v) { return v.size() > 1 && v.front() == '"' && v.back() == '"'; }
+
+std::string Unquote(std::string_view v) {
+  if (Quoted(v)) return std::string(v.substr(1, v.size() - 2));
+  return std::string(v);
+}
+
+// The text stored after '=' so that reading gives `value` back.
+std::string EncodeValue(const std::string& name, std::string_view value) {
+  std::string v = OneLine(value);
+  if (v.empty()) return v;
+  bool quote = IsBlank(v.front()) || IsBlank(v.back()) || Quoted(v) ||
+               (name[0] == '[' && v.back() == ']');  // would read as a section header
+  if (quote) return "\"" + v + "\"";
+  return v;
+}
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+template <typename T>
+bool TryVal(std::string_view s, T& out) {
+  using U = std::make_unsigned_t<T>;
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool neg = false;
+  if (i < n && (s[i] == '-' || s[i] == '+')) {
+    neg = s[i] == '-';
+    ++i;
+  }
+  unsigned base = 10;
+  if (i < n) {
+    switch (s[i]) {
+      case '$':
+      case 'x':
+      case 'X':
+        base = 16;
+        ++i;
+        break;
+      case '%':
+        base = 2;
+        ++i;
+        break;
+      case '&':
+        base = 8;
+        ++i;
+        break;
+      case '0':
+        if (i + 1 < n && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+          base = 16;
+          i += 2;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (i >= n) return false;
+  const uint64_t umax = std::numeric_limits<U>::max();
+  uint64_t mag = 0;
+  for (; i < n; ++i) {
+    const unsigned d = static_cast<unsigned>(DigitValue(s[i]));
+    if (d >= base) return false;
+    if (mag > (umax - d) / base) return false;
+    mag = mag * base + d;
+  }
+  const uint64_t tmax = static_cast<uint64_t>(std::numeric_limits<T>::max());
+  if (neg) {
+    if (mag > tmax + 1) return false;
+    out = static_cast<T>(static_cast<U>(0) - static_cast<U>(mag));
+  } else if (base == 10) {
+    if (mag > tmax) return false;
+    out = static_cast<T>(mag);
+  } else {
+    out = static_cast<T>(static_cast<U>(mag));  // the bit pattern
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// Temporary file beside the target, renamed over it: a failed save leaves the
+// old file as it was.
+bool SaveAtomically(const std::string& path, const std::string& data, bool ownerOnly) {
+  std::string target = path;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Replace the file the link points to, not the link.
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return false;
+
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+
+  static unsigned counter = 0;
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = dir + (slash == std::string::npos ? "/" : "") + "." + base + ".tmp" +
+          std::to_string(::getpid()) + "_" + std::to_string(++counter);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+
+  bool ok = true;
+  if (ownerOnly) {
+    ok = ::fchmod(fd, 0600) == 0;
+  } else if (exists) {
+    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+  }
+  ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TryValInt32(std::string_view text, int32_t& value) { return TryVal<int32_t>(text, value); }
+bool TryValInt64(std::string_view text, int64_t& value) { return TryVal<int64_t>(text, value); }
+
+void IniFile::Section::Reindex() {
+  keys.clear();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].isKey) keys.emplace(Lower(lines[i].name), i);
+  }
+}
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return;
+  std::ostringstream text;
+  text << in.rdbuf();
+  LoadFromString(text.str());
+}
+
+IniFile::~IniFile() {
+  if (modified_ && !path_.empty()) UpdateFile();
+}
+
+IniFile::IniFile(IniFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      private_(other.private_),
+      modified_(other.modified_),
+      bom_(other.bom_),
+      preamble_(std::move(other.preamble_)),
+      sections_(std::move(other.sections_)),
+      index_(std::move(other.index_)) {
+  other.path_.clear();
+  other.modified_ = false;
+}
+
+IniFile& IniFile::operator=(IniFile&& other) noexcept {
+  if (this != &other) {
+    if (modified_ && !path_.empty()) UpdateFile();
+    path_ = std::move(other.path_);
+    private_ = other.private_;
+    modified_ = other.modified_;
+    bom_ = other.bom_;
+    preamble_ = std::move(other.preamble_);
+    sections_ = std::move(other.sections_);
+    index_ = std::move(other.index_);
+    other.path_.clear();
+    other.modified_ = false;
+  }
+  return *this;
+}
+
+IniFile IniFile::FromString(std::string_view text) {
+  IniFile ini;
+  ini.LoadFromString(text);
+  return ini;
+}
+
+void IniFile::LoadFromString(std::string_view text) {
+  preamble_.clear();
+  sections_.clear();
+  index_.clear();
+  modified_ = false;
+  bom_ = text.substr(0, kBom.size()) == kBom;
+  if (bom_) text.remove_prefix(kBom.size());
+
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    std::string_view raw = text.substr(pos, end == std::string_view::npos ? end : end - pos);
+    pos = end == std::string_view::npos ? text.size() : end + 1;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+
+    const std::string_view t = Trim(raw);
+    const bool comment = !t.empty() && (t[0] == ';' || t[0] == '#');
+    if (!comment && t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+      Section s;
+      s.header = std::string(raw);
+      s.name = std::string(Trim(t.substr(1, t.size() - 2)));
+      index_.emplace(Lower(s.name), sections_.size());
+      sections_.push_back(std::move(s));
+      continue;
+    }
+    if (sections_.empty()) {
+      preamble_.emplace_back(raw);
+      continue;
+    }
+    Section& s = sections_.back();
+    Line line;
+    line.raw = std::string(raw);
+    const size_t eq = comment ? std::string_view::npos : t.find('=');
+    if (eq != std::string_view::npos) {
+      line.name = std::string(Trim(t.substr(0, eq)));
+      if (!line.name.empty()) {
+        line.isKey = true;
+        line.value = std::string(Trim(t.substr(eq + 1)));
+        s.keys.emplace(Lower(line.name), s.lines.size());
+      } else {
+        line.name.clear();
+      }
+    }
+    s.lines.push_back(std::move(line));
+  }
+}
+
+std::string IniFile::ToString() const {
+  std::string out;
+  if (bom_) out += kBom;
+  for (const std::string& l : preamble_) {
+    out += l;
+    out += "\r\n";
+  }
+  for (const Section& s : sections_) {
+    out += s.header;
+    out += "\r\n";
+    for (const Line& l : s.lines) {
+      out += l.raw;
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
+bool IniFile::UpdateFile() {
+  if (!modified_ || path_.empty()) return true;
+  if (!SaveAtomically(path_, ToString(), private_)) return false;
+  modified_ = false;
+  return true;
+}
+
+const IniFile::Section* IniFile::Find(std::string_view section) const {
+  auto it = index_.find(Lower(NormName(section)));
+  return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+IniFile::Section* IniFile::Find(std::string_view section) {
+  return const_cast<Section*>(static_cast<const IniFile*>(this)->Find(section));
+}
+
+const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key) const {
+  const Section* s = Find(section);
+  if (s == nullptr) return nullptr;
+  auto it = s->keys.find(Lower(NormName(key)));
+  return it == s->keys.end() ? nullptr : &s->lines[it->second];
+}
+
+void IniFile::ReindexSections() {
+  index_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) index_.emplace(Lower(sections_[i].name), i);
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view def) const {
+  const Line* l = FindKey(section, key);
+  return l == nullptr ? std::string(def) : Unquote(l->value);
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
+  int32_t v = 0;
+  return TryValInt32(ReadString(section, key, ""), v) ? v : def;
+}
+
+int64_t IniFile::ReadInt64(std::string_view section, std::string_view key, int64_t def) const {
+  int64_t v = 0;
+  return TryValInt64(ReadString(section, key, ""), v) ? v : def;
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+  const std::string s = ReadString(section, key, "");
+  return s.empty() ? def : s == "1";
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string keyName = NormName(key);
+  if (!ValidKeyName(keyName)) return;
+  const std::string stored = EncodeValue(keyName, value);
+
+  Section* s = Find(section);
+  if (s == nullptr) {
+    Section added;
+    added.name = NormName(section);
+    added.header = "[" + added.name + "]";
+    index_.emplace(Lower(added.name), sections_.size());
+    sections_.push_back(std::move(added));
+    s = &sections_.back();
+    modified_ = true;
+  }
+  const std::string lower = Lower(keyName);
+  auto it = s->keys.find(lower);
+  if (it != s->keys.end()) {
+    Line& l = s->lines[it->second];
+    if (Unquote(l.value) == Unquote(stored)) return;  // already reads as the new value
+    l.value = stored;
+    l.raw = l.name + "=" + stored;
+    modified_ = true;
+    return;
+  }
+  // After the last non-blank line, so blank lines keep separating sections.
+  size_t pos = s->lines.size();
+  while (pos > 0 && Trim(s->lines[pos - 1].raw).empty()) --pos;
+  Line l;
+  l.name = keyName;
+  l.value = stored;
+  l.raw = keyName + "=" + stored;
+  l.isKey = true;
+  s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(pos), std::move(l));
+  s->keys.emplace(lower, pos);  // only blank lines moved, none of them a key
+  modified_ = true;
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteInt64(std::string_view section, std::string_view key, int64_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::SectionExists(std::string_view section) const {
+  const Section* s = Find(section);
+  return s != nullptr && !s->keys.empty();
+}
+
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
+  return FindKey(section, key) != nullptr;
+}
+
+std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
+  std::vector<std::string> names;
+  const Section* s = Find(section);
+  if (s == nullptr) return names;
+  for (size_t i = 0; i < s->lines.size(); ++i) {
+    const Line& l = s->lines[i];
+    if (l.isKey && s->keys.at(Lower(l.name)) == i) names.push_back(l.name);
+  }
+  return names;
+}
+
+std::vector<std::string> IniFile::ReadSections() const {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    if (index_.at(Lower(sections_[i].name)) == i) names.push_back(sections_[i].name);
+  }
+  return names;
+}
+
+void IniFile::EraseSection(std::string_view section) {
+  const std::string lower = Lower(NormName(section));
+  const size_t before = sections_.size();
+  std::erase_if(sections_, [&](const Section& s) { return Lower(s.name) == lower; });
+  if (sections_.size() == before) return;
+  ReindexSections();
+  modified_ = true;
+}
+
+void IniFile::DeleteKey(std::string_view section, std::string_view key) {
+  Section* s = Find(section);
+  if (s == nullptr) return;
+  const std::string lower = Lower(NormName(key));
+  const size_t before = s->lines.size();
+  std::erase_if(s->lines, [&](const Line& l) { return l.isKey && Lower(l.name) == lower; });
+  if (s->lines.size() == before) return;
+  s->Reindex();
+  modified_ = true;
+}
+
+}  // namespace vemo

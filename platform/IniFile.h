@@ -1,0 +1,130 @@
+// INI files as the old configurator wrote them: project files, settings files
+// and form settings. QSettings is not used: it sorts, escapes and folds names.
+//
+// Rules:
+// - Section and key names match case-insensitively (ASCII lower-casing; other
+//   UTF-8 bytes compare as they are). The first of duplicate sections or keys
+//   wins; a later section of the same name is kept in the file but never read
+//   or merged.
+// - Lines are trimmed of characters up to 0x20 on both sides; names and values
+//   are trimmed as well. "[name]" is a section header, a line starting with
+//   ';' or '#' is a comment, "name=value" is a key (split at the first '=').
+// - Comments, blank lines, lines without '=' (or with nothing before it) and
+//   lines before the first section are kept as they are when the file is
+//   written, but are never readable as keys.
+// - Reading removes one pair of double quotes around a value.
+// - Writing keeps every line that was not changed byte for byte; a changed key
+//   is rewritten as "name=value" with its name spelled as in the file. A new
+//   key goes after the last non-blank line of its section, a new section at
+//   the end of the file. Lines end in CR LF; LF or CR LF are read. A UTF-8
+//   BOM is kept when the file had one.
+// - Values are kept on their line: an LF (with a CR before it) becomes a
+//   space. A value that would not read back unchanged (blanks at either end,
+//   or enclosed in double quotes) is written between double quotes.
+// - A key name that is empty, holds '=' or starts with ';' or '#' cannot be
+//   stored; writing it does nothing.
+// - Nothing is written unless something changed. Saving writes a temporary
+//   file beside the target and renames it over the target, so a failed save
+//   keeps the old file. The destructor saves pending changes of a file-backed
+//   object; call UpdateFile() to learn whether the save worked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vemo {
+
+// The old run-time library's integer texts: optional leading spaces or tabs,
+// an optional sign, then decimal digits, or hexadecimal after "$", "0x", "x"
+// (either case), binary after "%", octal after "&". Nothing may follow.
+// Decimal values must fit the type; other bases give the bit pattern of up to
+// 32 (64) bits, so "$FFFFFFFF" is -1; a negative one must fit the type.
+bool TryValInt32(std::string_view text, int32_t& value);
+bool TryValInt64(std::string_view text, int64_t& value);
+
+class IniFile {
+ public:
+  IniFile() = default;
+  // Loads the file when it exists; a missing file is an empty one.
+  explicit IniFile(std::string path);
+  ~IniFile();
+
+  IniFile(IniFile&& other) noexcept;
+  IniFile& operator=(IniFile&& other) noexcept;
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
+
+  // Not bound to a file: UpdateFile() only reports success.
+  static IniFile FromString(std::string_view text);
+
+  // Replaces the contents; the object counts as unchanged afterwards.
+  void LoadFromString(std::string_view text);
+  // The file as it would be written.
+  std::string ToString() const;
+
+  const std::string& FileName() const { return path_; }
+  // Owner-only permissions (0600) for files that hold passwords or keys.
+  void SetPrivate(bool on) { private_ = on; }
+  bool Modified() const { return modified_; }
+  bool HasBom() const { return bom_; }
+
+  // Writes pending changes; true when nothing needed writing or the save worked.
+  bool UpdateFile();
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view def) const;
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+  int64_t ReadInt64(std::string_view section, std::string_view key, int64_t def) const;
+  // True only for "1"; the default when the key is missing or empty.
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+  void WriteInt64(std::string_view section, std::string_view key, int64_t value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+
+  // True when the section is there and holds at least one key.
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  // Key names of the section in file order, each name once.
+  std::vector<std::string> ReadSection(std::string_view section) const;
+  // Section names in file order, each name once.
+  std::vector<std::string> ReadSections() const;
+  // Removes the section with all its lines, duplicates included.
+  void EraseSection(std::string_view section);
+  // Removes the key (every copy of it) from the section that is read.
+  void DeleteKey(std::string_view section, std::string_view key);
+
+ private:
+  struct Line {
+    std::string raw;    // the line as written, without its line end
+    std::string name;   // key name (trimmed); empty for other lines
+    std::string value;  // stored value (trimmed, quotes not removed)
+    bool isKey = false;
+  };
+  struct Section {
+    std::string header;  // raw header line
+    std::string name;
+    std::vector<Line> lines;
+    std::unordered_map<std::string, size_t> keys;  // lower-case name -> first line
+    void Reindex();
+  };
+
+  const Section* Find(std::string_view section) const;
+  Section* Find(std::string_view section);
+  const Line* FindKey(std::string_view section, std::string_view key) const;
+  void ReindexSections();
+
+  std::string path_;
+  bool private_ = false;
+  bool modified_ = false;
+  bool bom_ = false;
+  std::vector<std::string> preamble_;  // lines before the first section
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, size_t> index_;  // lower-case name -> first section
+};
+
+}  // namespace vemo

@@ -1,0 +1,53 @@
+// Run-time rules the old forms relied on: text to numbers, rounding, number
+// texts, 1-based copies and the Windows-1250 code page of the hex views.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vemo {
+
+// Integer text: leading spaces and tabs, optional "+" or "-", optional base
+// prefix ("$", "x", "X", "0x", "0X" hexadecimal, "%" binary, "&" octal), then
+// digits of that base up to the end of the text. A decimal value must fit the
+// signed range; a value in another base may use every bit and is read as two's
+// complement ("$FFFFFFFF" is -1). A leading "-" negates the result.
+bool TryStrToInt(const std::string& s, int32_t& value);
+int32_t StrToIntDef(const std::string& s, int32_t defaultValue);
+bool TryStrToInt64(const std::string& s, int64_t& value);
+int64_t StrToInt64Def(const std::string& s, int64_t defaultValue);
+
+// Real text: leading spaces and tabs, optional sign, digits with an optional
+// fraction after "." (never ","), optional exponent; nothing may follow.
+// Values beyond the double range are not numbers.
+bool TryStrToFloat(const std::string& s, double& value);
+double StrToFloatDef(const std::string& s, double defaultValue);
+
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEvenF(double v);
+// The same, saturated to the 64-bit range (NaN gives 0).
+int64_t RoundHalfEven(double v);
+// The same, saturated to the 32-bit range.
+int32_t RoundHalfEven32(double v);
+
+// Fixed-point text with exactly `decimals` digits after "." (none and no "."
+// for 0; clamped to 0..18), "-" only when the shown value is not zero.
+std::string FloatToStrFixed(double v, int decimals);
+// Upper-case hexadecimal of the 32-bit two's complement, left-padded with zeros
+// to `digits` (at least 1, at most 255).
+std::string IntToHex(int32_t v, int digits);
+
+// Pascal Copy: `count` bytes from the 1-based `index`; an index below 1 counts
+// from 1, a range past the end is cut, a count below 1 gives "".
+std::string Copy(const std::string& s, int64_t index, int64_t count);
+
+// Windows-1250. The five unassigned bytes (0x81, 0x83, 0x88, 0x90, 0x98) map to
+// the code points of the same value, so every byte converts both ways.
+char32_t Cp1250ToUnicode(uint8_t b);
+std::string Cp1250ToUtf8(uint8_t b);
+std::string Cp1250ToUtf8(const std::string& bytes);
+bool UnicodeToCp1250(char32_t cp, uint8_t& b);
+// Characters without a byte (and broken UTF-8) become `replacement`.
+std::string Utf8ToCp1250(const std::string& utf8, char replacement = '?');
+
+}  // namespace vemo

@@ -1,0 +1,54 @@
+// The driver layer of the link: one opened device and the last-error text.
+// A failed call records "<call> - <status text>"; while that text is not empty,
+// reads, writes and queue-status calls do nothing and return 0, so every
+// operation of the link starts by clearing it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/usb/UsbDriver.h"
+
+namespace vemo {
+
+class UsbLink {
+ public:
+  // Shows a failing call's text when ShowErrors is on.
+  std::function<void(const std::string&)> errorBox;
+  bool showErrors = true;
+
+  bool IsOpen() const { return device_ != nullptr; }
+  UsbDevice* Device() const { return device_.get(); }
+  const std::string& ErrorText() const { return errorText_; }
+  void ClearError() { errorText_.clear(); }
+
+  // Takes an opened device; closes the previous one.
+  void Attach(std::unique_ptr<UsbDevice> device);
+  void Close();
+
+  int Read(uint8_t* buf, int count);
+  int Write(const uint8_t* data, int count);
+  bool Purge(bool rx, bool tx);
+  bool SetBaudRate(int baud);
+  bool SetDataCharacteristics(int bits, UsbStopBits stop, UsbParity parity);
+  bool SetFlowControlNone();
+  bool SetTimeouts(int readMs, int writeMs);
+  bool SetLatencyTimer(int ms);
+  bool SetBreak(bool on);
+  // Bytes in the receive queue; 0 on error or while an error is recorded.
+  uint32_t RxQueue();
+  // Bytes not yet sent; 0 on error or while an error is recorded.
+  uint32_t TxQueue();
+  void WaitRx(int maxMs);
+
+  // Records a failure the way the driver calls do (also used for open failures).
+  void Record(const char* call, const UsbStatus& status);
+
+ private:
+  bool Check(const char* call, const UsbStatus& status);
+  std::unique_ptr<UsbDevice> device_;
+  std::string errorText_;
+};
+
+}  // namespace vemo

@@ -1,0 +1,540 @@
+#include "sim/SimBus.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <map>
+
+namespace vemo::sim {
+
+namespace {
+
+uint8_t SumOf(const Bytes& f, size_t n) {
+  unsigned s = 0;
+  for (size_t i = 0; i < n && i < f.size(); ++i) s += f[i];
+  return uint8_t(s);
+}
+
+void FillSum(Bytes& f) {
+  if (!f.empty()) f.back() = SumOf(f, f.size() - 1);
+}
+
+// A frame a device accepts: length byte matches and the sum is right.
+bool WellFormed(const Bytes& f) {
+  return f.size() >= 5 && f[3] == f.size() && f.back() == SumOf(f, f.size() - 1);
+}
+
+// Configurator commands acted on; every other command is skipped by its length.
+enum Cmd : uint8_t {
+  kPing = 0,
+  kCarry = 1,
+  kPoll = 2,
+  kAck = 3,
+  kFwDate = 4,
+  kAddress = 5,
+  kMode = 9,
+  kPollNoAck = 28,
+};
+
+// A frame half received is dropped when the PC pauses this long inside it.
+constexpr int64_t kFrameGapUs = 20'000;
+constexpr int kConfiguratorBaud = 57600;
+
+enum class Sender { Configurator, Device, Injected };
+
+}  // namespace
+
+struct SimBus::Impl {
+  explicit Impl(SimBus& b) : bus(b) {}
+  SimBus& bus;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  int64_t curUs = -1;  // time of the event being run, -1 outside events
+
+  std::vector<std::unique_ptr<SimDevice>> devices;
+
+  // PC -> configurator serial line
+  int64_t txLineFree = 0;
+  std::deque<int64_t> txPending;  // arrival times of PC bytes still on the line
+  uint64_t txGen = 0;
+
+  // configurator -> PC serial line
+  int64_t rxLineFree = 0;
+  std::deque<uint8_t> rxQueue;  // readable by the PC
+  uint64_t rxGen = 0;
+
+  // configurator
+  Bytes cmd;
+  int64_t lastCmdByteUs = 0;
+  uint8_t mode = 0;
+  bool silent = false;
+  bool breakOn = false;
+  int cfgBaud = kConfiguratorBaud;
+  struct Stored {
+    Bytes frame;
+    bool cut = false;
+    bool delivered = false;
+  };
+  std::deque<Stored> stored;
+  struct Carried {
+    Bytes frame;
+    int repeat;
+    uint8_t flag;
+    int tries = 0;
+  };
+  std::deque<Carried> carried;
+  bool carrying = false;
+
+  // the bus
+  struct Tx {
+    uint64_t id;
+    Bytes frame;
+    Sender sender;
+    bool cut = false;
+    int64_t start = 0, end = 0;
+    bool collided = false;
+  };
+  std::vector<Tx> active;
+  uint64_t nextTx = 1;
+  int lost = 0;  // device frames lost in the current collision
+  Bytes firstLost;
+
+  // faults, keyed by the index of the device answer they hit
+  enum class Fault { Drop, Code, Sum, Cut };
+  std::multimap<int, std::pair<Fault, uint8_t>> faults;
+  int answers = 0;
+
+  int64_t Now() { return curUs >= 0 ? curUs : bus.clock_.NowUs(); }
+  int64_t BusByteUs() const { return bus.ByteUs(bus.busBaud); }
+
+  // Runs `fn` at `t`, with `t` as the simulation's present while it runs.
+  void At(int64_t t, std::function<void()> fn) {
+    std::weak_ptr<bool> guard = alive;
+    bus.clock_.At(t, [this, guard, t, fn = std::move(fn)] {
+      if (guard.expired()) return;  // the bus is gone; its events die with it
+      const int64_t saved = curUs;
+      curUs = t;
+      fn();
+      curUs = saved;
+    });
+  }
+
+  // --- configurator -> PC
+
+  void Emit(Bytes bytes, bool injected = false) {
+    if (bytes.empty() || (silent && !injected)) return;
+    const int64_t t = Now();
+    const int64_t start = std::max(t, rxLineFree);
+    const int64_t end = start + int64_t(bytes.size()) * bus.ByteUs(cfgBaud);
+    rxLineFree = end;
+    const int64_t ready = end + int64_t(bus.latencyMs) * 1000;
+    bus.trace_.push_back({t, false, bytes, ready});
+    // Bytes sent at another rate than the PC's are garbage to it.
+    if (cfgBaud != bus.usbBaud || bus.unplugged_) return;
+    const uint64_t gen = rxGen;
+    At(ready, [this, gen, bytes] {
+      if (gen != rxGen || bus.unplugged_) return;
+      rxQueue.insert(rxQueue.end(), bytes.begin(), bytes.end());
+    });
+  }
+
+  // --- PC -> configurator
+
+  void OnPcByte(uint8_t b) {
+    const int64_t t = Now();
+    if (!cmd.empty() && t - lastCmdByteUs > kFrameGapUs) cmd.clear();
+    lastCmdByteUs = t;
+    cmd.push_back(b);
+    if (cmd.size() >= 2 && cmd.size() >= std::max<size_t>(2, cmd[1])) {
+      Bytes c;
+      c.swap(cmd);
+      Execute(c);
+    }
+  }
+
+  Bytes PollReply(Stored& s) {
+    Bytes r{5};
+    const size_t n = s.cut ? std::min<size_t>(4, s.frame.size()) : s.frame.size();
+    r.insert(r.end(), s.frame.begin(), s.frame.begin() + n);
+    s.cut = false;  // cut once; a repeated poll sends the whole frame
+    return r;
+  }
+
+  void Execute(const Bytes& c) {
+    if (silent) return;
+    switch (c[0]) {
+      case kPing:
+        Emit({255});
+        break;
+      case kCarry:
+        if (c.size() > 4) {
+          carried.push_back({Bytes(c.begin() + 4, c.end()), std::max<int>(1, c[2]), c[3]});
+          KickCarry();
+        }
+        break;
+      case kPoll:
+        if (stored.empty()) {
+          Emit({6});
+        } else {
+          stored.front().delivered = true;
+          Emit(PollReply(stored.front()));
+        }
+        break;
+      case kAck:
+        if (!stored.empty() && stored.front().delivered) stored.pop_front();
+        Emit({1});
+        break;
+      case kFwDate:
+        Emit({10, bus.fwYear, bus.fwMonth, bus.fwDay});
+        break;
+      case kAddress:
+        if (c.size() >= 3) {
+          bus.ownAddress = c[2];
+          Emit({1});
+        }
+        break;
+      case kMode:
+        if (c.size() >= 3) {
+          mode = c[2];
+          Emit({1});
+        }
+        break;
+      case kPollNoAck:
+        if (stored.empty()) {
+          Emit({6});
+        } else {
+          Bytes r = PollReply(stored.front());
+          stored.pop_front();
+          Emit(std::move(r));
+        }
+        break;
+      default:
+        break;  // not simulated: skipped by its length byte
+    }
+  }
+
+  // --- carried frames: one at a time, up to `repeat` tries each
+
+  static bool ConfirmsSend(uint8_t flag) { return flag == 0 || flag == 2 || flag == 255; }
+
+  void KickCarry() {
+    if (carrying || carried.empty()) return;
+    carrying = true;
+    TryCarry();
+  }
+
+  void TryCarry() {
+    Carried& c = carried.front();
+    ++c.tries;
+    if (bus.lineShort_) {
+      // The line cannot be driven: the try takes the frame's time and fails.
+      At(Now() + int64_t(c.frame.size()) * BusByteUs(), [this] { CarryDone(false); });
+      return;
+    }
+    Transmit({0, c.frame, Sender::Configurator});
+  }
+
+  void CarryDone(bool ok) {
+    Carried& c = carried.front();
+    if (!ok && c.tries < c.repeat) {
+      At(Now() + BusByteUs(), [this] { TryCarry(); });
+      return;
+    }
+    if (ok) {
+      bus.sentOnBus_.push_back(c.frame);
+      if (ConfirmsSend(c.flag)) Emit({2});
+    } else {
+      if (ConfirmsSend(c.flag)) Emit({3});
+      if (bus.lineShort_) {
+        Emit({17, 5, 0, 0, 0, 0, 0});
+      } else {
+        const uint8_t dest = c.frame.size() > 1 ? c.frame[1] : 0;
+        Emit({17, 5, 2, dest, 1, uint8_t(c.frame.size()), uint8_t(c.tries)});
+      }
+    }
+    carried.pop_front();
+    carrying = false;
+    KickCarry();
+  }
+
+  // --- the bus
+
+  // A sender that hears a frame already under way waits for the bus; frames
+  // started within one byte time of each other collide. In probe mode (165)
+  // nobody collides: later senders always wait.
+  void Transmit(Tx tx) {
+    const int64_t t = Now();
+    if (bus.lineShort_) {
+      if (tx.sender == Sender::Configurator) CarryDone(false);
+      return;  // a device cannot send either
+    }
+    if (!active.empty()) {
+      int64_t busyUntil = 0;
+      bool heard = false;
+      for (const Tx& a : active) {
+        busyUntil = std::max(busyUntil, a.end);
+        if (t - a.start >= BusByteUs()) heard = true;
+      }
+      if (heard || mode == 165) {
+        At(busyUntil, [this, tx] { Transmit(tx); });
+        return;
+      }
+      for (Tx& a : active) a.collided = true;
+      tx.collided = true;
+    }
+    tx.id = nextTx++;
+    tx.start = t;
+    tx.end = t + int64_t(tx.frame.size()) * BusByteUs();
+    active.push_back(tx);
+    const uint64_t id = tx.id;
+    At(tx.end, [this, id] { EndTransmit(id); });
+  }
+
+  void EndTransmit(uint64_t id) {
+    auto it = std::find_if(active.begin(), active.end(), [id](const Tx& a) { return a.id == id; });
+    if (it == active.end()) return;
+    Tx tx = *it;
+    active.erase(it);
+    if (tx.collided && tx.sender != Sender::Configurator) {
+      if (lost++ == 0) firstLost = tx.frame;
+    }
+    if (!tx.collided) Deliver(tx);
+    if (tx.sender == Sender::Configurator) CarryDone(!tx.collided);
+    if (active.empty() && lost > 0) {
+      const uint8_t dest = firstLost.size() > 1 ? firstLost[1] : 0;
+      Emit({17, 5, 1, dest, 1, uint8_t(firstLost.size()), uint8_t(lost)});
+      lost = 0;
+    }
+  }
+
+  void Deliver(const Tx& tx) {
+    const Bytes& f = tx.frame;
+    if (f.size() < 3) return;
+    const uint8_t dest = f[1], src = f[2];
+    if (WellFormed(f)) {
+      // Index loop: a device may add devices while it handles a frame.
+      for (size_t i = 0; i < devices.size(); ++i) {
+        SimDevice& d = *devices[i];
+        if (d.id == src || (dest != 0 && dest != d.id)) continue;
+        d.answerTo_ = src;
+        d.OnFrame(bus, f);
+      }
+    }
+    if (tx.sender != Sender::Configurator && (dest == bus.ownAddress || dest == 0)) Store(tx);
+  }
+
+  void Store(const Tx& tx) {
+    if (int(stored.size()) >= bus.bufferCapacity) {
+      Emit({7});
+      return;
+    }
+    stored.push_back({tx.frame, tx.cut});
+    Emit({4});
+  }
+};
+
+// --- SimBus
+
+SimBus::SimBus(SimScheduler& clock) : clock_(clock) { impl_ = std::make_unique<Impl>(*this); }
+
+SimBus::~SimBus() {
+  if (const char* path = std::getenv("VEMO_SIM_TRACE"); path && *path) WriteTraceFile(path);
+}
+
+SimDevice& SimBus::Add(std::unique_ptr<SimDevice> device) {
+  impl_->devices.push_back(std::move(device));
+  return *impl_->devices.back();
+}
+
+SimDevice& SimBus::AddGeneric(int id, uint16_t type) {
+  return Add(std::make_unique<SimDevice>(id, type));
+}
+
+SimDevice* SimBus::Find(int id) {
+  for (auto& d : impl_->devices)
+    if (d->id == id) return d.get();
+  return nullptr;
+}
+
+void SimBus::RemoveAll() { impl_->devices.clear(); }
+
+uint8_t SimBus::ConfiguratorMode() const { return impl_->mode; }
+int SimBus::StoredFrames() const { return int(impl_->stored.size()); }
+void SimBus::SetSilent(bool silent) { impl_->silent = silent; }
+bool SimBus::Silent() const { return impl_->silent; }
+
+void SimBus::DropAnswer(int n) {
+  impl_->faults.insert({impl_->answers + n, {Impl::Fault::Drop, 0}});
+}
+void SimBus::WrongAnswerCode(int n, uint8_t code) {
+  impl_->faults.insert({impl_->answers + n, {Impl::Fault::Code, code}});
+}
+void SimBus::BadChecksum(int n) {
+  impl_->faults.insert({impl_->answers + n, {Impl::Fault::Sum, 0}});
+}
+void SimBus::ShortPayload(int n) {
+  impl_->faults.insert({impl_->answers + n, {Impl::Fault::Cut, 0}});
+}
+
+void SimBus::InjectWaitFrame(int fromId, uint8_t ms, int64_t atUs) {
+  InjectBusFrame({10, 255, uint8_t(fromId), 7, 0, ms, 0}, atUs);
+}
+
+void SimBus::InjectBusFrame(Bytes frame, int64_t atUs) {
+  FillSum(frame);
+  impl_->At(atUs, [this, frame] { impl_->Transmit({0, frame, Sender::Injected}); });
+}
+
+void SimBus::InjectReply(Bytes raw, int64_t atUs) {
+  impl_->At(atUs, [this, raw] { impl_->Emit(raw, true); });
+}
+
+void SimBus::SetLineShort(bool shorted) { lineShort_ = shorted; }
+
+void SimBus::Unplug() {
+  unplugged_ = true;
+  impl_->rxQueue.clear();
+  ++impl_->rxGen;
+}
+
+void SimBus::DeviceSend(Bytes frame, int64_t delayUs) {
+  FillSum(frame);
+  const int index = ++impl_->answers;
+  bool cut = false;
+  auto [from, to] = impl_->faults.equal_range(index);
+  for (auto it = from; it != to; ++it) {
+    switch (it->second.first) {
+      case Impl::Fault::Drop:
+        impl_->faults.erase(from, to);
+        return;
+      case Impl::Fault::Code:
+        if (frame.size() > 6) {
+          frame[5] = it->second.second;
+          FillSum(frame);
+        }
+        break;
+      case Impl::Fault::Sum:
+        if (!frame.empty()) frame.back() = uint8_t(frame.back() + 1);
+        break;
+      case Impl::Fault::Cut:
+        cut = true;
+        break;
+    }
+  }
+  impl_->faults.erase(from, to);
+  Impl::Tx tx{0, std::move(frame), Sender::Device};
+  tx.cut = cut;
+  impl_->At(impl_->Now() + delayUs, [this, tx] { impl_->Transmit(tx); });
+}
+
+// --- the USB side
+
+void SimBus::PcWrite(const uint8_t* data, int count) {
+  clock_.RunDue();
+  if (count <= 0) return;
+  Impl& m = *impl_;
+  const int64_t t = m.Now();
+  const int64_t byteUs = ByteUs(usbBaud);
+  int64_t at = std::max(t, m.txLineFree);
+  const bool garbled = usbBaud != m.cfgBaud;
+  const uint64_t gen = m.txGen;
+  for (int i = 0; i < count; ++i) {
+    at += byteUs;
+    m.txPending.push_back(at);
+    const uint8_t b = data[i];
+    m.At(at, [this, gen, b, garbled] {
+      if (gen != impl_->txGen) return;
+      impl_->txPending.pop_front();
+      if (!garbled && !impl_->breakOn) impl_->OnPcByte(b);
+    });
+  }
+  m.txLineFree = at;
+  trace_.push_back({t, true, Bytes(data, data + count), at});
+}
+
+int SimBus::PcAvailable() {
+  clock_.RunDue();
+  return int(impl_->rxQueue.size());
+}
+
+int SimBus::PcRead(uint8_t* buf, int count) {
+  clock_.RunDue();
+  auto& q = impl_->rxQueue;
+  const int n = std::min<int>(count, int(q.size()));
+  for (int i = 0; i < n; ++i) {
+    buf[i] = q.front();
+    q.pop_front();
+  }
+  return n;
+}
+
+uint32_t SimBus::PcTxPending() {
+  clock_.RunDue();
+  return uint32_t(impl_->txPending.size());
+}
+
+void SimBus::PcPurge(bool rx, bool tx) {
+  clock_.RunDue();
+  if (rx) {
+    impl_->rxQueue.clear();
+    ++impl_->rxGen;
+  }
+  if (tx) {
+    impl_->txPending.clear();
+    ++impl_->txGen;
+    impl_->txLineFree = impl_->Now();
+  }
+}
+
+void SimBus::PcBreak(bool on) {
+  clock_.RunDue();
+  impl_->breakOn = on;
+  if (on) {
+    // A break resets the configurator's receiver and its line rate.
+    impl_->cmd.clear();
+    impl_->cfgBaud = kConfiguratorBaud;
+  }
+}
+
+void SimBus::PcSetBaud(int baud) {
+  clock_.RunDue();
+  if (baud > 0) usbBaud = baud;
+}
+
+void SimBus::PcWaitRx(int maxMs) {
+  clock_.WaitFor(maxMs, [this] { return !unplugged_ && !impl_->rxQueue.empty(); });
+}
+
+// --- trace
+
+Bytes SimBus::WrittenByPc() const {
+  Bytes all;
+  for (const auto& e : trace_)
+    if (e.fromPc) all.insert(all.end(), e.bytes.begin(), e.bytes.end());
+  return all;
+}
+
+std::string SimBus::TraceText() const {
+  std::string out;
+  char buf[8];
+  for (const auto& e : trace_) {
+    out += std::to_string(e.us);
+    out += e.fromPc ? " PC->CF" : " CF->PC";
+    for (uint8_t b : e.bytes) {
+      std::snprintf(buf, sizeof buf, " %02X", b);
+      out += buf;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+bool SimBus::WriteTraceFile(const std::string& path) const {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  f << TraceText();
+  return bool(f);
+}
+
+}  // namespace vemo::sim

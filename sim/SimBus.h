@@ -1,0 +1,155 @@
+// The simulated configurator and the bus of simulated devices behind it. It
+// speaks the configurator's byte protocol to the program through a UsbDriver
+// backend, parses and builds bus frames with its own code, and keeps time on a
+// SimScheduler (virtual in tests, real when the program runs on the demo bus).
+// What it does where the real hardware is not pinned down is in CONTRACT.md.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/usb/UsbDriver.h"
+#include "sim/SimClock.h"
+
+namespace vemo::sim {
+
+using Bytes = std::vector<uint8_t>;
+
+class SimBus;
+
+// One device on the bus. Families derive from it as they land.
+class SimDevice {
+ public:
+  SimDevice(int id, uint16_t type) : id(id), type(type) {}
+  virtual ~SimDevice() = default;
+  int id;
+  uint16_t type;
+  uint8_t fwDay = 16, fwMonth = 7, fwYear = 24;  // firmware date, year from 2000
+  // A bus frame with a good checksum addressed to this ID or to 0 (broadcast).
+  // The default answers the type request (Config 9 -> ConfigAnswer 10).
+  virtual void OnFrame(SimBus& bus, const Bytes& frame);
+
+ protected:
+  // Puts a ConfigAnswer [7, to, id, L, 0, code, params..., sum] on the bus after
+  // the device's answer delay; `to` is the source of the frame being answered
+  // (255 for the PC).
+  void Answer(SimBus& bus, uint8_t code, const Bytes& params = {}, uint8_t frameType = 7);
+  uint8_t AnswerTo() const { return answerTo_; }
+
+ private:
+  friend class SimBus;
+  uint8_t answerTo_ = 255;
+};
+
+struct TraceEntry {
+  int64_t us;   // when the chunk was written (PC) or emitted (configurator)
+  bool fromPc;  // true: PC -> configurator; false: configurator -> PC
+  Bytes bytes;
+  int64_t doneUs = 0;  // last byte at the configurator, or readable by the PC
+};
+
+class SimBus {
+ public:
+  explicit SimBus(SimScheduler& clock);
+  ~SimBus();
+  SimScheduler& Clock() { return clock_; }
+
+  // --- devices
+  SimDevice& Add(std::unique_ptr<SimDevice> device);
+  SimDevice& AddGeneric(int id, uint16_t type);
+  SimDevice* Find(int id);  // the first device with this ID
+  void RemoveAll();
+  // Makes the devices of a bus file; null makes generic devices. Families set
+  // it to create their own simulated devices by type code.
+  std::function<std::unique_ptr<SimDevice>(int id, uint16_t type)> makeDevice;
+
+  // --- timing model
+  int usbBaud = 57600;        // serial side of the USB chip
+  int latencyMs = 2;          // USB latency timer: received bytes reach the PC this late
+  int busBaud = 57600;        // bus bit rate, 10 bits per byte
+  int deviceAnswerUs = 1000;  // a device's time from request to answer
+  int bufferCapacity = 16;    // frames the configurator stores for polling
+  int64_t ByteUs(int baud) const { return (10'000'000 + baud / 2) / baud; }
+
+  // --- configurator state
+  uint8_t ownAddress = 255;
+  uint8_t fwDay = 16, fwMonth = 7, fwYear = 24;  // configurator firmware date
+  uint8_t ConfiguratorMode() const;  // set by command 9; 165 = probe mode
+  int StoredFrames() const;          // frames waiting to be polled
+  // A silent configurator takes the PC's bytes but neither acts on them nor
+  // reports anything (injected replies still arrive).
+  void SetSilent(bool silent);
+  bool Silent() const;
+
+  // --- fault injection (each applies to the next matching event)
+  void DropAnswer(int n);              // drop the n-th device answer from now (1 = next)
+  void WrongAnswerCode(int n, uint8_t code);  // n-th answer gets this byte 5
+  void BadChecksum(int n);             // n-th answer arrives with a wrong sum
+  void ShortPayload(int n);            // n-th answer is cut after 4 bytes on USB
+  // A Wait frame [10, 255, fromId, 7, 0, ms, sum] on the bus at `atUs`.
+  void InjectWaitFrame(int fromId, uint8_t ms, int64_t atUs);
+  // Any bus frame on the bus at `atUs` (its checksum is filled in).
+  void InjectBusFrame(Bytes frame, int64_t atUs);
+  // Raw reply bytes to the PC at `atUs`, exactly as given.
+  void InjectReply(Bytes raw, int64_t atUs);
+  void SetLineShort(bool shorted);     // line D short: frames fail, reply 17 all zero
+  bool LineShorted() const { return lineShort_; }
+  void Unplug();                        // every later driver call fails with an IO error
+  bool Unplugged() const { return unplugged_; }
+
+  // --- trace of every byte each way, with time stamps
+  const std::vector<TraceEntry>& Trace() const { return trace_; }
+  Bytes WrittenByPc() const;            // all PC bytes in order
+  void ClearTrace() { trace_.clear(); }
+  // The trace as text: one line per chunk, "<us> PC->CF <hex bytes>" or
+  // "<us> CF->PC <hex bytes>". The destructor writes it to the file named by
+  // VEMO_SIM_TRACE when that is set.
+  std::string TraceText() const;
+  bool WriteTraceFile(const std::string& path) const;
+
+  // Bus frames the configurator put on the bus on the PC's behalf, one entry per
+  // frame that went out (tries lost in a collision or a short are not listed).
+  const std::vector<Bytes>& SentOnBus() const { return sentOnBus_; }
+
+  // --- the USB side, used by the driver backend
+  void PcWrite(const uint8_t* data, int count);  // bytes from the PC
+  int PcAvailable();                             // bytes ready for the PC now
+  int PcRead(uint8_t* buf, int count);
+  uint32_t PcTxPending();                        // PC bytes not yet taken by the configurator
+  void PcPurge(bool rx, bool tx);
+  void PcBreak(bool on);
+  void PcSetBaud(int baud);
+  void PcWaitRx(int maxMs);
+
+  // For devices: put a frame on the bus (checksum filled in) after `delayUs`.
+  // Each call is one device answer for the fault counters above.
+  void DeviceSend(Bytes frame, int64_t delayUs);
+
+  // Loads a bus file (INI): [Bus] BusBaud, DeviceAnswerUs, BufferCapacity,
+  // Firmware (d.m.yyyy, the configurator's); [Device<n>] ID, Type, Firmware.
+  // Numbers are decimal or hex with $ or 0x. On failure nothing changes and
+  // `error` holds a Czech text for the user.
+  bool LoadBusFile(const std::string& path, std::string& error);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  SimScheduler& clock_;
+  bool lineShort_ = false;
+  bool unplugged_ = false;
+  std::vector<TraceEntry> trace_;
+  std::vector<Bytes> sentOnBus_;
+  friend struct Impl;
+};
+
+// A UsbDriver whose one device is the simulated configurator on `bus`,
+// listed as "Vemo configurator v2 (simulace)" at location "sim".
+std::unique_ptr<UsbDriver> MakeSimDriver(SimBus& bus);
+
+constexpr const char* kSimDescription = "Vemo configurator v2 (simulace)";
+constexpr const char* kSimLocation = "sim";
+
+}  // namespace vemo::sim
