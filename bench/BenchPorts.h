@@ -29,7 +29,8 @@ class NullUi : public UiPort {
   }
   bool OpenFileDialog(const FileDialogRequest&, std::string&) override { return false; }
   bool SaveFileDialog(const FileDialogRequest&, std::string&) override { return false; }
-  void ProcessMessages() override {}
+  void ProcessMessages() override { ++processed; }
+  int64_t processed = 0;
 };
 
 class NullProgress : public ProgressPort {
@@ -40,6 +41,7 @@ class NullProgress : public ProgressPort {
   void SetTitle(const std::string&) override {}
   void SetGauge(int, int, int) override {}
   void SetGauge2(bool, int, int, int) override {}
+  bool Gauge2Visible() const override { return false; }
   bool v = false;
 };
 

@@ -40,6 +40,7 @@ void BM_SilentWaitBusAnswer200ms(benchmark::State& state) {
   RealSetup s;
   TBuf buf{};
   for (auto _ : state) benchmark::DoNotOptimize(WaitBusAnswer(10, 12, 200, true, buf.data()));
+  state.counters["wakeups"] = benchmark::Counter(double(s.ui.processed) / double(state.iterations()));
 }
 BENCHMARK(BM_SilentWaitBusAnswer200ms)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime()->UseRealTime();
 

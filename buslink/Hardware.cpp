@@ -22,6 +22,15 @@ void InitState(HardwareState& s) {
 
 constexpr const char* kIoError = "General IO error...";
 
+// Blocks for the next byte at most 1 ms. With an error recorded the queue
+// reads as empty even when bytes wait, so let the time pass on the clock.
+void BlockForRx() {
+  if (Hw().usb.ErrorText().empty())
+    Hw().usb.WaitRx(1);
+  else
+    Clock().SleepMs(1);
+}
+
 // Reads up to `count` bytes within `timeoutMs`; `got` receives the count read.
 // Returns the milliseconds left. Blocks in the driver while the queue is empty
 // instead of spinning.
@@ -37,7 +46,7 @@ int32_t ReadExact(uint8_t* buf, int32_t count, int32_t timeoutMs, int32_t& got) 
       const int32_t want = std::min<int32_t>(int32_t(rx), count - got);
       got += hw.usb.Read(buf + got, want);
     } else {
-      hw.usb.WaitRx(1);
+      BlockForRx();
     }
     elapsed = Clock().NowMs() - start;
   } while (got < count && elapsed < timeoutMs);
@@ -88,7 +97,7 @@ bool Matches(const uint8_t* frame, int32_t frameType, int32_t sourceId) {
 // Idle step of a wait: block for the next byte at most 1 ms, then let window
 // events run once.
 void IdleStep(int32_t r) {
-  if (r == -1) Hw().usb.WaitRx(1);
+  if (r == -1) BlockForRx();
   Ui().ProcessMessages();
 }
 
@@ -350,7 +359,7 @@ int32_t WaitAnyConfiguratorReply(const uint8_t* types, int32_t count, int32_t ti
   while (Clock().NowMs() - start < limit) {
     const int32_t r = PrectiPrikaz(buf);
     if (r == -1) {
-      Hw().usb.WaitRx(1);
+      BlockForRx();
       continue;
     }
     if (r == 5 && buf[0] == 10) {
@@ -424,7 +433,7 @@ bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* out) {
       continue;
     }
     // Only block when the loop goes on; with no limit an empty queue ends it.
-    if (r == -1 && limit > 0) Hw().usb.WaitRx(1);
+    if (r == -1 && limit > 0) BlockForRx();
     Ui().ProcessMessages();
   }
   return false;

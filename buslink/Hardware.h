@@ -68,4 +68,131 @@ bool WaitBusAnswer(int32_t cmd, int32_t sourceId, int32_t timeoutMs, bool pollFi
 bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* buf);
 bool IsForwardingType(int32_t type);
 
+
+// ===== Bus frames, configuration mode and the configurator's own commands
+// (HardwareFrames.cpp, HardwareConfigurator.cpp)
+
+// Bus frame types (byte 0).
+constexpr uint8_t ftConfig = 1;
+constexpr uint8_t ftAccept = 2;
+constexpr uint8_t ftByte = 3;
+constexpr uint8_t ftArray = 4;
+constexpr uint8_t ftQuestion = 5;
+constexpr uint8_t ftAnswer = 6;
+constexpr uint8_t ftConfigAnswer = 7;
+constexpr uint8_t ftBufferFull = 8;
+constexpr uint8_t ftRepeatNA = 9;
+constexpr uint8_t ftWait = 10;
+constexpr uint8_t ftDouble = 11;
+constexpr uint8_t ftError = 12;
+constexpr uint8_t ftLong = 13;
+constexpr uint8_t ftLine = 14;
+constexpr uint8_t ftExtended = 15;
+constexpr uint8_t ftText = 16;
+constexpr uint8_t ftInternal = 255;
+
+// Configuration commands (byte 5 of a Config frame).
+constexpr uint8_t ccInitConfig = 1;
+constexpr uint8_t ccStopConfig = 2;
+constexpr uint8_t ccWriteEE = 3;
+constexpr uint8_t ccReadEE = 4;
+constexpr uint8_t ccDeviceType = 9;
+constexpr uint8_t ccEraseFlash = 13;
+constexpr uint8_t ccWriteFlash = 14;
+constexpr uint8_t ccReadFlash = 15;
+constexpr uint8_t ccReadExtMem = 23;
+constexpr uint8_t ccEraseExtMem = 25;
+constexpr uint8_t ccWriteFlash32 = 26;
+constexpr uint8_t ccReadFlash32 = 27;
+constexpr uint8_t ccLineMeasure = 45;
+constexpr uint8_t ccDefaultConfig = 46;
+constexpr uint8_t ccHardwareVersion = 63;
+constexpr uint8_t ccFwAnswer = 64;
+constexpr uint8_t ccFwErase = 65;
+constexpr uint8_t ccFwWrite = 67;
+constexpr uint8_t ccFwQuery = 69;
+constexpr uint8_t ccFwAddress = 70;
+
+// Result codes of ConfigAnswer frames (byte 5).
+constexpr uint8_t caDone = 7;
+constexpr uint8_t caPassword = 61;
+
+// Status codes of bus operations.
+constexpr int32_t stOk = 0;
+constexpr int32_t stNotConnected = -1;
+constexpr int32_t stNoAnswer = -2;
+constexpr int32_t stNotSupported = -4;
+constexpr int32_t stLineShort = -5;
+constexpr int32_t stPassword = -6;     // password needed, or the one given refused
+constexpr int32_t stTooLong = -7;      // refused before sending: does not fit its frame
+
+// The configurator frame's length byte holds bus length + 4, so a bus frame
+// the program sends is at most 251 bytes long.
+constexpr int32_t kMaxBusFrame = 251;
+constexpr int32_t kMaxPasswordBytes = kMaxBusFrame - 10;     // 241
+constexpr int32_t kMaxTextMessageBytes = kMaxBusFrame - 9;   // 242
+constexpr int32_t kMaxFirmwareBlock = kMaxBusFrame - 18;     // 233
+// Texts for the callers that refuse such input.
+constexpr const char* kPasswordTooLongText =
+    "Heslo je příliš dlouhé, smí mít nejvýše 241 bajtů.";
+constexpr const char* kTextMessageTooLongText =
+    "Text zprávy je příliš dlouhý, smí mít nejvýše 242 bajtů.";
+// Shown by the configurator commands when the link is lost.
+constexpr const char* kLinkLostText =
+    "Chyba při práci s konfiguračním zařízením\r\nZařízení může být nepřipojeno\r\n"
+    "Zkuste prohledat USB zařízení";
+
+// --- bus frames. `frame` is a configurator buffer of kBufSize bytes whose bus
+// frame starts at frame[4]; a bus frame record starts at its byte 0.
+// Fills the carry header [1, L+4, 5, usbFlag], bus byte 3 and the checksum;
+// returns L+4, or 0 (nothing changed) when L is outside 7..kMaxBusFrame.
+int32_t BuildBusFrame(uint8_t* frame, int32_t usbFlag, int32_t len);
+// Bus byte L-1 := sum of bus bytes 0..L-2, L from bus byte 3.
+void BusChecksum(uint8_t* frame);
+// Wraps and sends a bus frame built in a record of its own; false (nothing
+// sent) when its length byte is outside 7..kMaxBusFrame.
+bool SendBusFrameRecord(const uint8_t* busFrame, int32_t usbFlag);
+bool SendBusFrameRecordEx(const uint8_t* busFrame, int32_t usbFlag, int32_t repeat);
+
+// --- configuration mode and the configurator's address (status codes)
+int32_t OpenConfigSession(int32_t id);
+// stTooLong, without sending, for a password over kMaxPasswordBytes.
+int32_t OpenConfigSessionPassword(int32_t id, const std::string& password);
+int32_t CloseConfigSession(int32_t id);
+int32_t PingConfigurator();
+int32_t SetConfiguratorAddress(int32_t address);
+
+// --- configurator commands
+bool ReadConfiguratorMemory(int32_t address, int32_t count, uint8_t* buf);
+bool ReadLineVoltages(double& lineD, double& lineA, double& supply);
+bool SetConfiguratorComparator(double ref, int32_t divider);
+void SetConfiguratorMode(int32_t mode, bool showError);
+bool SetConfiguratorLineTest(int32_t state);
+int32_t StartConfiguratorSearch(int32_t fromId, int32_t toId);
+void SetConfiguratorHighSpeed();
+void SetConfiguratorNormalSpeed();
+
+// --- special bus requests
+void SendDisableButtons(int32_t id, int32_t type);
+void SendEnableButtons(int32_t id, int32_t type);
+bool CheckDuplicateID(int32_t id, bool ask);
+int32_t MeasureLineWithDevice(int32_t id, double& lineA, bool showErrors);
+int32_t SetDefaultConfig(int32_t id);
+// False, without sending, for a text over kMaxTextMessageBytes.
+bool SendTextMessage(int32_t id, const std::string& text);
+int32_t ReadHardwareVersion(int32_t id);
+
+// --- bootloader commands; id 0 is a broadcast
+bool EraseFirmware(int32_t id, int32_t type);
+// False, without sending, for a count over kMaxFirmwareBlock.
+bool WriteFirmwareBlock(int32_t id, int32_t type, uint32_t address, int32_t count,
+                        const uint8_t* data, uint32_t crc);
+bool QueryFirmwareErrors(int32_t modeA, int32_t modeB, uint32_t& address, uint32_t crc,
+                         int32_t type, int32_t windowMs, std::vector<uint8_t>& ids);
+bool SetFirmwareAddress(int32_t id, int32_t type, uint32_t address);
+
+int32_t CodeLengthForType(int32_t codeType);
+
+// ===== end of bus frames and configurator commands
+
 }  // namespace vemo

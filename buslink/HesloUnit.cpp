@@ -46,11 +46,17 @@ THesloForm::THesloForm(const QString& defaultPassword, QWidget* parent) : QDialo
   FormCreate();
 }
 
-int THesloForm::ShowModal() { return exec(); }
+int THesloForm::ShowModal() {
+  return exec();
+}
 
-void THesloForm::reject() { done(mrCancel); }
+void THesloForm::reject() {
+  done(mrCancel);
+}
 
-void THesloForm::FormCreate() { designedLeft_ = x(); }
+void THesloForm::FormCreate() {
+  designedLeft_ = x();
+}
 
 void THesloForm::FormShow() {
   PlaceForm(*this, designedLeft_);

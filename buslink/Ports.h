@@ -62,6 +62,7 @@ class ProgressPort {
   virtual void SetGauge(int min, int max, int pos) = 0;
   // The inner gauge, shown only while `visible`.
   virtual void SetGauge2(bool visible, int min = 0, int max = 100, int pos = 0) = 0;
+  virtual bool Gauge2Visible() const = 0;
 };
 
 using TimerId = int;

@@ -21,7 +21,9 @@ constexpr int kButtonTop = 72;
 constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 32;
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString Q(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 }  // namespace
 
@@ -60,11 +62,17 @@ TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent) {
   FormCreate();
 }
 
-void TProgressForm::FormCreate() { designedLeft_ = x(); }
+void TProgressForm::FormCreate() {
+  designedLeft_ = x();
+}
 
-void TProgressForm::FormShow() { PlaceForm(*this, designedLeft_); }
+void TProgressForm::FormShow() {
+  PlaceForm(*this, designedLeft_);
+}
 
-void TProgressForm::BitBtn1Click() { hide(); }
+void TProgressForm::BitBtn1Click() {
+  hide();
+}
 
 void TProgressForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -88,11 +96,17 @@ void TProgressForm::Show(const std::string& title) {
   show();
 }
 
-void TProgressForm::Hide() { hide(); }
+void TProgressForm::Hide() {
+  hide();
+}
 
-bool TProgressForm::Visible() const { return isVisible(); }
+bool TProgressForm::Visible() const {
+  return isVisible();
+}
 
-void TProgressForm::SetTitle(const std::string& title) { setWindowTitle(Q(title)); }
+void TProgressForm::SetTitle(const std::string& title) {
+  setWindowTitle(Q(title));
+}
 
 void TProgressForm::SetGauge(int min, int max, int pos) {
   Gauge1->SetMinValue(min);
@@ -110,6 +124,8 @@ void TProgressForm::SetGauge2(bool visible, int min, int max, int pos) {
   if (visible && isVisible()) Gauge2->repaint();
 }
 
-bool TProgressForm::Gauge2Visible() const { return !Gauge2->isHidden(); }
+bool TProgressForm::Gauge2Visible() const {
+  return !Gauge2->isHidden();
+}
 
 }  // namespace vemo

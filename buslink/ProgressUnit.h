@@ -29,7 +29,7 @@ class TProgressForm : public QWidget, public ProgressPort {
   void SetGauge2(bool visible, int min = 0, int max = 100, int pos = 0) override;
 
   // Block transfers drive the inner gauge while it is shown.
-  bool Gauge2Visible() const;
+  bool Gauge2Visible() const override;
 
   TGauge* Gauge1 = nullptr;
   TGauge* Gauge2 = nullptr;

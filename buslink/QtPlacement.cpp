@@ -14,7 +14,9 @@ PlacementRoutine& Routine() {
 
 }  // namespace
 
-void SetPlacementRoutine(PlacementRoutine routine) { Routine() = std::move(routine); }
+void SetPlacementRoutine(PlacementRoutine routine) {
+  Routine() = std::move(routine);
+}
 
 void PlaceForm(QWidget& form, int designedLeft) {
   if (Routine()) {

@@ -45,10 +45,12 @@ class HeadlessProgress : public ProgressPort {
   bool Visible() const override { return visible_; }
   void SetTitle(const std::string& title) override { title_ = title; }
   void SetGauge(int, int, int) override {}
-  void SetGauge2(bool, int, int, int) override {}
+  void SetGauge2(bool v, int, int, int) override { gauge2_ = v; }
+  bool Gauge2Visible() const override { return gauge2_; }
 
  private:
   bool visible_ = false;
+  bool gauge2_ = false;
   std::string title_;
 };
 

@@ -41,16 +41,22 @@ TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent) {
   FormCreate();
 }
 
-int TSelectForm::ShowModal() { return exec(); }
+int TSelectForm::ShowModal() {
+  return exec();
+}
 
 int TSelectForm::ItemIndex() const {
   const auto selected = SelectListBox->selectedItems();
   return selected.isEmpty() ? -1 : SelectListBox->row(selected.first());
 }
 
-void TSelectForm::reject() { done(mrCancel); }
+void TSelectForm::reject() {
+  done(mrCancel);
+}
 
-void TSelectForm::FormCreate() { designedLeft_ = x(); }
+void TSelectForm::FormCreate() {
+  designedLeft_ = x();
+}
 
 void TSelectForm::FormShow() {
   // The window fits the question; the minimum size keeps it from getting narrower.
@@ -76,8 +82,7 @@ void TSelectForm::LayOut() {
   SelectListBox->setGeometry(kMargin, listTop, width() - 2 * kMargin,
                              std::max(0, buttonsTop - kMargin - listTop));
   OKBtn->setGeometry(kMargin, buttonsTop, kButtonWidth, kButtonHeight);
-  CancelBtn->setGeometry(width() - kMargin - kButtonWidth, buttonsTop, kButtonWidth,
-                         kButtonHeight);
+  CancelBtn->setGeometry(width() - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight);
 }
 
 }  // namespace vemo

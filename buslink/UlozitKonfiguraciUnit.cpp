@@ -39,13 +39,21 @@ TUlozitKonfiguraciForm::TUlozitKonfiguraciForm(QWidget* parent) : QDialog(parent
   FormCreate();
 }
 
-int TUlozitKonfiguraciForm::ShowModal() { return exec(); }
+int TUlozitKonfiguraciForm::ShowModal() {
+  return exec();
+}
 
-void TUlozitKonfiguraciForm::reject() { done(mrCancel); }
+void TUlozitKonfiguraciForm::reject() {
+  done(mrCancel);
+}
 
-void TUlozitKonfiguraciForm::FormCreate() { designedLeft_ = x(); }
+void TUlozitKonfiguraciForm::FormCreate() {
+  designedLeft_ = x();
+}
 
-void TUlozitKonfiguraciForm::FormShow() { PlaceForm(*this, designedLeft_); }
+void TUlozitKonfiguraciForm::FormShow() {
+  PlaceForm(*this, designedLeft_);
+}
 
 void TUlozitKonfiguraciForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

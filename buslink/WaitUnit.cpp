@@ -20,9 +20,13 @@ TWaitForm::TWaitForm(QWidget* parent) : QWidget(parent) {
   FormCreate();
 }
 
-void TWaitForm::FormCreate() { designedLeft_ = x(); }
+void TWaitForm::FormCreate() {
+  designedLeft_ = x();
+}
 
-void TWaitForm::FormShow() { PlaceForm(*this, designedLeft_); }
+void TWaitForm::FormShow() {
+  PlaceForm(*this, designedLeft_);
+}
 
 void TWaitForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

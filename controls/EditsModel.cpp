@@ -18,8 +18,7 @@ std::string CleanEditText(const std::string& text) {
 }
 
 std::optional<int32_t> ParseRangeEditText(const std::string& text, bool isHex) {
-  std::string s = CleanEditText(text);
-  if (isHex) s.insert(0, "$");
+  const std::string s = (isHex ? std::string("$") : std::string()) + CleanEditText(text);
   int32_t v;
   if (!TryStrToInt(s, v)) return std::nullopt;
   return v;
@@ -94,7 +93,7 @@ InputLayout LayoutInput(const InputLayoutIn& in) {
     }
     case lpLeft: {
       out.edit = {in.inputWidth - in.editWidthSetting, in.editTop, in.inputWidth,
-                   in.editTop + in.editHeight};
+                  in.editTop + in.editHeight};
       const int labelTop = in.editTop + (in.editHeight - in.labelHeight) / 2;
       out.label = {0, labelTop, in.labelWidth, labelTop + in.labelHeight};
       break;

@@ -57,7 +57,8 @@ std::vector<Gradient> Gauge3DGradients(int w, int h, int64_t x64, TColor foreCol
       out.push_back({{x + i - 5, h / 2, x + i - 4, h - 1}, mid, Lighter(foreColor, -50 - 5 * i)});
     }
   }
-  if (x + 3 < w) out.push_back({{x + 1, 1, w - 1, h - 1}, backColor, LighterWrapped(backColor, 50)});
+  if (x + 3 < w)
+    out.push_back({{x + 1, 1, w - 1, h - 1}, backColor, LighterWrapped(backColor, 50)});
   return out;
 }
 
@@ -101,11 +102,14 @@ LampDrawing LayoutLamp(int x0, int y0, int w, int h, TColor c) {
     const TColor pen = Lighter(c, i * k / w);
     out.highlights.push_back({{x0 + 3 * w / 7 - i, y0 + 3 * h / 7 - h * i / w, x0 + 4 * w / 7 + i,
                                y0 + h * i / w + 4 * h / 7},
-                              720, 3000, pen});
-    out.highlights.push_back(
-        {{x0 + 3 * w / 7 - w / 5 + i, y0 + (i - w / 5) * h / w + 3 * h / 7,
-          x0 + 4 * w / 7 + w / 5 - i, y0 + (w / 5 - i) * h / w + 4 * h / 7},
-         720, 3000, pen});
+                              720,
+                              3000,
+                              pen});
+    out.highlights.push_back({{x0 + 3 * w / 7 - w / 5 + i, y0 + (i - w / 5) * h / w + 3 * h / 7,
+                               x0 + 4 * w / 7 + w / 5 - i, y0 + (w / 5 - i) * h / w + 4 * h / 7},
+                              720,
+                              3000,
+                              pen});
   }
   return out;
 }

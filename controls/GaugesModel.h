@@ -52,25 +52,24 @@ struct Gradient {
 };
 
 // Gradients of the shaded bar, in drawing order; `x` comes from LayoutGauge.
-std::vector<Gradient> Gauge3DGradients(int w, int h, int64_t x, TColor foreColor,
-                                       TColor backColor);
+std::vector<Gradient> Gauge3DGradients(int w, int h, int64_t x, TColor foreColor, TColor backColor);
 
 // Text box of the percentage: top-left corner centred in the control.
 Point CenteredText(int w, int h, int textWidth, int textHeight);
 
 struct Arc {
-  Rect box;          // bounding box of the ellipse
-  int start16 = 0;   // start angle, 1/16 degree, counter-clockwise from 3 o'clock
-  int span16 = 0;    // sweep, 1/16 degree, counter-clockwise
+  Rect box;         // bounding box of the ellipse
+  int start16 = 0;  // start angle, 1/16 degree, counter-clockwise from 3 o'clock
+  int span16 = 0;   // sweep, 1/16 degree, counter-clockwise
   TColor pen = 0;
   bool operator==(const Arc&) const = default;
 };
 
 struct LampDrawing {
-  Rect bezel;               // white ellipse and black outline
-  Arc silver;               // pie sectors of the bezel's shade
+  Rect bezel;  // white ellipse and black outline
+  Arc silver;  // pie sectors of the bezel's shade
   Arc grey;
-  Rect lamp;                // the coloured ellipse
+  Rect lamp;  // the coloured ellipse
   TColor lampColor = 0;
   TColor lampPen = 0;
   std::vector<Arc> highlights;

@@ -9,7 +9,9 @@ namespace vemo {
 
 namespace {
 
-QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+QString ToQ(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 // Ellipse and arc boxes of the platform exclude the right and bottom edge;
 // the 1-pixel pen is centred on the pixels inside.
@@ -28,7 +30,9 @@ void FillGradient(QPainter& painter, const Gradient& g) {
 
 }  // namespace
 
-TCustomGauge::TCustomGauge(QWidget* parent) : QWidget(parent) { setGeometry(0, 0, 200, 40); }
+TCustomGauge::TCustomGauge(QWidget* parent) : QWidget(parent) {
+  setGeometry(0, 0, 200, 40);
+}
 
 void TCustomGauge::SetProgress(int32_t value) {
   progress_ = value;
@@ -114,9 +118,8 @@ void TGauge3D::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintFrame(painter);
   const GaugeLayout g = PrepareBar();
-  for (const Gradient& gr :
-       Gauge3DGradients(width(), height(), g.x, ToPlainColor(foreColor_, this),
-                        ToPlainColor(backColor_, this)))
+  for (const Gradient& gr : Gauge3DGradients(width(), height(), g.x, ToPlainColor(foreColor_, this),
+                                             ToPlainColor(backColor_, this)))
     FillGradient(painter, gr);
   if (!textVisible_) return;
   const QString text = ToQ(g.text);
@@ -126,7 +129,9 @@ void TGauge3D::paintEvent(QPaintEvent*) {
   painter.drawText(QPoint(at.x, at.y + fm.ascent()), text);
 }
 
-TLED::TLED(QWidget* parent) : QWidget(parent) { setGeometry(0, 0, 20, 20); }
+TLED::TLED(QWidget* parent) : QWidget(parent) {
+  setGeometry(0, 0, 20, 20);
+}
 
 void TLED::SetLit(bool value) {
   lit_ = value;
@@ -183,7 +188,9 @@ void TLED::PaintLamp(QPainter& painter, int x0, int y0, int w, int h) {
   painter.restore();
 }
 
-TLEDLabel::TLEDLabel(QWidget* parent) : TLED(parent) { resize(100, 20); }
+TLEDLabel::TLEDLabel(QWidget* parent) : TLED(parent) {
+  resize(100, 20);
+}
 
 void TLEDLabel::SetCaption(const std::string& value) {
   caption_ = value;

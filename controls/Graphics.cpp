@@ -53,7 +53,8 @@ TColor HLSToColor(uint8_t h, uint8_t l, uint8_t s) {
     const uint8_t v = ToByte(ll);
     return RGBToColor(v, v, v);
   }
-  const double m2 = ll <= 0.5 ? ll * (1 + ss) : ll + ss - ll * ss;
+  // Lightness 128 is the middle of the byte scale (pure colours come back exact).
+  const double m2 = l <= 128 ? ll * (1 + ss) : ll + ss - ll * ss;
   const double m1 = 2 * ll - m2;
   return RGBToColor(ToByte(HueToChannel(m1, m2, hh + 1.0 / 3)), ToByte(HueToChannel(m1, m2, hh)),
                     ToByte(HueToChannel(m1, m2, hh - 1.0 / 3)));

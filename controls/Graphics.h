@@ -42,10 +42,18 @@ using enum TLabelPosition;
 enum class TUDOrientation { udHorizontal, udVertical };
 using enum TUDOrientation;
 
-inline constexpr bool IsPlainColor(TColor c) { return (c & 0xFF000000u) == 0; }
-inline constexpr uint8_t Red(TColor c) { return c & 0xFF; }
-inline constexpr uint8_t Green(TColor c) { return (c >> 8) & 0xFF; }
-inline constexpr uint8_t Blue(TColor c) { return (c >> 16) & 0xFF; }
+inline constexpr bool IsPlainColor(TColor c) {
+  return (c & 0xFF000000u) == 0;
+}
+inline constexpr uint8_t Red(TColor c) {
+  return c & 0xFF;
+}
+inline constexpr uint8_t Green(TColor c) {
+  return (c >> 8) & 0xFF;
+}
+inline constexpr uint8_t Blue(TColor c) {
+  return (c >> 16) & 0xFF;
+}
 inline constexpr TColor RGBToColor(uint8_t r, uint8_t g, uint8_t b) {
   return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
 }

@@ -47,6 +47,8 @@ TColor FromQColor(const QColor& c) {
   return RGBToColor(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
 }
 
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect ToQRect(const Rect& r) {
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 }  // namespace vemo

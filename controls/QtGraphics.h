@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QPalette>
 
-#include "controls/Graphics.h"
 #include "controls/GaugesModel.h"
+#include "controls/Graphics.h"
 
 class QWidget;
 class QRect;

@@ -7,6 +7,7 @@
 #include "buslink/Hardware.h"
 #include "platform/usb/UsbDriver.h"
 #include "platform/IniFile.h"
+#include "platform/Rtl.h"
 
 #ifndef VEMO_VERSION
 #define VEMO_VERSION "0.0.0.0"
@@ -15,10 +16,7 @@
 namespace vemo {
 namespace {
 
-int ReadPart(std::string_view text) {
-  int32_t v = 0;
-  return TryValInt32(text, v) ? v : 0;
-}
+int ReadPart(std::string_view text) { return StrToIntDef(std::string(text), 0); }
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/IniFile.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 namespace {
@@ -47,8 +47,7 @@ std::string DpiOptionText(const std::vector<std::string>& args) {
 
 int DesignDensity(const std::string& optionText) {
   if (optionText.empty()) return kDefaultDesignDpi;
-  int32_t value = 0;
-  if (!TryValInt32(optionText, value)) value = 0;
+  const int32_t value = StrToIntDef(optionText, 0);
   if (value < kMinDesignDpi || value > kMaxDesignDpi) return kDefaultDesignDpi;
   return value;
 }

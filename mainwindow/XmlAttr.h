@@ -2,9 +2,8 @@
 // and the generic devices' description files.
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 
 namespace vemo {

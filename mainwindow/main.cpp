@@ -1,15 +1,30 @@
-// Start-up: binds the ports to Qt and opens the configurator (real or, with
-// VEMO_SIM naming a bus file, the simulated one).
+// The program's main block: binds the ports to Qt, creates every form in the
+// start-up order (rescaled to the screen's density) and runs the message loop.
+// With VEMO_SIM naming a bus file the interfaces are the simulated configurator's.
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QStringList>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "buslink/Hardware.h"
 #include "buslink/QtPorts.h"
+#include "mainwindow/FormsUnit.h"
+#include "mainwindow/MainModel.h"
+#include "mainwindow/MainUnit.h"
 #include "platform/usb/FtdiDriver.h"
 #include "sim/SimBus.h"
+
+namespace {
+
+// The forms that exist, one line each, at their place in vemo::kFormOrder.
+const vemo::FormFactory kForms[] = {
+    {"TMainForm", &vemo::MakeForm<vemo::TMainForm, &vemo::MainForm>},
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,12 +33,6 @@ int main(int argc, char** argv) {
   vemo::HeadlessProgress progress;
   vemo::SetPorts({&ui, &progress, &clock});
 
-  QWidget window;
-  window.setWindowTitle(QString("Konfigurátor Vemo v ") + VEMO_VERSION);
-  auto* layout = new QVBoxLayout(&window);
-  auto* status = new QLabel(&window);
-  layout->addWidget(status);
-
   std::unique_ptr<vemo::sim::RealSimClock> simClock;
   std::unique_ptr<vemo::sim::SimBus> simBus;
   std::unique_ptr<vemo::UsbDriver> driver;
@@ -31,25 +40,25 @@ int main(int argc, char** argv) {
     simClock = std::make_unique<vemo::sim::RealSimClock>();
     simBus = std::make_unique<vemo::sim::SimBus>(*simClock);
     std::string err;
-    if (!simBus->LoadBusFile(busFile, err)) status->setText(QString::fromStdString(err));
+    if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver = vemo::sim::MakeSimDriver(*simBus);
   } else {
     driver = vemo::MakeFtdiDriver();
   }
-  std::string err;
-  auto devices = driver->List(err);
-  if (!devices.empty()) {
-    auto dev = driver->Open(devices.front().location, err);
-    if (dev) {
-      vemo::Hw().usb.Attach(std::move(dev));
-      vemo::Hw().HardwareKind = vemo::hkConfigurator;
-      status->setText(QString::fromStdString("Otevřeno: " + devices.front().description));
-    }
-  }
-  if (status->text().isEmpty()) status->setText("Konfigurátor nenalezen");
-  window.resize(480, 200);
-  window.show();
+  vemo::MainState().InterfaceDriver = driver.get();
+
+  std::vector<std::string> args;
+  const QStringList qargs = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
+
+  std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
+  ui.parent = vemo::MainForm;
+  QObject::connect(vemo::MainForm, &vemo::TMainForm::Closed, &app, &QApplication::quit);
+  vemo::MainForm->show();
   const int rc = app.exec();
-  vemo::CloseUsb();
+
+  ui.parent = nullptr;
+  vemo::DestroyForms(forms);
+  vemo::MainState().InterfaceDriver = nullptr;
   return rc;
 }

@@ -19,7 +19,9 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= 0x20;
+}
 
 std::string_view Trim(std::string_view s) {
   size_t b = 0;
@@ -52,13 +54,17 @@ std::string OneLine(std::string_view s) {
   return r;
 }
 
-std::string NormName(std::string_view s) { return std::string(Trim(OneLine(s))); }
+std::string NormName(std::string_view s) {
+  return std::string(Trim(OneLine(s)));
+}
 
 bool ValidKeyName(const std::string& name) {
   return !name.empty() && name.find('=') == std::string::npos && name[0] != ';' && name[0] != '#';
 }
 
-bool Quoted(std::string_view v) { return v.size() > 1 && v.front() == '"' && v.back() == '"'; }
+bool Quoted(std::string_view v) {
+  return v.size() > 1 && v.front() == '"' && v.back() == '"';
+}
 
 std::string Unquote(std::string_view v) {
   if (Quoted(v)) return std::string(v.substr(1, v.size() - 2));
@@ -208,8 +214,12 @@ bool SaveAtomically(const std::string& path, const std::string& data, bool owner
 
 }  // namespace
 
-bool TryValInt32(std::string_view text, int32_t& value) { return TryVal<int32_t>(text, value); }
-bool TryValInt64(std::string_view text, int64_t& value) { return TryVal<int64_t>(text, value); }
+bool TryValInt32(std::string_view text, int32_t& value) {
+  return TryVal<int32_t>(text, value);
+}
+bool TryValInt64(std::string_view text, int64_t& value) {
+  return TryVal<int64_t>(text, value);
+}
 
 void IniFile::Section::Reindex() {
   keys.clear();

@@ -336,7 +336,9 @@ struct SimBus::Impl {
 
 // --- SimBus
 
-SimBus::SimBus(SimScheduler& clock) : clock_(clock) { impl_ = std::make_unique<Impl>(*this); }
+SimBus::SimBus(SimScheduler& clock) : clock_(clock) {
+  impl_ = std::make_unique<Impl>(*this);
+}
 
 SimBus::~SimBus() {
   if (const char* path = std::getenv("VEMO_SIM_TRACE"); path && *path) WriteTraceFile(path);
@@ -357,12 +359,22 @@ SimDevice* SimBus::Find(int id) {
   return nullptr;
 }
 
-void SimBus::RemoveAll() { impl_->devices.clear(); }
+void SimBus::RemoveAll() {
+  impl_->devices.clear();
+}
 
-uint8_t SimBus::ConfiguratorMode() const { return impl_->mode; }
-int SimBus::StoredFrames() const { return int(impl_->stored.size()); }
-void SimBus::SetSilent(bool silent) { impl_->silent = silent; }
-bool SimBus::Silent() const { return impl_->silent; }
+uint8_t SimBus::ConfiguratorMode() const {
+  return impl_->mode;
+}
+int SimBus::StoredFrames() const {
+  return int(impl_->stored.size());
+}
+void SimBus::SetSilent(bool silent) {
+  impl_->silent = silent;
+}
+bool SimBus::Silent() const {
+  return impl_->silent;
+}
 
 void SimBus::DropAnswer(int n) {
   impl_->faults.insert({impl_->answers + n, {Impl::Fault::Drop, 0}});
@@ -390,7 +402,9 @@ void SimBus::InjectReply(Bytes raw, int64_t atUs) {
   impl_->At(atUs, [this, raw] { impl_->Emit(raw, true); });
 }
 
-void SimBus::SetLineShort(bool shorted) { lineShort_ = shorted; }
+void SimBus::SetLineShort(bool shorted) {
+  lineShort_ = shorted;
+}
 
 void SimBus::Unplug() {
   unplugged_ = true;

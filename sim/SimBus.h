@@ -77,32 +77,32 @@ class SimBus {
   // --- configurator state
   uint8_t ownAddress = 255;
   uint8_t fwDay = 16, fwMonth = 7, fwYear = 24;  // configurator firmware date
-  uint8_t ConfiguratorMode() const;  // set by command 9; 165 = probe mode
-  int StoredFrames() const;          // frames waiting to be polled
+  uint8_t ConfiguratorMode() const;              // set by command 9; 165 = probe mode
+  int StoredFrames() const;                      // frames waiting to be polled
   // A silent configurator takes the PC's bytes but neither acts on them nor
   // reports anything (injected replies still arrive).
   void SetSilent(bool silent);
   bool Silent() const;
 
   // --- fault injection (each applies to the next matching event)
-  void DropAnswer(int n);              // drop the n-th device answer from now (1 = next)
+  void DropAnswer(int n);                     // drop the n-th device answer from now (1 = next)
   void WrongAnswerCode(int n, uint8_t code);  // n-th answer gets this byte 5
-  void BadChecksum(int n);             // n-th answer arrives with a wrong sum
-  void ShortPayload(int n);            // n-th answer is cut after 4 bytes on USB
+  void BadChecksum(int n);                    // n-th answer arrives with a wrong sum
+  void ShortPayload(int n);                   // n-th answer is cut after 4 bytes on USB
   // A Wait frame [10, 255, fromId, 7, 0, ms, sum] on the bus at `atUs`.
   void InjectWaitFrame(int fromId, uint8_t ms, int64_t atUs);
   // Any bus frame on the bus at `atUs` (its checksum is filled in).
   void InjectBusFrame(Bytes frame, int64_t atUs);
   // Raw reply bytes to the PC at `atUs`, exactly as given.
   void InjectReply(Bytes raw, int64_t atUs);
-  void SetLineShort(bool shorted);     // line D short: frames fail, reply 17 all zero
+  void SetLineShort(bool shorted);  // line D short: frames fail, reply 17 all zero
   bool LineShorted() const { return lineShort_; }
-  void Unplug();                        // every later driver call fails with an IO error
+  void Unplug();  // every later driver call fails with an IO error
   bool Unplugged() const { return unplugged_; }
 
   // --- trace of every byte each way, with time stamps
   const std::vector<TraceEntry>& Trace() const { return trace_; }
-  Bytes WrittenByPc() const;            // all PC bytes in order
+  Bytes WrittenByPc() const;  // all PC bytes in order
   void ClearTrace() { trace_.clear(); }
   // The trace as text: one line per chunk, "<us> PC->CF <hex bytes>" or
   // "<us> CF->PC <hex bytes>". The destructor writes it to the file named by
@@ -118,7 +118,7 @@ class SimBus {
   void PcWrite(const uint8_t* data, int count);  // bytes from the PC
   int PcAvailable();                             // bytes ready for the PC now
   int PcRead(uint8_t* buf, int count);
-  uint32_t PcTxPending();                        // PC bytes not yet taken by the configurator
+  uint32_t PcTxPending();  // PC bytes not yet taken by the configurator
   void PcPurge(bool rx, bool tx);
   void PcBreak(bool on);
   void PcSetBaud(int baud);

@@ -119,9 +119,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     if (line[0] == '[') {
       if (line.back() != ']') return fail(lineNo, "chybný název sekce");
       const std::string name = Trim(line.substr(1, line.size() - 2));
-      auto same = std::find_if(sections.begin(), sections.end(), [&](const Section& s) {
-        return Lower(s.name) == Lower(name);
-      });
+      auto same = std::find_if(sections.begin(), sections.end(),
+                               [&](const Section& s) { return Lower(s.name) == Lower(name); });
       // A repeated section adds to the first one.
       current = same != sections.end() ? size_t(same - sections.begin()) : sections.size();
       if (same == sections.end()) sections.push_back({name, lineNo, {}});
@@ -130,8 +129,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos) return fail(lineNo, "řádek nemá tvar jméno=hodnota");
     if (sections.empty()) return fail(lineNo, "položka mimo sekci");
-    sections[current].entries.push_back({Lower(Trim(line.substr(0, eq))), Trim(line.substr(eq + 1)),
-                                       lineNo});
+    sections[current].entries.push_back(
+        {Lower(Trim(line.substr(0, eq))), Trim(line.substr(eq + 1)), lineNo});
   }
 
   // Check everything before anything changes.
@@ -145,7 +144,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         if (s.Get(e.key) != &e) continue;
         long v;
         if (e.key == "busbaud") {
-          if (!ParseNumber(e.value, 300, 1000000, v)) return fail(e.line, "chybná rychlost sběrnice");
+          if (!ParseNumber(e.value, 300, 1000000, v))
+            return fail(e.line, "chybná rychlost sběrnice");
           newBusBaud = int(v);
         } else if (e.key == "deviceanswerus") {
           if (!ParseNumber(e.value, 0, 10000000, v)) return fail(e.line, "chybná doba odpovědi");
@@ -160,7 +160,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           return fail(e.line, "neznámá položka " + e.key);
         }
       }
-    } else if (name.compare(0, 6, "device") == 0) {
+    } else if (name.size() > 6 && name.compare(0, 6, "device") == 0 &&
+               name.find_first_not_of("0123456789", 6) == std::string::npos) {
       DeviceSpec d{0, 0};
       bool hasId = false, hasType = false;
       for (const Entry& e : s.entries) {

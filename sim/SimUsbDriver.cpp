@@ -126,6 +126,8 @@ std::unique_ptr<UsbDevice> SimUsbDriver::Open(const std::string& location, std::
 
 }  // namespace
 
-std::unique_ptr<UsbDriver> MakeSimDriver(SimBus& bus) { return std::make_unique<SimUsbDriver>(bus); }
+std::unique_ptr<UsbDriver> MakeSimDriver(SimBus& bus) {
+  return std::make_unique<SimUsbDriver>(bus);
+}
 
 }  // namespace vemo::sim

@@ -30,6 +30,8 @@ Bytes Reply5(Bytes frame) {
   return r;
 }
 
+using SimFixtureAlias = testing::SimFixture;
+
 class LinkTest : public SimFixture {
  protected:
   // Raw configurator reply readable by the PC `ms` after now (as soon as
@@ -352,6 +354,24 @@ TEST_F(LinkTest, ReadUsbExactAndWithin) {
   ReplyIn(5, {4});
   EXPECT_EQ(ReadUsbExact(b, 2, 30), 0);  // only one byte: the whole time passes
   EXPECT_EQ(b[0], 4);
+}
+
+}  // namespace
+}  // namespace vemo
+
+namespace vemo {
+namespace {
+
+TEST_F(SimFixtureAlias, RecordedErrorWithBytesWaitingStillEndsTheWait) {
+  // The queue reads as empty while an error stands; the wait must still pass time.
+  bus.InjectReply({255}, clock.NowUs());
+  clock.SleepMs(5);
+  Hw().usb.showErrors = false;
+  Hw().usb.Record("UsbRead", UsbStatus::Fail("x"));
+  const int64_t t0 = clock.NowMs();
+  TBuf buf{};
+  EXPECT_FALSE(WaitConfiguratorReply(255, 50, buf.data()));
+  EXPECT_EQ(clock.NowMs() - t0, 50);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "buslink/ProgressModel.h"
-
 #include <gtest/gtest.h>
 
 #include <tuple>
 #include <vector>
 
+#include "buslink/ProgressModel.h"
 #include "buslink/tests/support/FakePorts.h"
 
 namespace vemo {

@@ -50,16 +50,38 @@ struct IntCase {
 
 TEST(IniFileTest, IntegerTextsFollowTheRunTimeRules) {
   const IntCase cases[] = {
-      {"12", 12},         {" 12", 12},        {"+7", 7},          {"-7", -7},
-      {"$1F", 31},        {"$1f", 31},        {"0x10", 16},       {"0X10", 16},
-      {"x10", 16},        {"X10", 16},        {"%101", 5},        {"&17", 15},
-      {"-$10", -16},      {"$FFFFFFFF", -1},  {"2147483647", INT32_MAX},
-      {"-2147483648", INT32_MIN},             {"007", 7},         {"0", 0},
+      {"12", 12},
+      {" 12", 12},
+      {"+7", 7},
+      {"-7", -7},
+      {"$1F", 31},
+      {"$1f", 31},
+      {"0x10", 16},
+      {"0X10", 16},
+      {"x10", 16},
+      {"X10", 16},
+      {"%101", 5},
+      {"&17", 15},
+      {"-$10", -16},
+      {"$FFFFFFFF", -1},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"007", 7},
+      {"0", 0},
       // not integers: the default (-99) comes back
-      {"12a", -99},       {"", -99},          {"$", -99},         {"0x", -99},
-      {"-", -99},         {"1 2", -99},       {"%102", -99},      {"&8", -99},
-      {"2147483648", -99},                    {"-2147483649", -99},
-      {"$100000000", -99},                    {"1.5", -99},       {"- 1", -99},
+      {"12a", -99},
+      {"", -99},
+      {"$", -99},
+      {"0x", -99},
+      {"-", -99},
+      {"1 2", -99},
+      {"%102", -99},
+      {"&8", -99},
+      {"2147483648", -99},
+      {"-2147483649", -99},
+      {"$100000000", -99},
+      {"1.5", -99},
+      {"- 1", -99},
       {"true", -99},
   };
   for (const IntCase& c : cases) {
@@ -97,7 +119,7 @@ TEST(IniFileTest, ReadStringRules) {
       {"K=", "K", ""},
       {"K=a=b", "K", "a=b"},
       {"Klíč=č", "klíč", "č"},
-      {"ŽLUŤ=1", "ŽluŤ", "1"},     // ASCII letters fold
+      {"ŽLUŤ=1", "ŽluŤ", "1"},      // ASCII letters fold
       {"ŽLUŤ=1", "Žluť", "<def>"},  // other letters must match
       {"no equals sign", "no equals sign", "<def>"},
       {"=orphan", "", "<def>"},
@@ -123,8 +145,7 @@ TEST(IniFileTest, BooleansAreTrueOnlyForOne) {
 }
 
 TEST(IniFileTest, FirstDuplicateWinsAndSectionsAreNotMerged) {
-  IniFile ini = IniFile::FromString(
-      "[Dev]\nA=1\na=2\n[Other]\nX=1\n[DEV]\nA=3\nB=4\n");
+  IniFile ini = IniFile::FromString("[Dev]\nA=1\na=2\n[Other]\nX=1\n[DEV]\nA=3\nB=4\n");
   EXPECT_EQ(ini.ReadString("dev", "A", ""), "1");
   EXPECT_EQ(ini.ReadString("dev", "B", "none"), "none");
   EXPECT_FALSE(ini.ValueExists("Dev", "B"));
@@ -153,8 +174,8 @@ TEST(IniFileTest, SectionExistsNeedsAKey) {
 }
 
 TEST(IniFileTest, WritesKeepOrderCommentsAndAppendAtTheEndOfTheSection) {
-  IniFile ini = IniFile::FromString(
-      "[Zarizeni 1]\n; device\nTyp=31\n  ID = 5 \n\n[Zarizeni 2]\nTyp=6\n");
+  IniFile ini =
+      IniFile::FromString("[Zarizeni 1]\n; device\nTyp=31\n  ID = 5 \n\n[Zarizeni 2]\nTyp=6\n");
   ini.WriteInteger("zarizeni 1", "id", 7);
   ini.WriteString("Zarizeni 1", "M_Popis", "Zdroj");
   ini.WriteBool("Zarizeni 2", "Zmena", true);

@@ -102,12 +102,28 @@ TEST(RtlTest, TryStrToFloatTakesOnlyThePeriod) {
     const char* text;
     std::optional<double> value;
   } const cases[] = {
-      {"25.5", 25.5},   {"-2.25", -2.25}, {"+3", 3.0},        {"7.", 7.0},
-      {".5", 0.5},      {"1e3", 1000.0},  {"1.5E-2", 0.015},  {"2e+2", 200.0},
-      {" 1.5", 1.5},    {"1e-400", 0.0},  {"25,5", std::nullopt}, {"", std::nullopt},
-      {".", std::nullopt}, {"-", std::nullopt}, {"1e", std::nullopt}, {"1e+", std::nullopt},
-      {"1.5 ", std::nullopt}, {"1e400", std::nullopt}, {"inf", std::nullopt},
-      {"nan", std::nullopt}, {"0x10", std::nullopt}, {"$10", std::nullopt},
+      {"25.5", 25.5},
+      {"-2.25", -2.25},
+      {"+3", 3.0},
+      {"7.", 7.0},
+      {".5", 0.5},
+      {"1e3", 1000.0},
+      {"1.5E-2", 0.015},
+      {"2e+2", 200.0},
+      {" 1.5", 1.5},
+      {"1e-400", 0.0},
+      {"25,5", std::nullopt},
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"-", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e+", std::nullopt},
+      {"1.5 ", std::nullopt},
+      {"1e400", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"0x10", std::nullopt},
+      {"$10", std::nullopt},
   };
   for (const auto& c : cases) {
     double v = 0;
@@ -122,7 +138,7 @@ TEST(RtlTest, TryStrToFloatTakesOnlyThePeriod) {
 
 TEST(RtlTest, RoundingSendsHalvesToEven) {
   const std::pair<double, int64_t> cases[] = {
-      {0.5, 0},  {1.5, 2},   {2.5, 2},   {3.5, 4},    {-0.5, 0}, {-1.5, -2},
+      {0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0},  {-1.5, -2},
       {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {22.5, 22}, {23.5, 24},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(RoundHalfEven(in), out) << in;
@@ -195,8 +211,13 @@ TEST(RtlTest, Windows1250AndUtf8Texts) {
   EXPECT_EQ(Cp1250ToUtf8(uint8_t('A')), "A");
   // No byte for these: Cyrillic, an emoji, a broken sequence.
   EXPECT_EQ(Utf8ToCp1250("\xD0\x96"), "?");
-  EXPECT_EQ(Utf8ToCp1250("a\xF0\x9F\x98\x80" "b", '.'), "a.b");
-  EXPECT_EQ(Utf8ToCp1250("\xC3" "a"), "?a");
+  EXPECT_EQ(Utf8ToCp1250("a\xF0\x9F\x98\x80"
+                         "b",
+                         '.'),
+            "a.b");
+  EXPECT_EQ(Utf8ToCp1250("\xC3"
+                         "a"),
+            "?a");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the program uses, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,11 +23,13 @@ Bytes WithSum(Bytes f) {
 Bytes Carry(Bytes frame, uint8_t flag = 7, uint8_t repeat = 5) {
   frame = WithSum(std::move(frame));
   Bytes c{1, uint8_t(frame.size() + 4), repeat, flag};
-  c.insert(c.end(), frame.begin(), frame.end());
+  for (uint8_t b : frame) c.push_back(b);
   return c;
 }
 
-Bytes TypeRequest(uint8_t id) { return {1, id, 255, 7, 0, 9, 0}; }
+Bytes TypeRequest(uint8_t id) {
+  return {1, id, 255, 7, 0, 9, 0};
+}
 Bytes TypeAnswer(uint8_t id, uint16_t type) {
   return WithSum({7, 255, id, 9, 0, 10, uint8_t(type), uint8_t(type >> 8), 0});
 }
@@ -199,7 +202,7 @@ TEST_F(SimConfiguratorTest, EveryStoredFrameIsAnnouncedAndAFullBufferDrops) {
 
 TEST_F(SimConfiguratorTest, AlternativePollRemovesWithoutAck) {
   const Bytes f1 = WithSum({7, 255, 30, 7, 0, 7, 0});
-  const Bytes f2 = WithSum({7, 0, 31, 7, 0, 7, 0});  // broadcasts are stored too
+  const Bytes f2 = WithSum({7, 0, 31, 7, 0, 7, 0});      // broadcasts are stored too
   const Bytes other = WithSum({7, 12, 32, 7, 0, 7, 0});  // for another device: not stored
   bus.InjectBusFrame(f1, t0);
   bus.InjectBusFrame(other, t0 + 3000);
@@ -224,10 +227,8 @@ TEST_F(SimConfiguratorTest, ShortOnLineDReportsAllZeroAfterEveryTry) {
     uint8_t flag;
     Bytes replies;
   } cases[] = {
-      {7, {17, 5, 0, 0, 0, 0, 0}},
-      {6, {17, 5, 0, 0, 0, 0, 0}},
-      {0, {3, 17, 5, 0, 0, 0, 0, 0}},
-      {2, {3, 17, 5, 0, 0, 0, 0, 0}},
+      {7, {17, 5, 0, 0, 0, 0, 0}},      {6, {17, 5, 0, 0, 0, 0, 0}},
+      {0, {3, 17, 5, 0, 0, 0, 0, 0}},   {2, {3, 17, 5, 0, 0, 0, 0, 0}},
       {255, {3, 17, 5, 0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -258,7 +259,9 @@ TEST_F(SimConfiguratorTest, SendConfirmationDependsOnUsbFlag) {
     // To an ID nobody has, so only the configurator speaks.
     Send(Carry({4, 50, 255, 9, 0, 2, 1, 2, 0}, c.flag));
     EXPECT_EQ(ReadAll(20), c.replies) << int(c.flag);
-    if (!c.replies.empty()) EXPECT_EQ(bus.Trace().back().us, start + 13 * u + 9 * u);
+    if (!c.replies.empty()) {
+      EXPECT_EQ(bus.Trace().back().us, start + 13 * u + 9 * u);
+    }
   }
   EXPECT_EQ(bus.SentOnBus().size(), 6u);
 }
@@ -325,8 +328,7 @@ TEST_F(SimConfiguratorTest, FaultsHitTheCountedAnswer) {
       {"drop second", [&] { bus.DropAnswer(2); }, good, {6}},
       {"wrong code", [&] { bus.WrongAnswerCode(1, 0); }, Cat({5}, wrongCode), good},
       {"bad sum", [&] { bus.BadChecksum(1); }, Cat({5}, badSum), good},
-      {"short payload", [&] { bus.ShortPayload(1); }, Bytes(good.begin(), good.begin() + 5),
-       good},
+      {"short payload", [&] { bus.ShortPayload(1); }, Bytes(good.begin(), good.begin() + 5), good},
   };
   for (const auto& c : cases) {
     c.inject();
@@ -441,8 +443,8 @@ TEST_F(SimConfiguratorTest, TraceHoldsEveryChunkWithItsTimes) {
   EXPECT_EQ(tr[1].bytes, Bytes{255});
   EXPECT_EQ(tr[1].doneUs, t0 + 3 * u + 2000);
   EXPECT_EQ(bus.WrittenByPc(), (Bytes{0, 2}));
-  const std::string text = "1000000 PC->CF 00 02\n1000348 CF->PC FF\n" +
-                           std::to_string(tr[2].us) + " CF->PC 1A\n";
+  const std::string text =
+      "1000000 PC->CF 00 02\n1000348 CF->PC FF\n" + std::to_string(tr[2].us) + " CF->PC 1A\n";
   EXPECT_EQ(bus.TraceText(), text);
 
   const std::string path = ::testing::TempDir() + "sim_trace_test.txt";

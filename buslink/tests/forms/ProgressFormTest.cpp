@@ -1,5 +1,3 @@
-#include "buslink/ProgressUnit.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +5,7 @@
 #include <QPushButton>
 
 #include "buslink/ProgressModel.h"
+#include "buslink/ProgressUnit.h"
 #include "buslink/QtPlacement.h"
 #include "buslink/QtPorts.h"
 #include "buslink/tests/forms/FormInput.h"
@@ -15,8 +14,6 @@
 namespace vemo {
 namespace {
 
-using testing::KeyClick;
-using testing::KeyClicks;
 using testing::MouseClick;
 
 class ProgressFormTest : public ::testing::Test {

@@ -8,11 +8,11 @@
 
 #include "buslink/HesloUnit.h"
 #include "buslink/ModalResult.h"
-#include "buslink/tests/forms/FormInput.h"
 #include "buslink/QtDialogPorts.h"
 #include "buslink/SelectUnit.h"
 #include "buslink/UlozitKonfiguraciUnit.h"
 #include "buslink/WaitUnit.h"
+#include "buslink/tests/forms/FormInput.h"
 
 namespace vemo {
 namespace {
@@ -129,11 +129,9 @@ TEST(SelectFormTest, WidthFollowsTheQuestionButNotBelow250) {
     QString question;
     bool wide;
   } cases[] = {
-      {"Vyberte typ aktualizace firmwaru, který chcete provést na všech zařízeních sběrnice",
-       true},
+      {"Vyberte typ aktualizace firmwaru, který chcete provést na všech zařízeních sběrnice", true},
       {"Typ", false},
-      {"Vyberte zařízení, jehož firmware se má nahrát do konfigurátoru přes sériovou linku",
-       true},
+      {"Vyberte zařízení, jehož firmware se má nahrát do konfigurátoru přes sériovou linku", true},
   };
   for (const Case& c : cases) {
     form.Label1->setText(c.question);
@@ -168,10 +166,8 @@ TEST(SelectFormTest, ReturnsTheChosenIndex) {
             mrOk);
   EXPECT_EQ(form.ItemIndex(), 2);
 
-  EXPECT_EQ(RunModal(form, [&] { KeyClick(form.SelectListBox, Qt::Key_Escape); }),
-            mrCancel);
-  EXPECT_EQ(RunModal(form, [&] { MouseClick(form.CancelBtn); }),
-            mrCancel);
+  EXPECT_EQ(RunModal(form, [&] { KeyClick(form.SelectListBox, Qt::Key_Escape); }), mrCancel);
+  EXPECT_EQ(RunModal(form, [&] { MouseClick(form.CancelBtn); }), mrCancel);
 }
 
 TEST(UlozitKonfiguraciFormTest, SaveOrNot) {

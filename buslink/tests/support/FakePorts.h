@@ -65,6 +65,7 @@ class FakeProgress : public ProgressPort {
   void SetTitle(const std::string& t) override;
   void SetGauge(int mn, int mx, int p) override;
   void SetGauge2(bool v, int mn, int mx, int p) override;
+  bool Gauge2Visible() const override { return gauge2; }
 };
 
 }  // namespace vemo::testing

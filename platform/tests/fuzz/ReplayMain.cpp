@@ -50,8 +50,7 @@ int main(int argc, char** argv) {
     } else if (!RunFile(arg)) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
       return 1;
-    }
-    else {
+    } else {
       ++count;
     }
   }

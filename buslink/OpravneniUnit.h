@@ -1,0 +1,48 @@
+// Access dialog: shown by the reader and module logins when a device refuses
+// the stored passwords. OK sets AccessPassword and, when a code-table file is
+// named, the code table; the callers then try the login again.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vemo {
+
+class TOpravneniForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TOpravneniForm(QWidget* parent = nullptr);
+
+  // Modal; mrOk (OK, Enter) or mrCancel (Cancel, Escape, any other close).
+  int ShowModal();
+
+  QLabel* Label3 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* HesloEdit = nullptr;
+  QLabel* STLabel = nullptr;
+  QLineEdit* CodeTableEdit = nullptr;
+  QPushButton* SelectBtn = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+  QLabel* Image1 = nullptr;
+
+ public slots:
+  void SelectBtnClick();
+  void OKBtnClick();
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+
+  int designedLeft_ = 0;
+};
+
+}  // namespace vemo

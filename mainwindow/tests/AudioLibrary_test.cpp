@@ -1,0 +1,77 @@
+#include "mainwindow/AudioLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "buslink/tests/support/FakePorts.h"
+
+namespace vemo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AudioLibraryTest : public ::testing::Test {
+ protected:
+  testing::FakeUi ui;
+  testing::FakeProgress progress;
+
+  void SetUp() override { SetPorts({&ui, &progress, nullptr}); }
+  void TearDown() override {
+    ShutdownAudioLibrary();
+    SetPorts({});
+  }
+};
+
+TEST_F(AudioLibraryTest, MissingLibraryNamesThePathTriedFirst) {
+  LoadAudioLibrary({"/nonexistent/lib/libportaudio.so.2", "libportaudio-missing.so.2"});
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+  EXPECT_EQ(ui.messages[0].text, "Nemohu nalézt audio knihovnu /nonexistent/lib/libportaudio.so.2");
+  EXPECT_EQ(ui.messages[0].buttons, unsigned(mbIgnore));
+  EXPECT_EQ(AudioState(), kAudioMissing);
+}
+
+TEST_F(AudioLibraryTest, FileBesideTheProgramThatDoesNotLoad) {
+  const fs::path dir = fs::temp_directory_path() / "vemo_audio_broken";
+  fs::create_directories(dir / "lib");
+  const std::string path = (dir / "lib" / "libportaudio.so.2").string();
+  std::ofstream(path) << "not a library";
+  // The broken file beside the program is not passed over for the system's.
+  LoadAudioLibrary({path, "libportaudio.so.2"});
+  fs::remove_all(dir);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text,
+            "Nemohu načíst knihovnu " + path + ", nebudou fungovat audio funkce");
+  EXPECT_EQ(ui.messages[0].buttons, unsigned(mbIgnore));
+  EXPECT_EQ(AudioState(), kAudioFound);
+}
+
+TEST_F(AudioLibraryTest, LibraryWithoutTheEntryPointsDoesNotLoad) {
+  LoadAudioLibrary({"/nonexistent/lib/libportaudio.so.2", "libz.so.1"});
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text,
+            "Nemohu načíst knihovnu libz.so.1, nebudou fungovat audio funkce");
+  EXPECT_EQ(AudioState(), kAudioFound);
+  EXPECT_EQ(AudioLib().api.Initialize, nullptr);
+}
+
+TEST_F(AudioLibraryTest, SystemLibraryWhenNoneIsBesideTheProgram) {
+  LoadAudioLibrary({"/nonexistent/lib/libportaudio.so.2", "libportaudio.so.2"});
+  ASSERT_NE(AudioState(), kAudioMissing);
+  if (AudioState() == kAudioReady) {
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_NE(AudioLib().api.OpenStream, nullptr);
+    ShutdownAudioLibrary();
+    EXPECT_EQ(AudioLib().handle, nullptr);
+  } else {
+    // A machine without sound: the library loads but does not initialise.
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("Chyba inicializace audio zařízení ", 0), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace vemo

@@ -1,0 +1,101 @@
+// The bus file of the simulated bus and its messages for the user.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+
+#include "sim/SimBus.h"
+
+namespace vemo::sim {
+namespace {
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+TEST(SimBusFileTest, LoadsBusSettingsAndDevices) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  bus.AddGeneric(99, 1);
+  const std::string path = WriteFile("bus_ok.ini",
+                                     "\xEF\xBB\xBF; comment\r\n"
+                                     "[bus]\r\n"
+                                     " BusBaud = 19200 \r\n"
+                                     "BufferCapacity=4\r\n"
+                                     "Firmware=1.2.2019\r\n"
+                                     "[Device1]\r\n"
+                                     "ID=10\r\nType=31\r\nType=5\r\n"  // first duplicate wins
+                                     "Firmware=3.5.2023\r\n"
+                                     "[DEVICE2]\r\n"
+                                     "id=$14\r\ntype=0x0123\r\n");
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(bus.busBaud, 19200);
+  EXPECT_EQ(bus.bufferCapacity, 4);
+  EXPECT_EQ(bus.deviceAnswerUs, 1000);
+  EXPECT_EQ((std::array{bus.fwDay, bus.fwMonth, bus.fwYear}), (std::array<uint8_t, 3>{1, 2, 19}));
+  EXPECT_EQ(bus.Find(99), nullptr) << "the file replaces the bus";
+  ASSERT_NE(bus.Find(10), nullptr);
+  EXPECT_EQ(bus.Find(10)->type, 31);
+  EXPECT_EQ((std::array{bus.Find(10)->fwDay, bus.Find(10)->fwMonth, bus.Find(10)->fwYear}),
+            (std::array<uint8_t, 3>{3, 5, 23}));
+  ASSERT_NE(bus.Find(20), nullptr);
+  EXPECT_EQ(bus.Find(20)->type, 0x123);
+}
+
+TEST(SimBusFileTest, FactoryMakesTheDevices) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  std::vector<std::pair<int, int>> made;
+  bus.makeDevice = [&](int id, uint16_t type) -> std::unique_ptr<SimDevice> {
+    made.push_back({id, type});
+    return type == 31 ? std::make_unique<SimDevice>(id, type) : nullptr;
+  };
+  const char* src = std::getenv("VEMO_SOURCE_DIR");
+  if (!src) GTEST_SKIP() << "VEMO_SOURCE_DIR not set (run through ctest)";
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(std::string(src) + "/data/sim/demo.ini", err)) << err;
+  EXPECT_EQ(made, (std::vector<std::pair<int, int>>{{10, 31}, {20, 19}, {30, 28}, {1, 6}}));
+  EXPECT_NE(bus.Find(1), nullptr) << "no factory device: a generic one";
+}
+
+TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::string message;  // after "Chyba v souboru simulované sběrnice <path> na řádku "
+  } cases[] = {
+      {"bad_id.ini", "[Device1]\nType=31\nID=300\n", "3: ID musí být 1 až 254"},
+      {"bad_type.ini", "[Device1]\nID=3\nType=abc\n", "3: chybný typ zařízení"},
+      {"no_type.ini", "[Bus]\n[Device7]\nID=3\n", "2: sekce [Device7] nemá ID a Type"},
+      {"bad_key.ini", "[Device1]\nID=3\nType=1\nColor=red\n", "4: neznámá položka color"},
+      {"bad_section.ini", "\n[Devices]\n", "2: neznámá sekce [Devices]"},
+      {"bad_line.ini", "[Bus]\nBusBaud\n", "2: řádek nemá tvar jméno=hodnota"},
+      {"outside.ini", "ID=3\n", "1: položka mimo sekci"},
+      {"bad_date.ini", "[Bus]\nFirmware=32.1.2020\n", "2: chybné datum firmware (d.m.rrrr)"},
+  };
+  for (const auto& c : cases) {
+    VirtualClock clock;
+    SimBus bus(clock);
+    bus.AddGeneric(5, 9);
+    const std::string path = WriteFile(c.name, c.text);
+    std::string err;
+    EXPECT_FALSE(bus.LoadBusFile(path, err)) << c.name;
+    EXPECT_EQ(err, "Chyba v souboru simulované sběrnice " + path + " na řádku " + c.message);
+    EXPECT_NE(bus.Find(5), nullptr) << c.name;
+    EXPECT_EQ(bus.busBaud, 57600) << c.name;
+  }
+  VirtualClock clock;
+  SimBus bus(clock);
+  std::string err;
+  const std::string missing = ::testing::TempDir() + "no_such_bus.ini";
+  EXPECT_FALSE(bus.LoadBusFile(missing, err));
+  EXPECT_EQ(err, "Soubor simulované sběrnice nelze načíst: " + missing);
+}
+
+}  // namespace
+}  // namespace vemo::sim
