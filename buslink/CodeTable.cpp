@@ -60,22 +60,37 @@ uint8_t Scramble(const Round& r, uint8_t x, bool inverse) {
   };
   const TCodeTable& t = r.t;
   switch (r.v & 15) {
-    case 0: return rotate(r.v >> 4);
-    case 1: return x ^ t[r.v];
-    case 3: return x ^ uint8_t(r.a);
-    case 5: return x ^ uint8_t(r.i);
-    case 6: return rotate(unsigned(r.a));
-    case 7: return rotate(unsigned(r.i));
+    case 0:
+      return rotate(r.v >> 4);
+    case 1:
+      return x ^ t[r.v];
+    case 3:
+      return x ^ uint8_t(r.a);
+    case 5:
+      return x ^ uint8_t(r.i);
+    case 6:
+      return rotate(unsigned(r.a));
+    case 7:
+      return rotate(unsigned(r.i));
     // Key bytes 254 and 255 would reach past the table; the devices wrap too.
-    case 8: return ExchangeBits(x, t[(r.k + 1) & 255], t[(r.k + 2) & 255]);
-    case 9: return ExchangeBits(x, unsigned(r.a), unsigned(r.i));
-    case 10: return rotate(unsigned(r.a + r.i));
-    case 11: return rotate(r.k >> 4);
-    case 12: return rotate(t[r.k]);
-    case 13: return rotate(r.v >> 5);
-    case 14: return ExchangeBits(x, r.k >> 4, r.v >> 4);
-    case 15: return ExchangeBits(x, r.k >> 3, r.v >> 5);
-    default: return x;
+    case 8:
+      return ExchangeBits(x, t[(r.k + 1) & 255], t[(r.k + 2) & 255]);
+    case 9:
+      return ExchangeBits(x, unsigned(r.a), unsigned(r.i));
+    case 10:
+      return rotate(unsigned(r.a + r.i));
+    case 11:
+      return rotate(r.k >> 4);
+    case 12:
+      return rotate(t[r.k]);
+    case 13:
+      return rotate(r.v >> 5);
+    case 14:
+      return ExchangeBits(x, r.k >> 4, r.v >> 4);
+    case 15:
+      return ExchangeBits(x, r.k >> 3, r.v >> 5);
+    default:
+      return x;
   }
 }
 
@@ -86,11 +101,17 @@ int32_t Wrap(int32_t value, int32_t size) {
 
 }  // namespace
 
-CipherState& Cipher() { return State(); }
+CipherState& Cipher() {
+  return State();
+}
 
-void ResetCipher() { State() = Fresh(); }
+void ResetCipher() {
+  State() = Fresh();
+}
 
-std::string ShippedDefaultPassword() { return "trombix"; }
+std::string ShippedDefaultPassword() {
+  return "trombix";
+}
 
 std::string LoadDefaultPassword(const std::string& iniPath) {
   const IniFile ini(iniPath);
@@ -179,7 +200,9 @@ void CodeTableDecrypt(const uint8_t* key, uint8_t* buf, int32_t keyLen, int32_t 
   CodeTableDecrypt(State().CodeTable, key, buf, keyLen, bufLen, rounds);
 }
 
-bool IsCodeTableUnchanged() { return State().CodeTable == State().LastCodeTable; }
+bool IsCodeTableUnchanged() {
+  return State().CodeTable == State().LastCodeTable;
+}
 
 bool ReadCodeTableFile(const std::string& path, TCodeTable& table, std::string& error) {
   const std::string unreadable = "Soubor " + path + " nelze přečíst.";

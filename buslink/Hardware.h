@@ -195,4 +195,70 @@ int32_t CodeLengthForType(int32_t codeType);
 
 // ===== end of bus frames and configurator commands
 
+// ===== Device memory transfers (HardwareMemory.cpp)
+
+// The memory image of one device; callers size and fill the arrays.
+struct TDevMemory {
+  std::vector<uint8_t> Eeprom;
+  std::vector<uint8_t> Flash;
+};
+
+// A dynamic array of bytes: the target of the record-list readers and of
+// file downloads.
+using DPole = std::vector<uint8_t>;
+
+// Answer waits per send, in ms.
+constexpr int32_t kMemReadMs = 200;
+constexpr int32_t kMemWriteMs = 280;   // EEPROM and 32-bit writes
+constexpr int32_t kFlashWriteMs = 330;  // FLASH writes and commits
+constexpr int32_t kFlashEraseMs = 3000;
+// Answer code of a finished FLASH write in some device families.
+constexpr uint8_t caFlashDone = 14;
+
+// Largest block that fits one request and its answer in a bus frame.
+constexpr int32_t kMaxMemBlock = 241;    // EEPROM and FLASH (16-bit addresses)
+constexpr int32_t kMaxMem32Chunk = 243;  // 32-bit and record reads
+
+// Block transfers. Counts and addresses are byte counts; the results are the
+// bytes moved before the operation ended, or whether it completed. Each block
+// is sent up to 5 times; the progress window is the gauge and, while it is
+// hidden, the next block is not started. Blocks that do not fit a frame are
+// refused before anything is sent (0 / false). The EEPROM operations,
+// WriteDeviceMemory32, ReadDeviceRecords32 and DeleteDeviceRecords first send
+// InitConfig without a password and end at once when it fails.
+int32_t ReadDeviceEeprom(int32_t id, int32_t address, int32_t len, int32_t block, uint8_t* buf);
+// After the block at device address 0 is answered, later blocks go to newId.
+int32_t WriteDeviceEeprom(int32_t id, int32_t newId, int32_t address, int32_t len, int32_t block,
+                          const uint8_t* buf);
+int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t len,
+                            int32_t block, int32_t answerCmd, const uint8_t* buf);
+// Replaces DoorPanels().CodeList with the records up to the end record.
+bool ReadCodeList(int32_t source, int32_t id, int32_t address);
+// Fills DoorPanels().Actions from the first 64 bytes read; unchanged on false.
+bool ReadActions(int32_t source, int32_t id, int32_t len, int32_t address);
+// True when every block was read; false with `buf` untouched when a block got
+// no answer, false with the blocks read so far (the rest zeros) on Stop.
+bool ReadDeviceFlash(int32_t source, int32_t id, int32_t len, int32_t address, int32_t block,
+                     uint8_t* buf);
+int32_t WriteDeviceFlash(int32_t id, int32_t len, int32_t address, int32_t progressBase,
+                         int32_t progressMax, int32_t block, int32_t answerCmd,
+                         const uint8_t* data);
+bool FinishDeviceFlashWrite(int32_t source, int32_t dest, int32_t answerSource,
+                            int32_t answerCmd, int32_t address);
+// Start and end are sent as 16-bit values: 0x10000 goes out as 0.
+bool EraseDeviceFlash(int32_t source, int32_t id, int32_t start, int32_t end, int32_t timeoutMs);
+// Answers with count 0 count as failed tries; 5 failures in a row end it.
+int32_t ReadDeviceMemory32(int32_t id, int32_t address, int32_t len, int32_t chunk,
+                           uint8_t* buf);
+// Writes whole 32-byte chunks, the last one padded with 0xFF; returns the
+// bytes of `data` written (at most len). One send per chunk, no cancel.
+int32_t WriteDeviceMemory32(int32_t id, int32_t address, int32_t len, const uint8_t* data);
+bool FinishDeviceWrite32(int32_t source, int32_t dest, int32_t answerSource, int32_t answerCmd,
+                         int32_t address);
+int32_t ReadDeviceRecords32(int32_t id, int32_t address, int32_t len, int32_t chunk,
+                            int32_t retries, uint8_t* buf);
+bool DeleteDeviceRecords(int32_t id);
+
+// ===== end of device memory transfers
+
 }  // namespace vemo

@@ -13,6 +13,8 @@
 
 namespace vemo {
 
+THesloForm* HesloForm = nullptr;
+
 THesloForm::THesloForm(const QString& defaultPassword, QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle("Zadejte heslo");

@@ -39,4 +39,7 @@ class THesloForm : public QDialog {
   int designedLeft_ = 0;
 };
 
+// The program-wide instance, created at start-up.
+extern THesloForm* HesloForm;
+
 }  // namespace vemo

@@ -89,13 +89,21 @@ TOpravneniForm::TOpravneniForm(QWidget* parent) : QDialog(parent) {
   FormCreate();
 }
 
-int TOpravneniForm::ShowModal() { return exec(); }
+int TOpravneniForm::ShowModal() {
+  return exec();
+}
 
-void TOpravneniForm::reject() { done(mrCancel); }
+void TOpravneniForm::reject() {
+  done(mrCancel);
+}
 
-void TOpravneniForm::FormCreate() { designedLeft_ = x(); }
+void TOpravneniForm::FormCreate() {
+  designedLeft_ = x();
+}
 
-void TOpravneniForm::FormShow() { PlaceForm(*this, designedLeft_); }
+void TOpravneniForm::FormShow() {
+  PlaceForm(*this, designedLeft_);
+}
 
 void TOpravneniForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

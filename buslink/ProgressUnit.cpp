@@ -8,6 +8,8 @@
 #include "controls/GaugesUnit.h"
 
 namespace vemo {
+
+TProgressForm* ProgressForm = nullptr;
 namespace {
 
 constexpr int kClientWidth = 463;

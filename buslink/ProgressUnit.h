@@ -50,4 +50,7 @@ class TProgressForm : public QWidget, public ProgressPort {
   int designedLeft_ = 0;
 };
 
+// The program-wide instance, created at start-up.
+extern TProgressForm* ProgressForm;
+
 }  // namespace vemo

@@ -10,6 +10,8 @@
 #include "buslink/QtPlacement.h"
 
 namespace vemo {
+
+TSelectForm* SelectForm = nullptr;
 namespace {
 
 constexpr int kMargin = 8;

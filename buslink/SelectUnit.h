@@ -41,4 +41,7 @@ class TSelectForm : public QDialog {
   int designedLeft_ = 0;
 };
 
+// The program-wide instance, created at start-up.
+extern TSelectForm* SelectForm;
+
 }  // namespace vemo

@@ -10,6 +10,8 @@
 
 namespace vemo {
 
+TUlozitKonfiguraciForm* UlozitKonfiguraciForm = nullptr;
+
 TUlozitKonfiguraciForm::TUlozitKonfiguraciForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Upozornění");
   setFixedSize(438, 157);

@@ -36,4 +36,7 @@ class TUlozitKonfiguraciForm : public QDialog {
   int designedLeft_ = 0;
 };
 
+// The program-wide instance, created at start-up.
+extern TUlozitKonfiguraciForm* UlozitKonfiguraciForm;
+
 }  // namespace vemo

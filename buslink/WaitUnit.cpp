@@ -7,6 +7,8 @@
 
 namespace vemo {
 
+TWaitForm* WaitForm = nullptr;
+
 TWaitForm::TWaitForm(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle("Čekejte");

@@ -25,4 +25,7 @@ class TWaitForm : public QWidget {
   int designedLeft_ = 0;
 };
 
+// The program-wide instance, created at start-up.
+extern TWaitForm* WaitForm;
+
 }  // namespace vemo

@@ -81,8 +81,7 @@ void LoadAudioLibrary(const AudioLibrarySearch& search) {
   }
   if (loadFailed) {
     Ui().MessageBox(MsgKind::Error,
-                    "Nemohu načíst knihovnu " + path + ", nebudou fungovat audio funkce",
-                    mbIgnore);
+                    "Nemohu načíst knihovnu " + path + ", nebudou fungovat audio funkce", mbIgnore);
     return;
   }
   const PaError result = s.api.Initialize();

@@ -34,7 +34,7 @@ struct PortAudioApi {
 
 // Where the library is looked for; tests point both elsewhere.
 struct AudioLibrarySearch {
-  std::string besideProgram;                   // tried first; a path
+  std::string besideProgram;                     // tried first; a path
   std::string systemName = "libportaudio.so.2";  // then the loader's search
 };
 
@@ -48,7 +48,9 @@ struct AudioLibraryState {
   PortAudioApi api;
 };
 AudioLibraryState& AudioLib();
-inline int AudioState() { return AudioLib().AudioState; }
+inline int AudioState() {
+  return AudioLib().AudioState;
+}
 
 // Loads and initialises the library; each failure shows one error box with
 // an Ignore button and leaves the program running without audio.

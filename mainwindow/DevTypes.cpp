@@ -8,7 +8,7 @@
 
 #include "buslink/Hardware.h"
 #include "mainwindow/XmlAttr.h"
-#include "platform/IniFile.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -68,7 +68,7 @@ void LoadExtended(const std::string& path) {
   for (const std::string& line : TextLines(text)) {
     const std::vector<std::string> words = Words(line);
     int32_t code = 0;
-    if (!TryValInt32("$0" + (words.empty() ? std::string() : words[0]), code)) continue;
+    if (!TryStrToInt("$0" + (words.empty() ? std::string() : words[0]), code)) continue;
     st.ExtCodes.push_back(static_cast<uint8_t>(code & 0xFF));
     st.ExtNames.push_back(words.size() > 1 ? words[1] : std::string());
   }
@@ -84,6 +84,18 @@ void ResetDevTypeTable() {
   State() = DevTypesState{};
   Hw().DevTypes.clear();
 }
+
+namespace {
+// The type code follows the shared integer rule, except that a bare "x"
+// prefix is not a number here ("x1" is skipped); outside 1..255 counts as 0.
+int32_t TypeCodeAttr(const pugi::xml_node& node) {
+  std::string text;
+  GetXmlTextAttr(text, node, "Value");
+  const size_t first = text.find_first_not_of(" \t");
+  if (first != std::string::npos && (text[first] == 'x' || text[first] == 'X')) return 0;
+  return GetXmlIntAttr(node, "Value", 0, 0, 255);
+}
+}  // namespace
 
 std::string LoadDevTypes(const std::string& baseDir) {
   ResetDevTypeTable();
@@ -107,7 +119,7 @@ std::string LoadDevTypes(const std::string& baseDir) {
     if (node.type() != pugi::node_element || std::strcmp(node.name(), "Value") != 0) continue;
     TDevType t;
     GetXmlTextAttr(t.Name, node, "Name");
-    t.Value = GetXmlIntAttr(node, "Value", 0, 0, 255);
+    t.Value = TypeCodeAttr(node);
     if (t.Name.empty() || t.Value == 0) continue;
     GetXmlTextAttr(t.ShortName, node, "ShortName");
     table.push_back(std::move(t));

@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "buslink/Hardware.h"
-#include "platform/usb/UsbDriver.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/usb/UsbDriver.h"
 
 #ifndef VEMO_VERSION
 #define VEMO_VERSION "0.0.0.0"
@@ -16,7 +16,9 @@
 namespace vemo {
 namespace {
 
-int ReadPart(std::string_view text) { return StrToIntDef(std::string(text), 0); }
+int ReadPart(std::string_view text) {
+  return StrToIntDef(std::string(text), 0);
+}
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -28,7 +30,9 @@ int HexValue(char c) {
   return c - 'A' + 10;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -78,7 +82,9 @@ MainWindowState& MainState() {
   return state;
 }
 
-void ResetMainState() { MainState() = MainWindowState(); }
+void ResetMainState() {
+  MainState() = MainWindowState();
+}
 
 int IconTypeCode(std::string_view fileName) {
   if (fileName.size() < 6) return -1;
@@ -142,7 +148,9 @@ std::string FileVersionText(std::string_view buildVersion) {
   return out;
 }
 
-std::string ProgramFileVersion() { return FileVersionText(VEMO_VERSION); }
+std::string ProgramFileVersion() {
+  return FileVersionText(VEMO_VERSION);
+}
 
 std::vector<std::string> OpenFirstInterfaceInterim() {
   std::vector<std::string> listed;

@@ -28,7 +28,9 @@ constexpr const char* kDorevozodivoIni = "Dorevozodivo.ini";
 TReferenceDate ParseReferenceDate(std::string_view text);
 // Dates compare by day + 32 * month + 384 * year.
 int64_t DateKey(int year, int month, int day);
-inline int64_t DateKey(const TReferenceDate& d) { return DateKey(d.Year, d.Month, d.Day); }
+inline int64_t DateKey(const TReferenceDate& d) {
+  return DateKey(d.Year, d.Month, d.Day);
+}
 
 // Reads the optional Dorevozodivo.ini at `path`: its date replaces `date` only
 // when it is later; `varovaniUkladani` takes [Konfigurace] VarovaniUkladani

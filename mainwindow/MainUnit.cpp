@@ -18,6 +18,7 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
+#include "buslink/CodeTable.h"
 #include "buslink/Hardware.h"
 #include "buslink/QtPlacement.h"
 #include "mainwindow/AudioLibrary.h"
@@ -29,7 +30,9 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString Q(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 // Designed layout (client area below the menu).
 constexpr int kDesignWidth = 661;
@@ -172,11 +175,10 @@ void TMainForm::BuildControls() {
   Vypis->setContextMenuPolicy(Qt::CustomContextMenu);
 
   // Two columns of buttons; the handlers land with their operations.
-  ProhledatButton = MakeButton(client, "ProhledatButton", "Prohledat",
-                               "Prohledá seznam zařízení Vemo", 0, 0);
-  KonfigurovatButton =
-      MakeButton(client, "KonfigurovatButton", "Konfigurovat",
-                 "Nakonfiguruje postupně všechna zařízení v systému", 1, 0);
+  ProhledatButton =
+      MakeButton(client, "ProhledatButton", "Prohledat", "Prohledá seznam zařízení Vemo", 0, 0);
+  KonfigurovatButton = MakeButton(client, "KonfigurovatButton", "Konfigurovat",
+                                  "Nakonfiguruje postupně všechna zařízení v systému", 1, 0);
   PridatButton = MakeButton(client, "PridatButton", "Přidat",
                             "Přidá zařízení do seznamu (pokud se neshoduje ID a typ, nepůjde "
                             "zařízení číst ani konfigurovat)",
@@ -192,11 +194,11 @@ void TMainForm::BuildControls() {
                              "Otevření seznamu zařízení a jejich parametrů", 0, 3);
   UlozitButton = MakeButton(client, "UlozitButton", "Uložit",
                             "Uložení seznamu zařízení a jejich parametrů", 1, 3);
-  SeznamBtn = MakeButton(client, "SeznamBtn", "Seznam", "Export do souboru seznam hesel a čísel",
-                         0, 4);
-  ProhledatUSB = MakeButton(
-      client, "ProhledatUSB", "Prohledat USB",
-      "Vytvoří seznam USB zařízení vhodných ke komunikaci s konfigurátorem Vemo", 1, 4);
+  SeznamBtn =
+      MakeButton(client, "SeznamBtn", "Seznam", "Export do souboru seznam hesel a čísel", 0, 4);
+  ProhledatUSB =
+      MakeButton(client, "ProhledatUSB", "Prohledat USB",
+                 "Vytvoří seznam USB zařízení vhodných ke komunikaci s konfigurátorem Vemo", 1, 4);
   ZakazBtn = MakeButton(client, "ZakazBtn", "Zakázat",
                         "Dočasně zakáže tlačítka na zařízení (znemožní uživateli používat "
                         "zařízení)\nPravé tlačítko zobrazí další funkce",
@@ -205,8 +207,8 @@ void TMainForm::BuildControls() {
                         "Povolí tlačítka na zařízení (umožní uživateli používat zařízení)\n"
                         "Pravé tlačítko zobrazí další funkce",
                         1, 5);
-  BitBtn2 = MakeButton(client, "BitBtn2", "Konflikty", "Vyhledá konflikty v seznamu zařízení", 0,
-                       6);
+  BitBtn2 =
+      MakeButton(client, "BitBtn2", "Konflikty", "Vyhledá konflikty v seznamu zařízení", 0, 6);
   FirmwareBtn = MakeButton(client, "FirmwareBtn", "Firmware",
                            "Aktualizuje firmware ve vybraném zařízení (pokud to umožňuje)", 1, 6);
   NastavitHeslaBtn = MakeButton(client, "NastavitHeslaBtn", "Nastavit hesla",
@@ -331,11 +333,15 @@ void TMainForm::FormCreate() {
 
   MainState().ReferenceDate = ParseReferenceDate(kBuiltInReferenceDate);
   ReadDorevozodivo(kDorevozodivoIni, MainState().ReferenceDate, VarovaniUkladani);
+  // The default device password is a setting of the same file.
+  LoadDefaultPassword(kDorevozodivoIni);
 
   SetPlacementRoutine([this](int x) { return MonitorLeft(x); });
 }
 
-void TMainForm::LoadDeviceIcons() { vemo::LoadDeviceIcons("Images", ObrazkyZarizeni); }
+void TMainForm::LoadDeviceIcons() {
+  vemo::LoadDeviceIcons("Images", ObrazkyZarizeni);
+}
 
 void TMainForm::LoadDevTypes() {
   const std::string error = vemo::LoadDevTypes("");
@@ -363,15 +369,21 @@ void TMainForm::FormDestroy() {
   SetPlacementRoutine({});
 }
 
-void TMainForm::KonecMIClick() { close(); }
+void TMainForm::KonecMIClick() {
+  close();
+}
 
 void TMainForm::ProhledatButtonContextPopup(const QPoint& pos) {
   ScanMenu->popup(ProhledatButton->mapToGlobal(pos));
 }
 
-void TMainForm::ZobrazeniClick() { Vypis->viewport()->update(); }
+void TMainForm::ZobrazeniClick() {
+  Vypis->viewport()->update();
+}
 
-bool TMainForm::HexView() const { return HexadecimalniMI->isChecked(); }
+bool TMainForm::HexView() const {
+  return HexadecimalniMI->isChecked();
+}
 
 int TMainForm::MonitorLeft(int x) const {
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();

@@ -122,9 +122,9 @@ class TMainForm : public QMainWindow {
   TImageList ObrazkyZarizeni{16, 16};
 
   // --- file dialogs
-  FileDialogRequest OpenDialog1;    // project file
-  FileDialogRequest SaveDialog1;    // project file
-  FileDialogRequest ExportDialog;   // password list
+  FileDialogRequest OpenDialog1;   // project file
+  FileDialogRequest SaveDialog1;   // project file
+  FileDialogRequest ExportDialog;  // password list
   FileDialogRequest FirmwareDialog;
 
   // Offer to save after a complete quick scan with reading.

@@ -52,7 +52,9 @@ int DesignDensity(const std::string& optionText) {
   return value;
 }
 
-bool ScalingWanted(const std::string& optionText) { return optionText != kNoScaleOption; }
+bool ScalingWanted(const std::string& optionText) {
+  return optionText != kNoScaleOption;
+}
 
 int ScaleValue(int v, int density, int designDpi) {
   const int64_t num = int64_t(v) * density;

@@ -1,6 +1,6 @@
 #include "mainwindow/XmlAttr.h"
 
-#include "platform/IniFile.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -14,7 +14,7 @@ int32_t GetXmlIntAttr(const pugi::xml_node& element, const char* name, int32_t d
   const pugi::xml_attribute attr = element.attribute(name);
   if (!attr) return def;
   int32_t v = 0;
-  if (!TryValInt32(attr.value(), v) || v < min || v > max) return def;
+  if (!TryStrToInt(attr.value(), v) || v < min || v > max) return def;
   return v;
 }
 

@@ -10,7 +10,14 @@
 #include <vector>
 
 #include "buslink/Hardware.h"
+#include "buslink/CodeTable.h"
+#include "buslink/HesloUnit.h"
+#include "buslink/ProgressUnit.h"
+#include "buslink/QtDialogPorts.h"
 #include "buslink/QtPorts.h"
+#include "buslink/SelectUnit.h"
+#include "buslink/UlozitKonfiguraciUnit.h"
+#include "buslink/WaitUnit.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
@@ -22,6 +29,18 @@ namespace {
 // The forms that exist, one line each, at their place in vemo::kFormOrder.
 const vemo::FormFactory kForms[] = {
     {"TMainForm", &vemo::MakeForm<vemo::TMainForm, &vemo::MainForm>},
+    {"TProgressForm", &vemo::MakeForm<vemo::TProgressForm, &vemo::ProgressForm>},
+    {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
+    {"THesloForm",
+     [] {
+       // Offers the default device password, read from the settings at start-up.
+       vemo::HesloForm =
+           new vemo::THesloForm(QString::fromStdString(vemo::Cipher().DefaultPassword));
+       return static_cast<QWidget*>(vemo::HesloForm);
+     }},
+    {"TUlozitKonfiguraciForm",
+     &vemo::MakeForm<vemo::TUlozitKonfiguraciForm, &vemo::UlozitKonfiguraciForm>},
+    {"TSelectForm", &vemo::MakeForm<vemo::TSelectForm, &vemo::SelectForm>},
 };
 
 }  // namespace
@@ -52,11 +71,19 @@ int main(int argc, char** argv) {
   for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
 
   std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
+  // From here on the progress window is the cancel flag and password prompts
+  // use the shared password dialog.
+  vemo::DialogUi dialogUi(*vemo::HesloForm);
+  dialogUi.parent = vemo::MainForm;
+  vemo::SetPorts({&dialogUi, vemo::ProgressForm, &clock});
   ui.parent = vemo::MainForm;
   QObject::connect(vemo::MainForm, &vemo::TMainForm::Closed, &app, &QApplication::quit);
   vemo::MainForm->show();
+  // Without a window manager nothing activates the window by itself.
+  vemo::MainForm->activateWindow();
   const int rc = app.exec();
 
+  vemo::SetPorts({&ui, &progress, &clock});
   ui.parent = nullptr;
   vemo::DestroyForms(forms);
   vemo::MainState().InterfaceDriver = nullptr;

@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <limits>
 #include <sstream>
-#include <type_traits>
+
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -81,73 +80,6 @@ std::string EncodeValue(const std::string& name, std::string_view value) {
   return v;
 }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 99;
-}
-
-template <typename T>
-bool TryVal(std::string_view s, T& out) {
-  using U = std::make_unsigned_t<T>;
-  size_t i = 0;
-  const size_t n = s.size();
-  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool neg = false;
-  if (i < n && (s[i] == '-' || s[i] == '+')) {
-    neg = s[i] == '-';
-    ++i;
-  }
-  unsigned base = 10;
-  if (i < n) {
-    switch (s[i]) {
-      case '$':
-      case 'x':
-      case 'X':
-        base = 16;
-        ++i;
-        break;
-      case '%':
-        base = 2;
-        ++i;
-        break;
-      case '&':
-        base = 8;
-        ++i;
-        break;
-      case '0':
-        if (i + 1 < n && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-          base = 16;
-          i += 2;
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  if (i >= n) return false;
-  const uint64_t umax = std::numeric_limits<U>::max();
-  uint64_t mag = 0;
-  for (; i < n; ++i) {
-    const unsigned d = static_cast<unsigned>(DigitValue(s[i]));
-    if (d >= base) return false;
-    if (mag > (umax - d) / base) return false;
-    mag = mag * base + d;
-  }
-  const uint64_t tmax = static_cast<uint64_t>(std::numeric_limits<T>::max());
-  if (neg) {
-    if (mag > tmax + 1) return false;
-    out = static_cast<T>(static_cast<U>(0) - static_cast<U>(mag));
-  } else if (base == 10) {
-    if (mag > tmax) return false;
-    out = static_cast<T>(mag);
-  } else {
-    out = static_cast<T>(static_cast<U>(mag));  // the bit pattern
-  }
-  return true;
-}
-
 bool WriteAll(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
@@ -213,13 +145,6 @@ bool SaveAtomically(const std::string& path, const std::string& data, bool owner
 }
 
 }  // namespace
-
-bool TryValInt32(std::string_view text, int32_t& value) {
-  return TryVal<int32_t>(text, value);
-}
-bool TryValInt64(std::string_view text, int64_t& value) {
-  return TryVal<int64_t>(text, value);
-}
 
 void IniFile::Section::Reindex() {
   keys.clear();
@@ -375,12 +300,12 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 
 int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
   int32_t v = 0;
-  return TryValInt32(ReadString(section, key, ""), v) ? v : def;
+  return TryStrToInt(ReadString(section, key, ""), v) ? v : def;
 }
 
 int64_t IniFile::ReadInt64(std::string_view section, std::string_view key, int64_t def) const {
   int64_t v = 0;
-  return TryValInt64(ReadString(section, key, ""), v) ? v : def;
+  return TryStrToInt64(ReadString(section, key, ""), v) ? v : def;
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {

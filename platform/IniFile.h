@@ -37,14 +37,6 @@
 
 namespace vemo {
 
-// The old run-time library's integer texts: optional leading spaces or tabs,
-// an optional sign, then decimal digits, or hexadecimal after "$", "0x", "x"
-// (either case), binary after "%", octal after "&". Nothing may follow.
-// Decimal values must fit the type; other bases give the bit pattern of up to
-// 32 (64) bits, so "$FFFFFFFF" is -1; a negative one must fit the type.
-bool TryValInt32(std::string_view text, int32_t& value);
-bool TryValInt64(std::string_view text, int64_t& value);
-
 class IniFile {
  public:
   IniFile() = default;
@@ -76,6 +68,7 @@ class IniFile {
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view def) const;
+  // Integers follow the run-time library's integer texts (platform/Rtl.h).
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
   int64_t ReadInt64(std::string_view section, std::string_view key, int64_t def) const;
   // True only for "1"; the default when the key is missing or empty.

@@ -210,7 +210,8 @@ struct SimBus::Impl {
         }
         break;
       default:
-        break;  // not simulated: skipped by its length byte
+        bus.ExecuteMore(c);  // the rest, or skipped by its length byte
+        break;
     }
   }
 
@@ -243,7 +244,12 @@ struct SimBus::Impl {
     }
     if (ok) {
       bus.sentOnBus_.push_back(c.frame);
-      if (ConfirmsSend(c.flag)) Emit({2});
+      // A bootloader broadcast (flag 255 to all) is confirmed with 1.
+      const bool bootBroadcast = c.flag == 255 && c.frame.size() > 1 && c.frame[1] == 0;
+      if (bootBroadcast)
+        Emit({1});
+      else if (ConfirmsSend(c.flag))
+        Emit({2});
     } else {
       if (ConfirmsSend(c.flag)) Emit({3});
       if (bus.lineShort_) {
@@ -318,7 +324,7 @@ struct SimBus::Impl {
         SimDevice& d = *devices[i];
         if (d.id == src || (dest != 0 && dest != d.id)) continue;
         d.answerTo_ = src;
-        d.OnFrame(bus, f);
+        d.Receive(bus, f);
       }
     }
     if (tx.sender != Sender::Configurator && (dest == bus.ownAddress || dest == 0)) Store(tx);
@@ -401,6 +407,10 @@ void SimBus::InjectBusFrame(Bytes frame, int64_t atUs) {
 void SimBus::InjectReply(Bytes raw, int64_t atUs) {
   impl_->At(atUs, [this, raw] { impl_->Emit(raw, true); });
 }
+
+void SimBus::ConfiguratorReply(Bytes reply) { impl_->Emit(std::move(reply)); }
+
+void SimBus::SetConfiguratorBaud(int baud) { impl_->cfgBaud = baud; }
 
 void SimBus::SetLineShort(bool shorted) {
   lineShort_ = shorted;

@@ -5,6 +5,7 @@
 // What it does where the real hardware is not pinned down is in CONTRACT.md.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,11 +29,25 @@ class SimDevice {
   int id;
   uint16_t type;
   uint8_t fwDay = 16, fwMonth = 7, fwYear = 24;  // firmware date, year from 2000
+  // Configuration mode and what every device shares (devices/ConfigMode.cpp).
+  std::string password;            // empty: none needed
+  bool configMode = false;
+  bool buttonsBlocked = false;     // set and cleared by Control frames
+  uint8_t hwVersion = 1;           // answer to command 63
+  uint8_t lineMeasureCode = 7;     // answer code to command 45
+  int defaultsRestored = 0;        // accepted commands 46
+  std::vector<std::string> texts;  // text messages received
   // A bus frame with a good checksum addressed to this ID or to 0 (broadcast).
   // The default answers the type request (Config 9 -> ConfigAnswer 10).
   virtual void OnFrame(SimBus& bus, const Bytes& frame);
+  // Commands a device takes only in configuration mode; outside it they are
+  // ignored before OnFrame sees them.
+  static bool NeedsConfigMode(uint8_t command);
 
  protected:
+  // Commands 45, 46, 63 and text messages; true when `frame` was one of them.
+  // SimDevice::OnFrame tries it first.
+  bool OnSharedRequest(SimBus& bus, const Bytes& frame);
   // Puts a ConfigAnswer [7, to, id, L, 0, code, params..., sum] on the bus after
   // the device's answer delay; `to` is the source of the frame being answered
   // (255 for the PC).
@@ -41,6 +56,9 @@ class SimDevice {
 
  private:
   friend class SimBus;
+  // Every frame for the device: InitConfig, StopConfig and Control frames
+  // here, the configuration-mode gate, then OnFrame.
+  void Receive(SimBus& bus, const Bytes& frame);
   uint8_t answerTo_ = 255;
 };
 
@@ -83,6 +101,12 @@ class SimBus {
   // reports anything (injected replies still arrive).
   void SetSilent(bool silent);
   bool Silent() const;
+
+  // --- configurator commands 18 to 31 (SimConfiguratorCommands.cpp)
+  std::array<uint8_t, 256> configuratorMemory{};  // command 20; byte 2 is the v2 setting byte
+  std::array<uint8_t, 3> lineBytes{};             // command 22: line D, line A, supply
+  uint8_t lineTest = 0;                            // command 19
+  uint8_t searchFrom = 0, searchTo = 0;            // command 25; (0, 0) stopped
 
   // --- fault injection (each applies to the next matching event)
   void DropAnswer(int n);                     // drop the n-th device answer from now (1 = next)
@@ -136,6 +160,10 @@ class SimBus {
 
  private:
   struct Impl;
+  // The commands Impl does not act on itself; false when not simulated.
+  bool ExecuteMore(const Bytes& command);
+  void ConfiguratorReply(Bytes reply);
+  void SetConfiguratorBaud(int baud);
   std::unique_ptr<Impl> impl_;
   SimScheduler& clock_;
   bool lineShort_ = false;

@@ -38,8 +38,8 @@ class CodeTableTest : public ::testing::Test {
 
   std::string WriteFile(const std::string& name, const Bytes& data) {
     const std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                std::streamsize(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     return path;
   }
 

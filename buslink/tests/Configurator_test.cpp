@@ -23,8 +23,12 @@ Bytes WithSum(Bytes b) {
 }
 
 Bytes Carried(uint8_t repeat, uint8_t flag, const Bytes& bus) {
-  Bytes c{1, uint8_t(bus.size() + 4), repeat, flag};
-  c.insert(c.end(), bus.begin(), bus.end());
+  Bytes c(bus.size() + 4);
+  c[0] = 1;
+  c[1] = uint8_t(bus.size() + 4);
+  c[2] = repeat;
+  c[3] = flag;
+  std::copy(bus.begin(), bus.end(), c.begin() + 4);
   return c;
 }
 
@@ -32,9 +36,6 @@ void PutLe(Bytes& b, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
-uint32_t Le32(const Bytes& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
-}
 
 // A bootloader the way the bootloader commands expect one: answers 65 to an
 // erase and answer 64 with the address (and 6 at byte 16) to the others.
@@ -391,8 +392,9 @@ TEST_F(ConfiguratorTest, MeasureLineWithDevice) {
     if (!e.fromPc && e.bytes.size() > 6 && e.bytes[0] == 5 && e.bytes[6] == 7) answerUs = e.doneUs;
     if (e.fromPc && e.bytes == Bytes{22, 2}) voltUs = e.us;
   }
-  EXPECT_GE(voltUs - answerUs, 150'000);
-  EXPECT_LE(voltUs - answerUs, 175'000);  // ack and its reply take their few ms first
+  // 150 ms after the ack [3, 2] and its reply 1, which take 2.5 ms.
+  EXPECT_GE(voltUs - answerUs, 152'000);
+  EXPECT_LE(voltUs - answerUs, 153'000);
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -516,7 +518,7 @@ TEST_F(ConfiguratorTest, BootloaderBroadcastsWaitForTheConfigurator) {
   AlignToMs();
   const int64_t t0 = clock.NowMs();
   EXPECT_FALSE(EraseFirmware(0, 0x0040));
-  EXPECT_EQ(clock.NowMs() - t0, 2 + 100);
+  EXPECT_EQ(clock.NowMs() - t0, 3 + 100);  // 13 bytes leave in 3 ms
 }
 
 TEST_F(ConfiguratorTest, QueryFirmwareErrorsCollectsEachIdOnce) {

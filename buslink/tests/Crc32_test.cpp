@@ -37,8 +37,8 @@ class FileCrc32Test : public ::testing::Test {
 
   std::string WriteFile(const Bytes& data) {
     const std::string path = (dir / ("f" + std::to_string(++count))).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                std::streamsize(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     return path;
   }
 
@@ -49,8 +49,7 @@ class FileCrc32Test : public ::testing::Test {
 TEST(Crc32Test, StepEqualsTheBitwiseUpdate) {
   for (uint32_t start : {kFileCrc32Start, 0u, 0xFFFFFFFFu, 0x80000001u}) {
     for (int d = 0; d < 256; ++d)
-      ASSERT_EQ(Crc32Step(start, uint8_t(d)), BitwiseStep(start, uint8_t(d)))
-          << start << " " << d;
+      ASSERT_EQ(Crc32Step(start, uint8_t(d)), BitwiseStep(start, uint8_t(d))) << start << " " << d;
   }
 }
 
@@ -76,8 +75,8 @@ TEST_F(FileCrc32Test, EmptyFileGivesTheStartValue) {
 
 TEST_F(FileCrc32Test, FilesAroundTheReadBufferMatchTheStepwiseValue) {
   std::mt19937 rng(7);
-  for (size_t size : {size_t(9), kFileCrc32Buffer, kFileCrc32Buffer + 1,
-                      2 * kFileCrc32Buffer + 517}) {
+  for (size_t size :
+       {size_t(9), kFileCrc32Buffer, kFileCrc32Buffer + 1, 2 * kFileCrc32Buffer + 517}) {
     Bytes data(size);
     for (auto& b : data) b = uint8_t(rng());
     uint32_t expected = kFileCrc32Start;

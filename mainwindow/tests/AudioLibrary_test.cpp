@@ -52,8 +52,7 @@ TEST_F(AudioLibraryTest, FileBesideTheProgramThatDoesNotLoad) {
 TEST_F(AudioLibraryTest, LibraryWithoutTheEntryPointsDoesNotLoad) {
   LoadAudioLibrary({"/nonexistent/lib/libportaudio.so.2", "libz.so.1"});
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text,
-            "Nemohu načíst knihovnu libz.so.1, nebudou fungovat audio funkce");
+  EXPECT_EQ(ui.messages[0].text, "Nemohu načíst knihovnu libz.so.1, nebudou fungovat audio funkce");
   EXPECT_EQ(AudioState(), kAudioFound);
   EXPECT_EQ(AudioLib().api.Initialize, nullptr);
 }

@@ -39,7 +39,7 @@ struct Expected {
 TEST_F(DevTypesTest, TableKeepsValidValueElementsInFileOrder) {
   EXPECT_EQ(LoadDevTypes(Data() + "rules"), "");
   const Expected expected[] = {
-      {1, "První", "Prvni"},    {1, "Hex", "Hex"},  // "x1" is a hexadecimal integer text
+      {1, "První", "Prvni"},  // "x1" is no type code: skipped
       {31, "Zdroj", "Zdroj"},   {31, "Zdroj duplicitní", "Zdroj2"},
       {255, "Bez zkratky", ""}, {12, "Dveře & zámek", ""},
   };
@@ -50,7 +50,7 @@ TEST_F(DevTypesTest, TableKeepsValidValueElementsInFileOrder) {
     EXPECT_EQ(table[i].Name, expected[i].name) << i;
     EXPECT_EQ(table[i].ShortName, expected[i].shortName) << i;
   }
-  EXPECT_EQ(DevTypeTable().DevTypeHigh, 5);
+  EXPECT_EQ(DevTypeTable().DevTypeHigh, 4);
 }
 
 TEST_F(DevTypesTest, LookupsTakeTheFirstOfRepeatedCodes) {
@@ -68,7 +68,7 @@ TEST_F(DevTypesTest, ExtendedLinesFollowTheWordRules) {
             (std::vector<uint8_t>{0xFF, 0x1A, 0x00, 0x1A, 0x1C, 0x1D, 0x2E}));
   EXPECT_EQ(DevTypeTable().ExtNames,
             (std::vector<std::string>{"X", "Open", "", "Stav dveří", "", "a", "Posledni"}));
-  EXPECT_EQ(DevTypeTable().DevTypeHigh, 5);
+  EXPECT_EQ(DevTypeTable().DevTypeHigh, 4);
 }
 
 TEST_F(DevTypesTest, MissingXmlLeavesEverythingEmptyWithoutError) {
@@ -95,7 +95,7 @@ TEST_F(DevTypesTest, BrokenXmlGivesOneErrorAndAnEmptyTable) {
 TEST_F(DevTypesTest, ReloadStartsFromAnEmptyTable) {
   LoadDevTypes(Data() + "rules");
   LoadDevTypes(Data() + "rules");
-  EXPECT_EQ(Hw().DevTypes.size(), 6u);
+  EXPECT_EQ(Hw().DevTypes.size(), 5u);
   EXPECT_EQ(DevTypeTable().ExtCodes.size(), 7u);
 }
 

@@ -52,9 +52,13 @@ TEST(ReferenceDate, DorevozodivoOnlyRaisesTheDate) {
       {"later day", "[Datum]\r\nRok=2024\r\nMesic=7\r\nDen=17\r\n", {2024, 7, 17}, true},
       {"same day", "[Datum]\r\nRok=2024\r\nMesic=7\r\nDen=16\r\n", {2024, 7, 16}, true},
       {"only year", "[Datum]\r\nRok=2025\r\n", {2025, 7, 16}, true},
-      {"earlier year, later month", "[Datum]\r\nRok=2023\r\nMesic=12\r\nDen=31\r\n",
-       {2024, 7, 16}, true},
-      {"later year, earlier month", "[Datum]\r\nRok=2025\r\nMesic=1\r\nDen=1\r\n", {2025, 1, 1},
+      {"earlier year, later month",
+       "[Datum]\r\nRok=2023\r\nMesic=12\r\nDen=31\r\n",
+       {2024, 7, 16},
+       true},
+      {"later year, earlier month",
+       "[Datum]\r\nRok=2025\r\nMesic=1\r\nDen=1\r\n",
+       {2025, 1, 1},
        true},
       {"no section Konfigurace", "[Datum]\r\nDen=20\r\n", {2024, 7, 20}, true},
       {"no saving offer", "[Konfigurace]\r\nVarovaniUkladani=0\r\n", {2024, 7, 16}, false},
@@ -87,9 +91,9 @@ TEST(DeviceIcons, TypeCodeFromTheFileName) {
     int code;
   };
   const Case cases[] = {
-      {"dt001A.png", 26}, {"dt001a.png", 26}, {"dt0FFF.png", 4095}, {"dt0040.png", 64},
-      {"dtXYZW.png", -1}, {"dt0000.png", -1}, {"dt1.png", -1},      {"dt00G1.png", -1},
-      {"dt.png", -1},
+      {"dt001A.png", 26}, {"dt001a.png", 26}, {"dt0FFF.png", 4095},
+      {"dt0040.png", 64}, {"dtXYZW.png", -1}, {"dt0000.png", -1},
+      {"dt1.png", -1},    {"dt00G1.png", -1}, {"dt.png", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,7 +134,10 @@ TEST(DeviceIcons, ReplacesExtendsAndSkipsAsTheFileNamesSay) {
       {"the last designed image gets one after it", {"dt0009.png"}, 10, 11, {{9, "dt0009.png"}}},
       {"code 255 is the highest", {"dt00FF.png"}, 1, 257, {{255, "dt00FF.png"}}},
       {"other files are not icons", {"icon.png", "dt001A.bmp", "xdt001A.png"}, 30, 30, {}},
-      {"every file applies", {"dt0002.png", "dt0014.png"}, 1, 22,
+      {"every file applies",
+       {"dt0002.png", "dt0014.png"},
+       1,
+       22,
        {{2, "dt0002.png"}, {20, "dt0014.png"}}},
   };
   for (const Case& c : cases) {
@@ -157,8 +164,8 @@ TEST(MonitorLeft, TakesOffOneScreenWidthThenAddsTheMonitor) {
     int x, monitorLeft, expected;
   };
   const Case cases[] = {
-      {2000, 0, 80},    {2000, 1280, 1360}, {4000, 0, 2080}, {4000, -1920, 160},
-      {1919, 0, 1919},  {1920, 0, 0},       {100, 1920, 2020}, {-50, 0, -50},
+      {2000, 0, 80},   {2000, 1280, 1360}, {4000, 0, 2080},   {4000, -1920, 160},
+      {1919, 0, 1919}, {1920, 0, 0},       {100, 1920, 2020}, {-50, 0, -50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + " on " + std::to_string(c.monitorLeft));

@@ -90,15 +90,15 @@ TEST(IniFileTest, IntegerTextsFollowTheRunTimeRules) {
   }
 }
 
-TEST(IniFileTest, Int64TextsKeepTheWholeRange) {
-  int64_t v = 0;
-  ASSERT_TRUE(TryValInt64("-9223372036854775808", v));
-  EXPECT_EQ(v, INT64_MIN);
-  ASSERT_TRUE(TryValInt64("$FFFFFFFFFFFFFFFF", v));
-  EXPECT_EQ(v, -1);
-  ASSERT_TRUE(TryValInt64("4294967296", v));
-  EXPECT_EQ(v, 4294967296LL);
-  EXPECT_FALSE(TryValInt64("9223372036854775808", v));
+TEST(IniFileTest, Int64ValuesKeepTheWholeRange) {
+  IniFile ini;
+  ini.WriteInt64("S", "Min", INT64_MIN);
+  ini.WriteInt64("S", "Big", 4294967296LL);
+  IniFile again = IniFile::FromString(ini.ToString());
+  EXPECT_EQ(again.ReadInt64("S", "Min", 0), INT64_MIN);
+  EXPECT_EQ(again.ReadInt64("S", "Big", 0), 4294967296LL);
+  EXPECT_EQ(again.ReadInteger("S", "Big", -99), -99);  // beyond 32 bits
+  EXPECT_EQ(again.ReadInt64("S", "Missing", 5), 5);
 }
 
 struct ReadCase {

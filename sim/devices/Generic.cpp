@@ -11,6 +11,7 @@ constexpr uint8_t kCmdFwDate = 20, kAnsFwDate = 21;
 }  // namespace
 
 void SimDevice::OnFrame(SimBus& bus, const Bytes& frame) {
+  if (OnSharedRequest(bus, frame)) return;
   if (frame.size() < 7 || frame[0] != kFrameConfig) return;
   switch (frame[5]) {
     case kCmdType:

@@ -1,5 +1,3 @@
-#include "mainwindow/FormsUnit.h"
-
 #include <gtest/gtest.h>
 
 #include <QFrame>
@@ -10,6 +8,8 @@
 #include <QWidget>
 #include <string>
 #include <vector>
+
+#include "mainwindow/FormsUnit.h"
 
 namespace vemo {
 namespace {
@@ -118,7 +118,10 @@ TEST(CreateForms, TheLastSevenAreNeverScaled) {
       {"noset", {"--DPI=noset"}, k120, designed, designedInner},
       {"48 on 96 dpi", {"--DPI=48"}, k96, QRect(80, 40, 400, 200), QRect(16, 8, 160, 48)},
       {"47 counts as 96", {"-d", "47"}, k96, designed, designedInner},
-      {"short form without value", {"-d", "-x"}, k120, QRect(50, 25, 250, 125),
+      {"short form without value",
+       {"-d", "-x"},
+       k120,
+       QRect(50, 25, 250, 125),
        QRect(10, 5, 100, 30)},
   };
   for (const Case& c : cases) {
@@ -129,8 +132,7 @@ TEST(CreateForms, TheLastSevenAreNeverScaled) {
       const bool late = FormSlot(forms[i]->objectName().toStdString()) >= kScaledFormCount;
       SCOPED_TRACE(forms[i]->objectName().toStdString());
       EXPECT_EQ(forms[i]->geometry(), late ? designed : c.early);
-      EXPECT_EQ(forms[i]->findChild<QWidget*>("inner")->geometry(),
-                late ? designedInner : c.inner);
+      EXPECT_EQ(forms[i]->findChild<QWidget*>("inner")->geometry(), late ? designedInner : c.inner);
     }
     DestroyForms(forms);
   }

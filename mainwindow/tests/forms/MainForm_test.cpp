@@ -1,5 +1,3 @@
-#include "mainwindow/MainUnit.h"
-
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -19,6 +17,7 @@
 #include "buslink/tests/support/FakePorts.h"
 #include "mainwindow/AudioLibrary.h"
 #include "mainwindow/FormsUnit.h"
+#include "mainwindow/MainUnit.h"
 #include "sim/SimBus.h"
 
 namespace vemo {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/IniFile.h"
+#include "platform/Rtl.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::vector<Entry> ReadAll(const vemo::IniFile& ini) {
       Check(ini.ValueExists(section, key));
       std::string value = ini.ReadString(section, key, "\x01missing");
       int32_t n = 0;
-      const bool isInt = vemo::TryValInt32(value, n);
+      const bool isInt = vemo::TryStrToInt(value, n);
       Check(ini.ReadInteger(section, key, 7) == (isInt ? n : 7));
       Check(ini.ReadBool(section, key, true) == (value.empty() || value == "1"));
       all.push_back({section, key, std::move(value)});

@@ -1,0 +1,91 @@
+// Field routines of the configuration forms: validators that read a field
+// against its range and report a refused one (error box, then the field is
+// brought into view), the list and hex-message parsers, and the settings
+// files of a form: one section per tab page (else the form's caption), one
+// key per control named after its objectName.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace vemo {
+
+class IniFile;
+class TFloatRangeEdit;
+class TFloatRangeInput;
+class TRangeEdit;
+class TRangeInput;
+
+// A control whose dynamic property "Tag" holds this value is neither saved
+// nor loaded.
+inline constexpr const char* kTagProperty = "Tag";
+inline constexpr int kNotStoredTag = -1000;
+
+// --- validators: true when the value is acceptable; otherwise the field is
+// reported and the result is false.
+
+// `value` is set only when accepted.
+bool CheckRangeEdit(TRangeEdit* edit, const std::string& name, int32_t& value);
+// `value` (IntValue, scaled by 10^Decimals) is set also when refused.
+bool CheckFloatRangeEdit(TFloatRangeEdit* edit, const std::string& name, int32_t& value);
+bool CheckFloatRangeEditReal(TFloatRangeEdit* edit, const std::string& name, double& value);
+// The input's caption names the field.
+bool CheckRangeInput(TRangeInput* input, int32_t& value);
+bool CheckFloatRangeInput(TFloatRangeInput* input, int32_t& value);
+// A selected item gives its index; otherwise the typed text must be an
+// integer min..max (`value` gets it, 0 when it is no number).
+bool CheckComboOrInt(QComboBox* combo, int32_t min, int32_t max, const std::string& name,
+                     int32_t& value);
+// A selected item gives its code (unchanged `value` for an item without one);
+// a typed number must be 0..255.
+bool CheckCardTypeCombo(QComboBox* combo, const std::string& name, int32_t& value);
+bool CheckMessageTypeCombo(QComboBox* combo, const std::string& name, int32_t& value);
+
+// --- parsers (see buslink/Fields.h for the rules)
+
+// Count is buf.size().
+bool ParseSignedList(QLineEdit* edit, const std::string& name, std::span<uint8_t> buf);
+bool ParseUnsignedList(QLineEdit* edit, const std::string& name, std::span<uint8_t> buf);
+// Size is buf.size().
+bool ParseHexMessage(QLineEdit* edit, const std::string& name, std::span<uint8_t> buf);
+bool ParseHexMessageList(QLineEdit* edit, const std::string& name, std::span<uint8_t> buf);
+// 0 all digits, 1 wrong length (reported), 2 some character is no digit.
+// The focus stays where it is.
+int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t> buf);
+
+// --- combos
+
+// The selected item: -1 when none is, or when an editable combo shows a text
+// other than its current item's.
+int ComboItemIndex(const QComboBox* combo);
+// Shows `text`: selects the item of that text (case ignored) or, in an
+// editable combo, shows the text with no item selected.
+void SetComboText(QComboBox* combo, const std::string& text);
+// Item `value` when the combo has that many items, else the number as text.
+void SetComboIndexOrText(QComboBox* combo, int32_t value);
+
+// Brings a refused field into view: on a tab page the page is made current
+// and the field focused; directly on the form it is focused; inside any other
+// container nothing changes.
+void FocusControlOnPage(QWidget* control);
+
+// --- settings files
+
+// The section of a control: the caption of its direct parent when that is a
+// tab page, else the form's caption.
+std::string IniSection(const QWidget* control);
+
+void SaveControlToIni(QWidget* control, IniFile& ini, const std::string& section);
+// A missing key leaves the control as it is.
+void LoadControlFromIni(QWidget* control, IniFile& ini, const std::string& section);
+// Every control of the form in tree order; a class it does not know is
+// reported ("Chyba programátora") and skipped.
+void SaveFormToIni(QWidget* form, IniFile& ini);
+void LoadFormFromIni(QWidget* form, IniFile& ini);
+
+}  // namespace vemo

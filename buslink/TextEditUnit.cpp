@@ -1,0 +1,143 @@
+#include "buslink/TextEditUnit.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFont>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "buslink/ModalResult.h"
+#include "buslink/QtPlacement.h"
+
+namespace vemo {
+
+TTextEditForm* TextEditForm = nullptr;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+TTextEditForm::TTextEditForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("TextEditForm");
+  setWindowTitle("TextEditForm");
+  resize(893, 606);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  SouborMenu = MainMenu1->addMenu("Soubor");
+  SouborMenu->setObjectName("SouborMenu");
+  OtevritMI = SouborMenu->addAction("Otevřít");
+  OtevritMI->setObjectName("OtevritMI");
+  UlozitMI = SouborMenu->addAction("Uložit");
+  UlozitMI->setObjectName("UlozitMI");
+  ZavritMI = SouborMenu->addAction("Zavřít bez uložení");
+  ZavritMI->setObjectName("ZavritMI");
+  HotovoMI = MainMenu1->addAction("Hotovo");
+  HotovoMI->setObjectName("HotovoMI");
+  layout->setMenuBar(MainMenu1);
+
+  Obsah = new QPlainTextEdit(this);
+  Obsah->setObjectName("Obsah");
+  QFont font("Liberation Mono");
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(19);
+  Obsah->setFont(font);
+  Obsah->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Obsah->setTabChangesFocus(false);
+  Obsah->setPlainText("Obsah");
+  layout->addWidget(Obsah);
+
+  connect(Obsah, &QPlainTextEdit::textChanged, this, &TTextEditForm::ObsahChange);
+  connect(OtevritMI, &QAction::triggered, this, &TTextEditForm::OtevritMIClick);
+  connect(UlozitMI, &QAction::triggered, this, &TTextEditForm::UlozitMIClick);
+  connect(ZavritMI, &QAction::triggered, this, &TTextEditForm::ZavritMIClick);
+  connect(HotovoMI, &QAction::triggered, this, &TTextEditForm::HotovoMIClick);
+
+  FormCreate();
+}
+
+int TTextEditForm::ShowModal() { return exec(); }
+
+void TTextEditForm::FormCreate() { designedLeft_ = x(); }
+
+void TTextEditForm::FormShow() {
+  PlaceForm(*this, designedLeft_);
+  Changed = false;
+}
+
+void TTextEditForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TTextEditForm::ObsahChange() { Changed = true; }
+
+void TTextEditForm::OtevritMIClick() {
+  std::string path;
+  if (!Ui().OpenFileDialog(OpenDialog1, path)) return;
+  QFile file(Q(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    Ui().MessageBox(MsgKind::Error, "Soubor nelze otevřít: " + path, mbOK);
+    return;
+  }
+  QString text = QString::fromUtf8(file.readAll());
+  text.replace("\r\n", "\n");
+  text.replace('\r', '\n');
+  // The line break that ends the last line starts no line of its own.
+  if (text.endsWith('\n')) text.chop(1);
+  Obsah->setPlainText(text);
+}
+
+void TTextEditForm::UlozitMIClick() {
+  std::string path;
+  if (!Ui().SaveFileDialog(SaveDialog1, path)) return;
+  // Every line ends in CR LF; an empty text is an empty file.
+  QString text;
+  const QString shown = Obsah->toPlainText();
+  if (!shown.isEmpty())
+    for (const QString& line : shown.split('\n')) text += line + "\r\n";
+  // Through a temporary file, so a failed save keeps the old file.
+  QSaveFile file(Q(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    Ui().MessageBox(MsgKind::Error, "Soubor nelze uložit: " + path, mbOK);
+}
+
+void TTextEditForm::HotovoMIClick() {
+  Changed = false;
+  CloseWith(mrYes);
+}
+
+void TTextEditForm::ZavritMIClick() { CloseWith(mrCancel); }
+
+void TTextEditForm::reject() { CloseWith(mrCancel); }
+
+void TTextEditForm::closeEvent(QCloseEvent* event) {
+  // The close box: asked like every other way out.
+  event->ignore();
+  CloseWith(mrCancel);
+}
+
+void TTextEditForm::CloseWith(int result) {
+  if (Changed) {
+    switch (Ui().MessageBox(MsgKind::Confirmation, "Přijmout změny?", mbYes | mbNo | mbCancel)) {
+      case mbYes: result = mrYes; break;
+      case mbNo: result = mrNo; break;
+      default: return;
+    }
+  }
+  done(result);
+}
+
+}  // namespace vemo

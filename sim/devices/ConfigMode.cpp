@@ -1,0 +1,94 @@
+// What every simulated device does besides its family's requests:
+// configuration mode with its password, Control frames that block the
+// buttons, and the shared service requests 45, 46, 63 and text messages.
+#include <cstring>
+
+#include "buslink/DeviceConstants.h"
+#include "sim/SimBus.h"
+
+namespace vemo::sim {
+
+namespace {
+constexpr uint8_t kConfig = 1, kArray = 4, kExtended = 15;
+constexpr uint8_t kInit = 1, kStop = 2;
+constexpr uint8_t kLineMeasure = 45, kDefaults = 46, kHwVersion = 63;
+constexpr uint8_t kDone = 7, kPasswordNeeded = 61;
+constexpr uint8_t kTextCode = 42;
+
+bool IsControlFrame(const Bytes& f) {
+  return f.size() == 20 && f[0] == kExtended && f[5] == 15 && f[7] == 11 &&
+         std::memcmp(&f[8], "Control", 7) == 0;
+}
+}  // namespace
+
+bool SimDevice::NeedsConfigMode(uint8_t command) {
+  switch (command) {
+    case 3: case 4:                     // EEPROM
+    case 13: case 14: case 15:          // FLASH
+    case 23: case 25: case 26: case 27: // external memory, 32-bit FLASH
+    case kDefaults:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SimDevice::Receive(SimBus& bus, const Bytes& f) {
+  const bool broadcast = f[1] == 0;
+  if (IsControlFrame(f)) {
+    const uint8_t forType = f[17];
+    if (forType != 0 && forType != (type & 0xFF)) return;
+    if (f[15] == 0) buttonsBlocked = true;
+    if (f[15] == 255) buttonsBlocked = false;
+    return;
+  }
+  if (f[0] == kConfig && f.size() >= 7 && f[5] == kInit) {
+    // [1, id, src, L, 0, 1, G1, G2, (password, 0,) sum]
+    if (f.size() < 9 || f[6] != kInitConfigGuard1 || f[7] != kInitConfigGuard2) return;
+    bool ok;
+    if (f.size() == 9) {
+      ok = configMode || password.empty();
+    } else {
+      const auto* p = reinterpret_cast<const char*>(&f[8]);
+      const std::string given(p, strnlen(p, f.size() - 9));
+      ok = password.empty() || given == password;
+    }
+    if (ok) configMode = true;
+    // A broadcast acts on every device, but nobody answers it.
+    if (!broadcast) Answer(bus, ok ? kDone : kPasswordNeeded);
+    return;
+  }
+  if (f[0] == kConfig && f.size() >= 7 && f[5] == kStop) {
+    configMode = false;
+    if (!broadcast) Answer(bus, kDone);
+    return;
+  }
+  if (f[0] == kConfig && f.size() >= 7 && NeedsConfigMode(f[5]) && !configMode) return;
+  OnFrame(bus, f);
+}
+
+bool SimDevice::OnSharedRequest(SimBus& bus, const Bytes& f) {
+  if (f[0] == kArray && f.size() >= 8 && f[6] == kTextCode) {
+    // [4, id, src, L, 0, n, 42, text, 0, sum]
+    const auto* p = reinterpret_cast<const char*>(&f[7]);
+    texts.emplace_back(p, strnlen(p, f.size() - 8));
+    return true;
+  }
+  if (f[0] != kConfig || f.size() != 7 || f[1] == 0) return false;
+  switch (f[5]) {
+    case kLineMeasure:
+      Answer(bus, lineMeasureCode);
+      return true;
+    case kDefaults:
+      ++defaultsRestored;
+      Answer(bus, kDone);
+      return true;
+    case kHwVersion:
+      Answer(bus, kHwVersion, {hwVersion});
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace vemo::sim
