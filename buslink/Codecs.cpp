@@ -15,8 +15,8 @@ double BytesToSingle(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
 }
 
 double GetSingle(const uint8_t* p) {
-  const uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                        uint32_t(p[3]) << 24;
+  const uint32_t bits =
+      uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
   float f;
   std::memcpy(&f, &bits, sizeof f);
   return double(f);
@@ -29,11 +29,17 @@ void PutSingle(double value, uint8_t* p) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(bits >> (8 * i));
 }
 
-int32_t IntToBcd(int32_t n) { return (n / 10) * 16 + (n % 10); }
+int32_t IntToBcd(int32_t n) {
+  return (n / 10) * 16 + (n % 10);
+}
 
-int32_t BcdToInt(uint8_t b) { return (b / 16) * 10 + (b % 16); }
+int32_t BcdToInt(uint8_t b) {
+  return (b / 16) * 10 + (b % 16);
+}
 
-int32_t GetU16LE(const uint8_t* p) { return p[0] + 256 * p[1]; }
+int32_t GetU16LE(const uint8_t* p) {
+  return p[0] + 256 * p[1];
+}
 
 void PutU16LE(int32_t value, uint8_t* p) {
   p[0] = uint8_t(value % 256);
@@ -112,19 +118,16 @@ bool ReadFlashUntilMarker(int32_t id, int32_t start, int32_t max, int32_t recSiz
 
 bool ReadFlashUntilMarkerDecrypt(int32_t id, int32_t start, int32_t max, int32_t recSize,
                                  int32_t markerOfs, int32_t endValue, int32_t block,
-                                 const uint8_t* key, int32_t keyLen, int32_t rounds,
-                                 DPole& list) {
+                                 const uint8_t* key, int32_t keyLen, int32_t rounds, DPole& list) {
   if (keyLen < 1 || keyLen > kCodeTableSize) return false;
-  return ReadUntilMarker(kPcId, id, start, max, recSize, markerOfs, endValue, block, ccReadFlash,
-                         [&](uint8_t* data, int32_t count) {
-                           CodeTableDecrypt(key, data, keyLen, count, rounds);
-                         },
-                         list);
+  return ReadUntilMarker(
+      kPcId, id, start, max, recSize, markerOfs, endValue, block, ccReadFlash,
+      [&](uint8_t* data, int32_t count) { CodeTableDecrypt(key, data, keyLen, count, rounds); },
+      list);
 }
 
-bool ReadEepromUntilMarker(int32_t source, int32_t id, int32_t start, int32_t max,
-                           int32_t recSize, int32_t markerOfs, int32_t endValue, int32_t block,
-                           DPole& list) {
+bool ReadEepromUntilMarker(int32_t source, int32_t id, int32_t start, int32_t max, int32_t recSize,
+                           int32_t markerOfs, int32_t endValue, int32_t block, DPole& list) {
   return ReadUntilMarker(source, id, start, max, recSize, markerOfs, endValue, block, ccReadEE, {},
                          list);
 }

@@ -42,10 +42,8 @@ bool ReadFlashUntilMarker(int32_t id, int32_t start, int32_t max, int32_t recSiz
 // The same, each block deciphered with the program's code table first.
 bool ReadFlashUntilMarkerDecrypt(int32_t id, int32_t start, int32_t max, int32_t recSize,
                                  int32_t markerOfs, int32_t endValue, int32_t block,
-                                 const uint8_t* key, int32_t keyLen, int32_t rounds,
-                                 DPole& list);
-bool ReadEepromUntilMarker(int32_t source, int32_t id, int32_t start, int32_t max,
-                           int32_t recSize, int32_t markerOfs, int32_t endValue, int32_t block,
-                           DPole& list);
+                                 const uint8_t* key, int32_t keyLen, int32_t rounds, DPole& list);
+bool ReadEepromUntilMarker(int32_t source, int32_t id, int32_t start, int32_t max, int32_t recSize,
+                           int32_t markerOfs, int32_t endValue, int32_t block, DPole& list);
 
 }  // namespace vemo

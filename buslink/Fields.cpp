@@ -81,7 +81,9 @@ std::string UnsignedListErrorText(const std::string& name, int count) {
          " hodnot 0 až 255 oddělených čárkami)";
 }
 
-std::string HexErrorText(const std::string& name) { return "Chyba " + name + " (hex)"; }
+std::string HexErrorText(const std::string& name) {
+  return "Chyba " + name + " (hex)";
+}
 
 std::string LengthErrorText(const std::string& name, int messageNumber) {
   if (messageNumber <= 0) return "Chyba " + name + " (délka)";
@@ -107,7 +109,8 @@ HexParseResult ParseHexMessageText(const std::string& text, std::span<uint8_t> b
   if (!hex) return {HexParseResult::BadHex};
   if (bytes.empty()) return {};
   const size_t length = bytes.size() > 3 ? bytes[3] : 0;
-  if (length < 6 || length > buf.size() || length != bytes.size()) return {HexParseResult::BadLength};
+  if (length < 6 || length > buf.size() || length != bytes.size())
+    return {HexParseResult::BadLength};
   return {};
 }
 
@@ -180,6 +183,8 @@ std::string IniRealText(double value) {
   return std::string(buf, r.ptr);
 }
 
-bool ReadIniReal(const std::string& text, double& value) { return TryStrToFloat(text, value); }
+bool ReadIniReal(const std::string& text, double& value) {
+  return TryStrToFloat(text, value);
+}
 
 }  // namespace vemo

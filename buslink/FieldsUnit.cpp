@@ -34,8 +34,12 @@
 namespace vemo {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+QString Q(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+std::string S(const QString& s) {
+  return s.toUtf8().toStdString();
+}
 
 void Refuse(QWidget* field, const std::string& text) {
   Ui().MessageBox(MsgKind::Error, text, mbOK);
@@ -58,8 +62,19 @@ bool IsFormSurface(const QWidget* w) {
   return main && main->isWindow() && main->centralWidget() == w;
 }
 
-enum class Stored { Edit, Combo, Check, Memo, Spin, FloatSpin, RangeInput, FloatRangeInput, Date,
-                    Ignored, Unknown };
+enum class Stored {
+  Edit,
+  Combo,
+  Check,
+  Memo,
+  Spin,
+  FloatSpin,
+  RangeInput,
+  FloatRangeInput,
+  Date,
+  Ignored,
+  Unknown
+};
 
 // Plain containers: panels and tab pages.
 bool IsPlainContainer(const QWidget* w) {
@@ -247,7 +262,8 @@ bool ParseHexMessageList(QLineEdit* edit, const std::string& name, std::span<uin
 
 int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t> buf) {
   const int result = CheckTextLengthText(S(edit->text()), buf);
-  if (result == 1) Ui().MessageBox(MsgKind::Error, TextLengthErrorText(name, int(buf.size())), mbOK);
+  if (result == 1)
+    Ui().MessageBox(MsgKind::Error, TextLengthErrorText(name, int(buf.size())), mbOK);
   return result;
 }
 
@@ -293,7 +309,9 @@ void FocusControlOnPage(QWidget* control) {
 
 // --- settings files
 
-std::string IniSection(const QWidget* control) { return SectionIn(control, control->window()); }
+std::string IniSection(const QWidget* control) {
+  return SectionIn(control, control->window());
+}
 
 void SaveControlToIni(QWidget* control, IniFile& ini, const std::string& section) {
   const Stored kind = Classify(control);

@@ -68,7 +68,6 @@ bool WaitBusAnswer(int32_t cmd, int32_t sourceId, int32_t timeoutMs, bool pollFi
 bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* buf);
 bool IsForwardingType(int32_t type);
 
-
 // ===== Bus frames, configuration mode and the configurator's own commands
 // (HardwareFrames.cpp, HardwareConfigurator.cpp)
 
@@ -123,18 +122,17 @@ constexpr int32_t stNotConnected = -1;
 constexpr int32_t stNoAnswer = -2;
 constexpr int32_t stNotSupported = -4;
 constexpr int32_t stLineShort = -5;
-constexpr int32_t stPassword = -6;     // password needed, or the one given refused
-constexpr int32_t stTooLong = -7;      // refused before sending: does not fit its frame
+constexpr int32_t stPassword = -6;  // password needed, or the one given refused
+constexpr int32_t stTooLong = -7;   // refused before sending: does not fit its frame
 
 // The configurator frame's length byte holds bus length + 4, so a bus frame
 // the program sends is at most 251 bytes long.
 constexpr int32_t kMaxBusFrame = 251;
-constexpr int32_t kMaxPasswordBytes = kMaxBusFrame - 10;     // 241
-constexpr int32_t kMaxTextMessageBytes = kMaxBusFrame - 9;   // 242
-constexpr int32_t kMaxFirmwareBlock = kMaxBusFrame - 18;     // 233
+constexpr int32_t kMaxPasswordBytes = kMaxBusFrame - 10;    // 241
+constexpr int32_t kMaxTextMessageBytes = kMaxBusFrame - 9;  // 242
+constexpr int32_t kMaxFirmwareBlock = kMaxBusFrame - 18;    // 233
 // Texts for the callers that refuse such input.
-constexpr const char* kPasswordTooLongText =
-    "Heslo je příliš dlouhé, smí mít nejvýše 241 bajtů.";
+constexpr const char* kPasswordTooLongText = "Heslo je příliš dlouhé, smí mít nejvýše 241 bajtů.";
 constexpr const char* kTextMessageTooLongText =
     "Text zprávy je příliš dlouhý, smí mít nejvýše 242 bajtů.";
 // Shown by the configurator commands when the link is lost.
@@ -209,7 +207,7 @@ using DPole = std::vector<uint8_t>;
 
 // Answer waits per send, in ms.
 constexpr int32_t kMemReadMs = 200;
-constexpr int32_t kMemWriteMs = 280;   // EEPROM and 32-bit writes
+constexpr int32_t kMemWriteMs = 280;    // EEPROM and 32-bit writes
 constexpr int32_t kFlashWriteMs = 330;  // FLASH writes and commits
 constexpr int32_t kFlashEraseMs = 3000;
 // Answer code of a finished FLASH write in some device families.
@@ -230,8 +228,8 @@ int32_t ReadDeviceEeprom(int32_t id, int32_t address, int32_t len, int32_t block
 // After the block at device address 0 is answered, later blocks go to newId.
 int32_t WriteDeviceEeprom(int32_t id, int32_t newId, int32_t address, int32_t len, int32_t block,
                           const uint8_t* buf);
-int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t len,
-                            int32_t block, int32_t answerCmd, const uint8_t* buf);
+int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t len, int32_t block,
+                            int32_t answerCmd, const uint8_t* buf);
 // Replaces DoorPanels().CodeList with the records up to the end record.
 bool ReadCodeList(int32_t source, int32_t id, int32_t address);
 // Fills DoorPanels().Actions from the first 64 bytes read; unchanged on false.
@@ -243,13 +241,12 @@ bool ReadDeviceFlash(int32_t source, int32_t id, int32_t len, int32_t address, i
 int32_t WriteDeviceFlash(int32_t id, int32_t len, int32_t address, int32_t progressBase,
                          int32_t progressMax, int32_t block, int32_t answerCmd,
                          const uint8_t* data);
-bool FinishDeviceFlashWrite(int32_t source, int32_t dest, int32_t answerSource,
-                            int32_t answerCmd, int32_t address);
+bool FinishDeviceFlashWrite(int32_t source, int32_t dest, int32_t answerSource, int32_t answerCmd,
+                            int32_t address);
 // Start and end are sent as 16-bit values: 0x10000 goes out as 0.
 bool EraseDeviceFlash(int32_t source, int32_t id, int32_t start, int32_t end, int32_t timeoutMs);
 // Answers with count 0 count as failed tries; 5 failures in a row end it.
-int32_t ReadDeviceMemory32(int32_t id, int32_t address, int32_t len, int32_t chunk,
-                           uint8_t* buf);
+int32_t ReadDeviceMemory32(int32_t id, int32_t address, int32_t len, int32_t chunk, uint8_t* buf);
 // Writes whole 32-byte chunks, the last one padded with 0xFF; returns the
 // bytes of `data` written (at most len). One send per chunk, no cancel.
 int32_t WriteDeviceMemory32(int32_t id, int32_t address, int32_t len, const uint8_t* data);
@@ -260,5 +257,56 @@ int32_t ReadDeviceRecords32(int32_t id, int32_t address, int32_t len, int32_t ch
 bool DeleteDeviceRecords(int32_t id);
 
 // ===== end of device memory transfers
+
+// ===== Device identification and firmware checks (HardwareDevice.cpp)
+
+// The program's reference date: firmware dated after it is newer than the
+// program.
+struct TReferenceDate {
+  int Year = 2024;
+  int Month = 7;
+  int Day = 16;
+  bool operator==(const TReferenceDate&) const = default;
+};
+
+// State of the device checks; the main window sets the reference date at
+// start-up and clears the latch at the start of every sequential scan and
+// configure-all run. Tests reset it with ResetDeviceChecks().
+struct DeviceCheckState {
+  TReferenceDate ReferenceDate;
+  // Set by an Ignore answer to a firmware warning; silences the rest of a run.
+  bool IgnoreFirmwareCheck = false;
+  // Named at the end of the newer-firmware warning.
+  std::string DownloadPage = "https://www.halvorstek.cz/ke-stazeni";
+};
+DeviceCheckState& DeviceChecks();
+void ResetDeviceChecks();
+
+// Firmware-date verdicts of CheckFirmwareDate.
+constexpr int fvNone = 0;
+constexpr int fvFaulty = 1;
+constexpr int fvUpgradeRequired = 2;
+constexpr int fvUpgradeRecommended = 3;
+constexpr int fvNewerThanProgram = 4;
+
+// The type code, or stNoAnswer / stLineShort. One send, one 200 ms wait.
+int32_t ReadDeviceType(int32_t id);
+// stOk with the date set, stNoAnswer, stNotSupported or stLineShort.
+int32_t ReadFirmwareDate(int32_t id, int32_t& day, int32_t& month, int32_t& year);
+// Dates compare by day + 32 * month + 384 * year; true when date 1 >= date 2.
+bool IsDateNotBefore(int32_t d1, int32_t m1, int32_t y1, int32_t d2, int32_t m2, int32_t y2);
+// The "Existuje" check: true when exactly one device of `type` answers at `id`
+// and its firmware date was read. Shows its own messages.
+bool CheckDeviceExists(int32_t id, int32_t type, const std::string& typeText);
+// Warns about known faulty, old or too new firmware; silent on any failure.
+void CheckFirmwareDate(int32_t id, int32_t type);
+// The verdict for firmware of `type` dated d.m.y against the reference date.
+int FirmwareVerdict(int32_t type, int32_t day, int32_t month, int32_t year,
+                    const TReferenceDate& reference);
+// The warning shown for a verdict of 1 to 4.
+std::string FirmwareWarningText(int verdict, int32_t id, int32_t day, int32_t month,
+                                int32_t year);
+
+// ===== end of device identification and firmware checks
 
 }  // namespace vemo

@@ -23,7 +23,9 @@ constexpr int kProbeMode = 165;
 constexpr int kNormalBaud = 57600;
 constexpr int kHighBaud = 230400;
 
-void ShowError(const std::string& text) { Ui().MessageBox(MsgKind::Error, text, mbAbort); }
+void ShowError(const std::string& text) {
+  Ui().MessageBox(MsgKind::Error, text, mbAbort);
+}
 
 void SendCommand(std::initializer_list<uint8_t> bytes) {
   TBuf frame{};
@@ -64,9 +66,9 @@ void SimpleRequest(TBuf& frame, int32_t id, uint8_t cmd, uint8_t usbFlag) {
 void SendControlFrame(int32_t id, int32_t type, uint8_t state) {
   TBuf frame{};
   uint8_t* bus = frame.data() + 4;
-  const uint8_t head[] = {ftExtended, uint8_t(id), 255, 20, 0, 15, 0, 11,
-                          'C',        'o',         'n', 't', 'r', 'o', 'l'};
+  const uint8_t head[] = {ftExtended, uint8_t(id), 255, 20, 0, 15, 0, 11};
   std::memcpy(bus, head, sizeof head);
+  std::memcpy(bus + 8, "Control", 7);
   bus[15] = state;
   bus[16] = 0;
   bus[17] = uint8_t(type);
@@ -241,8 +243,8 @@ bool CheckDuplicateID(int32_t id, bool ask) {
   SetConfiguratorMode(0, true);
   if (types.size() == 1) return false;
   if (!ask) return true;
-  std::string text = std::to_string(types.size()) + " zařízení se stejným ID (" +
-                     std::to_string(id) + ")";
+  std::string text =
+      std::to_string(types.size()) + " zařízení se stejným ID (" + std::to_string(id) + ")";
   for (int32_t t : types) text += "\r\n" + DeviceTypeName(t, true);
   text += "\r\n\r\nMám ho zkusit přečíst (s chybama)?";
   return Ui().MessageBox(MsgKind::Warning, text, mbYes | mbNo) != mbYes;
@@ -375,24 +377,16 @@ bool QueryFirmwareErrors(int32_t modeA, int32_t modeB, uint32_t& address, uint32
 }
 
 int32_t CodeLengthForType(int32_t codeType) {
-  switch (codeType) {
-    case 1: case 4: case 35: case 52:
-      return 4;
-    case 32: case 53:
-      return 5;
-    case 33: case 37: case 54: case 64:
-      return 6;
-    case 34: case 51:
-      return 3;
-    case 49:
-      return 1;
-    case 50:
-      return 2;
-    case 56:
-      return 8;
-    default:
-      return 7;
-  }
+  struct Entry {
+    int32_t codeType, length;
+  };
+  static constexpr Entry kLengths[] = {
+      {1, 4},  {4, 4},  {35, 4}, {52, 4}, {32, 5}, {53, 5}, {33, 6}, {37, 6},
+      {54, 6}, {64, 6}, {34, 3}, {51, 3}, {49, 1}, {50, 2}, {56, 8},
+  };
+  for (const Entry& e : kLengths)
+    if (e.codeType == codeType) return e.length;
+  return 7;
 }
 
 }  // namespace vemo

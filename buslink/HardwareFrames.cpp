@@ -16,13 +16,19 @@ constexpr uint8_t kCarry = 1;
 constexpr uint8_t kRepeat = 5;
 constexpr uint8_t kUsbFlagConfig = 7;
 
-bool LengthFits(int32_t len) { return len >= 7 && len <= kMaxBusFrame; }
+bool LengthFits(int32_t len) {
+  return len >= 7 && len <= kMaxBusFrame;
+}
 
-int32_t NoAnswerStatus() { return Hw().LineShort ? stLineShort : stNoAnswer; }
+int32_t NoAnswerStatus() {
+  return Hw().LineShort ? stLineShort : stNoAnswer;
+}
 
 // A write that fails with the driver's IO error means the link is gone:
 // report it at once instead of waiting out every try.
-bool LinkLost() { return !IsUsbConnected(); }
+bool LinkLost() {
+  return !IsUsbConnected();
+}
 
 // Sends a prepared configurator frame up to 5 times; each try waits for a
 // ConfigAnswer from `id`. `decide` maps an answer to a final status, or to 1
@@ -88,7 +94,7 @@ int32_t OpenConfigSession(int32_t id) {
   ClearUsbError();
   if (!IsUsbConnected()) return stNotConnected;
   TBuf frame{};
-  const uint8_t bus[] = {ftConfig,          uint8_t(id), 255, 9, 0, ccInitConfig,
+  const uint8_t bus[] = {ftConfig,          uint8_t(id),      255, 9, 0, ccInitConfig,
                          kInitConfigGuard1, kInitConfigGuard2};
   std::memcpy(frame.data() + 4, bus, sizeof bus);
   BuildBusFrame(frame.data(), kUsbFlagConfig, 9);
@@ -101,7 +107,7 @@ int32_t OpenConfigSessionPassword(int32_t id, const std::string& password) {
   if (!IsUsbConnected()) return stNotConnected;
   const int32_t len = int32_t(password.size()) + 10;
   TBuf bus{};
-  const uint8_t head[] = {ftConfig,          uint8_t(id), 255, uint8_t(len), 0, ccInitConfig,
+  const uint8_t head[] = {ftConfig,          uint8_t(id),      255, uint8_t(len), 0, ccInitConfig,
                           kInitConfigGuard1, kInitConfigGuard2};
   std::memcpy(bus.data(), head, sizeof head);
   std::memcpy(bus.data() + 8, password.data(), password.size());

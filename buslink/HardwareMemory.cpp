@@ -19,15 +19,21 @@ constexpr int32_t kCodeListRecords = 1024;
 constexpr int32_t kActionBytes = 64;
 constexpr int32_t kChunk32 = 32;
 
-uint8_t Lo(int32_t a) { return uint8_t(a % 256); }
-uint8_t Hi(int32_t a) { return uint8_t((a / 256) % 256); }
+uint8_t Lo(int32_t a) {
+  return uint8_t(a % 256);
+}
+uint8_t Hi(int32_t a) {
+  return uint8_t((a / 256) % 256);
+}
 
 void PutAddress32(uint8_t* p, int32_t address) {
   const uint32_t a = uint32_t(address);
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(a >> (8 * i));
 }
 
-bool BlockFits(int32_t block, int32_t most) { return block > 0 && block <= most; }
+bool BlockFits(int32_t block, int32_t most) {
+  return block > 0 && block <= most;
+}
 
 // The 32-bit and record reads: one send per pass, `retries` failed passes in
 // a row end it. An answer with no data or more data than asked counts as a
@@ -127,8 +133,8 @@ int32_t WriteDeviceEeprom(int32_t id, int32_t newId, int32_t address, int32_t le
   return WriteDeviceEepromEx(id, newId, address, len, block, caDone, buf);
 }
 
-int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t len,
-                            int32_t block, int32_t answerCmd, const uint8_t* buf) {
+int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t len, int32_t block,
+                            int32_t answerCmd, const uint8_t* buf) {
   ClearUsbError();
   SetMemoryGauge(len, 0);
   if (!BlockFits(block, kMaxMemBlock)) return 0;
@@ -206,9 +212,8 @@ bool ReadDeviceFlash(int32_t source, int32_t id, int32_t len, int32_t address, i
     BuildConfigRequest(frame, id, source, b.index % 256, ccReadFlash, p, sizeof p, kUsbFlagRead);
     // A late answer to an earlier block carries another address.
     const bool ok = RequestWithTries(
-        frame, ccReadFlash, id, kMemReadMs, kMemTries, answer, [&](const uint8_t* f) {
-          return f[6] == lo && f[7] == hi && HasCount(f, 8, block);
-        });
+        frame, ccReadFlash, id, kMemReadMs, kMemTries, answer,
+        [&](const uint8_t* f) { return f[6] == lo && f[7] == hi && HasCount(f, 8, block); });
     if (!ok) {
       failed = true;
       return false;
@@ -244,8 +249,8 @@ int32_t WriteDeviceFlash(int32_t id, int32_t len, int32_t address, int32_t progr
   });
 }
 
-bool FinishDeviceFlashWrite(int32_t source, int32_t dest, int32_t answerSource,
-                            int32_t answerCmd, int32_t address) {
+bool FinishDeviceFlashWrite(int32_t source, int32_t dest, int32_t answerSource, int32_t answerCmd,
+                            int32_t address) {
   ClearUsbError();
   TBuf frame{}, answer{};
   const uint8_t p[] = {Lo(address), Hi(address), 0};
@@ -263,8 +268,7 @@ bool EraseDeviceFlash(int32_t source, int32_t id, int32_t start, int32_t end, in
   return RequestWithTries(frame, caDone, id, timeoutMs, kMemTries, answer);
 }
 
-int32_t ReadDeviceMemory32(int32_t id, int32_t address, int32_t len, int32_t chunk,
-                           uint8_t* buf) {
+int32_t ReadDeviceMemory32(int32_t id, int32_t address, int32_t len, int32_t chunk, uint8_t* buf) {
   ClearUsbError();
   PurgeUsb();
   if (!BlockFits(chunk, kMaxMem32Chunk)) return 0;

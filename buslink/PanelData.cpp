@@ -18,6 +18,8 @@ DoorPanelState& DoorPanels() {
   return *p;
 }
 
-void ResetDoorPanels() { StatePtr() = std::make_unique<DoorPanelState>(); }
+void ResetDoorPanels() {
+  StatePtr() = std::make_unique<DoorPanelState>();
+}
 
 }  // namespace vemo

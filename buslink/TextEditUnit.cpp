@@ -21,7 +21,9 @@ TTextEditForm* TextEditForm = nullptr;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString Q(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 }  // namespace
 
@@ -68,9 +70,13 @@ TTextEditForm::TTextEditForm(QWidget* parent) : QDialog(parent) {
   FormCreate();
 }
 
-int TTextEditForm::ShowModal() { return exec(); }
+int TTextEditForm::ShowModal() {
+  return exec();
+}
 
-void TTextEditForm::FormCreate() { designedLeft_ = x(); }
+void TTextEditForm::FormCreate() {
+  designedLeft_ = x();
+}
 
 void TTextEditForm::FormShow() {
   PlaceForm(*this, designedLeft_);
@@ -82,7 +88,9 @@ void TTextEditForm::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();
 }
 
-void TTextEditForm::ObsahChange() { Changed = true; }
+void TTextEditForm::ObsahChange() {
+  Changed = true;
+}
 
 void TTextEditForm::OtevritMIClick() {
   std::string path;
@@ -119,9 +127,13 @@ void TTextEditForm::HotovoMIClick() {
   CloseWith(mrYes);
 }
 
-void TTextEditForm::ZavritMIClick() { CloseWith(mrCancel); }
+void TTextEditForm::ZavritMIClick() {
+  CloseWith(mrCancel);
+}
 
-void TTextEditForm::reject() { CloseWith(mrCancel); }
+void TTextEditForm::reject() {
+  CloseWith(mrCancel);
+}
 
 void TTextEditForm::closeEvent(QCloseEvent* event) {
   // The close box: asked like every other way out.
@@ -132,9 +144,14 @@ void TTextEditForm::closeEvent(QCloseEvent* event) {
 void TTextEditForm::CloseWith(int result) {
   if (Changed) {
     switch (Ui().MessageBox(MsgKind::Confirmation, "Přijmout změny?", mbYes | mbNo | mbCancel)) {
-      case mbYes: result = mrYes; break;
-      case mbNo: result = mrNo; break;
-      default: return;
+      case mbYes:
+        result = mrYes;
+        break;
+      case mbNo:
+        result = mrNo;
+        break;
+      default:
+        return;
     }
   }
   done(result);

@@ -1,6 +1,7 @@
 # Helpers shared by the folders: every folder has a model library (no Qt) and a
 # forms library (Qt). Model sources are the .cpp files of the folder that are
-# not forms; forms are the *Unit.cpp files and Qt*.cpp bindings.
+# not forms; forms are the *Unit.cpp (and *UnitXxx.cpp parts of a large unit)
+# files and Qt*.cpp bindings.
 
 function(vemo_folder_sources dir out_model out_forms)
   file(GLOB all CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -8,7 +9,7 @@ function(vemo_folder_sources dir out_model out_forms)
   set(forms)
   foreach(f IN LISTS all)
     get_filename_component(n "${f}" NAME)
-    if(n MATCHES "Unit\\.cpp$" OR n MATCHES "^Qt.*\\.cpp$")
+    if(n MATCHES "Unit[A-Za-z0-9]*\\.cpp$" OR n MATCHES "^Qt.*\\.cpp$")
       list(APPEND forms "${f}")
     else()
       list(APPEND model "${f}")

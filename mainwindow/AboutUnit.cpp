@@ -1,6 +1,5 @@
 #include "mainwindow/AboutUnit.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,7 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QUrl>
+
+#include "buslink/HelpUnit.h"
 
 namespace vemo {
 
@@ -17,7 +17,9 @@ TAboutForm* AboutForm = nullptr;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString Q(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 constexpr int kWidth = 444;
 constexpr int kHeight = 402;
@@ -96,8 +98,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   Image2 = MakeImage(this, "Image2", 134);
   VersionText = MakeLabel(this, "VersionText", QString(), 206, 20);
   Label3 = MakeLabel(this, "Label3", "Novou verzi můžete stáhnout na", 238, 20);
-  URLLabel = MakeLabel(this, "URLLabel", *kMakerWebAddress ? kMakerWebAddress : kProjectName, 258,
-                       20);
+  URLLabel =
+      MakeLabel(this, "URLLabel", *kMakerWebAddress ? kMakerWebAddress : kProjectName, 258, 20);
   Label4 = MakeLabel(this, "Label4", "Informace o chybách a návrzích na zlepšení", 290, 20);
   MailLabel = MakeLabel(this, "MailLabel",
                         QString("posílejte vývojáři (") +
@@ -117,28 +119,35 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   FormCreate();
 }
 
-int TAboutForm::ShowModal() { return exec(); }
+int TAboutForm::ShowModal() {
+  return exec();
+}
 
 void TAboutForm::FormCreate() {
   VersionText->setText(Q(AboutVersionText(ProgramFileVersion(), MainState().ReferenceDate)));
 }
 
 void TAboutForm::URLLabelClick() {
-  const QUrl url(URLLabel->text());
   // The project's name stands in while there is no web page to open.
-  if (*kMakerWebAddress && url.isValid() && !url.scheme().isEmpty())
-    QDesktopServices::openUrl(url);
+  if (*kMakerWebAddress) OpenUrl(URLLabel->text().toStdString());
 }
 
 void TAboutForm::MailLabelClick() {
-  if (*kDeveloperMailAddress)
-    QDesktopServices::openUrl(QUrl(QString("mailto:") + kDeveloperMailAddress));
+  if (*kDeveloperMailAddress) OpenUrl(std::string("mailto:") + kDeveloperMailAddress);
 }
 
-void TAboutForm::URLLabelMouseEnter() { SetLinkLook(URLLabel, true, labelPalette_); }
-void TAboutForm::URLLabelMouseLeave() { SetLinkLook(URLLabel, false, labelPalette_); }
-void TAboutForm::MailLabelMouseEnter() { SetLinkLook(MailLabel, true, labelPalette_); }
-void TAboutForm::MailLabelMouseLeave() { SetLinkLook(MailLabel, false, labelPalette_); }
+void TAboutForm::URLLabelMouseEnter() {
+  SetLinkLook(URLLabel, true, labelPalette_);
+}
+void TAboutForm::URLLabelMouseLeave() {
+  SetLinkLook(URLLabel, false, labelPalette_);
+}
+void TAboutForm::MailLabelMouseEnter() {
+  SetLinkLook(MailLabel, true, labelPalette_);
+}
+void TAboutForm::MailLabelMouseLeave() {
+  SetLinkLook(MailLabel, false, labelPalette_);
+}
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
   const bool url = watched == URLLabel;

@@ -9,18 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "buslink/Hardware.h"
+
 namespace vemo {
 
 class UsbDriver;
 
-// The program's reference date, with which firmware dates are compared.
-struct TReferenceDate {
-  int Year = 2024;
-  int Month = 7;
-  int Day = 16;
-  bool operator==(const TReferenceDate&) const = default;
-};
-
+// The program's reference date (TReferenceDate) is the bus link's: firmware
+// dates are compared with it there. The main window sets it at creation.
 constexpr const char* kBuiltInReferenceDate = "2024/07/16";
 constexpr const char* kDorevozodivoIni = "Dorevozodivo.ini";
 

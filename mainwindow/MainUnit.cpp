@@ -20,8 +20,12 @@
 
 #include "buslink/CodeTable.h"
 #include "buslink/Hardware.h"
+#include "buslink/HelpUnit.h"
 #include "buslink/QtPlacement.h"
+#include "mainwindow/AboutUnit.h"
 #include "mainwindow/AudioLibrary.h"
+#include "mainwindow/Devices.h"
+#include "mainwindow/QtDeviceList.h"
 #include "mainwindow/DevTypes.h"
 
 namespace vemo {
@@ -48,21 +52,6 @@ constexpr int kButtonHeight = 30;
 constexpr int kButtonTop = 24;
 constexpr int kButtonStep = 36;
 constexpr int kIconSize = 16;
-
-// Lines of Vypis have a fixed height; drawing the entries is the list view's.
-class FixedHeightDelegate : public QStyledItemDelegate {
- public:
-  FixedHeightDelegate(const int& height, QObject* parent)
-      : QStyledItemDelegate(parent), height_(height) {}
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setHeight(height_);
-    return s;
-  }
-
- private:
-  const int& height_;
-};
 
 // Image 0: a plain device box for every type without an icon of its own.
 QPixmap DesignedDeviceIcon() {
@@ -167,12 +156,8 @@ void TMainForm::BuildControls() {
   Label1->setObjectName("Label1");
   Label1->setGeometry(kListLeft, 4, kListWidth, 18);
 
-  Vypis = new QListWidget(client);
-  Vypis->setObjectName("Vypis");
+  BuildDeviceList(client);
   Vypis->setGeometry(kListLeft, kListTop, kListWidth, kListHeight);
-  Vypis->setUniformItemSizes(true);
-  Vypis->setItemDelegate(new FixedHeightDelegate(VypisItemHeight, Vypis));
-  Vypis->setContextMenuPolicy(Qt::CustomContextMenu);
 
   // Two columns of buttons; the handlers land with their operations.
   ProhledatButton =
@@ -220,9 +205,12 @@ void TMainForm::BuildControls() {
   NastaveniHWBtn = MakeButton(client, "NastaveniHWBtn", "Nastavení HW",
                               "Nastavení komunikačního rozhraní", 1, 8);
   HelpButton = MakeButton(client, "HelpButton", "Nápověda", nullptr, 0, 9);
+  HelpButton->setEnabled(true);
+  connect(HelpButton, &QPushButton::clicked, this, &TMainForm::HelpButtonClick);
   BitBtn1 = MakeButton(client, "BitBtn1", "&Zavřít", "Ukončí program", 1, 9);
   BitBtn1->setEnabled(true);
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  ConnectDeviceCommands();
   ProhledatButton->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ProhledatButton, &QWidget::customContextMenuRequested, this,
           &TMainForm::ProhledatButtonContextPopup);
@@ -279,9 +267,13 @@ void TMainForm::BuildMenus() {
   helpBar->setObjectName("HelpMenuBar");
   NapovedaMenu = helpBar->addMenu("Nápověda");
   NapovedaMenu->setObjectName("NapovedaMenu");
-  HelpMI = MakeItem(NapovedaMenu, "HelpMI", "Nápověda");  // help opener lands later
+  HelpMI = MakeItem(NapovedaMenu, "HelpMI", "Nápověda");
   ZmenyMI = MakeItem(NapovedaMenu, "ZmenyMI", "Změny v programu");
-  AboutMI = MakeItem(NapovedaMenu, "AboutMI", "O programu");  // about box lands later
+  AboutMI = MakeItem(NapovedaMenu, "AboutMI", "O programu");
+  for (QAction* a : {HelpMI, ZmenyMI, AboutMI}) a->setEnabled(true);
+  connect(HelpMI, &QAction::triggered, this, &TMainForm::HelpButtonClick);
+  connect(ZmenyMI, &QAction::triggered, this, &TMainForm::ZmenyMIClick);
+  connect(AboutMI, &QAction::triggered, this, &TMainForm::AboutMIClick);
   menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
 
   ScanMenu = new QMenu(this);
@@ -334,7 +326,7 @@ void TMainForm::FormCreate() {
   MainState().ReferenceDate = ParseReferenceDate(kBuiltInReferenceDate);
   ReadDorevozodivo(kDorevozodivoIni, MainState().ReferenceDate, VarovaniUkladani);
   // The default device password is a setting of the same file.
-  LoadDefaultPassword(kDorevozodivoIni);
+  DeviceList().DefaultPassword = LoadDefaultPassword(kDorevozodivoIni);
 
   SetPlacementRoutine([this](int x) { return MonitorLeft(x); });
 }
@@ -360,7 +352,7 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::FormClose() {
-  // CALL SITE: the device list is cleared here once it has landed.
+  ClearDevices();
   EndConfigurationAndClose();
 }
 
@@ -378,7 +370,19 @@ void TMainForm::ProhledatButtonContextPopup(const QPoint& pos) {
 }
 
 void TMainForm::ZobrazeniClick() {
-  Vypis->viewport()->update();
+  VypisModel->Repaint();
+}
+
+void TMainForm::HelpButtonClick() {
+  OpenHelpFile(this, "Help/RedirediZezorirudivi.html");
+}
+
+void TMainForm::ZmenyMIClick() {
+  OpenHelpFile(this, "Help\\Changelog.html");
+}
+
+void TMainForm::AboutMIClick() {
+  if (AboutForm) AboutForm->ShowModal();
 }
 
 bool TMainForm::HexView() const {

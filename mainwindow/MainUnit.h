@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class QMenu;
 class QPushButton;
 
 namespace vemo {
+
+class DeviceListModel;
+class TVypisView;
 
 // The device icons, indexed by type code; image 0 stands for every type
 // without an icon of its own.
@@ -54,9 +58,25 @@ class TMainForm : public QMainWindow {
   // The list's view choice: IDs in hexadecimal.
   bool HexView() const;
 
+  // --- device list (MainUnitDevices.cpp)
+  int32_t AddDevice(int32_t id, int32_t typ);
+  void ClearDevices();
+  void RefreshDeviceList();
+  int32_t CountByID(int32_t id) const;
+  bool CheckIDConflict(const std::string& prefix, int32_t exceptIndex, int32_t id);
+  // The selected entry of Vypis, -1 when none.
+  int VypisItemIndex() const;
+  void SetVypisItemIndex(int index);
+  // Puts device `id` of type `typ` into configuration mode with `window`
+  // disabled; on true the window stays disabled and the progress window
+  // shown. A typed password replaces `password`.
+  bool EnterConfigMode(QWidget* window, int32_t id, int32_t typ, std::string& password);
+  bool EnterConfigModeQuiet(int32_t id, int32_t typ, std::string& password);
+
   // --- controls
   QLabel* Label1 = nullptr;  // "ID a typ"
-  QListWidget* Vypis = nullptr;
+  TVypisView* Vypis = nullptr;  // the device list (MainUnitDevices.cpp)
+  DeviceListModel* VypisModel = nullptr;
   QPushButton* ProhledatButton = nullptr;
   QPushButton* KonfigurovatButton = nullptr;
   QPushButton* PridatButton = nullptr;
@@ -142,6 +162,15 @@ class TMainForm : public QMainWindow {
   void KonecMIClick();
   void ProhledatButtonContextPopup(const QPoint& pos);
   void ZobrazeniClick();
+  void VypisClick();
+  void CloseDeviceForms();
+  void PridatButtonClick();
+  void OdebratButtonClick();
+  void SmazatButtonClick();
+  void BitBtn2Click();  // "Konflikty"
+  void HelpButtonClick();
+  void ZmenyMIClick();
+  void AboutMIClick();
 
  protected:
   bool event(QEvent* e) override;
@@ -156,6 +185,8 @@ class TMainForm : public QMainWindow {
   void FormDestroy();
   void LoadDeviceIcons();
   void LoadDevTypes();
+  void BuildDeviceList(QWidget* client);
+  void ConnectDeviceCommands();
 
   bool shown_ = false;
 };

@@ -18,9 +18,11 @@
 #include "buslink/SelectUnit.h"
 #include "buslink/UlozitKonfiguraciUnit.h"
 #include "buslink/WaitUnit.h"
+#include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/PridatUnit.h"
 #include "platform/usb/FtdiDriver.h"
 #include "sim/SimBus.h"
 
@@ -29,8 +31,10 @@ namespace {
 // The forms that exist, one line each, at their place in vemo::kFormOrder.
 const vemo::FormFactory kForms[] = {
     {"TMainForm", &vemo::MakeForm<vemo::TMainForm, &vemo::MainForm>},
+    {"TPridatForm", &vemo::MakeForm<vemo::TPridatForm, &vemo::PridatForm>},
     {"TProgressForm", &vemo::MakeForm<vemo::TProgressForm, &vemo::ProgressForm>},
     {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
+    {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
     {"THesloForm",
      [] {
        // Offers the default device password, read from the settings at start-up.

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "buslink/CodeTable.h"
+#include "buslink/tests/support/SimFixture.h"
+#include "sim/devices/MemoryDevice.h"
 
 namespace vemo {
 namespace {
@@ -120,6 +125,157 @@ TEST(CodecsTest, TextFields) {
     expect.push_back(0xEE);  // nothing written beyond the field
     EXPECT_EQ(out, expect) << c.text;
   }
+}
+
+}  // namespace
+}  // namespace vemo
+
+namespace vemo {
+namespace {
+
+class RecordReaderTest : public testing::SimFixture {
+ protected:
+  void SetUp() override {
+    SimFixture::SetUp();
+    progress.Show("Čtu seznam");
+    dev = &static_cast<sim::MemoryDevice&>(bus.Add(std::make_unique<sim::MemoryDevice>(12, 8)));
+    dev->configMode = true;
+  }
+  // Record r of `size` bytes at `start` gets `marker` at `ofs`, the rest a pattern.
+  void PutRecords(Bytes& mem, int32_t start, int32_t size, int count) {
+    for (int32_t i = 0; i < size * count; ++i) mem[size_t(start + i)] = uint8_t(1 + i % 200);
+  }
+  // Bus frames of the requests with command `cmd`.
+  std::vector<Bytes> Requests(uint8_t cmd) const {
+    std::vector<Bytes> out;
+    for (const auto& e : bus.Trace())
+      if (e.fromPc && e.bytes.size() > 9 && e.bytes[0] == 1 && e.bytes[9] == cmd)
+        out.push_back(e.bytes);
+    return out;
+  }
+  sim::MemoryDevice* dev = nullptr;
+};
+
+TEST_F(RecordReaderTest, EndRecordPlacement) {
+  struct Case {
+    const char* name;
+    int32_t start, max, recSize, markerOfs, endValue, block;
+    int32_t endAt;  // byte offset of the end record from start, -1 none
+    size_t listed;
+    int requests;
+  } cases[] = {
+      // Blocks of 4 records: the end record and those behind it are dropped.
+      {"3rd record of the 4th block", 0, 2048, 8, 0, 0, 32, 3 * 32 + 2 * 8, 112, 4},
+      {"first record", 0, 2048, 8, 0, 0, 32, 0, 0, 1},
+      {"marker inside the record", 256, 4096, 16, 10, 255, 32, 16, 16, 1},
+      // Blocks of one record: the end record stays.
+      {"one record per block, first", 320, 16384, 16, 10, 255, 16, 0, 16, 1},
+      {"one record per block, third", 256, 16384, 16, 10, 255, 16, 32, 48, 3},
+      // Max reached without an end record: whole blocks up to Max.
+      {"no end record", 0, 40, 8, 0, 0, 16, -1, 48, 3},
+  };
+  for (const auto& c : cases) {
+    std::fill(dev->flash.begin(), dev->flash.end(), 0x11);
+    if (c.endAt >= 0) dev->flash[size_t(c.start + c.endAt + c.markerOfs)] = uint8_t(c.endValue);
+    bus.ClearTrace();
+    DPole list;
+    EXPECT_TRUE(
+        ReadFlashUntilMarker(12, c.start, c.max, c.recSize, c.markerOfs, c.endValue, c.block, list))
+        << c.name;
+    EXPECT_EQ(list.size(), c.listed) << c.name;
+    EXPECT_EQ(list, Bytes(dev->flash.begin() + c.start, dev->flash.begin() + c.start + c.listed))
+        << c.name;
+    const auto r = Requests(15);
+    ASSERT_EQ(int(r.size()), c.requests) << c.name;
+    const int32_t a = c.start + c.block * (c.requests - 1);
+    EXPECT_EQ(r.back(), (Bytes{1, 14, 5, 7, 1, 12, 255, 10, 0, 15, uint8_t(a), uint8_t(a >> 8),
+                               uint8_t(c.block),
+                               uint8_t(1 + 12 + 255 + 10 + 15 + (a & 255) + (a >> 8) + c.block)}))
+        << c.name;
+    EXPECT_EQ(progress.max, c.max);
+    EXPECT_EQ(progress.pos, c.block * c.requests);
+  }
+}
+
+TEST_F(RecordReaderTest, AppendsBehindWhatTheListHolds) {
+  std::fill(dev->flash.begin(), dev->flash.end(), 0x22);
+  dev->flash[16 + 0] = 0;  // third record of the first block
+  DPole list{9, 9, 9};
+  EXPECT_TRUE(ReadFlashUntilMarker(12, 0, 2048, 8, 0, 0, 32, list));
+  EXPECT_EQ(list, (Bytes{9, 9, 9, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22,
+                         0x22, 0x22, 0x22, 0x22, 0x22}));
+}
+
+TEST_F(RecordReaderTest, UnansweredBlockKeepsTheEarlierOnes) {
+  std::fill(dev->flash.begin(), dev->flash.end(), 0x33);
+  for (int i = 3; i <= 7; ++i) dev->FailRequest(i, sim::MemoryDevice::Fault::Silent);
+  DPole list;
+  EXPECT_FALSE(ReadFlashUntilMarker(12, 0, 4096, 16, 0, 255, 32, list));
+  EXPECT_EQ(list.size(), 64u);
+  EXPECT_EQ(Requests(15).size(), 7u);
+
+  // A short answer is asked again rather than taken with stale bytes.
+  bus.ClearTrace();
+  list.clear();
+  dev->flash[0] = 255;
+  dev->FailRequest(1, sim::MemoryDevice::Fault::Short);
+  EXPECT_TRUE(ReadFlashUntilMarker(12, 0, 4096, 16, 0, 255, 32, list));
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(Requests(15).size(), 2u);
+}
+
+TEST_F(RecordReaderTest, StopReturnsThePartialList) {
+  std::fill(dev->flash.begin(), dev->flash.end(), 0x44);
+  progress.onUpdate = [](testing::FakeProgress& p) {
+    if (p.pos >= 64) p.Hide();
+  };
+  DPole list;
+  EXPECT_TRUE(ReadFlashUntilMarker(12, 0, 4096, 16, 0, 255, 32, list));
+  EXPECT_EQ(list.size(), 64u);
+}
+
+TEST_F(RecordReaderTest, EepromReaderUsesReadEE) {
+  // The OpenTherm data map: records of 4 from address 8, blocks of 8.
+  std::fill(dev->eeprom.begin(), dev->eeprom.end(), 0x55);
+  dev->eeprom[8 + 8 + 4] = 255;  // second record of the second block
+  DPole list;
+  EXPECT_TRUE(ReadEepromUntilMarker(255, 12, 8, 1016, 4, 0, 255, 8, list));
+  EXPECT_EQ(list, Bytes(12, 0x55));
+  const auto r = Requests(4);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1], (Bytes{1, 14, 5, 7, 1, 12, 255, 10, 0, 4, 16, 0, 8,
+                         uint8_t(1 + 12 + 255 + 10 + 4 + 16 + 8)}));
+}
+
+TEST_F(RecordReaderTest, DecipheringReader) {
+  // Cards of the Bluetooth reader: 16-byte records in 32-byte blocks, each
+  // block enciphered as a whole with the session key.
+  const uint8_t key[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  Bytes plain(96, 0x66);
+  plain[64 + 16] = 255;  // second record of the third block ends the list
+  for (int b = 0; b < 3; ++b) {
+    Bytes block(plain.begin() + 32 * b, plain.begin() + 32 * (b + 1));
+    CodeTableEncrypt(key, block.data(), 8, 32, 96);
+    std::copy(block.begin(), block.end(), dev->flash.begin() + 256 + 32 * b);
+  }
+  DPole list;
+  EXPECT_TRUE(ReadFlashUntilMarkerDecrypt(12, 256, 4096, 16, 0, 255, 32, key, 8, 96, list));
+  EXPECT_EQ(list, Bytes(plain.begin(), plain.begin() + 80));
+  // The plain reader sees the enciphered bytes.
+  DPole raw;
+  EXPECT_TRUE(ReadFlashUntilMarker(12, 256, 96, 16, 0, 255, 32, raw));
+  EXPECT_NE(Bytes(raw.begin(), raw.begin() + 32), Bytes(plain.begin(), plain.begin() + 32));
+}
+
+TEST_F(RecordReaderTest, UnusableSizesSendNothing) {
+  DPole list;
+  const uint8_t key[8] = {};
+  EXPECT_FALSE(ReadFlashUntilMarker(12, 0, 64, 16, 0, 255, 8, list));     // block < record
+  EXPECT_FALSE(ReadFlashUntilMarker(12, 0, 64, 16, 16, 255, 16, list));   // marker outside
+  EXPECT_FALSE(ReadFlashUntilMarker(12, 0, 512, 16, 0, 255, 256, list));  // frame too long
+  EXPECT_FALSE(ReadFlashUntilMarkerDecrypt(12, 0, 64, 16, 0, 255, 16, key, 0, 96, list));
+  EXPECT_TRUE(PcWrites().empty());
+  EXPECT_TRUE(list.empty());
 }
 
 }  // namespace

@@ -36,13 +36,12 @@ void PutLe(Bytes& b, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
-
 // A bootloader the way the bootloader commands expect one: answers 65 to an
 // erase and answer 64 with the address (and 6 at byte 16) to the others.
 class BootDevice : public sim::SimDevice {
  public:
   BootDevice(int id, uint32_t reported) : SimDevice(id, 0x40), reported(reported) {}
-  uint32_t reported;   // the address it names in answers to the query
+  uint32_t reported;  // the address it names in answers to the query
   int answersToQuery = 1;
   uint8_t writeStatus = 6;
   void OnFrame(sim::SimBus& bus, const Bytes& f) override {
@@ -90,7 +89,9 @@ class ConfiguratorTest : public SimFixture {
       if (e.fromPc && !e.bytes.empty() && e.bytes[0] == 1) t.push_back(e.us / 1000);
     return t;
   }
-  void ReplyIn(int64_t ms, Bytes raw) { bus.InjectReply(std::move(raw), clock.NowUs() + ms * 1000); }
+  void ReplyIn(int64_t ms, Bytes raw) {
+    bus.InjectReply(std::move(raw), clock.NowUs() + ms * 1000);
+  }
   void LoseLink() { bus.Unplug(); }
   sim::SimDevice& AddDevice(int id, uint16_t type) { return bus.AddGeneric(id, type); }
 };
@@ -171,11 +172,9 @@ TEST_F(ConfiguratorTest, ComparatorRoundsHalvesToEvenAndUpdatesTheSettingByte) {
     int divider;
     uint8_t sent;
   } cases[] = {
-      {2.5, 0, 128},
-      {3.90625, 1, 200},
-      {0.5 * 5 / 256, 0, 0},    // 0.5 -> 0
-      {1.5 * 5 / 256, 0, 2},    // 1.5 -> 2
-      {2.5 * 5 / 256, 2, 2},    // 2.5 -> 2
+      {2.5, 0, 128},         {3.90625, 1, 200}, {0.5 * 5 / 256, 0, 0},  // 0.5 -> 0
+      {1.5 * 5 / 256, 0, 2},                                            // 1.5 -> 2
+      {2.5 * 5 / 256, 2, 2},                                            // 2.5 -> 2
       {4.84375, 3, 248},
   };
   for (const auto& c : cases) {
@@ -269,7 +268,7 @@ TEST_F(ConfiguratorTest, SearchAndSpeed) {
   t0 = clock.NowMs();
   SetConfiguratorNormalSpeed();
   EXPECT_EQ(bus.usbBaud, 57600);
-  EXPECT_EQ(clock.NowMs() - t0, 100);  // the break
+  EXPECT_EQ(clock.NowMs() - t0, 100);   // the break
   EXPECT_EQ(PingConfigurator(), stOk);  // the break reset the configurator's rate
 }
 
@@ -280,8 +279,8 @@ TEST_F(ConfiguratorTest, ControlFramesBlockAndReleaseButtons) {
   auto& supply = AddDevice(6, 31);
   SendDisableButtons(0, 0);
   clock.SleepMs(10);
-  const Bytes disableAll = WithSum(
-      {15, 0, 255, 20, 0, 15, 0, 11, 'C', 'o', 'n', 't', 'r', 'o', 'l', 0, 0, 0, 0, 0});
+  const Bytes disableAll =
+      WithSum({15, 0, 255, 20, 0, 15, 0, 11, 'C', 'o', 'n', 't', 'r', 'o', 'l', 0, 0, 0, 0, 0});
   ASSERT_EQ(CarriedSends().size(), 1u);
   EXPECT_EQ(CarriedSends()[0], Carried(5, 0, disableAll));
   EXPECT_TRUE(phone.buttonsBlocked);
@@ -380,7 +379,8 @@ TEST_F(ConfiguratorTest, MeasureLineWithDevice) {
     double a = -1;
     EXPECT_EQ(MeasureLineWithDevice(5, a, true), c.result);
     EXPECT_DOUBLE_EQ(a, c.lineA);
-    EXPECT_EQ(CarriedSends(), (std::vector<Bytes>{Carried(5, 7, WithSum({1, 5, 255, 7, 0, 45, 0}))}));
+    EXPECT_EQ(CarriedSends(),
+              (std::vector<Bytes>{Carried(5, 7, WithSum({1, 5, 255, 7, 0, 45, 0}))}));
   }
   // Answer 7: 150 ms for the device, then the voltages are read.
   d.lineMeasureCode = 7;
@@ -548,10 +548,10 @@ TEST_F(ConfiguratorTest, QueryFirmwareErrorsCollectsEachIdOnce) {
 }
 
 TEST(CodeLength, ByCodeType) {
-  const std::pair<int, int> table[] = {
-      {0, 7},  {1, 4},  {2, 7},  {4, 4},  {32, 5}, {33, 6}, {34, 3}, {35, 4}, {36, 7},
-      {37, 6}, {49, 1}, {50, 2}, {51, 3}, {52, 4}, {53, 5}, {54, 6}, {55, 7}, {56, 8},
-      {57, 7}, {64, 6}, {65, 7}, {255, 7}};
+  const std::pair<int, int> table[] = {{0, 7},  {1, 4},  {2, 7},  {4, 4},  {32, 5}, {33, 6},
+                                       {34, 3}, {35, 4}, {36, 7}, {37, 6}, {49, 1}, {50, 2},
+                                       {51, 3}, {52, 4}, {53, 5}, {54, 6}, {55, 7}, {56, 8},
+                                       {57, 7}, {64, 6}, {65, 7}, {255, 7}};
   for (auto [type, len] : table) EXPECT_EQ(CodeLengthForType(type), len) << type;
 }
 

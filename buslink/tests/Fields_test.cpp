@@ -53,7 +53,8 @@ TEST(ParseListTest, FieldsAndRanges) {
   };
   for (const ListCase& c : cases) {
     Bytes buf(4, 0xEE);
-    const bool ok = c.isSigned ? ParseSignedListText(c.text, buf) : ParseUnsignedListText(c.text, buf);
+    const bool ok =
+        c.isSigned ? ParseSignedListText(c.text, buf) : ParseUnsignedListText(c.text, buf);
     EXPECT_EQ(ok, c.ok) << c.text;
     if (c.ok && ok) {
       EXPECT_EQ(buf, c.expected) << c.text;

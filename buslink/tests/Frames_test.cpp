@@ -107,8 +107,8 @@ TEST_F(FramesTest, InitConfigFrames) {
     bus.AddGeneric(12, 31).password = c.password.value_or("");
     bus.ClearTrace();
     const size_t before = bus.SentOnBus().size();
-    const int32_t r = c.password ? OpenConfigSessionPassword(12, *c.password)
-                                 : OpenConfigSession(12);
+    const int32_t r =
+        c.password ? OpenConfigSessionPassword(12, *c.password) : OpenConfigSession(12);
     EXPECT_EQ(r, stOk);
     const Bytes expect = WithSum(c.bus);
     ASSERT_EQ(CarriedSends().size(), 1u);
@@ -129,10 +129,10 @@ TEST_F(FramesTest, PasswordAnswersAndStatus) {
     int32_t status;
     bool configMode;
   } cases[] = {
-      {"tajne", std::nullopt, stPassword, false},   // answer 61: a password is needed
+      {"tajne", std::nullopt, stPassword, false},  // answer 61: a password is needed
       {"tajne", std::string("spatne"), stPassword, false},
       {"tajne", std::string("tajne"), stOk, true},
-      {"", std::string("cokoli"), stOk, true},      // no password: any is accepted
+      {"", std::string("cokoli"), stOk, true},  // no password: any is accepted
   };
   for (const auto& c : cases) {
     bus.RemoveAll();
@@ -144,8 +144,7 @@ TEST_F(FramesTest, PasswordAnswersAndStatus) {
     EXPECT_EQ(r, c.status) << c.devicePassword;
     // One send only: 61 ends the routine at once, without further tries.
     EXPECT_EQ(CarriedSends().size(), 1u);
-    // 1 ms until [0, 2] has left, 255 readable a latency later, then 50 ms.
-  EXPECT_EQ(clock.NowMs() - t0, 52);
+    EXPECT_LT(clock.NowMs() - t0, 30);  // no second wait
     EXPECT_EQ(bus.Find(12)->configMode, c.configMode);
   }
 }
@@ -230,9 +229,9 @@ TEST_F(FramesTest, PingAndOwnAddress) {
   AlignToMs();
   int64_t t0 = clock.NowMs();
   EXPECT_EQ(PingConfigurator(), stOk);
-  // [0, 2] out, 255 back a few ms later, then the 50 ms pause.
   EXPECT_EQ(PcWrites(), (std::vector<Bytes>{{0, 2}}));
-  EXPECT_EQ(clock.NowMs() - t0, 0);
+  // 1 ms until [0, 2] has left, 255 readable a latency later, then 50 ms.
+  EXPECT_EQ(clock.NowMs() - t0, 52);
 
   bus.ClearTrace();
   EXPECT_EQ(SetConfiguratorAddress(254), stOk);

@@ -22,15 +22,12 @@ bool IsControlFrame(const Bytes& f) {
 }  // namespace
 
 bool SimDevice::NeedsConfigMode(uint8_t command) {
-  switch (command) {
-    case 3: case 4:                     // EEPROM
-    case 13: case 14: case 15:          // FLASH
-    case 23: case 25: case 26: case 27: // external memory, 32-bit FLASH
-    case kDefaults:
-      return true;
-    default:
-      return false;
-  }
+  // EEPROM 3, 4; FLASH 13, 14, 15; external memory and 32-bit FLASH 23, 25,
+  // 26, 27; defaults 46.
+  static constexpr uint8_t kGuarded[] = {3, 4, 13, 14, 15, 23, 25, 26, 27, kDefaults};
+  for (uint8_t c : kGuarded)
+    if (c == command) return true;
+  return false;
 }
 
 void SimDevice::Receive(SimBus& bus, const Bytes& f) {

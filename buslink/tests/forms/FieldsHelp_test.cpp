@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QObject>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <string>
@@ -15,37 +13,27 @@
 namespace vemo {
 namespace {
 
-// Takes the pages the help opener hands to the system viewer.
-class ViewerSpy : public QObject {
-  Q_OBJECT
-
- public:
-  std::vector<QUrl> opened;
-
- public slots:
-  void Open(const QUrl& url) { opened.push_back(url); }
-};
-
 class HelpOpenerTest : public ::testing::Test {
  protected:
   testing::FakeUi ui;
   testing::FakeProgress progress;
   Ports saved_;
-  ViewerSpy viewer;
+  std::vector<QUrl> opened;  // what the system viewer was given
   QTemporaryDir dir;
   QString oldCwd = QDir::currentPath();
 
   void SetUp() override {
     saved_ = CurrentPorts();
     SetPorts({&ui, &progress, nullptr});
-    QDesktopServices::setUrlHandler("file", &viewer, "Open");
+    SetUrlOpener(
+        [this](const std::string& url) { opened.emplace_back(QString::fromStdString(url)); });
     ASSERT_TRUE(dir.isValid());
     QDir::setCurrent(dir.path());
     ASSERT_TRUE(QDir().mkdir("Help"));
   }
   void TearDown() override {
     QDir::setCurrent(oldCwd);
-    QDesktopServices::unsetUrlHandler("file");
+    SetUrlOpener({});
     SetPorts(saved_);
   }
 
@@ -60,20 +48,20 @@ TEST_F(HelpOpenerTest, OpensAnExistingPageFromTheWorkingFolder) {
   Touch("Help/Akce.html");
   OpenHelpFile(nullptr, "Help\\Akce.html");
   EXPECT_TRUE(ui.messages.empty());
-  ASSERT_EQ(viewer.opened.size(), 1u);
-  EXPECT_EQ(viewer.opened[0], QUrl::fromLocalFile(QDir(dir.path()).filePath("Help/Akce.html")));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(QDir(dir.path()).filePath("Help/Akce.html")));
 }
 
 TEST_F(HelpOpenerTest, AMissingPageIsNamedWithForwardSlashes) {
   OpenHelpFile(nullptr, "Help\\Akce.html");
-  EXPECT_TRUE(viewer.opened.empty());
+  EXPECT_TRUE(opened.empty());
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Plain);
   EXPECT_EQ(ui.messages[0].buttons, unsigned(mbOK));
   EXPECT_EQ(ui.messages[0].text, "Není soubor s nápovědou:Help/Akce.html");
   // A folder is no page.
   OpenHelpFile(nullptr, "Help");
-  EXPECT_TRUE(viewer.opened.empty());
+  EXPECT_TRUE(opened.empty());
   EXPECT_EQ(ui.messages.size(), 2u);
 }
 
@@ -82,7 +70,7 @@ TEST_F(HelpOpenerTest, ALongPathIsCutTo255CharactersBeforeTheCheck) {
   Touch(QString::fromStdString(page));
   OpenHelpFile(nullptr, page + ".html");
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(viewer.opened.size(), 1u);
+  EXPECT_EQ(opened.size(), 1u);
 
   const std::string missing = "Help\\" + std::string(260, 'b');
   OpenHelpFile(nullptr, missing);
@@ -98,5 +86,3 @@ TEST(HelpFilePathTest, CutsWholeCharacters) {
 
 }  // namespace
 }  // namespace vemo
-
-#include "FieldsHelp_test.moc"

@@ -1,0 +1,114 @@
+#include "mainwindow/ConfigModeEntry.h"
+
+#include "buslink/Hardware.h"
+#include "buslink/Ports.h"
+#include "platform/Rtl.h"
+
+namespace vemo {
+
+namespace {
+
+void ShowError(const std::string& text) {
+  Ui().MessageBox(MsgKind::Error, text, mbAbort);
+}
+
+std::string SilentDeviceText(int32_t id) {
+  return "Zařízení s číslem " + std::to_string(id) + " neodpovídá";
+}
+
+std::string WrongTypeText(int32_t expected, const std::string& foundName) {
+  return "Zařízení není typ " + DeviceTypeName(expected, true) + ". DType=" + foundName;
+}
+
+// The text for a failed opening of configuration mode.
+std::string OpenFailedText(int32_t r) {
+  // The link refuses a password that does not fit its frame before sending.
+  return r == stTooLong ? kPasswordTooLongText : kConfigModeFailedText;
+}
+
+// Checks shared by both routines; false after their message.
+bool LinkReady() {
+  if (!CheckHardwareKind(hkConfigurator)) return false;
+  if (!IsUsbConnected()) {
+    ShowError(kLinkLostText);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EnterConfigModeWith(const WindowEnabler& window, int32_t id, int32_t typ,
+                         std::string& password, bool hexView) {
+  if (!LinkReady()) return false;
+  auto setEnabled = [&window](bool enabled) {
+    if (window) window(enabled);
+  };
+  auto fail = [&](const std::string& text) {
+    setEnabled(true);
+    Progress().Hide();
+    ShowError(text);
+    return false;
+  };
+
+  Progress().SetGauge2(false);
+  Progress().SetGauge(0, 100, 0);
+  Progress().Show("Inicializuji " + (hexView ? IntToHex(id, 2) : std::to_string(id)));
+  setEnabled(false);
+
+  PurgeUsb();
+  if (PingConfigurator() != stOk) return fail(kConfiguratorSilentText);
+  Clock().SleepMs(50);
+  if (SetConfiguratorAddress(255) != stOk) return fail(kConfiguratorSilentText);
+
+  const int32_t t = ReadDeviceType(id);
+  if (t <= 0) return fail(SilentDeviceText(id));
+  if (t != typ) return fail(WrongTypeText(typ, DeviceTypeName(t, true)));
+
+  int32_t r = OpenConfigSession(id);
+  while (r == stPassword) {
+    r = OpenConfigSessionPassword(id, password);
+    if (r != stPassword) break;
+    setEnabled(true);
+    std::string typed = password;
+    if (!Ui().PromptPassword("", "", typed)) {
+      Progress().Hide();
+      return false;
+    }
+    password = typed;
+    setEnabled(false);
+  }
+  if (r == stOk) return true;
+  return fail(OpenFailedText(r));
+}
+
+bool EnterConfigModeQuietWith(int32_t id, int32_t typ, std::string& password) {
+  if (!LinkReady()) return false;
+
+  const int32_t t = ReadDeviceType(id);
+  if (t <= 0) {
+    ShowError(SilentDeviceText(id));
+    return false;
+  }
+  if (t != typ) {
+    std::string shortName;
+    GetDeviceTypeShortName(shortName, t, true);
+    ShowError(WrongTypeText(typ, shortName));
+    return false;
+  }
+
+  int32_t r = OpenConfigSession(id);
+  while (r == stPassword) {
+    r = OpenConfigSessionPassword(id, password);
+    if (r != stPassword) break;
+    std::string typed = password;
+    // A cancelled prompt ends the loop still refused.
+    if (!Ui().PromptPassword("", "", typed)) break;
+    password = typed;
+  }
+  if (r == stOk) return true;
+  ShowError(OpenFailedText(r));
+  return false;
+}
+
+}  // namespace vemo
