@@ -304,9 +304,76 @@ void CheckFirmwareDate(int32_t id, int32_t type);
 int FirmwareVerdict(int32_t type, int32_t day, int32_t month, int32_t year,
                     const TReferenceDate& reference);
 // The warning shown for a verdict of 1 to 4.
-std::string FirmwareWarningText(int verdict, int32_t id, int32_t day, int32_t month,
-                                int32_t year);
+std::string FirmwareWarningText(int verdict, int32_t id, int32_t day, int32_t month, int32_t year);
 
 // ===== end of device identification and firmware checks
+
+// ===== Service requests, live frames, the line sampler and access-code texts
+// (HardwareService.cpp)
+
+// Bus command of the service requests.
+constexpr uint8_t ccService = 12;
+
+// Service requests. `frame` is a configurator buffer of kBufSize bytes: the
+// caller sets bus byte 3 (frame[7], the length) and the parameters from bus
+// byte 6 on (byte 6 the sub-command); the rest is filled here. Sent once; the
+// awaited answer is copied over the buffer from its byte 0, so after true
+// frame[k] is byte k of the device's answer. False, without sending, when the
+// caller's length is outside 7..kMaxBusFrame.
+//
+// Answer command 12 whose byte 6 is `sub` (any when sub is 0), in 10 ms waits.
+bool SendServiceRequestSub(uint8_t* frame, int32_t id, int32_t sub, int32_t timeoutMs);
+// As Sub, with `index` in bus byte 4, which the answer must echo.
+bool SendServiceRequestIndexed(uint8_t* frame, int32_t id, int32_t sub, int32_t index,
+                               int32_t timeoutMs);
+// As Sub, and the answer's byte 7 must equal `value`.
+bool SendServiceRequestSubValue(uint8_t* frame, int32_t id, int32_t sub, int32_t value,
+                                int32_t timeoutMs);
+// One wait for an answer with command `answerCmd` (any when 0).
+bool SendServiceRequest(uint8_t* frame, int32_t id, int32_t answerCmd, int32_t timeoutMs);
+// Answer command `answerCmd` (any when 0) echoing `index` in byte 4, in 10 ms waits.
+bool SendServiceRequestIndexedAnswer(uint8_t* frame, int32_t id, int32_t answerCmd, int32_t index,
+                                     int32_t timeoutMs);
+// As Indexed, but byte 6 must equal `sub` exactly, also when it is 0.
+bool SendServiceRequestIndexedExact(uint8_t* frame, int32_t id, int32_t sub, int32_t index,
+                                    int32_t timeoutMs);
+
+// Asks status item `item` with a Question frame, up to `tries` sends of
+// `timeoutMs` each; true with the Answer frame for the item in `buf`
+// (kBufSize bytes).
+bool ReadStatusItem(int32_t id, uint8_t item, int32_t tries, int32_t timeoutMs, uint8_t* buf);
+
+// Frames sent without a device answer: up to 5 sends, each waiting 100 ms
+// for the configurator's reply 2. `busFrame` is a whole bus frame record
+// (length in byte 3); its check byte is recomputed. False without sending
+// when the length is outside 7..kMaxBusFrame.
+bool SendBusFrame(const uint8_t* busFrame, int32_t usbFlag);
+// Byte message [3, id, 255, 8, code, code, value, sum].
+bool SendByteMessage(int32_t id, uint8_t code, uint8_t value);
+// Data message [4, id, 255, len + 7, data[0], len, data[0 .. len-1], sum];
+// data[0] is the data identifier.
+bool SendDataMessage(int32_t id, int32_t len, const uint8_t* data);
+
+// --- the configurator's line sampler
+constexpr int32_t kSampleBlocks = 24;
+constexpr int32_t kSampleBlockSize = 32;
+constexpr int32_t kSampleCount = kSampleBlocks * kSampleBlockSize;  // 768
+using TSampleBuffer = std::array<uint8_t, kSampleCount>;
+// The last capture, as ReadSamples left it.
+TSampleBuffer& SampleBuffer();
+// Arms the sampler (configurator command 12); shows its own error boxes.
+bool SetConfiguratorSampler(int32_t period, int32_t mode, int32_t level, int32_t position);
+// Fetches the capture in 24 blocks (command 13); a missing block ends it
+// silently with false, the blocks before it kept.
+bool ReadSamples();
+
+// --- access codes as the older door panels store them: 10 bytes whose text
+// form depends on the code type (1, 3, 4: hex; 2, 5: 10 characters; 6: 5).
+constexpr int32_t kAccessCodeBytes = 10;
+void CodeToText(std::string& text, int32_t codeType, const uint8_t* data);
+// Leaves `dest` unchanged for other code types.
+void TextToCode(int32_t codeType, const std::string& text, uint8_t* dest);
+
+// ===== end of service requests and live frames
 
 }  // namespace vemo

@@ -39,12 +39,20 @@ void SendRequest(int32_t id, uint8_t cmd, uint8_t repeat) {
   SendConfiguratorFrame(frame.data());
 }
 
-int32_t NoAnswer() { return Hw().LineShort ? stLineShort : stNoAnswer; }
+int32_t NoAnswer() {
+  return Hw().LineShort ? stLineShort : stNoAnswer;
+}
 
-int32_t TypeOf(const TBuf& answer) { return answer[6] | answer[7] << 8; }
+int32_t TypeOf(const TBuf& answer) {
+  return answer[6] | answer[7] << 8;
+}
 
-void ShowError(const std::string& text) { Ui().MessageBox(MsgKind::Error, text, mbAbort); }
-void ShowInfo(const std::string& text) { Ui().MessageBox(MsgKind::Information, text, mbOK); }
+void ShowError(const std::string& text) {
+  Ui().MessageBox(MsgKind::Error, text, mbAbort);
+}
+void ShowInfo(const std::string& text) {
+  Ui().MessageBox(MsgKind::Information, text, mbOK);
+}
 
 std::string DateText(int32_t day, int32_t month, int32_t year) {
   return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year);
@@ -88,7 +96,9 @@ DeviceCheckState& DeviceChecks() {
   return *p;
 }
 
-void ResetDeviceChecks() { StatePtr() = std::make_unique<DeviceCheckState>(); }
+void ResetDeviceChecks() {
+  StatePtr() = std::make_unique<DeviceCheckState>();
+}
 
 int32_t ReadDeviceType(int32_t id) {
   ClearUsbError();
@@ -152,8 +162,8 @@ bool CheckDeviceExists(int32_t id, int32_t type, const std::string& typeText) {
   SetConfiguratorMode(0, true);
 
   if (types.size() > 1) {
-    std::string text = std::to_string(types.size()) + " zařízení se stejným ID (" +
-                       std::to_string(id) + ")";
+    std::string text =
+        std::to_string(types.size()) + " zařízení se stejným ID (" + std::to_string(id) + ")";
     for (int32_t t : types) text += "\r\n" + DeviceTypeName(t, true);
     ShowError(text);
     return false;
@@ -193,8 +203,7 @@ int FirmwareVerdict(int32_t type, int32_t day, int32_t month, int32_t year,
   return verdict;
 }
 
-std::string FirmwareWarningText(int verdict, int32_t id, int32_t day, int32_t month,
-                                int32_t year) {
+std::string FirmwareWarningText(int verdict, int32_t id, int32_t day, int32_t month, int32_t year) {
   const std::string head = "Zařízení " + std::to_string(id);
   const std::string date = DateText(day, month, year);
   switch (verdict) {

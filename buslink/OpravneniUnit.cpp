@@ -18,6 +18,8 @@
 
 namespace vemo {
 
+TOpravneniForm* OpravneniForm = nullptr;
+
 TOpravneniForm::TOpravneniForm(QWidget* parent) : QDialog(parent) {
   setObjectName("OpravneniForm");
   setWindowTitle("Ověření oprávnění");

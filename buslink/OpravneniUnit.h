@@ -45,4 +45,7 @@ class TOpravneniForm : public QDialog {
   int designedLeft_ = 0;
 };
 
+// The program-wide instance, created at start-up.
+extern TOpravneniForm* OpravneniForm;
+
 }  // namespace vemo

@@ -3,8 +3,10 @@
 // reading, decoding, writing, the project keys and the form that shows an
 // entry; there is no per-type switch anywhere else.
 //
-// How a family registers: once, at start-up (before the forms are created),
-// with one call that names its codes and fills the slots it has:
+// How a family registers: its forms unit defines one Register...Family()
+// function, which main.cpp calls at start-up before the forms are created
+// (tests call it, or register a family of their own). It makes one call that
+// names the family's codes and fills the slots it has:
 //
 //   RegisterDeviceFamily({
 //       .name = "TZdroj",
@@ -50,45 +52,45 @@ struct DeviceReadData {
   TDevMemory Image;
 };
 
+// Every member has an initializer, so a registration names only its slots.
 struct DeviceFamily {
   // The record's type name, for messages and tests.
-  std::string name;
-  std::vector<int32_t> typeCodes;
+  std::string name{};
+  std::vector<int32_t> typeCodes{};
 
   // A record for a new entry of `typ`, with the family's defaults.
-  std::function<std::unique_ptr<DeviceRecord>(int32_t typ)> newRecord;
+  std::function<std::unique_ptr<DeviceRecord>(int32_t typ)> newRecord{};
   // A record for an entry a project file loads: all fields zero, texts and
   // lists empty. Empty slot: newRecord is not used for loads; the entry gets
   // no record.
-  std::function<std::unique_ptr<DeviceRecord>(int32_t typ)> emptyRecord;
+  std::function<std::unique_ptr<DeviceRecord>(int32_t typ)> emptyRecord{};
   // The ID-conflict hook every entry of these codes gets.
-  TKontrola kontrola;
+  TKontrola kontrola{};
 
   // Reads the listed device (configuration mode is already open) into
   // `data`; true when every step delivered all it asked for.
-  std::function<bool(int32_t index, int32_t id, int32_t typ, DeviceReadData& data)> read;
+  std::function<bool(int32_t index, int32_t id, int32_t typ, DeviceReadData& data)> read{};
   // Fills the entry's record from what `read` collected; a family that names
   // the description sets `popis` (the caller has emptied it).
-  std::function<void(TZarizeni& entry, int32_t typ, const DeviceReadData& data,
-                     std::string& popis)>
-      decode;
+  std::function<void(TZarizeni& entry, int32_t typ, const DeviceReadData& data, std::string& popis)>
+      decode{};
   // The writer of one entry in a configure-all run, called once configuration
   // mode is open: encodes the record, writes the device and shows its own
   // messages; true when everything was written. Empty slot: the entry is
   // never written and stays changed.
-  std::function<bool(int32_t index)> write;
+  std::function<bool(int32_t index)> write{};
 
   // Writes the type's project keys into `section`, after the caller's "ID".
   std::function<void(const TZarizeni& entry, IniFile& ini, const std::string& section)>
-      saveProject;
+      saveProject{};
   // Reads them back into the entry's (zeroed) record.
-  std::function<void(TZarizeni& entry, IniFile& ini, const std::string& section)> loadProject;
+  std::function<void(TZarizeni& entry, IniFile& ini, const std::string& section)> loadProject{};
 
   // The device form: its class name (one of kDeviceFormOrder), how it is
   // filled from the entry at `index` and shown, and how it is hidden.
-  std::string form;
-  std::function<void(TZarizeni& entry, int32_t index)> showForm;
-  std::function<void()> hideForm;
+  std::string form{};
+  std::function<void(TZarizeni& entry, int32_t index)> showForm{};
+  std::function<void()> hideForm{};
 };
 
 void RegisterDeviceFamily(DeviceFamily family);
@@ -106,14 +108,14 @@ bool IsGenericType(int32_t typ);
 
 // The device forms, in the order in which they are hidden.
 inline constexpr std::array<std::string_view, 34> kDeviceFormOrder = {
-    "TDvereForm",          "TTelefonForm",        "TBastraLorvinForm",   "TGensa6PForm",
-    "TGensaLorvinForm",    "TKameraForm",         "TGensa7YForm",        "TZdrojForm",
-    "TBranaForm",          "TRU5Form",            "TGensaBixForm",       "TBastraBixForm",
-    "TZdrojCasuForm",      "TGSMForm",            "TGSM2Form",           "TGensaZRForm",
-    "TGensaBixVovuForm",   "TGXLForm",            "TLorvinFarelForm",    "TOpenThermForm",
-    "TRozhraniCteckyForm", "TCorselLorvinForm",   "TCteckaPN512Form",    "TCteckaMifareKXForm",
-    "TCteckaBTForm",       "TCteckaRFIDForm",     "TCteckaRFIDKXForm",   "TRU6Form",
-    "TDornForm",           "TGensaLorvinKXForm",  "TNB4Form",            "TTelefonBixForm23",
+    "TDvereForm",          "TTelefonForm",       "TBastraLorvinForm", "TGensa6PForm",
+    "TGensaLorvinForm",    "TKameraForm",        "TGensa7YForm",      "TZdrojForm",
+    "TBranaForm",          "TRU5Form",           "TGensaBixForm",     "TBastraBixForm",
+    "TZdrojCasuForm",      "TGSMForm",           "TGSM2Form",         "TGensaZRForm",
+    "TGensaBixVovuForm",   "TGXLForm",           "TLorvinFarelForm",  "TOpenThermForm",
+    "TRozhraniCteckyForm", "TCorselLorvinForm",  "TCteckaPN512Form",  "TCteckaMifareKXForm",
+    "TCteckaBTForm",       "TCteckaRFIDForm",    "TCteckaRFIDKXForm", "TRU6Form",
+    "TDornForm",           "TGensaLorvinKXForm", "TNB4Form",          "TTelefonBixForm23",
     "TNerdaRK14Form",      "TAnyDeviceForm"};
 
 // Hides every registered device form, in kDeviceFormOrder; a form shared by

@@ -67,8 +67,8 @@ void RemoveDeviceListObserver(DeviceListObserver* o) {
 int32_t AddDevice(int32_t id, int32_t typ) {
   std::vector<TZarizeni>& list = Devices();
   // Entries with the same ID stay before the new one.
-  const auto at = std::find_if(list.begin(), list.end(),
-                               [id](const TZarizeni& e) { return e.ID > id; });
+  const auto at =
+      std::find_if(list.begin(), list.end(), [id](const TZarizeni& e) { return e.ID > id; });
   const int32_t p = int32_t(at - list.begin());
 
   TZarizeni e;

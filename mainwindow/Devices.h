@@ -121,7 +121,9 @@ struct DeviceListState {
 DeviceListState& DeviceList();
 // Empties the list and restores the shipped default password; observers stay.
 void ResetDeviceList();
-inline std::vector<TZarizeni>& Devices() { return DeviceList().Devices; }
+inline std::vector<TZarizeni>& Devices() {
+  return DeviceList().Devices;
+}
 
 void AddDeviceListObserver(DeviceListObserver* o);
 void RemoveDeviceListObserver(DeviceListObserver* o);

@@ -27,7 +27,8 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 std::unique_ptr<UsbDevice> OpenAt(UsbDriver& driver, const std::string& location) {
   std::string error;
   std::unique_ptr<UsbDevice> device = driver.Open(location, error);
-  if (!device) Hw().usb.Record("UsbOpen", UsbStatus::Fail(error.empty() ? "Device not found" : error));
+  if (!device)
+    Hw().usb.Record("UsbOpen", UsbStatus::Fail(error.empty() ? "Device not found" : error));
   return device;
 }
 
@@ -63,7 +64,9 @@ bool IsRfidReaderDescription(std::string_view description) {
   return description == kRfidReaderDescription;
 }
 
-bool IsV2ConfiguratorText(std::string_view text) { return text == kConfiguratorV2; }
+bool IsV2ConfiguratorText(std::string_view text) {
+  return text == kConfiguratorV2;
+}
 
 bool StartsAsV2Configurator(std::string_view text) {
   return StartsWith(text, kConfiguratorV2);

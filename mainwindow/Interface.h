@@ -49,14 +49,14 @@ void ApplyRfidReaderLine(UsbLink& link);
 
 struct OpenedInterface {
   enum Outcome {
-    Stopped,        // nothing more to do (driver failure, unreadable location)
-    Configurator,   // opened as the configurator
-    RfidReader,     // opened as the USB RFID reader
-    NotSupported,   // no listed device fits
+    Stopped,       // nothing more to do (driver failure, unreadable location)
+    Configurator,  // opened as the configurator
+    RfidReader,    // opened as the USB RFID reader
+    NotSupported,  // no listed device fits
   };
   Outcome outcome = Stopped;
-  int selected = -1;      // item index of the opened device
-  bool hasDate = false;   // the configurator reported its firmware date
+  int selected = -1;                 // item index of the opened device
+  bool hasDate = false;              // the configurator reported its firmware date
   int day = 0, month = 0, year = 0;  // four-digit year
 };
 

@@ -152,22 +152,6 @@ std::string ProgramFileVersion() {
   return FileVersionText(VEMO_VERSION);
 }
 
-std::vector<std::string> OpenFirstInterfaceInterim() {
-  std::vector<std::string> listed;
-  UsbDriver* driver = MainState().InterfaceDriver;
-  if (!driver) return listed;
-  std::string error;
-  const std::vector<UsbDeviceInfo> devices = driver->List(error);
-  for (const UsbDeviceInfo& d : devices) listed.push_back(d.description);
-  if (devices.empty()) return listed;
-  if (IsUsbOpen()) CloseUsb();
-  std::unique_ptr<UsbDevice> device = driver->Open(devices.front().location, error);
-  if (!device) return listed;
-  Hw().usb.Attach(std::move(device));
-  Hw().HardwareKind = hkConfigurator;
-  return listed;
-}
-
 void EndConfigurationAndClose() {
   if ((Hw().HardwareKind & hkConfigurator) && IsUsbConnected()) {
     TBuf frame{};

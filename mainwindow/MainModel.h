@@ -79,13 +79,6 @@ std::string FileVersionText(std::string_view buildVersion);
 // The version this program was built as.
 std::string ProgramFileVersion();
 
-// --- interface (interim)
-
-// INTERIM, until the interface search replaces it: opens the first device the
-// interface driver lists and takes it for the configurator. Returns the
-// descriptions listed; the opened one is the first.
-std::vector<std::string> OpenFirstInterfaceInterim();
-
 // --- exit
 
 // The broadcast that ends configuration mode on every device: configurator

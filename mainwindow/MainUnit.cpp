@@ -133,6 +133,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QString::fromUtf8("Konfigurátor Vemo"));
   BuildControls();
   BuildMenus();
+  ConnectInterfaceCommands();
+  ConnectReadCommands();
   resize(kDesignWidth, kDesignHeight);
   ObrazkyZarizeni.Add(DesignedDeviceIcon());
   OpenDialog1 = Dialog("Otevřít", "rediredi", "Soubory rediredi (*.rediredi)");
@@ -223,7 +225,6 @@ void TMainForm::BuildControls() {
   DeviceSelect->setGeometry(kColumn1, 420, kColumn2 + kButtonWidth - kColumn1, 24);
   DeviceSelect->setToolTip(QString::fromUtf8(
       "Vyberte z hardwarových zařízení komunikační rozhraní, které chcete používat"));
-  DeviceSelect->setEnabled(false);  // choosing another interface lands with the search
 
   FirmwareLabel = new QLabel("Firmware:", client);
   FirmwareLabel->setObjectName("FirmwareLabel");
@@ -325,6 +326,8 @@ void TMainForm::FormCreate() {
 
   MainState().ReferenceDate = ParseReferenceDate(kBuiltInReferenceDate);
   ReadDorevozodivo(kDorevozodivoIni, MainState().ReferenceDate, VarovaniUkladani);
+  // Firmware dates are compared with it in the bus link.
+  DeviceChecks().ReferenceDate = MainState().ReferenceDate;
   // The default device password is a setting of the same file.
   DeviceList().DefaultPassword = LoadDefaultPassword(kDorevozodivoIni);
 
@@ -343,12 +346,7 @@ void TMainForm::LoadDevTypes() {
 void TMainForm::FormActivate() {
   if (!FirstActivation) return;
   FirstActivation = false;
-  // INTERIM until the interface search lands (it replaces this block with
-  // ProhledatUSBClick): open the first listed interface as the configurator.
-  const std::vector<std::string> listed = OpenFirstInterfaceInterim();
-  DeviceSelect->clear();
-  for (const std::string& d : listed) DeviceSelect->addItem(Q(d));
-  DeviceSelect->setCurrentIndex(IsUsbOpen() ? 0 : -1);
+  ProhledatUSBClick();
 }
 
 void TMainForm::FormClose() {

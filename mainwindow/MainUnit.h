@@ -5,12 +5,14 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "buslink/Ports.h"
 #include "mainwindow/MainModel.h"
+#include "mainwindow/QtDeviceList.h"
 
 class QAction;
 class QActionGroup;
@@ -22,8 +24,7 @@ class QPushButton;
 
 namespace vemo {
 
-class DeviceListModel;
-class TVypisView;
+struct DeviceReadData;
 
 // The device icons, indexed by type code; image 0 stands for every type
 // without an icon of its own.
@@ -72,6 +73,17 @@ class TMainForm : public QMainWindow {
   // shown. A typed password replaces `password`.
   bool EnterConfigMode(QWidget* window, int32_t id, int32_t typ, std::string& password);
   bool EnterConfigModeQuiet(int32_t id, int32_t typ, std::string& password);
+
+  // --- reading devices and the reader login (MainUnitRead.cpp)
+  int32_t AddDeviceAndRefresh(int32_t id, int32_t typ);
+  // Success shows as the entry's changed flag at 0.
+  void ReadDevice(int32_t index, int32_t id, int32_t typ);
+  void DecodeDevice(int32_t index, int32_t typ, const DeviceReadData& data);
+  void ReadAll(bool withChecks);
+  // The access level device `id` grants, 0 on failure; see ReaderLogin.h.
+  uint8_t AuthenticateDevice(int32_t id, const std::string& password, bool showErrors,
+                             QWidget* window, std::string& usedPassword,
+                             std::array<uint8_t, 8>& key);
 
   // --- controls
   QLabel* Label1 = nullptr;  // "ID a typ"
@@ -153,6 +165,10 @@ class TMainForm : public QMainWindow {
   // Height of a line of Vypis: the text height plus 4 pixels.
   int VypisItemHeight = 0;
 
+  // Closes the open interface and opens the one selected in DeviceSelect, or
+  // with `firstConfigurator` the first configurator found.
+  void OpenInterface(bool firstConfigurator);
+
  signals:
   // The window has closed: the program ends.
   void Closed();
@@ -171,6 +187,12 @@ class TMainForm : public QMainWindow {
   void HelpButtonClick();
   void ZmenyMIClick();
   void AboutMIClick();
+  // --- the USB interface (MainUnitInterface.cpp)
+  void ProhledatUSBClick();
+  void DeviceSelectChange();
+  void NastaveniHWBtnClick();
+  // --- reading devices (MainUnitRead.cpp)
+  void ReadItemsClick();
 
  protected:
   bool event(QEvent* e) override;
@@ -187,6 +209,8 @@ class TMainForm : public QMainWindow {
   void LoadDevTypes();
   void BuildDeviceList(QWidget* client);
   void ConnectDeviceCommands();
+  void ConnectInterfaceCommands();
+  void ConnectReadCommands();
 
   bool shown_ = false;
 };

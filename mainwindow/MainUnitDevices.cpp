@@ -1,6 +1,7 @@
 // The main window's device list: the list view, the dispatch to the device
 // forms, the list commands (Přidat, Odebrat, Smazat, Konflikty) and entering
 // configuration mode for the device forms.
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 

@@ -49,12 +49,12 @@ class TypeItemDelegate : public QStyledItemDelegate {
     const int middle = (r.top() + r.bottom() + 1) / 2;
     const QFontMetrics fm(option.font);
     p->setFont(option.font);
-    p->setPen(selected ? option.palette.highlightedText().color()
-                       : option.palette.text().color());
+    p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
     const QString name = index.data(TPridatForm::kNameRole).toString();
     p->drawText(r.left() + 40, middle - fm.height() / 2 + fm.ascent(), name);
     if (MainForm) {
-      const QPixmap icon = MainForm->ObrazkyZarizeni.Image(index.data(TPridatForm::kTypeRole).toInt());
+      const QPixmap icon =
+          MainForm->ObrazkyZarizeni.Image(index.data(TPridatForm::kTypeRole).toInt());
       if (!icon.isNull())
         p->drawPixmap(r.left(), middle - MainForm->ObrazkyZarizeni.Height() / 2, icon);
     }

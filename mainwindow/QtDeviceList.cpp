@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "buslink/Hardware.h"
 #include "mainwindow/MainUnit.h"
@@ -105,6 +106,10 @@ void DeviceListModel::Refresh() {
 
 // --- delegate
 
+int DescriptionLeft(int left, int right, int textWidth, int popisWidth) {
+  return std::max(right - popisWidth - 8, left + textWidth + 60);
+}
+
 DeviceListDelegate::DeviceListDelegate(const TImageList& icons, const int& itemHeight,
                                        QObject* parent)
     : QStyledItemDelegate(parent), icons_(icons), itemHeight_(itemHeight) {}
@@ -142,9 +147,8 @@ void DeviceListDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   p->drawText(r.left() + 40, top + fm.ascent(), text);
 
   if (!popis.isEmpty()) {
-    // Right-aligned, but never closer than 60 pixels to the text.
-    const int x = std::max(r.right() + 1 - fm.horizontalAdvance(popis) - 8,
-                           r.left() + fm.horizontalAdvance(text) + 60);
+    const int x = DescriptionLeft(r.left(), r.right() + 1, fm.horizontalAdvance(text),
+                                  fm.horizontalAdvance(popis));
     QFont italic = font;
     italic.setItalic(true);
     p->setFont(italic);

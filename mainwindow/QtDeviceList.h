@@ -51,6 +51,10 @@ class DeviceListModel : public QAbstractListModel, public DeviceListObserver {
   int rebuilds_ = 0;
 };
 
+// Where a line's description starts: right-aligned 8 pixels from the right
+// edge (`right` exclusive), but at least 60 pixels after the text.
+int DescriptionLeft(int left, int right, int textWidth, int popisWidth);
+
 class DeviceListDelegate : public QStyledItemDelegate {
  public:
   // `itemHeight` is read at every layout: the window sets it at creation.

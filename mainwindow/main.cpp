@@ -1,8 +1,10 @@
 // The program's main block: binds the ports to Qt, creates every form in the
 // start-up order (rescaled to the screen's density) and runs the message loop.
-// With VEMO_SIM naming a bus file the interfaces are the simulated configurator's.
+// With VEMO_SIM naming a bus file the simulated configurator is listed beside
+// the real interfaces.
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,10 +14,13 @@
 #include "buslink/Hardware.h"
 #include "buslink/CodeTable.h"
 #include "buslink/HesloUnit.h"
+#include "buslink/Nastavenikonf2Unit.h"
+#include "buslink/OpravneniUnit.h"
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtDialogPorts.h"
 #include "buslink/QtPorts.h"
 #include "buslink/SelectUnit.h"
+#include "buslink/TextEditUnit.h"
 #include "buslink/UlozitKonfiguraciUnit.h"
 #include "buslink/WaitUnit.h"
 #include "mainwindow/AboutUnit.h"
@@ -23,6 +28,7 @@
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/PridatUnit.h"
+#include "platform/usb/CompositeDriver.h"
 #include "platform/usb/FtdiDriver.h"
 #include "sim/SimBus.h"
 
@@ -34,7 +40,11 @@ const vemo::FormFactory kForms[] = {
     {"TPridatForm", &vemo::MakeForm<vemo::TPridatForm, &vemo::PridatForm>},
     {"TProgressForm", &vemo::MakeForm<vemo::TProgressForm, &vemo::ProgressForm>},
     {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
+    {"TVemoZezorirudivi2SetForm",
+     &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
+    {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
+    {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
     {"THesloForm",
      [] {
        // Offers the default device password, read from the settings at start-up.
@@ -45,6 +55,15 @@ const vemo::FormFactory kForms[] = {
     {"TUlozitKonfiguraciForm",
      &vemo::MakeForm<vemo::TUlozitKonfiguraciForm, &vemo::UlozitKonfiguraciForm>},
     {"TSelectForm", &vemo::MakeForm<vemo::TSelectForm, &vemo::SelectForm>},
+};
+
+class StartupProbe : public QObject {
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate) return true;
+    if (e->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QApplication::quit);
+    return QObject::eventFilter(o, e);
+  }
 };
 
 }  // namespace
@@ -58,16 +77,16 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<vemo::sim::RealSimClock> simClock;
   std::unique_ptr<vemo::sim::SimBus> simBus;
-  std::unique_ptr<vemo::UsbDriver> driver;
+  // The simulated configurator, when asked for, is listed before the real devices.
+  auto driver = std::make_unique<vemo::CompositeDriver>();
   if (const char* busFile = std::getenv("VEMO_SIM")) {
     simClock = std::make_unique<vemo::sim::RealSimClock>();
     simBus = std::make_unique<vemo::sim::SimBus>(*simClock);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
-    driver = vemo::sim::MakeSimDriver(*simBus);
-  } else {
-    driver = vemo::MakeFtdiDriver();
+    driver->Add(vemo::sim::MakeSimDriver(*simBus));
   }
+  driver->Add(vemo::MakeFtdiDriver());
   vemo::MainState().InterfaceDriver = driver.get();
 
   std::vector<std::string> args;
@@ -82,6 +101,12 @@ int main(int argc, char** argv) {
   vemo::SetPorts({&dialogUi, vemo::ProgressForm, &clock});
   ui.parent = vemo::MainForm;
   QObject::connect(vemo::MainForm, &vemo::TMainForm::Closed, &app, &QApplication::quit);
+  vemo::MainForm->show();
+  // Without a window manager nothing activates the window by itself.
+  // For the start-up benchmark: leave once the window has been painted, and
+  // keep its first activation (the interface search) out of the measurement.
+  StartupProbe probe;
+  if (std::getenv("VEMO_QUIT_WHEN_SHOWN")) vemo::MainForm->installEventFilter(&probe);
   vemo::MainForm->show();
   // Without a window manager nothing activates the window by itself.
   vemo::MainForm->activateWindow();

@@ -29,6 +29,8 @@ class SimDevice {
   int id;
   uint16_t type;
   uint8_t fwDay = 16, fwMonth = 7, fwYear = 24;  // firmware date, year from 2000
+  // False: the firmware-date request is answered with command 0 (not supported).
+  bool fwDateSupported = true;
   // Configuration mode and what every device shares (devices/ConfigMode.cpp).
   std::string password;            // empty: none needed
   bool configMode = false;
@@ -108,6 +110,22 @@ class SimBus {
   uint8_t lineTest = 0;                            // command 19
   uint8_t searchFrom = 0, searchTo = 0;            // command 25; (0, 0) stopped
 
+  // --- line sampler, commands 12 and 13 (SimSampler.cpp)
+  struct SamplerSetting {
+    uint16_t period = 200;
+    uint8_t mode = 0, level = 0;
+    uint16_t position = 0;
+  };
+  SamplerSetting sampler;  // as last armed by command 12
+  int samplerArmings = 0;  // commands 12 taken
+  // Sample k (0..767) of a capture for the setting; null: the built-in wave.
+  std::function<uint8_t(int k, const SamplerSetting& s)> samplerSignal;
+  std::array<uint8_t, 768> samplerCapture{};  // filled when armed
+  int samplerSilentBlock = -1;                // this block of command 13 gets no reply
+  // The built-in wave: a sine of 96 steps around 128 whose period in samples
+  // is 6400 / period (4 to 768), rising through 128 at the trigger position.
+  static uint8_t SyntheticSample(int k, const SamplerSetting& s);
+
   // --- fault injection (each applies to the next matching event)
   void DropAnswer(int n);                     // drop the n-th device answer from now (1 = next)
   void WrongAnswerCode(int n, uint8_t code);  // n-th answer gets this byte 5
@@ -152,16 +170,20 @@ class SimBus {
   // Each call is one device answer for the fault counters above.
   void DeviceSend(Bytes frame, int64_t delayUs);
 
-  // Loads a bus file (INI): [Bus] BusBaud, DeviceAnswerUs, BufferCapacity,
-  // Firmware (d.m.yyyy, the configurator's); [Device<n>] ID, Type, Firmware.
-  // Numbers are decimal or hex with $ or 0x. On failure nothing changes and
-  // `error` holds a Czech text for the user.
+  // Loads a bus file (INI, read with IniFile): [Bus] BusBaud, DeviceAnswerUs,
+  // BufferCapacity, Firmware (d.m.yyyy, the configurator's), ComparatorSetting
+  // (the v2 setting byte), LineD (volts); [Device<n>] ID, Type, Firmware
+  // (d.m.yyyy, or "none" for a device that does not report it), Password,
+  // EEPROM and FLASH (hexadecimal bytes from address 0). Numbers are decimal or
+  // hex with $ or 0x. On failure nothing changes and `error` holds a Czech text
+  // for the user.
   bool LoadBusFile(const std::string& path, std::string& error);
 
  private:
   struct Impl;
   // The commands Impl does not act on itself; false when not simulated.
   bool ExecuteMore(const Bytes& command);
+  bool ExecuteSampler(const Bytes& command);
   void ConfiguratorReply(Bytes reply);
   void SetConfiguratorBaud(int baud);
   std::unique_ptr<Impl> impl_;

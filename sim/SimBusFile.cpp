@@ -1,22 +1,20 @@
-// The bus file of the simulated bus: a small INI file naming the devices.
-// Parsed here on purpose: the simulator does not lean on the program's code.
+// The bus file of the simulated bus: a small INI file naming the devices,
+// read with the platform's IniFile (case-insensitive names, first duplicate
+// wins, names and values trimmed). Every value is checked here before the bus
+// changes.
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
 
+#include "platform/IniFile.h"
 #include "sim/SimBus.h"
+#include "sim/devices/MemoryDevice.h"
 
 namespace vemo::sim {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -51,6 +49,13 @@ bool ParseNumber(const std::string& text, long min, long max, long& out) {
   return true;
 }
 
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
 // "d.m.yyyy" with a year the devices can send (2000 to 2255).
 bool ParseDate(const std::string& text, uint8_t& day, uint8_t& month, uint8_t& year) {
   const size_t p1 = text.find('.');
@@ -67,127 +72,183 @@ bool ParseDate(const std::string& text, uint8_t& day, uint8_t& month, uint8_t& y
   return true;
 }
 
-struct Entry {
-  std::string key;  // lower case
-  std::string value;
-  int line;
-};
-
-struct Section {
-  std::string name;  // as written
-  int line;
-  std::vector<Entry> entries;
-  // First duplicate wins, as in the program's INI files.
-  const Entry* Get(const std::string& key) const {
-    for (const auto& e : entries)
-      if (e.key == key) return &e;
-    return nullptr;
+// Hexadecimal bytes, two digits each; blanks between bytes are allowed.
+bool ParseBytes(const std::string& text, Bytes& out) {
+  out.clear();
+  int high = -1;
+  for (char c : Lower(text)) {
+    if (c == ' ' || c == '\t') {
+      if (high >= 0) return false;
+      continue;
+    }
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      return false;
+    if (high < 0) {
+      high = d;
+    } else {
+      out.push_back(uint8_t(high << 4 | d));
+      high = -1;
+    }
   }
-};
+  return high < 0;
+}
 
-struct DeviceSpec {
-  int id;
-  uint16_t type;
-  bool hasDate = false;
+// Volts as the configurator measures them: 60/512 V per step.
+bool ParseVolts(const std::string& text, uint8_t& out) {
+  std::string s = text;
+  for (char& c : s)
+    if (c == ',') c = '.';
+  size_t used = 0;
+  double v;
+  try {
+    v = std::stod(s, &used);
+  } catch (...) {
+    return false;
+  }
+  if (used != s.size() || !(v >= 0) || v > 29.9) return false;
+  out = uint8_t(std::lround(v * 512 / 60));
+  return true;
+}
+
+struct DeviceEntry {
+  std::string section;
+  int id = 0;
+  uint16_t type = 0;
+  bool hasDate = false, noDate = false;
   uint8_t day = 0, month = 0, year = 0;
+  bool hasPassword = false;
+  std::string password;
+  bool hasEeprom = false, hasFlash = false;
+  Bytes eeprom, flash;
 };
 
 }  // namespace
 
 bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   error.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
     error = "Soubor simulované sběrnice nelze načíst: " + path;
     return false;
   }
-  auto fail = [&](int line, const std::string& what) {
-    error = "Chyba v souboru simulované sběrnice " + path + " na řádku " + std::to_string(line) +
-            ": " + what;
+  const IniFile ini(path);
+  auto fail = [&](const std::string& section, const std::string& what) {
+    error = "Chyba v souboru simulované sběrnice " + path;
+    if (!section.empty()) error += " v sekci [" + section + "]";
+    error += ": " + what;
     return false;
   };
-
-  std::vector<Section> sections;
-  std::string raw;
-  int lineNo = 0;
-  size_t current = 0;
-  while (std::getline(in, raw)) {
-    ++lineNo;
-    if (lineNo == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw = raw.substr(3);
-    const std::string line = Trim(raw);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[') {
-      if (line.back() != ']') return fail(lineNo, "chybný název sekce");
-      const std::string name = Trim(line.substr(1, line.size() - 2));
-      auto same = std::find_if(sections.begin(), sections.end(),
-                               [&](const Section& s) { return Lower(s.name) == Lower(name); });
-      // A repeated section adds to the first one.
-      current = same != sections.end() ? size_t(same - sections.begin()) : sections.size();
-      if (same == sections.end()) sections.push_back({name, lineNo, {}});
-      continue;
-    }
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) return fail(lineNo, "řádek nemá tvar jméno=hodnota");
-    if (sections.empty()) return fail(lineNo, "položka mimo sekci");
-    sections[current].entries.push_back(
-        {Lower(Trim(line.substr(0, eq))), Trim(line.substr(eq + 1)), lineNo});
-  }
 
   // Check everything before anything changes.
   int newBusBaud = busBaud, newAnswerUs = deviceAnswerUs, newCapacity = bufferCapacity;
   uint8_t cfgDay = fwDay, cfgMonth = fwMonth, cfgYear = fwYear;
-  std::vector<DeviceSpec> specs;
-  for (const Section& s : sections) {
-    const std::string name = Lower(s.name);
+  bool hasSetting = false, hasLineD = false;
+  uint8_t setting = 0, lineD = 0;
+  std::vector<DeviceEntry> entries;
+  for (const std::string& section : ini.ReadSections()) {
+    const std::string name = Lower(section);
     if (name == "bus") {
-      for (const Entry& e : s.entries) {
-        if (s.Get(e.key) != &e) continue;
+      for (const std::string& key : ini.ReadSection(section)) {
+        const std::string value = ini.ReadString(section, key, "");
+        const std::string k = Lower(key);
         long v;
-        if (e.key == "busbaud") {
-          if (!ParseNumber(e.value, 300, 1000000, v))
-            return fail(e.line, "chybná rychlost sběrnice");
+        if (k == "busbaud") {
+          if (!ParseNumber(value, 300, 1000000, v))
+            return fail(section, "chybná rychlost sběrnice");
           newBusBaud = int(v);
-        } else if (e.key == "deviceanswerus") {
-          if (!ParseNumber(e.value, 0, 10000000, v)) return fail(e.line, "chybná doba odpovědi");
+        } else if (k == "deviceanswerus") {
+          if (!ParseNumber(value, 0, 10000000, v)) return fail(section, "chybná doba odpovědi");
           newAnswerUs = int(v);
-        } else if (e.key == "buffercapacity") {
-          if (!ParseNumber(e.value, 1, 255, v)) return fail(e.line, "chybná velikost bufferu");
+        } else if (k == "buffercapacity") {
+          if (!ParseNumber(value, 1, 255, v)) return fail(section, "chybná velikost bufferu");
           newCapacity = int(v);
-        } else if (e.key == "firmware") {
-          if (!ParseDate(e.value, cfgDay, cfgMonth, cfgYear))
-            return fail(e.line, "chybné datum firmware (d.m.rrrr)");
+        } else if (k == "firmware") {
+          if (!ParseDate(value, cfgDay, cfgMonth, cfgYear))
+            return fail(section, "chybné datum firmware (d.m.rrrr)");
+        } else if (k == "comparatorsetting") {
+          if (!ParseNumber(value, 0, 255, v)) return fail(section, "chybné nastavení komparátoru");
+          setting = uint8_t(v);
+          hasSetting = true;
+        } else if (k == "lined") {
+          if (!ParseVolts(value, lineD)) return fail(section, "chybné napětí linky D");
+          hasLineD = true;
         } else {
-          return fail(e.line, "neznámá položka " + e.key);
+          return fail(section, "neznámá položka " + key);
         }
       }
     } else if (name.size() > 6 && name.compare(0, 6, "device") == 0 &&
                name.find_first_not_of("0123456789", 6) == std::string::npos) {
-      DeviceSpec d{0, 0};
+      DeviceEntry d;
+      d.section = section;
       bool hasId = false, hasType = false;
-      for (const Entry& e : s.entries) {
-        if (s.Get(e.key) != &e) continue;
+      for (const std::string& key : ini.ReadSection(section)) {
+        const std::string value = ini.ReadString(section, key, "");
+        const std::string k = Lower(key);
         long v;
-        if (e.key == "id") {
-          if (!ParseNumber(e.value, 1, 254, v)) return fail(e.line, "ID musí být 1 až 254");
+        if (k == "id") {
+          if (!ParseNumber(value, 1, 254, v)) return fail(section, "ID musí být 1 až 254");
           d.id = int(v);
           hasId = true;
-        } else if (e.key == "type") {
-          if (!ParseNumber(e.value, 0, 65535, v)) return fail(e.line, "chybný typ zařízení");
+        } else if (k == "type") {
+          if (!ParseNumber(value, 0, 65535, v)) return fail(section, "chybný typ zařízení");
           d.type = uint16_t(v);
           hasType = true;
-        } else if (e.key == "firmware") {
-          if (!ParseDate(e.value, d.day, d.month, d.year))
-            return fail(e.line, "chybné datum firmware (d.m.rrrr)");
-          d.hasDate = true;
+        } else if (k == "firmware") {
+          if (Lower(value) == "none") {
+            d.noDate = true;
+          } else if (ParseDate(value, d.day, d.month, d.year)) {
+            d.hasDate = true;
+          } else {
+            return fail(section, "chybné datum firmware (d.m.rrrr nebo none)");
+          }
+        } else if (k == "password") {
+          d.password = value;
+          d.hasPassword = true;
+        } else if (k == "eeprom" || k == "flash") {
+          Bytes& data = k == "eeprom" ? d.eeprom : d.flash;
+          if (!ParseBytes(value, data))
+            return fail(section, "chybná data paměti " + key + " (šestnáctkové bajty)");
+          (k == "eeprom" ? d.hasEeprom : d.hasFlash) = true;
         } else {
-          return fail(e.line, "neznámá položka " + e.key);
+          return fail(section, "neznámá položka " + key);
         }
       }
-      if (!hasId || !hasType) return fail(s.line, "sekce [" + s.name + "] nemá ID a Type");
-      specs.push_back(d);
+      if (!hasId || !hasType) return fail(section, "chybí ID nebo Type");
+      entries.push_back(std::move(d));
     } else {
-      return fail(s.line, "neznámá sekce [" + s.name + "]");
+      return fail("", "neznámá sekce [" + section + "]");
     }
+  }
+
+  std::vector<std::unique_ptr<SimDevice>> devices;
+  for (const DeviceEntry& d : entries) {
+    std::unique_ptr<SimDevice> dev = makeDevice ? makeDevice(d.id, d.type) : nullptr;
+    const bool withMemory = d.hasEeprom || d.hasFlash;
+    if (!dev && withMemory) dev = std::make_unique<MemoryDevice>(d.id, d.type);
+    if (!dev) dev = std::make_unique<SimDevice>(d.id, d.type);
+    if (withMemory) {
+      auto* m = dynamic_cast<MemoryDevice*>(dev.get());
+      if (!m) return fail(d.section, "zařízení tohoto typu nemá simulovanou paměť");
+      if (d.eeprom.size() > m->eeprom.size() || d.flash.size() > m->flash.size())
+        return fail(d.section, "data jsou delší než paměť zařízení");
+      std::copy(d.eeprom.begin(), d.eeprom.end(), m->eeprom.begin());
+      std::copy(d.flash.begin(), d.flash.end(), m->flash.begin());
+      // The EEPROM's first byte is the device's ID, whatever the file says.
+      if (m->idInEeprom && !m->eeprom.empty()) m->eeprom[0] = uint8_t(d.id);
+    }
+    if (d.hasDate) {
+      dev->fwDay = d.day;
+      dev->fwMonth = d.month;
+      dev->fwYear = d.year;
+    }
+    if (d.noDate) dev->fwDateSupported = false;
+    if (d.hasPassword) dev->password = d.password;
+    devices.push_back(std::move(dev));
   }
 
   busBaud = newBusBaud;
@@ -196,17 +257,10 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   fwDay = cfgDay;
   fwMonth = cfgMonth;
   fwYear = cfgYear;
+  if (hasSetting) configuratorMemory[2] = setting;
+  if (hasLineD) lineBytes[0] = lineD;
   RemoveAll();
-  for (const DeviceSpec& d : specs) {
-    std::unique_ptr<SimDevice> dev = makeDevice ? makeDevice(d.id, d.type) : nullptr;
-    if (!dev) dev = std::make_unique<SimDevice>(d.id, d.type);
-    if (d.hasDate) {
-      dev->fwDay = d.day;
-      dev->fwMonth = d.month;
-      dev->fwYear = d.year;
-    }
-    Add(std::move(dev));
-  }
+  for (auto& dev : devices) Add(std::move(dev));
   return true;
 }
 

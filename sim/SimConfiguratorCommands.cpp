@@ -46,7 +46,7 @@ bool SimBus::ExecuteMore(const Bytes& c) {
       SetConfiguratorBaud(kHighBaud);
       return true;
     default:
-      return false;
+      return ExecuteSampler(c);
   }
 }
 

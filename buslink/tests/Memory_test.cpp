@@ -517,6 +517,23 @@ TEST_F(MemoryTest, WaitFramesKeepALongWriteAlive) {
   EXPECT_EQ(CountRequests(ccWriteEE), 2);  // one send per block
   EXPECT_GE(clock.NowMs() - t0, 2 * 700);
   EXPECT_LT(clock.NowMs() - t0, 2 * 700 + 60);
+
+  // An erase that outlasts its 3000 ms wait, on one send.
+  d.eraseMs = 4500;
+  bus.ClearTrace();
+  AlignToMs();
+  const int64_t t1 = clock.NowMs();
+  EXPECT_TRUE(EraseDeviceFlash(255, 12, 0, 0x10000, 3000));
+  EXPECT_EQ(CountRequests(ccEraseFlash), 1);
+  EXPECT_GE(clock.NowMs() - t1, 4500);
+  EXPECT_LT(clock.NowMs() - t1, 4530);
+
+  // Without Wait frames the same erase runs out of time on every send.
+  d.waitFrames = false;
+  d.eraseMs = 16000;
+  bus.ClearTrace();
+  EXPECT_FALSE(EraseDeviceFlash(255, 12, 0, 0x10000, 3000));
+  EXPECT_EQ(CountRequests(ccEraseFlash), 5);
 }
 
 TEST_F(MemoryTest, Memory32ReadAndWrite) {

@@ -29,8 +29,7 @@ std::vector<UsbDeviceInfo> CompositeDriver::List(std::string& error) {
   return out;
 }
 
-std::unique_ptr<UsbDevice> CompositeDriver::Open(const std::string& location,
-                                                 std::string& error) {
+std::unique_ptr<UsbDevice> CompositeDriver::Open(const std::string& location, std::string& error) {
   error.clear();
   const size_t colon = location.find(':');
   size_t index = backends_.size();

@@ -8,6 +8,7 @@ namespace {
 constexpr uint8_t kFrameConfig = 1;
 constexpr uint8_t kCmdType = 9, kAnsType = 10;
 constexpr uint8_t kCmdFwDate = 20, kAnsFwDate = 21;
+constexpr uint8_t kUnsupported = 0;
 }  // namespace
 
 void SimDevice::OnFrame(SimBus& bus, const Bytes& frame) {
@@ -18,7 +19,11 @@ void SimDevice::OnFrame(SimBus& bus, const Bytes& frame) {
       Answer(bus, kAnsType, {uint8_t(type & 0xFF), uint8_t(type >> 8)});
       break;
     case kCmdFwDate:
-      Answer(bus, kAnsFwDate, {fwYear, fwMonth, fwDay});
+      if (fwDateSupported)
+        // Byte 6 is not read by the program; the date is in bytes 7 to 9.
+        Answer(bus, kAnsFwDate, {0, fwYear, fwMonth, fwDay});
+      else
+        Answer(bus, kUnsupported);
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "sim/SimBus.h"
+#include "sim/devices/MemoryDevice.h"
 
 namespace vemo::sim {
 namespace {
@@ -67,16 +68,19 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
   struct Case {
     const char* name;
     const char* text;
-    std::string message;  // after "Chyba v souboru simulované sběrnice <path> na řádku "
+    std::string message;  // after "Chyba v souboru simulované sběrnice <path>"
   } cases[] = {
-      {"bad_id.ini", "[Device1]\nType=31\nID=300\n", "3: ID musí být 1 až 254"},
-      {"bad_type.ini", "[Device1]\nID=3\nType=abc\n", "3: chybný typ zařízení"},
-      {"no_type.ini", "[Bus]\n[Device7]\nID=3\n", "2: sekce [Device7] nemá ID a Type"},
-      {"bad_key.ini", "[Device1]\nID=3\nType=1\nColor=red\n", "4: neznámá položka color"},
-      {"bad_section.ini", "\n[Devices]\n", "2: neznámá sekce [Devices]"},
-      {"bad_line.ini", "[Bus]\nBusBaud\n", "2: řádek nemá tvar jméno=hodnota"},
-      {"outside.ini", "ID=3\n", "1: položka mimo sekci"},
-      {"bad_date.ini", "[Bus]\nFirmware=32.1.2020\n", "2: chybné datum firmware (d.m.rrrr)"},
+      {"bad_id.ini", "[Device1]\nType=31\nID=300\n", " v sekci [Device1]: ID musí být 1 až 254"},
+      {"bad_type.ini", "[Device1]\nID=3\nType=abc\n", " v sekci [Device1]: chybný typ zařízení"},
+      {"no_type.ini", "[Bus]\n[Device7]\nID=3\n", " v sekci [Device7]: chybí ID nebo Type"},
+      {"bad_key.ini", "[Device1]\nID=3\nType=1\nColor=red\n",
+       " v sekci [Device1]: neznámá položka Color"},
+      {"bad_section.ini", "\n[Devices]\nA=1\n", ": neznámá sekce [Devices]"},
+      {"bad_date.ini", "[Bus]\nFirmware=32.1.2020\n",
+       " v sekci [Bus]: chybné datum firmware (d.m.rrrr)"},
+      {"bad_memory.ini", "[Device1]\nID=3\nType=1\nEEPROM=0A 1\n",
+       " v sekci [Device1]: chybná data paměti EEPROM (šestnáctkové bajty)"},
+      {"bad_line_d.ini", "[Bus]\nLineD=high\n", " v sekci [Bus]: chybné napětí linky D"},
   };
   for (const auto& c : cases) {
     VirtualClock clock;
@@ -85,7 +89,7 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
     const std::string path = WriteFile(c.name, c.text);
     std::string err;
     EXPECT_FALSE(bus.LoadBusFile(path, err)) << c.name;
-    EXPECT_EQ(err, "Chyba v souboru simulované sběrnice " + path + " na řádku " + c.message);
+    EXPECT_EQ(err, "Chyba v souboru simulované sběrnice " + path + c.message);
     EXPECT_NE(bus.Find(5), nullptr) << c.name;
     EXPECT_EQ(bus.busBaud, 57600) << c.name;
   }
@@ -95,6 +99,43 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
   const std::string missing = ::testing::TempDir() + "no_such_bus.ini";
   EXPECT_FALSE(bus.LoadBusFile(missing, err));
   EXPECT_EQ(err, "Soubor simulované sběrnice nelze načíst: " + missing);
+}
+
+}  // namespace
+}  // namespace vemo::sim
+
+namespace vemo::sim {
+namespace {
+
+TEST(SimBusFileTest, DevicesCarryPasswordFirmwareAndMemory) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  const std::string path = WriteFile("bus_more.ini",
+                                     "[Bus]\r\n"
+                                     "ComparatorSetting=57\r\n"
+                                     "LineD=12\r\n"
+                                     "[Device1]\r\n"
+                                     "ID=7\r\nType=31\r\nPassword=tajne\r\n"
+                                     "Firmware=none\r\n"
+                                     "EEPROM=00 11 22\r\n"
+                                     "FLASH=A0B1\r\n"
+                                     "[Device2]\r\n"
+                                     "ID=8\r\nType=9\r\n");
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  EXPECT_EQ(bus.configuratorMemory[2], 57);
+  EXPECT_EQ(bus.lineBytes[0], 102);  // 12 V in steps of 60/512 V
+  auto* m = dynamic_cast<MemoryDevice*>(bus.Find(7));
+  ASSERT_NE(m, nullptr) << "memory contents make a memory device";
+  EXPECT_EQ(m->password, "tajne");
+  EXPECT_FALSE(m->fwDateSupported);
+  EXPECT_EQ(Bytes(m->eeprom.begin(), m->eeprom.begin() + 4), (Bytes{7, 0x11, 0x22, 0xFF}))
+      << "byte 0 stays the ID";
+  EXPECT_EQ(Bytes(m->flash.begin(), m->flash.begin() + 3), (Bytes{0xA0, 0xB1, 0xFF}));
+  ASSERT_NE(bus.Find(8), nullptr);
+  EXPECT_EQ(dynamic_cast<MemoryDevice*>(bus.Find(8)), nullptr);
+  EXPECT_TRUE(bus.Find(8)->fwDateSupported);
+  EXPECT_EQ(bus.Find(8)->password, "");
 }
 
 }  // namespace

@@ -288,7 +288,7 @@ TEST_F(SimConfiguratorTest, DevicesTakeOnlyGoodFramesForThemAndNotTheirOwn) {
 
   // Firmware date: bytes 7, 8, 9 are year from 2000, month, day.
   EXPECT_EQ(Ask(Carry({1, 11, 255, 7, 0, 20, 0})), Bytes{4});
-  EXPECT_EQ(Ask({28, 2}), Cat({5}, WithSum({7, 255, 11, 10, 0, 21, 21, 3, 2, 0})));
+  EXPECT_EQ(Ask({28, 2}), Cat({5}, WithSum({7, 255, 11, 11, 0, 21, 0, 21, 3, 2, 0})));
 }
 
 TEST_F(SimConfiguratorTest, DuplicateIdsCollideInModeZeroAndQueueInProbeMode) {

@@ -105,15 +105,15 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
       {"PridatButton", "Přidat",
        "Přidá zařízení do seznamu (pokud se neshoduje ID a typ, nepůjde zařízení číst ani "
        "konfigurovat)",
-       false},
-      {"OdebratButton", "Odebrat", "Odebere zařízení ze seznamu", false},
-      {"SmazatButton", "Smazat", "Vymaže seznam", false},
+       true},
+      {"OdebratButton", "Odebrat", "Odebere zařízení ze seznamu", true},
+      {"SmazatButton", "Smazat", "Vymaže seznam", true},
       {"VzorButton", "Vzor/Nastavit",
        "Nastaví ostatní zařízení stejného (nebo podobného) typu podle právě vybraného zařízení",
        false},
       {"SeznamBtn", "Seznam", "Export do souboru seznam hesel a čísel", false},
       {"ProhledatUSB", "Prohledat USB",
-       "Vytvoří seznam USB zařízení vhodných ke komunikaci s konfigurátorem Vemo", false},
+       "Vytvoří seznam USB zařízení vhodných ke komunikaci s konfigurátorem Vemo", true},
       {"OtevritButton", "Otevřít", "Otevření seznamu zařízení a jejich parametrů", false},
       {"UlozitButton", "Uložit", "Uložení seznamu zařízení a jejich parametrů", false},
       {"ServisBtn", "Servis", "Servisní funkce, používejte jen pokud víte co děláte", false},
@@ -125,14 +125,14 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
        "Povolí tlačítka na zařízení (umožní uživateli používat zařízení)\n"
        "Pravé tlačítko zobrazí další funkce",
        false},
-      {"BitBtn2", "Konflikty", "Vyhledá konflikty v seznamu zařízení", false},
+      {"BitBtn2", "Konflikty", "Vyhledá konflikty v seznamu zařízení", true},
       {"FirmwareBtn", "Firmware", "Aktualizuje firmware ve vybraném zařízení (pokud to umožňuje)",
        false},
       {"NastavitHeslaBtn", "Nastavit hesla", "Nastaví zadané heslo, stejné pro všechny telefony",
        false},
       {"HeslaButton", "Náhodná hesla", "Nastaví náhodné hesla pro všechny telefony", false},
-      {"NastaveniHWBtn", "Nastavení HW", "Nastavení komunikačního rozhraní", false},
-      {"HelpButton", "Nápověda", "", false},
+      {"NastaveniHWBtn", "Nastavení HW", "Nastavení komunikačního rozhraní", true},
+      {"HelpButton", "Nápověda", "", true},
       {"BitBtn1", "&Zavřít", "Ukončí program", true},
   };
   for (const Control& c : buttons) {
@@ -180,8 +180,8 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
   // Only what has its handler is enabled.
   EXPECT_TRUE(form.KonecMI->isEnabled());
   EXPECT_FALSE(form.OtevritMI->isEnabled());
-  EXPECT_FALSE(form.HelpMI->isEnabled());
-  EXPECT_FALSE(form.AboutMI->isEnabled());
+  EXPECT_TRUE(form.HelpMI->isEnabled());
+  EXPECT_TRUE(form.AboutMI->isEnabled());
   EXPECT_TRUE(form.DekadickeMI->isChecked());
   EXPECT_FALSE(form.HexView());
   form.HexadecimalniMI->trigger();

@@ -1,0 +1,84 @@
+// Reading a 256-byte EEPROM through the whole stack from a simulated device,
+// in blocks of 8 and of 32, on the virtual clock. Reported beside the virtual
+// time: the wire minimum of the same exchanges (every byte's serial time on
+// USB and on the bus, the device's answer time and the USB latency along the
+// critical path of each request, poll and acknowledgement) and the CPU per
+// block (program and in-process simulator).
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+#include "bench/BenchPorts.h"
+#include "buslink/Hardware.h"
+#include "sim/SimBus.h"
+#include "sim/devices/MemoryDevice.h"
+
+namespace {
+
+using namespace vemo;
+
+double CpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
+// One request and its answer through the poll protocol, at best: the carried
+// request on USB and on the bus, the device's time, its answer on the bus,
+// reply 4, the poll, reply 5 with the frame, the ack and its reply 1.
+int64_t ExchangeMinimumUs(const sim::SimBus& bus, int requestLen, int answerLen) {
+  const int64_t usb = bus.ByteUs(bus.usbBaud), line = bus.ByteUs(bus.busBaud);
+  const int64_t latency = int64_t(bus.latencyMs) * 1000;
+  return (requestLen + 4) * usb + requestLen * line + bus.deviceAnswerUs + answerLen * line +
+         (1 * usb + latency) + 2 * usb + ((answerLen + 1) * usb + latency) + 2 * usb +
+         (1 * usb + latency);
+}
+
+int64_t WireMinimumUs(const sim::SimBus& bus) {
+  int64_t total = 0;
+  for (const auto& f : bus.SentOnBus()) {
+    const bool init = f[5] == ccInitConfig;
+    total += ExchangeMinimumUs(bus, int(f.size()), init ? 7 : f[8] + 10);
+  }
+  return total;
+}
+
+void BM_ReadEeprom256(benchmark::State& state) {
+  const int block = int(state.range(0));
+  bench::NullUi ui;
+  bench::NullProgress progress;
+  sim::VirtualClock clock;
+  sim::SimBus bus{clock};
+  ResetHardware();
+  SetPorts({&ui, &progress, &clock});
+  auto driver = sim::MakeSimDriver(bus);
+  std::string err;
+  Hw().usb.Attach(driver->Open(sim::kSimLocation, err));
+  Hw().HardwareKind = hkConfigurator;
+  bus.Add(std::make_unique<sim::MemoryDevice>(12, 31));
+  uint8_t buf[256];
+  double virtualUs = 0, wireUs = 0, cpuUs = 0;
+  const int blocks = (256 + block - 1) / block;
+  for (auto _ : state) {
+    progress.Show("");
+    bus.ClearTrace();
+    const int64_t sentBefore = int64_t(bus.SentOnBus().size());
+    const int64_t t0 = clock.NowUs();
+    const double c0 = CpuUs();
+    if (ReadDeviceEeprom(12, 0, 256, block, buf) != 256) state.SkipWithError("short read");
+    cpuUs += CpuUs() - c0;
+    virtualUs += double(clock.NowUs() - t0);
+    if (sentBefore == 0) wireUs = double(WireMinimumUs(bus));
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
+  state.counters["cpu_us_per_block"] = cpuUs / n / blocks;
+  CloseUsb();
+}
+BENCHMARK(BM_ReadEeprom256)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,405 @@
+// Service requests, status items, frames without a device answer and the line
+// sampler, end to end against the simulated bus on the virtual clock; and
+// the text form of access codes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "buslink/Hardware.h"
+#include "buslink/tests/support/SimFixture.h"
+#include "sim/devices/ServiceDevice.h"
+
+namespace vemo {
+namespace {
+
+using sim::ServiceDevice;
+using Bytes = std::vector<uint8_t>;
+
+constexpr const char* kLinkLost =
+    "Chyba při práci s konfiguračním zařízením\r\nZařízení může být nepřipojeno\r\n"
+    "Zkuste prohledat USB zařízení";
+constexpr const char* kSilent = "USB konfigurátor neodpovídá, zkuste to znovu";
+
+Bytes WithSum(Bytes b) {
+  unsigned s = 0;
+  for (size_t i = 0; i + 1 < b.size(); ++i) s += b[i];
+  b.back() = uint8_t(s);
+  return b;
+}
+
+class ServiceTest : public testing::SimFixture {
+ protected:
+  ServiceDevice& AddDevice(int id = 7) {
+    return static_cast<ServiceDevice&>(bus.Add(std::make_unique<ServiceDevice>(id, 31)));
+  }
+  // A request of bus length `len` with parameters from bus byte 6 on.
+  static TBuf Request(uint8_t len, Bytes params) {
+    TBuf f{};
+    f[7] = len;
+    std::copy(params.begin(), params.end(), f.begin() + 10);
+    return f;
+  }
+  // Carried frames the PC wrote, whole.
+  std::vector<Bytes> Carried() const {
+    std::vector<Bytes> out;
+    for (const auto& w : PcWrites())
+      if (!w.empty() && w[0] == 1) out.push_back(w);
+    return out;
+  }
+  int64_t Elapsed(const std::function<void()>& f) {
+    const int64_t start = clock.NowMs();
+    f();
+    return clock.NowMs() - start;
+  }
+};
+
+// --- service requests
+
+TEST_F(ServiceTest, RequestIsCompletedAndAnswerOverwritesTheBuffer) {
+  auto& d = AddDevice();
+  TBuf f = Request(10, {4, 0x11, 0x22});
+  f[4] = 0xEE;  // whatever the caller left there is replaced
+  ASSERT_TRUE(SendServiceRequestIndexed(f.data(), 7, 4, 9, 200));
+  ASSERT_EQ(d.serviceRequests.size(), 1u);
+  EXPECT_EQ(d.serviceRequests[0], WithSum({1, 7, 255, 10, 9, 12, 4, 0x11, 0x22, 0}));
+  const auto carried = Carried();
+  ASSERT_EQ(carried.size(), 1u);
+  EXPECT_EQ(Bytes(carried[0].begin(), carried[0].begin() + 4), (Bytes{1, 14, 5, 0}));
+  // The echo: [7, 255, 7, 10, 9, 12, 4, 0x11, 0x22, sum] from byte 0.
+  EXPECT_EQ(Bytes(f.begin(), f.begin() + 10), WithSum({7, 255, 7, 10, 9, 12, 4, 0x11, 0x22, 0}));
+}
+
+TEST_F(ServiceTest, AnswerMatchingPerVariant) {
+  using Call = std::function<bool(uint8_t*)>;
+  struct Case {
+    const char* name;
+    Call call;
+    std::vector<Bytes> replies;  // bodies from byte 4, 5 ms apart
+    bool ok;
+    Bytes accepted;  // bytes 4.. of the answer left in the buffer
+  } cases[] = {
+      {"Sub 0 takes any byte 6",
+       [](uint8_t* f) { return SendServiceRequestSub(f, 7, 0, 100); },
+       {{0, 12, 9, 1}, {0, 12, 0, 2}},
+       true,
+       {0, 12, 9, 1}},
+      {"Sub 3 skips another sub",
+       [](uint8_t* f) { return SendServiceRequestSub(f, 7, 3, 100); },
+       {{0, 12, 9, 1}, {0, 12, 3, 2}},
+       true,
+       {0, 12, 3, 2}},
+      {"Sub ignores other commands",
+       [](uint8_t* f) { return SendServiceRequestSub(f, 7, 3, 100); },
+       {{0, 13, 3, 1}, {0, 12, 3, 2}},
+       true,
+       {0, 12, 3, 2}},
+      {"Exact with 0 wants byte 6 = 0",
+       [](uint8_t* f) { return SendServiceRequestIndexedExact(f, 7, 0, 2, 100); },
+       {{2, 12, 9, 1}, {2, 12, 0, 2}},
+       true,
+       {2, 12, 0, 2}},
+      {"Exact needs the index",
+       [](uint8_t* f) { return SendServiceRequestIndexedExact(f, 7, 0, 2, 100); },
+       {{1, 12, 0, 1}, {2, 12, 0, 2}},
+       true,
+       {2, 12, 0, 2}},
+      {"Indexed 0 takes any sub with the index",
+       [](uint8_t* f) { return SendServiceRequestIndexed(f, 7, 0, 5, 100); },
+       {{4, 12, 8, 1}, {5, 12, 8, 2}},
+       true,
+       {5, 12, 8, 2}},
+      {"SubValue checks byte 7",
+       [](uint8_t* f) { return SendServiceRequestSubValue(f, 7, 3, 2, 100); },
+       {{0, 12, 3, 1}, {0, 12, 3, 2}},
+       true,
+       {0, 12, 3, 2}},
+      {"IndexedAnswer checks command and index",
+       [](uint8_t* f) { return SendServiceRequestIndexedAnswer(f, 7, 40, 6, 100); },
+       {{6, 12, 0, 0}, {5, 40, 0, 0}, {6, 40, 1, 1}},
+       true,
+       {6, 40, 1, 1}},
+      {"IndexedAnswer 0 takes any command",
+       [](uint8_t* f) { return SendServiceRequestIndexedAnswer(f, 7, 0, 6, 100); },
+       {{6, 77, 0, 0}},
+       true,
+       {6, 77, 0, 0}},
+      {"Answer command 0 takes any answer",
+       [](uint8_t* f) { return SendServiceRequest(f, 7, 0, 100); },
+       {{0, 33, 1, 2}},
+       true,
+       {0, 33, 1, 2}},
+      {"Answer command must match",
+       [](uint8_t* f) { return SendServiceRequest(f, 7, 12, 100); },
+       {{0, 33, 1, 2}},
+       false,
+       {}},
+      {"Only mismatches",
+       [](uint8_t* f) { return SendServiceRequestSub(f, 7, 3, 100); },
+       {{0, 12, 4, 1}, {0, 12, 5, 1}},
+       false,
+       {}},
+  };
+  auto& d = AddDevice();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ServiceDevice::Reply> replies;
+    // 2 ms apart: the next answer is announced while the one before is
+    // acknowledged.
+    for (const Bytes& r : c.replies) replies.push_back({r, 2});
+    d.script.push_back(replies);
+    TBuf f = Request(8, {3, 2});
+    EXPECT_EQ(c.call(f.data()), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(Bytes(f.begin() + 4, f.begin() + 4 + c.accepted.size()), c.accepted);
+      EXPECT_EQ(f[2], 7);
+    }
+    // Let late answers go by so they do not reach the next case.
+    clock.RunFor(50);
+    TBuf drain{};
+    while (WaitBusFrame(0, 0, 10, drain.data())) {
+    }
+    ASSERT_EQ(bus.StoredFrames(), 0);
+  }
+}
+
+TEST_F(ServiceTest, MismatchedAnswersAreConsumedAndTheWaitGoesOn) {
+  auto& d = AddDevice();
+  d.script.push_back({{{0, 12, 9, 0}, 0}, {{0, 12, 9, 0}, 10}, {{0, 12, 3, 0}, 30}});
+  TBuf f = Request(8, {3, 0});
+  bool ok = false;
+  const int64_t ms = Elapsed([&] { ok = SendServiceRequestSub(f.data(), 7, 3, 100); });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(f[6], 3);
+  // The right answer left the device 41 ms after the request; it was waited for.
+  EXPECT_GE(ms, 41);
+  EXPECT_LT(ms, 60);
+  EXPECT_EQ(bus.StoredFrames(), 0);  // both wrong answers taken off the configurator
+}
+
+TEST_F(ServiceTest, WaitsInTenMillisecondSlices) {
+  auto& d = AddDevice();
+  struct Case {
+    int32_t timeoutMs;
+    int64_t waited;  // after the request went out
+  } cases[] = {{0, 10}, {3, 10}, {10, 10}, {25, 30}, {100, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeoutMs);
+    d.script.push_back({});  // silent
+    TBuf f = Request(8, {3, 0});
+    bool ok = true;
+    const int64_t ms = Elapsed([&] { ok = SendServiceRequestSub(f.data(), 7, 3, c.timeoutMs); });
+    EXPECT_FALSE(ok);
+    // Sending the 14 bytes takes 3 ms of the total.
+    EXPECT_GE(ms, c.waited);
+    EXPECT_LT(ms, c.waited + 5);
+  }
+  // SendServiceRequest waits once for the whole time.
+  d.script.push_back({});
+  TBuf f = Request(8, {3, 0});
+  const int64_t ms = Elapsed([&] { EXPECT_FALSE(SendServiceRequest(f.data(), 7, 12, 3)); });
+  EXPECT_LT(ms, 10);
+}
+
+TEST_F(ServiceTest, RequestsAreSentOnceAndBadLengthsNotAtAll) {
+  auto& d = AddDevice();
+  d.script.push_back({});
+  TBuf f = Request(8, {1, 0});
+  EXPECT_FALSE(SendServiceRequestSub(f.data(), 7, 1, 100));
+  EXPECT_EQ(Carried().size(), 1u);
+  bus.ClearTrace();
+  for (uint8_t len : {uint8_t(0), uint8_t(6), uint8_t(252)}) {
+    TBuf g = Request(len, {1});
+    EXPECT_FALSE(SendServiceRequestSub(g.data(), 7, 1, 100));
+  }
+  EXPECT_TRUE(Carried().empty());
+}
+
+// --- status items
+
+TEST_F(ServiceTest, StatusItemSkipsOtherItems) {
+  auto& d = AddDevice();
+  d.statusItems[1] = {4, 4, 0x81, 1, 25, 138};
+  d.statusItems[3] = {0x10, 0x27, 0, 0};
+  d.statusNoise = {3};
+  TBuf buf{};
+  ASSERT_TRUE(ReadStatusItem(7, 1, 3, 100, buf.data()));
+  EXPECT_EQ(Bytes(buf.begin(), buf.begin() + 12),
+            WithSum({6, 255, 7, 12, 1, 4, 4, 0x81, 1, 25, 138, 0}));
+  const auto carried = Carried();
+  ASSERT_EQ(carried.size(), 1u);
+  Bytes question = WithSum({5, 7, 255, 7, 1, 1, 0});
+  question.insert(question.begin(), {1, 11, 5, 6});
+  EXPECT_EQ(carried[0], question);
+}
+
+TEST_F(ServiceTest, StatusItemTriesThenFails) {
+  auto& d = AddDevice();
+  TBuf buf{};
+  const int64_t ms = Elapsed([&] { EXPECT_FALSE(ReadStatusItem(7, 9, 3, 50, buf.data())); });
+  EXPECT_EQ(d.statusQuestions, (Bytes{9, 9, 9}));
+  EXPECT_GE(ms, 150);
+  EXPECT_LT(ms, 175);
+  CloseUsb();
+  EXPECT_FALSE(ReadStatusItem(7, 9, 3, 50, buf.data()));
+  EXPECT_EQ(d.statusQuestions.size(), 3u);
+}
+
+// --- frames without a device answer
+
+TEST_F(ServiceTest, MessagesGoOutAsBuilt) {
+  AddDevice();
+  EXPECT_TRUE(SendByteMessage(7, 3, 0));
+  const uint8_t data[] = {42, 1, 2, 3};
+  EXPECT_TRUE(SendDataMessage(7, 4, data));
+  // The caller's length byte is kept and its wrong sum replaced.
+  EXPECT_TRUE(SendBusFrame(Bytes{3, 7, 255, 8, 9, 9, 1, 0xEE}.data(), 0));
+  ASSERT_EQ(bus.SentOnBus().size(), 3u);
+  EXPECT_EQ(bus.SentOnBus()[0], WithSum({3, 7, 255, 8, 3, 3, 0, 0}));
+  EXPECT_EQ(bus.SentOnBus()[1], WithSum({4, 7, 255, 11, 42, 4, 42, 1, 2, 3, 0}));
+  EXPECT_EQ(bus.SentOnBus()[2], WithSum({3, 7, 255, 8, 9, 9, 1, 0}));
+  const auto carried = Carried();
+  ASSERT_EQ(carried.size(), 3u);
+  EXPECT_EQ(carried[0][3], 2);
+  EXPECT_EQ(carried[1][3], 2);
+  EXPECT_EQ(carried[2][3], 0);
+}
+
+TEST_F(ServiceTest, SendOnlyFramesTryFiveTimesWithoutConfirmation) {
+  AddDevice();
+  const uint8_t data[] = {42};
+  const std::function<bool()> calls[] = {
+      [] { return SendByteMessage(7, 3, 0); },
+      [&] { return SendDataMessage(7, 1, data); },
+      // No reply 2 for flag 6: the answer would come through the poll.
+      [] {
+        return SendBusFrame(Bytes{5, 7, 255, 7, 1, 1, 0}.data(), 6);
+      },
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    bus.SetSilent(i < 2);
+    bus.ClearTrace();
+    bool ok = true;
+    const int64_t ms = Elapsed([&] { ok = calls[i](); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Carried().size(), 5u);
+    EXPECT_GE(ms, 500);
+    EXPECT_LT(ms, 530);
+  }
+  bus.SetSilent(false);
+  CloseUsb();
+  EXPECT_FALSE(SendByteMessage(7, 3, 0));
+  EXPECT_FALSE(SendBusFrame(Bytes{3, 7, 255, 8, 9, 9, 1, 0}.data(), 0));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// --- line sampler
+
+TEST_F(ServiceTest, SamplerIsArmedAndReadInBlocks) {
+  ASSERT_TRUE(SetConfiguratorSampler(0x1234, 5, 0x80, 300));
+  EXPECT_EQ(PcWrites().back(), (Bytes{12, 9, 0x12, 0x34, 5, 0x80, 0x01, 0x2C, 0}));
+  EXPECT_EQ(bus.sampler.period, 0x1234);
+  EXPECT_EQ(bus.sampler.position, 300);
+  ASSERT_TRUE(SetConfiguratorSampler(200, 0, 0, 0));
+  bus.ClearTrace();
+  SampleBuffer().fill(0);
+  ASSERT_TRUE(ReadSamples());
+  const auto writes = PcWrites();
+  ASSERT_EQ(writes.size(), 24u);
+  for (int i = 0; i < 24; ++i)
+    EXPECT_EQ(writes[size_t(i)], (Bytes{13, 4, uint8_t((32 * i) >> 8), uint8_t(32 * i)}));
+  EXPECT_EQ(writes[16], (Bytes{13, 4, 2, 0}));
+  EXPECT_EQ(SampleBuffer(), bus.samplerCapture);
+  // The built-in wave moves: it is not one value repeated.
+  EXPECT_NE(*std::min_element(SampleBuffer().begin(), SampleBuffer().end()),
+            *std::max_element(SampleBuffer().begin(), SampleBuffer().end()));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ServiceTest, MissingSampleBlockEndsSilently) {
+  bus.samplerSignal = [](int k, const sim::SimBus::SamplerSetting&) { return uint8_t(k % 251); };
+  ASSERT_TRUE(SetConfiguratorSampler(200, 0, 0, 0));
+  bus.samplerSilentBlock = 5;
+  SampleBuffer().fill(0xAA);
+  EXPECT_FALSE(ReadSamples());
+  for (int k = 0; k < 768; ++k) EXPECT_EQ(SampleBuffer()[size_t(k)], k < 160 ? k % 251 : 0xAA) << k;
+  EXPECT_EQ(PcWrites().back(), (Bytes{13, 4, 0, 160}));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ServiceTest, SamplerErrors) {
+  bus.SetSilent(true);
+  progress.Show("Měřím");
+  EXPECT_FALSE(SetConfiguratorSampler(200, 0, 0, 0));
+  EXPECT_FALSE(progress.visible);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, kSilent);
+  EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+  EXPECT_EQ(ui.messages[0].buttons, unsigned(mbAbort));
+  EXPECT_FALSE(ReadSamples());
+  EXPECT_EQ(ui.messages.size(), 1u);
+  CloseUsb();
+  EXPECT_FALSE(SetConfiguratorSampler(200, 0, 0, 0));
+  EXPECT_FALSE(ReadSamples());
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[1].text, kLinkLost);
+  EXPECT_EQ(ui.messages[2].text, kLinkLost);
+  EXPECT_EQ(ui.messages[2].buttons, unsigned(mbAbort));
+}
+
+// --- access codes
+
+Bytes Code(std::initializer_list<uint8_t> b) {
+  Bytes c(b);
+  c.resize(10, 0);
+  return c;
+}
+
+TEST(AccessCodeText, TextToCode) {
+  struct Case {
+    int32_t type;
+    std::string text;
+    Bytes code;
+  } cases[] = {
+      {1, "12 34 5", Code({0x12, 0x34, 0x50})},
+      {3, "abCDef0123456", Code({0xAB, 0xCD, 0xEF, 0x01, 0x23})},
+      {4, "ZZ12", Code({0, 0x12})},
+      {1, "", Code({})},
+      {2, "AB C", Code({'A', 'B', 'C'})},
+      {5, "0123456789XYZ", Code({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'})},
+      {6, "1 2345678", Code({'1', '2', '3', '4', '5'})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Bytes dest(10, 0xEE);
+    TextToCode(c.type, c.text, dest.data());
+    EXPECT_EQ(dest, c.code);
+  }
+  Bytes dest(10, 0xEE);
+  TextToCode(7, "1234", dest.data());
+  EXPECT_EQ(dest, Bytes(10, 0xEE));
+}
+
+TEST(AccessCodeText, CodeToText) {
+  struct Case {
+    int32_t type;
+    Bytes code;
+    std::string text;
+  } cases[] = {
+      {1, Code({0x0A, 0xB1, 0, 0xFF, 0x05, 0x77}), "0AB100FF05"},
+      {4, Code({}), "0000000000"},
+      {5, Code({'A', 'B', 'C'}), "ABC"},
+      {2, Bytes{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}, "0123456789"},
+      {6, Bytes{'1', '2', '3', '4', '5', '6', '7', 0, 0, 0}, "12345"},
+      {0, Code({'A'}), ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = "old";
+    CodeToText(text, c.type, c.code.data());
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+}  // namespace
+}  // namespace vemo

@@ -1,0 +1,56 @@
+#include "platform/Random.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace vemo {
+namespace {
+
+bool FromUrandom(uint8_t* out, size_t count) {
+  const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, out + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  return got == count;
+}
+
+bool FromSystem(uint8_t* out, size_t count) {
+  size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::getrandom(out + got, count - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    // Kernels without getrandom still have the device.
+    if (n < 0) return FromUrandom(out + got, count - got);
+    got += size_t(n);
+  }
+  return true;
+}
+
+RandomSource& Override() {
+  static RandomSource source;
+  return source;
+}
+
+}  // namespace
+
+bool SystemRandomBytes(uint8_t* out, size_t count) {
+  if (count == 0) return true;
+  if (Override()) return Override()(out, count);
+  return FromSystem(out, count);
+}
+
+void SetRandomSource(RandomSource source) {
+  Override() = std::move(source);
+}
+
+}  // namespace vemo

@@ -1,0 +1,58 @@
+// The configurator's line sampler: command 12 arms it and takes a capture of
+// 768 samples, command 13 hands the capture out in blocks of 32.
+#include <algorithm>
+#include <cmath>
+
+#include "sim/SimBus.h"
+
+namespace vemo::sim {
+
+namespace {
+constexpr uint8_t kArm = 12, kBlock = 13;
+constexpr uint8_t kReplySent = 2, kReplyBlock = 13;
+constexpr int kBlockSize = 32;
+constexpr int kSamples = 768;
+}  // namespace
+
+uint8_t SimBus::SyntheticSample(int k, const SamplerSetting& s) {
+  const int period = std::max<int>(1, s.period);
+  const int cycle = std::clamp(6400 / period, 4, kSamples);
+  const double phase = 2 * M_PI * double(k - int(s.position)) / cycle;
+  return uint8_t(std::lround(128 + 96 * std::sin(phase)));
+}
+
+bool SimBus::ExecuteSampler(const Bytes& c) {
+  switch (c[0]) {
+    case kArm: {
+      // [12, 9, period hi, period lo, mode, level, position hi, position lo, 0]
+      if (c.size() < 9) return false;
+      sampler.period = uint16_t(c[2] << 8 | c[3]);
+      sampler.mode = c[4];
+      sampler.level = c[5];
+      sampler.position = uint16_t(c[6] << 8 | c[7]);
+      ++samplerArmings;
+      for (int k = 0; k < kSamples; ++k)
+        samplerCapture[size_t(k)] =
+            samplerSignal ? samplerSignal(k, sampler) : SyntheticSample(k, sampler);
+      ConfiguratorReply({kReplySent});
+      return true;
+    }
+    case kBlock: {
+      // [13, 4, offset hi, offset lo] -> [13, block number, 32 samples]
+      if (c.size() < 4) return false;
+      const int offset = c[2] << 8 | c[3];
+      if (offset % kBlockSize != 0 || offset + kBlockSize > kSamples) return true;
+      const int block = offset / kBlockSize;
+      if (block == samplerSilentBlock) return true;
+      Bytes r{kReplyBlock, uint8_t(block)};
+      r.insert(r.end(), samplerCapture.begin() + offset,
+               samplerCapture.begin() + offset + kBlockSize);
+      ConfiguratorReply(std::move(r));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace vemo::sim
