@@ -3,32 +3,14 @@
 // real_time is the wall clock. A tight polling loop would show cpu ~= real.
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchPorts.h"
-#include "buslink/Hardware.h"
-#include "sim/SimBus.h"
+#include "bench/BenchSetup.h"
 
 namespace {
 
 using namespace vemo;
 
-struct RealSetup {
-  bench::SteadyClock clock;
-  bench::NullUi ui;
-  bench::NullProgress progress;
-  sim::RealSimClock simClock;
-  sim::SimBus bus{simClock};
-  std::unique_ptr<UsbDriver> driver;
-
-  RealSetup() {
-    ResetHardware();
-    SetPorts({&ui, &progress, &clock});
-    driver = sim::MakeSimDriver(bus);
-    std::string err;
-    Hw().usb.Attach(driver->Open(sim::kSimLocation, err));
-    Hw().HardwareKind = hkConfigurator;
-  }
-  ~RealSetup() { CloseUsb(); }
-};
+using bench::RealSetup;
+using bench::VirtualSetup;
 
 void TypeRequest(int id) {
   uint8_t f[kBufSize] = {1, 11, 3, 7, 1, uint8_t(id), 255, 7, 0, 9, 0};
@@ -57,28 +39,19 @@ BENCHMARK(BM_TypeRequestRealClock)->Unit(benchmark::kMillisecond)->Iterations(50
 
 // On the virtual clock nothing waits: this is the CPU of one exchange alone.
 void BM_TypeRequestVirtualClock(benchmark::State& state) {
-  bench::NullUi ui;
-  bench::NullProgress progress;
-  sim::VirtualClock clock;
-  sim::SimBus bus{clock};
-  ResetHardware();
-  SetPorts({&ui, &progress, &clock});
-  auto driver = sim::MakeSimDriver(bus);
-  std::string err;
-  Hw().usb.Attach(driver->Open(sim::kSimLocation, err));
-  bus.AddGeneric(12, 31);
+  VirtualSetup s;
+  s.bus.AddGeneric(12, 31);
   TBuf buf{};
   int64_t virtualUs = 0;
   for (auto _ : state) {
-    const int64_t t0 = clock.NowUs();
+    const int64_t t0 = s.clock.NowUs();
     TypeRequest(12);
     if (!WaitBusAnswer(10, 12, 200, true, buf.data())) state.SkipWithError("no answer");
-    virtualUs += clock.NowUs() - t0;
-    bus.ClearTrace();
+    virtualUs += s.clock.NowUs() - t0;
+    s.bus.ClearTrace();
   }
   state.counters["virtual_ms"] =
       benchmark::Counter(double(virtualUs) / 1000.0 / double(state.iterations()));
-  CloseUsb();
 }
 BENCHMARK(BM_TypeRequestVirtualClock)->Unit(benchmark::kMicrosecond);
 

@@ -8,9 +8,7 @@
 
 #include <ctime>
 
-#include "bench/BenchPorts.h"
-#include "buslink/Hardware.h"
-#include "sim/SimBus.h"
+#include "bench/BenchSetup.h"
 #include "sim/devices/MemoryDevice.h"
 
 namespace {
@@ -45,16 +43,10 @@ int64_t WireMinimumUs(const sim::SimBus& bus) {
 
 void BM_ReadEeprom256(benchmark::State& state) {
   const int block = int(state.range(0));
-  bench::NullUi ui;
-  bench::NullProgress progress;
-  sim::VirtualClock clock;
-  sim::SimBus bus{clock};
-  ResetHardware();
-  SetPorts({&ui, &progress, &clock});
-  auto driver = sim::MakeSimDriver(bus);
-  std::string err;
-  Hw().usb.Attach(driver->Open(sim::kSimLocation, err));
-  Hw().HardwareKind = hkConfigurator;
+  bench::VirtualSetup s;
+  sim::SimBus& bus = s.bus;
+  sim::VirtualClock& clock = s.clock;
+  bench::NullProgress& progress = s.progress;
   bus.Add(std::make_unique<sim::MemoryDevice>(12, 31));
   uint8_t buf[256];
   double virtualUs = 0, wireUs = 0, cpuUs = 0;
@@ -75,7 +67,6 @@ void BM_ReadEeprom256(benchmark::State& state) {
   state.counters["wire_min_ms"] = wireUs / 1000.0;
   state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
   state.counters["cpu_us_per_block"] = cpuUs / n / blocks;
-  CloseUsb();
 }
 BENCHMARK(BM_ReadEeprom256)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 

@@ -104,6 +104,7 @@ void IdleStep(int32_t r) {
 // The poll loop shared by WaitBusFrame and WaitBusAnswer.
 bool PollLoop(int32_t timeoutMs, bool polled, uint8_t* out,
               bool (*accept)(const uint8_t*, int32_t, int32_t), int32_t a, int32_t b) {
+  const LinkHold hold;  // timers firing in IdleStep see the link taken
   TBuf buf{};
   bool pollFlag = polled;
   int64_t start = Clock().NowMs();
@@ -395,6 +396,7 @@ bool WaitBusAnswer(int32_t cmd, int32_t sourceId, int32_t timeoutMs, bool pollFi
 }
 
 bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* out) {
+  const LinkHold hold;
   ClearUsbError();
   WaitTxEmpty();
   SendShort(28);

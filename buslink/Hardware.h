@@ -376,4 +376,40 @@ void TextToCode(int32_t codeType, const std::string& text, uint8_t* dest);
 
 // ===== end of service requests and live frames
 
+// ===== Link occupancy, calls and hardware IDs (HardwareCalls.cpp)
+
+// An exchange holds the link while it waits for the configurator; the waits
+// process window messages, so a timer can fire inside one. Timer-driven polls
+// check LinkBusy() and skip that tick rather than start a second exchange.
+class LinkHold {
+ public:
+  LinkHold();
+  ~LinkHold();
+  LinkHold(const LinkHold&) = delete;
+  LinkHold& operator=(const LinkHold&) = delete;
+};
+bool LinkBusy();
+
+// Call control by byte messages: [3, id, 255, 8, 1, 1, 41, sum] rings the
+// device; its reports are Byte frames whose byte 5 is the call state and
+// byte 6 an argument.
+constexpr uint8_t kCallCode = 1;
+constexpr uint8_t kCallValue = 41;
+constexpr uint8_t csBusy = 4;  // call state "Obsazeno"
+// Hang-up values: cancel the ringing, end the call.
+constexpr uint8_t kHangUpRinging = 7;
+constexpr uint8_t kHangUpCall = 0;
+// The hang-up Byte frame [3, id, 255, 7, 0, value, sum] (UsbFlag 0, repeat
+// 5, one send); true when the configurator reported within 50 ms that it
+// went out.
+bool SendCallHangUp(int32_t id, uint8_t value);
+
+// Set-ID request [1, relay, 255, 8, 0, 24, newId, sum] (UsbFlag 7, one
+// send): the relay device gives newId to the phone whose handset is lifted.
+// True when the relay confirmed with a ConfigAnswer of code 7 within 1000 ms.
+constexpr uint8_t ccSetId = 24;
+bool SendSetIdRequest(int32_t relay, int32_t newId);
+
+// ===== end of link occupancy, calls and hardware IDs
+
 }  // namespace vemo

@@ -9,23 +9,15 @@
 #include <vector>
 
 #include "buslink/Hardware.h"
+#include "buslink/HardwareInternal.h"
 #include "buslink/Ports.h"
 
 namespace vemo {
 namespace {
 
-constexpr int kTries = 5;
-constexpr int kAnswerMs = 200;
-constexpr uint8_t kUsbFlagConfig = 7;
-constexpr uint8_t kUsbFlagPlain = 0;
 constexpr uint8_t kUsbFlagFirmware = 255;
-constexpr int kProbeMode = 165;
 constexpr int kNormalBaud = 57600;
 constexpr int kHighBaud = 230400;
-
-void ShowError(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
 
 void SendCommand(std::initializer_list<uint8_t> bytes) {
   TBuf frame{};
@@ -52,15 +44,6 @@ void PutLe(uint8_t* p, uint32_t v, int bytes) {
 
 uint32_t GetLe32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// A Config request without parameters, [1, id, 255, 7, 0, cmd, sum], in a
-// configurator buffer.
-void SimpleRequest(TBuf& frame, int32_t id, uint8_t cmd, uint8_t usbFlag) {
-  frame = {};
-  const uint8_t bus[] = {ftConfig, uint8_t(id), 255, 7, 0, cmd};
-  std::memcpy(frame.data() + 4, bus, sizeof bus);
-  BuildBusFrame(frame.data(), usbFlag, 7);
 }
 
 void SendControlFrame(int32_t id, int32_t type, uint8_t state) {
@@ -225,7 +208,7 @@ bool CheckDuplicateID(int32_t id, bool ask) {
   ClearUsbError();
   SetConfiguratorMode(kProbeMode, false);
   TBuf frame{};
-  SimpleRequest(frame, id, ccDeviceType, kUsbFlagConfig);
+  BuildSimpleRequest(frame, id, ccDeviceType, kUsbFlagConfig);
   frame[2] = 1;  // one try on the bus: every device answers it in probe mode
   TBuf answer{};
   bool answered = false;
@@ -253,7 +236,7 @@ bool CheckDuplicateID(int32_t id, bool ask) {
 int32_t MeasureLineWithDevice(int32_t id, double& lineA, bool showErrors) {
   ClearUsbError();
   TBuf frame{};
-  SimpleRequest(frame, id, ccLineMeasure, kUsbFlagConfig);
+  BuildSimpleRequest(frame, id, ccLineMeasure, kUsbFlagConfig);
   Hw().LineShort = false;
   TBuf answer{};
   for (int i = 0; i < kTries; ++i) {
@@ -277,7 +260,7 @@ int32_t SetDefaultConfig(int32_t id) {
   ClearUsbError();
   if (!IsUsbConnected()) return stNotConnected;
   TBuf frame{};
-  SimpleRequest(frame, id, ccDefaultConfig, kUsbFlagConfig);
+  BuildSimpleRequest(frame, id, ccDefaultConfig, kUsbFlagConfig);
   Hw().LineShort = false;
   TBuf answer{};
   for (int i = 0; i < kTries; ++i) {

@@ -8,21 +8,18 @@
 #include <vector>
 
 #include "buslink/Hardware.h"
+#include "buslink/HardwareInternal.h"
 #include "buslink/Ports.h"
 
 namespace vemo {
 namespace {
 
-constexpr uint8_t kUsbFlagConfig = 7;
 constexpr uint8_t ccFirmwareDate = 20;
 constexpr uint8_t caDeviceType = 10;
 constexpr uint8_t caFirmwareDate = 21;
 constexpr uint8_t caUnsupported = 0;
-constexpr int kTries = 5;
-constexpr int kAnswerMs = 200;
 constexpr int kFurtherAnswerMs = 100;
 constexpr int kMaxAnswers = 16;
-constexpr int kProbeMode = 165;
 
 std::unique_ptr<DeviceCheckState>& StatePtr() {
   static std::unique_ptr<DeviceCheckState> state;
@@ -32,24 +29,15 @@ std::unique_ptr<DeviceCheckState>& StatePtr() {
 // [1, 11, repeat, 7, 1, id, 255, 7, 0, cmd, sum]
 void SendRequest(int32_t id, uint8_t cmd, uint8_t repeat) {
   TBuf frame{};
-  const uint8_t bus[] = {ftConfig, uint8_t(id), 255, 7, 0, cmd};
-  std::copy(std::begin(bus), std::end(bus), frame.begin() + 4);
-  BuildBusFrame(frame.data(), kUsbFlagConfig, 7);
+  BuildSimpleRequest(frame, id, cmd, kUsbFlagConfig);
   frame[2] = repeat;
   SendConfiguratorFrame(frame.data());
-}
-
-int32_t NoAnswer() {
-  return Hw().LineShort ? stLineShort : stNoAnswer;
 }
 
 int32_t TypeOf(const TBuf& answer) {
   return answer[6] | answer[7] << 8;
 }
 
-void ShowError(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
 void ShowInfo(const std::string& text) {
   Ui().MessageBox(MsgKind::Information, text, mbOK);
 }
@@ -105,7 +93,7 @@ int32_t ReadDeviceType(int32_t id) {
   SendRequest(id, ccDeviceType, 3);
   TBuf answer{};
   if (WaitBusAnswer(caDeviceType, id, kAnswerMs, true, answer.data())) return TypeOf(answer);
-  return NoAnswer();
+  return NoAnswerStatus();
 }
 
 int32_t ReadFirmwareDate(int32_t id, int32_t& day, int32_t& month, int32_t& year) {
@@ -115,7 +103,7 @@ int32_t ReadFirmwareDate(int32_t id, int32_t& day, int32_t& month, int32_t& year
   // Frames of other commands from the device are passed over; each wait may
   // last the full time again.
   for (;;) {
-    if (!WaitBusFrame(ftConfigAnswer, id, kAnswerMs, answer.data())) return NoAnswer();
+    if (!WaitBusFrame(ftConfigAnswer, id, kAnswerMs, answer.data())) return NoAnswerStatus();
     if (answer[5] == caUnsupported) return stNotSupported;
     if (answer[5] == caFirmwareDate) {
       day = answer[9];

@@ -4,24 +4,18 @@
 
 #include "buslink/DeviceConstants.h"
 #include "buslink/Hardware.h"
+#include "buslink/HardwareInternal.h"
 #include "buslink/Ports.h"
 
 namespace vemo {
 namespace {
 
-constexpr int kTries = 5;
-constexpr int kAnswerMs = 200;
 constexpr int kConfiguratorMs = 50;
 constexpr uint8_t kCarry = 1;
 constexpr uint8_t kRepeat = 5;
-constexpr uint8_t kUsbFlagConfig = 7;
 
 bool LengthFits(int32_t len) {
   return len >= 7 && len <= kMaxBusFrame;
-}
-
-int32_t NoAnswerStatus() {
-  return Hw().LineShort ? stLineShort : stNoAnswer;
 }
 
 // A write that fails with the driver's IO error means the link is gone:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "buslink/Hardware.h"
+#include "buslink/HardwareInternal.h"
 #include "buslink/Ports.h"
 
 namespace vemo {
@@ -14,17 +15,12 @@ constexpr int kSendTries = 5;
 constexpr int kSentReplyMs = 100;
 constexpr int kSliceMs = 10;
 constexpr int kSamplerMs = 20;
-constexpr uint8_t kUsbFlagPlain = 0;
 constexpr uint8_t kUsbFlagMessage = 2;
 constexpr uint8_t kUsbFlagQuestion = 6;
 constexpr uint8_t kReplySent = 2;
 constexpr uint8_t kReplySamples = 13;
 constexpr uint8_t kCmdSampler = 12;
 constexpr uint8_t kCmdSamples = 13;
-
-void ShowError(const char* text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
 
 // Fills the request's header bytes and sends it once; false when the
 // caller's length does not fit a frame.

@@ -2,6 +2,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/Project.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -40,6 +41,7 @@ bool LinkReady() {
 
 bool EnterConfigModeWith(const WindowEnabler& window, int32_t id, int32_t typ,
                          std::string& password, bool hexView) {
+  if (!CheckBusID(id)) return false;
   if (!LinkReady()) return false;
   auto setEnabled = [&window](bool enabled) {
     if (window) window(enabled);
@@ -83,6 +85,7 @@ bool EnterConfigModeWith(const WindowEnabler& window, int32_t id, int32_t typ,
 }
 
 bool EnterConfigModeQuietWith(int32_t id, int32_t typ, std::string& password) {
+  if (!CheckBusID(id)) return false;
   if (!LinkReady()) return false;
 
   const int32_t t = ReadDeviceType(id);

@@ -135,6 +135,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildMenus();
   ConnectInterfaceCommands();
   ConnectReadCommands();
+  ConnectScanCommands();
+  ConnectProjectCommands();
+  ConnectCallCommands();
   resize(kDesignWidth, kDesignHeight);
   ObrazkyZarizeni.Add(DesignedDeviceIcon());
   OpenDialog1 = Dialog("Otevřít", "rediredi", "Soubory rediredi (*.rediredi)");

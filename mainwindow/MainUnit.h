@@ -85,6 +85,19 @@ class TMainForm : public QMainWindow {
                              QWidget* window, std::string& usedPassword,
                              std::array<uint8_t, 8>& key);
 
+  // --- bus scans (MainUnitScan.cpp); the devices found are added, not read
+  bool FastSearch(int32_t FromID, int32_t ToID);
+  bool RequestDeviceList(int32_t DestID);
+
+  // --- hardware IDs, calls and device buttons (MainUnitCalls.cpp)
+  // Gives the phone whose handset is lifted NewID through the selected
+  // entry; true when the new entry of type Typ was added to the list.
+  bool AssignHWID(int32_t NewID, int32_t Typ);
+  // Rings the selected entry's device and shows the call monitor.
+  int CallDevice();
+  // The block menu was opened from "Povolit" (true) or "Zakázat" (false).
+  bool EnableMode = false;
+
   // --- controls
   QLabel* Label1 = nullptr;  // "ID a typ"
   TVypisView* Vypis = nullptr;  // the device list (MainUnitDevices.cpp)
@@ -193,6 +206,23 @@ class TMainForm : public QMainWindow {
   void NastaveniHWBtnClick();
   // --- reading devices (MainUnitRead.cpp)
   void ReadItemsClick();
+  // --- bus scans (MainUnitScan.cpp)
+  void ProhledatMIClick();
+  void RychleProhledatItemClick();
+  void RychleProhledatCteniItemClick();
+  void FastScanItemClick();
+  void FastScanReadItemClick();
+  // --- the project file (MainUnitProject.cpp)
+  void UlozitButtonClick();
+  void OtevritButtonClick();
+  // --- device buttons (MainUnitCalls.cpp)
+  void ZakazBtnClick();
+  void PovolBtnClick();
+  void ZakazBtnContextPopup(const QPoint& pos);
+  void PovolBtnContextPopup(const QPoint& pos);
+  void VybreneBMClick();
+  // Does nothing unless Sender is a per-type item of BlockMenu.
+  void BlockTypeItemClick(QObject* Sender);
 
  protected:
   bool event(QEvent* e) override;
@@ -211,6 +241,10 @@ class TMainForm : public QMainWindow {
   void ConnectDeviceCommands();
   void ConnectInterfaceCommands();
   void ConnectReadCommands();
+  void ConnectScanCommands();
+  void ConnectProjectCommands();
+  void ConnectCallCommands();
+  void RebuildBlockMenu();
 
   bool shown_ = false;
 };

@@ -7,6 +7,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "mainwindow/ConfigModeEntry.h"
+#include "mainwindow/Project.h"
 
 namespace vemo {
 
@@ -73,6 +74,7 @@ int32_t AddDeviceAndRefresh(int32_t id, int32_t typ) {
 
 bool ReadDevice(int32_t index, int32_t id, int32_t typ) {
   if (index < 0 || index >= int32_t(Devices().size())) return false;
+  if (!CheckBusID(id)) return false;
   // Several devices answering to this ID: the probe has asked whether to go on.
   if (CheckDuplicateID(id, true)) return false;
   CheckFirmwareDate(id, typ);

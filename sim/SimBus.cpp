@@ -35,6 +35,7 @@ enum Cmd : uint8_t {
   kFwDate = 4,
   kAddress = 5,
   kMode = 9,
+  kFlush = 8,  // the fast search's poll: as 28
   kPollNoAck = 28,
 };
 
@@ -42,7 +43,8 @@ enum Cmd : uint8_t {
 constexpr int64_t kFrameGapUs = 20'000;
 constexpr int kConfiguratorBaud = 57600;
 
-enum class Sender { Configurator, Device, Injected };
+// Search: the configurator's own probes of the fast search.
+enum class Sender { Configurator, Device, Injected, Search };
 
 }  // namespace
 
@@ -200,6 +202,7 @@ struct SimBus::Impl {
           Emit({1});
         }
         break;
+      case kFlush:
       case kPollNoAck:
         if (stored.empty()) {
           Emit({6});
@@ -302,7 +305,7 @@ struct SimBus::Impl {
     if (it == active.end()) return;
     Tx tx = *it;
     active.erase(it);
-    if (tx.collided && tx.sender != Sender::Configurator) {
+    if (tx.collided && tx.sender != Sender::Configurator && tx.sender != Sender::Search) {
       if (lost++ == 0) firstLost = tx.frame;
     }
     if (!tx.collided) Deliver(tx);
@@ -327,7 +330,8 @@ struct SimBus::Impl {
         d.Receive(bus, f);
       }
     }
-    if (tx.sender != Sender::Configurator && (dest == bus.ownAddress || dest == 0)) Store(tx);
+    const bool own = tx.sender == Sender::Configurator || tx.sender == Sender::Search;
+    if (!own && (dest == bus.ownAddress || dest == 0)) Store(tx);
   }
 
   void Store(const Tx& tx) {
@@ -363,6 +367,12 @@ SimDevice* SimBus::Find(int id) {
   for (auto& d : impl_->devices)
     if (d->id == id) return d.get();
   return nullptr;
+}
+
+std::vector<SimDevice*> SimBus::AllDevices() {
+  std::vector<SimDevice*> all;
+  for (auto& d : impl_->devices) all.push_back(d.get());
+  return all;
 }
 
 void SimBus::RemoveAll() {
@@ -409,6 +419,16 @@ void SimBus::InjectReply(Bytes raw, int64_t atUs) {
 }
 
 void SimBus::ConfiguratorReply(Bytes reply) { impl_->Emit(std::move(reply)); }
+
+void SimBus::SearchProbe(uint8_t id) {
+  Bytes f{1, id, ownAddress, 7, 0, 9, 0};
+  FillSum(f);
+  impl_->Transmit({0, std::move(f), Sender::Search});
+}
+
+void SimBus::SearchAt(int64_t us, std::function<void()> fn) { impl_->At(us, std::move(fn)); }
+
+int64_t SimBus::SimNowUs() { return impl_->Now(); }
 
 void SimBus::SetConfiguratorBaud(int baud) { impl_->cfgBaud = baud; }
 

@@ -39,12 +39,21 @@ class SimDevice {
   uint8_t lineMeasureCode = 7;     // answer code to command 45
   int defaultsRestored = 0;        // accepted commands 46
   std::vector<std::string> texts;  // text messages received
+  // The device list request (devices/ListRequest.cpp): how often the device
+  // answers it (0: never), the answer's length byte (9 to 13; from 13 on it
+  // carries the four info bytes) and the info bytes.
+  int listAnswers = 1;
+  uint8_t listAnswerLength = 13;
+  std::array<uint8_t, 4> listInfo{};
+  int listRequests = 0;  // list requests received
   // A bus frame with a good checksum addressed to this ID or to 0 (broadcast).
   // The default answers the type request (Config 9 -> ConfigAnswer 10).
   virtual void OnFrame(SimBus& bus, const Bytes& frame);
   // Commands a device takes only in configuration mode; outside it they are
   // ignored before OnFrame sees them.
   static bool NeedsConfigMode(uint8_t command);
+  // Answers the device list request at moments drawn from the bus's seed.
+  void OnListRequest(SimBus& bus, const Bytes& frame);
 
  protected:
   // Commands 45, 46, 63 and text messages; true when `frame` was one of them.
@@ -81,6 +90,7 @@ class SimBus {
   SimDevice& Add(std::unique_ptr<SimDevice> device);
   SimDevice& AddGeneric(int id, uint16_t type);
   SimDevice* Find(int id);  // the first device with this ID
+  std::vector<SimDevice*> AllDevices();  // in the order they joined the bus
   void RemoveAll();
   // Makes the devices of a bus file; null makes generic devices. Families set
   // it to create their own simulated devices by type code.
@@ -109,6 +119,11 @@ class SimBus {
   std::array<uint8_t, 3> lineBytes{};             // command 22: line D, line A, supply
   uint8_t lineTest = 0;                            // command 19
   uint8_t searchFrom = 0, searchTo = 0;            // command 25; (0, 0) stopped
+  // The fast search (SimFastSearch.cpp): time per probed ID, and whether it runs.
+  int searchProbeUs = 10'000;
+  bool Searching() const { return searching_; }
+  // Seed of the moments at which devices answer the device list request.
+  uint64_t listSeed = 1;
 
   // --- line sampler, commands 12 and 13 (SimSampler.cpp)
   struct SamplerSetting {
@@ -186,6 +201,14 @@ class SimBus {
   bool ExecuteSampler(const Bytes& command);
   void ConfiguratorReply(Bytes reply);
   void SetConfiguratorBaud(int baud);
+  // The fast search: one probe per ID, a progress reply after each.
+  void StartSearch(uint8_t from, uint8_t to);
+  void SearchStep(uint64_t gen, int id);
+  void SearchProbe(uint8_t id);  // the type request, sent as the configurator's own
+  void SearchAt(int64_t us, std::function<void()> fn);
+  int64_t SimNowUs();
+  uint64_t searchGen_ = 0;
+  bool searching_ = false;
   std::unique_ptr<Impl> impl_;
   SimScheduler& clock_;
   bool lineShort_ = false;

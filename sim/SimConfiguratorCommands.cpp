@@ -1,6 +1,6 @@
 // The configurator's own commands beyond the carry and poll: its setting
-// memory, the v2 comparator, the line-test switch, line voltages, the fast
-// search range and the switch to 230400 Bd.
+// memory, the v2 comparator, the line-test switch, line voltages, the start
+// of the fast search and the switch to 230400 Bd.
 #include "sim/SimBus.h"
 
 namespace vemo::sim {
@@ -38,8 +38,7 @@ bool SimBus::ExecuteMore(const Bytes& c) {
       return true;
     case kSearch:
       if (c.size() < 4) return false;
-      searchFrom = c[2];
-      searchTo = c[3];
+      StartSearch(c[2], c[3]);
       return true;
     case kHighSpeed:
       if (c.size() < 4 || c[2] != 9) return false;

@@ -1,9 +1,12 @@
 #include "sim/SimRfidReader.h"
 
+#include "sim/QuietDevice.h"
+
 namespace vemo::sim {
 namespace {
 
-class ReaderDevice : public UsbDevice {
+// Listens only: records what it is written and the baud rate it is given.
+class ReaderDevice : public QuietDevice {
  public:
   explicit ReaderDevice(std::shared_ptr<SimRfidReaderState> s) : s_(std::move(s)) {
     s_->open = true;
@@ -13,30 +16,15 @@ class ReaderDevice : public UsbDevice {
     s_->open = false;
     return UsbStatus::Ok();
   }
-  UsbStatus Read(uint8_t*, int, int& got) override {
-    got = 0;
-    return UsbStatus::Ok();
-  }
   UsbStatus Write(const uint8_t* data, int count, int& written) override {
     s_->written.insert(s_->written.end(), data, data + (count > 0 ? count : 0));
     written = count > 0 ? count : 0;
     return UsbStatus::Ok();
   }
-  UsbStatus Purge(bool, bool) override { return UsbStatus::Ok(); }
   UsbStatus SetBaudRate(int baud) override {
     s_->baud = baud;
     return UsbStatus::Ok();
   }
-  UsbStatus SetDataCharacteristics(int, UsbStopBits, UsbParity) override { return UsbStatus::Ok(); }
-  UsbStatus SetFlowControlNone() override { return UsbStatus::Ok(); }
-  UsbStatus SetTimeouts(int, int) override { return UsbStatus::Ok(); }
-  UsbStatus SetLatencyTimer(int) override { return UsbStatus::Ok(); }
-  UsbStatus SetBreak(bool) override { return UsbStatus::Ok(); }
-  UsbStatus GetQueueStatus(uint32_t& rx, uint32_t& tx) override {
-    rx = tx = 0;
-    return UsbStatus::Ok();
-  }
-  void WaitRx(int) override {}
 
  private:
   std::shared_ptr<SimRfidReaderState> s_;

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "buslink/tests/CipherVectors.h"
-#include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/CipherFileFixture.h"
 #include "buslink/tests/support/TestPaths.h"
 
 namespace vemo {
@@ -20,35 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-class CodeTableTest : public ::testing::Test {
+class CodeTableTest : public testing::CipherFileFixture<> {
  protected:
-  void SetUp() override {
-    saved_ = CurrentPorts();
-    SetPorts({&ui, &progress, nullptr});
-    ResetCipher();
-    char pattern[] = "/tmp/vemo_codetable_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    SetPorts(saved_);
-    ResetCipher();
-    fs::remove_all(dir);
-  }
-
-  std::string WriteFile(const std::string& name, const Bytes& data) {
-    const std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    return path;
-  }
-
-  testing::FakeUi ui;
-  testing::FakeProgress progress;
-  fs::path dir;
-
- private:
-  Ports saved_;
+  CodeTableTest() : CipherFileFixture("/tmp/vemo_codetable_XXXXXX") {}
 };
 
 TCodeTable IdentityTable() {

@@ -3,38 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "buslink/Hardware.h"
+#include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/SimFixture.h"
 
 namespace vemo {
 namespace {
 
+using testing::Carried;
+using testing::kLinkLost;
+using testing::PutLe;
 using testing::SimFixture;
+using testing::WithSum;
 using Bytes = std::vector<uint8_t>;
-
-constexpr const char* kLinkLost =
-    "Chyba při práci s konfiguračním zařízením\r\nZařízení může být nepřipojeno\r\n"
-    "Zkuste prohledat USB zařízení";
-
-Bytes WithSum(Bytes b) {
-  unsigned s = 0;
-  for (size_t i = 0; i + 1 < b.size(); ++i) s += b[i];
-  b.back() = uint8_t(s);
-  return b;
-}
-
-Bytes Carried(uint8_t repeat, uint8_t flag, const Bytes& bus) {
-  Bytes c(bus.size() + 4);
-  c[0] = 1;
-  c[1] = uint8_t(bus.size() + 4);
-  c[2] = repeat;
-  c[3] = flag;
-  std::copy(bus.begin(), bus.end(), c.begin() + 4);
-  return c;
-}
-
-void PutLe(Bytes& b, uint32_t v, int n) {
-  for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
 
 // A bootloader the way the bootloader commands expect one: answers 65 to an
 // erase and answer 64 with the address (and 6 at byte 16) to the others.
@@ -72,17 +52,6 @@ class BootDevice : public sim::SimDevice {
 
 class ConfiguratorTest : public SimFixture {
  protected:
-  std::vector<Bytes> CarriedSends() const {
-    std::vector<Bytes> out;
-    for (const auto& w : PcWrites())
-      if (!w.empty() && w[0] == 1) out.push_back(w);
-    return out;
-  }
-  int CountWrites(const Bytes& b) const {
-    int n = 0;
-    for (const auto& w : PcWrites()) n += w == b;
-    return n;
-  }
   std::vector<int64_t> CarriedTimesMs() const {
     std::vector<int64_t> t;
     for (const auto& e : bus.Trace())
@@ -281,8 +250,8 @@ TEST_F(ConfiguratorTest, ControlFramesBlockAndReleaseButtons) {
   clock.SleepMs(10);
   const Bytes disableAll =
       WithSum({15, 0, 255, 20, 0, 15, 0, 11, 'C', 'o', 'n', 't', 'r', 'o', 'l', 0, 0, 0, 0, 0});
-  ASSERT_EQ(CarriedSends().size(), 1u);
-  EXPECT_EQ(CarriedSends()[0], Carried(5, 0, disableAll));
+  ASSERT_EQ(CarriedWrites().size(), 1u);
+  EXPECT_EQ(CarriedWrites()[0], Carried(5, 0, disableAll));
   EXPECT_TRUE(phone.buttonsBlocked);
   EXPECT_TRUE(supply.buttonsBlocked);
 
@@ -293,9 +262,9 @@ TEST_F(ConfiguratorTest, ControlFramesBlockAndReleaseButtons) {
   SendEnableButtons(6, 0);  // one device of any type
   clock.SleepMs(10);
   EXPECT_FALSE(supply.buttonsBlocked);
-  EXPECT_EQ(CarriedSends()[2][4 + 1], 6);
-  EXPECT_EQ(CarriedSends()[2][4 + 15], 255);
-  EXPECT_EQ(CarriedSends()[2][4 + 17], 0);
+  EXPECT_EQ(CarriedWrites()[2][4 + 1], 6);
+  EXPECT_EQ(CarriedWrites()[2][4 + 15], 255);
+  EXPECT_EQ(CarriedWrites()[2][4 + 17], 0);
   // Nobody answers a Control frame.
   EXPECT_EQ(bus.StoredFrames(), 0);
 }
@@ -331,8 +300,8 @@ TEST_F(ConfiguratorTest, DuplicateIdListsEveryAnswerInProbeMode) {
     EXPECT_EQ(w.front(), (Bytes{9, 3, 165}));
     EXPECT_EQ(w.back(), (Bytes{9, 3, 0}));
     EXPECT_EQ(bus.ConfiguratorMode(), 0);
-    ASSERT_EQ(CarriedSends().size(), 1u);
-    EXPECT_EQ(CarriedSends()[0], Carried(1, 7, WithSum({1, 17, 255, 7, 0, 9, 0})));
+    ASSERT_EQ(CarriedWrites().size(), 1u);
+    EXPECT_EQ(CarriedWrites()[0], Carried(1, 7, WithSum({1, 17, 255, 7, 0, 9, 0})));
   }
 }
 
@@ -379,7 +348,7 @@ TEST_F(ConfiguratorTest, MeasureLineWithDevice) {
     double a = -1;
     EXPECT_EQ(MeasureLineWithDevice(5, a, true), c.result);
     EXPECT_DOUBLE_EQ(a, c.lineA);
-    EXPECT_EQ(CarriedSends(),
+    EXPECT_EQ(CarriedWrites(),
               (std::vector<Bytes>{Carried(5, 7, WithSum({1, 5, 255, 7, 0, 45, 0}))}));
   }
   // Answer 7: 150 ms for the device, then the voltages are read.
@@ -403,7 +372,7 @@ TEST_F(ConfiguratorTest, MeasureLineWithoutAnswer) {
   AlignToMs();
   const int64_t t0 = clock.NowMs();
   EXPECT_EQ(MeasureLineWithDevice(9, a, false), stNoAnswer);
-  EXPECT_EQ(CarriedSends().size(), 5u);
+  EXPECT_EQ(CarriedWrites().size(), 5u);
   EXPECT_EQ(clock.NowMs() - t0, 5 * 203);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(MeasureLineWithDevice(9, a, true), stNoAnswer);
@@ -421,13 +390,14 @@ TEST_F(ConfiguratorTest, SetDefaultConfigNeedsConfigurationMode) {
   // Outside configuration mode the device ignores it: five tries, then -2.
   bus.ClearTrace();
   EXPECT_EQ(SetDefaultConfig(5), stNoAnswer);
-  EXPECT_EQ(CarriedSends().size(), 5u);
+  EXPECT_EQ(CarriedWrites().size(), 5u);
   EXPECT_EQ(d.defaultsRestored, 0);
 
   ASSERT_EQ(OpenConfigSession(5), stOk);
   bus.ClearTrace();
   EXPECT_EQ(SetDefaultConfig(5), stOk);
-  EXPECT_EQ(CarriedSends(), (std::vector<Bytes>{Carried(5, 7, WithSum({1, 5, 255, 7, 0, 46, 0}))}));
+  EXPECT_EQ(CarriedWrites(),
+            (std::vector<Bytes>{Carried(5, 7, WithSum({1, 5, 255, 7, 0, 46, 0}))}));
   EXPECT_EQ(d.defaultsRestored, 1);
 
   bus.SetLineShort(true);
@@ -438,15 +408,15 @@ TEST_F(ConfiguratorTest, TextMessage) {
   auto& d = AddDevice(5, 9);
   bus.ClearTrace();
   EXPECT_TRUE(SendTextMessage(5, "AB"));
-  EXPECT_EQ(CarriedSends(),
+  EXPECT_EQ(CarriedWrites(),
             (std::vector<Bytes>{Carried(5, 0, WithSum({4, 5, 255, 11, 0, 3, 42, 65, 66, 0, 0}))}));
   EXPECT_EQ(d.texts, (std::vector<std::string>{"AB"}));
 
   // The longest text that fits its frame, and one byte more.
   bus.ClearTrace();
   EXPECT_TRUE(SendTextMessage(5, std::string(242, 'x')));
-  ASSERT_EQ(CarriedSends().size(), 1u);
-  EXPECT_EQ(CarriedSends()[0].size(), 255u);
+  ASSERT_EQ(CarriedWrites().size(), 1u);
+  EXPECT_EQ(CarriedWrites()[0].size(), 255u);
   bus.ClearTrace();
   EXPECT_FALSE(SendTextMessage(5, std::string(243, 'x')));
   EXPECT_TRUE(PcWrites().empty());
@@ -462,10 +432,11 @@ TEST_F(ConfiguratorTest, HardwareVersion) {
   AddDevice(5, 9).hwVersion = 3;
   bus.ClearTrace();
   EXPECT_EQ(ReadHardwareVersion(5), 3);
-  EXPECT_EQ(CarriedSends(), (std::vector<Bytes>{Carried(5, 7, WithSum({1, 5, 255, 7, 0, 63, 0}))}));
+  EXPECT_EQ(CarriedWrites(),
+            (std::vector<Bytes>{Carried(5, 7, WithSum({1, 5, 255, 7, 0, 63, 0}))}));
   bus.ClearTrace();
   EXPECT_EQ(ReadHardwareVersion(6), -1);
-  EXPECT_EQ(CarriedSends().size(), 5u);
+  EXPECT_EQ(CarriedWrites().size(), 5u);
 }
 
 // --- bootloader commands
@@ -484,17 +455,17 @@ TEST_F(ConfiguratorTest, BootloaderUnicastFrames) {
   Bytes addr{1, 12, 255, 13, 0, 70, 0x34, 0x12};
   PutLe(addr, 0x00020000, 4);
   addr.push_back(0);
-  EXPECT_EQ(CarriedSends(), (std::vector<Bytes>{
-                                Carried(5, 7, WithSum({1, 12, 255, 9, 0, 65, 0x34, 0x12, 0})),
-                                Carried(5, 7, WithSum(write)),
-                                Carried(5, 7, WithSum(addr)),
-                            }));
+  EXPECT_EQ(CarriedWrites(), (std::vector<Bytes>{
+                                 Carried(5, 7, WithSum({1, 12, 255, 9, 0, 65, 0x34, 0x12, 0})),
+                                 Carried(5, 7, WithSum(write)),
+                                 Carried(5, 7, WithSum(addr)),
+                             }));
 
   // An answer with another status at byte 16 is not taken: five tries.
   dev.writeStatus = 5;
   bus.ClearTrace();
   EXPECT_FALSE(WriteFirmwareBlock(12, 0x1234, 0x100, 3, data, 0));
-  EXPECT_EQ(CarriedSends().size(), 5u);
+  EXPECT_EQ(CarriedWrites().size(), 5u);
   // A block that would not fit its frame is not sent.
   bus.ClearTrace();
   std::vector<uint8_t> big(234, 0);
@@ -509,7 +480,7 @@ TEST_F(ConfiguratorTest, BootloaderBroadcastsWaitForTheConfigurator) {
   bus.ClearTrace();
   EXPECT_TRUE(EraseFirmware(0, 0x0040));
   EXPECT_TRUE(WriteFirmwareBlock(0, 0x0040, 0x10, 1, data, 7));
-  const auto c = CarriedSends();
+  const auto c = CarriedWrites();
   ASSERT_EQ(c.size(), 2u);
   EXPECT_EQ(c[0], Carried(3, 255, WithSum({1, 0, 255, 9, 0, 65, 0x40, 0, 0})));
   EXPECT_EQ((Bytes{c[1][2], c[1][3]}), (Bytes{1, 255}));
@@ -536,8 +507,8 @@ TEST_F(ConfiguratorTest, QueryFirmwareErrorsCollectsEachIdOnce) {
   PutLe(q, 0x8000, 4);
   PutLe(q, 0xCAFEBABE, 4);
   q.insert(q.end(), {2, 1, 50, 0, 0});
-  ASSERT_EQ(CarriedSends().size(), 1u);
-  EXPECT_EQ(CarriedSends()[0], Carried(3, 7, WithSum(q)));
+  ASSERT_EQ(CarriedWrites().size(), 1u);
+  EXPECT_EQ(CarriedWrites()[0], Carried(3, 7, WithSum(q)));
 
   // Nobody answers: false, IDs empty, address unchanged.
   bus.RemoveAll();

@@ -30,13 +30,6 @@ class DeviceCheckTest : public SimFixture {
     dev.fwYear = uint8_t(y - 2000);
     return dev;
   }
-
-  std::vector<Bytes> CarriedSends() const {
-    std::vector<Bytes> out;
-    for (const auto& w : PcWrites())
-      if (!w.empty() && w[0] == 1) out.push_back(w);
-    return out;
-  }
 };
 
 // Answers the firmware-date request with a frame of another command first and
@@ -92,13 +85,13 @@ TEST(FirmwareRules, VerdictPerTypeAndDate) {
 TEST_F(DeviceCheckTest, ReadDeviceTypeSendsOneRequestAndDecodesTheAnswer) {
   bus.AddGeneric(10, 0x0123);
   EXPECT_EQ(ReadDeviceType(10), 0x0123);
-  const auto sends = CarriedSends();
+  const auto sends = CarriedWrites();
   ASSERT_EQ(sends.size(), 1u);
   EXPECT_EQ(sends[0], (Bytes{1, 11, 3, 7, 1, 10, 255, 7, 0, 9, (1 + 10 + 255 + 7 + 9) & 0xFF}));
 
   bus.ClearTrace();
   EXPECT_EQ(ReadDeviceType(11), stNoAnswer);
-  EXPECT_EQ(CarriedSends().size(), 1u) << "no retry";
+  EXPECT_EQ(CarriedWrites().size(), 1u) << "no retry";
   bus.SetLineShort(true);
   EXPECT_EQ(ReadDeviceType(10), stLineShort);
 }
@@ -108,7 +101,7 @@ TEST_F(DeviceCheckTest, ReadFirmwareDate) {
   int32_t d = 0, m = 0, y = 0;
   ASSERT_EQ(ReadFirmwareDate(10, d, m, y), stOk);
   EXPECT_EQ((std::array{d, m, y}), (std::array<int32_t, 3>{3, 5, 2023}));
-  const auto sends = CarriedSends();
+  const auto sends = CarriedWrites();
   ASSERT_EQ(sends.size(), 1u);
   EXPECT_EQ(sends[0], (Bytes{1, 11, 5, 7, 1, 10, 255, 7, 0, 20, (1 + 10 + 255 + 7 + 20) & 0xFF}));
 
@@ -128,7 +121,7 @@ TEST_F(DeviceCheckTest, ReadFirmwareDateWaitsPastFramesOfOtherCommands) {
   int32_t d = 0, m = 0, y = 0;
   ASSERT_EQ(ReadFirmwareDate(10, d, m, y), stOk);
   EXPECT_EQ((std::array{d, m, y}), (std::array<int32_t, 3>{9, 8, 2021}));
-  EXPECT_EQ(CarriedSends().size(), 1u) << "no second request";
+  EXPECT_EQ(CarriedWrites().size(), 1u) << "no second request";
 }
 
 TEST_F(DeviceCheckTest, ExistsReportsTheVersion) {

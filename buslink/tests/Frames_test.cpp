@@ -6,32 +6,18 @@
 
 #include "buslink/DeviceConstants.h"
 #include "buslink/Hardware.h"
+#include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/SimFixture.h"
 
 namespace vemo {
 namespace {
 
+using testing::Carried;
 using testing::SimFixture;
+using testing::WithSum;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint8_t G1 = kInitConfigGuard1, G2 = kInitConfigGuard2;
-
-Bytes WithSum(Bytes b) {
-  unsigned s = 0;
-  for (size_t i = 0; i + 1 < b.size(); ++i) s += b[i];
-  b.back() = uint8_t(s);
-  return b;
-}
-
-Bytes Carried(uint8_t repeat, uint8_t flag, const Bytes& bus) {
-  Bytes c(bus.size() + 4);
-  c[0] = 1;
-  c[1] = uint8_t(bus.size() + 4);
-  c[2] = repeat;
-  c[3] = flag;
-  std::copy(bus.begin(), bus.end(), c.begin() + 4);
-  return c;
-}
 
 class FramesTest : public SimFixture {
  protected:

@@ -3,24 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "buslink/Hardware.h"
+#include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/SimFixture.h"
 
 namespace vemo {
 namespace {
 
 using testing::SimFixture;
+using testing::WithSum;
 using Bytes = std::vector<uint8_t>;
-
-uint8_t Sum(const Bytes& b) {
-  unsigned s = 0;
-  for (size_t i = 0; i + 1 < b.size(); ++i) s += b[i];
-  return uint8_t(s);
-}
-
-Bytes WithSum(Bytes b) {
-  b.back() = Sum(b);
-  return b;
-}
 
 // Reply 5 carrying a bus frame (checksum filled in).
 Bytes Reply5(Bytes frame) {
@@ -47,12 +38,6 @@ class LinkTest : public SimFixture {
     uint8_t f[kBufSize] = {1, 11, 3, 7, 1, uint8_t(id), 255, 7, 0, 9, 0};
     f[10] = uint8_t(1 + id + 255 + 7 + 0 + 9);
     SendConfiguratorFrame(f);
-  }
-
-  int CountWrites(const Bytes& b) const {
-    int n = 0;
-    for (const auto& w : PcWrites()) n += w == b;
-    return n;
   }
 };
 

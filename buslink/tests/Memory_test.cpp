@@ -11,6 +11,7 @@
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "buslink/PanelData.h"
+#include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "sim/devices/MemoryDevice.h"
 
@@ -18,15 +19,9 @@ namespace vemo {
 namespace {
 
 using sim::MemoryDevice;
+using testing::WithSum;
 using Bytes = std::vector<uint8_t>;
 using Fault = MemoryDevice::Fault;
-
-Bytes WithSum(Bytes b) {
-  unsigned s = 0;
-  for (size_t i = 0; i + 1 < b.size(); ++i) s += b[i];
-  b.back() = uint8_t(s);
-  return b;
-}
 
 Bytes Pattern(size_t n, uint8_t seed) {
   Bytes b(n);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buslink/Hardware.h"
+#include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "sim/devices/ServiceDevice.h"
 
@@ -14,19 +15,11 @@ namespace vemo {
 namespace {
 
 using sim::ServiceDevice;
+using testing::kLinkLost;
+using testing::WithSum;
 using Bytes = std::vector<uint8_t>;
 
-constexpr const char* kLinkLost =
-    "Chyba při práci s konfiguračním zařízením\r\nZařízení může být nepřipojeno\r\n"
-    "Zkuste prohledat USB zařízení";
 constexpr const char* kSilent = "USB konfigurátor neodpovídá, zkuste to znovu";
-
-Bytes WithSum(Bytes b) {
-  unsigned s = 0;
-  for (size_t i = 0; i + 1 < b.size(); ++i) s += b[i];
-  b.back() = uint8_t(s);
-  return b;
-}
 
 class ServiceTest : public testing::SimFixture {
  protected:
@@ -39,13 +32,6 @@ class ServiceTest : public testing::SimFixture {
     f[7] = len;
     std::copy(params.begin(), params.end(), f.begin() + 10);
     return f;
-  }
-  // Carried frames the PC wrote, whole.
-  std::vector<Bytes> Carried() const {
-    std::vector<Bytes> out;
-    for (const auto& w : PcWrites())
-      if (!w.empty() && w[0] == 1) out.push_back(w);
-    return out;
   }
   int64_t Elapsed(const std::function<void()>& f) {
     const int64_t start = clock.NowMs();
@@ -63,7 +49,7 @@ TEST_F(ServiceTest, RequestIsCompletedAndAnswerOverwritesTheBuffer) {
   ASSERT_TRUE(SendServiceRequestIndexed(f.data(), 7, 4, 9, 200));
   ASSERT_EQ(d.serviceRequests.size(), 1u);
   EXPECT_EQ(d.serviceRequests[0], WithSum({1, 7, 255, 10, 9, 12, 4, 0x11, 0x22, 0}));
-  const auto carried = Carried();
+  const auto carried = CarriedWrites();
   ASSERT_EQ(carried.size(), 1u);
   EXPECT_EQ(Bytes(carried[0].begin(), carried[0].begin() + 4), (Bytes{1, 14, 5, 0}));
   // The echo: [7, 255, 7, 10, 9, 12, 4, 0x11, 0x22, sum] from byte 0.
@@ -206,13 +192,13 @@ TEST_F(ServiceTest, RequestsAreSentOnceAndBadLengthsNotAtAll) {
   d.script.push_back({});
   TBuf f = Request(8, {1, 0});
   EXPECT_FALSE(SendServiceRequestSub(f.data(), 7, 1, 100));
-  EXPECT_EQ(Carried().size(), 1u);
+  EXPECT_EQ(CarriedWrites().size(), 1u);
   bus.ClearTrace();
   for (uint8_t len : {uint8_t(0), uint8_t(6), uint8_t(252)}) {
     TBuf g = Request(len, {1});
     EXPECT_FALSE(SendServiceRequestSub(g.data(), 7, 1, 100));
   }
-  EXPECT_TRUE(Carried().empty());
+  EXPECT_TRUE(CarriedWrites().empty());
 }
 
 // --- status items
@@ -226,7 +212,7 @@ TEST_F(ServiceTest, StatusItemSkipsOtherItems) {
   ASSERT_TRUE(ReadStatusItem(7, 1, 3, 100, buf.data()));
   EXPECT_EQ(Bytes(buf.begin(), buf.begin() + 12),
             WithSum({6, 255, 7, 12, 1, 4, 4, 0x81, 1, 25, 138, 0}));
-  const auto carried = Carried();
+  const auto carried = CarriedWrites();
   ASSERT_EQ(carried.size(), 1u);
   Bytes question = WithSum({5, 7, 255, 7, 1, 1, 0});
   question.insert(question.begin(), {1, 11, 5, 6});
@@ -258,7 +244,7 @@ TEST_F(ServiceTest, MessagesGoOutAsBuilt) {
   EXPECT_EQ(bus.SentOnBus()[0], WithSum({3, 7, 255, 8, 3, 3, 0, 0}));
   EXPECT_EQ(bus.SentOnBus()[1], WithSum({4, 7, 255, 11, 42, 4, 42, 1, 2, 3, 0}));
   EXPECT_EQ(bus.SentOnBus()[2], WithSum({3, 7, 255, 8, 9, 9, 1, 0}));
-  const auto carried = Carried();
+  const auto carried = CarriedWrites();
   ASSERT_EQ(carried.size(), 3u);
   EXPECT_EQ(carried[0][3], 2);
   EXPECT_EQ(carried[1][3], 2);
@@ -283,7 +269,7 @@ TEST_F(ServiceTest, SendOnlyFramesTryFiveTimesWithoutConfirmation) {
     bool ok = true;
     const int64_t ms = Elapsed([&] { ok = calls[i](); });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(Carried().size(), 5u);
+    EXPECT_EQ(CarriedWrites().size(), 5u);
     EXPECT_GE(ms, 500);
     EXPECT_LT(ms, 530);
   }

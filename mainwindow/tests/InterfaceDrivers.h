@@ -1,5 +1,6 @@
 // Drivers for the interface tests: a decorator that records every call made
-// on the devices it opens, and a driver that lists scripted devices.
+// on the devices it opens, drivers that hand on to another, and a driver that
+// lists scripted devices.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/usb/UsbDriver.h"
+#include "sim/QuietDevice.h"
 
 namespace vemo::testing {
 
@@ -83,31 +85,35 @@ class RecordingDriver : public UsbDriver {
   UsbDriver& inner_;
 };
 
-// A device that takes every call and never answers.
-class QuietDevice : public UsbDevice {
+// Hands the calls on to a driver the test keeps, so a composite can own a handle.
+class Forward : public UsbDriver {
  public:
-  UsbStatus Close() override { return UsbStatus::Ok(); }
-  UsbStatus Read(uint8_t*, int, int& got) override {
-    got = 0;
-    return UsbStatus::Ok();
+  explicit Forward(UsbDriver& d) : d_(d) {}
+  std::vector<UsbDeviceInfo> List(std::string& e) override { return d_.List(e); }
+  std::unique_ptr<UsbDevice> Open(const std::string& l, std::string& e) override {
+    return d_.Open(l, e);
   }
-  UsbStatus Write(const uint8_t*, int count, int& written) override {
-    written = count;
-    return UsbStatus::Ok();
-  }
-  UsbStatus Purge(bool, bool) override { return UsbStatus::Ok(); }
-  UsbStatus SetBaudRate(int) override { return UsbStatus::Ok(); }
-  UsbStatus SetDataCharacteristics(int, UsbStopBits, UsbParity) override { return UsbStatus::Ok(); }
-  UsbStatus SetFlowControlNone() override { return UsbStatus::Ok(); }
-  UsbStatus SetTimeouts(int, int) override { return UsbStatus::Ok(); }
-  UsbStatus SetLatencyTimer(int) override { return UsbStatus::Ok(); }
-  UsbStatus SetBreak(bool) override { return UsbStatus::Ok(); }
-  UsbStatus GetQueueStatus(uint32_t& rx, uint32_t& tx) override {
-    rx = tx = 0;
-    return UsbStatus::Ok();
-  }
-  void WaitRx(int) override {}
+
+ private:
+  UsbDriver& d_;
 };
+
+// Lists the devices of another driver under one other description.
+class Renamed : public Forward {
+ public:
+  Renamed(UsbDriver& inner, std::string description)
+      : Forward(inner), description_(std::move(description)) {}
+  std::vector<UsbDeviceInfo> List(std::string& error) override {
+    std::vector<UsbDeviceInfo> list = Forward::List(error);
+    for (UsbDeviceInfo& d : list) d.description = description_;
+    return list;
+  }
+
+ private:
+  std::string description_;
+};
+
+using sim::QuietDevice;
 
 // Lists the scripted devices; opens a QuietDevice for any listed location
 // except "fail". `listError` makes the listing fail.

@@ -45,23 +45,10 @@ class InterfaceTest : public ::testing::Test {
       const std::string name = d;
       if (name == "sim") c->Add(sim::MakeSimDriver(bus));
       if (name == "rfid") c->Add(sim::MakeSimRfidReaderDriver(reader));
-      if (name == "scripted") c->Add(std::make_unique<Forward>(*scripted));
+      if (name == "scripted") c->Add(std::make_unique<testing::Forward>(*scripted));
     }
     return c;
   }
-
-  // Lets a test keep its scripted driver while the composite owns a handle.
-  class Forward : public UsbDriver {
-   public:
-    explicit Forward(UsbDriver& d) : d_(d) {}
-    std::vector<UsbDeviceInfo> List(std::string& e) override { return d_.List(e); }
-    std::unique_ptr<UsbDevice> Open(const std::string& l, std::string& e) override {
-      return d_.Open(l, e);
-    }
-
-   private:
-    UsbDriver& d_;
-  };
 
   static std::vector<std::string> Items(UsbDriver& driver) {
     std::vector<std::string> items;

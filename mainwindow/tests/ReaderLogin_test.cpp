@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buslink/CodeTable.h"
+#include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/Random.h"
@@ -18,15 +19,9 @@ namespace vemo {
 namespace {
 
 using sim::ReaderDevice;
+using testing::WithSum;
 using Bytes = std::vector<uint8_t>;
 using Fault = ReaderDevice::LoginFault;
-
-Bytes WithSum(Bytes b) {
-  unsigned s = 0;
-  for (size_t i = 0; i + 1 < b.size(); ++i) s += b[i];
-  b.back() = uint8_t(s);
-  return b;
-}
 
 // Notes at every message box whether the window was enabled and the progress
 // window visible.

@@ -1,6 +1,7 @@
 // What every simulated device does besides its family's requests:
 // configuration mode with its password, Control frames that block the
-// buttons, and the shared service requests 45, 46, 63 and text messages.
+// buttons, the shared service requests 45, 46, 63, text messages and the
+// device list request.
 #include <cstring>
 
 #include "buslink/DeviceConstants.h"
@@ -14,6 +15,7 @@ constexpr uint8_t kInit = 1, kStop = 2;
 constexpr uint8_t kLineMeasure = 45, kDefaults = 46, kHwVersion = 63;
 constexpr uint8_t kDone = 7, kPasswordNeeded = 61;
 constexpr uint8_t kTextCode = 42;
+constexpr uint8_t kListRequest = 12;  // Extended frame: report your type
 
 bool IsControlFrame(const Bytes& f) {
   return f.size() == 20 && f[0] == kExtended && f[5] == 15 && f[7] == 11 &&
@@ -32,6 +34,10 @@ bool SimDevice::NeedsConfigMode(uint8_t command) {
 
 void SimDevice::Receive(SimBus& bus, const Bytes& f) {
   const bool broadcast = f[1] == 0;
+  if (f.size() == 12 && f[0] == kExtended && f[5] == kListRequest) {
+    OnListRequest(bus, f);
+    return;
+  }
   if (IsControlFrame(f)) {
     const uint8_t forType = f[17];
     if (forType != 0 && forType != (type & 0xFF)) return;

@@ -6,52 +6,25 @@
 #include <cstring>
 
 #include "buslink/CodeTable.h"
-#include "sim/SimBus.h"
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/ServiceDevice.h"
+#include "sim/tests/SimTestSupport.h"
 
 namespace vemo::sim {
 namespace {
 
-Bytes WithSum(Bytes f) {
-  unsigned s = 0;
-  for (size_t i = 0; i + 1 < f.size(); ++i) s += f[i];
-  f.back() = uint8_t(s);
-  return f;
-}
+using test::Carry;
+using test::WithSum;
 
-Bytes Carry(Bytes frame, uint8_t flag) {
-  frame = WithSum(std::move(frame));
-  Bytes c{1, uint8_t(frame.size() + 4), 5, flag};
-  c.insert(c.end(), frame.begin(), frame.end());
-  return c;
-}
-
-class ReaderDeviceTest : public ::testing::Test {
+class ReaderDeviceTest : public test::SimBusTest {
  protected:
   void SetUp() override {
-    std::string err;
-    dev = driver->Open(kSimLocation, err);
-    ASSERT_TRUE(dev) << err;
+    SimBusTest::SetUp();
+    if (HasFatalFailure()) return;
     reader = static_cast<ReaderDevice*>(&bus.Add(std::make_unique<ReaderDevice>(20, 57)));
     reader->levels = {{"heslo", 1}, {"0123456789abcdefXYZ", 2}};
   }
 
-  // Sends a command and returns all the PC can read within `ms`.
-  Bytes Ask(const Bytes& cmd, int ms = 20) {
-    int written = 0;
-    EXPECT_TRUE(dev->Write(cmd.data(), int(cmd.size()), written).ok);
-    Bytes all;
-    const int64_t end = clock.NowUs() + int64_t(ms) * 1000;
-    while (clock.NowUs() < end) {
-      dev->WaitRx(1);
-      uint8_t buf[512];
-      int n = 0;
-      EXPECT_TRUE(dev->Read(buf, sizeof buf, n).ok);
-      all.insert(all.end(), buf, buf + n);
-    }
-    return all;
-  }
   // The frame the device stored, by the alternative poll; empty when none.
   Bytes Fetch() {
     Bytes r = Ask({28, 2});
@@ -84,10 +57,6 @@ class ReaderDeviceTest : public ::testing::Test {
     return Fetch();
   }
 
-  VirtualClock clock;
-  SimBus bus{clock};
-  std::unique_ptr<UsbDriver> driver = MakeSimDriver(bus);
-  std::unique_ptr<UsbDevice> dev;
   ReaderDevice* reader = nullptr;
 };
 

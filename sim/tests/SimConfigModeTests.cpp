@@ -4,26 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "buslink/DeviceConstants.h"
-#include "sim/SimBus.h"
+#include "sim/tests/SimTestSupport.h"
 
 namespace vemo::sim {
 namespace {
 
+using test::Carry;
+using test::WithSum;
+
 constexpr uint8_t G1 = kInitConfigGuard1, G2 = kInitConfigGuard2;
-
-Bytes WithSum(Bytes f) {
-  unsigned s = 0;
-  for (size_t i = 0; i + 1 < f.size(); ++i) s += f[i];
-  f.back() = uint8_t(s);
-  return f;
-}
-
-Bytes Carry(Bytes frame, uint8_t flag = 7) {
-  frame = WithSum(std::move(frame));
-  Bytes c{1, uint8_t(frame.size() + 4), 5, flag};
-  for (uint8_t b : frame) c.push_back(b);
-  return c;
-}
 
 Bytes Init(uint8_t id, const char* password = nullptr, uint8_t g1 = G1) {
   Bytes f{1, id, 255, 9, 0, 1, g1, G2};
@@ -46,35 +35,7 @@ Bytes Answer(uint8_t id, uint8_t code) {
   return Polled({7, 255, id, 7, 0, code, 0});
 }
 
-class SimConfigModeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string err;
-    dev = driver->Open(kSimLocation, err);
-    ASSERT_TRUE(dev) << err;
-  }
-
-  // Sends a command and returns all the PC can read within `ms`.
-  Bytes Ask(const Bytes& cmd, int ms = 20) {
-    int written = 0;
-    EXPECT_TRUE(dev->Write(cmd.data(), int(cmd.size()), written).ok);
-    Bytes all;
-    const int64_t end = clock.NowUs() + int64_t(ms) * 1000;
-    while (clock.NowUs() < end) {
-      dev->WaitRx(1);
-      uint8_t buf[512];
-      int n = 0;
-      EXPECT_TRUE(dev->Read(buf, sizeof buf, n).ok);
-      all.insert(all.end(), buf, buf + n);
-    }
-    return all;
-  }
-
-  VirtualClock clock;
-  SimBus bus{clock};
-  std::unique_ptr<UsbDriver> driver = MakeSimDriver(bus);
-  std::unique_ptr<UsbDevice> dev;
-};
+using SimConfigModeTest = test::SimBusTest;
 
 TEST_F(SimConfigModeTest, InitConfigWithAndWithoutPassword) {
   SimDevice& d = bus.AddGeneric(12, 31);
@@ -182,7 +143,7 @@ TEST_F(SimConfigModeTest, ConfiguratorMemoryVoltagesAndSwitches) {
   EXPECT_EQ(Ask({22, 2}), (Bytes{16, 128, 120, 200}));
   EXPECT_EQ(Ask({19, 3, 255}), Bytes{1});
   EXPECT_EQ(bus.lineTest, 255);
-  EXPECT_TRUE(Ask({25, 4, 1, 254}).empty());
+  EXPECT_TRUE(Ask({25, 4, 1, 254}, 5).empty());  // progress replies come later
   EXPECT_EQ(bus.searchFrom, 1);
   EXPECT_EQ(bus.searchTo, 254);
 }

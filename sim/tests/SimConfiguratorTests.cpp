@@ -7,25 +7,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/SimBus.h"
+#include "sim/tests/SimTestSupport.h"
 
 namespace vemo::sim {
 namespace {
 
-Bytes WithSum(Bytes f) {
-  unsigned s = 0;
-  for (size_t i = 0; i + 1 < f.size(); ++i) s += f[i];
-  f.back() = uint8_t(s);
-  return f;
-}
-
-// Configurator command 1 around a bus frame (sum filled in).
-Bytes Carry(Bytes frame, uint8_t flag = 7, uint8_t repeat = 5) {
-  frame = WithSum(std::move(frame));
-  Bytes c{1, uint8_t(frame.size() + 4), repeat, flag};
-  for (uint8_t b : frame) c.push_back(b);
-  return c;
-}
+using test::Carry;
+using test::Cat;
+using test::Chunk;
+using test::WithSum;
 
 Bytes TypeRequest(uint8_t id) {
   return {1, id, 255, 7, 0, 9, 0};
@@ -33,63 +23,14 @@ Bytes TypeRequest(uint8_t id) {
 Bytes TypeAnswer(uint8_t id, uint16_t type) {
   return WithSum({7, 255, id, 9, 0, 10, uint8_t(type), uint8_t(type >> 8), 0});
 }
-Bytes Cat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
-struct Chunk {
-  int64_t us;
-  Bytes bytes;
-  bool operator==(const Chunk&) const = default;
-};
-
-class SimConfiguratorTest : public ::testing::Test {
+class SimConfiguratorTest : public test::SimBusTest {
  protected:
   void SetUp() override {
-    std::string err;
-    dev = driver->Open(kSimLocation, err);
-    ASSERT_TRUE(dev) << err;
+    SimBusTest::SetUp();
     t0 = clock.NowUs();
   }
 
-  void Send(const Bytes& b) {
-    int written = 0;
-    ASSERT_TRUE(dev->Write(b.data(), int(b.size()), written).ok);
-    ASSERT_EQ(written, int(b.size()));
-  }
-
-  // Everything the PC can read within `ms`, each chunk with the time it
-  // became readable.
-  std::vector<Chunk> ReadFor(int ms) {
-    std::vector<Chunk> got;
-    const int64_t end = clock.NowUs() + int64_t(ms) * 1000;
-    while (clock.NowUs() < end) {
-      dev->WaitRx(1);
-      uint8_t buf[512];
-      int n = 0;
-      EXPECT_TRUE(dev->Read(buf, sizeof buf, n).ok);
-      if (n > 0) got.push_back({clock.NowUs(), Bytes(buf, buf + n)});
-    }
-    return got;
-  }
-
-  Bytes ReadAll(int ms) {
-    Bytes all;
-    for (auto& c : ReadFor(ms)) all = Cat(all, c.bytes);
-    return all;
-  }
-
-  // Sends a command and returns what comes back within `ms`.
-  Bytes Ask(const Bytes& cmd, int ms = 20) {
-    Send(cmd);
-    return ReadAll(ms);
-  }
-
-  VirtualClock clock;
-  SimBus bus{clock};
-  std::unique_ptr<UsbDriver> driver = MakeSimDriver(bus);
-  std::unique_ptr<UsbDevice> dev;
   int64_t t0 = 0;
   const int64_t u = bus.ByteUs(57600);  // 174 us per byte on both lines
 };

@@ -14,13 +14,14 @@
 #include "buslink/ModalResult.h"
 #include "buslink/Nastavenikonf2Model.h"
 #include "buslink/Nastavenikonf2Unit.h"
+#include "buslink/tests/forms/ModalRun.h"
 #include "buslink/tests/support/SimFixture.h"
 
 namespace vemo {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr int kStillOpen = -1;
+using testing::kStillOpen;
 
 // The byte the configurator reports for a line voltage (60/512 V per step).
 uint8_t LineByte(double volts) {
@@ -33,20 +34,9 @@ class NastaveniKonf2Test : public testing::SimFixture {
 
   void Line(double volts) { bus.lineBytes[0] = LineByte(volts); }
 
-  int Writes(const Bytes& command) const {
-    int n = 0;
-    for (const auto& w : PcWrites())
-      if (w == command) ++n;
-    return n;
-  }
-
   template <typename Act>
   int RunModal(Act act) {
-    QTimer::singleShot(0, &form, [&] {
-      act();
-      if (form.isVisible()) form.done(kStillOpen);
-    });
-    return form.ShowModal();
+    return testing::RunModal(form, act);
   }
 };
 
@@ -103,14 +93,14 @@ TEST_F(NastaveniKonf2Test, ALineThatStaysDownNeedsNoSetupAfterSixReads) {
   bus.ClearTrace();
   const int64_t start = clock.NowMs();
   EXPECT_FALSE(form.NeedsSetup());
-  EXPECT_EQ(Writes({22, 2}), 6);
+  EXPECT_EQ(CountWrites({22, 2}), 6);
   EXPECT_GE(clock.NowMs() - start, 5 * 50);
 
   // The line comes up at the third read.
   bus.ClearTrace();
   clock.After(80'000, [this] { Line(12); });
   EXPECT_TRUE(form.NeedsSetup());
-  EXPECT_EQ(Writes({22, 2}), 3);
+  EXPECT_EQ(CountWrites({22, 2}), 3);
 }
 
 TEST_F(NastaveniKonf2Test, NoSettingByteNeedsNoSetup) {
@@ -157,7 +147,7 @@ TEST_F(NastaveniKonf2Test, QuickChoiceSetsReferenceAndDivider) {
 TEST_F(NastaveniKonf2Test, OkSendsTheSettingAndCloses) {
   bus.ClearTrace();
   EXPECT_EQ(RunModal([&] { QTest::mouseClick(form.BitBtn1, Qt::LeftButton); }), mrOk);
-  EXPECT_EQ(Writes({18, 4, 128, 0}), 1);
+  EXPECT_EQ(CountWrites({18, 4, 128, 0}), 1);
   EXPECT_EQ(bus.configuratorMemory[kComparatorSettingAddress], 16);
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -167,7 +157,7 @@ TEST_F(NastaveniKonf2Test, ATypedDividerThatMatchesNoItemIsSentAs255) {
   form.DelickaCB->lineEdit()->setText("40%");
   EXPECT_EQ(form.DelickaIndex(), -1);
   EXPECT_EQ(RunModal([&] { form.BitBtn1->click(); }), mrOk);
-  EXPECT_EQ(Writes({18, 4, 128, 255}), 1);
+  EXPECT_EQ(CountWrites({18, 4, 128, 255}), 1);
   form.DelickaCB->lineEdit()->setText("33%");
   EXPECT_EQ(form.DelickaIndex(), 2);
 }

@@ -12,15 +12,14 @@
 #include "buslink/CodeTable.h"
 #include "buslink/ModalResult.h"
 #include "buslink/OpravneniUnit.h"
-#include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/forms/ModalRun.h"
+#include "buslink/tests/support/CipherFileFixture.h"
 
 namespace vemo {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-constexpr int kStillOpen = -1;
 
 // Keeps the file-dialog request so a test can check what was offered.
 class RecordingUi : public testing::FakeUi {
@@ -32,38 +31,13 @@ class RecordingUi : public testing::FakeUi {
   std::vector<FileDialogRequest> requests;
 };
 
-class OpravneniFormTest : public ::testing::Test {
+class OpravneniFormTest : public testing::CipherFileFixture<RecordingUi> {
  protected:
-  void SetUp() override {
-    saved_ = CurrentPorts();
-    SetPorts({&ui, &progress, nullptr});
-    ResetCipher();
-    char pattern[] = "/tmp/vemo_opravneni_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    SetPorts(saved_);
-    ResetCipher();
-    fs::remove_all(dir);
-  }
+  OpravneniFormTest() : CipherFileFixture("/tmp/vemo_opravneni_XXXXXX") {}
 
-  std::string WriteFile(const std::string& name, const Bytes& data) {
-    const std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    return path;
-  }
-
-  // Runs `act` once the modal loop is up; a dialog left open by `act` is closed
-  // with kStillOpen so a failing test cannot hang.
   template <typename Act>
   int RunModal(Act act) {
-    QTimer::singleShot(0, &form, [&] {
-      act();
-      if (form.isVisible()) form.done(kStillOpen);
-    });
-    return form.ShowModal();
+    return testing::RunModal(form, act);
   }
 
   void Fill(const QString& password, const QString& path) {
@@ -72,13 +46,7 @@ class OpravneniFormTest : public ::testing::Test {
     form.CodeTableEdit->setText(path);
   }
 
-  RecordingUi ui;
-  testing::FakeProgress progress;
   TOpravneniForm form;
-  fs::path dir;
-
- private:
-  Ports saved_;
 };
 
 TEST_F(OpravneniFormTest, ShowsItsControlsWithAMaskedPassword) {

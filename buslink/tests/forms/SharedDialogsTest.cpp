@@ -13,6 +13,7 @@
 #include "buslink/UlozitKonfiguraciUnit.h"
 #include "buslink/WaitUnit.h"
 #include "buslink/tests/forms/FormInput.h"
+#include "buslink/tests/forms/ModalRun.h"
 
 namespace vemo {
 namespace {
@@ -21,18 +22,8 @@ using testing::KeyClick;
 using testing::KeyClicks;
 using testing::MouseClick;
 
-constexpr int kStillOpen = -1;
-
-// Runs `act` once the dialog's modal loop is up; a dialog that `act` did not
-// close is closed with kStillOpen so a failing test cannot hang.
-template <typename Dialog, typename Act>
-int RunModal(Dialog& dialog, Act act) {
-  QTimer::singleShot(0, &dialog, [&] {
-    act();
-    if (dialog.isVisible()) dialog.done(kStillOpen);
-  });
-  return dialog.ShowModal();
-}
+using testing::kStillOpen;
+using testing::RunModal;
 
 TEST(HesloFormTest, OffersTheDefaultPasswordMasked) {
   THesloForm form("vychozi");

@@ -46,6 +46,21 @@ class SimFixture : public ::testing::Test {
       if (e.fromPc) out.push_back(e.bytes);
     return out;
   }
+
+  // How many of the PC's writes were exactly `b`.
+  int CountWrites(const sim::Bytes& b) const {
+    int n = 0;
+    for (const auto& w : PcWrites()) n += w == b;
+    return n;
+  }
+
+  // Carried frames (configurator command 1) the PC wrote, whole.
+  std::vector<sim::Bytes> CarriedWrites() const {
+    std::vector<sim::Bytes> out;
+    for (const auto& w : PcWrites())
+      if (!w.empty() && w[0] == 1) out.push_back(w);
+    return out;
+  }
 };
 
 }  // namespace vemo::testing

@@ -27,41 +27,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using testing::CallLog;
+using testing::Forward;
+using testing::Renamed;
 
 constexpr const char* kNotFound =
     "USB Vemo konfigurátor nenalezen\r\nZkuste opojit a připojit konfigurátor";
-
-// Lists the simulated configurator under another description.
-class Renamed : public UsbDriver {
- public:
-  Renamed(UsbDriver& inner, std::string description)
-      : inner_(inner), description_(std::move(description)) {}
-  std::vector<UsbDeviceInfo> List(std::string& error) override {
-    std::vector<UsbDeviceInfo> list = inner_.List(error);
-    for (UsbDeviceInfo& d : list) d.description = description_;
-    return list;
-  }
-  std::unique_ptr<UsbDevice> Open(const std::string& l, std::string& e) override {
-    return inner_.Open(l, e);
-  }
-
- private:
-  UsbDriver& inner_;
-  std::string description_;
-};
-
-// Hands the calls on to a driver the test keeps.
-class Forward : public UsbDriver {
- public:
-  explicit Forward(UsbDriver& d) : d_(d) {}
-  std::vector<UsbDeviceInfo> List(std::string& e) override { return d_.List(e); }
-  std::unique_ptr<UsbDevice> Open(const std::string& l, std::string& e) override {
-    return d_.Open(l, e);
-  }
-
- private:
-  UsbDriver& d_;
-};
 
 class InterfaceOpenTest : public ::testing::Test {
  protected:

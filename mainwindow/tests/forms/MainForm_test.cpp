@@ -99,7 +99,7 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
     bool enabled;
   };
   const Control buttons[] = {
-      {"ProhledatButton", "Prohledat", "Prohledá seznam zařízení Vemo", false},
+      {"ProhledatButton", "Prohledat", "Prohledá seznam zařízení Vemo", true},
       {"KonfigurovatButton", "Konfigurovat", "Nakonfiguruje postupně všechna zařízení v systému",
        false},
       {"PridatButton", "Přidat",
@@ -114,17 +114,17 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
       {"SeznamBtn", "Seznam", "Export do souboru seznam hesel a čísel", false},
       {"ProhledatUSB", "Prohledat USB",
        "Vytvoří seznam USB zařízení vhodných ke komunikaci s konfigurátorem Vemo", true},
-      {"OtevritButton", "Otevřít", "Otevření seznamu zařízení a jejich parametrů", false},
-      {"UlozitButton", "Uložit", "Uložení seznamu zařízení a jejich parametrů", false},
+      {"OtevritButton", "Otevřít", "Otevření seznamu zařízení a jejich parametrů", true},
+      {"UlozitButton", "Uložit", "Uložení seznamu zařízení a jejich parametrů", true},
       {"ServisBtn", "Servis", "Servisní funkce, používejte jen pokud víte co děláte", false},
       {"ZakazBtn", "Zakázat",
        "Dočasně zakáže tlačítka na zařízení (znemožní uživateli používat zařízení)\n"
        "Pravé tlačítko zobrazí další funkce",
-       false},
+       true},
       {"PovolBtn", "Povolit",
        "Povolí tlačítka na zařízení (umožní uživateli používat zařízení)\n"
        "Pravé tlačítko zobrazí další funkce",
-       false},
+       true},
       {"BitBtn2", "Konflikty", "Vyhledá konflikty v seznamu zařízení", true},
       {"FirmwareBtn", "Firmware", "Aktualizuje firmware ve vybraném zařízení (pokud to umožňuje)",
        false},
@@ -179,7 +179,10 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
   EXPECT_EQ(form.NapovedaMenu->title().toStdString(), "Nápověda");
   // Only what has its handler is enabled.
   EXPECT_TRUE(form.KonecMI->isEnabled());
-  EXPECT_FALSE(form.OtevritMI->isEnabled());
+  EXPECT_TRUE(form.OtevritMI->isEnabled());
+  EXPECT_TRUE(form.ZakazMI->isEnabled());
+  EXPECT_TRUE(form.PovolMI->isEnabled());
+  EXPECT_TRUE(form.VybreneBM->isEnabled());
   EXPECT_TRUE(form.HelpMI->isEnabled());
   EXPECT_TRUE(form.AboutMI->isEnabled());
   EXPECT_TRUE(form.DekadickeMI->isChecked());

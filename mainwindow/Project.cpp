@@ -1,0 +1,173 @@
+#include "mainwindow/Project.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "mainwindow/DeviceRegistry.h"
+#include "platform/IniFile.h"
+
+namespace vemo {
+
+namespace {
+
+constexpr const char* kTypKey = "Typ";
+constexpr const char* kPopisKey = "M_Popis";
+constexpr const char* kIdKey = "ID";
+
+void ShowFileError(const std::string& text) {
+  Ui().MessageBox(MsgKind::Error, text, mbOK);
+}
+
+}  // namespace
+
+std::string ProjectDeviceSection(int32_t index) {
+  return "Device" + std::to_string(index);
+}
+
+void WriteProjectEntry(IniFile& ini, const std::string& section, const TZarizeni& entry) {
+  ini.WriteInteger(section, kTypKey, entry.Typ);
+  ini.WriteString(section, kPopisKey, entry.Popis);
+  ini.WriteInteger(section, kIdKey, entry.ID);
+  const DeviceFamily* family = FamilyFor(entry.Typ);
+  if (family && family->saveProject && entry.Parametry) family->saveProject(entry, ini, section);
+}
+
+TZarizeni ReadProjectEntry(IniFile& ini, const std::string& section) {
+  TZarizeni e;
+  e.Typ = ini.ReadInteger(section, kTypKey, 0);
+  e.Popis = ini.ReadString(section, kPopisKey, "");
+  e.Zmena = 0;  // a loaded device counts as in step with the bus
+  AttachFamilyHook(e);
+  e.ID = ini.ReadInteger(section, kIdKey, 0);
+  const DeviceFamily* family = FamilyFor(e.Typ);
+  if (family && family->emptyRecord) e.Parametry = family->emptyRecord(e.Typ);
+  if (family && family->loadProject && e.Parametry) family->loadProject(e, ini, section);
+  // Kept so nothing of the file is lost, but it cannot be in step with a
+  // device: the bus operations refuse it until its ID is corrected.
+  if (!IsBusID(e.ID)) e.Zmena = 1;
+  return e;
+}
+
+bool WriteProject(IniFile& ini, const std::vector<TZarizeni>& list,
+                  const std::function<bool(int32_t index)>& beforeDevice) {
+  const int32_t n = int32_t(list.size());
+  ini.WriteInteger(kProjectSection, kProjectCountKey, n);
+  for (int32_t i = 0; i < n && i < int32_t(list.size()); ++i) {
+    if (beforeDevice && !beforeDevice(i)) return false;
+    if (i >= int32_t(list.size())) break;
+    WriteProjectEntry(ini, ProjectDeviceSection(i), list[size_t(i)]);
+  }
+  return true;
+}
+
+std::vector<TZarizeni> ReadProject(IniFile& ini, int32_t* count) {
+  const int32_t n = std::max(0, ini.ReadInteger(kProjectSection, kProjectCountKey, 0));
+  if (count) *count = n;
+  std::vector<TZarizeni> out;
+  const int32_t read = std::min(n, kMaxProjectDevices);
+  out.reserve(size_t(read));
+  for (int32_t i = 0; i < read; ++i) out.push_back(ReadProjectEntry(ini, ProjectDeviceSection(i)));
+  return out;
+}
+
+SaveResult SaveProjectFile(const std::string& path) {
+  const int32_t n = int32_t(Devices().size());
+  // Only what this save writes goes into the file: the old contents are
+  // dropped, and nothing reaches the disk before the save is complete.
+  IniFile ini(path);
+  ini.LoadFromString("");
+  ini.SetPrivate(true);  // families store device passwords and code tables
+
+  ProgressPort& progress = Progress();
+  progress.SetGauge2(false);
+  progress.SetGauge(0, n, 0);
+  progress.Show(kSavingProjectText);
+  const bool complete = WriteProject(ini, Devices(), [&](int32_t i) {
+    progress.SetGauge(0, n, i);
+    if (!progress.Visible()) return false;
+    Ui().ProcessMessages();
+    return true;
+  });
+  if (!complete) {
+    ini.LoadFromString("");  // stopped: the old file stays as it was
+    return SaveResult::Stopped;
+  }
+  const bool written = ini.UpdateFile();
+  progress.Hide();
+  if (!written) {
+    ShowFileError("Soubor " + path + " se nepodařilo uložit");
+    return SaveResult::Failed;
+  }
+  return SaveResult::Saved;
+}
+
+bool OpenProjectFile(const std::string& path, const std::function<void()>& closeDeviceForms) {
+  if (closeDeviceForms)
+    closeDeviceForms();
+  else
+    HideDeviceForms();
+  if (!std::ifstream(path, std::ios::binary)) {
+    ShowFileError("Soubor " + path + " se nepodařilo otevřít");
+    return false;
+  }
+  IniFile ini(path);
+  int32_t count = 0;
+  std::vector<TZarizeni> loaded = ReadProject(ini, &count);
+  // Opening never writes the file, whatever a family's reader did.
+  ini.LoadFromString("");
+
+  ClearDevices();
+  for (TZarizeni& e : loaded) Devices().push_back(std::move(e));
+  RefreshDeviceList();
+  if (count > kMaxProjectDevices)
+    Ui().MessageBox(MsgKind::Warning,
+                    "Soubor uvádí " + std::to_string(count) + " zařízení, načteno je prvních " +
+                        std::to_string(kMaxProjectDevices),
+                    mbOK);
+  return true;
+}
+
+void SaveProject(const FileDialogRequest& dialog) {
+  std::string path;
+  if (!Ui().SaveFileDialog(dialog, path)) return;
+  SaveProjectFile(path);
+}
+
+void OpenProject(const FileDialogRequest& dialog, const std::function<void()>& closeDeviceForms) {
+  std::string path;
+  if (!Ui().OpenFileDialog(dialog, path)) return;
+  OpenProjectFile(path, closeDeviceForms);
+}
+
+std::string InvalidBusIDText(int32_t id) {
+  return "Neplatné ID zařízení: " + std::to_string(id) +
+         "\r\nPlatná ID jsou 1 až 254, zařízení nelze oslovit.";
+}
+
+bool CheckBusID(int32_t id) {
+  if (IsBusID(id)) return true;
+  Ui().MessageBox(MsgKind::Error, InvalidBusIDText(id), mbAbort);
+  return false;
+}
+
+std::string NumberedKey(std::string_view name, int32_t number) {
+  return std::string(name) + std::to_string(number);
+}
+
+int32_t ReadProjectList(const IniFile& ini, const std::string& section, std::string_view leadKey,
+                        int32_t first, int32_t endValue, const std::function<bool(int32_t)>& ends,
+                        const std::function<void(int32_t number, int32_t lead)>& element) {
+  int32_t count = 0;
+  for (int64_t number = first; number <= INT32_MAX; ++number) {
+    const std::string key = NumberedKey(leadKey, int32_t(number));
+    // A missing lead key is the end value, and ends the list in any case.
+    if (!ini.ValueExists(section, key)) break;
+    const int32_t lead = ini.ReadInteger(section, key, endValue);
+    if (ends(lead)) break;
+    element(int32_t(number), lead);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace vemo

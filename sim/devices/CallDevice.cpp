@@ -1,0 +1,48 @@
+// Call requests, call reports and hang-ups of a simulated device.
+#include "sim/devices/CallDevice.h"
+
+#include <algorithm>
+
+namespace vemo::sim {
+
+namespace {
+constexpr uint8_t kByte = 3;
+constexpr uint8_t kCallCode = 1, kCallValue = 41;
+constexpr uint8_t kHungUp = 0, kConnected = 2, kBusy = 4, kRingingOver = 6;
+}  // namespace
+
+void CallableDevice::SendReport(SimBus& bus, uint8_t report, uint8_t arg, int delayMs) {
+  if (report == kHungUp || report == kRingingOver) state = State::Idle;
+  if (report == kConnected) state = State::Connected;
+  bus.DeviceSend({kByte, caller_, uint8_t(id), 8, report, report, arg, 0},
+                 bus.deviceAnswerUs + int64_t(delayMs) * 1000);
+}
+
+void CallableDevice::OnFrame(SimBus& bus, const Bytes& f) {
+  if (f.size() == 8 && f[0] == kByte && f[1] != 0 && f[4] == kCallCode && f[5] == kCallCode &&
+      f[6] == kCallValue) {
+    // [3, ID, src, 8, 1, 1, 41, sum]
+    ++calls;
+    caller_ = AnswerTo();
+    if (busy) {
+      SendReport(bus, kBusy);
+      return;
+    }
+    state = State::Ringing;
+    int at = 0;
+    for (size_t i = 0; i < onCall.size(); ++i) {
+      at += i == 0 ? onCall[i].delayMs : std::max(onCall[i].delayMs, 1);
+      SendReport(bus, onCall[i].state, onCall[i].arg, at);
+    }
+    return;
+  }
+  if (f.size() == 7 && f[0] == kByte && f[1] != 0 && f[4] == 0) {
+    // Hang-up [3, ID, src, 7, 0, value, sum]: 7 stops the ringing, 0 ends the call.
+    hangUps.push_back(f[5]);
+    state = State::Idle;
+    return;
+  }
+  MemoryDevice::OnFrame(bus, f);
+}
+
+}  // namespace vemo::sim

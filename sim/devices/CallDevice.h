@@ -1,0 +1,44 @@
+// A simulated device that can be called from the PC: it takes the call
+// request, reports the course of the call in Byte frames and takes the
+// hang-up. Tests say what it reports after a call and when.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sim/devices/MemoryDevice.h"
+
+namespace vemo::sim {
+
+class CallableDevice : public MemoryDevice {
+ public:
+  CallableDevice(int id, uint16_t type) : MemoryDevice(id, type) {}
+
+  enum class State { Idle, Ringing, Connected };
+  State state = State::Idle;
+  // A busy device answers a call with report 4 and does not ring.
+  bool busy = false;
+
+  struct Report {
+    uint8_t state;
+    uint8_t arg = 0;
+    int delayMs = 0;  // after the one before; the first after the answer delay
+  };
+  // Reports sent after a call was taken, at least 1 ms apart.
+  std::vector<Report> onCall;
+
+  int calls = 0;                 // call requests received
+  std::vector<uint8_t> hangUps;  // value of every hang-up frame received
+
+  // A report of the device's own (its user picks up, hangs up ...):
+  // [3, caller, ID, 8, state, state, arg, sum], `delayMs` after the answer
+  // delay. Report 0 ends the call, 2 connects it, 6 ends the ringing.
+  void SendReport(SimBus& bus, uint8_t state, uint8_t arg = 0, int delayMs = 0);
+
+  void OnFrame(SimBus& bus, const Bytes& frame) override;
+
+ private:
+  uint8_t caller_ = 255;
+};
+
+}  // namespace vemo::sim

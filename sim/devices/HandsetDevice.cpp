@@ -1,0 +1,34 @@
+// The set-ID request through a relay device, and the phone that takes the ID.
+#include "sim/devices/HandsetDevice.h"
+
+namespace vemo::sim {
+
+namespace {
+constexpr uint8_t kConfig = 1, kSetId = 24, kDone = 7;
+}  // namespace
+
+void HandsetDevice::TakeId(int newId) {
+  id = newId;
+  if (idInEeprom && !eeprom.empty()) eeprom[0] = uint8_t(newId);
+}
+
+void IdRelayDevice::OnFrame(SimBus& bus, const Bytes& f) {
+  if (f.size() != 8 || f[0] != kConfig || f[1] == 0 || f[5] != kSetId) {
+    MemoryDevice::OnFrame(bus, f);
+    return;
+  }
+  // [1, ID, src, 8, 0, 24, new ID, sum]
+  if (!configMode) return;
+  const uint8_t newId = f[6];
+  setIdRequests.push_back(newId);
+  if (newId == 0 || newId == 255) return;
+  for (SimDevice* d : bus.AllDevices()) {
+    auto* phone = dynamic_cast<HandsetDevice*>(d);
+    if (!phone || !phone->handsetLifted) continue;
+    phone->TakeId(newId);
+    Answer(bus, kDone);
+    return;
+  }
+}
+
+}  // namespace vemo::sim

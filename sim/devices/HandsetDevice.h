@@ -1,0 +1,33 @@
+// Giving a new phone its bus ID: the installer lifts the phone's handset,
+// the PC sends the set-ID request to a relay device already on the bus, and
+// the relay gives the ID to the phone whose handset is lifted and confirms.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sim/devices/MemoryDevice.h"
+
+namespace vemo::sim {
+
+// A phone with its factory ID; while its handset is lifted it takes an ID
+// passed on by a relay.
+class HandsetDevice : public MemoryDevice {
+ public:
+  HandsetDevice(int id, uint16_t type) : MemoryDevice(id, type) {}
+  bool handsetLifted = false;
+  // Answers under `newId` from now on; EEPROM byte 0 holds it too.
+  void TakeId(int newId);
+};
+
+// A device that passes a set-ID request (Config command 24, in configuration
+// mode) to the first lifted handset on the bus and confirms with
+// ConfigAnswer 7; without a lifted handset it does not answer.
+class IdRelayDevice : public MemoryDevice {
+ public:
+  IdRelayDevice(int id, uint16_t type) : MemoryDevice(id, type) {}
+  std::vector<uint8_t> setIdRequests;  // the IDs asked for
+  void OnFrame(SimBus& bus, const Bytes& frame) override;
+};
+
+}  // namespace vemo::sim
