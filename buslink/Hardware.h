@@ -412,4 +412,13 @@ bool SendSetIdRequest(int32_t relay, int32_t newId);
 
 // ===== end of link occupancy, calls and hardware IDs
 
+// ===== Device reset (HardwareReset.cpp)
+
+constexpr uint8_t ccReset = 11;
+// Config request [1, id, 255, 7, 0, 11, sum] (UsbFlag 7, one send); true when
+// the device acknowledged with a ConfigAnswer of code 7 within 100 ms.
+bool ResetDevice(int32_t id);
+
+// ===== end of device reset
+
 }  // namespace vemo

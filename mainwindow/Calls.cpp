@@ -8,6 +8,7 @@
 #include "buslink/Ports.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/Project.h"
 
 namespace vemo {
 namespace {
@@ -64,6 +65,7 @@ bool AssignHWIDWith(int32_t relayIndex, int32_t newId, int32_t typ,
                     const std::function<void(int32_t index)>& select) {
   const TZarizeni* relay = EntryAt(relayIndex);
   if (!relay) return false;
+  if (!CheckBusID(relay->ID)) return false;
   if (!CheckHardwareKind(hkConfigurator)) return false;
   if (newId < 1 || newId > 254) {
     Error(kNewIdRangeText);
@@ -112,6 +114,7 @@ bool AssignHWIDWith(int32_t relayIndex, int32_t newId, int32_t typ,
 int CallDeviceWith(int32_t index, const std::function<int(int32_t id)>& showMonitor) {
   const TZarizeni* entry = EntryAt(index);
   if (!entry) return mrNone;
+  if (!CheckBusID(entry->ID)) return mrAbort;
   int result;
   if (!ConfiguratorLinked(result)) return result;
   const int32_t id = entry->ID;
@@ -142,6 +145,7 @@ void SendButtonsCommand(bool enable, int32_t id, int32_t type) {
 void SendButtonsToEntry(bool enable, int32_t index) {
   const TZarizeni* entry = EntryAt(index);
   if (!entry || !entry->Parametry) return;
+  if (!CheckBusID(entry->ID)) return;
   SendButtonsCommand(enable, entry->ID, 0);
 }
 

@@ -138,6 +138,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   ConnectScanCommands();
   ConnectProjectCommands();
   ConnectCallCommands();
+  ConnectConfigureCommands();
   resize(kDesignWidth, kDesignHeight);
   ObrazkyZarizeni.Add(DesignedDeviceIcon());
   OpenDialog1 = Dialog("Otevřít", "rediredi", "Soubory rediredi (*.rediredi)");

@@ -98,6 +98,11 @@ class TMainForm : public QMainWindow {
   // The block menu was opened from "Povolit" (true) or "Zakázat" (false).
   bool EnableMode = false;
 
+  // --- configuring all devices (MainUnitConfigure.cpp)
+  // Writes the entry at `Index` through its family's writer; true when it
+  // was written in full.
+  bool ConfigureEntry(int32_t Index);
+
   // --- controls
   QLabel* Label1 = nullptr;  // "ID a typ"
   TVypisView* Vypis = nullptr;  // the device list (MainUnitDevices.cpp)
@@ -223,6 +228,8 @@ class TMainForm : public QMainWindow {
   void VybreneBMClick();
   // Does nothing unless Sender is a per-type item of BlockMenu.
   void BlockTypeItemClick(QObject* Sender);
+  // --- configuring all devices (MainUnitConfigure.cpp)
+  void KonfigurovatButtonClick();
 
  protected:
   bool event(QEvent* e) override;
@@ -244,6 +251,7 @@ class TMainForm : public QMainWindow {
   void ConnectScanCommands();
   void ConnectProjectCommands();
   void ConnectCallCommands();
+  void ConnectConfigureCommands();
   void RebuildBlockMenu();
 
   bool shown_ = false;

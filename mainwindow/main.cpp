@@ -24,6 +24,8 @@
 #include "buslink/TextEditUnit.h"
 #include "buslink/UlozitKonfiguraciUnit.h"
 #include "buslink/WaitUnit.h"
+#include "devices/other/ZdrojStavUnit.h"
+#include "devices/other/ZdrojUnit.h"
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainModel.h"
@@ -32,6 +34,7 @@
 #include "platform/usb/CompositeDriver.h"
 #include "platform/usb/FtdiDriver.h"
 #include "sim/SimBus.h"
+#include "sim/devices/PowerSupply.h"
 
 namespace {
 
@@ -42,6 +45,8 @@ const vemo::FormFactory kForms[] = {
     {"TProgressForm", &vemo::MakeForm<vemo::TProgressForm, &vemo::ProgressForm>},
     {"TSpojeniForm", &vemo::MakeForm<vemo::TSpojeniForm, &vemo::SpojeniForm>},
     {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
+    {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
+    {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
@@ -84,6 +89,7 @@ int main(int argc, char** argv) {
   if (const char* busFile = std::getenv("VEMO_SIM")) {
     simClock = std::make_unique<vemo::sim::RealSimClock>();
     simBus = std::make_unique<vemo::sim::SimBus>(*simClock);
+    vemo::sim::AddPowerSupplyFactory(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));
@@ -95,6 +101,7 @@ int main(int argc, char** argv) {
   const QStringList qargs = QCoreApplication::arguments();
   for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
 
+  vemo::RegisterZdrojFamily();
   std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
   // From here on the progress window is the cancel flag and password prompts
   // use the shared password dialog.

@@ -426,9 +426,13 @@ void SimBus::SearchProbe(uint8_t id) {
   impl_->Transmit({0, std::move(f), Sender::Search});
 }
 
-void SimBus::SearchAt(int64_t us, std::function<void()> fn) { impl_->At(us, std::move(fn)); }
+void SimBus::SearchAt(int64_t us, std::function<void()> fn) {
+  impl_->At(us, std::move(fn));
+}
 
-int64_t SimBus::SimNowUs() { return impl_->Now(); }
+int64_t SimBus::SimNowUs() {
+  return impl_->Now();
+}
 
 void SimBus::SetConfiguratorBaud(int baud) { impl_->cfgBaud = baud; }
 

@@ -22,7 +22,7 @@
 namespace vemo::testing {
 
 constexpr int32_t kProjectTestType = 31;
-constexpr int32_t kProjectHookType = 45;    // the same record with an ID-conflict hook
+constexpr int32_t kProjectHookType = 45;  // the same record with an ID-conflict hook
 constexpr const char* kSharedSection = "Spolecne";
 
 struct ProjectTestRecord {
@@ -31,7 +31,7 @@ struct ProjectTestRecord {
     std::string code;
   };
   int32_t cas = 0;
-  uint16_t proud = 0;   // a 16-bit field, stored as its unsigned value
+  uint16_t proud = 0;  // a 16-bit field, stored as its unsigned value
   std::string text;
   std::array<uint8_t, 8> melodie{};
   std::array<int32_t, 3> tl{};  // "TL" 1 to 3

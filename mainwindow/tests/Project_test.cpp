@@ -211,7 +211,7 @@ TEST_F(ProjectTest, OpeningDamagedOrPartialFiles) {
     std::vector<std::array<int32_t, 3>> entries;  // Typ, ID, Zmena
     const char* popis0;
   } cases[] = {
-      {"[Device0]\r\nTyp=31\r\nID=5\r\n", {}, ""},                        // no "Pocet"
+      {"[Device0]\r\nTyp=31\r\nID=5\r\n", {}, ""},                            // no "Pocet"
       {"[Rediredi]\r\nPocet=-3\r\n[Device0]\r\nTyp=31\r\nID=5\r\n", {}, ""},  // negative
       {"[Rediredi]\r\nPocet=1\r\n[Device0]\r\nTyp=31\r\nID=5\r\n[Device1]\r\nTyp=31\r\nID=6\r\n",
        {{31, 5, 0}},
@@ -311,8 +311,8 @@ TEST_F(ProjectTest, ACountBeyondAnyBusIsCut) {
   WriteFileText(Path("big.rediredi"), "[Rediredi]\r\nPocet=2000000000\r\n");
   ASSERT_TRUE(OpenProjectFile(Path("big.rediredi")));
   EXPECT_EQ(int32_t(Devices().size()), kMaxProjectDevices);
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{
-                            "Soubor uvádí 2000000000 zařízení, načteno je prvních 4096"});
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Soubor uvádí 2000000000 zařízení, načteno je prvních 4096"});
 }
 
 TEST_F(ProjectTest, AnUnreadableFileLeavesTheList) {

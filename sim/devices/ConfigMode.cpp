@@ -12,7 +12,7 @@ namespace vemo::sim {
 namespace {
 constexpr uint8_t kConfig = 1, kArray = 4, kExtended = 15;
 constexpr uint8_t kInit = 1, kStop = 2;
-constexpr uint8_t kLineMeasure = 45, kDefaults = 46, kHwVersion = 63;
+constexpr uint8_t kReset = 11, kLineMeasure = 45, kDefaults = 46, kHwVersion = 63;
 constexpr uint8_t kDone = 7, kPasswordNeeded = 61;
 constexpr uint8_t kTextCode = 42;
 constexpr uint8_t kListRequest = 12;  // Extended frame: report your type
@@ -81,6 +81,11 @@ bool SimDevice::OnSharedRequest(SimBus& bus, const Bytes& f) {
   switch (f[5]) {
     case kLineMeasure:
       Answer(bus, lineMeasureCode);
+      return true;
+    case kReset:
+      // The device restarts: it leaves configuration mode.
+      configMode = false;
+      Answer(bus, kDone);
       return true;
     case kDefaults:
       ++defaultsRestored;

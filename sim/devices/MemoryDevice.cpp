@@ -67,6 +67,10 @@ void MemoryDevice::FailRequest(int n, Fault fault) {
   faults_.insert({memoryRequests + n, fault});
 }
 
+void MemoryDevice::FailWriteAt(Memory memory, uint32_t address) {
+  failWrites_.insert({memory, address});
+}
+
 void MemoryDevice::Send(SimBus& bus, uint8_t code, Bytes params, int busyMs, Fault* fault) {
   if (fault && *fault == Fault::WrongCode) code = kWrongCode;
   Bytes f{kConfigAnswer, AnswerTo(), uint8_t(id), uint8_t(params.size() + 7), 0, code};
@@ -123,6 +127,7 @@ void MemoryDevice::OnFrame(SimBus& bus, const Bytes& f) {
       if (f.size() < 10 || f.size() < size_t(f[8]) + 10) return;
       const uint32_t a = Address16(f);
       const size_t n = f[8];
+      if (WriteFails(Memory::Eeprom, a)) return;
       WriteMem(eeprom, a, &f[9], n);
       Send(bus, kDone, {}, writeMs, fault);
       // The answer above still carries the old ID.
@@ -151,6 +156,7 @@ void MemoryDevice::OnFrame(SimBus& bus, const Bytes& f) {
         Send(bus, flashDoneCode, {}, 0, fault);
         return;
       }
+      if (WriteFails(Memory::Flash, Address16(f))) return;
       WriteMem(flash, Address16(f), &f[9], n);
       Send(bus, flashDoneCode, {}, writeMs, fault);
       return;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "sim/SimBus.h"
 
@@ -51,11 +53,22 @@ class MemoryDevice : public SimDevice {
   };
   void FailRequest(int n, Fault fault);
 
+  // A write that keeps failing: every data write to `memory` whose block
+  // starts at `address` goes unanswered and changes nothing, on every try,
+  // until ClearWriteFaults(). FLASH commits are not affected.
+  enum class Memory { Eeprom, Flash };
+  void FailWriteAt(Memory memory, uint32_t address);
+  void ClearWriteFaults() { failWrites_.clear(); }
+
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 
  private:
   void Send(SimBus& bus, uint8_t code, Bytes params, int busyMs, Fault* fault);
+  bool WriteFails(Memory memory, uint32_t address) const {
+    return failWrites_.count({memory, address}) != 0;
+  }
   std::multimap<int, Fault> faults_;
+  std::set<std::pair<Memory, uint32_t>> failWrites_;
 };
 
 }  // namespace vemo::sim

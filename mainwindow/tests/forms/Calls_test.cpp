@@ -14,6 +14,7 @@
 #include "buslink/SpojeniUnit.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "controls/GaugesUnit.h"
+#include "mainwindow/Project.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/CallDevice.h"
 #include "sim/devices/HandsetDevice.h"
@@ -409,6 +410,35 @@ TEST_F(ButtonsTest, ChecksBeforeTheFrame) {
   CloseUsb();
   form->PovolBtn->click();
   EXPECT_EQ(ui.Texts(), Texts{kLinkLost});
+}
+
+// Entries a project file loaded may hold an ID no device can have: every
+// command on the selected entry refuses it before anything is sent.
+TEST_F(CallsTest, AnEntryWithAnIdOutsideOneTo254IsRefusedBeforeAnyTraffic) {
+  bus.AddGeneric(5, 9);
+  for (int32_t id : {0, 255, -3}) {
+    SCOPED_TRACE(id);
+    Devices().clear();
+    Select(5, 9);
+    Devices()[0].ID = id;
+    const Texts refused{InvalidBusIDText(id)};
+    struct Command {
+      const char* name;
+      std::function<void()> run;
+    } commands[] = {
+        {"call", [&] { EXPECT_EQ(form->CallDevice(), mrAbort); }},
+        {"hardware ID", [&] { EXPECT_FALSE(form->AssignHWID(30, 9)); }},
+        {"Vybrané", [&] { form->VybreneBM->trigger(); }},
+    };
+    for (const Command& c : commands) {
+      SCOPED_TRACE(c.name);
+      ui.messages.clear();
+      bus.ClearTrace();
+      c.run();
+      EXPECT_EQ(ui.Texts(), refused);
+      EXPECT_TRUE(bus.Trace().empty());
+    }
+  }
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
   const Control buttons[] = {
       {"ProhledatButton", "Prohledat", "Prohledá seznam zařízení Vemo", true},
       {"KonfigurovatButton", "Konfigurovat", "Nakonfiguruje postupně všechna zařízení v systému",
-       false},
+       true},
       {"PridatButton", "Přidat",
        "Přidá zařízení do seznamu (pokud se neshoduje ID a typ, nepůjde zařízení číst ani "
        "konfigurovat)",
@@ -180,6 +180,7 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
   // Only what has its handler is enabled.
   EXPECT_TRUE(form.KonecMI->isEnabled());
   EXPECT_TRUE(form.OtevritMI->isEnabled());
+  EXPECT_TRUE(form.KonfigurovatMI->isEnabled());
   EXPECT_TRUE(form.ZakazMI->isEnabled());
   EXPECT_TRUE(form.PovolMI->isEnabled());
   EXPECT_TRUE(form.VybreneBM->isEnabled());

@@ -71,8 +71,8 @@ TEST_F(ProjectFileTest, ButtonsAndMenuItemsSaveAndOpen) {
   EXPECT_EQ(Devices()[0].ID, 2);
   EXPECT_EQ(Devices()[1].ID, 5);
   EXPECT_EQ(form->VypisModel->rowCount(), 2);
-  EXPECT_EQ(ui.prompts, (std::vector<std::string>{"save|Uložit soubor", "save|Uložit soubor",
-                                                  "open|Otevřít"}));
+  EXPECT_EQ(ui.prompts,
+            (std::vector<std::string>{"save|Uložit soubor", "save|Uložit soubor", "open|Otevřít"}));
   // Cancelled dialogs change nothing.
   form->OtevritMI->trigger();
   form->UlozitButton->click();
@@ -82,11 +82,10 @@ TEST_F(ProjectFileTest, ButtonsAndMenuItemsSaveAndOpen) {
 
 TEST_F(ProjectFileTest, ListCommandsAreOffWhileASaveRuns) {
   form->AddDevice(5, kProjectTestType);
-  std::vector<QWidget*> buttons = {form->ProhledatButton, form->PridatButton,
-                                   form->OdebratButton,   form->SmazatButton,
-                                   form->OtevritButton,   form->UlozitButton};
-  std::vector<QAction*> items = {form->OtevritMI,      form->UlozitMI,    form->ProhledatMI,
-                                 form->FastScanItem,   form->ReadItems,   form->ScanSeznamMI,
+  std::vector<QWidget*> buttons = {form->ProhledatButton, form->PridatButton,  form->OdebratButton,
+                                   form->SmazatButton,    form->OtevritButton, form->UlozitButton};
+  std::vector<QAction*> items = {form->OtevritMI,      form->UlozitMI,  form->ProhledatMI,
+                                 form->FastScanItem,   form->ReadItems, form->ScanSeznamMI,
                                  form->ScanReadItemsMI};
   ASSERT_TRUE(form->PridatButton->isEnabled());
   const bool vzorBefore = form->VzorButton->isEnabled();

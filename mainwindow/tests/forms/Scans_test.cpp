@@ -319,8 +319,8 @@ TEST_F(ScansTest, ShortsDuringTheSequentialScan) {
     size_t questions;
     int lastGauge;
   } cases[] = {
-      {{mbIgnore}, 1, 255},      // later shorts count as no answer without asking
-      {{mbNo}, 1, 0},            // ends the scan
+      {{mbIgnore}, 1, 255},  // later shorts count as no answer without asking
+      {{mbNo}, 1, 0},        // ends the scan
       {{mbYes, mbYes, mbNo}, 3, 0},
   };
   for (const Case& c : cases) {

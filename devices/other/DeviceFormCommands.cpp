@@ -1,0 +1,155 @@
+#include "devices/other/DeviceFormCommands.h"
+
+#include "buslink/Hardware.h"
+#include "platform/Rtl.h"
+
+namespace vemo {
+
+namespace {
+
+void ErrorOk(const std::string& text) {
+  Ui().MessageBox(MsgKind::Error, text, mbOK);
+}
+
+void ErrorAbort(const std::string& text) {
+  Ui().MessageBox(MsgKind::Error, text, mbAbort);
+}
+
+// Bus work of a form ends with the form enabled and the progress window gone.
+void EndBusWork(const std::function<void(bool)>& enable) {
+  if (enable) enable(true);
+  Progress().Hide();
+}
+
+}  // namespace
+
+TZarizeni* CheckFormSelection(int32_t index, int32_t typ) {
+  std::vector<TZarizeni>& list = Devices();
+  if (index < 0 || index >= int32_t(list.size())) {
+    ErrorAbort(kLostSelectionText);
+    return nullptr;
+  }
+  TZarizeni& e = list[size_t(index)];
+  if (e.Typ != typ || !e.Parametry) {
+    ErrorAbort(kLostRecordText);
+    return nullptr;
+  }
+  return &e;
+}
+
+bool ReadFormId(const std::string& text, int32_t index, int32_t& id) {
+  int32_t v = 0;
+  if (!TryStrToInt(text, v) || v < 1 || v > 254) {
+    ErrorOk(kBadFormIdText);
+    return false;
+  }
+  if (CheckIDConflict("", index, v)) return false;
+  id = v;
+  return true;
+}
+
+bool ReadFormInteger(const std::string& text, int32_t min, int32_t max,
+                     const std::string& message, int32_t& value) {
+  int32_t v = 0;
+  if (!TryStrToInt(text, v) || v < min || v > max) {
+    ErrorOk(message);
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+bool ReadFormScaled(const std::string& text, int32_t scale, int32_t min, int32_t max,
+                    const std::string& message, int32_t& value) {
+  double d = 0;
+  if (!TryStrToFloat(text, d)) {
+    ErrorOk(message);
+    return false;
+  }
+  const int32_t v = RoundHalfEven32(d * scale);
+  if (v < min || v > max) {
+    ErrorOk(message);
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+std::string ScaledText(int32_t value, int32_t scale) {
+  return FloatToStrFixed(double(value) / scale, 1);
+}
+
+bool AskYesNo(MsgKind kind, const std::string& text) {
+  return Ui().MessageBox(kind, text, mbYes | mbNo) == mbYes;
+}
+
+void AcceptFormChange(TZarizeni& entry, int32_t newId) {
+  entry.ID = newId;
+  entry.Zmena = 1;
+  RefreshDeviceList();
+}
+
+bool ReadFormDevice(const DeviceFormKind& kind, int32_t index, const std::string& password,
+                    const ConfigModeEnterer& enter, const std::function<void(bool)>& enable,
+                    std::vector<uint8_t>& image) {
+  if (index < 0 || index >= int32_t(Devices().size())) return false;
+  const int32_t id = Devices()[size_t(index)].ID;
+  // A copy: a password typed at the prompt serves this command only.
+  std::string pass = password;
+  if (!enter(id, kind.typ, pass)) return false;
+  Progress().SetTitle(kind.readCaption);
+  std::vector<uint8_t> buf(size_t(kind.memorySize), 0);
+  bool complete;
+  if (kind.flashMemory)
+    complete = ReadDeviceFlash(255, id, kind.memorySize, 0, kFormBlock, buf.data());
+  else
+    complete = ReadDeviceEeprom(id, 0, kind.memorySize, kFormBlock, buf.data()) == kind.memorySize;
+  EndBusWork(enable);
+  if (!complete) {
+    ErrorAbort(kShortReadText);
+    return false;
+  }
+  image = std::move(buf);
+  return true;
+}
+
+bool WriteFormDevice(const DeviceFormKind& kind, int32_t index, int32_t oldId,
+                     const std::string& password, const std::vector<uint8_t>& image,
+                     const ConfigModeEnterer& enter, const std::function<void(bool)>& enable) {
+  if (index < 0 || index >= int32_t(Devices().size())) return false;
+  std::string pass = password;
+  if (!enter(oldId, kind.typ, pass)) return false;
+  Progress().SetTitle(kind.writeCaption);
+  // The list may have changed while the prompt was open.
+  if (index >= int32_t(Devices().size())) {
+    EndBusWork(enable);
+    return false;
+  }
+  const int32_t newId = Devices()[size_t(index)].ID;
+  const int32_t written =
+      WriteDeviceEeprom(oldId, newId, 0, kind.memorySize, kFormBlock, image.data());
+  const bool complete = written == kind.memorySize;
+  if (complete) {
+    Devices()[size_t(index)].Zmena = 0;
+    RefreshDeviceList();
+  }
+  EndBusWork(enable);
+  if (!complete) ErrorAbort(kShortWriteText + std::to_string(written));
+  return complete;
+}
+
+bool WriteConfigureAllEntry(const DeviceFormKind& kind, int32_t index,
+                            const std::vector<uint8_t>& image) {
+  if (index < 0 || index >= int32_t(Devices().size())) return false;
+  TZarizeni& e = Devices()[size_t(index)];
+  const int32_t written = WriteDeviceEeprom(e.ID, e.ID, 0, kind.memorySize, kFormBlock, image.data());
+  if (written != kind.memorySize) {
+    ErrorAbort(kConfigureAllWriteText);
+    return false;
+  }
+  e.Zmena = 0;
+  RefreshDeviceList();
+  return true;
+}
+
+}  // namespace vemo

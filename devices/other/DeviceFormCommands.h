@@ -1,0 +1,146 @@
+// The command set every configuration form of the other bus devices shares:
+// the selection check, the field readers of Změnit, the device read and write
+// of Přečíst and Zapsat, and the configure-all write. Each form states only its
+// record, image and fields; the Qt side of the commands (dialogs, placement,
+// help, the main window's configuration mode) is in DeviceFormCommandsUnit.h.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "buslink/Ports.h"
+#include "mainwindow/Devices.h"
+
+namespace vemo {
+
+// How one form kind differs from the others.
+struct DeviceFormKind {
+  int32_t typ = 0;
+  // Bytes of the memory image, read and written in blocks of kFormBlock.
+  int32_t memorySize = 0;
+  bool flashMemory = false;  // the GXL bridge keeps its settings in FLASH
+  // Password for configuration mode: the entry's, or the form's own field.
+  bool formPassword = false;
+  // Settings file: none, the older scheme (one section, one key per field)
+  // or the newer one (SaveFormToIni / LoadFormFromIni).
+  enum class Settings { None, Older, Newer } settings = Settings::None;
+  const char* settingsExt = "";     // default extension, without the dot
+  const char* settingsFilter = "";  // dialog filter
+  const char* settingsSection = "";
+  const char* existText = "";
+  const char* helpPage = "";  // relative to the working folder; empty: none
+  const char* readCaption = "Čtu zařízení";
+  const char* writeCaption = "Zapisuji zařízení";
+};
+
+constexpr int32_t kFormBlock = 8;
+
+// The forms of the power supply, camera switch, gate controller, time source,
+// two-relay switch and GXL bridge.
+inline constexpr DeviceFormKind kZdrojFormKind{
+    .typ = 31,
+    .memorySize = 17,
+    .settings = DeviceFormKind::Settings::Older,
+    .settingsExt = "zdroj",
+    .settingsFilter = "Soubory zdroje (*.zdroj)",
+    .settingsSection = "Zdroj",
+    .existText = "Zdroj",
+    .helpPage = "Zdroj\\Zdroj.html"};
+inline constexpr DeviceFormKind kKameraFormKind{.typ = 33,
+                                                .memorySize = 48,
+                                                .formPassword = true,
+                                                .settings = DeviceFormKind::Settings::Newer,
+                                                .settingsExt = "kamera",
+                                                .settingsFilter = "*.kamera",
+                                                .settingsSection = "Kamera",
+                                                .existText = "Kamera",
+                                                .helpPage = "Kamera\\Kamera.html"};
+inline constexpr DeviceFormKind kBranaFormKind{.typ = 19,
+                                               .memorySize = 24,
+                                               .settings = DeviceFormKind::Settings::Older,
+                                               .settingsExt = "brana",
+                                               .settingsFilter = "*.brana",
+                                               .settingsSection = "Brana",
+                                               .existText = "Brána"};
+inline constexpr DeviceFormKind kZdrojCasuFormKind{
+    .typ = 28, .memorySize = 8, .existText = "Zdroj času"};
+inline constexpr DeviceFormKind kRU5FormKind{.typ = 45,
+                                             .memorySize = 128,
+                                             .settings = DeviceFormKind::Settings::Older,
+                                             .settingsExt = "Spinac5QM",
+                                             .settingsFilter = "*.Spinac5QM",
+                                             .settingsSection = "Spianc5QM",
+                                             .existText = "Spínač 5QM",
+                                             .helpPage = "RU5\\RU5.html",
+                                             .readCaption = "Čtu data",
+                                             .writeCaption = "Zapisuji data"};
+// The GXL form's help page is "GXL\" + the active tab page's caption + ".html".
+inline constexpr DeviceFormKind kGXLFormKind{.typ = 52,
+                                             .memorySize = 43,
+                                             .flashMemory = true,
+                                             .settings = DeviceFormKind::Settings::Older,
+                                             .settingsExt = "GXL",
+                                             .settingsFilter = "*.GXL",
+                                             .settingsSection = "GXL",
+                                             .existText = "Rozhraní třetích stran - GXL"};
+
+constexpr const char* kLostSelectionText =
+    "Došlo k neočekávané chybě:MainListBox ztratil vybranou položku";
+constexpr const char* kLostRecordText =
+    "Došlo k neočekávané chybě:Ztráta pointeru nebo neplatný typ";
+constexpr const char* kBadFormIdText = "Chybně zadané ID (1-254)";
+constexpr const char* kShortReadText = "Chyba při načítání dat";
+constexpr const char* kShortWriteText = "Chyba při zápisu dat na adrese ";
+constexpr const char* kConfigureAllWriteText = "Chyba při zápisu dat";
+
+// The entry at `index` when it exists, is of type `typ` and has a record;
+// otherwise null after the error box of the selection check (the caller
+// closes its form).
+TZarizeni* CheckFormSelection(int32_t index, int32_t typ);
+
+// --- field readers of Změnit; each shows `message` (error, OK) on failure.
+
+// The ID field: an integer 1..254 that no other entry uses (the conflict
+// check reports itself).
+bool ReadFormId(const std::string& text, int32_t index, int32_t& id);
+// The whole text an integer within min..max.
+bool ReadFormInteger(const std::string& text, int32_t min, int32_t max,
+                     const std::string& message, int32_t& value);
+// A decimal with "." read, multiplied by `scale` and rounded (halves to
+// even); the range holds for the scaled value.
+bool ReadFormScaled(const std::string& text, int32_t scale, int32_t min, int32_t max,
+                    const std::string& message, int32_t& value);
+// A scaled value as the form shows it: value / scale with one decimal.
+std::string ScaledText(int32_t value, int32_t scale);
+// A question with Yes and No; true for Yes.
+bool AskYesNo(MsgKind kind, const std::string& text);
+// The end of a successful Změnit: the entry's new ID, the changed mark and
+// the repainted list. The caller has stored the record.
+void AcceptFormChange(TZarizeni& entry, int32_t newId);
+
+// --- bus commands. Configuration mode is entered through the main window:
+// `enter` disables the form, shows the progress window and, on true, leaves
+// both so; `enable` re-enables the form.
+using ConfigModeEnterer = std::function<bool(int32_t id, int32_t typ, std::string& password)>;
+
+// Přečíst from step 3 on (the hardware check done): the device's memory into
+// `image`; false when nothing was read (messages shown). The entry does not
+// change; a password typed at the prompt is forgotten.
+bool ReadFormDevice(const DeviceFormKind& kind, int32_t index, const std::string& password,
+                    const ConfigModeEnterer& enter, const std::function<void(bool)>& enable,
+                    std::vector<uint8_t>& image);
+// Zapsat once Změnit has accepted: the image goes to the device under
+// `oldId`, from the block with byte 0 on under the entry's (new) ID. True when
+// it was all written; the entry's changed mark is cleared then.
+bool WriteFormDevice(const DeviceFormKind& kind, int32_t index, int32_t oldId,
+                     const std::string& password, const std::vector<uint8_t>& image,
+                     const ConfigModeEnterer& enter, const std::function<void(bool)>& enable);
+// The configure-all write of one entry (configuration mode is open): the
+// image under the entry's ID; clears the changed mark, or shows "Chyba při
+// zápisu dat". True when all was written.
+bool WriteConfigureAllEntry(const DeviceFormKind& kind, int32_t index,
+                            const std::vector<uint8_t>& image);
+
+}  // namespace vemo

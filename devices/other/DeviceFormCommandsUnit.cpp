@@ -1,0 +1,131 @@
+#include "devices/other/DeviceFormCommandsUnit.h"
+
+#include <QWidget>
+
+#include "buslink/FieldsUnit.h"
+#include "buslink/Hardware.h"
+#include "buslink/HelpUnit.h"
+#include "buslink/QtPlacement.h"
+#include "mainwindow/ConfigModeEntry.h"
+#include "mainwindow/MainUnit.h"
+#include "platform/IniFile.h"
+#include "platform/Rtl.h"
+
+namespace vemo {
+
+int32_t DeviceFormCommands::SelectedIndex() const {
+  return MainForm ? MainForm->VypisItemIndex() : -1;
+}
+
+TZarizeni* DeviceFormCommands::SelectedEntry() const {
+  const int32_t i = SelectedIndex();
+  if (i < 0 || i >= int32_t(Devices().size())) return nullptr;
+  return &Devices()[size_t(i)];
+}
+
+void DeviceFormCommands::FormCreate() {
+  designedLeft_ = form_.x();
+}
+
+void DeviceFormCommands::FormShow() {
+  PlaceForm(form_, designedLeft_);
+}
+
+TZarizeni* DeviceFormCommands::BeginZmenit() {
+  changeAccepted_ = false;
+  TZarizeni* e = CheckFormSelection(SelectedIndex(), kind_.typ);
+  if (!e) form_.close();
+  return e;
+}
+
+void DeviceFormCommands::Accept(TZarizeni& entry, int32_t newId) {
+  AcceptFormChange(entry, newId);
+  if (MainForm) MainForm->RefreshDeviceList();
+  changeAccepted_ = true;
+}
+
+bool DeviceFormCommands::Enter(int32_t id, int32_t typ, std::string& password) {
+  if (MainForm) return MainForm->EnterConfigMode(&form_, id, typ, password);
+  QWidget* w = &form_;
+  return EnterConfigModeWith([w](bool on) { w->setEnabled(on); }, id, typ, password, false);
+}
+
+bool DeviceFormCommands::Read(std::vector<uint8_t>& image, const std::string* password) {
+  if (!CheckHardwareKind(hkConfigurator)) return false;
+  const TZarizeni* e = SelectedEntry();
+  if (!e) return false;
+  QWidget* w = &form_;
+  return ReadFormDevice(
+      kind_, SelectedIndex(), password ? *password : e->HesloCfg,
+      [this](int32_t id, int32_t typ, std::string& p) { return Enter(id, typ, p); },
+      [w](bool on) { w->setEnabled(on); }, image);
+}
+
+bool DeviceFormCommands::Write(const std::function<void()>& zmenit,
+                               const std::function<std::vector<uint8_t>(const TZarizeni&)>& build,
+                               const std::function<std::string()>& formPassword) {
+  if (!CheckHardwareKind(hkConfigurator)) return false;
+  if (!SelectedEntry()) return false;
+  const int32_t index = SelectedIndex();
+  const int32_t oldId = Devices()[size_t(index)].ID;
+  zmenit();
+  if (!changeAccepted_ || index >= int32_t(Devices().size())) return false;
+  const TZarizeni& e = Devices()[size_t(index)];
+  const std::string password = formPassword ? formPassword() : e.HesloCfg;
+  QWidget* w = &form_;
+  return WriteFormDevice(
+      kind_, index, oldId, password, build(e),
+      [this](int32_t id, int32_t typ, std::string& p) { return Enter(id, typ, p); },
+      [w](bool on) { w->setEnabled(on); });
+}
+
+bool DeviceFormCommands::ChooseSaveFile(std::string& path) const {
+  FileDialogRequest req;
+  req.filter = kind_.settingsFilter;
+  req.defaultExt = kind_.settingsExt;
+  return Ui().SaveFileDialog(req, path);
+}
+
+bool DeviceFormCommands::ChooseOpenFile(std::string& path) const {
+  FileDialogRequest req;
+  req.filter = kind_.settingsFilter;
+  req.defaultExt = kind_.settingsExt;
+  return Ui().OpenFileDialog(req, path);
+}
+
+void DeviceFormCommands::SaveNewer() {
+  std::string path;
+  if (!ChooseSaveFile(path)) return;
+  IniFile ini(path);
+  SaveFormToIni(&form_, ini);
+  ini.UpdateFile();
+}
+
+void DeviceFormCommands::OpenNewer() {
+  std::string path;
+  if (!ChooseOpenFile(path)) return;
+  IniFile ini(path);
+  LoadFormFromIni(&form_, ini);
+}
+
+void DeviceFormCommands::Existuje() {
+  const TZarizeni* e = SelectedEntry();
+  if (!e) return;
+  CheckDeviceExists(e->ID, kind_.typ, kind_.existText);
+}
+
+void DeviceFormCommands::Napoveda() {
+  Napoveda(kind_.helpPage);
+}
+
+void DeviceFormCommands::Napoveda(const std::string& page) {
+  OpenHelpFile(&form_, page);
+}
+
+void DeviceFormCommands::HWID(const std::string& idText, const std::function<void()>& zmenit) {
+  if (!MainForm) return;
+  const int32_t id = StrToIntDef(idText, 0);
+  if (MainForm->AssignHWID(id, kind_.typ)) zmenit();
+}
+
+}  // namespace vemo

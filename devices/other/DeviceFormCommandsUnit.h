@@ -1,0 +1,74 @@
+// The Qt side of the shared device-form commands: what a form of the other
+// bus devices needs of the main window (selection, configuration mode,
+// placement) and of the dialogs. A form owns one DeviceFormCommands and calls
+// it from its handlers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "devices/other/DeviceFormCommands.h"
+
+class QWidget;
+
+namespace vemo {
+
+class IniFile;
+
+class DeviceFormCommands {
+ public:
+  DeviceFormCommands(QWidget& form, const DeviceFormKind& kind) : form_(form), kind_(kind) {}
+
+  const DeviceFormKind& Kind() const { return kind_; }
+
+  // The main list's selection, -1 when none (or no main window).
+  int32_t SelectedIndex() const;
+  // The selected entry; null without a selection.
+  TZarizeni* SelectedEntry() const;
+
+  // FormCreate: remembers the left edge; FormShow: places the form by it.
+  void FormCreate();
+  void FormShow();
+
+  // The first steps of Změnit: clears the change-accepted flag and checks
+  // the selection; on failure the form is closed and null returned.
+  TZarizeni* BeginZmenit();
+  // Změnit stored the record.
+  void Accept(TZarizeni& entry, int32_t newId);
+  bool ChangeAccepted() const { return changeAccepted_; }
+
+  // Přečíst: the hardware check, then the device's memory into `image`.
+  // `password` replaces the entry's (forms with a password field of their own).
+  bool Read(std::vector<uint8_t>& image, const std::string* password = nullptr);
+  // Zapsat: the hardware check, `zmenit` (which must call Accept), then the
+  // image `build` makes from the accepted entry goes to the device.
+  bool Write(const std::function<void()>& zmenit,
+             const std::function<std::vector<uint8_t>(const TZarizeni&)>& build,
+             const std::function<std::string()>& formPassword = {});
+
+  // Settings files: the dialog's chosen name; false when cancelled.
+  bool ChooseSaveFile(std::string& path) const;
+  bool ChooseOpenFile(std::string& path) const;
+  // The newer scheme: every control of the form.
+  void SaveNewer();
+  void OpenNewer();
+
+  // Existuje, Nápověda and HW-ID.
+  void Existuje();
+  void Napoveda();
+  void Napoveda(const std::string& page);
+  // HW-ID with the ID field's text: on success `zmenit` stores the form.
+  void HWID(const std::string& idText, const std::function<void()>& zmenit);
+
+ private:
+  bool Enter(int32_t id, int32_t typ, std::string& password);
+
+  QWidget& form_;
+  const DeviceFormKind& kind_;
+  int designedLeft_ = 0;
+  bool changeAccepted_ = false;
+};
+
+}  // namespace vemo
