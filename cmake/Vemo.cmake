@@ -38,11 +38,7 @@ function(vemo_tests)
   endif()
   # The source folder reaches tests through the environment, not a define, so
   # that a clone in another folder still hits the compiler cache.
-  if(T_QT)
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  else()
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "VEMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  endif()
+  # Form tests pick the offscreen platform in their own main.
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VEMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -48,8 +48,8 @@ bool ReadFormId(const std::string& text, int32_t index, int32_t& id) {
   return true;
 }
 
-bool ReadFormInteger(const std::string& text, int32_t min, int32_t max,
-                     const std::string& message, int32_t& value) {
+bool ReadFormInteger(const std::string& text, int32_t min, int32_t max, const std::string& message,
+                     int32_t& value) {
   int32_t v = 0;
   if (!TryStrToInt(text, v) || v < min || v > max) {
     ErrorOk(message);
@@ -142,7 +142,8 @@ bool WriteConfigureAllEntry(const DeviceFormKind& kind, int32_t index,
                             const std::vector<uint8_t>& image) {
   if (index < 0 || index >= int32_t(Devices().size())) return false;
   TZarizeni& e = Devices()[size_t(index)];
-  const int32_t written = WriteDeviceEeprom(e.ID, e.ID, 0, kind.memorySize, kFormBlock, image.data());
+  const int32_t written =
+      WriteDeviceEeprom(e.ID, e.ID, 0, kind.memorySize, kFormBlock, image.data());
   if (written != kind.memorySize) {
     ErrorAbort(kConfigureAllWriteText);
     return false;

@@ -39,15 +39,14 @@ constexpr int32_t kFormBlock = 8;
 
 // The forms of the power supply, camera switch, gate controller, time source,
 // two-relay switch and GXL bridge.
-inline constexpr DeviceFormKind kZdrojFormKind{
-    .typ = 31,
-    .memorySize = 17,
-    .settings = DeviceFormKind::Settings::Older,
-    .settingsExt = "zdroj",
-    .settingsFilter = "Soubory zdroje (*.zdroj)",
-    .settingsSection = "Zdroj",
-    .existText = "Zdroj",
-    .helpPage = "Zdroj\\Zdroj.html"};
+inline constexpr DeviceFormKind kZdrojFormKind{.typ = 31,
+                                               .memorySize = 17,
+                                               .settings = DeviceFormKind::Settings::Older,
+                                               .settingsExt = "zdroj",
+                                               .settingsFilter = "Soubory zdroje (*.zdroj)",
+                                               .settingsSection = "Zdroj",
+                                               .existText = "Zdroj",
+                                               .helpPage = "Zdroj\\Zdroj.html"};
 inline constexpr DeviceFormKind kKameraFormKind{.typ = 33,
                                                 .memorySize = 48,
                                                 .formPassword = true,
@@ -106,8 +105,8 @@ TZarizeni* CheckFormSelection(int32_t index, int32_t typ);
 // check reports itself).
 bool ReadFormId(const std::string& text, int32_t index, int32_t& id);
 // The whole text an integer within min..max.
-bool ReadFormInteger(const std::string& text, int32_t min, int32_t max,
-                     const std::string& message, int32_t& value);
+bool ReadFormInteger(const std::string& text, int32_t min, int32_t max, const std::string& message,
+                     int32_t& value);
 // A decimal with "." read, multiplied by `scale` and rounded (halves to
 // even); the range holds for the scaled value.
 bool ReadFormScaled(const std::string& text, int32_t scale, int32_t min, int32_t max,

@@ -137,8 +137,8 @@ bool ValidateZdrojFields(const ZdrojFields& f, int32_t index, TZdroj& out, int32
     Ui().MessageBox(MsgKind::Error, "Čas zkratu musí být alespoň 9 x větší než čas zapínání", mbOK);
     return stop(F::CasZkratu);
   }
-  if (!ReadFormInteger(f.PovolenePretizeni, 1, 200,
-                       "Chybně zadaný čas povoleného přetížení (1-20)", r.PovolenePretizeni))
+  if (!ReadFormInteger(f.PovolenePretizeni, 1, 200, "Chybně zadaný čas povoleného přetížení (1-20)",
+                       r.PovolenePretizeni))
     return stop(F::PovolenePretizeni);
   if (r.PovolenePretizeni > 20 &&
       !AskYesNo(MsgKind::Warning,
@@ -171,9 +171,9 @@ bool ValidateZdrojFields(const ZdrojFields& f, int32_t index, TZdroj& out, int32
                       r.Obnoveni))
     return stop(F::Obnoveni);
   if (r.Obnoveni <= r.MinAku + 10) {
-    Ui().MessageBox(
-        MsgKind::Error,
-        "Obnovení napájení+1V je menší než jeho ukončení. Zdroj bude zapínat a vypínat", mbOK);
+    Ui().MessageBox(MsgKind::Error,
+                    "Obnovení napájení+1V je menší než jeho ukončení. Zdroj bude zapínat a vypínat",
+                    mbOK);
     return stop(F::Obnoveni);
   }
   if (!ReadFormScaled(f.NabijeciProud, 100, 10, 200,

@@ -50,8 +50,8 @@ TZdroj DecodeZdroj(const uint8_t* image);
 
 // The form's fields as texts, the check box and the combo's item index.
 struct ZdrojFields {
-  std::string ID, Info, MaxProud, ZapinaciProud, CasZkratu, CasZapinani, PovolenePretizeni,
-      MinAku, PocatekNabijeni, KonecNabijeni, Obnoveni, NabijeciProud, CasovacVypnuti, HlaseniAku;
+  std::string ID, Info, MaxProud, ZapinaciProud, CasZkratu, CasZapinani, PovolenePretizeni, MinAku,
+      PocatekNabijeni, KonecNabijeni, Obnoveni, NabijeciProud, CasovacVypnuti, HlaseniAku;
   bool GlobalInfo = false;
   int ReakceNaZkrat = 3;  // item index, -1 when none is selected
   bool operator==(const ZdrojFields&) const = default;
@@ -59,8 +59,21 @@ struct ZdrojFields {
 
 // Which field a failed check stopped at, for the form to bring into view.
 enum class ZdrojField {
-  None, ID, Info, MaxProud, ZapinaciProud, CasZkratu, CasZapinani, PovolenePretizeni, MinAku,
-  PocatekNabijeni, KonecNabijeni, Obnoveni, NabijeciProud, CasovacVypnuti, HlaseniAku
+  None,
+  ID,
+  Info,
+  MaxProud,
+  ZapinaciProud,
+  CasZkratu,
+  CasZapinani,
+  PovolenePretizeni,
+  MinAku,
+  PocatekNabijeni,
+  KonecNabijeni,
+  Obnoveni,
+  NabijeciProud,
+  CasovacVypnuti,
+  HlaseniAku
 };
 
 // The fields showing `r`, the ID field `id`.

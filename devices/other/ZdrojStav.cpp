@@ -27,10 +27,18 @@ std::string ZdrojDurationText(uint32_t s) {
 std::string ZdrojStateText(uint8_t state) {
   std::string t;
   switch (state & 0x0F) {
-    case 0: t = "Stav: Vypnuto"; break;
-    case 1: t = "Stav: Zapnuto, napájení za sítě"; break;
-    case 2: t = "Stav: Zapnuto, napájení z akumulátoru"; break;
-    default: t = "Stav: Chyba"; break;
+    case 0:
+      t = "Stav: Vypnuto";
+      break;
+    case 1:
+      t = "Stav: Zapnuto, napájení za sítě";
+      break;
+    case 2:
+      t = "Stav: Zapnuto, napájení z akumulátoru";
+      break;
+    default:
+      t = "Stav: Chyba";
+      break;
   }
   if (state & 0x80) t += ", nabíjení aku";
   return t;
@@ -38,29 +46,47 @@ std::string ZdrojStateText(uint8_t state) {
 
 std::string ZdrojOutputText(uint8_t output) {
   switch (output) {
-    case 0: return "Výstup: Vypnut";
-    case 1: return "Výstup: Zapínání";
-    case 2: return "Výstup: Zapínání 2 (PP)";
-    case 3: return "Výstup: Zapnut";
-    case 4: return "Výstup: Zkrat";
-    default: return "Výstup: Chyba";
+    case 0:
+      return "Výstup: Vypnut";
+    case 1:
+      return "Výstup: Zapínání";
+    case 2:
+      return "Výstup: Zapínání 2 (PP)";
+    case 3:
+      return "Výstup: Zapnut";
+    case 4:
+      return "Výstup: Zkrat";
+    default:
+      return "Výstup: Chyba";
   }
 }
 
 std::string ZdrojUnknownText(ZdrojStavLabel label) {
   switch (label) {
-    case ZdrojStavLabel::Stav: return "Stav: Nezjišťěno";
-    case ZdrojStavLabel::Vystup: return "Výstup: Nezjišťěno";
-    case ZdrojStavLabel::Proud: return "Proud: Nezjišťěno";
-    case ZdrojStavLabel::NapetiAku: return "Napětí akumulátoru: Nezjišťěno";
-    case ZdrojStavLabel::CasNapajeni: return "Čas napájení: Nezjištěno";
-    case ZdrojStavLabel::CasAku: return "Doba provozu z akumulátoru: Nezjištěno";
-    case ZdrojStavLabel::PocetZapnuti: return "Počet zapnutí: Nezjištěno";
-    case ZdrojStavLabel::PrepnutiNaAku: return "Počet přepnutí na akumulátor: Nezjištěno";
-    case ZdrojStavLabel::ZivotnostAku: return "Odhadovaná kapacita akumulátoru: Nezjištěno";
-    case ZdrojStavLabel::PocetNabijecichCyklu: return "Počet nabíjecích cyklů: Nezjištěno";
-    case ZdrojStavLabel::PoslednichCyklu: return "Poslední nabíjecí cykly v minutě: Nezjištěno";
-    case ZdrojStavLabel::PosledniZapnuti: return "Doba od posledního zapnutí: Nezjištěno";
+    case ZdrojStavLabel::Stav:
+      return "Stav: Nezjišťěno";
+    case ZdrojStavLabel::Vystup:
+      return "Výstup: Nezjišťěno";
+    case ZdrojStavLabel::Proud:
+      return "Proud: Nezjišťěno";
+    case ZdrojStavLabel::NapetiAku:
+      return "Napětí akumulátoru: Nezjišťěno";
+    case ZdrojStavLabel::CasNapajeni:
+      return "Čas napájení: Nezjištěno";
+    case ZdrojStavLabel::CasAku:
+      return "Doba provozu z akumulátoru: Nezjištěno";
+    case ZdrojStavLabel::PocetZapnuti:
+      return "Počet zapnutí: Nezjištěno";
+    case ZdrojStavLabel::PrepnutiNaAku:
+      return "Počet přepnutí na akumulátor: Nezjištěno";
+    case ZdrojStavLabel::ZivotnostAku:
+      return "Odhadovaná kapacita akumulátoru: Nezjištěno";
+    case ZdrojStavLabel::PocetNabijecichCyklu:
+      return "Počet nabíjecích cyklů: Nezjištěno";
+    case ZdrojStavLabel::PoslednichCyklu:
+      return "Poslední nabíjecí cykly v minutě: Nezjištěno";
+    case ZdrojStavLabel::PosledniZapnuti:
+      return "Doba od posledního zapnutí: Nezjištěno";
   }
   return "";
 }
@@ -185,16 +211,23 @@ void ZdrojStavPoller::Statistics() {
     }
     const uint32_t v = U32(buf.data());
     switch (item) {
-      case 3: view_.setLabel(label, "Čas napájení: " + ZdrojDurationText(v)); break;
-      case 4: view_.setLabel(label, "Doba provozu z akumulátoru: " + ZdrojDurationText(v)); break;
-      case 5: view_.setLabel(label, "Počet zapnutí: " + std::to_string(v)); break;
-      case 6: view_.setLabel(label, "Počet přepnutí na akumulátor: " + std::to_string(v)); break;
+      case 3:
+        view_.setLabel(label, "Čas napájení: " + ZdrojDurationText(v));
+        break;
+      case 4:
+        view_.setLabel(label, "Doba provozu z akumulátoru: " + ZdrojDurationText(v));
+        break;
+      case 5:
+        view_.setLabel(label, "Počet zapnutí: " + std::to_string(v));
+        break;
+      case 6:
+        view_.setLabel(label, "Počet přepnutí na akumulátor: " + std::to_string(v));
+        break;
       case 7:
         capacity = BytesToSingle(buf[6], buf[7], buf[8], buf[9]);
-        view_.setLabel(label, "Odhadovaná kapacita akumulátoru: " +
-                                  (capacity < -0.9 ? std::string("?")
-                                                   : FloatToStrFixed(capacity, 3)) +
-                                  " Ah");
+        view_.setLabel(
+            label, "Odhadovaná kapacita akumulátoru: " +
+                       (capacity < -0.9 ? std::string("?") : FloatToStrFixed(capacity, 3)) + " Ah");
         break;
       case 8:
         cycles = v;

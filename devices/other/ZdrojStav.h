@@ -13,9 +13,18 @@
 namespace vemo {
 
 enum class ZdrojStavLabel {
-  Stav, Vystup, Proud, NapetiAku,  // the live labels
-  CasNapajeni, CasAku, PocetZapnuti, PrepnutiNaAku, ZivotnostAku, PocetNabijecichCyklu,
-  PoslednichCyklu, PosledniZapnuti  // the statistics, items 3 to 10
+  Stav,
+  Vystup,
+  Proud,
+  NapetiAku,  // the live labels
+  CasNapajeni,
+  CasAku,
+  PocetZapnuti,
+  PrepnutiNaAku,
+  ZivotnostAku,
+  PocetNabijecichCyklu,
+  PoslednichCyklu,
+  PosledniZapnuti  // the statistics, items 3 to 10
 };
 enum class ZdrojStavLed { Green, Yellow, Red };
 

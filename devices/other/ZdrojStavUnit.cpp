@@ -29,11 +29,12 @@ TLED* MakeLed(QWidget* parent, const char* name, TColor on, TColor off) {
 TZdrojStavForm::TZdrojStavForm(QWidget* parent)
     : QDialog(parent),
       Poller(ZdrojStavView{
-          .setLabel = [this](ZdrojStavLabel l,
-                             const std::string& t) { Label(l)->setText(QString::fromStdString(t)); },
+          .setLabel = [this](
+                          ZdrojStavLabel l,
+                          const std::string& t) { Label(l)->setText(QString::fromStdString(t)); },
           .setLed =
               [this](ZdrojStavLed l, bool lit) {
-                (l == ZdrojStavLed::Green ? GreenLED
+                (l == ZdrojStavLed::Green    ? GreenLED
                  : l == ZdrojStavLed::Yellow ? YellowLED
                                              : RedLED)
                     ->SetLit(lit);
@@ -78,10 +79,10 @@ TZdrojStavForm::TZdrojStavForm(QWidget* parent)
   leds->addStretch();
   auto* v = new QVBoxLayout(this);
   v->addLayout(leds);
-  for (QLabel* l : {StavLabel, VystupLabel, ProudLabel, NapetiAkuLabel, CasNapajeniLabel,
-                    CasAkuLabel, PocetZapnutiLabel, PrepnutiNaAkuLabel, ZivotnostAkuLabel,
-                    PocetNabijecichCykluLabel, PoslednichCykluLabel, PosledniZapnutiLabel,
-                    VymenitAkuLabel})
+  for (QLabel* l :
+       {StavLabel, VystupLabel, ProudLabel, NapetiAkuLabel, CasNapajeniLabel, CasAkuLabel,
+        PocetZapnutiLabel, PrepnutiNaAkuLabel, ZivotnostAkuLabel, PocetNabijecichCykluLabel,
+        PoslednichCykluLabel, PosledniZapnutiLabel, VymenitAkuLabel})
     v->addWidget(l);
   v->addWidget(BitBtn1, 0, Qt::AlignRight);
   resize(420, 380);
@@ -89,11 +90,18 @@ TZdrojStavForm::TZdrojStavForm(QWidget* parent)
 }
 
 QLabel* TZdrojStavForm::Label(ZdrojStavLabel l) const {
-  const std::array<QLabel*, 12> labels = {
-      StavLabel,          VystupLabel,         ProudLabel,
-      NapetiAkuLabel,     CasNapajeniLabel,    CasAkuLabel,
-      PocetZapnutiLabel,  PrepnutiNaAkuLabel,  ZivotnostAkuLabel,
-      PocetNabijecichCykluLabel, PoslednichCykluLabel, PosledniZapnutiLabel};
+  const std::array<QLabel*, 12> labels = {StavLabel,
+                                          VystupLabel,
+                                          ProudLabel,
+                                          NapetiAkuLabel,
+                                          CasNapajeniLabel,
+                                          CasAkuLabel,
+                                          PocetZapnutiLabel,
+                                          PrepnutiNaAkuLabel,
+                                          ZivotnostAkuLabel,
+                                          PocetNabijecichCykluLabel,
+                                          PoslednichCykluLabel,
+                                          PosledniZapnutiLabel};
   return labels[size_t(l)];
 }
 

@@ -102,8 +102,8 @@ TZdrojForm::TZdrojForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   NapovedaBtn = button("Nápověda", "NapovedaBtn");
   StavButton = button("Stav", "StavButton");
   auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {ZmenitButton, ReadButton, WriteButton, SaveButton, OpenButton,
-                         ExistButton, StavButton, NapovedaBtn})
+  for (QPushButton* b : {ZmenitButton, ReadButton, WriteButton, SaveButton, OpenButton, ExistButton,
+                         StavButton, NapovedaBtn})
     buttons->addWidget(b);
   buttons->addStretch();
 

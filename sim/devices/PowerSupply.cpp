@@ -17,8 +17,8 @@ Bytes U32Item(uint32_t v) {
 PowerSupply::PowerSupply(int id, uint16_t type) : ServiceDevice(id, type) {
   eeprom.assign(kEepromSize, 0);
   // The factory settings of a new supply.
-  const uint8_t defaults[kEepromSize] = {uint8_t(id), 3, 132, 5, 15, 100, 6, 90, 110,
-                                         135,         115, 30, 0, 0, 90, 110, 4};
+  const uint8_t defaults[kEepromSize] = {uint8_t(id), 3,   132, 5, 15, 100, 6,   90, 110,
+                                         135,         115, 30,  0, 0,  90,  110, 4};
   std::copy(std::begin(defaults), std::end(defaults), eeprom.begin());
 }
 

@@ -26,7 +26,7 @@ class PowerSupply : public ServiceDevice {
   uint8_t current = 12;
   uint8_t batteryVoltage = 132;
   // Items 3 to 10.
-  uint32_t timePowered = 93784;  // s
+  uint32_t timePowered = 93784;   // s
   uint32_t timeOnBattery = 3600;  // s
   uint32_t switchOns = 12;
   uint32_t switchesToBattery = 3;

@@ -63,8 +63,7 @@ TEST_F(ZdrojBusTest, ReadTakesSeventeenBytesInBlocksOfEightAndLeavesTheEntry) {
   std::vector<uint8_t> image;
   ASSERT_TRUE(ReadFormDevice(kZdrojFormKind, 0, "vychozi", Enter(), Enable(), image));
   EXPECT_EQ(image, supply->eeprom);
-  EXPECT_EQ(MemoryRequests(),
-            (std::vector<std::vector<int>>{{4, 0, 8}, {4, 8, 8}, {4, 16, 1}}));
+  EXPECT_EQ(MemoryRequests(), (std::vector<std::vector<int>>{{4, 0, 8}, {4, 8, 8}, {4, 16, 1}}));
   EXPECT_TRUE(enabled);
   EXPECT_FALSE(progress.visible);
   EXPECT_NE(std::find(progress.titles.begin(), progress.titles.end(), "Čtu zařízení"),
@@ -102,8 +101,7 @@ TEST_F(ZdrojBusTest, WriteUnderTheOldIdMovesTheDeviceToTheNewOne) {
   EXPECT_EQ(supply->eeprom[1], 3);
   EXPECT_EQ(supply->eeprom[2], 232);
   EXPECT_EQ(Devices()[0].Zmena, 0);
-  EXPECT_EQ(MemoryRequests(),
-            (std::vector<std::vector<int>>{{3, 0, 8}, {3, 8, 8}, {3, 16, 1}}));
+  EXPECT_EQ(MemoryRequests(), (std::vector<std::vector<int>>{{3, 0, 8}, {3, 8, 8}, {3, 16, 1}}));
   // The first block went to the old ID, the rest to the new one.
   std::vector<int> dests;
   for (const sim::Bytes& f : bus.SentOnBus())
@@ -136,16 +134,19 @@ TEST_F(ZdrojBusTest, TypedPasswordServesOneCommandOnly) {
 }
 
 TEST_F(ZdrojBusTest, ConfigureAllWritesUnderTheEntryId) {
+  progress.Show("Konfiguruji");  // the run's progress window
   Devices()[0].Zmena = 1;
   Devices()[0].Record<TZdroj>()->MaxProud = 22;
   const ZdrojImage img = EncodeZdroj(*Devices()[0].Record<TZdroj>(), 10);
-  ASSERT_TRUE(WriteConfigureAllEntry(kZdrojFormKind, 0, std::vector<uint8_t>(img.begin(), img.end())));
+  ASSERT_TRUE(
+      WriteConfigureAllEntry(kZdrojFormKind, 0, std::vector<uint8_t>(img.begin(), img.end())));
   EXPECT_EQ(supply->eeprom[4], 22);
   EXPECT_EQ(Devices()[0].Zmena, 0);
 
   Devices()[0].Zmena = 1;
   for (int n = 1; n <= 5; ++n) supply->FailRequest(n, sim::MemoryDevice::Fault::Silent);
-  EXPECT_FALSE(WriteConfigureAllEntry(kZdrojFormKind, 0, std::vector<uint8_t>(img.begin(), img.end())));
+  EXPECT_FALSE(
+      WriteConfigureAllEntry(kZdrojFormKind, 0, std::vector<uint8_t>(img.begin(), img.end())));
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Chyba při zápisu dat"}));
   EXPECT_EQ(Devices()[0].Zmena, 1);
 }
@@ -164,20 +165,20 @@ class ZdrojStavTest : public ZdrojBusTest {
 
   void SetUp() override {
     ZdrojBusTest::SetUp();
-    poller = std::make_unique<ZdrojStavPoller>(ZdrojStavView{
-        .setLabel = [this](ZdrojStavLabel l, const std::string& t) { labels[l] = t; },
-        .setLed =
-            [this](ZdrojStavLed l, bool lit) {
-              leds[l] = lit;
-              if (l == ZdrojStavLed::Yellow) yellowHistory.push_back(lit);
-            },
-        .showWarning = [this](bool s) { warning = s; },
-        .visible = [this] { return visible; },
-        .close =
-            [this] {
-              visible = false;
-              ++closes;
-            }});
+    poller = std::make_unique<ZdrojStavPoller>(
+        ZdrojStavView{.setLabel = [this](ZdrojStavLabel l, const std::string& t) { labels[l] = t; },
+                      .setLed =
+                          [this](ZdrojStavLed l, bool lit) {
+                            leds[l] = lit;
+                            if (l == ZdrojStavLed::Yellow) yellowHistory.push_back(lit);
+                          },
+                      .showWarning = [this](bool s) { warning = s; },
+                      .visible = [this] { return visible; },
+                      .close =
+                          [this] {
+                            visible = false;
+                            ++closes;
+                          }});
   }
   void TearDown() override {
     poller.reset();

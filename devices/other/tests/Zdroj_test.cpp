@@ -225,8 +225,7 @@ TEST_F(ZdrojTest, QuestionsAcceptOnYesAndStopSilentlyOnNo) {
   const std::vector<Question> cases = {
       {"ZapinaciProud 1.0", [](ZdrojFields& f) { f.ZapinaciProud = "1.0"; }, MsgKind::Warning,
        "Zapínací proud nad 0.9 A může poškodit zdroj nebo připojené zařízení." + risk},
-      {"PovolenePretizeni 21", [](ZdrojFields& f) { f.PovolenePretizeni = "21"; },
-       MsgKind::Warning,
+      {"PovolenePretizeni 21", [](ZdrojFields& f) { f.PovolenePretizeni = "21"; }, MsgKind::Warning,
        "Povolené přetížení nad 20 ms může poškodit zdroj nebo připojené zařízení." + risk},
       {"MinAku 4.9",
        [](ZdrojFields& f) {
@@ -235,8 +234,7 @@ TEST_F(ZdrojTest, QuestionsAcceptOnYesAndStopSilentlyOnNo) {
        },
        MsgKind::Error,
        "Vybití akumulátoru pod 5V značně zkracuje jeho životnost, opravdu to chcete povolit?"},
-      {"KonecNabijeni 14.6",
-       [](ZdrojFields& f) { f.KonecNabijeni = "14.6"; }, MsgKind::Error,
+      {"KonecNabijeni 14.6", [](ZdrojFields& f) { f.KonecNabijeni = "14.6"; }, MsgKind::Error,
        "Nabíjet by se nemělo nad 14.5 V. Chcete to povolit?"},
       {"NabijeciProud 1.51", [](ZdrojFields& f) { f.NabijeciProud = "1.51"; }, MsgKind::Error,
        "Pro používaný akumulátor 8Ah by proud neměl překročit 1.5A. Chcete to povolit (máte "
@@ -329,11 +327,10 @@ TEST_F(ZdrojTest, ProjectKeysRoundTripWithoutGlobalInfo) {
   IniFile ini;
   SaveZdrojProject(e, ini, "Device0");
   const std::vector<std::string> keys = ini.ReadSection("Device0");
-  EXPECT_EQ(keys, (std::vector<std::string>{"Info", "MaxProud", "ZapinaciProud", "CasZkratu",
-                                            "CasZapinani", "PovolenePretizeni", "MinAku",
-                                            "PocatekNabijeni", "KonecNabijeni", "Obnoveni",
-                                            "NabijeciProud", "CasovacVypnuti", "HlaseniAku",
-                                            "ReakceNaZkrat"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      "Info", "MaxProud", "ZapinaciProud", "CasZkratu", "CasZapinani",
+                      "PovolenePretizeni", "MinAku", "PocatekNabijeni", "KonecNabijeni", "Obnoveni",
+                      "NabijeciProud", "CasovacVypnuti", "HlaseniAku", "ReakceNaZkrat"}));
   TZarizeni loaded;
   loaded.Typ = kZdrojType;
   loaded.Parametry = MakeRecord<TZdroj>();
@@ -362,8 +359,8 @@ TEST_F(ZdrojTest, SelectionCheckNamesWhatIsLost) {
   EXPECT_EQ(CheckFormSelection(0, 19), nullptr);
   Devices()[1].Parametry.reset();
   EXPECT_EQ(CheckFormSelection(1, kZdrojType), nullptr);
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{kLostSelectionText, kLostRecordText,
-                                                  kLostRecordText}));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{kLostSelectionText, kLostRecordText, kLostRecordText}));
   for (const auto& m : ui.messages) EXPECT_EQ(m.buttons, unsigned(mbAbort));
 }
 

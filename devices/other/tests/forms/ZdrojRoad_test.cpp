@@ -1,0 +1,148 @@
+// The whole road of a power supply on the demo bus, as a new user takes it:
+// scan, select, Přečíst, edit, Zapsat, read again, save and open the project,
+// configure all. With VEMO_SHOTS naming a folder every step is also grabbed
+// there as a PNG.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <cstdlib>
+#include <filesystem>
+
+#include "buslink/tests/support/TestPaths.h"
+#include "devices/other/ZdrojStavUnit.h"
+#include "devices/other/ZdrojUnit.h"
+#include "mainwindow/ConfigureAll.h"
+#include "mainwindow/Project.h"
+#include "mainwindow/tests/ProjectTestFamily.h"
+#include "devices/other/tests/forms/ZdrojFixture.h"
+#include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "sim/devices/PowerSupply.h"
+
+namespace vemo {
+namespace {
+
+// The demo bus file: from VEMO_SOURCE_DIR, else from the first folder above
+// the test binary that holds it.
+std::string DemoBusFile() {
+  const std::string rel = "/data/sim/demo.ini";
+  if (std::getenv("VEMO_SOURCE_DIR")) return testing::SourceDir() + rel;
+  for (QDir d(QCoreApplication::applicationDirPath());;) {
+    if (QFileInfo::exists(d.path() + QString::fromStdString(rel)))
+      return d.path().toStdString() + rel;
+    if (!d.cdUp()) return "." + rel;
+  }
+}
+
+class ZdrojRoadTest : public testing::ZdrojFixture {
+ protected:
+  std::string shots;
+  int shot = 0;
+
+  void SetUp() override {
+    ZdrojFixture::SetUp();
+    if (const char* d = std::getenv("VEMO_SHOTS")) {
+      shots = d;
+      QDir().mkpath(QString::fromStdString(shots));
+    }
+  }
+
+  void Grab(QWidget& w, const std::string& name) {
+    if (shots.empty()) return;
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%02d-", ++shot);
+    w.grab().save(QString::fromStdString(shots + "/" + prefix + name + ".png"));
+  }
+};
+
+TEST_F(ZdrojRoadTest, ScanReadEditWriteSaveOpenConfigure) {
+  sim::AddPowerSupplyFactory(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(DemoBusFile(), err)) << err;
+  auto* first = dynamic_cast<sim::PowerSupply*>(bus.Find(10));
+  ASSERT_NE(first, nullptr);
+  form->resize(640, 480);
+  form->show();
+
+  // Scan.
+  ASSERT_TRUE(form->FastSearch(1, 254));
+  ASSERT_GE(Devices().size(), 2u);
+  int index = -1, second = -1;
+  for (size_t i = 0; i < Devices().size(); ++i) {
+    if (Devices()[i].ID == 10) index = int(i);
+    if (Devices()[i].ID == 12) second = int(i);
+  }
+  ASSERT_GE(index, 0);
+  ASSERT_GE(second, 0);
+  Grab(*form, "scan");
+
+  // Select the supply: its form opens with the entry's values.
+  form->SetVypisItemIndex(index);
+  form->VypisClick();
+  ASSERT_TRUE(zdroj->isVisible());
+  Grab(*zdroj, "selected");
+
+  // Přečíst.
+  zdroj->ReadButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(zdroj->CasZkratuEdit->text(), "900");
+  Grab(*zdroj, "read");
+
+  // Change a field and write it.
+  zdroj->MaxProudEdit->setText("2.5");
+  zdroj->WriteButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(first->eeprom[4], 25);
+  EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
+  Grab(*form, "written-list");
+
+  // Read again: the device holds the change.
+  zdroj->MaxProudEdit->setText("");
+  zdroj->ReadButtonClick();
+  EXPECT_EQ(zdroj->MaxProudEdit->text(), "2.5");
+  Grab(*zdroj, "read-again");
+
+  // Status window, a few ticks.
+  ASSERT_TRUE(stav->Prepare(zdroj.get(), 10));
+  stav->show();
+  stav->Poller.Start();
+  clock.RunFor(1500);
+  EXPECT_EQ(stav->StavLabel->text(), "Stav: Zapnuto, napájení za sítě, nabíjení aku");
+  Grab(*stav, "status");
+  stav->BitBtn1Click();
+
+  // Save the project and open it again.
+  testing::TempFolder dir("zdroj_road");
+  const std::string path = dir.Path("demo.rediredi");
+  progress.Show("");
+  ASSERT_EQ(SaveProjectFile(path), SaveResult::Saved);
+  progress.Hide();
+  ClearDevices();
+  ASSERT_TRUE(OpenProjectFile(path));
+  ASSERT_GT(Devices().size(), size_t(index));
+  EXPECT_EQ(Devices()[size_t(index)].Record<TZdroj>()->MaxProud, 25);
+  form->SetVypisItemIndex(index);
+  form->VypisClick();
+  EXPECT_EQ(zdroj->MaxProudEdit->text(), "2.5");
+  Grab(*form, "opened-project");
+
+  // Configure all: the second supply gets its record too.
+  Devices()[size_t(second)].Record<TZdroj>()->CasZkratu = 1500;
+  ui.messages.clear();
+  form->KonfigurovatButtonClick();
+  auto* other = dynamic_cast<sim::PowerSupply*>(bus.Find(12));
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->eeprom[1], 1500 >> 8);
+  EXPECT_EQ(other->eeprom[2], 1500 & 0xFF);
+  EXPECT_EQ(Devices()[size_t(second)].Zmena, 0);
+  EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
+  EXPECT_EQ(first->eeprom[4], 25);
+  Grab(*form, "configured");
+}
+
+}  // namespace
+}  // namespace vemo
