@@ -15,30 +15,6 @@ using test::WithSum;
 
 class CallDeviceTest : public test::SimBusTest {
  protected:
-  // Carries `frame` with `flag`; the configurator's replies within `ms`, then
-  // every stored frame, polled and acknowledged one by one.
-  struct Result {
-    Bytes replies;
-    std::vector<Bytes> frames;
-  };
-  Result Exchange(Bytes frame, uint8_t flag, int ms = 20) {
-    Send(Carry(std::move(frame), flag));
-    Result r{ReadAll(ms), {}};
-    r.frames = Drain();
-    return r;
-  }
-  std::vector<Bytes> Drain() {
-    std::vector<Bytes> frames;
-    while (bus.StoredFrames() > 0) {
-      Send({2, 2});
-      Bytes polled = ReadAll(20);
-      if (polled.empty() || polled[0] != 5) break;
-      frames.emplace_back(polled.begin() + 1, polled.end());
-      Send({3, 2});
-      ReadAll(5);
-    }
-    return frames;
-  }
   static Bytes Report(uint8_t id, uint8_t state, uint8_t arg = 0) {
     return WithSum({3, 255, id, 8, state, state, arg, 0});
   }
