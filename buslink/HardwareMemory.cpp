@@ -26,6 +26,18 @@ uint8_t Hi(int32_t a) {
   return uint8_t((a / 256) % 256);
 }
 
+// Write parameters: 16-bit address, count, then the data, zero-padded to
+// `wireSize` bytes.
+std::vector<uint8_t> AddressedData(int32_t address, const uint8_t* data, int32_t count,
+                                   int32_t wireSize) {
+  std::vector<uint8_t> p(size_t(wireSize) + 3, 0);
+  p[0] = Lo(address);
+  p[1] = Hi(address);
+  p[2] = uint8_t(count);
+  std::memcpy(p.data() + 3, data, size_t(count));
+  return p;
+}
+
 void PutAddress32(uint8_t* p, int32_t address) {
   const uint32_t a = uint32_t(address);
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(a >> (8 * i));
@@ -144,11 +156,7 @@ int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t 
   return RunBlockLoop(len, block, [&](const TransferBlock& b) {
     const int32_t a = address + b.offset;
     // Always a whole block on the wire; the count byte says how much of it counts.
-    std::vector<uint8_t> p(size_t(block) + 3, 0);
-    p[0] = Lo(a);
-    p[1] = Hi(a);
-    p[2] = uint8_t(b.size);
-    std::memcpy(p.data() + 3, buf + b.offset, size_t(b.size));
+    const std::vector<uint8_t> p = AddressedData(a, buf + b.offset, b.size, block);
     BuildConfigRequest(frame, current, kPcId, 0, ccWriteEE, p.data(), int32_t(p.size()),
                        kUsbFlagWrite);
     if (!RequestWithTries(frame, answerCmd, current, kMemWriteMs, kMemTries, answer)) return false;
@@ -236,11 +244,7 @@ int32_t WriteDeviceFlash(int32_t id, int32_t len, int32_t address, int32_t progr
   TBuf frame{}, answer{};
   return RunBlockLoop(len, block, [&](const TransferBlock& b) {
     const int32_t a = address + b.offset;
-    std::vector<uint8_t> p(size_t(b.size) + 3);
-    p[0] = Lo(a);
-    p[1] = Hi(a);
-    p[2] = uint8_t(b.size);
-    std::memcpy(p.data() + 3, data + b.offset, size_t(b.size));
+    const std::vector<uint8_t> p = AddressedData(a, data + b.offset, b.size, b.size);
     BuildConfigRequest(frame, id, kPcId, 0, ccWriteFlash, p.data(), int32_t(p.size()),
                        kUsbFlagWrite);
     if (!RequestWithTries(frame, answerCmd, id, kFlashWriteMs, kMemTries, answer)) return false;
