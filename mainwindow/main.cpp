@@ -14,6 +14,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/CodeTable.h"
 #include "buslink/HesloUnit.h"
+#include "buslink/InvertovatSpektrumUnit.h"
 #include "buslink/Nastavenikonf2Unit.h"
 #include "buslink/OpravneniUnit.h"
 #include "buslink/ProgressUnit.h"
@@ -24,6 +25,7 @@
 #include "buslink/TextEditUnit.h"
 #include "buslink/UlozitKonfiguraciUnit.h"
 #include "buslink/WaitUnit.h"
+#include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "mainwindow/AboutUnit.h"
@@ -61,6 +63,10 @@ const vemo::FormFactory kForms[] = {
      }},
     {"TUlozitKonfiguraciForm",
      &vemo::MakeForm<vemo::TUlozitKonfiguraciForm, &vemo::UlozitKonfiguraciForm>},
+    {"TInvertovatSpektrumForm",
+     &vemo::MakeForm<vemo::TInvertovatSpektrumForm, &vemo::InvertovatSpektrumForm>},
+    {"TZadatVyrazSpektrumForm",
+     &vemo::MakeForm<vemo::TZadatVyrazSpektrumForm, &vemo::ZadatVyrazSpektrumForm>},
     {"TSelectForm", &vemo::MakeForm<vemo::TSelectForm, &vemo::SelectForm>},
 };
 
