@@ -15,6 +15,7 @@
 #include "buslink/CodeTable.h"
 #include "buslink/HesloUnit.h"
 #include "buslink/Nastavenikonf2Unit.h"
+#include "buslink/NotaUnit.h"
 #include "buslink/OpravneniUnit.h"
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtDialogPorts.h"
@@ -23,6 +24,7 @@
 #include "buslink/SpojeniUnit.h"
 #include "buslink/TextEditUnit.h"
 #include "buslink/UlozitKonfiguraciUnit.h"
+#include "buslink/VyberZvukuUnit.h"
 #include "buslink/WaitUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -42,6 +44,7 @@ namespace {
 const vemo::FormFactory kForms[] = {
     {"TMainForm", &vemo::MakeForm<vemo::TMainForm, &vemo::MainForm>},
     {"TPridatForm", &vemo::MakeForm<vemo::TPridatForm, &vemo::PridatForm>},
+    {"TNotaForm", &vemo::MakeForm<vemo::TNotaForm, &vemo::NotaForm>},
     {"TProgressForm", &vemo::MakeForm<vemo::TProgressForm, &vemo::ProgressForm>},
     {"TSpojeniForm", &vemo::MakeForm<vemo::TSpojeniForm, &vemo::SpojeniForm>},
     {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
@@ -51,6 +54,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
+    {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
     {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
     {"THesloForm",
      [] {
