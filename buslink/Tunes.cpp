@@ -24,8 +24,7 @@ std::vector<std::string> SplitItems(const std::string& value) {
   if (value.empty()) return items;
   const std::string list = value + ",";
   size_t start = 0;
-  for (size_t comma = list.find(','); comma != std::string::npos;
-       comma = list.find(',', start)) {
+  for (size_t comma = list.find(','); comma != std::string::npos; comma = list.find(',', start)) {
     items.push_back(list.substr(start, comma - start));
     start = comma + 1;
   }
@@ -46,7 +45,8 @@ constexpr char kSection[] = "Melodie";
 // The table as the devices hold it, built entry by entry.
 class SoundTableBuilder {
  public:
-  constexpr void Add(uint8_t sound, uint8_t loop, std::initializer_list<std::pair<int, int>> notes) {
+  constexpr void Add(uint8_t sound, uint8_t loop,
+                     std::initializer_list<std::pair<int, int>> notes) {
     Put(sound);
     Put(loop);
     Put(uint8_t(notes.size()));
@@ -136,15 +136,30 @@ int32_t NoteNameToDivider(const std::string& name) {
   if (name.size() < 2) return 0;
   double base = 0;
   switch (std::toupper(static_cast<unsigned char>(name[0]))) {
-    case 'C': base = 264; break;
-    case 'D': base = 297; break;
-    case 'E': base = 330; break;
-    case 'F': base = 352; break;
-    case 'G': base = 396; break;
-    case 'A': base = 440; break;
+    case 'C':
+      base = 264;
+      break;
+    case 'D':
+      base = 297;
+      break;
+    case 'E':
+      base = 330;
+      break;
+    case 'F':
+      base = 352;
+      break;
+    case 'G':
+      base = 396;
+      break;
+    case 'A':
+      base = 440;
+      break;
     case 'B':
-    case 'H': base = 495; break;
-    default: return 0;
+    case 'H':
+      base = 495;
+      break;
+    default:
+      return 0;
   }
   if (name[1] < '3' || name[1] > '8') return 0;
   const int octave = name[1] - '0';
@@ -157,21 +172,28 @@ int32_t NoteNameToDivider(const std::string& name) {
 std::vector<uint8_t> RenderNotes(const std::vector<RenderNote>& notes) {
   int64_t total = 0;
   for (const RenderNote& n : notes) total += std::max<int64_t>(n.samples, 0);
-  std::vector<uint8_t> samples;
-  samples.reserve(size_t(total));
+  std::vector<uint8_t> samples(static_cast<size_t>(total));
+  uint8_t* out = samples.data();
   bool level = false;
   for (const RenderNote& n : notes) {
-    const bool rest = n.divider == 0;
-    const int64_t half =
-        rest ? -1 : RoundHalfEven((n.divider + 1) * 64 / kDeviceClock * kTuneSampleRate * 0.5);
-    int64_t counter = half;
-    for (int64_t i = 0; i < n.samples; ++i) {
-      samples.push_back(rest ? kTuneSilence : level ? 192 : 64);
-      // A half period of 0 (and a rest) never toggles.
-      if (counter > 0 && --counter == 0) {
-        counter = half;
-        level = !level;
-      }
+    if (n.samples <= 0) continue;
+    if (n.divider == 0) {
+      // A rest never toggles and leaves the level as it was.
+      out = std::fill_n(out, n.samples, kTuneSilence);
+      continue;
+    }
+    const int64_t half = RoundHalfEven((n.divider + 1) * 64 / kDeviceClock * kTuneSampleRate * 0.5);
+    if (half == 0) {
+      // Divider 1: no tone, a constant level.
+      out = std::fill_n(out, n.samples, level ? 192 : 64);
+      continue;
+    }
+    // The level toggles after every `half` samples, counted from the note's start.
+    for (int64_t left = n.samples; left > 0;) {
+      const int64_t run = std::min(left, half);
+      out = std::fill_n(out, run, level ? 192 : 64);
+      left -= run;
+      if (run == half) level = !level;
     }
   }
   return samples;

@@ -112,10 +112,14 @@ int TuneStreamCallback(const void*, void* output, unsigned long frameCount,
   };
   // An empty tune would loop without end.
   if (size == 0 || size_t(d.position) >= size) return complete(0);
-  for (unsigned long i = 0; i < frameCount; ++i) {
-    out[i] = d.samples[size_t(d.position++)];
+  unsigned long i = 0;
+  while (i < frameCount) {
+    const size_t run = std::min<size_t>(frameCount - i, size - size_t(d.position));
+    std::memcpy(out + i, d.samples.data() + d.position, run);
+    i += run;
+    d.position += int32_t(run);
     if (size_t(d.position) < size) continue;
-    if (!player->Loop()) return complete(i + 1);
+    if (!player->Loop()) return complete(i);
     d.position = 0;
   }
   return paContinue;

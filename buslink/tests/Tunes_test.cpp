@@ -17,8 +17,8 @@ TEST(NoteNames, DividerToName) {
     int divider;
     const char* name;
   } cases[] = {
-      {130, "A4"}, {0, "H8"}, {1, "H8"},  // 28 800 Hz lies above every band
-      {255, "A3"},                        // 225 Hz
+      {130, "A4"}, {0, "H8"},   {1, "H8"},    // 28 800 Hz lies above every band
+      {255, "A3"},                            // 225 Hz
       {64, "A5"},  {217, "C4"}, {218, "H3"},  // 263.0 Hz is still below 264
   };
   for (const auto& c : cases) {
@@ -34,9 +34,9 @@ TEST(NoteNames, NameToDivider) {
     const char* name;
     int divider;
   } cases[] = {
-      {"c4", 217}, {"C3", 435}, {"a4", 130}, {"H8", 6},   {"B4", 115}, {"h4", 115},
+      {"c4", 217}, {"C3", 435}, {"a4", 130}, {"H8", 6}, {"B4", 115}, {"h4", 115},
       {"C8x", 13},  // characters after the octave are ignored
-      {"X4", 0},   {"C9", 0},   {"C2", 0},   {"C", 0},   {"", 0},     {"4C", 0},
+      {"X4", 0},   {"C9", 0},   {"C2", 0},   {"C", 0},  {"", 0},     {"4C", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(NoteNameToDivider(c.name), c.divider) << c.name;
 }
@@ -53,8 +53,7 @@ TEST(Render, SquareWaveOfTheHalfPeriod) {
   // Divider 255: 225 Hz, half period 49 samples.
   const std::vector<uint8_t> s = RenderTune({{255, 1}});
   ASSERT_EQ(s.size(), 220u);
-  for (size_t i = 0; i < s.size(); ++i)
-    ASSERT_EQ(s[i], (i / 49) % 2 ? 192 : 64) << i;
+  for (size_t i = 0; i < s.size(); ++i) ASSERT_EQ(s[i], (i / 49) % 2 ? 192 : 64) << i;
 }
 
 TEST(Render, DividerOneIsConstantAndRestIsSilence) {
@@ -162,8 +161,9 @@ TEST_F(MelodieFileTest, SavedFileReadsBackTheSameColumns) {
   const std::string text = Read();
   EXPECT_EQ(text.rfind("[Melodie]\r\nNoty=", 0), 0u) << text;
   EXPECT_NE(text.find("\r\nDelky=0.10,0.10,0.10,2.5,0.10,"), std::string::npos) << text;
-  EXPECT_NE(text.find("\r\nPamet=100,101,102,103,104,105,106,107,108,109,110,111,112,113,114,115\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\r\nPamet=100,101,102,103,104,105,106,107,108,109,110,111,112,113,114,115\r\n"),
+      std::string::npos)
       << text;
   const MelodieColumns back = LoadMelodieFile(path);
   EXPECT_EQ(back.noty, c.noty);

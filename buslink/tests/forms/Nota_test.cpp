@@ -122,9 +122,9 @@ TEST_F(NotaFormTest, BadValuesAreRefusedAndNothingPlays) {
     const char* text;
     const char* message;
   } cases[] = {
-      {3, "256", "Špatně zadané tóny"},  {3, "x", "Špatně zadané tóny"},
-      {3, "-1", "Špatně zadané tóny"},   {3, "", "Špatně zadané tóny"},
-      {2, "0", "Špatně zadané délky"},   {2, "2.56", "Špatně zadané délky"},
+      {3, "256", "Špatně zadané tóny"},   {3, "x", "Špatně zadané tóny"},
+      {3, "-1", "Špatně zadané tóny"},    {3, "", "Špatně zadané tóny"},
+      {2, "0", "Špatně zadané délky"},    {2, "2.56", "Špatně zadané délky"},
       {2, "0,10", "Špatně zadané délky"}, {2, "", "Špatně zadané délky"},
   };
   for (const auto& c : cases) {

@@ -37,14 +37,31 @@ TEST_F(VyberZvukuFormTest, Design) {
   EXPECT_EQ(form.windowTitle(), "Výběr zvuku");
   EXPECT_EQ(form.size(), QSize(456, 46));
   EXPECT_TRUE(form.VyberZvukuCB->isEditable());
-  const char* names[] = {
-      "Není",           "Obsazeno",          "Oznamovací tón",      "Selhalo",
-      "OK",             "Pípnutí",           "Konec hovoru",        "Zámek",
-      "Informace o vstupu", "Konfigurace",   "Ano",                 "Ne",
-      "Alarm",          "Alarm deaktivován", "Siréna",              "Není oprávnění",
-      "Master mód",     "Chyba",             "Potvrzení",           "Smazání/Odstranění",
-      "Test",           "Oprávněný přístup", "Neoprávněný přístup", "Alarm aktivován",
-      "Havárie"};
+  const char* names[] = {"Není",
+                         "Obsazeno",
+                         "Oznamovací tón",
+                         "Selhalo",
+                         "OK",
+                         "Pípnutí",
+                         "Konec hovoru",
+                         "Zámek",
+                         "Informace o vstupu",
+                         "Konfigurace",
+                         "Ano",
+                         "Ne",
+                         "Alarm",
+                         "Alarm deaktivován",
+                         "Siréna",
+                         "Není oprávnění",
+                         "Master mód",
+                         "Chyba",
+                         "Potvrzení",
+                         "Smazání/Odstranění",
+                         "Test",
+                         "Oprávněný přístup",
+                         "Neoprávněný přístup",
+                         "Alarm aktivován",
+                         "Havárie"};
   ASSERT_EQ(form.VyberZvukuCB->count(), 25);
   for (int i = 0; i < 25; ++i) EXPECT_EQ(form.VyberZvukuCB->itemText(i), names[i]);
   EXPECT_FALSE(form.PlayBtn->icon().isNull());
@@ -60,8 +77,8 @@ TEST_F(VyberZvukuFormTest, SetAndGetSound) {
     const char* shown;
     int sound;
   } cases[] = {
-      {"7", 7, "Zámek", 7},   {"0", 0, "Není", 0},    {"24", 24, "Havárie", 24},
-      {"30", -1, "30", 30},   {"-3", -1, "-3", -3},   {"abc", -1, "abc", 0},
+      {"7", 7, "Zámek", 7},          {"0", 0, "Není", 0},  {"24", 24, "Havárie", 24},
+      {"30", -1, "30", 30},          {"-3", -1, "-3", -3}, {"abc", -1, "abc", 0},
       {"$10", 16, "Master mód", 16},  // the run-time library's integer texts
   };
   for (const auto& c : cases) {

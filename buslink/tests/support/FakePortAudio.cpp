@@ -23,30 +23,47 @@ FakePortAudio* FakePortAudio::current = nullptr;
 
 namespace {
 
-PaError Initialize() { return paNoError; }
-PaError Terminate() { return paNoError; }
-const char* ErrorText(PaError) { return "fake"; }
-PaDeviceIndex DefaultOutput() { return FakePortAudio::current->defaultDevice; }
+PaError Initialize() {
+  return paNoError;
+}
+PaError Terminate() {
+  return paNoError;
+}
+const char* ErrorText(PaError) {
+  return "fake";
+}
+PaDeviceIndex DefaultOutput() {
+  return FakePortAudio::current->defaultDevice;
+}
 const PaDeviceInfo* DeviceInfo(PaDeviceIndex d) {
   return d == paNoDevice ? nullptr : &FakePortAudio::current->deviceInfo;
 }
-PaError Open(PaStream** s, const PaStreamParameters* in, const PaStreamParameters* out,
-             double rate, unsigned long frames, PaStreamFlags flags, PaStreamCallback* cb,
-             void* user) {
+PaError Open(PaStream** s, const PaStreamParameters* in, const PaStreamParameters* out, double rate,
+             unsigned long frames, PaStreamFlags flags, PaStreamCallback* cb, void* user) {
   return FakePortAudio::current->OpenStream(s, out, rate, frames, flags, cb, user);
 }
-PaError OpenDefault(PaStream**, int, int, PaSampleFormat, double, unsigned long,
-                    PaStreamCallback*, void*) {
+PaError OpenDefault(PaStream**, int, int, PaSampleFormat, double, unsigned long, PaStreamCallback*,
+                    void*) {
   return paInternalError;
 }
 PaError SetFinished(PaStream* s, PaStreamFinishedCallback* cb) {
   return FakePortAudio::current->SetFinished(s, cb);
 }
-PaError Start(PaStream* s) { return FakePortAudio::current->Start(s); }
-PaError Stop(PaStream* s) { return FakePortAudio::current->Stop(s); }
-PaError Abort(PaStream* s) { return FakePortAudio::current->Stop(s); }
-PaError Close(PaStream* s) { return FakePortAudio::current->Close(s); }
-PaError IsActive(PaStream*) { return 0; }
+PaError Start(PaStream* s) {
+  return FakePortAudio::current->Start(s);
+}
+PaError Stop(PaStream* s) {
+  return FakePortAudio::current->Stop(s);
+}
+PaError Abort(PaStream* s) {
+  return FakePortAudio::current->Stop(s);
+}
+PaError Close(PaStream* s) {
+  return FakePortAudio::current->Close(s);
+}
+PaError IsActive(PaStream*) {
+  return 0;
+}
 
 }  // namespace
 
