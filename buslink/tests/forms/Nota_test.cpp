@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -285,6 +287,25 @@ TEST_F(NotaFormTest, SaveThatFailsSaysSo) {
   ui.fileAnswers.push_back({true, path});
   form.SaveBtn->click();
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + path + " se nepodařilo uložit"});
+}
+
+// The editor holding a tune, saved as a PNG when VEMO_SCREENSHOT_DIR is set.
+TEST_F(NotaFormTest, Screenshot) {
+  TMelodie tune;
+  for (int d : {217, 193, 172, 162, 144, 130, 115, 108, 0, 108, 115, 130, 144, 162, 172, 217})
+    tune.push_back({uint8_t(d), uint8_t(d ? 25 : 50)});
+  Fill(tune);
+  form.OpakovatCB->setChecked(true);
+  form.show();
+  QApplication::processEvents();
+  const QImage img = form.grab().toImage();
+  EXPECT_EQ(img.size(), QSize(741, 165));
+  const QByteArray dir = qgetenv("VEMO_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    EXPECT_TRUE(img.save(QString::fromLocal8Bit(dir) + "/nota.png"));
+  }
+  form.hide();
 }
 
 }  // namespace

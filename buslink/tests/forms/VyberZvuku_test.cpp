@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -163,6 +166,21 @@ TEST_F(VyberZvukuFormTest, WithoutTheAudioLibraryNothingHappens) {
   AudioLib().AudioState = kAudioReady;
   TNotaForm::StopTune();
   EXPECT_EQ(audio.Opened(), 1);
+}
+
+// The picker, saved as a PNG when VEMO_SCREENSHOT_DIR is set.
+TEST_F(VyberZvukuFormTest, Screenshot) {
+  form.SetSound("21");
+  form.show();
+  QApplication::processEvents();
+  const QImage img = form.grab().toImage();
+  EXPECT_EQ(img.size(), QSize(456, 46));
+  const QByteArray dir = qgetenv("VEMO_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    EXPECT_TRUE(img.save(QString::fromLocal8Bit(dir) + "/vyberzvuku.png"));
+  }
+  form.hide();
 }
 
 }  // namespace
