@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -14,6 +12,7 @@
 #include "buslink/NotaUnit.h"
 #include "buslink/tests/forms/FormInput.h"
 #include "buslink/tests/forms/ModalRun.h"
+#include "buslink/tests/forms/Screenshot.h"
 #include "buslink/tests/support/FakePortAudio.h"
 #include "buslink/tests/support/FakePorts.h"
 
@@ -296,16 +295,7 @@ TEST_F(NotaFormTest, Screenshot) {
     tune.push_back({uint8_t(d), uint8_t(d ? 25 : 50)});
   Fill(tune);
   form.OpakovatCB->setChecked(true);
-  form.show();
-  QApplication::processEvents();
-  const QImage img = form.grab().toImage();
-  EXPECT_EQ(img.size(), QSize(741, 165));
-  const QByteArray dir = qgetenv("VEMO_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) {
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    EXPECT_TRUE(img.save(QString::fromLocal8Bit(dir) + "/nota.png"));
-  }
-  form.hide();
+  EXPECT_EQ(testing::GrabScreenshot(form, "nota.png").size(), QSize(741, 165));
 }
 
 }  // namespace

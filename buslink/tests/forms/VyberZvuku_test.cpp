@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QImage>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -11,6 +9,7 @@
 #include "buslink/NotaUnit.h"
 #include "buslink/VyberZvukuUnit.h"
 #include "buslink/tests/forms/ModalRun.h"
+#include "buslink/tests/forms/Screenshot.h"
 #include "buslink/tests/support/FakePortAudio.h"
 #include "buslink/tests/support/FakePorts.h"
 
@@ -171,16 +170,7 @@ TEST_F(VyberZvukuFormTest, WithoutTheAudioLibraryNothingHappens) {
 // The picker, saved as a PNG when VEMO_SCREENSHOT_DIR is set.
 TEST_F(VyberZvukuFormTest, Screenshot) {
   form.SetSound("21");
-  form.show();
-  QApplication::processEvents();
-  const QImage img = form.grab().toImage();
-  EXPECT_EQ(img.size(), QSize(456, 46));
-  const QByteArray dir = qgetenv("VEMO_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) {
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    EXPECT_TRUE(img.save(QString::fromLocal8Bit(dir) + "/vyberzvuku.png"));
-  }
-  form.hide();
+  EXPECT_EQ(testing::GrabScreenshot(form, "vyberzvuku.png").size(), QSize(456, 46));
 }
 
 }  // namespace
