@@ -23,7 +23,7 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/QtPlacement.h"
 #include "mainwindow/AboutUnit.h"
-#include "mainwindow/AudioLibrary.h"
+#include "buslink/AudioLibrary.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/QtDeviceList.h"
 #include "mainwindow/DevTypes.h"

@@ -16,6 +16,7 @@
 #include "buslink/HesloUnit.h"
 #include "buslink/InvertovatSpektrumUnit.h"
 #include "buslink/Nastavenikonf2Unit.h"
+#include "buslink/NotaUnit.h"
 #include "buslink/OpravneniUnit.h"
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtDialogPorts.h"
@@ -24,6 +25,7 @@
 #include "buslink/SpojeniUnit.h"
 #include "buslink/TextEditUnit.h"
 #include "buslink/UlozitKonfiguraciUnit.h"
+#include "buslink/VyberZvukuUnit.h"
 #include "buslink/WaitUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
@@ -44,6 +46,7 @@ namespace {
 const vemo::FormFactory kForms[] = {
     {"TMainForm", &vemo::MakeForm<vemo::TMainForm, &vemo::MainForm>},
     {"TPridatForm", &vemo::MakeForm<vemo::TPridatForm, &vemo::PridatForm>},
+    {"TNotaForm", &vemo::MakeForm<vemo::TNotaForm, &vemo::NotaForm>},
     {"TProgressForm", &vemo::MakeForm<vemo::TProgressForm, &vemo::ProgressForm>},
     {"TSpojeniForm", &vemo::MakeForm<vemo::TSpojeniForm, &vemo::SpojeniForm>},
     {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
@@ -53,6 +56,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
+    {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
     {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
     {"THesloForm",
      [] {

@@ -14,7 +14,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/Nastavenikonf2Unit.h"
 #include "buslink/tests/support/FakePorts.h"
-#include "mainwindow/AudioLibrary.h"
+#include "buslink/AudioLibrary.h"
 #include "mainwindow/Interface.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/tests/InterfaceDrivers.h"

@@ -15,7 +15,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/FakePorts.h"
-#include "mainwindow/AudioLibrary.h"
+#include "buslink/AudioLibrary.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainUnit.h"
 #include "sim/SimBus.h"
