@@ -10,16 +10,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 
 #include "buslink/tests/support/TestPaths.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
+#include "devices/other/tests/forms/ZdrojFixture.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/Project.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
-#include "devices/other/tests/forms/ZdrojFixture.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/PowerSupply.h"
 
@@ -142,6 +144,54 @@ TEST_F(ZdrojRoadTest, ScanReadEditWriteSaveOpenConfigure) {
   EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
   EXPECT_EQ(first->eeprom[4], 25);
   Grab(*form, "configured");
+}
+
+// Scan, open ID 10 with a click, right-click ID 12 (and below the last line),
+// press Změnit: the right button selects nothing, so the open form and the
+// list's selection stay on ID 10 and Změnit changes that entry.
+TEST_F(ZdrojRoadTest, ARightClickLeavesTheSelectionAndTheOpenFormTogether) {
+  sim::AddPowerSupplyFactory(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(DemoBusFile(), err)) << err;
+  form->resize(640, 480);
+  form->show();
+  ASSERT_TRUE(form->FastSearch(1, 254));
+  int index = -1, second = -1;
+  for (size_t i = 0; i < Devices().size(); ++i) {
+    if (Devices()[i].ID == 10) index = int(i);
+    if (Devices()[i].ID == 12) second = int(i);
+  }
+  ASSERT_GE(index, 0);
+  ASSERT_GE(second, 0);
+  const TZdroj before12 = *Devices()[size_t(second)].Record<TZdroj>();
+  QWidget* viewport = form->Vypis->viewport();
+  const auto centre = [&](int row) {
+    return form->Vypis->visualRect(form->VypisModel->index(row)).center();
+  };
+
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(index));
+  ASSERT_EQ(form->VypisItemIndex(), index);
+  ASSERT_TRUE(zdroj->isVisible());
+  ASSERT_EQ(zdroj->IDEdit->text(), "10");
+
+  QTest::mouseClick(viewport, Qt::RightButton, {}, centre(second));
+  EXPECT_EQ(form->VypisItemIndex(), index);
+  const QRect last = form->Vypis->visualRect(form->VypisModel->index(int(Devices().size()) - 1));
+  const QPoint below(last.center().x(), last.bottom() + 10);
+  ASSERT_TRUE(viewport->rect().contains(below));
+  QTest::mouseClick(viewport, Qt::RightButton, {}, below);
+  EXPECT_EQ(form->VypisItemIndex(), index);
+  EXPECT_TRUE(zdroj->isVisible());
+  EXPECT_EQ(zdroj->IDEdit->text(), "10");
+
+  zdroj->CasZkratuEdit->setText("1200");
+  zdroj->ZmenitButton->click();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
+  EXPECT_EQ(Devices()[size_t(index)].ID, 10);
+  EXPECT_EQ(Devices()[size_t(index)].Record<TZdroj>()->CasZkratu, 1200);
+  EXPECT_EQ(Devices()[size_t(index)].Zmena, 1);
+  EXPECT_EQ(Devices()[size_t(second)].ID, 12);
+  EXPECT_EQ(*Devices()[size_t(second)].Record<TZdroj>(), before12);
 }
 
 }  // namespace
