@@ -59,27 +59,32 @@ class ZdrojRoadTest : public testing::ZdrojFixture {
     std::snprintf(prefix, sizeof prefix, "%02d-", ++shot);
     w.grab().save(QString::fromStdString(shots + "/" + prefix + name + ".png"));
   }
+
+  // The demo bus scanned with the window shown; the list rows of the
+  // supplies 10 and 12.
+  void ScanTheDemoBus(int& index, int& second) {
+    sim::AddPowerSupplyFactory(bus);
+    std::string err;
+    ASSERT_TRUE(bus.LoadBusFile(DemoBusFile(), err)) << err;
+    form->resize(640, 480);
+    form->show();
+    ASSERT_TRUE(form->FastSearch(1, 254));
+    index = second = -1;
+    for (size_t i = 0; i < Devices().size(); ++i) {
+      if (Devices()[i].ID == 10) index = int(i);
+      if (Devices()[i].ID == 12) second = int(i);
+    }
+    ASSERT_GE(index, 0);
+    ASSERT_GE(second, 0);
+  }
 };
 
 TEST_F(ZdrojRoadTest, ScanReadEditWriteSaveOpenConfigure) {
-  sim::AddPowerSupplyFactory(bus);
-  std::string err;
-  ASSERT_TRUE(bus.LoadBusFile(DemoBusFile(), err)) << err;
+  // Scan.
+  int index = -1, second = -1;
+  ASSERT_NO_FATAL_FAILURE(ScanTheDemoBus(index, second));
   auto* first = dynamic_cast<sim::PowerSupply*>(bus.Find(10));
   ASSERT_NE(first, nullptr);
-  form->resize(640, 480);
-  form->show();
-
-  // Scan.
-  ASSERT_TRUE(form->FastSearch(1, 254));
-  ASSERT_GE(Devices().size(), 2u);
-  int index = -1, second = -1;
-  for (size_t i = 0; i < Devices().size(); ++i) {
-    if (Devices()[i].ID == 10) index = int(i);
-    if (Devices()[i].ID == 12) second = int(i);
-  }
-  ASSERT_GE(index, 0);
-  ASSERT_GE(second, 0);
   Grab(*form, "scan");
 
   // Select the supply: its form opens with the entry's values.
@@ -150,19 +155,8 @@ TEST_F(ZdrojRoadTest, ScanReadEditWriteSaveOpenConfigure) {
 // press Změnit: the right button selects nothing, so the open form and the
 // list's selection stay on ID 10 and Změnit changes that entry.
 TEST_F(ZdrojRoadTest, ARightClickLeavesTheSelectionAndTheOpenFormTogether) {
-  sim::AddPowerSupplyFactory(bus);
-  std::string err;
-  ASSERT_TRUE(bus.LoadBusFile(DemoBusFile(), err)) << err;
-  form->resize(640, 480);
-  form->show();
-  ASSERT_TRUE(form->FastSearch(1, 254));
   int index = -1, second = -1;
-  for (size_t i = 0; i < Devices().size(); ++i) {
-    if (Devices()[i].ID == 10) index = int(i);
-    if (Devices()[i].ID == 12) second = int(i);
-  }
-  ASSERT_GE(index, 0);
-  ASSERT_GE(second, 0);
+  ASSERT_NO_FATAL_FAILURE(ScanTheDemoBus(index, second));
   const TZdroj before12 = *Devices()[size_t(second)].Record<TZdroj>();
   QWidget* viewport = form->Vypis->viewport();
   const auto centre = [&](int row) {
