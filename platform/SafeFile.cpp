@@ -37,17 +37,13 @@ std::string SaveTarget(const std::string& path) {
   return path;
 }
 
+// A file or folder marked read-only by its bits, or one this process may not
+// write.
 bool ReadOnly(const std::string& file, const struct stat& st) {
   return (st.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
 }  // namespace
-
-bool IsReadOnlyFile(const std::string& path) {
-  const std::string target = SaveTarget(path);
-  struct stat st {};
-  return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ReadOnly(target, st);
-}
 
 bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOnly) {
   const std::string target = SaveTarget(path);
@@ -59,6 +55,9 @@ bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOn
   const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.empty()) return false;
+  struct stat dirSt {};
+  if (::stat(dir.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode) || ReadOnly(dir, dirSt))
+    return false;
 
   static unsigned counter = 0;
   std::string tmp;

@@ -335,14 +335,17 @@ TEST(IniFileTest, SaveInReadOnlyFolderFailsAndKeepsTheOldFile) {
   TempDir dir;
   const fs::path p = dir / "old.ini";
   WriteFile(p, "[S]\nK=old\n");
+  // The folder's bits decide, also for root.
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (::access(dir.path().c_str(), W_OK) == 0) {
-    GTEST_SKIP() << "running with rights that ignore folder permissions";
-  }
   IniFile ini(p.string());
   ini.WriteString("S", "K", "new");
   EXPECT_FALSE(ini.UpdateFile());
   EXPECT_EQ(ReadFile(p), "[S]\nK=old\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  IniFile fresh((dir / "new.ini").string());
+  fresh.WriteString("S", "K", "v");
+  EXPECT_FALSE(fresh.UpdateFile());
+  EXPECT_FALSE(fs::exists(dir / "new.ini"));
 }
 
 // The permission bits decide, also for a process (root) that the system
