@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "buslink/Hardware.h"
 #include "buslink/CodeTable.h"
+#include "buslink/Hardware.h"
 #include "buslink/HesloUnit.h"
 #include "buslink/InvertovatSpektrumUnit.h"
 #include "buslink/Nastavenikonf2Unit.h"
@@ -35,6 +35,7 @@
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/PridatUnit.h"
+#include "mainwindow/ProgramFamilies.h"
 #include "platform/usb/CompositeDriver.h"
 #include "platform/usb/FtdiDriver.h"
 #include "sim/SimBus.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
   const QStringList qargs = QCoreApplication::arguments();
   for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
 
-  vemo::RegisterZdrojFamily();
+  vemo::RegisterProgramFamilies();
   std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
   // From here on the progress window is the cancel flag and password prompts
   // use the shared password dialog.
