@@ -234,7 +234,10 @@ class Parser {
     }
     double real = 0;
     int64_t whole = 0;
-    if (TryStrToFloat(s, real)) {
+    // A number here takes leading blanks only: "1 +2" is an error, although
+    // form fields accept trailing blanks.
+    const bool trailingBlank = !s.empty() && (s.back() == ' ' || s.back() == '\t');
+    if (!trailingBlank && TryStrToFloat(s, real)) {
       node.Value = real;
     } else if (TryStrToInt64(s, whole)) {
       node.Value = double(whole);
