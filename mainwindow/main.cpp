@@ -121,8 +121,6 @@ int main(int argc, char** argv) {
   vemo::SetPorts({&dialogUi, vemo::ProgressForm, &clock});
   ui.parent = vemo::MainForm;
   QObject::connect(vemo::MainForm, &vemo::TMainForm::Closed, &app, &QApplication::quit);
-  vemo::MainForm->show();
-  // Without a window manager nothing activates the window by itself.
   // For the start-up benchmark: leave once the window has been painted, and
   // keep its first activation (the interface search) out of the measurement.
   StartupProbe probe;
