@@ -99,6 +99,7 @@ TAnalogMeter::~TAnalogMeter() = default;
 
 template <typename F>
 void TAnalogMeter::Write(F&& write) {
+  SyncSize();
   write(*model_);
   update();
 }
@@ -177,13 +178,19 @@ void TAnalogMeter::FollowBevelWidth() {
   setMinimumSize(least.width, least.height);
 }
 
-void TAnalogMeter::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (!model_) return;
+void TAnalogMeter::SyncSize() {
+  if (model_->Width() == width() && model_->Height() == height()) return;
   QImage next(width(), height(), QImage::Format_RGB32);
   next.fill(palette().color(QPalette::Window));
   picture_ = next;
-  Write([this](AnalogMeterModel& m) { m.Resize(width(), height()); });
+  model_->Resize(width(), height());
+}
+
+void TAnalogMeter::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!model_) return;
+  SyncSize();
+  update();
 }
 
 void TAnalogMeter::changeEvent(QEvent* event) {

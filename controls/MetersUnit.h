@@ -94,6 +94,9 @@ class TAnalogMeter : public QWidget {
   template <typename F>
   void Write(F&& write);
   void FollowBevelWidth();
+  // Gives the model and the picture the widget's size (a hidden widget gets
+  // its resize event only when shown).
+  void SyncSize();
 
   QImage picture_;
   std::unique_ptr<Canvas> canvas_;

@@ -23,6 +23,10 @@ QPalette::ColorRole SystemRole(TColor c) {
       return QPalette::ButtonText;
     case 15:
       return QPalette::Button;
+    case 16:
+      return QPalette::Dark;
+    case 20:
+      return QPalette::Light;
     default:
       return QPalette::Window;
   }
