@@ -320,9 +320,14 @@ void AnalogMeterModel::DrawScale(bool withNumbers) {
 void AnalogMeterModel::EraseNeedle(double position) {
   if (!canvas_) return;
   Batch batch(*canvas_);
+  // The needle was drawn clipped to the face; erasing it must not paint the
+  // frame around it.
+  const std::optional<Rect> saved = canvas_->Clip();
+  canvas_->SetClip(innerRect_);
   canvas_->SetBrush(background_);
   canvas_->SetPen(background_, needleWidth_);
   canvas_->Line({width_ / 2, centerY_}, NeedleEnd(position));
+  canvas_->SetClip(saved);
 }
 
 }  // namespace vemo

@@ -141,6 +141,7 @@ class AnalogMeterModel {
   // --- drawing
   void Paint();
   void DrawScale(bool withNumbers);
+  // Draws the needle at `position` again in the background, within the face.
   void EraseNeedle(double position);
 
  private:

@@ -280,7 +280,7 @@ TEST_F(MeterTest, PositionErasesTheOldNeedleFirst) {
   EXPECT_EQ(lines.front().color, clBlack);  // erased in the background
   EXPECT_EQ(lines.front().width, 3);
   EXPECT_EQ(lines.front().b, meter.PointAt(83, std::numbers::pi / 4));
-  EXPECT_FALSE(lines.front().clip);
+  EXPECT_EQ(lines.front().clip, meter.InnerRect());  // never on the frame
   EXPECT_EQ(lines.back().color, clWhite);
   EXPECT_EQ(lines.back().b, meter.PointAt(83, 0));  // the middle points up
   EXPECT_TRUE(canvas.Texts().empty());              // no caption, no numbers
