@@ -184,6 +184,16 @@ TEST_F(LeverSwitchTest, PaintsTheLeverAtItsEnd) {
   EXPECT_EQ(At(sw, 10, 6), QColor(Qt::red));
 }
 
+TEST(LeverSwitchHiddenTest, ATurnBeforeShowingKeepsTheSizes) {
+  TLeverSwitch sw;  // a hidden widget gets its resize event when shown
+  sw.SetOrientation(udHorizontal);
+  sw.show();
+  QApplication::processEvents();
+  EXPECT_EQ(sw.size(), QSize(56, 20));
+  EXPECT_EQ(sw.LeverWidth(), 10);
+  EXPECT_EQ(sw.LeverHeight(), 20);
+}
+
 TEST(PushPullSwitchTest, ConstructedStateAndFaces) {
   TPushPullSwitch sw;
   sw.show();
