@@ -42,6 +42,7 @@ class NullProgress : public ProgressPort {
   void SetGauge(int, int, int) override {}
   void SetGauge2(bool, int, int, int) override {}
   bool Gauge2Visible() const override { return false; }
+  void SetColor(TColor) override {}
   bool v = false;
 };
 

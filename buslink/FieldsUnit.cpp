@@ -29,7 +29,9 @@
 #include "buslink/Fields.h"
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
+#include "controls/GroupsUnit.h"
 #include "platform/IniFile.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 namespace {
@@ -67,8 +69,10 @@ enum class Stored {
   Combo,
   Check,
   Memo,
+  RadioGroup,
   Spin,
   FloatSpin,
+  CheckGroup,
   RangeInput,
   FloatRangeInput,
   Date,
@@ -88,8 +92,10 @@ Stored Classify(const QWidget* w) {
   if (qobject_cast<const QCheckBox*>(w)) return Stored::Check;
   if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
     return Stored::Memo;
+  if (qobject_cast<const TRadioGroup*>(w)) return Stored::RadioGroup;
   if (qobject_cast<const QSpinBox*>(w)) return Stored::Spin;
   if (qobject_cast<const QDoubleSpinBox*>(w)) return Stored::FloatSpin;
+  if (qobject_cast<const TCheckGroup*>(w)) return Stored::CheckGroup;
   if (qobject_cast<const TRangeInput*>(w)) return Stored::RangeInput;
   if (qobject_cast<const TFloatRangeInput*>(w)) return Stored::FloatRangeInput;
   if (qobject_cast<const QDateEdit*>(w)) return Stored::Date;
@@ -117,9 +123,11 @@ void VisitChildren(QWidget* parent, const std::function<void(QWidget*)>& fn) {
 }
 
 // The control, then the controls it contains; the parts of compound widgets
-// (a combo's edit, a tab widget's bar) are not controls of the form.
+// (a combo's edit, a tab widget's bar, a group's item buttons) are not
+// controls of the form.
 void Visit(QWidget* w, const std::function<void(QWidget*)>& fn) {
   fn(w);
+  if (qobject_cast<TCustomItemGroup*>(w)) return;
   if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
     for (int i = 0; i < tabs->count(); ++i) Visit(tabs->widget(i), fn);
   } else if (auto* stack = qobject_cast<QStackedWidget*>(w)) {
@@ -338,11 +346,18 @@ void SaveControlToIni(QWidget* control, IniFile& ini, const std::string& section
       else
         ini.WriteString(section, key, S(static_cast<QTextEdit*>(control)->toPlainText()));
       break;
+    case Stored::RadioGroup:
+      ini.WriteInteger(section, key, static_cast<TRadioGroup*>(control)->ItemIndex());
+      break;
     case Stored::Spin:
       ini.WriteInteger(section, key, static_cast<QSpinBox*>(control)->value());
       break;
     case Stored::FloatSpin:
       ini.WriteString(section, key, IniRealText(static_cast<QDoubleSpinBox*>(control)->value()));
+      break;
+    case Stored::CheckGroup:
+      ini.WriteInt64(section, key,
+                     CheckGroupMask(static_cast<TCheckGroup*>(control)->CheckedItems()));
       break;
     case Stored::RangeInput:
       ini.WriteString(section, key, static_cast<TRangeInput*>(control)->Text());
@@ -388,6 +403,15 @@ void LoadControlFromIni(QWidget* control, IniFile& ini, const std::string& secti
       else
         static_cast<QTextEdit*>(control)->setPlainText(Q(text));
       break;
+    case Stored::RadioGroup: {
+      // Loading is no click: the form's reaction stays detached meanwhile.
+      auto* group = static_cast<TRadioGroup*>(control);
+      std::function<void()> onClick = std::move(group->OnClick);
+      group->OnClick = nullptr;
+      group->SetItemIndex(ini.ReadInteger(section, key, group->ItemIndex()));
+      group->OnClick = std::move(onClick);
+      break;
+    }
     case Stored::Spin: {
       auto* spin = static_cast<QSpinBox*>(control);
       spin->setValue(ini.ReadInteger(section, key, spin->value()));
@@ -396,6 +420,14 @@ void LoadControlFromIni(QWidget* control, IniFile& ini, const std::string& secti
     case Stored::FloatSpin: {
       double v = 0;
       if (ReadIniReal(text, v)) static_cast<QDoubleSpinBox*>(control)->setValue(v);
+      break;
+    }
+    case Stored::CheckGroup: {
+      auto* group = static_cast<TCheckGroup*>(control);
+      int64_t mask = 0;
+      if (!TryStrToInt64(text, mask)) break;  // unreadable: as if missing
+      for (int i = 0; i < group->ItemCount(); ++i)
+        group->SetChecked(i, CheckGroupItemChecked(mask, i));
       break;
     }
     case Stored::RangeInput:

@@ -80,6 +80,9 @@ void FocusControlOnPage(QWidget* control);
 // tab page, else the form's caption.
 std::string IniSection(const QWidget* control);
 
+// A TRadioGroup is stored as its item index (-1 none), a TCheckGroup as the
+// mask of its checked items (CheckGroupMask); their item buttons are not
+// controls of their own. Loading a radio group does not raise its OnClick.
 void SaveControlToIni(QWidget* control, IniFile& ini, const std::string& section);
 // A missing key leaves the control as it is.
 void LoadControlFromIni(QWidget* control, IniFile& ini, const std::string& section);

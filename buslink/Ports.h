@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/Graphics.h"
+
 namespace vemo {
 
 enum class MsgKind { Plain, Error, Warning, Information, Confirmation };
@@ -63,7 +65,12 @@ class ProgressPort {
   // The inner gauge, shown only while `visible`.
   virtual void SetGauge2(bool visible, int min = 0, int max = 100, int pos = 0) = 0;
   virtual bool Gauge2Visible() const = 0;
+  // Measurements colour the window kOverloadColor while the device reports an
+  // overload and give it back its own colours with clDefault.
+  virtual void SetColor(TColor color) = 0;
 };
+
+inline constexpr TColor kOverloadColor = clRed;
 
 using TimerId = int;
 

@@ -22,6 +22,7 @@ constexpr int kGauge2Height = 16;
 constexpr int kButtonTop = 72;
 constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 32;
+constexpr TColor kGauge1Fore = clLime;
 
 QString Q(const std::string& s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -41,7 +42,7 @@ TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent) {
   Gauge1->SetMaxValue(255);
   Gauge1->SetProgress(0);
   Gauge1->SetTextVisible(true);
-  Gauge1->SetForeColor(clLime);
+  Gauge1->SetForeColor(kGauge1Fore);
   Gauge1->SetBackColor(0xDCB9FF);
 
   Gauge2 = new TGauge(this);
@@ -124,6 +125,12 @@ void TProgressForm::SetGauge2(bool visible, int min, int max, int pos) {
   Gauge2->SetProgress(pos);
   Gauge2->setVisible(visible);
   if (visible && isVisible()) Gauge2->repaint();
+}
+
+void TProgressForm::SetColor(TColor color) {
+  color_ = color;
+  Gauge1->SetForeColor(color == clDefault ? kGauge1Fore : color);
+  if (isVisible()) Gauge1->repaint();
 }
 
 bool TProgressForm::Gauge2Visible() const {

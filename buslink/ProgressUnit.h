@@ -30,6 +30,10 @@ class TProgressForm : public QWidget, public ProgressPort {
 
   // Block transfers drive the inner gauge while it is shown.
   bool Gauge2Visible() const override;
+  // While a colour is set the main gauge's bar is painted in it; clDefault
+  // brings back its designed lime.
+  void SetColor(TColor color) override;
+  TColor Color() const { return color_; }
 
   TGauge* Gauge1 = nullptr;
   TGauge* Gauge2 = nullptr;
@@ -48,6 +52,7 @@ class TProgressForm : public QWidget, public ProgressPort {
   void LayOut();
 
   int designedLeft_ = 0;
+  TColor color_ = clDefault;
 };
 
 // The program-wide instance, created at start-up.

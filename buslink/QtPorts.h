@@ -47,6 +47,7 @@ class HeadlessProgress : public ProgressPort {
   void SetGauge(int, int, int) override {}
   void SetGauge2(bool v, int, int, int) override { gauge2_ = v; }
   bool Gauge2Visible() const override { return gauge2_; }
+  void SetColor(TColor) override {}
 
  private:
   bool visible_ = false;

@@ -1,6 +1,7 @@
 #include "controls/QtGraphics.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QRect>
 #include <QWidget>
 
@@ -22,6 +23,10 @@ QPalette::ColorRole SystemRole(TColor c) {
       return QPalette::ButtonText;
     case 15:
       return QPalette::Button;
+    case 16:
+      return QPalette::Dark;
+    case 20:
+      return QPalette::Light;
     default:
       return QPalette::Window;
   }
@@ -49,6 +54,22 @@ TColor FromQColor(const QColor& c) {
 
 QRect ToQRect(const Rect& r) {
   return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void DrawBevel(QPainter& painter, const QRect& r, bool raised, int width, const QWidget* widget) {
+  const QPalette pal = widget ? widget->palette() : QApplication::palette();
+  const QColor light = pal.color(QPalette::Light);
+  const QColor dark = pal.color(QPalette::Dark);
+  const QColor& topLeft = raised ? light : dark;
+  const QColor& bottomRight = raised ? dark : light;
+  for (int i = 0; i < width; ++i) {
+    const QRect b = r.adjusted(i, i, -i, -i);
+    if (b.width() <= 0 || b.height() <= 0) break;
+    painter.fillRect(b.left(), b.top(), b.width(), 1, topLeft);
+    painter.fillRect(b.left(), b.top(), 1, b.height(), topLeft);
+    painter.fillRect(b.left(), b.bottom(), b.width(), 1, bottomRight);
+    painter.fillRect(b.right(), b.top(), 1, b.height(), bottomRight);
+  }
 }
 
 }  // namespace vemo

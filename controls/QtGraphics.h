@@ -7,6 +7,7 @@
 #include "controls/GaugesModel.h"
 #include "controls/Graphics.h"
 
+class QPainter;
 class QWidget;
 class QRect;
 
@@ -22,5 +23,9 @@ TColor ToPlainColor(TColor c, const QWidget* widget = nullptr,
 TColor FromQColor(const QColor& c);
 // Platform rectangle (exclusive right and bottom) as a Qt rectangle.
 QRect ToQRect(const Rect& r);
+// A bevel `width` pixels wide inside `r`: light top and left, dark bottom and
+// right when raised, the other way round when lowered.
+void DrawBevel(QPainter& painter, const QRect& r, bool raised, int width,
+               const QWidget* widget = nullptr);
 
 }  // namespace vemo

@@ -22,6 +22,7 @@
 #include "buslink/FieldsUnit.h"
 #include "buslink/tests/support/FakePorts.h"
 #include "controls/EditsUnit.h"
+#include "controls/GroupsUnit.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -413,6 +414,107 @@ TEST_F(FormIniTest, AComboIsStoredByItsText) {
   ini.WriteString("Základní", "RezimCombo", "noc");
   LoadFormFromIni(&f.form, ini);
   EXPECT_EQ(f.RezimCombo->currentIndex(), 2);  // the item of that text, case ignored
+}
+
+// Radio and check groups: one key per group, never per item button.
+struct GroupForm {
+  TestForm f;
+  TRadioGroup* RezimRG = new TRadioGroup(f.page2);
+  TCheckGroup* VstupyCG = new TCheckGroup(f.page2);
+  TCheckGroup* VelkaCG = new TCheckGroup(f.group);
+  TRadioGroup* SkrytaRG = new TRadioGroup(f.page2);
+  int clicks = 0;
+
+  GroupForm() {
+    RezimRG->setObjectName("RezimRG");
+    VstupyCG->setObjectName("VstupyCG");
+    VelkaCG->setObjectName("VelkaCG");
+    SkrytaRG->setObjectName("SkrytaRG");
+    SkrytaRG->setProperty(kTagProperty, kNotStoredTag);
+    RezimRG->SetItems({"Vypnuto", "Den", "Noc"});
+    SkrytaRG->SetItems({"A", "B"});
+    VstupyCG->SetItems({"Vstup 1", "Vstup 2", "Vstup 3"});
+    std::vector<std::string> many;
+    for (int i = 0; i < 34; ++i) many.push_back("Bit " + std::to_string(i));
+    VelkaCG->SetItems(many);
+    RezimRG->OnClick = [this] { ++clicks; };
+  }
+};
+
+TEST_F(FormIniTest, GroupsStoreTheirIndexAndMask) {
+  GroupForm g;
+  g.RezimRG->SetItemIndex(2);
+  g.VstupyCG->SetChecked(0, true);
+  g.VstupyCG->SetChecked(2, true);
+  g.VelkaCG->SetChecked(31, true);
+  g.SkrytaRG->SetItemIndex(1);
+  IniFile ini = IniFile::FromString("");
+  SaveFormToIni(&g.f.form, ini);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ini.ReadString("Další", "RezimRG", "-"), "2");
+  EXPECT_EQ(ini.ReadString("Další", "VstupyCG", "-"), "5");
+  // Item 31 makes the sign-widened mask negative; the group box on the tab
+  // page stores into the form's section.
+  EXPECT_EQ(ini.ReadString("Nastavení", "VelkaCG", "-"), "-2147483648");
+  EXPECT_FALSE(ini.ValueExists("Další", "SkrytaRG"));
+  // The item buttons are no controls of the form.
+  for (const auto& section : ini.ReadSections())
+    for (const auto& key : ini.ReadSection(section)) EXPECT_NE(key, "") << section;
+
+  GroupForm back;
+  back.RezimRG->SetItemIndex(0);
+  back.clicks = 0;
+  back.VstupyCG->SetChecked(1, true);
+  back.VelkaCG->SetChecked(3, true);
+  IniFile in = IniFile::FromString(ini.ToString());
+  LoadFormFromIni(&back.f.form, in);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(back.RezimRG->ItemIndex(), 2);
+  EXPECT_EQ(back.clicks, 0);  // loading is no click
+  back.RezimRG->SetItemIndex(1);
+  EXPECT_EQ(back.clicks, 1);  // and the handler is attached again
+  EXPECT_EQ(back.VstupyCG->CheckedItems(), (std::vector<bool>{true, false, true}));
+  // Item 31's bit, widened, also covers items 32 and 33 (bits 0 and 1 of the
+  // mask are clear, so they stay off; item 3 is cleared).
+  std::vector<bool> want(34, false);
+  want[31] = true;
+  EXPECT_EQ(back.VelkaCG->CheckedItems(), want);
+  EXPECT_EQ(back.SkrytaRG->ItemIndex(), -1);
+}
+
+TEST_F(FormIniTest, GroupsLoadTheEdgesOfTheirValues) {
+  GroupForm g;
+  g.RezimRG->SetItemIndex(1);
+  g.VstupyCG->SetChecked(1, true);
+  // No item, an index the group lacks, a mask that wraps at 32 items, and
+  // values that are no numbers.
+  struct Case {
+    const char* radio;
+    const char* big;
+    int wantIndex;
+    std::vector<int> wantBig;
+  } const cases[] = {
+      {"-1", "1", -1, {0, 32}},
+      {"7", "-1", -1, {}},  // -1: every item; 7: kept (still -1 from the row above)
+      {"0", "x", 0, {}},    // unreadable mask: unchanged (all from the row above)
+      {"ab", "3", 0, {0, 1, 32, 33}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    IniFile ini = IniFile::FromString(std::string("[Další]\r\nRezimRG=") + c.radio +
+                                      "\r\n[Nastavení]\r\nVelkaCG=" + c.big + "\r\n");
+    LoadFormFromIni(&g.f.form, ini);
+    EXPECT_EQ(g.RezimRG->ItemIndex(), c.wantIndex);
+    if (std::string(c.big) == "-1" || std::string(c.big) == "x") {
+      for (int i = 0; i < 34; ++i) EXPECT_TRUE(g.VelkaCG->Checked(i)) << i;
+    } else {
+      std::vector<bool> want(34, false);
+      for (int i : c.wantBig) want[size_t(i)] = true;
+      EXPECT_EQ(g.VelkaCG->CheckedItems(), want);
+    }
+  }
+  EXPECT_EQ(g.VstupyCG->CheckedItems(), (std::vector<bool>{false, true, false}));  // no key
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(FormIniTest, AnUnknownClassIsReportedAlsoWithTheSkipMark) {

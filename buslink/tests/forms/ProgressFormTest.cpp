@@ -106,6 +106,23 @@ TEST_F(ProgressFormTest, SecondGaugeOnlyWhenAsked) {
   EXPECT_FALSE(form_.Gauge2Visible());
 }
 
+TEST_F(ProgressFormTest, OverloadColoursTheMainGaugeUntilTheDefaultComesBack) {
+  Progress().Show("Měřím");
+  Progress().SetGauge(0, 255, 128);
+  QApplication::processEvents();
+  const QPoint inBar(20, 5);  // inside the filled part, away from the text
+  EXPECT_EQ(form_.Gauge1->grab().toImage().pixelColor(inBar), QColor(Qt::green));
+
+  Progress().SetColor(kOverloadColor);
+  EXPECT_EQ(form_.Color(), 0x0000FFu);
+  EXPECT_EQ(form_.Gauge1->grab().toImage().pixelColor(inBar), QColor(Qt::red));
+  EXPECT_EQ(form_.Gauge2->ForeColor(), clBlue);  // the inner gauge keeps its colour
+
+  Progress().SetColor(clDefault);
+  EXPECT_EQ(form_.Gauge1->ForeColor(), clLime);
+  EXPECT_EQ(form_.Gauge1->grab().toImage().pixelColor(inBar), QColor(Qt::green));
+}
+
 // A block transfer as the bus link runs it: each block waits on the bus (and
 // lets window messages run there), then moves the gauge.
 int32_t FakeTransfer(TProgressForm& form, int32_t len, int32_t block,

@@ -58,6 +58,8 @@ class FakeProgress : public ProgressPort {
   int min = 0, max = 100, pos = 0;
   bool gauge2 = false;
   int min2 = 0, max2 = 100, pos2 = 0;
+  TColor color = clDefault;
+  std::vector<TColor> colors;  // every colour set
   // Called on every gauge update; a test hides the window here to press Stop.
   std::function<void(FakeProgress&)> onUpdate;
 
@@ -68,6 +70,10 @@ class FakeProgress : public ProgressPort {
   void SetGauge(int mn, int mx, int p) override;
   void SetGauge2(bool v, int mn, int mx, int p) override;
   bool Gauge2Visible() const override { return gauge2; }
+  void SetColor(TColor c) override {
+    color = c;
+    colors.push_back(c);
+  }
 };
 
 }  // namespace vemo::testing

@@ -3,11 +3,16 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
+#include "controls/MetersUnit.h"
+#include "controls/SwitchesUnit.h"
 
 namespace vemo {
 namespace {
@@ -112,6 +117,98 @@ TEST(ControlsScreenshotTest, EveryControlOnOneWindow) {
     QDir().mkpath(QString::fromLocal8Bit(dir));
     EXPECT_TRUE(img.save(QString::fromLocal8Bit(dir) + "/controls.png"));
   }
+}
+
+void SaveShot(QWidget& form, const char* name) {
+  const QImage img = form.grab().toImage();
+  EXPECT_EQ(img.size(), form.size());
+  const QByteArray dir = qgetenv("VEMO_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(QString::fromLocal8Bit(dir));
+  EXPECT_TRUE(img.save(QString::fromLocal8Bit(dir) + "/" + name));
+}
+
+QPixmap SwitchPicture(const QColor& face, const QString& text) {
+  QPixmap p(30, 50);
+  p.fill(face);
+  QPainter painter(&p);
+  painter.setPen(Qt::black);
+  painter.drawRect(0, 0, 29, 49);
+  painter.drawText(p.rect(), Qt::AlignCenter, text);
+  return p;
+}
+
+TEST(ControlsScreenshotTest, MeterAndSwitchesOnOneWindow) {
+  QWidget form;
+  form.resize(620, 330);
+  form.setAutoFillBackground(true);
+
+  auto* meter = new TAnalogMeter(&form);
+  meter->move(10, 10);
+  meter->SetMin(0);
+  meter->SetMax(100);
+  meter->SetAngle(120);
+  meter->SetCaption("Přeslech");
+  meter->SetPosition(35);
+
+  auto* big = new TAnalogMeter(&form);
+  big->setGeometry(270, 10, 340, 150);
+  big->SetMax(10);
+  big->SetAngle(240);
+  big->SetBevelWidth(3);
+  big->SetCaption("Napětí [V]");
+  big->SetPosition(7.5);
+
+  int x = 10;
+  for (bool on : {false, true}) {
+    auto* sw = new TImageSwitch(&form);
+    sw->move(x, 180);
+    sw->SetSwitchState(on);
+    x += 30;
+  }
+  auto* pictured = new TImageSwitch(&form);
+  pictured->move(x, 180);
+  pictured->SetOnImage(SwitchPicture(Qt::green, "ZAP"));
+  pictured->SetOffImage(SwitchPicture(Qt::lightGray, "VYP"));
+  pictured->SetSwitchState(true);
+  x += 45;
+
+  // Lever switches: off, on, turned, and one caught mid-way.
+  int64_t now = 0;
+  auto clock = [&now] { return now; };
+  TAniSwitch* moving[2] = {};
+  for (int i = 0; i < 4; ++i) {
+    auto* lever = new TLeverSwitch(&form);
+    lever->move(x, 180);
+    lever->SetTickSource(clock);
+    if (i == 1) lever->SetSwitchState(true);
+    if (i == 2) lever->SetOrientation(udHorizontal);
+    if (i == 3) {
+      lever->resize(40, 112);
+      moving[0] = lever;
+    }
+    x += lever->width() + 12;
+  }
+  // Rockers: off, on, mid-way, and turned.
+  for (int i = 0; i < 4; ++i) {
+    auto* rocker = new TPushPullSwitch(&form);
+    rocker->move(x, 180);
+    rocker->SetTickSource(clock);
+    if (i == 1) rocker->SetSwitchState(true);
+    if (i == 2) moving[1] = rocker;
+    if (i == 3) rocker->SetOrientation(udHorizontal);
+    x += rocker->width() + 12;
+  }
+  form.show();
+  // Caught on the way to on: one step at the click, one at the first tick.
+  for (TAniSwitch* sw : moving) QTest::mouseClick(sw, Qt::LeftButton);
+  now = 50;
+  for (TAniSwitch* sw : moving) {
+    sw->TimerTick();
+    EXPECT_EQ(sw->Model().Step(), 1);
+    EXPECT_FALSE(sw->SwitchState());
+  }
+  SaveShot(form, "meter_switches.png");
 }
 
 }  // namespace
