@@ -311,6 +311,21 @@ TEST_F(LinkTest, PollBusFrameTakesAQueuedFrameWithoutAck) {
   EXPECT_EQ(CountWrites({28, 2}), 1);
 }
 
+TEST_F(LinkTest, PollBusFrameEndsWhenWaitFramesKeepComing) {
+  // A device keeps asking for 200 ms more, every 150 ms; the reply to the
+  // poll with its first Wait frame is already waiting.
+  AlignToMs();
+  ReplyIn(0, Reply5({10, 255, 30, 7, 0, 200, 0}));
+  for (int at = 150; at < 6000; at += 150)
+    bus.InjectWaitFrame(30, 200, clock.NowUs() + at * 1000);
+  clock.SleepMs(5);
+  const int64_t t0 = clock.NowMs();
+  TBuf buf{};
+  EXPECT_FALSE(PollBusFrame(7, 12, buf.data()));
+  // Ten times the 200 ms the Wait frames asked for, once the poll has left.
+  EXPECT_EQ(clock.NowMs() - t0, 1 + 2000);
+}
+
 TEST_F(LinkTest, UnplugBlocksTheDriverUntilCleared) {
   bus.Unplug();
   uint8_t b[2] = {0, 2};
