@@ -9,6 +9,7 @@
 
 #include "buslink/Ports.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 namespace {
@@ -253,34 +254,8 @@ bool LoadCodeTable(const std::string& path) {
 }
 
 bool SaveCodeTable(const std::string& path, const TCodeTable& table) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return false;
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + "/." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0600) == 0;
-  size_t done = 0;
-  while (ok && done < table.size()) {
-    const ssize_t n = ::write(fd, table.data() + done, table.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += size_t(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  return SaveFileSafely(
+      path, std::string_view(reinterpret_cast<const char*>(table.data()), table.size()), true);
 }
 
 }  // namespace vemo

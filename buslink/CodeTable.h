@@ -76,7 +76,8 @@ bool ReadCodeTableFile(const std::string& path, TCodeTable& table, std::string& 
 // keeps the table in use.
 bool LoadCodeTable(const std::string& path);
 // Writes `table` through a temporary file renamed over the target, owner-only
-// (code tables are secrets). False when the save failed; the old file stays.
+// (code tables are secrets). False when the save failed or the file is
+// read-only; the old file stays.
 bool SaveCodeTable(const std::string& path, const TCodeTable& table);
 
 }  // namespace vemo

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "buslink/Ports.h"
+#include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -185,6 +187,12 @@ std::string IniRealText(double value) {
 
 bool ReadIniReal(const std::string& text, double& value) {
   return TryStrToFloat(text, value);
+}
+
+bool SaveIniFileOrReport(IniFile& ini) {
+  if (ini.UpdateFile()) return true;
+  Ui().MessageBox(MsgKind::Error, "Soubor " + ini.FileName() + " se nepodařilo uložit", mbOK);
+  return false;
 }
 
 }  // namespace vemo

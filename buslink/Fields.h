@@ -10,6 +10,8 @@
 
 namespace vemo {
 
+class IniFile;
+
 // "Chyba - " + name + " (min-max)".
 std::string RangeErrorText(const std::string& name, int32_t min, int32_t max);
 // The same with min and max in fixed notation with `decimals` digits.
@@ -68,5 +70,10 @@ bool CheckGroupItemChecked(int64_t stored, int itemIndex);
 // same value ("." as separator).
 std::string IniRealText(double value);
 bool ReadIniReal(const std::string& text, double& value);
+
+// Writes a settings or project file the user chose. A failed save (also of a
+// read-only file, which stays as it was) shows (error, OK) "Soubor " + the
+// path + " se nepodařilo uložit" and returns false.
+bool SaveIniFileOrReport(IniFile& ini);
 
 }  // namespace vemo

@@ -28,7 +28,7 @@ using TBuf = std::array<uint8_t, kBufSize>;
 
 // Program-wide link state; tests create it fresh with ResetHardware().
 struct HardwareState {
-  UsbLink usb;              // UsbHandle is usb.IsOpen(); UsbErrorText is usb.ErrorText()
+  UsbLink usb;  // UsbHandle is usb.IsOpen(); UsbErrorText is usb.ErrorText()
   int32_t HardwareKind = 0;
   bool LineShort = false;
   int32_t HwDelta = -1;
@@ -160,7 +160,10 @@ int32_t OpenConfigSession(int32_t id);
 // stTooLong, without sending, for a password over kMaxPasswordBytes.
 int32_t OpenConfigSessionPassword(int32_t id, const std::string& password);
 int32_t CloseConfigSession(int32_t id);
+// The ping, and on its answer a 50 ms pause for the configurator to settle.
 int32_t PingConfigurator();
+// The ping alone: for callers that pause after it as they need.
+int32_t PingConfiguratorNoPause();
 int32_t SetConfiguratorAddress(int32_t address);
 
 // --- configurator commands

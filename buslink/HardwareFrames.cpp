@@ -123,7 +123,7 @@ int32_t CloseConfigSession(int32_t id) {
   return SendWithTries(frame.data(), id, caDone, [](const uint8_t*) { return stOk; });
 }
 
-int32_t PingConfigurator() {
+int32_t PingConfiguratorNoPause() {
   ClearUsbError();
   if (!IsUsbConnected()) return stNotConnected;
   TBuf frame{};
@@ -132,12 +132,15 @@ int32_t PingConfigurator() {
   SendConfiguratorFrame(frame.data());
   if (LinkLost()) return stNotConnected;
   TBuf reply{};
-  if (WaitConfiguratorReply(255, kConfiguratorMs, reply.data())) {
-    Clock().SleepMs(kConfiguratorMs);
-    return stOk;
-  }
+  if (WaitConfiguratorReply(255, kConfiguratorMs, reply.data())) return stOk;
   // LineShort is left as the last bus wait set it.
   return NoAnswerStatus();
+}
+
+int32_t PingConfigurator() {
+  const int32_t r = PingConfiguratorNoPause();
+  if (r == stOk) Clock().SleepMs(kConfiguratorMs);
+  return r;
 }
 
 int32_t SetConfiguratorAddress(int32_t address) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -78,8 +79,18 @@ bool QtUi::PromptPassword(const std::string& caption, const std::string& prompt,
 bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
   QString dir = Q(req.initialDir);
   if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
-  QString f = QFileDialog::getOpenFileName(parent, Q(req.title), dir, Q(req.filter));
-  if (f.isEmpty()) return false;
+  QFileDialog dlg(parent, Q(req.title), dir, Q(req.filter));
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  // A name typed without an extension opens the file with the default one.
+  if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Q(req.defaultExt));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  QString f = dlg.selectedFiles().first();
+  // A platform dialog may hand the typed name back as it stands.
+  const QString ext = Q(req.defaultExt);
+  if (!ext.isEmpty() && !QFileInfo(f).fileName().contains('.') && !QFileInfo::exists(f) &&
+      QFileInfo::exists(f + "." + ext))
+    f += "." + ext;
   path = f.toStdString();
   return true;
 }

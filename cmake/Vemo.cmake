@@ -42,3 +42,26 @@ function(vemo_tests)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VEMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# vemo_fuzz(NAME <n> CORPUS <dir> LIBS <libs...> [SOURCES <sources...>])
+# tests/fuzz/<n>_fuzz.cpp of the calling folder: a replay test that feeds the
+# target its seeds and corpus on every test run, linked with LIBS; with
+# VEMO_FUZZ the libFuzzer binary, built from SOURCES (the reader's own sources,
+# so that they carry the fuzzer's coverage) and FUZZ_LIBS.
+function(vemo_fuzz)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "LIBS;SOURCES;FUZZ_LIBS" ${ARGN})
+  set(target_source "${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/${F_NAME}_fuzz.cpp")
+  if(VEMO_BUILD_TESTS)
+    add_executable(${F_NAME}_fuzz_replay ${target_source}
+                   ${PROJECT_SOURCE_DIR}/platform/tests/fuzz/ReplayMain.cpp)
+    target_link_libraries(${F_NAME}_fuzz_replay PRIVATE ${F_LIBS})
+    add_test(NAME ${F_NAME}_fuzz_replay COMMAND ${F_NAME}_fuzz_replay ${F_CORPUS})
+  endif()
+  if(VEMO_FUZZ)
+    add_executable(${F_NAME}_fuzz ${target_source} ${F_SOURCES})
+    target_include_directories(${F_NAME}_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${F_NAME}_fuzz PRIVATE ${F_FUZZ_LIBS})
+    target_compile_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -g)
+    target_link_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  endif()
+endfunction()

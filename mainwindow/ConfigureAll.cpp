@@ -46,7 +46,8 @@ bool LinkReady() {
     return false;
   }
   PurgeUsb();
-  if (PingConfigurator() != stOk) {
+  // The run's own 200 ms pause follows the answer, not the ping's 50 ms.
+  if (PingConfiguratorNoPause() != stOk) {
     ShowError(kConfiguratorSilentText);
     return false;
   }

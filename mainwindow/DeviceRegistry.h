@@ -4,8 +4,9 @@
 // entry; there is no per-type switch anywhere else.
 //
 // How a family registers: its forms unit defines one Register...Family()
-// function, which main.cpp calls at start-up before the forms are created
-// (tests call it, or register a family of their own). It makes one call that
+// function, which RegisterProgramFamilies() (ProgramFamilies.cpp) calls at
+// start-up before the forms are created (tests call it, or register a family
+// of their own). It makes one call that
 // names the family's codes and fills the slots it has:
 //
 //   RegisterDeviceFamily({
@@ -18,6 +19,7 @@
 //       .form = "TZdrojForm",
 //       .showForm = [](TZarizeni& e, int32_t) { ... ZdrojForm->show(); },
 //       .hideForm = [] { if (ZdrojForm) ZdrojForm->hide(); },
+//       .helpPages = {"Zdroj\\Zdroj.html"},
 //   });
 //
 // Codes that share a record but not a form (7 and 70/71) register twice, one
@@ -91,6 +93,10 @@ struct DeviceFamily {
   std::string form{};
   std::function<void(TZarizeni& entry, int32_t index)> showForm{};
   std::function<void()> hideForm{};
+
+  // Every help page the family's forms open, as they pass it to the help
+  // opener (relative to the working folder, which is data/ when shipped).
+  std::vector<std::string> helpPages{};
 };
 
 void RegisterDeviceFamily(DeviceFamily family);

@@ -17,16 +17,17 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <initializer_list>
 
 #include "buslink/CodeTable.h"
 #include "buslink/Hardware.h"
 #include "buslink/HelpUnit.h"
 #include "buslink/QtPlacement.h"
 #include "mainwindow/AboutUnit.h"
-#include "mainwindow/AudioLibrary.h"
+#include "buslink/AudioLibrary.h"
+#include "mainwindow/DevTypes.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/QtDeviceList.h"
-#include "mainwindow/DevTypes.h"
 
 namespace vemo {
 
@@ -259,8 +260,8 @@ void TMainForm::BuildMenus() {
   HardwareMenu->addSeparator();
   KonfigurovatMI = MakeItem(HardwareMenu, "KonfigurovatMI", "Konfigurovat");
   HardwareMenu->addSeparator();
-  ZakazMI = MakeItem(HardwareMenu, "ZakazMI", "Zakázat všechny");
-  PovolMI = MakeItem(HardwareMenu, "PovolMI", "Povolit všechny");
+  ZakazatMI = MakeItem(HardwareMenu, "ZakazatMI", "Zakázat všechny");
+  PovolitMI = MakeItem(HardwareMenu, "PovolitMI", "Povolit všechny");
   HardwareMenu->addSeparator();
   NastaveniHWMI = MakeItem(HardwareMenu, "NastaveniHWMI", "Nastavení HW");
   HardwareMenu->addSeparator();
@@ -385,6 +386,53 @@ void TMainForm::ZmenyMIClick() {
 
 void TMainForm::AboutMIClick() {
   if (AboutForm) AboutForm->ShowModal();
+}
+
+ListCommandsLock::ListCommandsLock(TMainForm& f) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           f.ProhledatButton, f.KonfigurovatButton, f.PridatButton, f.OdebratButton, f.SmazatButton,
+           f.VzorButton, f.OtevritButton, f.UlozitButton, f.NastavitHeslaBtn, f.HeslaButton,
+           f.ServisBtn, f.ProhledatUSB, f.DeviceSelect, f.ZakazBtn, f.PovolBtn, f.FirmwareBtn,
+           f.NastaveniHWBtn})
+    Off(w);
+  for (QAction* a : {f.OtevritMI,
+                     f.UlozitMI,
+                     f.ProhledatMI,
+                     f.RychleProhledatItem,
+                     f.RychleProhledatCteniItem,
+                     f.FastScanItem,
+                     f.FastScanReadItem,
+                     f.ReadItems,
+                     f.KonfigurovatMI,
+                     f.ZakazatMI,
+                     f.PovolitMI,
+                     f.NastaveniHWMI,
+                     f.FirmwareMI,
+                     f.VybratFirmwareMI,
+                     f.ScanProhledatMI,
+                     f.ScanRychleProhledatMI,
+                     f.ScanRychleProhledatCteniMI,
+                     f.ScanSeznamMI,
+                     f.ScanSeznamCteniMI,
+                     f.ScanReadItemsMI})
+    Off(a);
+}
+
+ListCommandsLock::~ListCommandsLock() {
+  for (auto& [w, on] : widgets_) w->setEnabled(on);
+  for (auto& [a, on] : actions_) a->setEnabled(on);
+}
+
+void ListCommandsLock::Off(QWidget* w) {
+  if (!w) return;
+  widgets_.emplace_back(w, w->isEnabled());
+  w->setEnabled(false);
+}
+
+void ListCommandsLock::Off(QAction* a) {
+  if (!a) return;
+  actions_.emplace_back(a, a->isEnabled());
+  a->setEnabled(false);
 }
 
 bool TMainForm::HexView() const {

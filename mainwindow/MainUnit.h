@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "buslink/Ports.h"
@@ -104,7 +105,7 @@ class TMainForm : public QMainWindow {
   bool ConfigureEntry(int32_t Index);
 
   // --- controls
-  QLabel* Label1 = nullptr;  // "ID a typ"
+  QLabel* Label1 = nullptr;     // "ID a typ"
   TVypisView* Vypis = nullptr;  // the device list (MainUnitDevices.cpp)
   DeviceListModel* VypisModel = nullptr;
   QPushButton* ProhledatButton = nullptr;
@@ -145,8 +146,8 @@ class TMainForm : public QMainWindow {
   QAction* FastScanReadItem = nullptr;
   QAction* ReadItems = nullptr;
   QAction* KonfigurovatMI = nullptr;
-  QAction* ZakazMI = nullptr;
-  QAction* PovolMI = nullptr;
+  QAction* ZakazatMI = nullptr;
+  QAction* PovolitMI = nullptr;
   QAction* NastaveniHWMI = nullptr;
   QAction* FirmwareMI = nullptr;
   QAction* VybratFirmwareMI = nullptr;
@@ -255,6 +256,25 @@ class TMainForm : public QMainWindow {
   void RebuildBlockMenu();
 
   bool shown_ = false;
+  // The DeviceSelect item of the interface OpenInterface opened, -1 when none.
+  int openIndex_ = -1;
+};
+
+// While bus work, a save or an open runs, the commands that change the device
+// list or the link, or start other bus work, are off: the work walks the list
+// by position while window events run. Each is restored as it was.
+class ListCommandsLock {
+ public:
+  explicit ListCommandsLock(TMainForm& f);
+  ~ListCommandsLock();
+  ListCommandsLock(const ListCommandsLock&) = delete;
+  ListCommandsLock& operator=(const ListCommandsLock&) = delete;
+
+ private:
+  void Off(QWidget* w);
+  void Off(QAction* a);
+  std::vector<std::pair<QWidget*, bool>> widgets_;
+  std::vector<std::pair<QAction*, bool>> actions_;
 };
 
 // The main window; filled by the main block and never changed afterwards.

@@ -16,9 +16,9 @@ namespace vemo {
 
 void TMainForm::ConnectCallCommands() {
   connect(ZakazBtn, &QPushButton::clicked, this, &TMainForm::ZakazBtnClick);
-  connect(ZakazMI, &QAction::triggered, this, &TMainForm::ZakazBtnClick);
+  connect(ZakazatMI, &QAction::triggered, this, &TMainForm::ZakazBtnClick);
   connect(PovolBtn, &QPushButton::clicked, this, &TMainForm::PovolBtnClick);
-  connect(PovolMI, &QAction::triggered, this, &TMainForm::PovolBtnClick);
+  connect(PovolitMI, &QAction::triggered, this, &TMainForm::PovolBtnClick);
   connect(VybreneBM, &QAction::triggered, this, &TMainForm::VybreneBMClick);
   for (QPushButton* b : {ZakazBtn, PovolBtn}) {
     b->setEnabled(true);
@@ -26,7 +26,7 @@ void TMainForm::ConnectCallCommands() {
   }
   connect(ZakazBtn, &QWidget::customContextMenuRequested, this, &TMainForm::ZakazBtnContextPopup);
   connect(PovolBtn, &QWidget::customContextMenuRequested, this, &TMainForm::PovolBtnContextPopup);
-  for (QAction* a : {ZakazMI, PovolMI, VybreneBM}) a->setEnabled(true);
+  for (QAction* a : {ZakazatMI, PovolitMI, VybreneBM}) a->setEnabled(true);
 }
 
 bool TMainForm::AssignHWID(int32_t NewID, int32_t Typ) {

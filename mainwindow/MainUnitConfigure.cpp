@@ -22,6 +22,8 @@ bool TMainForm::ConfigureEntry(int32_t Index) {
 }
 
 void TMainForm::KonfigurovatButtonClick() {
+  // Also over the checks before the run, while the window is still enabled.
+  ListCommandsLock lock(*this);
   ConfigureAllView view;
   view.setWindowEnabled = [this](bool enabled) { setEnabled(enabled); };
   view.repaintList = [this] { Vypis->viewport()->update(); };

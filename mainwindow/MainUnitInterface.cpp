@@ -46,6 +46,7 @@ void TMainForm::ProhledatUSBClick() {
   hw.LineShort = false;
   hw.usb.showErrors = false;
   if (IsUsbOpen()) CloseUsb();
+  openIndex_ = -1;
   std::vector<std::string> items;
   UsbDriver* driver = MainState().InterfaceDriver;
   if (!driver || !ListInterfaces(*driver, items)) {
@@ -89,9 +90,13 @@ void TMainForm::OpenInterface(bool firstConfigurator) {
     if (IsUsbOpen()) CloseUsb();
     return;
   }
+  openIndex_ = -1;
   const OpenedInterface r =
       vemo::OpenInterface(*driver, DeviceSelect->currentIndex(), firstConfigurator);
   if (r.selected >= 0) DeviceSelect->setCurrentIndex(r.selected);
+  const bool opened =
+      r.outcome == OpenedInterface::Configurator || r.outcome == OpenedInterface::RfidReader;
+  if (opened && IsUsbOpen()) openIndex_ = r.selected;
   switch (r.outcome) {
     case OpenedInterface::Configurator:
       if (!r.hasDate) {
@@ -118,6 +123,8 @@ void TMainForm::OpenInterface(bool firstConfigurator) {
 }
 
 void TMainForm::DeviceSelectChange() {
+  // Choosing the interface that is open already is no change.
+  if (openIndex_ >= 0 && DeviceSelect->currentIndex() == openIndex_ && IsUsbOpen()) return;
   OpenInterface(false);
 }
 

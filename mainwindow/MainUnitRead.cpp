@@ -36,6 +36,7 @@ void TMainForm::DecodeDevice(int32_t index, int32_t typ, const DeviceReadData& d
 }
 
 void TMainForm::ReadAll(bool withChecks) {
+  ListCommandsLock lock(*this);
   ReadAllView view;
   view.hexView = HexView();
   view.closeDeviceForms = [this] { CloseDeviceForms(); };

@@ -49,18 +49,21 @@ void TMainForm::ConnectScanCommands() {
 }
 
 bool TMainForm::FastSearch(int32_t FromID, int32_t ToID) {
+  ListCommandsLock lock(*this);
   const bool ok = vemo::FastSearch(FromID, ToID, ScanView(*this));
   Vypis->viewport()->update();
   return ok;
 }
 
 bool TMainForm::RequestDeviceList(int32_t DestID) {
+  ListCommandsLock lock(*this);
   const bool ok = vemo::RequestDeviceList(DestID, ScanView(*this));
   Vypis->viewport()->update();
   return ok;
 }
 
 void TMainForm::ProhledatMIClick() {
+  ListCommandsLock lock(*this);
   SequentialScan(ScanView(*this));
   Vypis->viewport()->update();
 }
@@ -71,6 +74,8 @@ void TMainForm::RychleProhledatItemClick() {
 }
 
 void TMainForm::RychleProhledatCteniItemClick() {
+  // Held from the search through the reading and the save offer.
+  ListCommandsLock lock(*this);
   ProhledatButton->setFocus();
   if (FastSearch(1, 255)) {
     Clock().SleepMs(kReadAfterScanMs);
@@ -89,6 +94,7 @@ void TMainForm::FastScanItemClick() {
 }
 
 void TMainForm::FastScanReadItemClick() {
+  ListCommandsLock lock(*this);
   ProhledatButton->setFocus();
   if (RequestDeviceList(0)) {
     Clock().SleepMs(kReadAfterScanMs);

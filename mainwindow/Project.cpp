@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unordered_set>
 
+#include "buslink/Fields.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "platform/IniFile.h"
 
@@ -131,13 +132,8 @@ SaveResult SaveProjectFile(const std::string& path) {
     ini.LoadFromString("");  // stopped: the old file stays as it was
     return SaveResult::Stopped;
   }
-  const bool written = ini.UpdateFile();
   progress.Hide();
-  if (!written) {
-    ShowFileError("Soubor " + path + " se nepodařilo uložit");
-    return SaveResult::Failed;
-  }
-  return SaveResult::Saved;
+  return SaveIniFileOrReport(ini) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 bool OpenProjectFile(const std::string& path, const std::function<void()>& closeDeviceForms) {

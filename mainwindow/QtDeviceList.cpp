@@ -189,14 +189,40 @@ void TVypisView::SetItemIndex(int row) {
   setCurrentIndex(model()->index(row, 0));
 }
 
+// Only the left button selects: the right one opens the view menu and leaves
+// the selection, and with it the open device form, as it was.
 void TVypisView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) {
+    e->accept();
+    return;
+  }
   QListView::mousePressEvent(e);
   if (!indexAt(e->position().toPoint()).isValid() && selectionModel()) selectionModel()->clear();
 }
 
+void TVypisView::mouseMoveEvent(QMouseEvent* e) {
+  if (!(e->buttons() & Qt::LeftButton)) {
+    e->accept();
+    return;
+  }
+  QListView::mouseMoveEvent(e);
+}
+
 void TVypisView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) {
+    e->accept();
+    return;
+  }
   QListView::mouseReleaseEvent(e);
-  if (e->button() == Qt::LeftButton) emit Clicked();
+  emit Clicked();
+}
+
+void TVypisView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) {
+    e->accept();
+    return;
+  }
+  QListView::mouseDoubleClickEvent(e);
 }
 
 void TVypisView::keyPressEvent(QKeyEvent* e) {

@@ -68,8 +68,9 @@ class DeviceListDelegate : public QStyledItemDelegate {
   const int& itemHeight_;
 };
 
-// Clicked() on every click, also on the empty part below the last line (which
-// clears the selection), and when the keyboard moves the selection.
+// Clicked() on every left click, also on the empty part below the last line
+// (which clears the selection), and when the keyboard moves the selection.
+// Other buttons never change the selection.
 class TVypisView : public QListView {
   Q_OBJECT
 
@@ -84,7 +85,9 @@ class TVypisView : public QListView {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 };
 

@@ -85,6 +85,8 @@ bool ReadDevice(int32_t index, int32_t id, int32_t typ) {
   if (!family || !family->read) return false;
   DeviceReadData data;
   if (!family->read(index, id, typ, data)) return false;
+  // The read ran window events: the entry must still be there.
+  if (index >= int32_t(Devices().size())) return false;
   DecodeDevice(index, typ, data);
   Devices()[size_t(index)].Zmena = 0;
   RefreshDeviceList();

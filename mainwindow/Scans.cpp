@@ -219,7 +219,7 @@ bool RequestDeviceList(int32_t destId, const ReadAllView& view) {
     if (WaitBusFrame(ftConfigAnswer, 0, kListWaitMs, buf.data()) && buf[5] == kTypeAnswer) {
       // Every answer is an entry, also a second one from the same device.
       const int32_t index = AddDeviceAndRefresh(buf[2], buf[6] | buf[7] << 8);
-      if (buf[3] >= kListInfoLength)
+      if (buf[3] >= kListInfoLength && index >= 0 && index < int32_t(Devices().size()))
         std::copy(buf.begin() + 8, buf.begin() + 12, Devices()[size_t(index)].ListInfo.begin());
     }
     progress.SetGauge(0, kGaugeMax, int((Clock().NowMs() - start) / 100));

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "buslink/Hardware.h"
 #include "buslink/CodeTable.h"
+#include "buslink/Hardware.h"
 #include "buslink/HesloUnit.h"
+#include "buslink/InvertovatSpektrumUnit.h"
 #include "buslink/Nastavenikonf2Unit.h"
+#include "buslink/NotaUnit.h"
 #include "buslink/OpravneniUnit.h"
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtDialogPorts.h"
@@ -23,7 +25,9 @@
 #include "buslink/SpojeniUnit.h"
 #include "buslink/TextEditUnit.h"
 #include "buslink/UlozitKonfiguraciUnit.h"
+#include "buslink/VyberZvukuUnit.h"
 #include "buslink/WaitUnit.h"
+#include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "mainwindow/AboutUnit.h"
@@ -31,6 +35,7 @@
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/PridatUnit.h"
+#include "mainwindow/ProgramFamilies.h"
 #include "platform/usb/CompositeDriver.h"
 #include "platform/usb/FtdiDriver.h"
 #include "sim/SimBus.h"
@@ -42,6 +47,7 @@ namespace {
 const vemo::FormFactory kForms[] = {
     {"TMainForm", &vemo::MakeForm<vemo::TMainForm, &vemo::MainForm>},
     {"TPridatForm", &vemo::MakeForm<vemo::TPridatForm, &vemo::PridatForm>},
+    {"TNotaForm", &vemo::MakeForm<vemo::TNotaForm, &vemo::NotaForm>},
     {"TProgressForm", &vemo::MakeForm<vemo::TProgressForm, &vemo::ProgressForm>},
     {"TSpojeniForm", &vemo::MakeForm<vemo::TSpojeniForm, &vemo::SpojeniForm>},
     {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
@@ -51,6 +57,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
+    {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
     {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
     {"THesloForm",
      [] {
@@ -61,6 +68,10 @@ const vemo::FormFactory kForms[] = {
      }},
     {"TUlozitKonfiguraciForm",
      &vemo::MakeForm<vemo::TUlozitKonfiguraciForm, &vemo::UlozitKonfiguraciForm>},
+    {"TInvertovatSpektrumForm",
+     &vemo::MakeForm<vemo::TInvertovatSpektrumForm, &vemo::InvertovatSpektrumForm>},
+    {"TZadatVyrazSpektrumForm",
+     &vemo::MakeForm<vemo::TZadatVyrazSpektrumForm, &vemo::ZadatVyrazSpektrumForm>},
     {"TSelectForm", &vemo::MakeForm<vemo::TSelectForm, &vemo::SelectForm>},
 };
 
@@ -101,7 +112,7 @@ int main(int argc, char** argv) {
   const QStringList qargs = QCoreApplication::arguments();
   for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
 
-  vemo::RegisterZdrojFamily();
+  vemo::RegisterProgramFamilies();
   std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
   // From here on the progress window is the cancel flag and password prompts
   // use the shared password dialog.
@@ -110,8 +121,6 @@ int main(int argc, char** argv) {
   vemo::SetPorts({&dialogUi, vemo::ProgressForm, &clock});
   ui.parent = vemo::MainForm;
   QObject::connect(vemo::MainForm, &vemo::TMainForm::Closed, &app, &QApplication::quit);
-  vemo::MainForm->show();
-  // Without a window manager nothing activates the window by itself.
   // For the start-up benchmark: leave once the window has been painted, and
   // keep its first activation (the interface search) out of the measurement.
   StartupProbe probe;

@@ -1,16 +1,11 @@
 #include "platform/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/Rtl.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -80,70 +75,6 @@ std::string EncodeValue(const std::string& name, std::string_view value) {
   return v;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(w);
-  }
-  return true;
-}
-
-// Temporary file beside the target, renamed over it: a failed save leaves the
-// old file as it was.
-bool SaveAtomically(const std::string& path, const std::string& data, bool ownerOnly) {
-  std::string target = path;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Replace the file the link points to, not the link.
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return false;
-
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-  static unsigned counter = 0;
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + (slash == std::string::npos ? "/" : "") + "." + base + ".tmp" +
-          std::to_string(::getpid()) + "_" + std::to_string(++counter);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-
-  bool ok = true;
-  if (ownerOnly) {
-    ok = ::fchmod(fd, 0600) == 0;
-  } else if (exists) {
-    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-  }
-  ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
-
 }  // namespace
 
 void IniFile::Section::Reindex() {
@@ -162,13 +93,14 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
 }
 
 IniFile::~IniFile() {
-  if (modified_ && !path_.empty()) UpdateFile();
+  if (modified_ && !path_.empty() && !saveFailed_) UpdateFile();
 }
 
 IniFile::IniFile(IniFile&& other) noexcept
     : path_(std::move(other.path_)),
       private_(other.private_),
       modified_(other.modified_),
+      saveFailed_(other.saveFailed_),
       bom_(other.bom_),
       preamble_(std::move(other.preamble_)),
       sections_(std::move(other.sections_)),
@@ -179,10 +111,11 @@ IniFile::IniFile(IniFile&& other) noexcept
 
 IniFile& IniFile::operator=(IniFile&& other) noexcept {
   if (this != &other) {
-    if (modified_ && !path_.empty()) UpdateFile();
+    if (modified_ && !path_.empty() && !saveFailed_) UpdateFile();
     path_ = std::move(other.path_);
     private_ = other.private_;
     modified_ = other.modified_;
+    saveFailed_ = other.saveFailed_;
     bom_ = other.bom_;
     preamble_ = std::move(other.preamble_);
     sections_ = std::move(other.sections_);
@@ -204,6 +137,7 @@ void IniFile::LoadFromString(std::string_view text) {
   sections_.clear();
   index_.clear();
   modified_ = false;
+  saveFailed_ = false;
   bom_ = text.substr(0, kBom.size()) == kBom;
   if (bom_) text.remove_prefix(kBom.size());
 
@@ -266,8 +200,12 @@ std::string IniFile::ToString() const {
 
 bool IniFile::UpdateFile() {
   if (!modified_ || path_.empty()) return true;
-  if (!SaveAtomically(path_, ToString(), private_)) return false;
+  if (!SaveFileSafely(path_, ToString(), private_)) {
+    saveFailed_ = true;
+    return false;
+  }
   modified_ = false;
+  saveFailed_ = false;
   return true;
 }
 

@@ -23,10 +23,12 @@
 //   or enclosed in double quotes) is written between double quotes.
 // - A key name that is empty, holds '=' or starts with ';' or '#' cannot be
 //   stored; writing it does nothing.
-// - Nothing is written unless something changed. Saving writes a temporary
-//   file beside the target and renames it over the target, so a failed save
-//   keeps the old file. The destructor saves pending changes of a file-backed
-//   object; call UpdateFile() to learn whether the save worked.
+// - Nothing is written unless something changed. Saving goes through
+//   platform/SafeFile: a failed save keeps the old file, and a file marked
+//   read-only is never replaced. The destructor saves pending changes of a
+//   file-backed object unless a save of them has already failed (the caller
+//   has reported that; a silent second try could still replace the file);
+//   call UpdateFile() to learn whether the save worked.
 #pragma once
 
 #include <cstdint>
@@ -122,6 +124,7 @@ class IniFile {
   std::string path_;
   bool private_ = false;
   bool modified_ = false;
+  bool saveFailed_ = false;  // the last save of the pending changes failed
   bool bom_ = false;
   std::vector<std::string> preamble_;  // lines before the first section
   std::vector<Section> sections_;

@@ -120,6 +120,39 @@ bool NextCodePoint(const std::string& s, size_t& i, char32_t& cp) {
   return true;
 }
 
+// True when `v` lies exactly halfway between two texts with `decimals`
+// digits: 2 * |v| * 10^decimals is an odd integer. As 5^decimals is odd, that
+// holds when the lowest set bit of |v| is 2^-(decimals + 1).
+bool IsDecimalTie(double v, int decimals) {
+  if (v == 0) return false;
+  int exp = 0;
+  const double m = std::frexp(std::fabs(v), &exp);  // |v| = m * 2^exp, m in [0.5, 1)
+  auto mantissa = static_cast<uint64_t>(std::ldexp(m, 53));
+  int lowest = exp - 53;
+  while ((mantissa & 1) == 0) {
+    mantissa >>= 1;
+    ++lowest;
+  }
+  return lowest == -(decimals + 1);
+}
+
+// Adds one unit in the last digit of a decimal text ("-" and "." kept).
+void RoundDigitsUp(std::string& text) {
+  for (size_t i = text.size(); i-- > 0;) {
+    if (text[i] == '.') continue;
+    if (text[i] < '0' || text[i] > '9') {
+      text.insert(i + 1, 1, '1');
+      return;
+    }
+    if (text[i] != '9') {
+      ++text[i];
+      return;
+    }
+    text[i] = '0';
+  }
+  text.insert(0, 1, '1');
+}
+
 }  // namespace
 
 bool TryStrToInt(const std::string& s, int32_t& value) {
@@ -166,16 +199,18 @@ bool TryStrToFloat(const std::string& s, double& value) {
     while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
     if (expDigits == 0) return false;
   }
+  const size_t end = i;
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
   if (i != n) return false;
   // from_chars takes no "+" and is independent of the locale.
   double v = 0;
-  const auto r = std::from_chars(s.data() + body, s.data() + n, v, std::chars_format::general);
+  const auto r = std::from_chars(s.data() + body, s.data() + end, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // Underflow reads as zero; overflow is not a number.
     const size_t e = s.find_first_of("eE", body);
     if (e == std::string::npos || s.find('-', e) == std::string::npos) return false;
     v = 0;
-  } else if (r.ec != std::errc() || r.ptr != s.data() + n) {
+  } else if (r.ec != std::errc() || r.ptr != s.data() + end) {
     return false;
   }
   if (!std::isfinite(v)) return false;
@@ -213,8 +248,18 @@ std::string FloatToStrFixed(double v, int decimals) {
   decimals = std::clamp(decimals, 0, 18);
   if (!std::isfinite(v)) return std::isnan(v) ? "Nan" : (v > 0 ? "+Inf" : "-Inf");
   char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  std::string out(buf, r.ptr);
+  std::string out;
+  if (IsDecimalTie(v, decimals)) {
+    // One more digit shows the tie exactly (it ends in 5); drop it and round
+    // the magnitude up.
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals + 1);
+    out.assign(buf, r.ptr - 1);
+    if (out.back() == '.') out.pop_back();
+    RoundDigitsUp(out);
+  } else {
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    out.assign(buf, r.ptr);
+  }
   // A value that rounds to zero is shown without a sign.
   if (!out.empty() && out[0] == '-' && out.find_first_of("123456789") == std::string::npos)
     out.erase(0, 1);

@@ -18,8 +18,8 @@ bool TryStrToInt64(const std::string& s, int64_t& value);
 int64_t StrToInt64Def(const std::string& s, int64_t defaultValue);
 
 // Real text: leading spaces and tabs, optional sign, digits with an optional
-// fraction after "." (never ","), optional exponent; nothing may follow.
-// Values beyond the double range are not numbers.
+// fraction after "." (never ","), optional exponent, then trailing spaces and
+// tabs only. Values beyond the double range are not numbers.
 bool TryStrToFloat(const std::string& s, double& value);
 double StrToFloatDef(const std::string& s, double defaultValue);
 
@@ -31,7 +31,9 @@ int64_t RoundHalfEven(double v);
 int32_t RoundHalfEven32(double v);
 
 // Fixed-point text with exactly `decimals` digits after "." (none and no "."
-// for 0; clamped to 0..18), "-" only when the shown value is not zero.
+// for 0; clamped to 0..18), "-" only when the shown value is not zero. The
+// binary value is rounded to the nearest text, an exact tie away from zero
+// (0.25 -> "0.3", 0.125 -> "0.13"; 0.35 is stored just below and gives "0.3").
 std::string FloatToStrFixed(double v, int decimals);
 // Upper-case hexadecimal of the 32-bit two's complement, left-padded with zeros
 // to `digits` (at least 1, at most 255).

@@ -177,6 +177,16 @@ TEST_F(CodeTableTest, SavedTableLoadsBackAndIsOwnerOnly) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(CodeTableTest, ReadOnlyTableFileIsNotReplaced) {
+  const std::string path = WriteFile("ro.CodeTable", Bytes(256, 7));
+  ::chmod(path.c_str(), 0444);
+  EXPECT_FALSE(SaveCodeTable(path, kDefaultCodeTable));
+  std::ifstream in(path, std::ios::binary);
+  const Bytes kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, Bytes(256, 7));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
 TEST_F(CodeTableTest, SaveIntoAMissingFolderFailsAndLeavesNothing) {
   EXPECT_FALSE(SaveCodeTable((dir / "none" / "t.CodeTable").string(), kDefaultCodeTable));
   EXPECT_FALSE(fs::exists(dir / "none"));

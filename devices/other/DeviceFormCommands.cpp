@@ -141,14 +141,15 @@ bool WriteFormDevice(const DeviceFormKind& kind, int32_t index, int32_t oldId,
 bool WriteConfigureAllEntry(const DeviceFormKind& kind, int32_t index,
                             const std::vector<uint8_t>& image) {
   if (index < 0 || index >= int32_t(Devices().size())) return false;
-  TZarizeni& e = Devices()[size_t(index)];
-  const int32_t written =
-      WriteDeviceEeprom(e.ID, e.ID, 0, kind.memorySize, kFormBlock, image.data());
+  const int32_t id = Devices()[size_t(index)].ID;
+  const int32_t written = WriteDeviceEeprom(id, id, 0, kind.memorySize, kFormBlock, image.data());
   if (written != kind.memorySize) {
     ErrorAbort(kConfigureAllWriteText);
     return false;
   }
-  e.Zmena = 0;
+  // The write ran window events: the entry must still be there.
+  if (index >= int32_t(Devices().size())) return false;
+  Devices()[size_t(index)].Zmena = 0;
   RefreshDeviceList();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "buslink/Fields.h"
 #include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/HelpUnit.h"
@@ -98,7 +99,7 @@ void DeviceFormCommands::SaveNewer() {
   if (!ChooseSaveFile(path)) return;
   IniFile ini(path);
   SaveFormToIni(&form_, ini);
-  ini.UpdateFile();
+  SaveIniFileOrReport(ini);
 }
 
 void DeviceFormCommands::OpenNewer() {

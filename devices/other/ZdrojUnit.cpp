@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "buslink/Fields.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/ReadDevices.h"
@@ -210,7 +211,7 @@ void TZdrojForm::SaveButtonClick() {
   if (!Commands.ChooseSaveFile(path)) return;
   IniFile ini(path);
   SaveZdrojSettings(ini, Fields());
-  ini.UpdateFile();
+  SaveIniFileOrReport(ini);
 }
 
 void TZdrojForm::OpenButtonClick() {
@@ -273,6 +274,7 @@ void RegisterZdrojFamily() {
   f.hideForm = [] {
     if (ZdrojForm) ZdrojForm->hide();
   };
+  f.helpPages = {kZdrojFormKind.helpPage};
   RegisterDeviceFamily(std::move(f));
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,26 @@ TEST_F(ProjectTest, AFileThatCannotBeWrittenIsReported) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
   EXPECT_EQ(ui.messages[0].text, "Soubor " + Path("missing/a.rediredi") + " se nepodařilo uložit");
+  EXPECT_FALSE(progress.visible);
+}
+
+// The permission bits decide (the tests may run as root): a read-only project
+// stays as it was, and nothing writes it behind the error box.
+TEST_F(ProjectTest, AReadOnlyProjectIsNotReplaced) {
+  Add(1, 1);
+  const std::string path = Path("ro.rediredi");
+  const std::string old = "[Rediredi]\r\nPocet=0\r\n";
+  { std::ofstream(path, std::ios::binary) << old; }
+  ::chmod(path.c_str(), 0444);
+  // The user makes the file writable while the error box is open.
+  ui.onMessage = [&](const testing::ShownMessage&) { ::chmod(path.c_str(), 0644); };
+  EXPECT_EQ(SaveProjectFile(path), SaveResult::Failed);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+  EXPECT_EQ(ui.messages[0].buttons, unsigned(mbOK));
+  EXPECT_EQ(ui.messages[0].text, "Soubor " + path + " se nepodařilo uložit");
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
   EXPECT_FALSE(progress.visible);
 }
 

@@ -204,6 +204,9 @@ TEST_F(ReaderLoginTest, KeyAndPasswordOnlyOnSuccessButSessionKeyPerChallenge) {
 }
 
 TEST_F(ReaderLoginTest, AnotherCodeTableMakesThePasswordUnknown) {
+  // A block deciphered with the wrong table is noise; the empty password
+  // would match whenever its first byte happens to be 0 (1 in 256 runs).
+  reader->levels.erase("");
   for (size_t i = 0; i < 256; ++i) Cipher().CodeTable[i] = kDefaultCodeTable[255 - i];
   EXPECT_EQ(Login("sifra"), 0);
   reader->codeTable = Cipher().CodeTable;

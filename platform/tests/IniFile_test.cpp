@@ -335,14 +335,114 @@ TEST(IniFileTest, SaveInReadOnlyFolderFailsAndKeepsTheOldFile) {
   TempDir dir;
   const fs::path p = dir / "old.ini";
   WriteFile(p, "[S]\nK=old\n");
+  // The folder's bits decide, also for root.
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (::access(dir.path().c_str(), W_OK) == 0) {
-    GTEST_SKIP() << "running with rights that ignore folder permissions";
-  }
   IniFile ini(p.string());
   ini.WriteString("S", "K", "new");
   EXPECT_FALSE(ini.UpdateFile());
   EXPECT_EQ(ReadFile(p), "[S]\nK=old\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  IniFile fresh((dir / "new.ini").string());
+  fresh.WriteString("S", "K", "v");
+  EXPECT_FALSE(fresh.UpdateFile());
+  EXPECT_FALSE(fs::exists(dir / "new.ini"));
+}
+
+// The permission bits decide, also for a process (root) that the system
+// would let write the file anyway.
+TEST(IniFileTest, ReadOnlyFileIsNotReplaced) {
+  for (const fs::perms mode :
+       {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+        fs::perms::owner_read,
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write |
+            fs::perms::others_read | fs::perms::others_write}) {
+    for (const bool ownerOnly : {false, true}) {
+      TempDir dir;
+      const fs::path p = dir / "old.ini";
+      WriteFile(p, "[S]\nK=old\n");
+      fs::permissions(p, mode);
+      IniFile ini(p.string());
+      ini.SetPrivate(ownerOnly);
+      ini.WriteString("S", "K", "new");
+      EXPECT_FALSE(ini.UpdateFile()) << int(mode);
+      EXPECT_TRUE(ini.Modified());
+      EXPECT_EQ(ReadFile(p), "[S]\nK=old\n") << int(mode);
+      EXPECT_EQ(fs::status(p).permissions(), mode);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+          << "no temporary file is left behind";
+    }
+  }
+}
+
+TEST(IniFileTest, ReadOnlyTargetOfALinkIsNotReplaced) {
+  TempDir dir;
+  const fs::path target = dir / "target.ini";
+  WriteFile(target, "[S]\nK=old\n");
+  fs::permissions(target, fs::perms::owner_read);
+  fs::create_symlink(target, dir / "link.ini");
+  IniFile ini((dir / "link.ini").string());
+  ini.WriteString("S", "K", "new");
+  EXPECT_FALSE(ini.UpdateFile());
+  EXPECT_EQ(ReadFile(target), "[S]\nK=old\n");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
+}
+
+// An old file marked read-only (owner read only) and an object on it whose
+// save of a change has just failed.
+IniFile FailedSaveOfReadOnly(const fs::path& p) {
+  WriteFile(p, "[S]\nK=old\n");
+  fs::permissions(p, fs::perms::owner_read);
+  IniFile ini(p.string());
+  ini.WriteString("S", "K", "new");
+  EXPECT_FALSE(ini.UpdateFile());
+  return ini;
+}
+
+void MakeWritable(const fs::path& p) {
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// After a failed save the caller has told the user; the destructor must not
+// then replace the file behind that message.
+TEST(IniFileTest, AFailedSaveIsNotRetriedOnRelease) {
+  TempDir dir;
+  {
+    const fs::path p = dir / "ro.ini";
+    {
+      IniFile ini = FailedSaveOfReadOnly(p);
+      MakeWritable(p);
+    }
+    EXPECT_EQ(ReadFile(p), "[S]\nK=old\n");
+  }
+  {
+    const fs::path p = dir / "taken";
+    fs::create_directory(p);
+    {
+      IniFile ini(p.string());
+      ini.WriteString("S", "K", "new");
+      ASSERT_FALSE(ini.UpdateFile());
+      fs::remove(p);
+    }
+    EXPECT_FALSE(fs::exists(p));
+  }
+  {
+    // Moving another object over it does not save the failed one either.
+    const fs::path p = dir / "moved.ini";
+    IniFile ini = FailedSaveOfReadOnly(p);
+    MakeWritable(p);
+    ini = IniFile();
+    EXPECT_EQ(ReadFile(p), "[S]\nK=old\n");
+  }
+}
+
+TEST(IniFileTest, AnExplicitSaveAfterAFailureCanStillSucceed) {
+  TempDir dir;
+  const fs::path p = dir / "ro.ini";
+  IniFile ini = FailedSaveOfReadOnly(p);
+  MakeWritable(p);
+  EXPECT_TRUE(ini.UpdateFile());
+  EXPECT_FALSE(ini.Modified());
+  EXPECT_EQ(ReadFile(p), "[S]\r\nK=new\r\n");
 }
 
 }  // namespace

@@ -49,7 +49,10 @@ TEST(RtlTest, TryStrToIntFollowsThePascalRules) {
       {"$", std::nullopt},
       {"0x", std::nullopt},
       {"%", std::nullopt},
+      {" 12", 12},
       {"12 ", std::nullopt},
+      {"12\t", std::nullopt},
+      {" 12 ", std::nullopt},
       {"1 2", std::nullopt},
       {"12a", std::nullopt},
       {"$-1", std::nullopt},
@@ -111,15 +114,28 @@ TEST(RtlTest, TryStrToFloatTakesOnlyThePeriod) {
       {"1.5E-2", 0.015},
       {"2e+2", 200.0},
       {" 1.5", 1.5},
+      {"1.5 ", 1.5},
+      {"1.5\t", 1.5},
+      {" \t-2.25 \t", -2.25},
+      {"1e3  ", 1000.0},
+      {"7. ", 7.0},
       {"1e-400", 0.0},
+      {"1e-400 ", 0.0},
       {"25,5", std::nullopt},
       {"", std::nullopt},
       {".", std::nullopt},
       {"-", std::nullopt},
       {"1e", std::nullopt},
       {"1e+", std::nullopt},
-      {"1.5 ", std::nullopt},
+      {" ", std::nullopt},
+      {"\t", std::nullopt},
+      {"1.5 x", std::nullopt},
+      {"1. 5", std::nullopt},
+      {"- 1.5", std::nullopt},
+      {"1e 3", std::nullopt},
+      {"1.5,", std::nullopt},
       {"1e400", std::nullopt},
+      {"1e400 ", std::nullopt},
       {"inf", std::nullopt},
       {"nan", std::nullopt},
       {"0x10", std::nullopt},
@@ -147,13 +163,54 @@ TEST(RtlTest, RoundingSendsHalvesToEven) {
   EXPECT_EQ(RoundHalfEven32(-1e10), INT32_MIN);
 }
 
-TEST(RtlTest, FixedTextsAndHexTexts) {
-  EXPECT_EQ(FloatToStrFixed(25.5, 1), "25.5");
-  EXPECT_EQ(FloatToStrFixed(3.5, 2), "3.50");
-  EXPECT_EQ(FloatToStrFixed(-1.25, 3), "-1.250");
-  EXPECT_EQ(FloatToStrFixed(7.6, 0), "8");
-  EXPECT_EQ(FloatToStrFixed(-0.04, 1), "0.0");
-  EXPECT_EQ(FloatToStrFixed(1234567.0, 1), "1234567.0");
+TEST(RtlTest, FixedTextsRoundTheBinaryValueWithExactTiesAwayFromZero) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  } const cases[] = {
+      {25.5, 1, "25.5"},
+      {3.5, 2, "3.50"},
+      {-1.25, 3, "-1.250"},
+      {7.6, 0, "8"},
+      {-0.04, 1, "0.0"},
+      {1234567.0, 1, "1234567.0"},
+      // Exact ties go away from zero.
+      {25 / 100.0, 1, "0.3"},
+      {75 / 100.0, 1, "0.8"},
+      {-25 / 100.0, 1, "-0.3"},
+      {125 / 1000.0, 2, "0.13"},
+      {0.625, 2, "0.63"},
+      {-0.875, 2, "-0.88"},
+      {2.5, 0, "3"},
+      {-2.5, 0, "-3"},
+      {0.5, 0, "1"},
+      {9.75, 1, "9.8"},
+      {-9.75, 1, "-9.8"},
+      {99.75, 1, "99.8"},
+      {0.0625, 3, "0.063"},
+      // Not exact ties: the stored value decides.
+      {35 / 100.0, 1, "0.3"},  // just below 0.35
+      {45 / 100.0, 1, "0.5"},  // just above 0.45
+      {9.95, 1, "9.9"},        // just below
+      {99.95, 1, "100.0"},     // just above
+      {57 / 100.0, 1, "0.6"},
+      {-0.05, 1, "-0.1"},  // just above 0.05 in magnitude
+      {0.25, 2, "0.25"},
+      {0.25, 3, "0.250"},
+      // Carries through every digit.
+      {9.96, 1, "10.0"},
+      {-999.95, 1, "-1000.0"},  // just above in magnitude
+      {0.0, 1, "0.0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FloatToStrFixed(c.value, c.decimals), c.text) << c.value << " / " << c.decimals;
+  // Rounding to integers stays halves-to-even.
+  EXPECT_EQ(RoundHalfEven(2.5), 2);
+  EXPECT_EQ(RoundHalfEven(0.25 * 10), 2);
+}
+
+TEST(RtlTest, HexTexts) {
   EXPECT_EQ(IntToHex(5, 4), "0005");
   EXPECT_EQ(IntToHex(255, 1), "FF");
   EXPECT_EQ(IntToHex(0, 0), "0");

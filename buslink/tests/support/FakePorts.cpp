@@ -4,6 +4,7 @@ namespace vemo::testing {
 
 MsgButton FakeUi::MessageBox(MsgKind kind, const std::string& text, unsigned buttons) {
   messages.push_back({kind, text, buttons});
+  if (onMessage) onMessage(messages.back());
   if (!answers.empty()) {
     MsgButton b = answers.front();
     answers.pop_front();

@@ -35,6 +35,8 @@ class FakeUi : public UiPort {
   std::vector<std::string> prompts;  // captions/prompts shown
   int processCount = 0;
   std::function<void()> onProcessMessages;
+  // Called with every message box as it is shown, before it is answered.
+  std::function<void(const ShownMessage&)> onMessage;
 
   MsgButton MessageBox(MsgKind kind, const std::string& text, unsigned buttons) override;
   bool PromptText(const std::string& caption, const std::string& prompt, std::string& value) override;

@@ -61,6 +61,31 @@ TEST_F(ZdrojTest, ImageFollowsTheTableWithCasZkratuHighByteFirst) {
   EXPECT_EQ(back, r);
 }
 
+// A distinct value in every byte and every field, so a codec that puts two
+// fields into each other's bytes cannot pass.
+TEST_F(ZdrojTest, EveryByteHoldsItsOwnFieldBothWays) {
+  const ZdrojImage image = {42,  201, 202, 203, 204, 205, 206, 207, 208,
+                            209, 210, 211, 212, 213, 214, 215, 216};
+  TZdroj r;
+  r.CasZkratu = 201 * 256 + 202;
+  r.PovolenePretizeni = 203;
+  r.MaxProud = 204;
+  r.CasZapinani = 205;
+  r.ZapinaciProud = 206;
+  r.MinAku = 207;
+  r.Obnoveni = 208;
+  r.KonecNabijeni = 209;
+  r.PocatekNabijeni = 210;
+  r.NabijeciProud = 211;
+  r.Info = 212;
+  r.GlobalInfo = 213;
+  r.CasovacVypnuti = 214;
+  r.HlaseniAku = 215;
+  r.ReakceNaZkrat = 216;
+  EXPECT_EQ(DecodeZdroj(image.data()), r);
+  EXPECT_EQ(EncodeZdroj(r, 42), image);
+}
+
 TEST_F(ZdrojTest, DecodedBytesAreUnsigned) {
   ZdrojImage img{};
   img.fill(0xFF);
@@ -100,6 +125,57 @@ TEST_F(ZdrojTest, HalvesOfScaledFieldsGoToTheEvenNeighbour) {
     TZdroj r;
     ASSERT_TRUE(Validate(f, r)) << text;
     EXPECT_EQ(r.ZapinaciProud, stored) << text;
+  }
+}
+
+// Reals take blanks and tabs on both sides, integers leading ones only; a
+// tenth-scaled value of the record shows rounded to one decimal, an exact tie
+// away from zero.
+TEST_F(ZdrojTest, FieldTextsFollowTheOldNumberRules) {
+  struct Case {
+    const char* what;
+    void (*change)(ZdrojFields&);
+    bool accepted;
+    int32_t TZdroj::*field;
+    int32_t stored;
+  };
+  const std::vector<Case> cases = {
+      {"MaxProud trailing blank", [](ZdrojFields& f) { f.MaxProud = "1.5 "; }, true,
+       &TZdroj::MaxProud, 15},
+      {"MaxProud leading blank", [](ZdrojFields& f) { f.MaxProud = " 2.5"; }, true,
+       &TZdroj::MaxProud, 25},
+      {"MaxProud tabs", [](ZdrojFields& f) { f.MaxProud = "\t3.0\t"; }, true, &TZdroj::MaxProud,
+       30},
+      {"NabijeciProud trailing blank", [](ZdrojFields& f) { f.NabijeciProud = "0.45 "; }, true,
+       &TZdroj::NabijeciProud, 45},
+      {"MaxProud blank inside", [](ZdrojFields& f) { f.MaxProud = "1. 5"; }, false,
+       &TZdroj::MaxProud, 0},
+      {"CasZkratu leading blank", [](ZdrojFields& f) { f.CasZkratu = " 1000"; }, true,
+       &TZdroj::CasZkratu, 1000},
+      {"CasZkratu trailing blank", [](ZdrojFields& f) { f.CasZkratu = "1000 "; }, false,
+       &TZdroj::CasZkratu, 0},
+      {"ID trailing blank", [](ZdrojFields& f) { f.ID = "10 "; }, false, &TZdroj::Info, 0},
+  };
+  for (const Case& c : cases) {
+    ui.messages.clear();
+    ZdrojFields f = Valid();
+    c.change(f);
+    TZdroj r;
+    EXPECT_EQ(Validate(f, r), c.accepted) << c.what;
+    if (c.accepted) {
+      EXPECT_EQ(r.*c.field, c.stored) << c.what;
+      EXPECT_TRUE(ui.messages.empty()) << c.what;
+    } else {
+      EXPECT_EQ(ui.messages.size(), 1u) << c.what;
+    }
+  }
+
+  const std::pair<int32_t, const char*> shown[] = {{25, "0.3"}, {75, "0.8"}, {35, "0.3"},
+                                                   {45, "0.5"}, {57, "0.6"}, {150, "1.5"}};
+  for (const auto& [value, text] : shown) {
+    TZdroj r = ZdrojDefaults();
+    r.NabijeciProud = value;
+    EXPECT_EQ(ZdrojToFields(r, 10).NabijeciProud, text) << value;
   }
 }
 

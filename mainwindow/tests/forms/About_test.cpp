@@ -16,7 +16,7 @@
 #include "buslink/tests/forms/FormInput.h"
 #include "buslink/tests/support/FakePorts.h"
 #include "mainwindow/AboutUnit.h"
-#include "mainwindow/AudioLibrary.h"
+#include "buslink/AudioLibrary.h"
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
 

@@ -295,16 +295,16 @@ TEST_F(ButtonsTest, AllDevicesFromTheButtonsAndTheMenu) {
   auto& phone = bus.AddGeneric(5, 9);
   auto& supply = bus.AddGeneric(6, 31);
   ASSERT_TRUE(form->ZakazBtn->isEnabled());
-  ASSERT_TRUE(form->PovolMI->isEnabled());
+  ASSERT_TRUE(form->PovolitMI->isEnabled());
   struct Case {
     std::function<void()> press;
     uint8_t state;
     bool blocked;
   } cases[] = {
-      {[&] { form->ZakazMI->trigger(); }, 0, true},
+      {[&] { form->ZakazatMI->trigger(); }, 0, true},
       {[&] { form->PovolBtn->click(); }, 255, false},
       {[&] { form->ZakazBtn->click(); }, 0, true},
-      {[&] { form->PovolMI->trigger(); }, 255, false},
+      {[&] { form->PovolitMI->trigger(); }, 255, false},
   };
   for (const Case& c : cases) {
     bus.ClearTrace();

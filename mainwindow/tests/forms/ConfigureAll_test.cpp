@@ -362,5 +362,27 @@ TEST_F(ConfigureAllTest, StopOrALostLinkEndsTheRunAfterTheCurrentEntry) {
   }
 }
 
+TEST_F(ConfigureAllTest, TheAddressFollowsThePingsAnswerAfter200Ms) {
+  Listed(3, kPhone);
+  Listed(5, kPhone, 0);
+  DeviceChecks().IgnoreFirmwareCheck = true;
+  bus.ClearTrace();
+  Run();
+  // The ping waits for reply 255 only; the run's own pause follows it.
+  int64_t pingUs = -1, replyUs = -1, addressUs = -1;
+  for (const auto& e : bus.Trace()) {
+    if (e.fromPc && e.bytes == Bytes{0, 2} && pingUs < 0) pingUs = e.us;
+    if (!e.fromPc && e.bytes == Bytes{255} && pingUs >= 0 && replyUs < 0) replyUs = e.doneUs;
+    if (e.fromPc && e.bytes == Bytes{5, 3, 255} && addressUs < 0) addressUs = e.us;
+  }
+  ASSERT_GE(pingUs, 0);
+  ASSERT_GT(replyUs, pingUs);
+  ASSERT_GT(addressUs, replyUs);
+  EXPECT_LT(replyUs - pingUs, 50'000);
+  EXPECT_GE(addressUs - replyUs, 200'000);
+  EXPECT_LT(addressUs - replyUs, 202'000) << "no pause of the ping on top of the run's 200 ms";
+  EXPECT_EQ(written, (std::vector<int32_t>{3, 5}));
+}
+
 }  // namespace
 }  // namespace vemo

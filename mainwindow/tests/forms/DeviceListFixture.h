@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "buslink/tests/support/SimFixture.h"
-#include "mainwindow/AudioLibrary.h"
+#include "buslink/AudioLibrary.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/MainModel.h"

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -14,7 +15,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/Nastavenikonf2Unit.h"
 #include "buslink/tests/support/FakePorts.h"
-#include "mainwindow/AudioLibrary.h"
+#include "buslink/AudioLibrary.h"
 #include "mainwindow/Interface.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/tests/InterfaceDrivers.h"
@@ -157,6 +158,42 @@ TEST_F(InterfaceOpenTest, TheUserPicksTheReader) {
   EXPECT_EQ(Hw().HardwareKind, hkRfidReader);
   EXPECT_EQ(form->DeviceSelect->currentIndex(), 0);
   EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(InterfaceOpenTest, ChoosingTheOpenInterfaceAgainDoesNothing) {
+  const std::vector<std::string> oldFirmware{
+      "Konfigurátor má starý firmware z data 12.4.2018,\r\nJe nutno provést update firmware "
+      "pomocí tlačítka FIRMWARE"};
+  bus.fwDay = 12;
+  bus.fwMonth = 4;
+  bus.fwYear = 18;
+  auto form = Form();
+  form->ProhledatUSBClick();
+  ASSERT_EQ(form->DeviceSelect->currentIndex(), 1);
+  ASSERT_EQ(ui.Texts(), oldFirmware);
+  ui.messages.clear();
+  recording->log->clear();
+  bus.ClearTrace();
+
+  // The configurator chosen again: no reopening, no checks, no warning.
+  emit form->DeviceSelect->activated(1);
+  EXPECT_TRUE(recording->log->empty());
+  EXPECT_TRUE(bus.Trace().empty());
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(IsUsbConnected());
+  EXPECT_EQ(Hw().HardwareKind, hkConfigurator);
+  EXPECT_EQ(Label(*form), "Firmware: 12.4.2018");
+
+  // Another interface and back: each is a change and opens.
+  form->DeviceSelect->setCurrentIndex(0);
+  emit form->DeviceSelect->activated(0);
+  EXPECT_EQ(Hw().HardwareKind, hkRfidReader);
+  emit form->DeviceSelect->activated(0);
+  form->DeviceSelect->setCurrentIndex(1);
+  emit form->DeviceSelect->activated(1);
+  EXPECT_EQ(Hw().HardwareKind, hkConfigurator);
+  EXPECT_EQ(std::count(recording->log->begin(), recording->log->end(), "close"), 2);
+  EXPECT_EQ(ui.Texts(), oldFirmware);
 }
 
 TEST_F(InterfaceOpenTest, TheChosenDeviceGoneWithTwoListedOpensNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,10 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/FakePorts.h"
-#include "mainwindow/AudioLibrary.h"
+#include "buslink/AudioLibrary.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainUnit.h"
 #include "sim/SimBus.h"
@@ -174,6 +176,14 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
       if (!a->isSeparator()) texts.push_back(a->text().toStdString());
     EXPECT_EQ(texts, m.items);
   }
+  // The items of the Hardware menu by their names.
+  for (const auto& [name, text] :
+       {std::pair{"ZakazatMI", "Zakázat všechny"}, std::pair{"PovolitMI", "Povolit všechny"},
+        std::pair{"KonfigurovatMI", "Konfigurovat"}}) {
+    const QAction* a = form.HardwareMenu->findChild<QAction*>(name);
+    ASSERT_NE(a, nullptr) << name;
+    EXPECT_EQ(a->text().toStdString(), text);
+  }
   EXPECT_EQ(form.SouborMenu->title().toStdString(), "Soubor");
   EXPECT_EQ(form.HardwareMenu->title().toStdString(), "Hardware");
   EXPECT_EQ(form.NapovedaMenu->title().toStdString(), "Nápověda");
@@ -181,8 +191,8 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
   EXPECT_TRUE(form.KonecMI->isEnabled());
   EXPECT_TRUE(form.OtevritMI->isEnabled());
   EXPECT_TRUE(form.KonfigurovatMI->isEnabled());
-  EXPECT_TRUE(form.ZakazMI->isEnabled());
-  EXPECT_TRUE(form.PovolMI->isEnabled());
+  EXPECT_TRUE(form.ZakazatMI->isEnabled());
+  EXPECT_TRUE(form.PovolitMI->isEnabled());
   EXPECT_TRUE(form.VybreneBM->isEnabled());
   EXPECT_TRUE(form.HelpMI->isEnabled());
   EXPECT_TRUE(form.AboutMI->isEnabled());

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <vector>
 
+#include "buslink/QtPorts.h"
 #include "mainwindow/Project.h"
 #include "mainwindow/ReadDevices.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
@@ -78,6 +84,43 @@ TEST_F(ProjectFileTest, ButtonsAndMenuItemsSaveAndOpen) {
   form->UlozitButton->click();
   EXPECT_EQ(Devices().size(), 2u);
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// The open dialog itself: a name typed without the extension opens the
+// project with ".rediredi".
+TEST_F(ProjectFileTest, TheOpenDialogAddsTheDefaultExtension) {
+  form->AddDevice(5, kProjectTestType);
+  form->AddDevice(2, kProjectTestType);
+  progress.Show("");
+  ASSERT_EQ(SaveProjectFile(Path("demo.rediredi")), SaveResult::Saved);
+  progress.Hide();
+  form->ClearDevices();
+
+  QtUi dialogs;
+  SetPorts({&dialogs, &progress, &clock});
+  form->OpenDialog1.initialDir = folder.Dir().string();
+  bool typed = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    if (auto* name = dlg->findChild<QLineEdit*>("fileNameEdit")) {
+      name->setText("demo");
+      typed = true;
+      // A dialog that does not find "demo" says so in a box: close it.
+      QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+          box->reject();
+      });
+      QMetaObject::invokeMethod(dlg, "accept", Qt::DirectConnection);
+    }
+    if (dlg->isVisible()) dlg->reject();
+  });
+  form->OtevritButton->click();
+  SetPorts({&ui, &progress, &clock});
+  EXPECT_TRUE(typed);
+  ASSERT_EQ(Devices().size(), 2u);
+  EXPECT_EQ(Devices()[0].ID, 2);
+  EXPECT_EQ(Devices()[1].ID, 5);
 }
 
 TEST_F(ProjectFileTest, ListCommandsAreOffWhileASaveRuns) {

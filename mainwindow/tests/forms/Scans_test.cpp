@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "buslink/UlozitKonfiguraciUnit.h"
@@ -271,6 +274,69 @@ TEST_F(ScansTest, StopEndsTheListRequest) {
   const int64_t start = NowMs();
   EXPECT_TRUE(form->RequestDeviceList(0));
   EXPECT_LT(NowMs() - start, 1500);
+}
+
+// While a scan, a read of the list or a configure-all runs, window events
+// are processed; the commands that change the list or the link are off then,
+// so a click on Smazat cannot clear the list under the run.
+TEST_F(ScansTest, ListCommandsAreOffWhileBusWorkRuns) {
+  Device(4);
+  Device(17);
+  const std::pair<const char*, QWidget*> widgets[] = {
+      {"Prohledat", form->ProhledatButton}, {"Konfigurovat", form->KonfigurovatButton},
+      {"Přidat", form->PridatButton},       {"Odebrat", form->OdebratButton},
+      {"Smazat", form->SmazatButton},       {"Otevřít", form->OtevritButton},
+      {"Uložit", form->UlozitButton},       {"Prohledat USB", form->ProhledatUSB},
+      {"DeviceSelect", form->DeviceSelect},
+  };
+  const std::pair<const char*, QAction*> actions[] = {
+      {"menu Otevřít", form->OtevritMI},
+      {"menu Postupně prohledat a číst", form->ProhledatMI},
+      {"menu Přečíst prvky v seznamu", form->ReadItems},
+      {"menu Konfigurovat", form->KonfigurovatMI},
+      {"pop-up Získat seznam", form->ScanSeznamMI},
+  };
+  std::vector<std::string> onDuringWork;
+  int processed = 0;
+  ui.onProcessMessages = [&] {
+    clock.RunDueTimers();
+    ++processed;
+    for (const auto& [name, w] : widgets)
+      if (w->isEnabled()) onDuringWork.push_back(name);
+    for (const auto& [name, a] : actions)
+      if (a->isEnabled()) onDuringWork.push_back(name);
+    // The user presses Smazat and thinks better of it.
+    if (form->SmazatButton->isEnabled()) {
+      ui.answers.push_front(mbNo);
+      form->SmazatButton->click();
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  } cases[] = {
+      {"Přečíst prvky v seznamu", [&] { form->ReadItems->trigger(); }},
+      {"Prohledat", [&] { form->ProhledatButton->click(); }},
+      {"Rychlý seznam a čtení", [&] { form->FastScanReadItem->trigger(); }},
+      {"Postupně prohledat a číst", [&] { form->ProhledatMI->trigger(); }},
+      {"Konfigurovat", [&] { form->KonfigurovatButton->click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearDevices();
+    form->AddDevice(4, kTestType);
+    Devices()[size_t(form->AddDevice(17, kTestType))].Zmena = 0;  // no question
+    onDuringWork.clear();
+    ui.messages.clear();
+    processed = 0;
+    c.run();
+    EXPECT_GT(processed, 0);
+    EXPECT_TRUE(onDuringWork.empty()) << onDuringWork.front();
+    EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
+    EXPECT_EQ(ListedIds(), (std::vector<int32_t>{4, 17}));
+    for (const auto& [name, w] : widgets) EXPECT_TRUE(w->isEnabled()) << name;
+    for (const auto& [name, a] : actions) EXPECT_TRUE(a->isEnabled()) << name;
+  }
 }
 
 TEST_F(ScansTest, SequentialScanOfAnEmptyBusTakesEveryIdsWaitAndPause) {

@@ -1,21 +1,25 @@
 // The power supply form and its status window with the main window on the
 // simulated bus.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
+#include <functional>
 
 #include "buslink/HelpUnit.h"
+#include "buslink/tests/support/TestPaths.h"
 #include "controls/GaugesUnit.h"
+#include "devices/other/DeviceFormCommandsUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
+#include "devices/other/tests/forms/ZdrojFixture.h"
 #include "mainwindow/Project.h"
 #include "mainwindow/ReadDevices.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
-#include "devices/other/tests/forms/ZdrojFixture.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "platform/IniFile.h"
 #include "sim/devices/PowerSupply.h"
@@ -161,6 +165,54 @@ TEST_F(ZdrojFormTest, SettingsFileRoundTripKeepsTheId) {
   EXPECT_EQ(Record(0), ZdrojDefaults());
 }
 
+// A save that fails says so; a read-only file stays as it was, also when it
+// becomes writable while the error box is open.
+TEST_F(ZdrojFormTest, FailedSettingsSavesAreReportedAndReplaceNothing) {
+  testing::TempFolder dir("zdroj_settings_fail");
+  const std::string missing = dir.Path("none/a.zdroj");
+  const std::string readOnly = dir.Path("ro.zdroj");
+  const std::string old = "[Zdroj]\r\nMaxProud=3.3\r\n";
+  testing::WriteFileText(readOnly, old);
+  ::chmod(readOnly.c_str(), 0444);
+  ui.onMessage = [&](const testing::ShownMessage&) { ::chmod(readOnly.c_str(), 0644); };
+
+  // The older scheme of the power supply, then the newer one of the shared
+  // commands (every control of a form).
+  QWidget newer;
+  newer.setWindowTitle("Novější");
+  auto* edit = new QLineEdit("5", &newer);
+  edit->setObjectName("PoleEdit");
+  DeviceFormCommands commands(newer, kKameraFormKind);
+  const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+      {"TZdrojForm", [&] { zdroj->SaveButtonClick(); }},
+      {"SaveNewer", [&] { commands.SaveNewer(); }},
+  };
+  for (const auto& [what, save] : saves) {
+    for (const std::string& path : {missing, readOnly}) {
+      ui.messages.clear();
+      ::chmod(readOnly.c_str(), 0444);
+      ui.fileAnswers = {{true, path}};
+      save();
+      ASSERT_EQ(ui.messages.size(), 1u) << what << " " << path;
+      EXPECT_EQ(ui.messages[0].text, "Soubor " + path + " se nepodařilo uložit") << what;
+      EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+      EXPECT_EQ(ui.messages[0].buttons, unsigned(mbOK));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("none"))) << what;
+    EXPECT_EQ(testing::ReadFileText(readOnly), old) << what;
+  }
+
+  // A writable file is saved without a word.
+  ui.messages.clear();
+  ui.onMessage = {};
+  ui.fileAnswers = {{true, dir.Path("ok.zdroj")}, {true, dir.Path("ok.kamera")}};
+  zdroj->SaveButtonClick();
+  commands.SaveNewer();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(IniFile(dir.Path("ok.zdroj")).ReadString("Zdroj", "MaxProud", ""), "1.5");
+  EXPECT_EQ(IniFile(dir.Path("ok.kamera")).ReadString("Novější", "PoleEdit", ""), "5");
+}
+
 TEST_F(ZdrojFormTest, ProjectWithTwoSuppliesOpensIntact) {
   testing::TempFolder dir("zdroj_project");
   const std::string path = dir.Path("p.rediredi");
@@ -196,14 +248,21 @@ TEST_F(ZdrojFormTest, ReadingAllDecodesTheImage) {
 }
 
 TEST_F(ZdrojFormTest, ExistujeAndHelpUseTheFormsTexts) {
+  // The page is looked up relative to the working folder: the program runs in
+  // data/, where it ships.
+  const std::filesystem::path before = std::filesystem::current_path();
   std::vector<std::string> opened;
   SetUrlOpener([&](const std::string& u) { opened.push_back(u); });
+  std::filesystem::current_path(testing::SourceDir() + "/data");
   zdroj->NapovedaBtnClick();
+  testing::TempFolder empty("zdroj_help");
+  std::filesystem::current_path(empty.Dir());
+  zdroj->NapovedaBtnClick();
+  std::filesystem::current_path(before);
   SetUrlOpener({});
-  // The page is looked up relative to the working folder.
-  if (opened.empty()) {
-    EXPECT_EQ(ui.Texts().back(), "Není soubor s nápovědou:Zdroj/Zdroj.html");
-  }
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(QString::fromStdString(opened[0]).endsWith("/data/Zdroj/Zdroj.html")) << opened[0];
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Není soubor s nápovědou:Zdroj/Zdroj.html"}));
   ui.messages.clear();
   zdroj->ExistButtonClick();
   ASSERT_FALSE(ui.messages.empty());

@@ -10,16 +10,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 
 #include "buslink/tests/support/TestPaths.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
+#include "devices/other/tests/forms/ZdrojFixture.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/Project.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
-#include "devices/other/tests/forms/ZdrojFixture.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/PowerSupply.h"
 
@@ -57,27 +59,32 @@ class ZdrojRoadTest : public testing::ZdrojFixture {
     std::snprintf(prefix, sizeof prefix, "%02d-", ++shot);
     w.grab().save(QString::fromStdString(shots + "/" + prefix + name + ".png"));
   }
+
+  // The demo bus scanned with the window shown; the list rows of the
+  // supplies 10 and 12.
+  void ScanTheDemoBus(int& index, int& second) {
+    sim::AddPowerSupplyFactory(bus);
+    std::string err;
+    ASSERT_TRUE(bus.LoadBusFile(DemoBusFile(), err)) << err;
+    form->resize(640, 480);
+    form->show();
+    ASSERT_TRUE(form->FastSearch(1, 254));
+    index = second = -1;
+    for (size_t i = 0; i < Devices().size(); ++i) {
+      if (Devices()[i].ID == 10) index = int(i);
+      if (Devices()[i].ID == 12) second = int(i);
+    }
+    ASSERT_GE(index, 0);
+    ASSERT_GE(second, 0);
+  }
 };
 
 TEST_F(ZdrojRoadTest, ScanReadEditWriteSaveOpenConfigure) {
-  sim::AddPowerSupplyFactory(bus);
-  std::string err;
-  ASSERT_TRUE(bus.LoadBusFile(DemoBusFile(), err)) << err;
+  // Scan.
+  int index = -1, second = -1;
+  ASSERT_NO_FATAL_FAILURE(ScanTheDemoBus(index, second));
   auto* first = dynamic_cast<sim::PowerSupply*>(bus.Find(10));
   ASSERT_NE(first, nullptr);
-  form->resize(640, 480);
-  form->show();
-
-  // Scan.
-  ASSERT_TRUE(form->FastSearch(1, 254));
-  ASSERT_GE(Devices().size(), 2u);
-  int index = -1, second = -1;
-  for (size_t i = 0; i < Devices().size(); ++i) {
-    if (Devices()[i].ID == 10) index = int(i);
-    if (Devices()[i].ID == 12) second = int(i);
-  }
-  ASSERT_GE(index, 0);
-  ASSERT_GE(second, 0);
   Grab(*form, "scan");
 
   // Select the supply: its form opens with the entry's values.
@@ -142,6 +149,43 @@ TEST_F(ZdrojRoadTest, ScanReadEditWriteSaveOpenConfigure) {
   EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
   EXPECT_EQ(first->eeprom[4], 25);
   Grab(*form, "configured");
+}
+
+// Scan, open ID 10 with a click, right-click ID 12 (and below the last line),
+// press Změnit: the right button selects nothing, so the open form and the
+// list's selection stay on ID 10 and Změnit changes that entry.
+TEST_F(ZdrojRoadTest, ARightClickLeavesTheSelectionAndTheOpenFormTogether) {
+  int index = -1, second = -1;
+  ASSERT_NO_FATAL_FAILURE(ScanTheDemoBus(index, second));
+  const TZdroj before12 = *Devices()[size_t(second)].Record<TZdroj>();
+  QWidget* viewport = form->Vypis->viewport();
+  const auto centre = [&](int row) {
+    return form->Vypis->visualRect(form->VypisModel->index(row)).center();
+  };
+
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(index));
+  ASSERT_EQ(form->VypisItemIndex(), index);
+  ASSERT_TRUE(zdroj->isVisible());
+  ASSERT_EQ(zdroj->IDEdit->text(), "10");
+
+  QTest::mouseClick(viewport, Qt::RightButton, {}, centre(second));
+  EXPECT_EQ(form->VypisItemIndex(), index);
+  const QRect last = form->Vypis->visualRect(form->VypisModel->index(int(Devices().size()) - 1));
+  const QPoint below(last.center().x(), last.bottom() + 10);
+  ASSERT_TRUE(viewport->rect().contains(below));
+  QTest::mouseClick(viewport, Qt::RightButton, {}, below);
+  EXPECT_EQ(form->VypisItemIndex(), index);
+  EXPECT_TRUE(zdroj->isVisible());
+  EXPECT_EQ(zdroj->IDEdit->text(), "10");
+
+  zdroj->CasZkratuEdit->setText("1200");
+  zdroj->ZmenitButton->click();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
+  EXPECT_EQ(Devices()[size_t(index)].ID, 10);
+  EXPECT_EQ(Devices()[size_t(index)].Record<TZdroj>()->CasZkratu, 1200);
+  EXPECT_EQ(Devices()[size_t(index)].Zmena, 1);
+  EXPECT_EQ(Devices()[size_t(second)].ID, 12);
+  EXPECT_EQ(*Devices()[size_t(second)].Record<TZdroj>(), before12);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "mainwindow/AudioLibrary.h"
+#include "buslink/AudioLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "buslink/Tunes.h"
 #include "buslink/tests/support/FakePorts.h"
 
 namespace vemo {
@@ -70,6 +71,21 @@ TEST_F(AudioLibraryTest, SystemLibraryWhenNoneIsBesideTheProgram) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text.rfind("Chyba inicializace audio zařízení ", 0), 0u);
   }
+}
+
+// The player on the machine's own library: a tune plays, or, without an
+// output device (as on a build machine), the library's error is shown.
+TEST_F(AudioLibraryTest, PlayerOnTheRealLibrary) {
+  LoadAudioLibrary({"/nonexistent/lib/libportaudio.so.2", "libportaudio.so.2"});
+  if (AudioState() != kAudioReady) GTEST_SKIP() << "the library does not initialise here";
+  TunePlayer player;
+  player.PlayTune({{130, 1}}, false);
+  if (!ui.messages.empty()) {
+    EXPECT_EQ(ui.messages[0].text.rfind("Chyba při otevření zvukového zařízení: -", 0), 0u)
+        << ui.messages[0].text;
+  }
+  player.StopTune();
+  EXPECT_TRUE(player.IsTuneStopped());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "mainwindow/AudioLibrary.h"
+#include "buslink/AudioLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,0 +1,236 @@
+#include "buslink/NotaUnit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <functional>
+#include <utility>
+
+#include "buslink/AudioLibrary.h"
+#include "buslink/ModalResult.h"
+#include "buslink/QtPlacement.h"
+#include "platform/Rtl.h"
+
+namespace vemo {
+
+TNotaForm* NotaForm = nullptr;
+
+namespace {
+
+constexpr int kCols = kTuneNotes + 1;
+constexpr int kRows = 4;
+constexpr int kNameRow = 1;
+constexpr int kLengthRow = 2;
+constexpr int kDividerRow = 3;
+
+QString Q(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect r) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(name);
+  b->setGeometry(r);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+TNotaForm::TNotaForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("NotaForm");
+  setWindowTitle("NotaForm");
+  setFixedSize(741, 165);
+
+  StringGrid1 = new QTableWidget(kRows, kCols, this);
+  StringGrid1->setObjectName("StringGrid1");
+  StringGrid1->setGeometry(4, 4, 733, 104);
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->verticalHeader()->setDefaultSectionSize(25);
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(40);
+  StringGrid1->setColumnWidth(0, 80);
+  StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      auto* item = new QTableWidgetItem;
+      if (r == 0 || c == 0) {
+        // The fixed row and column: labels only.
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setBackground(palette().button());
+      }
+      StringGrid1->setItem(r, c, item);
+    }
+
+  PlayBtn = Button(this, "PlayBtn", "Play/Stop", {8, 120, 90, 32});
+  SaveBtn = Button(this, "SaveBtn", "Uložit", {106, 120, 90, 32});
+  OpenBtn = Button(this, "OpenBtn", "Otevřít", {204, 120, 90, 32});
+  OpakovatCB = new QCheckBox("Opakovat", this);
+  OpakovatCB->setObjectName("OpakovatCB");
+  OpakovatCB->setGeometry(310, 126, 100, 22);
+  BitBtn2 = Button(this, "BitBtn2", "&OK", {540, 120, 90, 32});
+  BitBtn2->setDefault(true);
+  BitBtn3 = Button(this, "BitBtn3", "Storno", {640, 120, 90, 32});
+
+  OpenDialog1.filter = "Melodie (*.mel)";
+  OpenDialog1.defaultExt = "mel";
+  SaveDialog1 = OpenDialog1;
+  // The save dialog asks before it overwrites a file.
+  SaveDialog1.title = "Uložit melodii";
+
+  connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (!filling_) StringGrid1SetEditText(item->column(), item->row(), item->text());
+  });
+  connect(OpakovatCB, &QCheckBox::stateChanged, this, &TNotaForm::OpakovatCBChange);
+  connect(PlayBtn, &QPushButton::clicked, this, &TNotaForm::PlayBtnClick);
+  connect(SaveBtn, &QPushButton::clicked, this, &TNotaForm::SaveBtnClick);
+  connect(OpenBtn, &QPushButton::clicked, this, &TNotaForm::OpenBtnClick);
+  connect(BitBtn2, &QPushButton::clicked, this, &TNotaForm::BitBtn2Click);
+  connect(BitBtn3, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+  FormCreate();
+}
+
+TNotaForm::~TNotaForm() {
+  Player().StopTune();
+  Player().SetWindowThreadPoster({});
+}
+
+int TNotaForm::ShowModal() {
+  return exec();
+}
+
+QString TNotaForm::Cells(int col, int row) const {
+  const QTableWidgetItem* item = StringGrid1->item(row, col);
+  return item ? item->text() : QString();
+}
+
+void TNotaForm::SetCells(int col, int row, const QString& text) {
+  QTableWidgetItem* item = StringGrid1->item(row, col);
+  if (!item) return;
+  const bool was = std::exchange(filling_, true);
+  item->setText(text);
+  filling_ = was;
+}
+
+void TNotaForm::PlayTune(const TMelodie& notes, bool loop) {
+  Player().PlayTune(notes, loop);
+}
+
+void TNotaForm::StopTune() {
+  Player().StopTune();
+}
+
+bool TNotaForm::IsTuneStopped() {
+  return Player().IsTuneStopped();
+}
+
+void TNotaForm::FormCreate() {
+  designedLeft_ = x();
+  for (int c = 1; c < kCols; ++c) SetCells(c, 0, QString::number(c));
+  SetCells(0, kNameRow, "Nota");
+  SetCells(0, kLengthRow, "Délka");
+  SetCells(0, kDividerRow, "Paměť");
+  Player().SetIdle();
+  // The end of a tune is reported on the audio library's thread; its stream is
+  // closed on this one.
+  Player().SetWindowThreadPoster([](std::function<void()> task) {
+    QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+  });
+}
+
+void TNotaForm::FormShow() {
+  PlaceForm(*this, designedLeft_);
+}
+
+void TNotaForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TNotaForm::StringGrid1SetEditText(int col, int row, const QString& value) {
+  if (col < 1 || col >= kCols) return;
+  if (row == kNameRow) {
+    SetCells(col, kDividerRow, QString::number(NoteNameToDivider(value.toStdString())));
+  } else if (row == kDividerRow) {
+    const int32_t d = StrToIntDef(value.toStdString(), 0);
+    SetCells(col, kNameRow, Q(DividerToNoteName(uint8_t(d & 0xFF))));
+  }
+}
+
+void TNotaForm::OpakovatCBChange() {
+  Player().SetLoop(OpakovatCB->isChecked());
+}
+
+bool TNotaForm::CheckGrid(std::vector<RenderNote>* notes) {
+  for (int c = 1; c < kCols; ++c) {
+    double divider = 0;
+    if (!TryStrToFloat(Cells(c, kDividerRow).toStdString(), divider) || divider < 0 ||
+        divider > 255) {
+      Ui().MessageBox(MsgKind::Error, "Špatně zadané tóny", mbAbort);
+      return false;
+    }
+    double seconds = 0;
+    if (!TryStrToFloat(Cells(c, kLengthRow).toStdString(), seconds) || seconds < 0.01 ||
+        seconds > 2.55) {
+      Ui().MessageBox(MsgKind::Error, "Špatně zadané délky", mbAbort);
+      return false;
+    }
+    if (notes) notes->push_back({divider, RoundHalfEven(seconds * kTuneSampleRate)});
+  }
+  return true;
+}
+
+void TNotaForm::PlayBtnClick() {
+  Player().SetLoop(OpakovatCB->isChecked());
+  if (!Player().IsTuneStopped()) {
+    Player().StopTune();
+    return;
+  }
+  std::vector<RenderNote> notes;
+  if (!CheckGrid(&notes)) return;
+  if (AudioState() != kAudioReady) return;
+  Player().PlaySamples(RenderNotes(notes), OpakovatCB->isChecked());
+}
+
+void TNotaForm::BitBtn2Click() {
+  if (CheckGrid(nullptr)) done(mrOk);
+}
+
+void TNotaForm::SaveBtnClick() {
+  std::string path;
+  if (!Ui().SaveFileDialog(SaveDialog1, path)) return;
+  MelodieColumns columns;
+  for (int c = 1; c < kCols; ++c) {
+    columns.noty[c - 1] = Cells(c, kNameRow).toStdString();
+    columns.delky[c - 1] = Cells(c, kLengthRow).toStdString();
+    columns.pamet[c - 1] = Cells(c, kDividerRow).toStdString();
+  }
+  if (!SaveMelodieFile(path, columns))
+    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+}
+
+void TNotaForm::OpenBtnClick() {
+  std::string path;
+  if (!Ui().OpenFileDialog(OpenDialog1, path)) return;
+  const MelodieColumns columns = LoadMelodieFile(path);
+  for (int c = 1; c < kCols; ++c) {
+    SetCells(c, kNameRow, Q(columns.noty[c - 1]));
+    SetCells(c, kLengthRow, Q(columns.delky[c - 1]));
+    SetCells(c, kDividerRow, Q(columns.pamet[c - 1]));
+  }
+}
+
+void TNotaForm::FormClose() {
+  if (!Player().IsTuneStopped()) Player().StopTune();
+}
+
+void TNotaForm::done(int result) {
+  FormClose();
+  QDialog::done(result);
+}
+
+}  // namespace vemo
