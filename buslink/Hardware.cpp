@@ -1,9 +1,11 @@
 #include "buslink/Hardware.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "buslink/HardwareInternal.h"
 #include "buslink/Ports.h"
 
 namespace vemo {
@@ -101,15 +103,35 @@ void IdleStep(int32_t r) {
   Ui().ProcessMessages();
 }
 
+// The longest a wait may last in all, however often a Wait frame or a late
+// announcement restarts it: kOverallWaitFactor times the longest time it was
+// given. Past it the wait ends as no answer.
+class OverallLimit {
+ public:
+  explicit OverallLimit(int64_t ownMs, int64_t deadlineMs = INT64_MAX)
+      : begun_(Clock().NowMs()), longest_(ownMs), deadline_(deadlineMs) {}
+  void Given(int64_t ms) { longest_ = std::max(longest_, ms); }
+  bool Over() const {
+    const int64_t now = Clock().NowMs();
+    return now >= deadline_ || now - begun_ >= kOverallWaitFactor * longest_;
+  }
+
+ private:
+  int64_t begun_;
+  int64_t longest_;
+  int64_t deadline_;
+};
+
 // The poll loop shared by WaitBusFrame and WaitBusAnswer.
-bool PollLoop(int32_t timeoutMs, bool polled, uint8_t* out,
+bool PollLoop(int32_t timeoutMs, bool polled, int64_t deadlineMs, uint8_t* out,
               bool (*accept)(const uint8_t*, int32_t, int32_t), int32_t a, int32_t b) {
   const LinkHold hold;  // timers firing in IdleStep see the link taken
   TBuf buf{};
   bool pollFlag = polled;
   int64_t start = Clock().NowMs();
   int64_t limit = timeoutMs;
-  while (Clock().NowMs() - start < limit) {
+  OverallLimit overall(timeoutMs, deadlineMs);
+  while (Clock().NowMs() - start < limit && !overall.Over()) {
     const int32_t r = PrectiPrikaz(buf.data());
     TrackLineShort(r, buf.data());
     if (r == 5) {
@@ -125,6 +147,7 @@ bool PollLoop(int32_t timeoutMs, bool polled, uint8_t* out,
         if (left < buf[5]) {
           start = Clock().NowMs();
           limit = buf[5];
+          overall.Given(limit);
         }
       }
       SendShort(2);
@@ -136,6 +159,7 @@ bool PollLoop(int32_t timeoutMs, bool polled, uint8_t* out,
       if (r == 4 && Clock().NowMs() - start > limit - 10) {
         start = Clock().NowMs();
         limit = 20;
+        overall.Given(limit);
       }
       continue;
     }
@@ -374,6 +398,11 @@ int32_t WaitAnyConfiguratorReply(const uint8_t* types, int32_t count, int32_t ti
 }
 
 bool WaitBusFrame(int32_t frameType, int32_t sourceId, int32_t timeoutMs, uint8_t* buf) {
+  return WaitBusFrameUntil(frameType, sourceId, timeoutMs, INT64_MAX, buf);
+}
+
+bool WaitBusFrameUntil(int32_t frameType, int32_t sourceId, int32_t timeoutMs, int64_t deadlineMs,
+                       uint8_t* buf) {
   ClearUsbError();
   WaitTxEmpty();
   if (!UsbErrorText().empty()) return false;
@@ -383,16 +412,21 @@ bool WaitBusFrame(int32_t frameType, int32_t sourceId, int32_t timeoutMs, uint8_
     polled = true;
   }
   Hw().LineShort = false;
-  return PollLoop(timeoutMs, polled, buf, AcceptFrame, frameType, sourceId);
+  return PollLoop(timeoutMs, polled, deadlineMs, buf, AcceptFrame, frameType, sourceId);
 }
 
 bool WaitBusAnswer(int32_t cmd, int32_t sourceId, int32_t timeoutMs, bool pollFirst,
                    uint8_t* buf) {
+  return WaitBusAnswerUntil(cmd, sourceId, timeoutMs, pollFirst, INT64_MAX, buf);
+}
+
+bool WaitBusAnswerUntil(int32_t cmd, int32_t sourceId, int32_t timeoutMs, bool pollFirst,
+                        int64_t deadlineMs, uint8_t* buf) {
   ClearUsbError();
   WaitTxEmpty();
   Hw().LineShort = false;
   if (pollFirst) SendShort(2);
-  return PollLoop(timeoutMs, pollFirst, buf, AcceptAnswer, cmd, sourceId);
+  return PollLoop(timeoutMs, pollFirst, deadlineMs, buf, AcceptAnswer, cmd, sourceId);
 }
 
 bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* out) {
@@ -406,7 +440,11 @@ bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* out) {
   int64_t limit = 0;
   int32_t r = 0;
   TBuf buf{};
-  while (Clock().NowMs() - start < limit || (limit == 0 && r != 6 && r != -1)) {
+  // Without a limit of its own it drains what the configurator holds; that
+  // never takes as long as an unanswered request.
+  OverallLimit overall(kAnswerMs);
+  while ((Clock().NowMs() - start < limit || (limit == 0 && r != 6 && r != -1)) &&
+         !overall.Over()) {
     r = PrectiPrikaz(buf.data());
     TrackLineShort(r, buf.data());
     if (r == 5) {
@@ -417,6 +455,7 @@ bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* out) {
       if (buf[0] == 10) {
         start = Clock().NowMs();
         limit = buf[5];
+        overall.Given(limit);
       }
       SendShort(28);
       continue;
@@ -427,6 +466,7 @@ bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* out) {
       if (r == 4 && Clock().NowMs() - start > limit - 10) {
         start = Clock().NowMs();
         limit = 20;
+        overall.Given(limit);
       }
       continue;
     }
@@ -439,6 +479,10 @@ bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* out) {
     Ui().ProcessMessages();
   }
   return false;
+}
+
+int64_t OverallDeadline(int32_t waitMs) {
+  return Clock().NowMs() + int64_t(kOverallWaitFactor) * waitMs;
 }
 
 bool IsForwardingType(int32_t type) { return type == 3 || type == 5 || type == 59; }

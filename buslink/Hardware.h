@@ -63,6 +63,9 @@ int32_t PrectiPrikaz(uint8_t* buf);
 bool WaitConfiguratorReply(int32_t replyType, int32_t timeoutMs, uint8_t* buf);
 int32_t WaitAnyConfiguratorReply(const uint8_t* types, int32_t count, int32_t timeoutMs,
                                  uint8_t* buf);
+// The bus waits: Wait frames and late announcements may restart them, but
+// none lasts longer than ten times the longest time it was given; then it
+// ends as no answer.
 bool WaitBusFrame(int32_t frameType, int32_t sourceId, int32_t timeoutMs, uint8_t* buf);
 bool WaitBusAnswer(int32_t cmd, int32_t sourceId, int32_t timeoutMs, bool pollFirst, uint8_t* buf);
 bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* buf);
@@ -237,8 +240,9 @@ int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t 
 bool ReadCodeList(int32_t source, int32_t id, int32_t address);
 // Fills DoorPanels().Actions from the first 64 bytes read; unchanged on false.
 bool ReadActions(int32_t source, int32_t id, int32_t len, int32_t address);
-// True when every block was read; false with `buf` untouched when a block got
-// no answer, false with the blocks read so far (the rest zeros) on Stop.
+// True when every block was read and the progress window is still shown;
+// false with `buf` untouched when a block got no answer, false with the
+// blocks read so far (the rest zeros) on Stop, also during the last block.
 bool ReadDeviceFlash(int32_t source, int32_t id, int32_t len, int32_t address, int32_t block,
                      uint8_t* buf);
 int32_t WriteDeviceFlash(int32_t id, int32_t len, int32_t address, int32_t progressBase,

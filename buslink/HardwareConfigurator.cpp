@@ -25,15 +25,6 @@ void SendCommand(std::initializer_list<uint8_t> bytes) {
   SendConfiguratorFrame(frame.data());
 }
 
-// Sends a command; a write that fails with the driver's IO error means the
-// link is gone, which is reported with the link message.
-bool SendOrReportLost(std::initializer_list<uint8_t> bytes) {
-  SendCommand(bytes);
-  if (IsUsbConnected()) return true;
-  ShowError(kLinkLostText);
-  return false;
-}
-
 bool WaitReply(int32_t type, int32_t ms, TBuf& reply) {
   return WaitConfiguratorReply(type, ms, reply.data());
 }
@@ -96,7 +87,8 @@ bool ReadConfiguratorMemory(int32_t address, int32_t count, uint8_t* buf) {
     return false;
   }
   PurgeUsb();
-  if (!SendOrReportLost({20, 4, uint8_t(address), uint8_t(count)})) return false;
+  // A link lost during the send leaves no reply: the command's own failure.
+  SendCommand({20, 4, uint8_t(address), uint8_t(count)});
   TBuf reply{};
   if (!WaitReply(15, 20, reply)) return false;
   // Stored as [15, n, address, n - 1 data bytes].
@@ -115,7 +107,7 @@ bool ReadLineVoltages(double& lineD, double& lineA, double& supply) {
     return false;
   }
   PurgeUsb();
-  if (!SendOrReportLost({22, 2})) return false;
+  SendCommand({22, 2});
   TBuf reply{};
   if (!WaitReply(16, 100, reply)) {
     ShowError("Chyba při čtení údajů o lince");
@@ -139,7 +131,7 @@ bool SetConfiguratorComparator(double ref, int32_t divider) {
   PurgeUsb();
   // Steps of 5/256 V, halves to even.
   const auto r = uint8_t(int64_t(std::nearbyint(ref * 256 / 5)) & 0xFF);
-  if (!SendOrReportLost({18, 4, r, uint8_t(divider)})) return false;
+  SendCommand({18, 4, r, uint8_t(divider)});
   TBuf reply{};
   if (WaitReply(1, 50, reply)) return true;
   ShowError("Chyba při nastavení");
@@ -164,7 +156,7 @@ bool SetConfiguratorLineTest(int32_t state) {
     return false;
   }
   PurgeUsb();
-  if (!SendOrReportLost({19, 3, uint8_t(state)})) return false;
+  SendCommand({19, 3, uint8_t(state)});
   TBuf reply{};
   if (WaitReply(1, 50, reply)) return true;
   ShowError("Došlo k chybě");
@@ -174,8 +166,10 @@ bool SetConfiguratorLineTest(int32_t state) {
 int32_t StartConfiguratorSearch(int32_t fromId, int32_t toId) {
   ClearUsbError();
   if (!IsUsbConnected()) return stNotConnected;
+  // Nothing is awaited: a link lost during the send shows in what the
+  // search then reports, not here.
   SendCommand({25, 4, uint8_t(fromId), uint8_t(toId)});
-  return IsUsbConnected() ? stOk : stNotConnected;
+  return stOk;
 }
 
 void SetConfiguratorHighSpeed() {
@@ -348,11 +342,15 @@ bool QueryFirmwareErrors(int32_t modeA, int32_t modeB, uint32_t& address, uint32
   const uint8_t types[] = {1, 2, 3, 4};
   WaitAnyConfiguratorReply(types, 4, 100, reply.data());
   TBuf answer{};
-  while (WaitBusAnswer(ccFwAnswer, 0, windowMs + 5, true, answer.data())) {
+  // Each answer waits the window again; repeats from a listed ID do not
+  // move the overall limit, so a device that keeps repeating cannot hold it.
+  int64_t deadline = OverallDeadline(windowMs + 5);
+  while (WaitBusAnswerUntil(ccFwAnswer, 0, windowMs + 5, true, deadline, answer.data())) {
     result = true;
     const uint8_t src = answer[2];
     if (std::find(ids.begin(), ids.end(), src) != ids.end()) continue;
     ids.push_back(src);
+    deadline = OverallDeadline(windowMs + 5);
     const uint32_t reported = GetLe32(&answer[8]);
     if (reported < address) address = reported;
   }

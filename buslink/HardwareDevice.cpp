@@ -100,10 +100,13 @@ int32_t ReadFirmwareDate(int32_t id, int32_t& day, int32_t& month, int32_t& year
   ClearUsbError();
   SendRequest(id, ccFirmwareDate, 5);
   TBuf answer{};
-  // Frames of other commands from the device are passed over; each wait may
-  // last the full time again.
+  // Frames of other commands from the device are passed over and each wait
+  // may last the full time again, but a device that keeps sending them ends
+  // it as no answer.
+  const int64_t deadline = OverallDeadline(kAnswerMs);
   for (;;) {
-    if (!WaitBusFrame(ftConfigAnswer, id, kAnswerMs, answer.data())) return NoAnswerStatus();
+    if (!WaitBusFrameUntil(ftConfigAnswer, id, kAnswerMs, deadline, answer.data()))
+      return NoAnswerStatus();
     if (answer[5] == caUnsupported) return stNotSupported;
     if (answer[5] == caFirmwareDate) {
       day = answer[9];

@@ -18,6 +18,20 @@ constexpr uint8_t kUsbFlagConfig = 7;  // the configurator leaves the answer to 
 constexpr uint8_t kUsbFlagPlain = 0;   // the configurator confirms the send with reply 2
 constexpr int kProbeMode = 165;        // the configurator mode of the device probes
 
+// A wait that restarts (on Wait frames, late announcements, or because its
+// caller waits again after frames it does not want) ends as no answer at the
+// latest this many times its own time after it began.
+constexpr int kOverallWaitFactor = 10;
+
+// WaitBusFrame and WaitBusAnswer that also end as no answer at `deadlineMs`
+// on the clock: for callers that wait again after frames of other commands.
+bool WaitBusFrameUntil(int32_t frameType, int32_t sourceId, int32_t timeoutMs, int64_t deadlineMs,
+                       uint8_t* buf);
+bool WaitBusAnswerUntil(int32_t cmd, int32_t sourceId, int32_t timeoutMs, bool pollFirst,
+                        int64_t deadlineMs, uint8_t* buf);
+// The deadline of such a caller: kOverallWaitFactor times its wait from now.
+int64_t OverallDeadline(int32_t waitMs);
+
 inline void ShowError(const std::string& text) {
   Ui().MessageBox(MsgKind::Error, text, mbAbort);
 }

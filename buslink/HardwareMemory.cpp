@@ -232,7 +232,9 @@ bool ReadDeviceFlash(int32_t source, int32_t id, int32_t len, int32_t address, i
   });
   if (failed) return false;
   if (len > 0) std::memcpy(buf, work.data(), size_t(len));
-  return done == len;
+  // A Stop counts also when it came during the last block: the caller asked
+  // to end, so the read does not report itself complete.
+  return done == len && Progress().Visible();
 }
 
 int32_t WriteDeviceFlash(int32_t id, int32_t len, int32_t address, int32_t progressBase,

@@ -154,8 +154,10 @@ bool ReadStatusItem(int32_t id, uint8_t item, int32_t tries, int32_t timeoutMs, 
   BuildBusFrame(frame.data(), kUsbFlagQuestion, 7);
   for (int32_t t = 0; t < tries; ++t) {
     SendConfiguratorFrame(frame.data());
-    // Answers to other items are dropped; a silent wait ends the try.
-    while (WaitBusFrame(ftAnswer, id, timeoutMs, buf))
+    // Answers to other items are dropped; a silent wait ends the try, and so
+    // does a device that keeps sending them.
+    const int64_t deadline = OverallDeadline(timeoutMs);
+    while (WaitBusFrameUntil(ftAnswer, id, timeoutMs, deadline, buf))
       if (buf[4] == item) return true;
   }
   return false;

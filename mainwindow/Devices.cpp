@@ -38,7 +38,8 @@ TZarizeni::TZarizeni(const TZarizeni& o)
       ListInfo(o.ListInfo),
       Popis(o.Popis),
       HesloCfg(o.HesloCfg),
-      Kontrola(o.Kontrola) {}
+      Kontrola(o.Kontrola),
+      KeptKeys(o.KeptKeys) {}
 
 TZarizeni& TZarizeni::operator=(const TZarizeni& o) {
   if (this != &o) *this = TZarizeni(o);

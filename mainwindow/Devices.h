@@ -61,6 +61,14 @@ const T* RecordAs(const DeviceRecord* r) {
 // device by ID); leaves it empty otherwise.
 using TKontrola = std::function<void(std::string& text, int32_t id, int32_t index)>;
 
+// A key of the project file an entry was loaded from that nothing of the
+// program reads, kept so that saving the project writes it back unchanged.
+struct TProjectKey {
+  std::string Section;  // empty: the entry's own section
+  std::string Name;
+  std::string Value;
+};
+
 // One list entry.
 struct TZarizeni {
   int32_t Typ = 0;
@@ -75,6 +83,8 @@ struct TZarizeni {
   // Sent when entering configuration mode; never logged.
   std::string HesloCfg;
   TKontrola Kontrola;
+  // From the project file, in file order; empty for entries added otherwise.
+  std::vector<TProjectKey> KeptKeys;
 
   TZarizeni() = default;
   TZarizeni(TZarizeni&&) noexcept = default;

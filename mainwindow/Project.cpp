@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <unordered_set>
 
 #include "buslink/Fields.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -19,6 +20,35 @@ void ShowFileError(const std::string& text) {
   Ui().MessageBox(MsgKind::Error, text, mbOK);
 }
 
+// Sections whose keys all devices of some types in one file share.
+struct SharedSection {
+  const char* name;
+  std::vector<int32_t> types;
+};
+const SharedSection kSharedSections[] = {{"Telefon", {9, 32, 56}}, {"Spianc5QM", {45}}};
+
+// The keys of the entry's sections in `ini` (its own and those its type
+// shares) that were not looked up while it was read (`looked`). A family
+// that registers later finds them in the file again.
+std::vector<TProjectKey> UnreadKeys(const IniFile& ini, const std::string& section, int32_t typ,
+                                    const IniFile::ReadLog& looked) {
+  auto match = [](const std::string& s, const std::string& k) {
+    return IniFile::MatchName(s) + '\n' + IniFile::MatchName(k);
+  };
+  std::unordered_set<std::string> read;
+  for (const auto& [s, k] : looked) read.insert(match(s, k));
+  std::vector<std::string> sections{section};
+  for (const SharedSection& shared : kSharedSections)
+    if (std::find(shared.types.begin(), shared.types.end(), typ) != shared.types.end())
+      sections.push_back(shared.name);
+  std::vector<TProjectKey> kept;
+  for (size_t i = 0; i < sections.size(); ++i)
+    for (const std::string& key : ini.ReadSection(sections[i]))
+      if (!read.count(match(sections[i], key)))
+        kept.push_back({i == 0 ? "" : sections[i], key, ini.ReadString(sections[i], key, "")});
+  return kept;
+}
+
 }  // namespace
 
 std::string ProjectDeviceSection(int32_t index) {
@@ -31,9 +61,16 @@ void WriteProjectEntry(IniFile& ini, const std::string& section, const TZarizeni
   ini.WriteInteger(section, kIdKey, entry.ID);
   const DeviceFamily* family = FamilyFor(entry.Typ);
   if (family && family->saveProject && entry.Parametry) family->saveProject(entry, ini, section);
+  // What the program wrote wins; a shared key stays as the first device wrote it.
+  for (const TProjectKey& k : entry.KeptKeys) {
+    const std::string& s = k.Section.empty() ? section : k.Section;
+    if (!ini.ValueExists(s, k.Name)) ini.WriteString(s, k.Name, k.Value);
+  }
 }
 
 TZarizeni ReadProjectEntry(IniFile& ini, const std::string& section) {
+  IniFile::ReadLog looked;
+  ini.SetReadLog(&looked);
   TZarizeni e;
   e.Typ = ini.ReadInteger(section, kTypKey, 0);
   e.Popis = ini.ReadString(section, kPopisKey, "");
@@ -43,6 +80,8 @@ TZarizeni ReadProjectEntry(IniFile& ini, const std::string& section) {
   const DeviceFamily* family = FamilyFor(e.Typ);
   if (family && family->emptyRecord) e.Parametry = family->emptyRecord(e.Typ);
   if (family && family->loadProject && e.Parametry) family->loadProject(e, ini, section);
+  ini.SetReadLog(nullptr);
+  e.KeptKeys = UnreadKeys(ini, section, e.Typ, looked);
   // Kept so nothing of the file is lost, but it cannot be in step with a
   // device: the bus operations refuse it until its ID is corrected.
   if (!IsBusID(e.ID)) e.Zmena = 1;

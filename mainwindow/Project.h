@@ -25,11 +25,14 @@ constexpr int32_t kMaxProjectDevices = 4096;
 // "Device" followed by the entry's position in decimal.
 std::string ProjectDeviceSection(int32_t index);
 
-// Writes the entry's section: "Typ", "M_Popis", "ID", then the family's keys.
+// Writes the entry's section: "Typ", "M_Popis", "ID", then the family's keys,
+// then the keys it keeps from its file that are not written yet.
 void WriteProjectEntry(IniFile& ini, const std::string& section, const TZarizeni& entry);
 // Reads an entry from its section: the type's zeroed record filled by the
 // family's keys, unchanged, without device password, with its type's
 // ID-conflict hook. An ID outside 1..254 leaves the entry marked changed.
+// The keys of its section, and of the sections its type shares, that no
+// read looked up are kept in the entry as they stand, to be written back.
 TZarizeni ReadProjectEntry(IniFile& ini, const std::string& section);
 
 // Writes the whole list into `ini` (which should be empty). `beforeDevice`

@@ -218,7 +218,12 @@ IniFile::Section* IniFile::Find(std::string_view section) {
   return const_cast<Section*>(static_cast<const IniFile*>(this)->Find(section));
 }
 
+std::string IniFile::MatchName(std::string_view name) {
+  return Lower(NormName(name));
+}
+
 const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key) const {
+  if (readLog_) readLog_->emplace_back(section, key);
   const Section* s = Find(section);
   if (s == nullptr) return nullptr;
   auto it = s->keys.find(Lower(NormName(key)));

@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -93,6 +94,13 @@ class IniFile {
   // Removes the key (every copy of it) from the section that is read.
   void DeleteKey(std::string_view section, std::string_view key);
 
+  // Section and key names looked up by reads (ReadString ... ValueExists),
+  // as they were asked for, are added to `log` until it is set to null.
+  using ReadLog = std::vector<std::pair<std::string, std::string>>;
+  void SetReadLog(ReadLog* log) { readLog_ = log; }
+  // The form in which two section or key names match when they are equal.
+  static std::string MatchName(std::string_view name);
+
  private:
   struct Line {
     std::string raw;    // the line as written, without its line end
@@ -121,6 +129,7 @@ class IniFile {
   std::vector<std::string> preamble_;  // lines before the first section
   std::vector<Section> sections_;
   std::unordered_map<std::string, size_t> index_;  // lower-case name -> first section
+  ReadLog* readLog_ = nullptr;
 };
 
 }  // namespace vemo

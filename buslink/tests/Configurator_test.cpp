@@ -2,6 +2,8 @@
 // end to end against the simulated configurator on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/SimFixture.h"
@@ -23,6 +25,8 @@ class BootDevice : public sim::SimDevice {
   BootDevice(int id, uint32_t reported) : SimDevice(id, 0x40), reported(reported) {}
   uint32_t reported;  // the address it names in answers to the query
   int answersToQuery = 1;
+  int64_t firstAnswerUs = 0;  // 0: after the device's answer time
+  int64_t answerEveryUs = 0;  // 0: all answers at once
   uint8_t writeStatus = 6;
   void OnFrame(sim::SimBus& bus, const Bytes& f) override {
     if (f[0] != 1 || f.size() < 9) return SimDevice::OnFrame(bus, f);
@@ -42,7 +46,15 @@ class BootDevice : public sim::SimDevice {
         return;
       case 69:
         for (int i = 0; i < 4; ++i) p[2 + i] = uint8_t(reported >> (8 * i));
-        for (int i = 0; i < answersToQuery; ++i) Answer(bus, 64, p);
+        if (answerEveryUs == 0 && firstAnswerUs == 0) {
+          for (int i = 0; i < answersToQuery; ++i) Answer(bus, 64, p);
+          return;
+        }
+        p.insert(p.begin(), {7, 255, uint8_t(id), 18, 0, 64});
+        p.push_back(0);
+        for (int i = 0; i < answersToQuery; ++i)
+          bus.DeviceSend(p,
+                         (firstAnswerUs ? firstAnswerUs : bus.deviceAnswerUs) + i * answerEveryUs);
         return;
       default:
         return SimDevice::OnFrame(bus, f);
@@ -197,27 +209,56 @@ TEST_F(ConfiguratorTest, ModeShowsTheDriverErrorOfAFailedWrite) {
   EXPECT_EQ(ui.messages[1].buttons, unsigned(mbOK));
 }
 
-TEST_F(ConfiguratorTest, CommandsOnALostLinkShowTheLinkMessage) {
-  LoseLink();
+// A closed link is refused before anything is sent, with the link message;
+// a link lost during the send leaves each command without its reply, which
+// it reports with its own text.
+TEST_F(ConfiguratorTest, CommandsOnAClosedOrLostLink) {
   uint8_t b[4];
   double d, a, s;
-  const std::function<bool()> calls[] = {
-      [&] { return ReadConfiguratorMemory(2, 1, b); },
-      [&] { return ReadLineVoltages(d, a, s); },
-      [&] { return SetConfiguratorComparator(2.5, 0); },
-      [&] { return SetConfiguratorLineTest(255); },
+  struct Case {
+    const char* name;
+    std::function<bool()> call;
+    const char* ownText;  // nullptr: fails silently
+  } cases[] = {
+      {"memory", [&] { return ReadConfiguratorMemory(2, 1, b); }, nullptr},
+      {"voltages", [&] { return ReadLineVoltages(d, a, s); }, "Chyba při čtení údajů o lince"},
+      {"comparator", [&] { return SetConfiguratorComparator(2.5, 0); }, "Chyba při nastavení"},
+      {"line test", [&] { return SetConfiguratorLineTest(255); }, "Došlo k chybě"},
   };
-  for (const auto& call : calls) {
+  // The commands' own boxes, not the driver layer's (OK button).
+  auto ownBoxes = [this] {
+    std::vector<std::string> t;
+    for (const auto& m : ui.messages)
+      if (m.buttons == unsigned(mbAbort)) t.push_back(m.text);
+    return t;
+  };
+
+  LoseLink();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ui.messages.clear();
-    EXPECT_FALSE(call());
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().text, kLinkLost);
-    EXPECT_EQ(ui.messages.back().buttons, unsigned(mbAbort));
+    bus.ClearTrace();
+    EXPECT_FALSE(c.call());
+    EXPECT_EQ(ownBoxes(),
+              c.ownText ? std::vector<std::string>{c.ownText} : std::vector<std::string>{});
+  }
+  ui.messages.clear();
+  EXPECT_EQ(StartConfiguratorSearch(1, 254), stOk);  // nothing awaited
+  EXPECT_EQ(SetDefaultConfig(5), stNotConnected);
+  EXPECT_TRUE(ownBoxes().empty());
+
+  CloseUsb();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.messages.clear();
+    EXPECT_FALSE(c.call());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kLinkLost});
+    EXPECT_EQ(ui.messages[0].buttons, unsigned(mbAbort));
   }
   ui.messages.clear();
   EXPECT_EQ(StartConfiguratorSearch(1, 254), stNotConnected);
   EXPECT_EQ(SetDefaultConfig(5), stNotConnected);
-  for (const auto& m : ui.messages) EXPECT_NE(m.text, kLinkLost);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(ConfiguratorTest, SearchAndSpeed) {
@@ -516,6 +557,30 @@ TEST_F(ConfiguratorTest, QueryFirmwareErrorsCollectsEachIdOnce) {
   EXPECT_FALSE(QueryFirmwareErrors(1, 2, address, 0, 0x0040, 50, ids));
   EXPECT_TRUE(ids.empty());
   EXPECT_EQ(address, 0x8000u);
+}
+
+// Every answer waits the window again, but answers repeated by a listed
+// device do not: it is given up ten windows after the last new device.
+TEST_F(ConfiguratorTest, QueryFirmwareErrorsEndsWhenOnlyRepeatsKeepComing) {
+  auto& five = static_cast<BootDevice&>(bus.Add(std::make_unique<BootDevice>(5, 0x3000)));
+  five.answersToQuery = 100;  // every 10 ms for a second
+  five.answerEveryUs = 10'000;
+  auto& seven = static_cast<BootDevice&>(bus.Add(std::make_unique<BootDevice>(7, 0x2000)));
+  seven.firstAnswerUs = 100'000;
+  SetConfiguratorMode(165, false);
+  bus.ClearTrace();
+  uint32_t address = 0x8000;
+  std::vector<uint8_t> ids;
+  const int64_t t0 = clock.NowMs();
+  EXPECT_TRUE(QueryFirmwareErrors(8, 6, address, 0, 0x0040, 10, ids));
+  EXPECT_EQ(ids, (std::vector<uint8_t>{5, 7}));
+  EXPECT_EQ(address, 0x2000u);
+  // Seven answers 100 ms after the query reached it; ten waits of 15 ms
+  // later it ends (plus the frames' way over USB and the bus), long before
+  // five stops repeating.
+  const int64_t elapsed = clock.NowMs() - t0;
+  EXPECT_GE(elapsed, 100 + 150);
+  EXPECT_LT(elapsed, 100 + 150 + 30);
 }
 
 TEST(CodeLength, ByCodeType) {

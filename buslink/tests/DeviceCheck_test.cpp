@@ -32,16 +32,20 @@ class DeviceCheckTest : public SimFixture {
   }
 };
 
-// Answers the firmware-date request with a frame of another command first and
-// the date 150 ms later.
+// Answers the firmware-date request first with frames of another command,
+// `otherFrames` of them `everyUs` apart, and with the date at `dateAtUs`.
 class ChattyDevice : public sim::SimDevice {
  public:
   using SimDevice::SimDevice;
+  int otherFrames = 1;
+  int64_t everyUs = 0;
+  int64_t dateAtUs = 150'000;
   void OnFrame(sim::SimBus& bus, const Bytes& f) override {
     if (f[0] != 1 || f[5] != 20) return SimDevice::OnFrame(bus, f);
     const uint8_t me = uint8_t(id);
-    bus.DeviceSend({7, 255, me, 10, 0, 30, 1, 2, 3, 0}, 1000);
-    bus.DeviceSend({7, 255, me, 11, 0, 21, 0, fwYear, fwMonth, fwDay, 0}, 150'000);
+    for (int k = 0; k < otherFrames; ++k)
+      bus.DeviceSend({7, 255, me, 10, 0, 30, 1, 2, 3, 0}, 1000 + k * everyUs);
+    bus.DeviceSend({7, 255, me, 11, 0, 21, 0, fwYear, fwMonth, fwDay, 0}, dateAtUs);
   }
 };
 
@@ -122,6 +126,25 @@ TEST_F(DeviceCheckTest, ReadFirmwareDateWaitsPastFramesOfOtherCommands) {
   ASSERT_EQ(ReadFirmwareDate(10, d, m, y), stOk);
   EXPECT_EQ((std::array{d, m, y}), (std::array<int32_t, 3>{9, 8, 2021}));
   EXPECT_EQ(CarriedWrites().size(), 1u) << "no second request";
+}
+
+TEST_F(DeviceCheckTest, ReadFirmwareDateGivesUpOnADeviceThatKeepsSendingOtherAnswers) {
+  // Answers of another command every 190 ms, 50 of them, then the date.
+  auto dev = std::make_unique<ChattyDevice>(10, 31);
+  dev->otherFrames = 50;
+  dev->everyUs = 190'000;
+  dev->dateAtUs = 50 * 190'000;
+  bus.Add(std::move(dev));
+  AlignToMs();
+  const int64_t t0 = clock.NowMs();
+  int32_t d = 0, m = 0, y = 0;
+  EXPECT_EQ(ReadFirmwareDate(10, d, m, y), stNoAnswer);
+  // Ten times its 200 ms wait, from the moment the 11 bytes of the request
+  // have left (2 ms).
+  EXPECT_EQ(clock.NowMs() - t0, 2 + 2000);
+  EXPECT_EQ(CarriedWrites().size(), 1u) << "no second request";
+  // Each frame that came before the limit was acknowledged and polled past.
+  EXPECT_EQ(CountWrites({3, 2}), 11);
 }
 
 TEST_F(DeviceCheckTest, ExistsReportsTheVersion) {

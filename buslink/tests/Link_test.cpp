@@ -144,6 +144,33 @@ TEST_F(LinkTest, LateAnnouncementGivesTwentyMoreMilliseconds) {
   EXPECT_EQ(CountWrites({2, 2}), 2);
 }
 
+// Frames that are not the answer may restart a wait (a Wait frame of another
+// device, an announcement near its end), but not for ever: it ends as no
+// answer ten times the longest time it was given after it began.
+TEST_F(LinkTest, RestartsEndAtTenTimesTheLongestWait) {
+  struct Case {
+    const char* name;
+    Bytes reply;  // arrives again and again
+    int firstMs, everyMs;
+    int64_t endMs;  // after the wait began
+  } cases[] = {
+      {"Wait frames asking for 200 ms", Reply5({10, 255, 30, 7, 0, 200, 0}), 150, 150, 2000},
+      {"Wait frames asking for 255 ms", Reply5({10, 255, 30, 7, 0, 255, 0}), 150, 200, 2550},
+      {"announcements near the end", {4}, 195, 15, 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AlignToMs();
+    const int64_t start = clock.NowMs() + 1;  // after the first poll has left
+    for (int at = c.firstMs; at < 6000; at += c.everyMs) ReplyIn(1 + at, c.reply);
+    TBuf buf{};
+    EXPECT_FALSE(WaitBusAnswer(10, 12, 200, true, buf.data()));
+    EXPECT_EQ(clock.NowMs() - start, c.endMs);
+    clock.SleepMs(6000);  // let the rest of the stream pass
+    PurgeUsb();
+  }
+}
+
 TEST_F(LinkTest, FrameFromAnotherSourceIsAcknowledgedAndPolledAgain) {
   bus.AddGeneric(7, 0x0009);
   bus.AddGeneric(12, 0x001F);
@@ -282,6 +309,21 @@ TEST_F(LinkTest, PollBusFrameTakesAQueuedFrameWithoutAck) {
   EXPECT_EQ(buf[5], 10);
   EXPECT_EQ(CountWrites({3, 2}), 0);
   EXPECT_EQ(CountWrites({28, 2}), 1);
+}
+
+TEST_F(LinkTest, PollBusFrameEndsWhenWaitFramesKeepComing) {
+  // A device keeps asking for 200 ms more, every 150 ms; the reply to the
+  // poll with its first Wait frame is already waiting.
+  AlignToMs();
+  ReplyIn(0, Reply5({10, 255, 30, 7, 0, 200, 0}));
+  for (int at = 150; at < 6000; at += 150)
+    bus.InjectWaitFrame(30, 200, clock.NowUs() + at * 1000);
+  clock.SleepMs(5);
+  const int64_t t0 = clock.NowMs();
+  TBuf buf{};
+  EXPECT_FALSE(PollBusFrame(7, 12, buf.data()));
+  // Ten times the 200 ms the Wait frames asked for, once the poll has left.
+  EXPECT_EQ(clock.NowMs() - t0, 1 + 2000);
 }
 
 TEST_F(LinkTest, UnplugBlocksTheDriverUntilCleared) {

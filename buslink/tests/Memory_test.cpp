@@ -347,6 +347,49 @@ TEST_F(MemoryTest, StopDuringATransferEndsAfterTheCurrentBlock) {
   EXPECT_EQ(Bytes(buf.begin() + 16, buf.end()), Bytes(16, 0));
 }
 
+// A Stop that comes while the last block is read, or a window hidden before
+// a read of one block, still ends the FLASH read as stopped: false, with
+// every block that was read copied.
+TEST_F(MemoryTest, FlashReadStoppedAtItsLastBlockIsNotComplete) {
+  struct Case {
+    const char* name;
+    int32_t len;
+    bool hideBefore;  // else Stop once the gauge reaches the end
+  } cases[] = {
+      {"Stop during the last of three blocks", 24, false},
+      {"Stop during the only block", 8, false},
+      {"hidden before a one-block read", 8, true},
+      {"hidden before a read of a short block", 5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bus.RemoveAll();
+    auto& d = AddOpenDevice();
+    d.flash = Pattern(65536, 9);
+    progress.Show("Čtu FLASH");
+    progress.onUpdate = [&c](testing::FakeProgress& p) {
+      if (!c.hideBefore && p.max == c.len && p.pos >= c.len) p.Hide();
+    };
+    if (c.hideBefore) progress.Hide();
+    bus.ClearTrace();
+    Bytes buf(c.len + 1, 0xEE);
+    EXPECT_FALSE(ReadDeviceFlash(255, 12, c.len, 0x40, 8, buf.data()));
+    EXPECT_EQ(Bytes(buf.begin(), buf.begin() + c.len),
+              Bytes(d.flash.begin() + 0x40, d.flash.begin() + 0x40 + c.len));
+    EXPECT_EQ(buf[size_t(c.len)], 0xEE);
+    EXPECT_EQ(CountRequests(ccReadFlash), (c.len + 7) / 8);
+  }
+  // The action table is read through it: a stopped read leaves it unchanged.
+  progress.onUpdate = [](testing::FakeProgress& p) {
+    if (p.max == 64 && p.pos >= 64) p.Hide();
+  };
+  progress.Show("Čtu akce");
+  DoorPanels().Actions[0][kActionButton] = 77;
+  EXPECT_FALSE(ReadActions(255, 12, 64, 256));
+  EXPECT_EQ(DoorPanels().Actions[0][kActionButton], 77);
+  progress.onUpdate = nullptr;
+}
+
 TEST_F(MemoryTest, TransfersDriveTheInnerGaugeWhenItIsShown) {
   AddDevice();
   progress.SetGauge(0, 5, 2);

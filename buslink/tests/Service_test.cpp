@@ -231,6 +231,31 @@ TEST_F(ServiceTest, StatusItemTriesThenFails) {
   EXPECT_EQ(d.statusQuestions.size(), 3u);
 }
 
+// Answers every status question with answers to item 3, one every 40 ms,
+// 60 of them, and only then with the item asked.
+class StatusStreamDevice : public sim::SimDevice {
+ public:
+  using SimDevice::SimDevice;
+  int questions = 0;
+  void OnFrame(sim::SimBus& bus, const Bytes& f) override {
+    if (f[0] != 5) return SimDevice::OnFrame(bus, f);
+    ++questions;
+    const uint8_t me = uint8_t(id);
+    for (int k = 0; k < 60; ++k) bus.DeviceSend({6, 255, me, 8, 3, 1, 0, 0}, 1000 + k * 40'000);
+    bus.DeviceSend({6, 255, me, 8, f[4], 1, 9, 0}, 60 * 40'000);
+  }
+};
+
+TEST_F(ServiceTest, StatusItemTryEndsWhenOtherItemsKeepComing) {
+  auto& d = static_cast<StatusStreamDevice&>(bus.Add(std::make_unique<StatusStreamDevice>(7, 31)));
+  TBuf buf{};
+  AlignToMs();
+  const int64_t ms = Elapsed([&] { EXPECT_FALSE(ReadStatusItem(7, 1, 2, 50, buf.data())); });
+  EXPECT_EQ(d.questions, 2);
+  // Per try: the question leaves (2 ms), then ten times the 50 ms wait.
+  EXPECT_EQ(ms, 2 * (2 + 500));
+}
+
 // --- frames without a device answer
 
 TEST_F(ServiceTest, MessagesGoOutAsBuilt) {

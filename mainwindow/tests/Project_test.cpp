@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -327,6 +329,103 @@ TEST_F(ProjectTest, TypesWithoutAFamilyTakeTheGenericPath) {
   ASSERT_EQ(Devices().size(), 2u);
   EXPECT_EQ(*Devices()[0].Record<int32_t>(), 72);
   EXPECT_EQ(Devices()[1].Typ, 0);
+}
+
+// Every key of a file as (section, key, value), in file order.
+using KeyList = std::vector<std::array<std::string, 3>>;
+KeyList KeysOf(const std::string& path) {
+  IniFile ini(path);
+  KeyList out;
+  for (const std::string& s : ini.ReadSections())
+    for (const std::string& k : ini.ReadSection(s)) out.push_back({s, k, ini.ReadString(s, k, "")});
+  ini.LoadFromString("");
+  return out;
+}
+
+KeyList Sorted(KeyList k) {
+  std::sort(k.begin(), k.end());
+  return k;
+}
+
+// Thirty keys of an indoor phone, as its family lists them, values as a
+// phone project holds them (a quoted one among them).
+std::string PhoneKeys(int n) {
+  const std::string v = std::to_string(n);
+  return "Heslo=0102030405" + v + v + "\r\nDobaVyzvaneni=2" + v + "\r\nDelkaHovoru=30\r\n" +
+         "Config=1\r\nConfig2=0\r\nGroup=" + v + "\r\nPevneGensa=0\r\nNextCall=0\r\n" +
+         "CisloVsem=0\r\nPresmerovani=0\r\nPocetPresmerovani=5\r\nCasZakmitu=50\r\n" +
+         "DobaVarovani=3\r\nCasDoVolby=15\r\nHlasitostVyzvaneni=250\r\nHlasitostHovoru=30\r\n" +
+         "MelodieDveri=1E021E0223022302" + v + "\r\nIDMelodie=0\r\nSelMTelefonu=1\r\n" +
+         "TL1=1\r\nTL2=2\r\nTL3=3\r\nPocetCislic=0\r\nKodAlarmu=0A0B0C0D\r\nPriorita=9\r\n" +
+         "MinNumPB=255\r\nMaxTeplota=60\r\nPopis=\"  Byt " + v + " \"\r\nTextPozaru=Požár\r\n" +
+         "HesloCfg=trombix\r\n";
+}
+
+// A project holding devices whose families have not registered keys keeps
+// every key of theirs, as it was loaded, and writes it back unchanged; the
+// keys of a registered family that it does not read are kept beside its own.
+TEST_F(ProjectTest, KeysNoFamilyReadsAreWrittenBackUnchanged) {
+  const std::string text =
+      "[Rediredi]\r\nPocet=3\r\n"
+      "[Device0]\r\nTyp=31\r\nM_Popis=Zdroj\r\nID=10\r\nCas=101\r\nProud=65001\r\n"
+      "Text=Vchod\r\nMelodie=1011121314151617\r\nTL1=1\r\nTL2=-1\r\nTL3=7\r\n"
+      "PristupTyp0=1\r\nPristupCode0=K10\r\nDoplnkoveID=0\r\nNovyKlic=z novější verze\r\n"
+      "[Spolecne]\r\nHodnota=5\r\n"
+      "[Device1]\r\nTyp=9\r\nM_Popis=Telefon\r\nID=40\r\n" +
+      PhoneKeys(1) +
+      "[Telefon]\r\nVirtualniCislo=120\r\nMinVirtualniCislo=100\r\nMaxVirtualniCislo=199\r\n"
+      "[Device2]\r\nTyp=9\r\nM_Popis=Telefon 2\r\nID=41\r\n" +
+      PhoneKeys(2);
+  testing::WriteFileText(Path("a.rediredi"), text);
+  ASSERT_TRUE(OpenProjectFile(Path("a.rediredi")));
+  ASSERT_EQ(Devices().size(), 3u);
+  EXPECT_EQ(Devices()[1].Record<ProjectTestRecord>(), nullptr);  // no family for type 9
+  ASSERT_EQ(SaveProjectFile(Path("b.rediredi")), SaveResult::Saved);
+  const KeyList before = KeysOf(Path("a.rediredi"));
+  const KeyList after = KeysOf(Path("b.rediredi"));
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << i;
+  EXPECT_EQ(ReadFileText(Path("b.rediredi")), text);
+
+  // The list's changes win: a new ID and description are written, the
+  // phone's own keys stay as they were.
+  Devices()[1].ID = 42;
+  Devices()[1].Popis = "Kuchyně";
+  ASSERT_EQ(SaveProjectFile(Path("c.rediredi")), SaveResult::Saved);
+  IniFile c(Path("c.rediredi"));
+  EXPECT_EQ(c.ReadInteger("Device1", "ID", 0), 42);
+  EXPECT_EQ(c.ReadString("Device1", "M_Popis", ""), "Kuchyně");
+  EXPECT_EQ(c.ReadString("Device1", "Popis", ""), "  Byt 1 ");
+  EXPECT_EQ(c.ReadInteger("Telefon", "VirtualniCislo", 0), 120);
+  c.LoadFromString("");
+
+  // A phone family that registers later reads its keys from the saved file
+  // and the keys it does not read are still kept.
+  struct Phone {
+    int32_t doba = 0, virtualni = 0;
+  };
+  DeviceFamily phone;
+  phone.typeCodes = {9};
+  phone.emptyRecord = [](int32_t) { return MakeRecord(Phone{}); };
+  phone.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
+    e.Record<Phone>()->doba = ini.ReadInteger(s, "DobaVyzvaneni", 20);
+    e.Record<Phone>()->virtualni = ini.ReadInteger("Telefon", "VirtualniCislo", 0);
+  };
+  phone.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
+    ini.WriteInteger(s, "DobaVyzvaneni", e.Record<Phone>()->doba);
+    ini.WriteInteger("Telefon", "VirtualniCislo", e.Record<Phone>()->virtualni);
+  };
+  RegisterDeviceFamily(phone);
+  ASSERT_TRUE(OpenProjectFile(Path("b.rediredi")));
+  EXPECT_EQ(Devices()[1].Record<Phone>()->doba, 21);
+  EXPECT_EQ(Devices()[2].Record<Phone>()->doba, 22);
+  EXPECT_EQ(Devices()[1].Record<Phone>()->virtualni, 120);
+  Devices()[1].Record<Phone>()->doba = 45;
+  ASSERT_EQ(SaveProjectFile(Path("d.rediredi")), SaveResult::Saved);
+  KeyList expected = before;
+  for (auto& k : expected)
+    if (k[0] == "Device1" && k[1] == "DobaVyzvaneni") k[2] = "45";
+  EXPECT_EQ(Sorted(KeysOf(Path("d.rediredi"))), Sorted(expected));
 }
 
 TEST_F(ProjectTest, ACountBeyondAnyBusIsCut) {
