@@ -90,6 +90,7 @@ void TLogView::Changed() {
 
 void TLogView::Refresh() {
   pending_ = false;
+  ++renderCount_;
   // The caret follows the end, so the newest line shows.
   caretLine_ =
       model_.LineCount() ? FirstLine() + static_cast<long long>(model_.LineCount()) - 1 : -1;
@@ -163,7 +164,6 @@ void TLogView::resizeEvent(QResizeEvent* event) {
 }
 
 void TLogView::paintEvent(QPaintEvent*) {
-  ++renderCount_;
   QPainter p(viewport());
   const QColor bk = ToQColor(color_, this, QPalette::Base);
   p.fillRect(viewport()->rect(), bk);

@@ -87,7 +87,8 @@ class TLogView : public QAbstractScrollArea {
   void CopyToClipboard();
 
   const LogModel& Model() const { return model_; }
-  // Repaints of the lines since construction.
+  // Re-renders (scroll range, follow the end, repaint) since construction:
+  // one per change, or one per outermost BeginUpdate/EndUpdate.
   int RenderCount() const { return renderCount_; }
 
   std::function<void()> OnClick;
