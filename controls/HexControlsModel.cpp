@@ -199,6 +199,7 @@ void HexEditModel::Paint() {
   if (!canvas_ || !canvas_->HasParent()) return;
   HexCanvas& c = *canvas_;
   UpdateScrollBars();
+  c.PaintStart();
   const TColor bk = color_;
   const Metrics m = ComputeMetrics();
   const int bpl = BytesPerLine();
@@ -794,35 +795,47 @@ bool HexLineModel::TextKeyPress(const std::string& utf8) {
   return true;
 }
 
-bool HexLineModel::TextKeyDown(int key, TShiftState shift) {
+// Backspace, Up, Down and Delete of either view. A view differs in where its
+// caret puts Pos (for Backspace and for Delete), how many bytes its selection
+// covers, and which view Up or Down moves to.
+bool HexLineModel::ViewKeyDown(bool hexView, int key, TShiftState shift) {
   if ((shift & (ssShift | ssAlt | ssCtrl)) != 0) return false;
-  const int32_t t = std::clamp(text.caret, 0, int32_t(text_.size()));
-  const int32_t l = text.selLength;
+  const HexLineEditState& own = hexView ? hex : text;
+  const int32_t t = own.caret;
+  const int32_t l = own.selLength;
+  const int32_t len = int32_t(text_.size());
+  const int32_t selBytes = hexView ? (l + 2) / 3 : l;
   switch (key) {
     case VK_BACK:
-      if ((pos_ >= 1 || l >= 1) && !text_.empty()) {
-        pos_ = t;
+      if ((pos_ >= 1 || l >= 1) && len > 0) {
+        pos_ = std::clamp(hexView ? (t + 2) / 3 : t, 0, len);
         if (l == 0) {
           if (pos_ >= 1) {
             Erase(pos_ - 1, 1);
             --pos_;
           }
         } else {
-          Erase(pos_, l);
+          Erase(pos_, selBytes);
         }
         Show();
       }
       return true;
     case VK_UP:
-      focusRequest = Focus::Hex;
-      hex = {pos_ == 0 ? 0 : pos_ * 3 - 1, 0};
+      if (!hexView) {
+        focusRequest = Focus::Hex;
+        hex = {pos_ == 0 ? 0 : pos_ * 3 - 1, 0};
+      }
       return true;
     case VK_DOWN:
+      if (hexView) {
+        focusRequest = Focus::Text;
+        text = {pos_, 0};
+      }
       return true;
     case VK_DELETE:
-      if (pos_ < int32_t(text_.size())) {
-        pos_ = t;
-        Erase(pos_, std::max(l, 1));
+      if (pos_ < len) {
+        pos_ = std::clamp(hexView ? (t + 1) / 3 : t, 0, len);
+        Erase(pos_, std::max(selBytes, 1));
         Show();
       }
       return true;
@@ -831,18 +844,42 @@ bool HexLineModel::TextKeyDown(int key, TShiftState shift) {
   }
 }
 
-void HexLineModel::TextKeyUp(int key) {
-  if (key == VK_END || key == VK_HOME || key == VK_LEFT || key == VK_RIGHT) {
-    pos_ = text.caret;
-    hex.caret = pos_ * 3;
+// Key up and mouse up of either view: Pos follows its caret (for the moving
+// keys and the mouse) and the other view takes the caret and selection.
+void HexLineModel::ViewCaretMoved(bool hexView, bool movePos, bool mouse) {
+  if (hexView) {
+    if (movePos) {
+      pos_ = (hex.caret + 1) / 3;
+      text.caret = pos_;
+    }
+    text.selLength = (hex.selLength + (mouse ? 1 : 2)) / 3;
+  } else {
+    if (movePos) {
+      pos_ = text.caret;
+      hex.caret = pos_ * 3;
+    }
+    hex.selLength = text.selLength * 3;
   }
-  hex.selLength = text.selLength * 3;
+}
+
+namespace {
+
+bool MovesCaret(int key) {
+  return key == VK_END || key == VK_HOME || key == VK_LEFT || key == VK_RIGHT;
+}
+
+}  // namespace
+
+bool HexLineModel::TextKeyDown(int key, TShiftState shift) {
+  return ViewKeyDown(false, key, shift);
+}
+
+void HexLineModel::TextKeyUp(int key) {
+  ViewCaretMoved(false, MovesCaret(key), false);
 }
 
 void HexLineModel::TextMouseUp() {
-  pos_ = text.caret;
-  hex.caret = pos_ * 3;
-  hex.selLength = text.selLength * 3;
+  ViewCaretMoved(false, true, true);
 }
 
 bool HexLineModel::HexKeyPress(const std::string& utf8) {
@@ -868,55 +905,15 @@ bool HexLineModel::HexKeyPress(const std::string& utf8) {
 }
 
 bool HexLineModel::HexKeyDown(int key, TShiftState shift) {
-  if ((shift & (ssShift | ssAlt | ssCtrl)) != 0) return false;
-  const int32_t t = hex.caret;
-  const int32_t l = hex.selLength;
-  const int32_t len = int32_t(text_.size());
-  switch (key) {
-    case VK_BACK:
-      if ((pos_ >= 1 || l >= 1) && len > 0) {
-        pos_ = std::clamp((t + 2) / 3, 0, len);
-        if (l == 0) {
-          if (pos_ >= 1) {
-            Erase(pos_ - 1, 1);
-            --pos_;
-          }
-        } else {
-          Erase(pos_, (l + 2) / 3);
-        }
-        Show();
-      }
-      return true;
-    case VK_UP:
-      return true;
-    case VK_DOWN:
-      focusRequest = Focus::Text;
-      text = {pos_, 0};
-      return true;
-    case VK_DELETE:
-      if (pos_ < len) {
-        pos_ = std::clamp((t + 1) / 3, 0, len);
-        Erase(pos_, std::max((l + 2) / 3, 1));
-        Show();
-      }
-      return true;
-    default:
-      return false;
-  }
+  return ViewKeyDown(true, key, shift);
 }
 
 void HexLineModel::HexKeyUp(int key) {
-  if (key == VK_END || key == VK_HOME || key == VK_LEFT || key == VK_RIGHT) {
-    pos_ = (hex.caret + 1) / 3;
-    text.caret = pos_;
-  }
-  text.selLength = (hex.selLength + 2) / 3;
+  ViewCaretMoved(true, MovesCaret(key), false);
 }
 
 void HexLineModel::HexMouseUp() {
-  pos_ = (hex.caret + 1) / 3;
-  text.caret = pos_;
-  text.selLength = (hex.selLength + 1) / 3;
+  ViewCaretMoved(true, true, true);
 }
 
 void HexLineModel::EditEntered() {

@@ -63,6 +63,8 @@ class HexCanvas {
   virtual void DrawLine(int x1, int y1, int x2, int y2, TColor color, int width) = 0;
   // Text with an opaque background of its own extent; (x, y) is its top left.
   virtual void TextOut(int x, int y, const std::string& utf8, TColor font, TColor brush) = 0;
+  // A paint starts; the drawing calls until PaintDone belong to it.
+  virtual void PaintStart() {}
   // One paint has ended; the window may show the result.
   virtual void PaintDone() {}
   // The scroll bars' state changed (range, position or visibility).
@@ -262,6 +264,8 @@ class HexLineModel {
 
  private:
   bool ClipboardChar(char c);
+  bool ViewKeyDown(bool hexView, int key, TShiftState shift);
+  void ViewCaretMoved(bool hexView, bool movePos, bool mouse);
   void Erase(int32_t from, int32_t count);
   void Show();
 

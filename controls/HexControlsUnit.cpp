@@ -98,12 +98,17 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 // ---- THexEdit ----
 
 THexEdit::THexEdit(QWidget* parent)
-    : QFrame(parent), model_(nullptr, &clipboard_), hBar_(nullptr), vBar_(nullptr) {
+    : QFrame(parent),
+      model_(nullptr, &clipboard_),
+      hBar_(nullptr),
+      vBar_(nullptr),
+      metrics_(QFont()) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::IBeamCursor);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(CourierNew12());
+  metrics_ = QFontMetrics(font());
   hBar_ = new QScrollBar(Qt::Horizontal, this);
   hBar_->setObjectName("HScrollBar");
   hBar_->setFocusPolicy(Qt::NoFocus);
@@ -130,7 +135,7 @@ bool THexEdit::HasParent() const {
 
 void THexEdit::EnsurePixmap() const {
   const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
-  if (pixmap_.size() == size) return;
+  if (pixmap_.size() == size || painter_) return;
   QPixmap next(size);
   next.fill(ToQColor(model_.Color(), this, QPalette::Base));
   if (!pixmap_.isNull()) {
@@ -141,7 +146,26 @@ void THexEdit::EnsurePixmap() const {
 }
 
 int THexEdit::TextWidth(const std::string& utf8) const {
-  return fontMetrics().horizontalAdvance(ToQ(utf8));
+  return metrics_.horizontalAdvance(ToQ(utf8));
+}
+
+void THexEdit::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() == QEvent::FontChange) metrics_ = QFontMetrics(font());
+}
+
+QPainter& THexEdit::Painter() {
+  if (!painter_) {
+    EnsurePixmap();
+    painter_ = std::make_unique<QPainter>(&pixmap_);
+    painter_->setFont(font());
+  }
+  return *painter_;
+}
+
+void THexEdit::PaintStart() {
+  painter_.reset();
+  Painter();
 }
 
 int THexEdit::FontHeight() const {
@@ -170,12 +194,12 @@ int THexEdit::VScrollBarWidth() const {
 }
 
 void THexEdit::FillRect(const Rect& r, TColor color) {
-  QPainter p(&pixmap_);
+  QPainter& p = Painter();
   p.fillRect(ToQRect(r), ToQColor(color, this, QPalette::Base));
 }
 
 void THexEdit::DrawLine(int x1, int y1, int x2, int y2, TColor color, int width) {
-  QPainter p(&pixmap_);
+  QPainter& p = Painter();
   // A square-capped pen of the given width, centred on the line like the
   // platform's pens.
   p.setPen(QPen(ToQColor(color, this, QPalette::Base), width, Qt::SolidLine, Qt::FlatCap));
@@ -183,16 +207,16 @@ void THexEdit::DrawLine(int x1, int y1, int x2, int y2, TColor color, int width)
 }
 
 void THexEdit::TextOut(int x, int y, const std::string& utf8, TColor font, TColor brush) {
-  QPainter p(&pixmap_);
-  p.setFont(this->font());
+  QPainter& p = Painter();
   const QString s = ToQ(utf8);
-  const QFontMetrics fm = p.fontMetrics();
+  const QFontMetrics& fm = metrics_;
   p.fillRect(x, y, fm.horizontalAdvance(s), fm.height(), ToQColor(brush, this, QPalette::Base));
   p.setPen(ToQColor(font, this, QPalette::Text));
   p.drawText(x, y + fm.ascent(), s);
 }
 
 void THexEdit::PaintDone() {
+  painter_.reset();
   ++paintCount_;
   update(contentsRect());
 }

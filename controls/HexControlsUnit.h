@@ -2,12 +2,15 @@
 // line THexLine. Their rules live in HexControlsModel; these are the widgets.
 #pragma once
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "controls/HexControlsModel.h"
@@ -99,6 +102,7 @@ class THexEdit : public QFrame, private HexCanvas {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // Tab stays in the editor.
   bool focusNextPrevChild(bool next) override;
 
@@ -115,8 +119,11 @@ class THexEdit : public QFrame, private HexCanvas {
   void FillRect(const Rect& r, TColor color) override;
   void DrawLine(int x1, int y1, int x2, int y2, TColor color, int width) override;
   void TextOut(int x, int y, const std::string& utf8, TColor font, TColor brush) override;
+  void PaintStart() override;
   void PaintDone() override;
   void ScrollBarsChanged() override;
+  // The painter of the paint under way (one for all its drawing calls).
+  QPainter& Painter();
 
   void PlaceScrollBars();
   // The pixmap follows the client size and keeps what it showed.
@@ -128,6 +135,9 @@ class THexEdit : public QFrame, private HexCanvas {
   QScrollBar* hBar_;
   QScrollBar* vBar_;
   mutable QPixmap pixmap_;
+  std::unique_ptr<QPainter> painter_;
+  // Metrics of the current font, kept until the font changes.
+  QFontMetrics metrics_;
   int paintCount_ = 0;
 };
 

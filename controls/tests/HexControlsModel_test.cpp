@@ -317,8 +317,9 @@ TEST_F(HexEditFixture, EditsAfterTextCutBelowTheCursorStayInTheData) {
         edits[i]();
         EXPECT_LE(edit.Text().size(), 6u) << i;
         // An edit brings the cursor back first; copying leaves it alone.
-        if (edit.Text() != "abcd")
+        if (edit.Text() != "abcd") {
           EXPECT_LE(edit.CursorPosition(), int32_t(edit.Text().size()) + 1) << i;
+        }
       }
     }
   }

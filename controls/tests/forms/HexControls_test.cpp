@@ -82,7 +82,9 @@ TEST_F(HexEditForm, KeysTypeAndTabStaysInTheEditor) {
   EXPECT_EQ(edit->EditMode(), EdInsertMode);
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("\x1A" "Č\x00", 4));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("\x1A"
+                                                                    "Č\x00",
+                                                                    4));
   int keyDowns = 0;
   edit->OnKeyDown = [&](int, TShiftState) { ++keyDowns; };
   QTest::keyClick(edit, Qt::Key_Left);
