@@ -194,11 +194,13 @@ int THexEdit::VScrollBarWidth() const {
 }
 
 void THexEdit::FillRect(const Rect& r, TColor color) {
+  FlushText();
   QPainter& p = Painter();
   p.fillRect(ToQRect(r), ToQColor(color, this, QPalette::Base));
 }
 
 void THexEdit::DrawLine(int x1, int y1, int x2, int y2, TColor color, int width) {
+  FlushText();
   QPainter& p = Painter();
   // A square-capped pen of the given width, centred on the line like the
   // platform's pens.
@@ -207,15 +209,31 @@ void THexEdit::DrawLine(int x1, int y1, int x2, int y2, TColor color, int width)
 }
 
 void THexEdit::TextOut(int x, int y, const std::string& utf8, TColor font, TColor brush) {
-  QPainter& p = Painter();
   const QString s = ToQ(utf8);
-  const QFontMetrics& fm = metrics_;
-  p.fillRect(x, y, fm.horizontalAdvance(s), fm.height(), ToQColor(brush, this, QPalette::Base));
-  p.setPen(ToQColor(font, this, QPalette::Text));
-  p.drawText(x, y + fm.ascent(), s);
+  const int w = metrics_.horizontalAdvance(s);
+  // Texts that follow on without a gap in the same colours are drawn as one.
+  if (pending_.width > 0 && pending_.y == y && pending_.font == font && pending_.brush == brush &&
+      pending_.x + pending_.width == x) {
+    pending_.text += s;
+    pending_.width += w;
+    return;
+  }
+  FlushText();
+  pending_ = {x, y, w, s, font, brush};
+}
+
+void THexEdit::FlushText() {
+  if (pending_.width <= 0 && pending_.text.isEmpty()) return;
+  QPainter& p = Painter();
+  p.fillRect(pending_.x, pending_.y, pending_.width, metrics_.height(),
+             ToQColor(pending_.brush, this, QPalette::Base));
+  p.setPen(ToQColor(pending_.font, this, QPalette::Text));
+  p.drawText(pending_.x, pending_.y + metrics_.ascent(), pending_.text);
+  pending_ = {};
 }
 
 void THexEdit::PaintDone() {
+  FlushText();
   painter_.reset();
   ++paintCount_;
   update(contentsRect());

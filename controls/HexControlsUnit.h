@@ -124,6 +124,7 @@ class THexEdit : public QFrame, private HexCanvas {
   void ScrollBarsChanged() override;
   // The painter of the paint under way (one for all its drawing calls).
   QPainter& Painter();
+  void FlushText();
 
   void PlaceScrollBars();
   // The pixmap follows the client size and keeps what it showed.
@@ -136,6 +137,12 @@ class THexEdit : public QFrame, private HexCanvas {
   QScrollBar* vBar_;
   mutable QPixmap pixmap_;
   std::unique_ptr<QPainter> painter_;
+  // Text not yet drawn: joined with what follows it in the same colours.
+  struct PendingText {
+    int x = 0, y = 0, width = 0;
+    QString text;
+    TColor font = 0, brush = 0;
+  } pending_;
   // Metrics of the current font, kept until the font changes.
   QFontMetrics metrics_;
   int paintCount_ = 0;

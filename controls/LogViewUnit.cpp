@@ -262,6 +262,7 @@ void TLogView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !selecting_) return;
   selecting_ = false;
   if (OnClick) OnClick();
+  emit Clicked();
 }
 
 void TLogView::keyPressEvent(QKeyEvent* event) {

@@ -16,8 +16,9 @@
 // - The user can select with the mouse (Shift+click extends, Ctrl+A selects
 //   all) and copy with Ctrl+C: the selected text, or with CopyAsHtml the whole
 //   log as an HTML document (HtmlOptions).
-// - A click sets the caret line and raises OnClick; CaretLine() is 1-based,
-//   0 when there is none. Windows open a help page from that line.
+// - A click sets the caret line and raises OnClick, then the signal Clicked();
+//   CaretLine() is 1-based, 0 when there is none. Windows open a help page
+//   from that line.
 // - ExportHtml writes the log as a document or, with options.fragment, only
 //   the coloured text.
 #pragma once
@@ -92,6 +93,10 @@ class TLogView : public QAbstractScrollArea {
   int RenderCount() const { return renderCount_; }
 
   std::function<void()> OnClick;
+
+ signals:
+  // After OnClick, for forms that connect a slot (VysledkyClick).
+  void Clicked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

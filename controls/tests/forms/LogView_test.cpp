@@ -60,12 +60,14 @@ TEST_F(LogViewForm, ClickSetsTheCaretLineForHelp) {
   log->NewLine();
   log->Append("Napájení = ", info);
   log->Append("[OK]", ok);
-  int line = -1;
+  int line = -1, signalled = 0;
   log->OnClick = [&] { line = log->CaretLine(); };
+  QObject::connect(log, &TLogView::Clicked, [&] { ++signalled; });
   const QFontMetrics fm(log->viewport()->font());
   QTest::mouseClick(log->viewport(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(20, fm.lineSpacing() / 2));
   EXPECT_EQ(line, 1);
+  EXPECT_EQ(signalled, 1);
   EXPECT_EQ(log->Line(size_t(line - 1)), "Test klávesnice");
   log->Clear();
   EXPECT_EQ(log->CaretLine(), 0);
