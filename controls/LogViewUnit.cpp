@@ -24,7 +24,7 @@ TLogView::TLogView(QWidget* parent) : QAbstractScrollArea(parent) {
 LogKind TLogView::AddKind(const std::string& name, TColor color, TColor background,
                           unsigned style) {
   const LogKind k = model_.AddKind(name, color, background, style);
-  Changed();
+  viewport()->update();  // a changed look; the text and the caret stay
   return k;
 }
 
