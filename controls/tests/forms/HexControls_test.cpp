@@ -65,6 +65,10 @@ TEST_F(HexEditForm, PaintsAtOnceIntoItsOwnCanvas) {
   const QRect c = edit->contentsRect();
   const QImage shown = edit->grab(c).toImage().convertToFormat(canvas.format());
   EXPECT_EQ(shown.pixelColor(m.offsetWidth + 1, 5), canvas.pixelColor(m.offsetWidth + 1, 5));
+  // A window paint only shows the canvas; it never paints the editor again.
+  const int paints = edit->PaintCount();
+  edit->repaint();
+  EXPECT_EQ(edit->PaintCount(), paints);
 }
 
 TEST_F(HexEditForm, KeysTypeAndTabStaysInTheEditor) {
