@@ -1,0 +1,209 @@
+#include "controls/LogViewModel.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vemo {
+
+namespace {
+
+const LogKindInfo kPlainInfo{};
+
+const char* const kCssSizes[] = {"x-small", "small",    "medium",   "large",
+                                 "x-large", "xx-large", "xxx-large"};
+
+}  // namespace
+
+size_t Utf8Length(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+size_t Utf8Offset(const std::string& s, size_t chars) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (n == chars) return i;
+      ++n;
+    }
+  }
+  return s.size();
+}
+
+std::string HtmlEscape(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string HtmlColor(TColor c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", Red(c), Green(c), Blue(c));
+  return buf;
+}
+
+LogKind LogModel::AddKind(const std::string& name, TColor color, TColor background,
+                          unsigned style) {
+  const LogKindInfo info{name, color, background, style};
+  const LogKind found = FindKind(name);
+  if (found != kPlainKind) {
+    kinds_[size_t(found)] = info;
+    return found;
+  }
+  kinds_.push_back(info);
+  return LogKind(kinds_.size() - 1);
+}
+
+LogKind LogModel::FindKind(const std::string& name) const {
+  for (size_t i = 0; i < kinds_.size(); ++i)
+    if (kinds_[i].name == name) return LogKind(i);
+  return kPlainKind;
+}
+
+const LogKindInfo& LogModel::Kind(LogKind kind) const {
+  if (kind < 0 || size_t(kind) >= kinds_.size()) return kPlainInfo;
+  return kinds_[size_t(kind)];
+}
+
+LogModel::Line_& LogModel::LastLine() {
+  if (lines_.empty()) lines_.emplace_back();
+  return lines_.back();
+}
+
+void LogModel::NoteLength(const std::string& text) {
+  maxLineChars_ = std::max(maxLineChars_, Utf8Length(text));
+}
+
+void LogModel::Append(const std::string& text, LogKind kind) {
+  Line_& line = LastLine();
+  const size_t c = line.text.size();
+  line.text += text;
+  if (line.marks.empty() && c > 0) line.marks.push_back({c, lastKind_});
+  if (!text.empty()) Mark(line.text.size(), kind);
+  lastKind_ = kind;
+  NoteLength(line.text);
+}
+
+void LogModel::AppendPlain(const std::string& text) {
+  Line_& line = LastLine();
+  line.text += text;
+  NoteLength(line.text);
+}
+
+void LogModel::Mark(size_t column, LogKind kind) {
+  std::vector<LogMark>& marks = LastLine().marks;
+  auto it = std::lower_bound(marks.begin(), marks.end(), column,
+                             [](const LogMark& m, size_t col) { return m.column < col; });
+  if (it != marks.end() && it->column == column)
+    it->kind = kind;
+  else
+    marks.insert(it, LogMark{column, kind});
+}
+
+void LogModel::NewLine() {
+  lines_.emplace_back();
+  Trim();
+}
+
+void LogModel::Clear() {
+  lines_.clear();
+  maxLineChars_ = 0;
+}
+
+void LogModel::SetMaxLines(size_t n) {
+  maxLines_ = n;
+  Trim();
+}
+
+void LogModel::Trim() {
+  if (maxLines_ == 0) return;
+  while (lines_.size() > maxLines_) {
+    lines_.pop_front();
+    ++dropped_;
+  }
+}
+
+std::vector<LogRun> LogModel::Runs(size_t i) const {
+  const Line_& line = lines_[i];
+  std::vector<LogRun> runs;
+  const size_t len = line.text.size();
+  size_t from = 0;
+  for (const LogMark& m : line.marks) {
+    if (from >= len) break;
+    // Marks fall on character boundaries; one inside a character moves past it.
+    size_t to = std::min(m.column, len);
+    while (to < len && (static_cast<unsigned char>(line.text[to]) & 0xC0) == 0x80) ++to;
+    if (to > from) runs.push_back({from, to, m.kind});
+    from = std::max(from, to);
+  }
+  if (from < len) runs.push_back({from, len, kPlainKind});
+  return runs;
+}
+
+std::string LogModel::PlainText() const {
+  std::string out;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (i) out += '\n';
+    out += lines_[i].text;
+  }
+  return out;
+}
+
+std::string LogModel::ExportHtml(const LogHtmlOptions& o) const {
+  std::string size;
+  if (o.sizeInPixels)
+    size = std::to_string(o.fontSize) + "px";
+  else
+    size = kCssSizes[std::clamp(o.fontSize, 1, 7) - 1];
+  std::string pre = "<pre style=\"font-family: '" + HtmlEscape(o.fontName) +
+                    "', monospace; font-size: " + size + "; color: " + HtmlColor(o.textColor);
+  if (o.backgrounds) pre += "; background-color: " + HtmlColor(o.background);
+  pre += "\">";
+
+  std::string body;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (i) body += '\n';
+    const std::string& text = lines_[i].text;
+    for (const LogRun& r : Runs(i)) {
+      const std::string piece = HtmlEscape(text.substr(r.begin, r.end - r.begin));
+      if (r.kind == kPlainKind) {
+        body += piece;
+        continue;
+      }
+      const LogKindInfo& k = Kind(r.kind);
+      std::string style = "color: " + HtmlColor(IsPlainColor(k.color) ? k.color : o.textColor);
+      if (o.backgrounds && k.background != clDefault && IsPlainColor(k.background))
+        style += "; background-color: " + HtmlColor(k.background);
+      if (k.style & fsBold) style += "; font-weight: bold";
+      if (k.style & fsItalic) style += "; font-style: italic";
+      if (k.style & fsUnderline) style += "; text-decoration: underline";
+      body += "<span style=\"" + style + "\">" + piece + "</span>";
+    }
+  }
+  const std::string fragment = pre + body + "</pre>";
+  if (o.fragment) return fragment + "\n";
+  return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+         HtmlEscape(o.title) + "</title>\n</head>\n<body>\n" + fragment + "\n</body>\n</html>\n";
+}
+
+}  // namespace vemo
