@@ -5,32 +5,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "buslink/tests/support/HexRecords.h"
+
 namespace vemo {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// One record line: ":" + count, address, type, data and checksum in hex.
+using testing::HexRecord;
 std::string Rec(int type, int address, const Bytes& data) {
-  Bytes b{uint8_t(data.size()), uint8_t(address >> 8), uint8_t(address), uint8_t(type)};
-  b.insert(b.end(), data.begin(), data.end());
-  unsigned sum = 0;
-  for (uint8_t x : b) sum += x;
-  b.push_back(uint8_t(-sum));
-  std::string s = ":";
-  char hex[3];
-  for (uint8_t x : b) {
-    std::snprintf(hex, sizeof hex, "%02X", x);
-    s += hex;
-  }
-  return s;
+  return HexRecord(type, address, data);
 }
 std::string Data(int address, const Bytes& data) {
   return Rec(0, address, data);
