@@ -196,6 +196,15 @@ uint32_t FirmwareCrc(uint32_t crc, const uint8_t* data, size_t count) {
   return uint32_t(crc32(crc, data, uInt(count)));
 }
 
+uint32_t FirmwareImageCrc(const TFirmwareImage& image, int32_t lastPage) {
+  uint32_t crc = 0;
+  for (int32_t p = kFirstFirmwarePage; p <= lastPage; ++p) {
+    const TFirmwarePage page = FirmwarePage(image, p);
+    crc = FirmwareCrc(crc, page.data(), page.size());
+  }
+  return crc;
+}
+
 uint32_t FirmwareChunkCrc(const TFirmwarePage& page, int32_t chunk) {
   if (chunk == kFirmwareChunks - 1) return FirmwareCrc(0, page.data(), page.size());
   return FirmwareCrc(0, page.data() + chunk * kFirmwareChunkSize, kFirmwareChunkSize);

@@ -65,6 +65,8 @@ uint32_t FirmwareChunkAddress(int32_t page, int32_t chunk);
 uint32_t FirmwareChunkCrc(const TFirmwarePage& page, int32_t chunk);
 // The CRC-32 of zlib, continued from `crc` (0 to start).
 uint32_t FirmwareCrc(uint32_t crc, const uint8_t* data, size_t count);
+// The image CRC: pages 96 to `lastPage` as one stream.
+uint32_t FirmwareImageCrc(const TFirmwareImage& image, int32_t lastPage);
 // "Bootloader", the length of pages 96 to lastPage, the image CRC and the
 // application's start offset; zero elsewhere.
 TFirmwarePage FirmwareHeaderPage(int32_t lastPage, uint32_t imageCrc);

@@ -147,6 +147,15 @@ bool BroadcastPage(FirmwareWindow& w, int32_t type, const TFirmwarePage& page, u
   return true;
 }
 
+// Broadcast: the first report of devices after a page or the header.
+void ReportDevices(FirmwareWindow& w, const std::vector<uint8_t>& ids, const std::string& what,
+                   const HexViewQuery& hexView) {
+  std::string list;
+  FormatIdList(list, ids, Hex(hexView));
+  w.ShowStatus("Chyba zařízení " + list + what);
+  Ui().ProcessMessages();
+}
+
 // Broadcast: a failure reported after a page or the header is counted;
 // false when the user then gives up.
 bool CountBroadcastFailure(FirmwareWindow& w, int32_t& count) {
@@ -254,10 +263,9 @@ void UpdateDeviceFirmware(FirmwareWindow& w, int32_t index, int32_t timeoutMs) {
 
   const int32_t last = StartWritingPages(w);
   const TFirmwareImage& img = FirmwareImage();
-  uint32_t imageCrc = 0;
+  const uint32_t imageCrc = FirmwareImageCrc(img, last);
   for (int32_t p = kFirstFirmwarePage; p <= last; ++p) {
     const TFirmwarePage page = FirmwarePage(img, p);
-    imageCrc = FirmwareCrc(imageCrc, page.data(), page.size());
     for (int32_t c = 0; c < kFirmwareChunks; ++c) {
       const uint32_t address = FirmwareChunkAddress(p, c);
       if (!SendChunk(w, id, type, password, page, c, address,
@@ -295,11 +303,7 @@ void UpdateAllDevicesFirmware(FirmwareWindow& w, int32_t type, int32_t timeoutMs
 
   const int32_t last = StartWritingPages(w);
   const TFirmwareImage& img = FirmwareImage();
-  uint32_t imageCrc = 0;
-  for (int32_t p = kFirstFirmwarePage; p <= last; ++p) {
-    const TFirmwarePage page = FirmwarePage(img, p);
-    imageCrc = FirmwareCrc(imageCrc, page.data(), page.size());
-  }
+  const uint32_t imageCrc = FirmwareImageCrc(img, last);
   SetFirmwareAddress(0, type, FirmwareChunkAddress(kFirstFirmwarePage, 0));
 
   int32_t p = kFirstFirmwarePage;
@@ -319,13 +323,8 @@ void UpdateAllDevicesFirmware(FirmwareWindow& w, int32_t type, int32_t timeoutMs
       failures = 0;
       continue;
     }
-    if (failures == 0) {
-      std::string list;
-      FormatIdList(list, ids, Hex(hexView));
-      w.ShowStatus("Chyba zařízení " + list + " při zápisu na adrese 0x" +
-                   IntToHex(int32_t(reported), 2));
-      Ui().ProcessMessages();
-    }
+    if (failures == 0)
+      ReportDevices(w, ids, " při zápisu na adrese 0x" + IntToHex(int32_t(reported), 2), hexView);
     if (!FirmwareLogin(type)) return;
     // The page after the one that holds the lowest address reported.
     p = int32_t((int64_t(kFirstFirmwarePage) * kFirmwarePageSize + reported - kFirmwarePageSize) /
@@ -349,12 +348,7 @@ void UpdateAllDevicesFirmware(FirmwareWindow& w, int32_t type, int32_t timeoutMs
     if (!QueryFirmwareErrors(kPageQueryA, kPageQueryB, reported, headerCrc, type,
                              kPageQueryWindowMs, ids))
       break;
-    if (failures == 0) {
-      std::string list;
-      FormatIdList(list, ids, Hex(hexView));
-      w.ShowStatus("Chyba zařízení " + list + " při zápisu hlavičky");
-      Ui().ProcessMessages();
-    }
+    if (failures == 0) ReportDevices(w, ids, " při zápisu hlavičky", hexView);
     if (!FirmwareLogin(type)) return;
     SetFirmwareAddress(0, type, kHeaderAddress);
     if (!CountBroadcastFailure(w, failures)) return;
