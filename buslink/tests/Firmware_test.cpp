@@ -184,6 +184,10 @@ TEST(HexFile, MissingAndUnreadableFiles) {
   EXPECT_EQ(error, "Soubor firmwaru /nonexistent/Firmware/Nerda RK14.hex neexistuje");
   LoadHexFile(error, "/tmp", 0);
   EXPECT_EQ(error, "Soubor firmwaru /tmp neexistuje") << "a folder is no file";
+  // A file that opens but cannot be read (offset 0 of the process's memory
+  // is not mapped) is reported, not passed on as a failure of the platform.
+  LoadHexFile(error, "/proc/self/mem", 0);
+  EXPECT_EQ(error, "Soubor firmwaru /proc/self/mem se nepodařilo přečíst");
 
   const auto path =
       std::filesystem::temp_directory_path() / ("vemo_hex_" + std::to_string(::getpid()) + ".hex");
