@@ -22,9 +22,14 @@ void BM_SilentWaitBusAnswer200ms(benchmark::State& state) {
   RealSetup s;
   TBuf buf{};
   for (auto _ : state) benchmark::DoNotOptimize(WaitBusAnswer(10, 12, 200, true, buf.data()));
-  state.counters["wakeups"] = benchmark::Counter(double(s.ui.processed) / double(state.iterations()));
+  state.counters["wakeups"] =
+      benchmark::Counter(double(s.ui.processed) / double(state.iterations()));
 }
-BENCHMARK(BM_SilentWaitBusAnswer200ms)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SilentWaitBusAnswer200ms)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_TypeRequestRealClock(benchmark::State& state) {
   RealSetup s;
@@ -35,7 +40,11 @@ void BM_TypeRequestRealClock(benchmark::State& state) {
     if (!WaitBusAnswer(10, 12, 200, true, buf.data())) state.SkipWithError("no answer");
   }
 }
-BENCHMARK(BM_TypeRequestRealClock)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_TypeRequestRealClock)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // On the virtual clock nothing waits: this is the CPU of one exchange alone.
 void BM_TypeRequestVirtualClock(benchmark::State& state) {

@@ -39,6 +39,25 @@ bool LinkReady() {
 
 }  // namespace
 
+int32_t OpenConfigModeWithPrompt(int32_t id, std::string& password, bool& cancelled,
+                                 const std::function<void(bool prompting)>& prompting) {
+  cancelled = false;
+  int32_t r = OpenConfigSession(id);
+  while (r == stPassword) {
+    r = OpenConfigSessionPassword(id, password);
+    if (r != stPassword) break;
+    if (prompting) prompting(true);
+    std::string typed = password;
+    if (!Ui().PromptPassword("", "", typed)) {
+      cancelled = true;
+      break;
+    }
+    password = typed;
+    if (prompting) prompting(false);
+  }
+  return r;
+}
+
 bool EnterConfigModeWith(const WindowEnabler& window, int32_t id, int32_t typ,
                          std::string& password, bool hexView) {
   if (!CheckBusID(id)) return false;
@@ -67,18 +86,12 @@ bool EnterConfigModeWith(const WindowEnabler& window, int32_t id, int32_t typ,
   if (t <= 0) return fail(SilentDeviceText(id));
   if (t != typ) return fail(WrongTypeText(typ, DeviceTypeName(t, true)));
 
-  int32_t r = OpenConfigSession(id);
-  while (r == stPassword) {
-    r = OpenConfigSessionPassword(id, password);
-    if (r != stPassword) break;
-    setEnabled(true);
-    std::string typed = password;
-    if (!Ui().PromptPassword("", "", typed)) {
-      Progress().Hide();
-      return false;
-    }
-    password = typed;
-    setEnabled(false);
+  bool cancelled = false;
+  const int32_t r = OpenConfigModeWithPrompt(id, password, cancelled,
+                                             [&](bool prompting) { setEnabled(prompting); });
+  if (cancelled) {
+    Progress().Hide();
+    return false;
   }
   if (r == stOk) return true;
   return fail(OpenFailedText(r));
@@ -100,15 +113,9 @@ bool EnterConfigModeQuietWith(int32_t id, int32_t typ, std::string& password) {
     return false;
   }
 
-  int32_t r = OpenConfigSession(id);
-  while (r == stPassword) {
-    r = OpenConfigSessionPassword(id, password);
-    if (r != stPassword) break;
-    std::string typed = password;
-    // A cancelled prompt ends the loop still refused.
-    if (!Ui().PromptPassword("", "", typed)) break;
-    password = typed;
-  }
+  // A cancelled prompt ends the loop still refused.
+  bool cancelled = false;
+  const int32_t r = OpenConfigModeWithPrompt(id, password, cancelled);
   if (r == stOk) return true;
   ShowError(OpenFailedText(r));
   return false;

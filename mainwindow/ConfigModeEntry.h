@@ -26,6 +26,14 @@ using WindowEnabler = std::function<void(bool enabled)>;
 bool EnterConfigModeWith(const WindowEnabler& window, int32_t id, int32_t typ,
                          std::string& password, bool hexView);
 
+// Configuration mode on `id`: without a password, then, while the device
+// refuses, with `password` and with each text the user types, which replaces
+// `password`. The last status; `cancelled` tells a closed prompt apart.
+// `prompting` (may be empty) hears true before each prompt and false after
+// one answered with OK.
+int32_t OpenConfigModeWithPrompt(int32_t id, std::string& password, bool& cancelled,
+                                 const std::function<void(bool prompting)>& prompting = {});
+
 // The same without progress window, window, ping and own address; the found
 // type is named by its short name, and a cancelled prompt is reported.
 bool EnterConfigModeQuietWith(int32_t id, int32_t typ, std::string& password);

@@ -26,15 +26,8 @@ void ShowError(const char* text) {
 // program-wide one, then with the ones the user types. Results other than a
 // refusal do not stop the read: its steps fail on their own.
 void OpenForReading(int32_t id) {
-  std::string& password = Cipher().DefaultPassword;
-  int32_t r = OpenConfigSession(id);
-  while (r == stPassword) {
-    r = OpenConfigSessionPassword(id, password);
-    if (r != stPassword) break;
-    std::string typed;
-    if (!Ui().PromptPassword("", "", typed)) break;
-    password = typed;
-  }
+  bool cancelled = false;
+  OpenConfigModeWithPrompt(id, Cipher().DefaultPassword, cancelled);
 }
 
 // The checks of a run that does not follow a scan; false after their message

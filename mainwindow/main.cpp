@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "buslink/CodeTable.h"
+#include "buslink/FirmwareUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/HesloUnit.h"
 #include "buslink/InvertovatSpektrumUnit.h"
@@ -39,6 +40,7 @@
 #include "platform/usb/CompositeDriver.h"
 #include "platform/usb/FtdiDriver.h"
 #include "sim/SimBus.h"
+#include "sim/devices/Bootloader.h"
 #include "sim/devices/PowerSupply.h"
 
 namespace {
@@ -73,6 +75,7 @@ const vemo::FormFactory kForms[] = {
     {"TZadatVyrazSpektrumForm",
      &vemo::MakeForm<vemo::TZadatVyrazSpektrumForm, &vemo::ZadatVyrazSpektrumForm>},
     {"TSelectForm", &vemo::MakeForm<vemo::TSelectForm, &vemo::SelectForm>},
+    {"TFirmwareForm", &vemo::MakeForm<vemo::TFirmwareForm, &vemo::FirmwareForm>},
 };
 
 class StartupProbe : public QObject {
@@ -101,6 +104,8 @@ int main(int argc, char** argv) {
     simClock = std::make_unique<vemo::sim::RealSimClock>();
     simBus = std::make_unique<vemo::sim::SimBus>(*simClock);
     vemo::sim::AddPowerSupplyFactory(*simBus);
+    // The hands-free handsets carry a bootloader for firmware updates.
+    vemo::sim::AddBootloaderFactory(*simBus, 72);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));

@@ -32,7 +32,7 @@ class SimDevice {
   // False: the firmware-date request is answered with command 0 (not supported).
   bool fwDateSupported = true;
   // Configuration mode and what every device shares (devices/ConfigMode.cpp).
-  std::string password;            // empty: none needed
+  std::string password;  // empty: none needed
   bool configMode = false;
   bool buttonsBlocked = false;     // set and cleared by Control frames
   uint8_t hwVersion = 1;           // answer to command 63
@@ -54,6 +54,10 @@ class SimDevice {
   static bool NeedsConfigMode(uint8_t command);
   // Answers the device list request at moments drawn from the bus's seed.
   void OnListRequest(SimBus& bus, const Bytes& frame);
+  // A delay for an answer spread over a window: evenly between the usual
+  // answer time and the window's end, drawn from the bus's seed, the ID and
+  // `salt`; the same inputs give the same delay.
+  int64_t DrawAnswerDelayUs(const SimBus& bus, int64_t windowUs, uint64_t salt) const;
 
  protected:
   // Commands 45, 46, 63 and text messages; true when `frame` was one of them.
@@ -89,7 +93,7 @@ class SimBus {
   // --- devices
   SimDevice& Add(std::unique_ptr<SimDevice> device);
   SimDevice& AddGeneric(int id, uint16_t type);
-  SimDevice* Find(int id);  // the first device with this ID
+  SimDevice* Find(int id);               // the first device with this ID
   std::vector<SimDevice*> AllDevices();  // in the order they joined the bus
   void RemoveAll();
   // Makes the devices of a bus file; null makes generic devices. Families set
@@ -117,8 +121,8 @@ class SimBus {
   // --- configurator commands 18 to 31 (SimConfiguratorCommands.cpp)
   std::array<uint8_t, 256> configuratorMemory{};  // command 20; byte 2 is the v2 setting byte
   std::array<uint8_t, 3> lineBytes{};             // command 22: line D, line A, supply
-  uint8_t lineTest = 0;                            // command 19
-  uint8_t searchFrom = 0, searchTo = 0;            // command 25; (0, 0) stopped
+  uint8_t lineTest = 0;                           // command 19
+  uint8_t searchFrom = 0, searchTo = 0;           // command 25; (0, 0) stopped
   // The fast search (SimFastSearch.cpp): time per probed ID, and whether it runs.
   int searchProbeUs = 10'000;
   bool Searching() const { return searching_; }

@@ -22,16 +22,19 @@ uint64_t SplitMix(uint64_t x) {
 
 }  // namespace
 
+int64_t SimDevice::DrawAnswerDelayUs(const SimBus& bus, int64_t windowUs, uint64_t salt) const {
+  const uint64_t draw = SplitMix(bus.listSeed ^ SplitMix(uint64_t(id) << 32 | salt));
+  // Within the window, no earlier than a device's usual answer time.
+  const int64_t span = std::max<int64_t>(1, windowUs - bus.deviceAnswerUs);
+  return bus.deviceAnswerUs + int64_t(draw % uint64_t(span));
+}
+
 void SimDevice::OnListRequest(SimBus& bus, const Bytes& f) {
   ++listRequests;
   const int64_t windowUs = int64_t(f[7] | f[8] << 8) * 1000;
   const uint8_t len = std::max(listAnswerLength, kMinLength);
   for (int k = 0; k < listAnswers; ++k) {
-    const uint64_t draw =
-        SplitMix(bus.listSeed ^ SplitMix(uint64_t(id) << 32 | uint64_t(listRequests) << 8 | k));
-    // Within the window, no earlier than a device's usual answer time.
-    const int64_t span = std::max<int64_t>(1, windowUs - bus.deviceAnswerUs);
-    const int64_t delayUs = bus.deviceAnswerUs + int64_t(draw % uint64_t(span));
+    const int64_t delayUs = DrawAnswerDelayUs(bus, windowUs, uint64_t(listRequests) << 8 | k);
     Bytes a(len, 0);
     a[0] = 7;
     a[1] = AnswerTo();

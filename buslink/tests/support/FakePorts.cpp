@@ -83,4 +83,16 @@ void FakeProgress::SetGauge2(bool v, int mn, int mx, int p) {
   if (onUpdate) onUpdate(*this);
 }
 
+void FakeFirmwareWindow::ShowStatus(const std::string& text) {
+  label = text;
+  statuses.push_back(text);
+  log.push_back(text);
+  if (onUpdate) onUpdate(*this);
+}
+
+void FakeFirmwareWindow::SetGaugeProgress(int32_t v) {
+  gaugeProgress = v;
+  if (onUpdate) onUpdate(*this);
+}
+
 }  // namespace vemo::testing

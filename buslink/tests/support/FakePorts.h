@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/Firmware.h"
 #include "buslink/Ports.h"
 
 namespace vemo::testing {
@@ -39,7 +40,8 @@ class FakeUi : public UiPort {
   std::function<void(const ShownMessage&)> onMessage;
 
   MsgButton MessageBox(MsgKind kind, const std::string& text, unsigned buttons) override;
-  bool PromptText(const std::string& caption, const std::string& prompt, std::string& value) override;
+  bool PromptText(const std::string& caption, const std::string& prompt,
+                  std::string& value) override;
   bool PromptPassword(const std::string& caption, const std::string& prompt,
                       std::string& value) override;
   bool OpenFileDialog(const FileDialogRequest& req, std::string& path) override;
@@ -74,6 +76,36 @@ class FakeProgress : public ProgressPort {
     color = c;
     colors.push_back(c);
   }
+};
+
+// The firmware window: statuses and log lines in order, the gauge, the Stop
+// caption and the visibility that cancels the update.
+class FakeFirmwareWindow : public FirmwareWindow {
+ public:
+  bool visible = false;
+  int shows = 0;
+  std::string label = "Stav";
+  std::vector<std::string> statuses;  // ShowStatus texts
+  std::vector<std::string> log;       // every log line
+  int32_t gaugeMin = 0, gaugeMax = 100, gaugeProgress = 0;
+  std::string stopCaption = "Stop";
+  // Called after each status and each gauge progress; a test hides the
+  // window here to press Stop.
+  std::function<void(FakeFirmwareWindow&)> onUpdate;
+
+  void Show() override {
+    visible = true;
+    ++shows;
+  }
+  void Hide() override { visible = false; }
+  bool Visible() const override { return visible; }
+  void ClearLog() override { log.clear(); }
+  void ShowStatus(const std::string& text) override;
+  void AppendLog(const std::string& text) override { log.push_back(text); }
+  void SetGaugeMin(int32_t v) override { gaugeMin = v; }
+  void SetGaugeMax(int32_t v) override { gaugeMax = v; }
+  void SetGaugeProgress(int32_t v) override;
+  void SetStopCaption(const std::string& caption) override { stopCaption = caption; }
 };
 
 }  // namespace vemo::testing

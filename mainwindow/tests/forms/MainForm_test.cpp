@@ -17,6 +17,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "buslink/AudioLibrary.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainUnit.h"
@@ -60,34 +61,14 @@ class MainFormTest : public ::testing::Test {
   }
 };
 
-// The window's working folder for one test: a fresh temporary one.
-class WorkingFolder {
- public:
-  WorkingFolder() : old_(fs::current_path()) {
-    dir_ = fs::temp_directory_path() / "vemo_mainform_cwd";
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  ~WorkingFolder() {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
-  void WriteIcon(const std::string& name, QColor color) {
-    fs::create_directories(dir_ / "Images");
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(color);
-    ASSERT_TRUE(img.save(QString::fromStdString((dir_ / "Images" / name).string()), "PNG"));
-  }
+using testing::WorkingFolder;
 
- private:
-  fs::path old_;
-  fs::path dir_;
-};
+void WriteIcon(const WorkingFolder& cwd, const std::string& name, QColor color) {
+  fs::create_directories(cwd.Path() / "Images");
+  QImage img(16, 16, QImage::Format_ARGB32);
+  img.fill(color);
+  ASSERT_TRUE(img.save(QString::fromStdString((cwd.Path() / "Images" / name).string()), "PNG"));
+}
 
 TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
   TMainForm form;
@@ -230,8 +211,8 @@ TEST_F(MainFormTest, WorkingFolderFilesAreRead) {
   WorkingFolder cwd;
   cwd.Write("Dorevozodivo.ini",
             "[Datum]\r\nRok=2024\r\nMesic=8\r\nDen=1\r\n[Konfigurace]\r\nVarovaniUkladani=0\r\n");
-  cwd.WriteIcon("dt001A.png", Qt::red);
-  cwd.WriteIcon("dtXYZW.png", Qt::blue);
+  WriteIcon(cwd, "dt001A.png", Qt::red);
+  WriteIcon(cwd, "dtXYZW.png", Qt::blue);
   TMainForm form;
   EXPECT_EQ(MainState().ReferenceDate, (TReferenceDate{2024, 8, 1}));
   EXPECT_FALSE(form.VarovaniUkladani);

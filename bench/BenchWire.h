@@ -1,0 +1,36 @@
+// The wire minimum of the exchanges a benchmark ran: every byte's serial time
+// on USB and on the bus, the device's answer time and the USB latency along
+// the critical path; and the process's CPU time.
+#pragma once
+
+#include <ctime>
+
+#include "sim/SimBus.h"
+
+namespace vemo::bench {
+
+// A request and its answer through the poll protocol, at best: the carried
+// request on USB and on the bus, the device's time, its answer on the bus,
+// reply 4, the poll, reply 5 with the frame, the ack and its reply 1.
+inline int64_t ExchangeMinimumUs(const sim::SimBus& bus, int requestLen, int answerLen) {
+  const int64_t usb = bus.ByteUs(bus.usbBaud), line = bus.ByteUs(bus.busBaud);
+  const int64_t latency = int64_t(bus.latencyMs) * 1000;
+  return (requestLen + 4) * usb + requestLen * line + bus.deviceAnswerUs + answerLen * line +
+         (1 * usb + latency) + 2 * usb + ((answerLen + 1) * usb + latency) + 2 * usb +
+         (1 * usb + latency);
+}
+
+// A configurator command and its one-byte reply.
+inline int64_t CommandMinimumUs(const sim::SimBus& bus, int len) {
+  const int64_t usb = bus.ByteUs(bus.usbBaud);
+  return len * usb + usb + int64_t(bus.latencyMs) * 1000;
+}
+
+// CPU time of the process (program and in-process simulator), in µs.
+inline double CpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
+}  // namespace vemo::bench

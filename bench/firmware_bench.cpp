@@ -1,0 +1,110 @@
+// Updating the firmware of one device: 128 KiB from a HEX file, through the
+// whole stack to a simulated bootloader, on the virtual clock. Reported
+// beside the update's virtual time: the wire minimum of its frames (every
+// byte's serial time on USB and on the bus, the device's answer time and the
+// USB latency along the critical path of each request, poll and
+// acknowledgement) plus its fixed waits (the 8 s erase wait and the 50 ms
+// after the configurator ping), their ratio, and the CPU per chunk (program
+// and in-process simulator, HEX loading included).
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSetup.h"
+#include "bench/BenchWire.h"
+#include "buslink/tests/support/HexRecords.h"
+#include "buslink/tests/support/WorkingFolder.h"
+#include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/Devices.h"
+#include "mainwindow/FirmwareUpdate.h"
+#include "sim/devices/Bootloader.h"
+
+namespace {
+
+using namespace vemo;
+using bench::CommandMinimumUs;
+using bench::CpuUs;
+using bench::ExchangeMinimumUs;
+
+constexpr int32_t kType = 72;
+constexpr int kId = 49;
+constexpr size_t kImageBytes = 128 * 1024;
+constexpr int64_t kFixedWaitsUs = int64_t(kFirmwareEraseTimeoutMs) * 1000 + 50'000;
+
+class NullFirmwareWindow : public FirmwareWindow {
+ public:
+  void Show() override { visible = true; }
+  void Hide() override { visible = false; }
+  bool Visible() const override { return visible; }
+  void ClearLog() override {}
+  void ShowStatus(const std::string& text) override { last = text; }
+  void AppendLog(const std::string&) override {}
+  void SetGaugeMin(int32_t) override {}
+  void SetGaugeMax(int32_t) override {}
+  void SetGaugeProgress(int32_t) override {}
+  void SetStopCaption(const std::string&) override {}
+  bool visible = false;
+  std::string last;
+};
+
+// The answer each request of the update waits for, by command.
+int AnswerLength(const std::vector<uint8_t>& f) {
+  switch (f[5]) {
+    case ccFwWrite:
+      return 18;
+    case ccDeviceType:
+      return 9;
+    default:
+      return 7;  // configuration mode, erase, reset
+  }
+}
+
+int64_t WireMinimumUs(const sim::SimBus& bus, size_t firstFrame) {
+  int64_t total = CommandMinimumUs(bus, 2) + CommandMinimumUs(bus, 3);  // ping, own address
+  const auto& sent = bus.SentOnBus();
+  for (size_t i = firstFrame; i < sent.size(); ++i)
+    total += ExchangeMinimumUs(bus, int(sent[i].size()), AnswerLength(sent[i]));
+  return total;
+}
+
+void BM_UpdateOneDevice128K(benchmark::State& state) {
+  bench::VirtualSetup s;
+  testing::WorkingFolder cwd;
+  Hw().DevTypes = {{kType, "Nerda RK14", "NerdaRK14"}};
+  std::vector<uint8_t> app(kImageBytes);
+  for (size_t i = 0; i < app.size(); ++i) app[i] = uint8_t(i * 131 + (i >> 8));
+  cwd.Write(DeviceFirmwareFile(kType), testing::HexFileText(app, 0x1D006000));
+  ResetDeviceRegistry();
+  ResetDeviceList();
+  auto& device = static_cast<sim::BootloaderDevice&>(
+      s.bus.Add(std::make_unique<sim::BootloaderDevice>(kId, uint16_t(kType))));
+  AddDevice(kId, kType);
+  NullFirmwareWindow window;
+
+  double virtualUs = 0, wireUs = 0, cpuUs = 0, chunks = 0;
+  for (auto _ : state) {
+    const size_t firstFrame = s.bus.SentOnBus().size();
+    const int accepted = device.boot.chunksAccepted;
+    const int64_t t0 = s.clock.NowUs();
+    const double c0 = CpuUs();
+    UpdateDeviceFirmware(window, 0, kFirmwareEraseTimeoutMs);
+    cpuUs += CpuUs() - c0;
+    virtualUs += double(s.clock.NowUs() - t0);
+    wireUs += double(WireMinimumUs(s.bus, firstFrame));
+    chunks += double(device.boot.chunksAccepted - accepted);
+    if (window.last != "Hotovo") state.SkipWithError(window.last.c_str());
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_s"] = virtualUs / n / 1e6;
+  state.counters["wire_min_s"] = wireUs / n / 1e6;
+  state.counters["fixed_waits_s"] = double(kFixedWaitsUs) / 1e6;
+  state.counters["virtual_over_min"] = virtualUs / (wireUs + double(kFixedWaitsUs) * n);
+  state.counters["chunks"] = chunks / n;
+  state.counters["cpu_us_per_chunk"] = cpuUs / chunks;
+  ResetDeviceList();
+  ResetDeviceRegistry();
+  ResetFirmwareImage();
+}
+BENCHMARK(BM_UpdateOneDevice128K)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+// The firmware image every update sends: one program-wide byte image read
+// from an Intel HEX file, its bus layout (pages, chunks, CRCs, header page)
+// and what the updates need of the window they report in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace vemo {
+
+constexpr const char* kHexFormatErrorText = "Chyba formátu HEX souboru";
+constexpr const char* kHexNoRecordText = "Žádný záznam v HEX souboru";
+
+// Sizes and bases the callers load with.
+constexpr int32_t kConfiguratorV1ImageLimit = 0x8000;
+constexpr int32_t kConfiguratorV2ImageLimit = 0x10000;
+constexpr int32_t kDeviceImageLimit = 0x80000;
+constexpr int32_t kDeviceImageBase = 0x1D000000;
+
+// The one image. Lowest and Highest are absolute addresses after a load; the
+// updates reuse them as page numbers while they run.
+struct TFirmwareImage {
+  int32_t ImageLimit = 0;  // set by the caller before each load
+  std::vector<uint8_t> Bytes;
+  int32_t Lowest = 0x7FFFFFFF;  // where the lowest data record started
+  int32_t Highest = 0;          // the address after the highest stored byte
+  bool FormatError = false;
+  bool EndOfFile = false;
+};
+TFirmwareImage& FirmwareImage();
+// A fresh image for tests.
+void ResetFirmwareImage();
+
+// Reads `fileName` into the image, byte i holding address baseAddress + i.
+// `errorText` is empty on success, else the Czech text to show. The image
+// keeps what the records before a fault wrote; callers clear it.
+void LoadHexFile(std::string& errorText, const std::string& fileName, int32_t baseAddress);
+// The same from an opened text; the reader of the file and of the fuzzer.
+void LoadHexStream(std::string& errorText, std::istream& in, int32_t baseAddress);
+// Frees the bytes; Lowest and Highest keep their values.
+void ClearFirmwareImage();
+
+// --- the image on the bus: pages of 256 bytes, each sent as four chunks of
+// 64. The application starts at image offset 0x6000 (page 96); device
+// addresses 0 to 255 belong to the header page.
+constexpr int32_t kFirmwarePageSize = 256;
+constexpr int32_t kFirmwareChunkSize = 64;
+constexpr int32_t kFirmwareChunks = kFirmwarePageSize / kFirmwareChunkSize;
+constexpr int32_t kApplicationOffset = 0x6000;
+constexpr int32_t kFirstFirmwarePage = kApplicationOffset / kFirmwarePageSize;  // 96
+
+using TFirmwarePage = std::array<uint8_t, kFirmwarePageSize>;
+
+// The last page sent: the page holding Highest relative to `baseAddress`.
+int32_t LastFirmwarePage(const TFirmwareImage& image, int32_t baseAddress);
+// Page `page` of the image (0xFF where the image is shorter).
+TFirmwarePage FirmwarePage(const TFirmwareImage& image, int32_t page);
+// Device address of chunk `chunk` of image page `page`.
+uint32_t FirmwareChunkAddress(int32_t page, int32_t chunk);
+// The CRC sent with a chunk: chunks 0 to 2 their own 64 bytes, chunk 3 the
+// whole page.
+uint32_t FirmwareChunkCrc(const TFirmwarePage& page, int32_t chunk);
+// The CRC-32 of zlib, continued from `crc` (0 to start).
+uint32_t FirmwareCrc(uint32_t crc, const uint8_t* data, size_t count);
+// The image CRC: pages 96 to `lastPage` as one stream.
+uint32_t FirmwareImageCrc(const TFirmwareImage& image, int32_t lastPage);
+// "Bootloader", the length of pages 96 to lastPage, the image CRC and the
+// application's start offset; zero elsewhere.
+TFirmwarePage FirmwareHeaderPage(int32_t lastPage, uint32_t imageCrc);
+
+// --- the window an update reports in; its visibility is the cancel flag.
+class FirmwareWindow {
+ public:
+  virtual ~FirmwareWindow() = default;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+  // Empties the log and the error list.
+  virtual void ClearLog() = 0;
+  // The status label shows `text` and the log gets it as a new line.
+  virtual void ShowStatus(const std::string& text) = 0;
+  // A log line only.
+  virtual void AppendLog(const std::string& text) = 0;
+  virtual void SetGaugeMin(int32_t value) = 0;
+  virtual void SetGaugeMax(int32_t value) = 0;
+  virtual void SetGaugeProgress(int32_t value) = 0;
+  // "Stop" while an update runs, "Zavřít" after a successful one.
+  virtual void SetStopCaption(const std::string& caption) = 0;
+};
+
+}  // namespace vemo
