@@ -28,8 +28,8 @@ int64_t WireMinimumUs(const sim::SimBus& bus, size_t firstFrame) {
 
 void BM_BulkRead6PWith1024Codes(benchmark::State& state) {
   bench::VirtualSetup s;
-  auto& panel = static_cast<sim::DoorPanel&>(
-      s.bus.Add(std::make_unique<sim::DoorPanel>(52, kGensa6PType)));
+  auto& panel =
+      static_cast<sim::DoorPanel&>(s.bus.Add(std::make_unique<sim::DoorPanel>(52, kGensa6PType)));
   panel.configMode = true;
   for (int k = 0; k < kMaxCodeListRecords; ++k) {
     const uint8_t rec[8] = {uint8_t(k % 255 + 1), 2, 1, 2, 3, 4, 5, uint8_t(k)};

@@ -19,8 +19,8 @@ constexpr int kAkceParam1Col = 2;
 
 // Names by command code 0-7.
 inline constexpr std::array<const char*, 8> kAkceCommandNames = {
-    "Nepřiřazeno", "Přepnutí kamery", "Další kamera",   "Dveře",
-    "Byte příkaz", "Skript",          "Dveře skupiny",  "Dveře rozsahu"};
+    "Nepřiřazeno", "Přepnutí kamery", "Další kamera",  "Dveře",
+    "Byte příkaz", "Skript",          "Dveře skupiny", "Dveře rozsahu"};
 // The pick list: command codes in the order they are offered.
 inline constexpr std::array<int, 8> kAkcePickOrder = {0, 2, 1, 3, 4, 5, 6, 7};
 inline constexpr std::array<const char*, 8> kAkceColumnTitles = {

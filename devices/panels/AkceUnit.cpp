@@ -11,6 +11,7 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/ModalResult.h"
 #include "buslink/Ports.h"
+#include "buslink/QtFormControls.h"
 
 namespace vemo {
 
@@ -21,17 +22,8 @@ namespace {
 const QColor kInvalidColor(255, 136, 136);
 const QColor kUnusedColor(224, 224, 255);
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect r) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  b->setGeometry(r);
-  b->setAutoDefault(false);
-  return b;
-}
-
 QColor Darker(const QColor& c) {
-  return QColor(std::max(0, c.red() - 10), std::max(0, c.green() - 10),
-                std::max(0, c.blue() - 10));
+  return QColor(std::max(0, c.red() - 10), std::max(0, c.green() - 10), std::max(0, c.blue() - 10));
 }
 
 }  // namespace
@@ -39,8 +31,8 @@ QColor Darker(const QColor& c) {
 void AkceGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
   auto* form = qobject_cast<TAkceForm*>(parent());
-  QColor fill = form ? form->CellColor(index.row(), index.column())
-                     : option.palette.color(QPalette::Base);
+  QColor fill =
+      form ? form->CellColor(index.row(), index.column()) : option.palette.color(QPalette::Base);
   const bool selected = option.state & QStyle::State_Selected;
   if (selected) fill = Darker(fill);
   painter->save();
@@ -61,12 +53,14 @@ void AkceGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QWidget* AkceGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
-  if (index.column() != kAkceCommandCol) return QStyledItemDelegate::createEditor(parent, option, index);
+  if (index.column() != kAkceCommandCol)
+    return QStyledItemDelegate::createEditor(parent, option, index);
   auto* combo = new QComboBox(parent);
   combo->setObjectName("PickList");
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
-  for (int code : kAkcePickOrder) combo->addItem(QString::fromUtf8(kAkceCommandNames[size_t(code)]));
+  for (int code : kAkcePickOrder)
+    combo->addItem(QString::fromUtf8(kAkceCommandNames[size_t(code)]));
   connect(combo, &QComboBox::activated, this, [this, combo] {
     emit const_cast<AkceGridDelegate*>(this)->commitData(combo);
     emit const_cast<AkceGridDelegate*>(this)->PickListSelect();
@@ -96,30 +90,21 @@ TAkceForm::TAkceForm(QWidget* parent) : PlacedDialog(parent) {
   setWindowTitle("Akce");
   setFixedSize(720, 300);
 
-  AkceGrid = new QTableWidget(kAkceRows + 1, kAkceCols, this);
-  AkceGrid->setObjectName("AkceGrid");
-  AkceGrid->setGeometry(8, 8, 704, 9 * 26 + 4);
-  AkceGrid->horizontalHeader()->hide();
-  AkceGrid->verticalHeader()->hide();
+  AkceGrid = StringGrid(this, "AkceGrid", kAkceRows + 1, kAkceCols, 0, 0, {8, 8, 704, 9 * 26 + 4});
   AkceGrid->verticalHeader()->setDefaultSectionSize(26);
   AkceGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   AkceGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   AkceGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  AkceGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
   AkceGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  for (int r = 0; r <= kAkceRows; ++r)
-    for (int c = 0; c < kAkceCols; ++c) {
-      auto* item = new QTableWidgetItem;
-      if (r == 0) item->setFlags(Qt::ItemIsEnabled);
-      AkceGrid->setItem(r, c, item);
-    }
+  // The title row is drawn by the grid's delegate, not edited.
+  for (int c = 0; c < kAkceCols; ++c) AkceGrid->item(0, c)->setFlags(Qt::ItemIsEnabled);
   auto* delegate = new AkceGridDelegate(this);
   AkceGrid->setItemDelegate(delegate);
 
-  OKBtn = Button(this, "OKBtn", "OK", {400, 260, 96, 30});
+  OKBtn = PlacedButton(this, "OKBtn", "OK", {400, 260, 96, 30});
   OKBtn->setDefault(true);
-  HelpBtn = Button(this, "HelpBtn", "&Nápověda", {508, 260, 96, 30});
-  StornoBtn = Button(this, "StornoBtn", "Storno", {616, 260, 96, 30});
+  HelpBtn = PlacedButton(this, "HelpBtn", "&Nápověda", {508, 260, 96, 30});
+  StornoBtn = PlacedButton(this, "StornoBtn", "Storno", {616, 260, 96, 30});
 
   connect(delegate, &AkceGridDelegate::PickListSelect, this, &TAkceForm::AkceGridPickListSelect);
   connect(AkceGrid, &QTableWidget::itemChanged, AkceGrid->viewport(),

@@ -38,14 +38,30 @@ void PadTo16(std::vector<uint8_t>& img) {
 
 // Fields of EEPROM bytes 1-25 of types 18 and 34, in byte order.
 std::array<int32_t TDvere::*, 25> PanelEepromFields() {
-  return {&TDvere::CasZakmitu,       &TDvere::DobaZamku,         &TDvere::DelkaHovoru,
-          &TDvere::DobaVarovani,     &TDvere::DobaVolba,         &TDvere::DobaSvetla,
-          &TDvere::GlobalniTlacitko, &TDvere::CasHesla,          &TDvere::DobaVyzvaneni,
-          &TDvere::PocetPresmerovani, &TDvere::CasPriblizeni,    &TDvere::PriblizeniOn,
-          &TDvere::PriblizeniOff,    &TDvere::CasPodsvetleni,    &TDvere::Kamera,
-          &TDvere::PocetI2CTlacitek, &TDvere::AdresaI2CTlacitek, &TDvere::Group,
-          &TDvere::VemoPC,           &TDvere::MinNumber,         &TDvere::MaxNumber,
-          &TDvere::MaxJas,           &TDvere::BitConfig1,        &TDvere::VolaniDoSkupinyMin,
+  return {&TDvere::CasZakmitu,
+          &TDvere::DobaZamku,
+          &TDvere::DelkaHovoru,
+          &TDvere::DobaVarovani,
+          &TDvere::DobaVolba,
+          &TDvere::DobaSvetla,
+          &TDvere::GlobalniTlacitko,
+          &TDvere::CasHesla,
+          &TDvere::DobaVyzvaneni,
+          &TDvere::PocetPresmerovani,
+          &TDvere::CasPriblizeni,
+          &TDvere::PriblizeniOn,
+          &TDvere::PriblizeniOff,
+          &TDvere::CasPodsvetleni,
+          &TDvere::Kamera,
+          &TDvere::PocetI2CTlacitek,
+          &TDvere::AdresaI2CTlacitek,
+          &TDvere::Group,
+          &TDvere::VemoPC,
+          &TDvere::MinNumber,
+          &TDvere::MaxNumber,
+          &TDvere::MaxJas,
+          &TDvere::BitConfig1,
+          &TDvere::VolaniDoSkupinyMin,
           &TDvere::VolaniDoSkupinyMax};
 }
 
@@ -53,8 +69,7 @@ std::array<int32_t TDvere::*, 25> PanelEepromFields() {
 // fields in bytes 11-14.
 std::array<int32_t TDvere::*, 14> DoorUnitEepromFields() {
   const auto p = PanelEepromFields();
-  return {p[0], p[1], p[2],  p[3],  p[4],  p[5],  p[6],
-          p[7], p[8], p[9], p[10], p[11], p[12], p[13]};
+  return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13]};
 }
 
 void PutActions(const TActionTable& actions, uint8_t* out) {

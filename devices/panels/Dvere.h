@@ -19,12 +19,12 @@ constexpr int32_t kDvereType = 10;
 constexpr int32_t kGensa6PType = 18;
 constexpr int32_t kGensa7YType = 34;
 
-constexpr int32_t kDvereEepromSize = 16;   // type 10
-constexpr int32_t kPanelEepromSize = 26;   // types 18 and 34
-constexpr int32_t kPanelMapSize = 256;     // FLASH 0-255: the button map
-constexpr int32_t kPanelActionsAt = 256;   // FLASH 256-319: the actions
+constexpr int32_t kDvereEepromSize = 16;  // type 10
+constexpr int32_t kPanelEepromSize = 26;  // types 18 and 34
+constexpr int32_t kPanelMapSize = 256;    // FLASH 0-255: the button map
+constexpr int32_t kPanelActionsAt = 256;  // FLASH 256-319: the actions
 constexpr int32_t kPanelActionsSize = 64;
-constexpr int32_t kPanelCodesAt = 320;     // type 18: the code list
+constexpr int32_t kPanelCodesAt = 320;  // type 18: the code list
 constexpr int32_t kGensa7YFlashSize = 320;
 
 struct TDvere {

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "buslink/ModalResult.h"
+#include "buslink/QtFormControls.h"
 
 namespace vemo {
 
@@ -14,14 +15,6 @@ TKeyboardReconfigForm* KeyboardReconfigForm = nullptr;
 namespace {
 
 constexpr int kRows = 256;
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect r) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  b->setGeometry(r);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QSpinBox* Spin(QWidget* parent, const char* name, int min, int max, int value, QRect r) {
   auto* s = new QSpinBox(parent);
@@ -39,42 +32,27 @@ TKeyboardReconfigForm::TKeyboardReconfigForm(QWidget* parent) : PlacedDialog(par
   setWindowTitle(QString::fromUtf8("Konfigurace tlačítek"));
   setFixedSize(330, 460);
 
-  StringGrid1 = new QTableWidget(kRows, 2, this);
-  StringGrid1->setObjectName("StringGrid1");
-  StringGrid1->setGeometry(8, 8, 186, 444);
-  StringGrid1->horizontalHeader()->hide();
-  StringGrid1->verticalHeader()->hide();
+  StringGrid1 = StringGrid(this, "StringGrid1", kRows, 2, 1, 1, {8, 8, 186, 444});
   StringGrid1->verticalHeader()->setDefaultSectionSize(22);
   StringGrid1->setColumnWidth(0, 80);
   StringGrid1->setColumnWidth(1, 80);
   StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < 2; ++c) {
-      auto* item = new QTableWidgetItem;
-      if (r == 0 || c == 0) {
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setBackground(palette().button());
-      }
-      StringGrid1->setItem(r, c, item);
-    }
 
-  OpenBtn = Button(this, "OpenBtn", "Otevřít", {204, 8, 118, 28});
-  SaveBtn = Button(this, "SaveBtn", "Uložit", {204, 42, 118, 28});
-  RedirediBtn = Button(this, "RedirediBtn", "Rediredi", {204, 90, 118, 28});
+  OpenBtn = PlacedButton(this, "OpenBtn", "Otevřít", {204, 8, 118, 28});
+  SaveBtn = PlacedButton(this, "SaveBtn", "Uložit", {204, 42, 118, 28});
+  RedirediBtn = PlacedButton(this, "RedirediBtn", "Rediredi", {204, 90, 118, 28});
   PocatekEdit = Spin(this, "PocatekEdit", 0, 255, 8, {264, 124, 58, 24});
   PocatekEdit->setToolTip(QString::fromUtf8("Počáteční číslo"));
   DeleniEdit = Spin(this, "DeleniEdit", 1, 10, 1, {264, 154, 58, 24});
-  NepouziteBtn = Button(this, "NepouziteBtn", "Nepoužité", {204, 200, 118, 28});
+  NepouziteBtn = PlacedButton(this, "NepouziteBtn", "Nepoužité", {204, 200, 118, 28});
   NepouziteBtn->setToolTip(
       QString::fromUtf8("Od vybraného řádku dál dostanou všechny řádky\n"
                         "neexistující číslo zadané v tomto řádku"));
-  StandardBtn = Button(this, "StandardBtn", "Standard", {204, 234, 118, 28});
-  StandardBtn->setToolTip(
-      QString::fromUtf8("Tlačítka číslovaná po pořadě: 1 na 1, 2 na 2 atd."));
-  OKBtn = Button(this, "OKBtn", "OK", {204, 384, 118, 28});
+  StandardBtn = PlacedButton(this, "StandardBtn", "Standard", {204, 234, 118, 28});
+  StandardBtn->setToolTip(QString::fromUtf8("Tlačítka číslovaná po pořadě: 1 na 1, 2 na 2 atd."));
+  OKBtn = PlacedButton(this, "OKBtn", "OK", {204, 384, 118, 28});
   OKBtn->setDefault(true);
-  StornoBtn = Button(this, "StornoBtn", "Storno", {204, 420, 118, 28});
+  StornoBtn = PlacedButton(this, "StornoBtn", "Storno", {204, 420, 118, 28});
 
   OpenDialog1.title = "Otevřít";
   OpenDialog1.filter = kKeyMapFileFilter;

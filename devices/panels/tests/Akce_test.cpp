@@ -20,9 +20,9 @@ TEST(AkceTest, NamesAndPickListOrder) {
   EXPECT_EQ(AkceCommandName(-1), "Nepřiřazeno");
   std::vector<std::string> pick;
   for (int code : kAkcePickOrder) pick.push_back(kAkceCommandNames[size_t(code)]);
-  EXPECT_EQ(pick, (std::vector<std::string>{"Nepřiřazeno", "Další kamera", "Přepnutí kamery",
-                                            "Dveře", "Byte příkaz", "Skript", "Dveře skupiny",
-                                            "Dveře rozsahu"}));
+  EXPECT_EQ(pick,
+            (std::vector<std::string>{"Nepřiřazeno", "Další kamera", "Přepnutí kamery", "Dveře",
+                                      "Byte příkaz", "Skript", "Dveře skupiny", "Dveře rozsahu"}));
   EXPECT_EQ(AkceCommandCode("Dveře rozsahu"), 7);
   EXPECT_EQ(AkceCommandCode("12"), 12);
   EXPECT_EQ(AkceCommandCode("dveře"), -1);

@@ -61,7 +61,8 @@ class DvereBusTest : public testing::SimFixture {
 
 TEST_F(DvereBusTest, DoorUnitReadsSixteenEepromBytesAndSevenByteCodes) {
   sim::DoorPanel& d = Panel(51, 10);
-  const Bytes codes = {1, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 2, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes codes = {1, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 2, 1, 2, 3,
+                       4, 5,    6,    0,    0,    0,    0,    0, 0, 0};
   std::copy(codes.begin(), codes.end(), d.flash.begin());
   d.eeprom[11] = 21;
   d.eeprom[14] = 61;
@@ -93,7 +94,8 @@ TEST_F(DvereBusTest, SixPReadsMapActionsAndCodes) {
   d.flash[5] = 55;
   const Bytes act = {1, 3, 1, 5, 0, 0, 0, 0};
   std::copy(act.begin(), act.end(), d.flash.begin() + 256);
-  const Bytes codes = {1, 1, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF, 3, 2, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes codes = {1, 1, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF, 3, 2, 6, 5,
+                       4, 3, 2,   1,   0,   0,   0,   0,   0, 0, 0, 0};
   std::copy(codes.begin(), codes.end(), d.flash.begin() + 320);
   ASSERT_TRUE(Read(0)) << (ui.messages.empty() ? "" : ui.Texts()[0]);
   std::vector<Request> ee = {{4, 0, 8}, {4, 8, 8}, {4, 16, 8}, {4, 24, 2}};

@@ -17,12 +17,31 @@ using Bytes = std::vector<uint8_t>;
 TDvere Distinct(int32_t typ) {
   TDvere r = DvereDefaults(typ);
   int v = 1;
-  for (int32_t* f : {&r.DobaZamku, &r.DobaSvetla, &r.DobaVolba, &r.CasZakmitu, &r.DelkaHovoru,
-                     &r.DobaVarovani, &r.CasHesla, &r.GlobalniTlacitko, &r.DobaVyzvaneni,
-                     &r.PocetPresmerovani, &r.CasPriblizeni, &r.PriblizeniOn, &r.PriblizeniOff,
-                     &r.CasPodsvetleni, &r.PocetI2CTlacitek, &r.AdresaI2CTlacitek, &r.Kamera,
-                     &r.Group, &r.VemoPC, &r.MinNumber, &r.MaxNumber, &r.MaxJas, &r.BitConfig1,
-                     &r.VolaniDoSkupinyMin, &r.VolaniDoSkupinyMax})
+  for (int32_t* f : {&r.DobaZamku,
+                     &r.DobaSvetla,
+                     &r.DobaVolba,
+                     &r.CasZakmitu,
+                     &r.DelkaHovoru,
+                     &r.DobaVarovani,
+                     &r.CasHesla,
+                     &r.GlobalniTlacitko,
+                     &r.DobaVyzvaneni,
+                     &r.PocetPresmerovani,
+                     &r.CasPriblizeni,
+                     &r.PriblizeniOn,
+                     &r.PriblizeniOff,
+                     &r.CasPodsvetleni,
+                     &r.PocetI2CTlacitek,
+                     &r.AdresaI2CTlacitek,
+                     &r.Kamera,
+                     &r.Group,
+                     &r.VemoPC,
+                     &r.MinNumber,
+                     &r.MaxNumber,
+                     &r.MaxJas,
+                     &r.BitConfig1,
+                     &r.VolaniDoSkupinyMin,
+                     &r.VolaniDoSkupinyMax})
     *f = 100 + v++;
   return r;
 }
@@ -54,8 +73,8 @@ TEST(DvereTest, EepromImagesByteByByte) {
   EXPECT_EQ(panel, (Bytes{52,  104, 101, 105, 106, 103, 102, 108, 107, 109, 110, 111, 112,
                           113, 114, 117, 115, 116, 118, 119, 120, 121, 122, 123, 124, 125}));
   const Bytes unit = DvereEepromImage(kDvereType, r, 51);
-  EXPECT_EQ(unit, (Bytes{51, 104, 101, 105, 106, 103, 102, 108, 107, 109, 110, 111, 112, 113,
-                         114, 0}));
+  EXPECT_EQ(unit,
+            (Bytes{51, 104, 101, 105, 106, 103, 102, 108, 107, 109, 110, 111, 112, 113, 114, 0}));
   TDvere big = r;
   big.DobaZamku = 0x1234;
   EXPECT_EQ(DvereEepromImage(kGensa7YType, big, 300)[0], 300 & 0xFF);
@@ -182,10 +201,10 @@ TEST(DvereProjectTest, KeysRoundTripInTheirOrder) {
     const bool door = typ != kGensa7YType;
     std::vector<std::string> want = {"ID", "DobaZamku"};
     if (door) want.push_back("DobaSvetla");
-    for (const char* k : {"DobaVolba", "CasZakmitu", "DelkaHovoru", "DobaVarovani", "CasHesla",
-                          "GlobalniTlacitko", "DobaVyzvaneni", "PocetPresmerovani",
-                          "CasPriblizeni", "PriblizeniOn", "PriblizeniOff", "CasPodsvetleni",
-                          "AdresaI2CTlacitek", "PocetI2CTlacitek", "Kamera", "Group", "VemoPC"})
+    for (const char* k :
+         {"DobaVolba", "CasZakmitu", "DelkaHovoru", "DobaVarovani", "CasHesla", "GlobalniTlacitko",
+          "DobaVyzvaneni", "PocetPresmerovani", "CasPriblizeni", "PriblizeniOn", "PriblizeniOff",
+          "CasPodsvetleni", "AdresaI2CTlacitek", "PocetI2CTlacitek", "Kamera", "Group", "VemoPC"})
       want.push_back(k);
     if (door) {
       want.insert(want.end(), {"MinNumber", "MaxNumber", "BitConfig1", "Hesla"});

@@ -113,8 +113,9 @@ TEST_F(PanelDialogsTest, RemapDialogFilesChangeOnlyTheirRows) {
   ui.fileAnswers = {{true, dir.Path("many.kbcfg")}};
   form.OpenBtn->click();
   EXPECT_EQ(Cell(form.StringGrid1, 255, 1), "3");
-  EXPECT_EQ(ui.Texts(),
-            (std::vector<std::string>{"Soubor má více než 255 řádků, další řádky nebyly načteny."}));
+  EXPECT_EQ(
+      ui.Texts(),
+      (std::vector<std::string>{"Soubor má více než 255 řádků, další řádky nebyly načteny."}));
 
   ui.messages.clear();
   form.StringGrid1->item(1, 1)->setText("12");

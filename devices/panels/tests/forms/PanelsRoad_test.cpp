@@ -13,21 +13,12 @@
 #include "mainwindow/Project.h"
 #include "mainwindow/ReadDevices.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
+#include "mainwindow/tests/forms/DemoBus.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/DoorPanel.h"
 
 namespace vemo {
 namespace {
-
-std::string DemoBusFile() {
-  const std::string rel = "/data/sim/demo.ini";
-  if (std::getenv("VEMO_SOURCE_DIR")) return testing::SourceDir() + rel;
-  for (QDir d(QCoreApplication::applicationDirPath());;) {
-    if (QFileInfo::exists(d.path() + QString::fromStdString(rel)))
-      return d.path().toStdString() + rel;
-    if (!d.cdUp()) return "." + rel;
-  }
-}
 
 class PanelsRoadTest : public testing::DeviceListFixture {
  protected:
@@ -48,7 +39,7 @@ class PanelsRoadTest : public testing::DeviceListFixture {
 TEST_F(PanelsRoadTest, ScanReadSaveOpen) {
   sim::AddDoorPanelFactory(bus);
   std::string err;
-  ASSERT_TRUE(bus.LoadBusFile(DemoBusFile(), err)) << err;
+  ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
   form->resize(640, 480);
   form->show();
   ASSERT_TRUE(form->FastSearch(51, 53));

@@ -54,7 +54,9 @@ const std::vector<std::string>& FuzzSeeds() {
       "v\n0\n255\n256\n-1\nabc\n",
       "\r\r\n\n\r$1F\r\n 7\r\n",
       std::string(300, '\n'),
-      std::string("12\0" "3\r\n", 6),
+      std::string("12\0"
+                  "3\r\n",
+                  6),
   };
   return seeds;
 }
