@@ -1,6 +1,7 @@
 #include "devices/panels/KeyboardReconfigUnit.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -44,6 +45,10 @@ TKeyboardReconfigForm::TKeyboardReconfigForm(QWidget* parent) : PlacedDialog(par
   PocatekEdit = Spin(this, "PocatekEdit", 0, 255, 8, {264, 124, 58, 24});
   PocatekEdit->setToolTip(QString::fromUtf8("Počáteční číslo"));
   DeleniEdit = Spin(this, "DeleniEdit", 1, 10, 1, {264, 154, 58, 24});
+  for (auto [text, y] : {std::pair{"Počátek", 126}, std::pair{"Dělení", 156}}) {
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    label->setGeometry(204, y, 58, 20);
+  }
   NepouziteBtn = PlacedButton(this, "NepouziteBtn", "Nepoužité", {204, 200, 118, 28});
   NepouziteBtn->setToolTip(
       QString::fromUtf8("Od vybraného řádku dál dostanou všechny řádky\n"

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <cstdlib>
 
+#include "buslink/tests/forms/Screenshot.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "devices/panels/Dvere.h"
 #include "mainwindow/Project.h"
@@ -82,6 +83,8 @@ TEST_F(PanelsRoadTest, ScanReadSaveOpen) {
   TDvere sevenBack = seven;
   sevenBack.DobaSvetla = sevenBack.MinNumber = sevenBack.MaxNumber = 0;
   EXPECT_EQ(*Devices()[size_t(IndexOf(53))].Record<TDvere>(), sevenBack);
+  form->RefreshDeviceList();
+  testing::GrabScreenshot(*form, "PanelsRoad.png");
 }
 
 }  // namespace
