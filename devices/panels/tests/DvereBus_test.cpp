@@ -205,7 +205,14 @@ TEST_F(DvereBusTest, DoorUnitListWrittenAndReadBackIsTheSameList) {
   Record(0).Kody.clear();
   ASSERT_TRUE(Read(0));
   EXPECT_EQ(Record(0).Kody, codes);
-  (void)d;
+
+  // A code with door number 0 ends the list read back; erased FLASH is empty.
+  d.flash[7 * 5] = 0;
+  ASSERT_TRUE(Read(0));
+  EXPECT_EQ(Record(0).Kody, std::vector<TID>(codes.begin(), codes.begin() + 5));
+  std::fill(d.flash.begin(), d.flash.end(), 0xFF);
+  ASSERT_TRUE(Read(0));
+  EXPECT_TRUE(Record(0).Kody.empty());
 }
 
 TEST_F(DvereBusTest, SixPWritesTheImageWithItsCodes) {
