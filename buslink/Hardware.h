@@ -236,8 +236,14 @@ int32_t WriteDeviceEeprom(int32_t id, int32_t newId, int32_t address, int32_t le
                           const uint8_t* buf);
 int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t len, int32_t block,
                             int32_t answerCmd, const uint8_t* buf);
-// Replaces DoorPanels().CodeList with the records up to the end record.
-bool ReadCodeList(int32_t source, int32_t id, int32_t address);
+// Replaces DoorPanels().CodeList with the records up to the end record (door
+// number 0, or every byte FFh), at most kMaxCodeListRecords. Records are 8
+// bytes (a TID) or, for the door unit, 7: door number and code bytes 2-7,
+// read into a TID with kind 0. False when a record got no answer.
+constexpr int32_t kCodeRecordPanel = 8;
+constexpr int32_t kCodeRecordDoorUnit = 7;
+bool ReadCodeList(int32_t source, int32_t id, int32_t address,
+                  int32_t recordSize = kCodeRecordPanel);
 // Fills DoorPanels().Actions from the first 64 bytes read; unchanged on false.
 bool ReadActions(int32_t source, int32_t id, int32_t len, int32_t address);
 // True when every block was read and the progress window is still shown;

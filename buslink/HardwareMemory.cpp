@@ -15,7 +15,7 @@ namespace vemo {
 namespace {
 
 constexpr int32_t kPcId = 255;
-constexpr int32_t kCodeListRecords = 1024;
+constexpr int32_t kCodeListRecords = kMaxCodeListRecords;
 constexpr int32_t kActionBytes = 64;
 constexpr int32_t kChunk32 = 32;
 
@@ -167,22 +167,31 @@ int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t 
   });
 }
 
-bool ReadCodeList(int32_t source, int32_t id, int32_t address) {
+bool ReadCodeList(int32_t source, int32_t id, int32_t address, int32_t recordSize) {
   ClearUsbError();
   SetMemoryGauge(kCodeListRecords - 1, 0);
   auto& list = DoorPanels().CodeList;
   list.clear();
+  if (recordSize != kCodeRecordDoorUnit) recordSize = kCodeRecordPanel;
+  const uint8_t n = uint8_t(recordSize);
   TBuf frame{}, answer{};
   for (int32_t i = 0; i < kCodeListRecords; ++i) {
-    const int32_t a = address + 8 * i;
-    const uint8_t p[] = {Lo(a), Hi(a), 8};
+    const int32_t a = address + recordSize * i;
+    const uint8_t p[] = {Lo(a), Hi(a), n};
     BuildConfigRequest(frame, id, source, 0, ccReadFlash, p, sizeof p, kUsbFlagRead);
     if (!RequestWithTries(frame, ccReadFlash, id, kMemReadMs, kMemTries, answer,
-                          [](const uint8_t* f) { return HasCount(f, 8, 8); }))
+                          [n](const uint8_t* f) { return HasCount(f, 8, n); }))
       return false;
-    TID rec;
-    std::memcpy(rec.data(), answer.data() + 9, rec.size());
-    const bool erased = std::all_of(rec.begin(), rec.end(), [](uint8_t v) { return v == 0xFF; });
+    const uint8_t* got = answer.data() + 9;
+    const bool erased = std::all_of(got, got + n, [](uint8_t v) { return v == 0xFF; });
+    // A door unit's 7-byte record has no kind byte.
+    TID rec{};
+    if (n == kCodeRecordDoorUnit) {
+      rec[0] = got[0];
+      std::memcpy(rec.data() + 2, got + 1, 6);
+    } else {
+      std::memcpy(rec.data(), got, rec.size());
+    }
     if (rec[0] == 0 || erased) return true;
     list.push_back(rec);
     SetMemoryGauge(kCodeListRecords - 1, i);

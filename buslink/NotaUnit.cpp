@@ -11,6 +11,7 @@
 
 #include "buslink/AudioLibrary.h"
 #include "buslink/ModalResult.h"
+#include "buslink/QtFormControls.h"
 #include "buslink/QtPlacement.h"
 #include "platform/Rtl.h"
 
@@ -30,14 +31,6 @@ QString Q(const std::string& s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect r) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  b->setGeometry(r);
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 TNotaForm::TNotaForm(QWidget* parent) : QDialog(parent) {
@@ -45,35 +38,20 @@ TNotaForm::TNotaForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("NotaForm");
   setFixedSize(741, 165);
 
-  StringGrid1 = new QTableWidget(kRows, kCols, this);
-  StringGrid1->setObjectName("StringGrid1");
-  StringGrid1->setGeometry(4, 4, 733, 104);
-  StringGrid1->horizontalHeader()->hide();
-  StringGrid1->verticalHeader()->hide();
+  StringGrid1 = StringGrid(this, "StringGrid1", kRows, kCols, 1, 1, {4, 4, 733, 104});
   StringGrid1->verticalHeader()->setDefaultSectionSize(25);
   StringGrid1->horizontalHeader()->setDefaultSectionSize(40);
   StringGrid1->setColumnWidth(0, 80);
-  StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) {
-      auto* item = new QTableWidgetItem;
-      if (r == 0 || c == 0) {
-        // The fixed row and column: labels only.
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setBackground(palette().button());
-      }
-      StringGrid1->setItem(r, c, item);
-    }
 
-  PlayBtn = Button(this, "PlayBtn", "Play/Stop", {8, 120, 90, 32});
-  SaveBtn = Button(this, "SaveBtn", "Uložit", {106, 120, 90, 32});
-  OpenBtn = Button(this, "OpenBtn", "Otevřít", {204, 120, 90, 32});
+  PlayBtn = PlacedButton(this, "PlayBtn", "Play/Stop", {8, 120, 90, 32});
+  SaveBtn = PlacedButton(this, "SaveBtn", "Uložit", {106, 120, 90, 32});
+  OpenBtn = PlacedButton(this, "OpenBtn", "Otevřít", {204, 120, 90, 32});
   OpakovatCB = new QCheckBox("Opakovat", this);
   OpakovatCB->setObjectName("OpakovatCB");
   OpakovatCB->setGeometry(310, 126, 100, 22);
-  BitBtn2 = Button(this, "BitBtn2", "&OK", {540, 120, 90, 32});
+  BitBtn2 = PlacedButton(this, "BitBtn2", "&OK", {540, 120, 90, 32});
   BitBtn2->setDefault(true);
-  BitBtn3 = Button(this, "BitBtn3", "Storno", {640, 120, 90, 32});
+  BitBtn3 = PlacedButton(this, "BitBtn3", "Storno", {640, 120, 90, 32});
 
   OpenDialog1.filter = "Melodie (*.mel)";
   OpenDialog1.defaultExt = "mel";

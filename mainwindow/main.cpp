@@ -31,6 +31,8 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
+#include "devices/panels/AkceUnit.h"
+#include "devices/panels/KeyboardReconfigUnit.h"
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainModel.h"
@@ -41,6 +43,7 @@
 #include "platform/usb/FtdiDriver.h"
 #include "sim/SimBus.h"
 #include "sim/devices/Bootloader.h"
+#include "sim/devices/DoorPanel.h"
 #include "sim/devices/PowerSupply.h"
 
 namespace {
@@ -53,8 +56,11 @@ const vemo::FormFactory kForms[] = {
     {"TProgressForm", &vemo::MakeForm<vemo::TProgressForm, &vemo::ProgressForm>},
     {"TSpojeniForm", &vemo::MakeForm<vemo::TSpojeniForm, &vemo::SpojeniForm>},
     {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
+    {"TKeyboardReconfigForm",
+     &vemo::MakeForm<vemo::TKeyboardReconfigForm, &vemo::KeyboardReconfigForm>},
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
+    {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
@@ -106,6 +112,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddPowerSupplyFactory(*simBus);
     // The hands-free handsets carry a bootloader for firmware updates.
     vemo::sim::AddBootloaderFactory(*simBus, 72);
+    vemo::sim::AddDoorPanelFactory(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));

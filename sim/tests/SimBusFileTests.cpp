@@ -60,8 +60,12 @@ TEST(SimBusFileTest, FactoryMakesTheDevices) {
   if (!src) GTEST_SKIP() << "VEMO_SOURCE_DIR not set (run through ctest)";
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(std::string(src) + "/data/sim/demo.ini", err)) << err;
-  EXPECT_EQ(made, (std::vector<std::pair<int, int>>{
-                      {10, 31}, {20, 19}, {30, 28}, {1, 6}, {12, 31}, {49, 72}}));
+  // Every device of the file is offered to the factory, in file order; the
+  // families' own entries come after these.
+  const std::vector<std::pair<int, int>> first = {{10, 31}, {20, 19}, {30, 28}, {1, 6}, {12, 31}, {49, 72}};
+  ASSERT_GE(made.size(), first.size());
+  made.resize(first.size());
+  EXPECT_EQ(made, first);
   EXPECT_NE(bus.Find(1), nullptr) << "no factory device: a generic one";
 }
 

@@ -22,23 +22,12 @@
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/Project.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
+#include "mainwindow/tests/forms/DemoBus.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/PowerSupply.h"
 
 namespace vemo {
 namespace {
-
-// The demo bus file: from VEMO_SOURCE_DIR, else from the first folder above
-// the test binary that holds it.
-std::string DemoBusFile() {
-  const std::string rel = "/data/sim/demo.ini";
-  if (std::getenv("VEMO_SOURCE_DIR")) return testing::SourceDir() + rel;
-  for (QDir d(QCoreApplication::applicationDirPath());;) {
-    if (QFileInfo::exists(d.path() + QString::fromStdString(rel)))
-      return d.path().toStdString() + rel;
-    if (!d.cdUp()) return "." + rel;
-  }
-}
 
 class ZdrojRoadTest : public testing::ZdrojFixture {
  protected:
@@ -65,7 +54,7 @@ class ZdrojRoadTest : public testing::ZdrojFixture {
   void ScanTheDemoBus(int& index, int& second) {
     sim::AddPowerSupplyFactory(bus);
     std::string err;
-    ASSERT_TRUE(bus.LoadBusFile(DemoBusFile(), err)) << err;
+    ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
     form->resize(640, 480);
     form->show();
     ASSERT_TRUE(form->FastSearch(1, 254));

@@ -1,0 +1,69 @@
+// The button actions dialog ("Akce"): the shared working copy of a door
+// panel's eight actions. Callers leave the panel's actions in
+// DoorPanels().Actions, call ShowActions, set HelpPage and show the dialog
+// modally; a successful OK leaves the edited table there.
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+#include <string>
+
+#include "buslink/QtPlacedDialog.h"
+#include "devices/panels/Akce.h"
+
+class QPushButton;
+class QTableWidget;
+
+namespace vemo {
+
+// Paints the grid's cells by their shading and edits "Příkaz" through the
+// pick list.
+class AkceGridDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override;
+
+ signals:
+  void PickListSelect();
+};
+
+class TAkceForm : public PlacedDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAkceForm(QWidget* parent = nullptr);
+
+  // The titles and rows 1-8 from DoorPanels().Actions.
+  void ShowActions();
+  AkceTexts Texts() const;
+  // The colour a cell of the grid is filled with (before a selection darkens it).
+  QColor CellColor(int row, int col) const;
+
+  // The page the Nápověda button opens; each opener sets it.
+  std::string HelpPage;
+
+  QTableWidget* AkceGrid = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* HelpBtn = nullptr;
+  QPushButton* StornoBtn = nullptr;
+
+ public slots:
+  void AkceGridPickListSelect();
+  void HelpBtnClick();
+  void OKBtnClick();
+
+ private:
+  void FormCreate();
+};
+
+extern TAkceForm* AkceForm;
+
+}  // namespace vemo
