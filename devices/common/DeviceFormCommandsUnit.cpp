@@ -1,4 +1,4 @@
-#include "devices/other/DeviceFormCommandsUnit.h"
+#include "devices/common/DeviceFormCommandsUnit.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "devices/other/DeviceFormCommands.h"
+#include "devices/common/DeviceFormCommands.h"
 
 #include "buslink/Hardware.h"
 #include "platform/Rtl.h"

@@ -1,4 +1,4 @@
-// The command set every configuration form of the other bus devices shares:
+// The command set the device configuration forms share:
 // the selection check, the field readers of Změnit, the device read and write
 // of Přečíst and Zapsat, and the configure-all write. Each form states only its
 // record, image and fields; the Qt side of the commands (dialogs, placement,
