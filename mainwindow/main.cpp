@@ -30,6 +30,7 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
+#include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainModel.h"
@@ -40,6 +41,7 @@
 #include "platform/usb/FtdiDriver.h"
 #include "sim/SimBus.h"
 #include "sim/devices/PowerSupply.h"
+#include "sim/devices/Telefon.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ const vemo::FormFactory kForms[] = {
     {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
+    {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
     simClock = std::make_unique<vemo::sim::RealSimClock>();
     simBus = std::make_unique<vemo::sim::SimBus>(*simClock);
     vemo::sim::AddPowerSupplyFactory(*simBus);
+    vemo::sim::AddTelefonFactory(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));

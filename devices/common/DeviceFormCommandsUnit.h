@@ -59,6 +59,8 @@ class DeviceFormCommands {
   void Existuje();
   void Napoveda();
   void Napoveda(const std::string& page);
+  // Forms with a help folder: the page of the tab captioned `caption`.
+  void NapovedaTab(const std::string& caption);
   // HW-ID with the ID field's text: on success `zmenit` stores the form.
   void HWID(const std::string& idText, const std::function<void()>& zmenit);
 
