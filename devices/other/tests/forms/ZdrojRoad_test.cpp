@@ -23,47 +23,26 @@
 #include "mainwindow/Project.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "mainwindow/tests/forms/RoadTrip.h"
 #include "sim/devices/PowerSupply.h"
+#include "sim/devices/Telefon.h"
 
 namespace vemo {
 namespace {
 
-// The demo bus file: from VEMO_SOURCE_DIR, else from the first folder above
-// the test binary that holds it.
-std::string DemoBusFile() {
-  const std::string rel = "/data/sim/demo.ini";
-  if (std::getenv("VEMO_SOURCE_DIR")) return testing::SourceDir() + rel;
-  for (QDir d(QCoreApplication::applicationDirPath());;) {
-    if (QFileInfo::exists(d.path() + QString::fromStdString(rel)))
-      return d.path().toStdString() + rel;
-    if (!d.cdUp()) return "." + rel;
-  }
-}
+using testing::DemoBusFile;
 
 class ZdrojRoadTest : public testing::ZdrojFixture {
  protected:
-  std::string shots;
-  int shot = 0;
+  testing::RoadShots shots;
 
-  void SetUp() override {
-    ZdrojFixture::SetUp();
-    if (const char* d = std::getenv("VEMO_SHOTS")) {
-      shots = d;
-      QDir().mkpath(QString::fromStdString(shots));
-    }
-  }
-
-  void Grab(QWidget& w, const std::string& name) {
-    if (shots.empty()) return;
-    char prefix[16];
-    std::snprintf(prefix, sizeof prefix, "%02d-", ++shot);
-    w.grab().save(QString::fromStdString(shots + "/" + prefix + name + ".png"));
-  }
+  void Grab(QWidget& w, const std::string& name) { shots.Grab(w, name); }
 
   // The demo bus scanned with the window shown; the list rows of the
   // supplies 10 and 12.
   void ScanTheDemoBus(int& index, int& second) {
     sim::AddPowerSupplyFactory(bus);
+    sim::AddTelefonFactory(bus);
     std::string err;
     ASSERT_TRUE(bus.LoadBusFile(DemoBusFile(), err)) << err;
     form->resize(640, 480);
