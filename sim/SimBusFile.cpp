@@ -235,6 +235,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   for (const DeviceEntry& d : entries) {
     std::unique_ptr<SimDevice> dev = makeDevice ? makeDevice(d.id, d.type) : nullptr;
     const bool withMemory = d.hasEeprom || d.hasFlash;
+    // Without a family of its own a lifted handset is a plain phone.
+    if (!dev && d.handsetLifted) dev = std::make_unique<HandsetDevice>(d.id, d.type);
     if (!dev && withMemory) dev = std::make_unique<MemoryDevice>(d.id, d.type);
     if (!dev) dev = std::make_unique<SimDevice>(d.id, d.type);
     if (withMemory) {

@@ -44,7 +44,6 @@ void CallableDevice::OnFrame(SimBus& bus, const Bytes& f) {
     state = State::Idle;
     return;
   }
-  if (byteMessage) return;
   if (f.size() == 7 && f[0] == kByte && f[1] != 0 && f[4] == 0) {
     // Hang-up [3, ID, src, 7, 0, value, sum]: 7 stops the ringing, 0 ends the call.
     hangUps.push_back(f[5]);
