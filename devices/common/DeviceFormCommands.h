@@ -147,8 +147,8 @@ void AcceptFormChange(TZarizeni& entry, int32_t newId);
 using ConfigModeEnterer = std::function<bool(int32_t id, int32_t typ, std::string& password)>;
 
 // Přečíst from step 3 on (the hardware check done): the form's transfer size
-// of the device's memory into `image`; false when nothing was read (messages shown). The entry does not
-// change; a password typed at the prompt is forgotten.
+// of the device's memory into `image`; false when nothing was read (messages shown). The entry does
+// not change; a password typed at the prompt is forgotten.
 bool ReadFormDevice(const DeviceFormKind& kind, int32_t index, const std::string& password,
                     const ConfigModeEnterer& enter, const std::function<void(bool)>& enable,
                     std::vector<uint8_t>& image);

@@ -387,8 +387,7 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out,
     }
     r.TL[i] = uint8_t(v);
   }
-  if (!ReadFormInteger(f.IDMelodie, 0, 255, "Chybně zadané číslo ID Melodie (0-255)",
-                       r.IDMelodie))
+  if (!ReadFormInteger(f.IDMelodie, 0, 255, "Chybně zadané číslo ID Melodie (0-255)", r.IDMelodie))
     return stop(F::IDMelodie);
   if (!ReadFormScaled(f.CasDoVolby, 10, 1, 250, "Chybně zadaný čas do volby (0.1-25)",
                       r.CasDoVolby))
@@ -396,8 +395,7 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out,
   if (!ReadFormInteger(f.CisloVsem, 0, 999, "Chybně zadané číslo pro volání všem (0-999)",
                        r.CisloVsem))
     return stop(F::CisloVsem);
-  if (!ReadFormInteger(f.PevneGensa, 0, 255, "Chybně zadané přidělené gensa (0-255)",
-                       r.PevneGensa))
+  if (!ReadFormInteger(f.PevneGensa, 0, 255, "Chybně zadané přidělené gensa (0-255)", r.PevneGensa))
     return stop(F::PevneGensa);
   if (!ReadFormInteger(f.Group, 0, 255, "Chybně zadaná skupina (0-255)", r.Group))
     return stop(F::Group);
@@ -406,11 +404,11 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out,
   if (!ReadFormInteger(f.VirtualNumber, 0, 65535, "Chybně zadané virtuální číslo (0-65535)",
                        r.VirtualniCislo))
     return stop(F::VirtualNumber);
-  if (!ReadFormInteger(f.VirtualMin, 0, 65535,
-                       "Chybně zadané minimální virtuální číslo (0-65535)", r.MinVirtualniCislo))
+  if (!ReadFormInteger(f.VirtualMin, 0, 65535, "Chybně zadané minimální virtuální číslo (0-65535)",
+                       r.MinVirtualniCislo))
     return stop(F::VirtualMin);
-  if (!ReadFormInteger(f.VirtualMax, 0, 65535,
-                       "Chybně zadané maximální virtuální číslo (0-65535)", r.MaxVirtualniCislo))
+  if (!ReadFormInteger(f.VirtualMax, 0, 65535, "Chybně zadané maximální virtuální číslo (0-65535)",
+                       r.MaxVirtualniCislo))
     return stop(F::VirtualMax);
   r.TL[6] = uint8_t(Clamp(f.Vyzvednout, 0, 255));
   r.TL[7] = uint8_t(Clamp(f.Zamek, 0, 255));

@@ -157,8 +157,8 @@ TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   BitBtn4 = button("Zvonek", "BitBtn4");
   HelpButton = button("Nápověda", "HelpButton");
   auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {ZmenitButton, ReadButton, WriteButton, OpenButton, SaveButton,
-                         ExistButton, HWIDButton, VolatButton, ZavesitButton, BitBtn4, HelpButton})
+  for (QPushButton* b : {ZmenitButton, ReadButton, WriteButton, OpenButton, SaveButton, ExistButton,
+                         HWIDButton, VolatButton, ZavesitButton, BitBtn4, HelpButton})
     buttons->addWidget(b);
   buttons->addStretch();
   auto* top = new QHBoxLayout(this);
@@ -270,24 +270,59 @@ void TTelefonForm::FocusField(TelefonField field) {
   using F = TelefonField;
   QLineEdit* e = nullptr;
   switch (field) {
-    case F::ID: e = IDEdit; break;
-    case F::Presmerovani: e = PresmerovaniEdit; break;
-    case F::Zakmit: e = ZakmitEdit; break;
-    case F::Hovor: e = HovorEdit; break;
-    case F::Varovani: e = VarovaniEdit; break;
-    case F::Vyzvaneni: e = VyzvaneniEdit; break;
-    case F::Heslo: e = HesloEdit; break;
-    case F::TL: e = TLNum[0]; break;
-    case F::IDMelodie: e = IDMelodieEdit; break;
-    case F::CasDoVolby: e = CasDoVolbyEdit; break;
-    case F::CisloVsem: e = CisloVsemEdit; break;
-    case F::PevneGensa: e = PevneGensaEdit; break;
-    case F::Group: e = GroupEdit; break;
-    case F::NextCall: e = NextCallEdit; break;
-    case F::VirtualNumber: e = VirtualNumberEdit; break;
-    case F::VirtualMin: e = VirtualMinEdit; break;
-    case F::VirtualMax: e = VirtualMaxEdit; break;
-    case F::None: return;
+    case F::ID:
+      e = IDEdit;
+      break;
+    case F::Presmerovani:
+      e = PresmerovaniEdit;
+      break;
+    case F::Zakmit:
+      e = ZakmitEdit;
+      break;
+    case F::Hovor:
+      e = HovorEdit;
+      break;
+    case F::Varovani:
+      e = VarovaniEdit;
+      break;
+    case F::Vyzvaneni:
+      e = VyzvaneniEdit;
+      break;
+    case F::Heslo:
+      e = HesloEdit;
+      break;
+    case F::TL:
+      e = TLNum[0];
+      break;
+    case F::IDMelodie:
+      e = IDMelodieEdit;
+      break;
+    case F::CasDoVolby:
+      e = CasDoVolbyEdit;
+      break;
+    case F::CisloVsem:
+      e = CisloVsemEdit;
+      break;
+    case F::PevneGensa:
+      e = PevneGensaEdit;
+      break;
+    case F::Group:
+      e = GroupEdit;
+      break;
+    case F::NextCall:
+      e = NextCallEdit;
+      break;
+    case F::VirtualNumber:
+      e = VirtualNumberEdit;
+      break;
+    case F::VirtualMin:
+      e = VirtualMinEdit;
+      break;
+    case F::VirtualMax:
+      e = VirtualMaxEdit;
+      break;
+    case F::None:
+      return;
   }
   for (QWidget* p = e->parentWidget(); p; p = p->parentWidget()) {
     const int tab = PageControl1->indexOf(p);

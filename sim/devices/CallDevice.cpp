@@ -19,7 +19,8 @@ void CallableDevice::SendReport(SimBus& bus, uint8_t report, uint8_t arg, int de
 }
 
 void CallableDevice::OnFrame(SimBus& bus, const Bytes& f) {
-  const bool byteMessage = f.size() == 8 && f[0] == kByte && f[1] != 0 && (f[4] == f[5] || f[4] == 0);
+  const bool byteMessage =
+      f.size() == 8 && f[0] == kByte && f[1] != 0 && (f[4] == f[5] || f[4] == 0);
   if (byteMessage) byteMessages.push_back({f[5], f[6]});
   if (byteMessage && f[5] == kCallCode &&
       std::find(callValues.begin(), callValues.end(), f[6]) != callValues.end()) {

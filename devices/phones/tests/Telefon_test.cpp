@@ -140,8 +140,7 @@ TEST_F(TelefonTest, OldFilesGiveTheVirtualNumbersOfTheSharedSection) {
 }
 
 TEST_F(TelefonTest, ShortTunesAndBadAlarmPairsLoadZeros) {
-  const TTelefon r =
-      Load("[D]\nMelodieDveri=0102030405\nKodAlarmu=3AZZ\nHeslo=0102\n", "D");
+  const TTelefon r = Load("[D]\nMelodieDveri=0102030405\nKodAlarmu=3AZZ\nHeslo=0102\n", "D");
   TuneBytes tune{};
   tune[0] = 1, tune[1] = 2, tune[2] = 3, tune[3] = 4, tune[4] = 5;
   EXPECT_EQ(r.MelodieDveri, tune);

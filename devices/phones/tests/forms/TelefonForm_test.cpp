@@ -226,9 +226,9 @@ TEST_F(TelefonFormTest, NewEntriesAndProjectKeysComeFromTheFamily) {
   EXPECT_EQ(telefon->CasDoVolbyEdit->text(), "3.5");
   const DeviceFamily* f = FindDeviceFamily(9);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->helpPages, (std::vector<std::string>{
-                              "Telefon\\Základní.html", "Telefon\\Skupiny.html",
-                              "Telefon\\Melodie.html", "Telefon\\Pokročilé.html"}));
+  EXPECT_EQ(f->helpPages,
+            (std::vector<std::string>{"Telefon\\Základní.html", "Telefon\\Skupiny.html",
+                                      "Telefon\\Melodie.html", "Telefon\\Pokročilé.html"}));
   EXPECT_FALSE(telefon->Button1->isEnabled());
 }
 
