@@ -2,6 +2,8 @@
 // the screenshots each step leaves when VEMO_SHOTS names a folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +13,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "buslink/Ports.h"
 #include "buslink/tests/support/TestPaths.h"
+#include "mainwindow/Devices.h"
+#include "mainwindow/Project.h"
 
 namespace vemo::testing {
 
@@ -25,6 +30,19 @@ inline std::string DemoBusFile() {
       return d.path().toStdString() + rel;
     if (!d.cdUp()) return "." + rel;
   }
+}
+
+// Saves the project under the progress window, empties the list and opens
+// the file again, as a user closing and reopening the installation does.
+inline ::testing::AssertionResult SaveAndReopenProject(ProgressPort& progress,
+                                                       const std::string& path) {
+  progress.Show("");
+  const SaveResult saved = SaveProjectFile(path);
+  progress.Hide();
+  if (saved != SaveResult::Saved) return ::testing::AssertionFailure() << "not saved: " << path;
+  ClearDevices();
+  if (!OpenProjectFile(path)) return ::testing::AssertionFailure() << "not opened: " << path;
+  return ::testing::AssertionSuccess();
 }
 
 // Numbered PNGs of the steps in the folder VEMO_SHOTS names; nothing without it.

@@ -103,12 +103,7 @@ TEST_F(ZdrojRoadTest, ScanReadEditWriteSaveOpenConfigure) {
 
   // Save the project and open it again.
   testing::TempFolder dir("zdroj_road");
-  const std::string path = dir.Path("demo.rediredi");
-  progress.Show("");
-  ASSERT_EQ(SaveProjectFile(path), SaveResult::Saved);
-  progress.Hide();
-  ClearDevices();
-  ASSERT_TRUE(OpenProjectFile(path));
+  ASSERT_TRUE(testing::SaveAndReopenProject(progress, dir.Path("demo.rediredi")));
   ASSERT_GT(Devices().size(), size_t(index));
   EXPECT_EQ(Devices()[size_t(index)].Record<TZdroj>()->MaxProud, 25);
   form->SetVypisItemIndex(index);

@@ -87,12 +87,7 @@ TEST_F(TelefonRoadTest, ScanReadEditWriteReadBackSaveOpenAndHwId) {
   telefon->PageControl1->setCurrentIndex(0);
 
   testing::TempFolder dir("telefon_road");
-  const std::string path = dir.Path("demo.rediredi");
-  progress.Show("");
-  ASSERT_EQ(SaveProjectFile(path), SaveResult::Saved);
-  progress.Hide();
-  ClearDevices();
-  ASSERT_TRUE(OpenProjectFile(path));
+  ASSERT_TRUE(testing::SaveAndReopenProject(progress, dir.Path("demo.rediredi")));
   const int reopened = IndexOf(40);
   ASSERT_GE(reopened, 0);
   EXPECT_EQ(Devices()[size_t(reopened)].Record<TTelefon>()->DobaVyzvaneni, 45);
