@@ -1,6 +1,7 @@
 #include "devices/phones/Telefon.h"
 
 #include <cctype>
+#include <vector>
 
 #include "buslink/IniHex.h"
 #include "devices/common/DeviceFormCommands.h"
@@ -361,8 +362,15 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out,
   if (!ReadFormInteger(f.Vyzvaneni, 1, 255, "Chybně zadaná doba vyzvánění (1-255)",
                        r.DobaVyzvaneni))
     return stop(F::Vyzvaneni);
-  // Counted in bytes, so an accented letter counts as more than one.
-  if (f.Heslo.size() != 6) {
+  // Characters, not bytes: an accented letter is one (and no digit).
+  std::vector<std::string> chars;
+  for (char c : f.Heslo) {
+    if ((uint8_t(c) & 0xC0) != 0x80 || chars.empty())
+      chars.emplace_back(1, c);
+    else
+      chars.back() += c;
+  }
+  if (chars.size() != 6) {
     ErrorOk("Heslo musí mít přesně 6 znaků");
     return stop(F::Heslo);
   }
@@ -415,9 +423,9 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out,
   r.PocetCislic = Clamp(f.PocetCislic, kPocetCislicMin, kPocetCislicMax);
   bool allDigits = true;
   for (size_t i = 0; i < 6; ++i) {
-    const char c = f.Heslo[i];
-    const bool digit = c >= '0' && c <= '9';
-    r.Heslo[i] = digit ? uint8_t(c - '0') : 255;
+    const std::string& c = chars[i];
+    const bool digit = c.size() == 1 && c[0] >= '0' && c[0] <= '9';
+    r.Heslo[i] = digit ? uint8_t(c[0] - '0') : 255;
     allDigits = allDigits && digit;
   }
   if (!allDigits && !AskYesNo(MsgKind::Confirmation, "Chcete povolit neplatné heslo?"))

@@ -296,6 +296,11 @@ TEST_F(TelefonZmenitTest, APasswordWithANonDigitAsks) {
   ASSERT_TRUE(Validate(r, id));
   EXPECT_EQ(r.Heslo, (std::array<uint8_t, 6>{1, 2, 255, 4, 5, 6}));
   EXPECT_EQ(TelefonToFields(r, 12).Heslo, "12-456");
+  // Six characters, one of them accented: asked about, not refused for its length.
+  f.Heslo = "12č456";
+  ui.answers = {mbYes};
+  ASSERT_TRUE(Validate(r, id));
+  EXPECT_EQ(r.Heslo, (std::array<uint8_t, 6>{1, 2, 255, 4, 5, 6}));
 }
 
 TEST_F(TelefonZmenitTest, StoringRebuildsConfigAndKeepsTheOtherTypesFields) {
