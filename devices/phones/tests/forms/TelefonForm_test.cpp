@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "buslink/ModalResult.h"
+#include "buslink/NotaUnit.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "devices/phones/tests/forms/TelefonFixture.h"
 #include "mainwindow/ConfigureAll.h"
@@ -230,6 +231,39 @@ TEST_F(TelefonFormTest, NewEntriesAndProjectKeysComeFromTheFamily) {
             (std::vector<std::string>{"Telefon\\Základní.html", "Telefon\\Skupiny.html",
                                       "Telefon\\Melodie.html", "Telefon\\Pokročilé.html"}));
   EXPECT_FALSE(telefon->Button1->isEnabled());
+}
+
+TEST_F(TelefonFormTest, TuneButtonsEditTheFormsCopyThroughTheEditor) {
+  TNotaForm editor;
+  NotaForm = &editor;
+  const TuneBytes before = telefon->MelodieTelefonu;
+  QString shownName, shownLength;
+  auto edit = [&](bool ok) {
+    QTimer::singleShot(0, &editor, [&, ok] {
+      shownName = editor.Cells(1, 1);
+      shownLength = editor.Cells(1, 2);
+      editor.SetCells(1, 2, "0.125");
+      editor.SetCells(2, 2, "0.375");
+      editor.SetCells(1, 3, "99");
+      (ok ? editor.BitBtn2 : editor.BitBtn3)->click();
+    });
+  };
+  edit(false);
+  telefon->BitBtn1Click();
+  EXPECT_EQ(telefon->MelodieTelefonu, before);  // Storno keeps the tune
+  EXPECT_EQ(shownLength, "0.10");
+  EXPECT_EQ(shownName.toStdString(), DividerToNoteName(before[0]));
+  edit(true);
+  telefon->BitBtn1Click();
+  NotaForm = nullptr;
+  EXPECT_EQ(telefon->MelodieTelefonu[0], 99);
+  EXPECT_EQ(telefon->MelodieTelefonu[1], 12);
+  EXPECT_EQ(telefon->MelodieTelefonu[3], 38);
+  EXPECT_EQ(telefon->MelodieDveri, Record().MelodieDveri);
+  // The record takes it on Změnit.
+  EXPECT_NE(Record().MelodieTelefonu[0], 99);
+  telefon->ZmenitButtonClick();
+  EXPECT_EQ(Record().MelodieTelefonu[1], 12);
 }
 
 }  // namespace
