@@ -18,6 +18,12 @@ namespace vemo {
 
 TSpojeniForm* SpojeniForm = nullptr;
 
+int ShowCallMonitor(int32_t id) {
+  if (!SpojeniForm) return mrNone;
+  SpojeniForm->SetUpCall(id);
+  return SpojeniForm->ShowModal();
+}
+
 namespace {
 
 TLEDLabel* MakeLamp(QWidget* parent, const char* name, const char* caption, TColor on, TColor off) {

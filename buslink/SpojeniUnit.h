@@ -66,4 +66,8 @@ class TSpojeniForm : public QDialog {
 // The program-wide instance, created at start-up.
 extern TSpojeniForm* SpojeniForm;
 
+// Sets the monitor up for a call to `id` and shows it modally; its modal
+// result (mrNone without the monitor).
+int ShowCallMonitor(int32_t id);
+
 }  // namespace vemo

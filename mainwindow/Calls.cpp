@@ -111,16 +111,51 @@ bool AssignHWIDWith(int32_t relayIndex, int32_t newId, int32_t typ,
   return true;
 }
 
-int CallDeviceWith(int32_t index, const std::function<int(int32_t id)>& showMonitor) {
+namespace {
+
+// The steps every live test starts with; on true `id` is the entry's ID and
+// the configurator is ready to send, otherwise `result` is that of the
+// message shown (mrNone when nothing was shown).
+bool PrepareLiveTest(int32_t index, int32_t& id, int& result) {
+  result = mrNone;
   const TZarizeni* entry = EntryAt(index);
-  if (!entry) return mrNone;
-  if (!CheckBusID(entry->ID)) return mrAbort;
-  int result;
-  if (!ConfiguratorLinked(result)) return result;
-  const int32_t id = entry->ID;
+  if (!entry) return false;
+  if (!CheckBusID(entry->ID)) {
+    result = mrAbort;
+    return false;
+  }
+  if (!ConfiguratorLinked(result)) return false;
+  id = entry->ID;
   PurgeUsb();
-  if (SetConfiguratorAddress(255) != stOk) return Error(kConfiguratorSilentText);
-  if (!SendByteMessage(id, kCallCode, kCallValue)) return Error(kCalledSilentText);
+  if (SetConfiguratorAddress(255) != stOk) {
+    result = Error(kConfiguratorSilentText);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int CallDeviceWith(int32_t index, const std::function<int(int32_t id)>& showMonitor) {
+  return CallDeviceWith(
+      index, [](int32_t id) { return SendByteMessage(id, kCallCode, kCallValue); }, showMonitor);
+}
+
+bool SendLiveRequest(int32_t index, const DeviceRequest& request) {
+  int32_t id = 0;
+  int result;
+  if (!PrepareLiveTest(index, id, result)) return false;
+  if (request(id)) return true;
+  Error(kDeviceSilentText);
+  return false;
+}
+
+int CallDeviceWith(int32_t index, const DeviceRequest& request,
+                   const std::function<int(int32_t id)>& showMonitor) {
+  int32_t id = 0;
+  int result;
+  if (!PrepareLiveTest(index, id, result)) return result;
+  if (!request(id)) return Error(kCalledSilentText);
   TBuf answer{};
   if (WaitBusFrame(ftByte, id, kCallAnswerMs, answer.data()) && answer[5] == csBusy)
     return ResultOf(Ui().MessageBox(MsgKind::Information, kCallBusyText, mbAbort));

@@ -34,11 +34,22 @@ std::string IdExistsText(int32_t id);
 bool AssignHWIDWith(int32_t relayIndex, int32_t newId, int32_t typ,
                     const std::function<void(int32_t index)>& select);
 
+constexpr const char* kDeviceSilentText = "Zařízení neodpovídá, zkute to znovu";
+
+// A request of a live test to device `id`; true when the configurator took it.
+using DeviceRequest = std::function<bool(int32_t id)>;
+
 // Rings the device of the entry at `index`: unless a check or a busy answer
 // ends it with a message, `showMonitor` sets up and shows the call monitor
 // for the device's ID. Returns the monitor's modal result or that of the
-// message shown (mrNone when nothing was shown).
+// message shown (mrNone when nothing was shown). Without `request` the call
+// is the main window's byte message (code 1, value 41).
 int CallDeviceWith(int32_t index, const std::function<int(int32_t id)>& showMonitor);
+int CallDeviceWith(int32_t index, const DeviceRequest& request,
+                   const std::function<int(int32_t id)>& showMonitor);
+// A live test other than a call (hang up, the bell): the same checks, then
+// `request`; one it does not take shows kDeviceSilentText. True when sent.
+bool SendLiveRequest(int32_t index, const DeviceRequest& request);
 
 // Disables (enable false) or enables the buttons of device `id` (0: all) of
 // type `type` (0: every type) after the checks of the link and the

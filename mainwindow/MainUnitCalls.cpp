@@ -37,11 +37,7 @@ bool TMainForm::AssignHWID(int32_t NewID, int32_t Typ) {
 }
 
 int TMainForm::CallDevice() {
-  return CallDeviceWith(VypisItemIndex(), [](int32_t id) {
-    if (!SpojeniForm) return int(mrNone);
-    SpojeniForm->SetUpCall(id);
-    return SpojeniForm->ShowModal();
-  });
+  return CallDeviceWith(VypisItemIndex(), ShowCallMonitor);
 }
 
 void TMainForm::ZakazBtnClick() {

@@ -2,12 +2,14 @@
 
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/Dvere.h"
+#include "devices/phones/TelefonUnit.h"
 
 namespace vemo {
 
 void RegisterProgramFamilies() {
   RegisterZdrojFamily();
   RegisterDvereFamily();
+  RegisterTelefonFamily();
 }
 
 }  // namespace vemo

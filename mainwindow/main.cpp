@@ -33,6 +33,7 @@
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainModel.h"
@@ -45,6 +46,7 @@
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/PowerSupply.h"
+#include "sim/devices/Telefon.h"
 
 namespace {
 
@@ -61,6 +63,7 @@ const vemo::FormFactory kForms[] = {
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
+    {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
@@ -113,6 +116,7 @@ int main(int argc, char** argv) {
     // The hands-free handsets carry a bootloader for firmware updates.
     vemo::sim::AddBootloaderFactory(*simBus, 72);
     vemo::sim::AddDoorPanelFactory(*simBus);
+    vemo::sim::AddTelefonFactory(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));

@@ -10,6 +10,7 @@
 
 #include "platform/IniFile.h"
 #include "sim/SimBus.h"
+#include "sim/devices/HandsetDevice.h"
 #include "sim/devices/MemoryDevice.h"
 
 namespace vemo::sim {
@@ -125,6 +126,7 @@ struct DeviceEntry {
   std::string password;
   bool hasEeprom = false, hasFlash = false;
   Bytes eeprom, flash;
+  bool handsetLifted = false;
 };
 
 }  // namespace
@@ -214,6 +216,10 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           if (!ParseBytes(value, data))
             return fail(section, "chybná data paměti " + key + " (šestnáctkové bajty)");
           (k == "eeprom" ? d.hasEeprom : d.hasFlash) = true;
+        } else if (k == "handsetlifted") {
+          long v = 0;
+          if (!ParseNumber(value, 0, 1, v)) return fail(section, "chybné HandsetLifted (0 nebo 1)");
+          d.handsetLifted = v == 1;
         } else {
           return fail(section, "neznámá položka " + key);
         }
@@ -229,6 +235,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   for (const DeviceEntry& d : entries) {
     std::unique_ptr<SimDevice> dev = makeDevice ? makeDevice(d.id, d.type) : nullptr;
     const bool withMemory = d.hasEeprom || d.hasFlash;
+    // Without a family of its own a lifted handset is a plain phone.
+    if (!dev && d.handsetLifted) dev = std::make_unique<HandsetDevice>(d.id, d.type);
     if (!dev && withMemory) dev = std::make_unique<MemoryDevice>(d.id, d.type);
     if (!dev) dev = std::make_unique<SimDevice>(d.id, d.type);
     if (withMemory) {
@@ -248,6 +256,11 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     }
     if (d.noDate) dev->fwDateSupported = false;
     if (d.hasPassword) dev->password = d.password;
+    if (d.handsetLifted) {
+      auto* h = dynamic_cast<HandsetDevice*>(dev.get());
+      if (!h) return fail(d.section, "zařízení tohoto typu nemá sluchátko");
+      h->handsetLifted = true;
+    }
     devices.push_back(std::move(dev));
   }
 

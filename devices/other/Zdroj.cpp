@@ -1,6 +1,6 @@
 #include "devices/other/Zdroj.h"
 
-#include "devices/other/DeviceFormCommands.h"
+#include "devices/common/DeviceFormCommands.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/other/DeviceFormCommandsUnit.h"
+#include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/Zdroj.h"
 
 class QCheckBox;

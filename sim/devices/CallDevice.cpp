@@ -7,7 +7,7 @@ namespace vemo::sim {
 
 namespace {
 constexpr uint8_t kByte = 3;
-constexpr uint8_t kCallCode = 1, kCallValue = 41;
+constexpr uint8_t kCallCode = 1;
 constexpr uint8_t kHungUp = 0, kConnected = 2, kBusy = 4, kRingingOver = 6;
 }  // namespace
 
@@ -19,9 +19,12 @@ void CallableDevice::SendReport(SimBus& bus, uint8_t report, uint8_t arg, int de
 }
 
 void CallableDevice::OnFrame(SimBus& bus, const Bytes& f) {
-  if (f.size() == 8 && f[0] == kByte && f[1] != 0 && f[4] == kCallCode && f[5] == kCallCode &&
-      f[6] == kCallValue) {
-    // [3, ID, src, 8, 1, 1, 41, sum]
+  const bool byteMessage =
+      f.size() == 8 && f[0] == kByte && f[1] != 0 && (f[4] == f[5] || f[4] == 0);
+  if (byteMessage) byteMessages.push_back({f[5], f[6]});
+  if (byteMessage && f[5] == kCallCode &&
+      std::find(callValues.begin(), callValues.end(), f[6]) != callValues.end()) {
+    // [3, ID, src, 8, 1 or 0, 1, 41 or 10, sum]
     ++calls;
     caller_ = AnswerTo();
     if (busy) {
@@ -34,6 +37,12 @@ void CallableDevice::OnFrame(SimBus& bus, const Bytes& f) {
       at += i == 0 ? onCall[i].delayMs : std::max(onCall[i].delayMs, 1);
       SendReport(bus, onCall[i].state, onCall[i].arg, at);
     }
+    return;
+  }
+  if (byteMessage && f[5] == kHungUp) {
+    // The phone form's hang-up [3, ID, src, 8, 0, 0, value, sum].
+    hangUps.push_back(f[6]);
+    state = State::Idle;
     return;
   }
   if (f.size() == 7 && f[0] == kByte && f[1] != 0 && f[4] == 0) {

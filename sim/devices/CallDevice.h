@@ -27,8 +27,19 @@ class CallableDevice : public MemoryDevice {
   // Reports sent after a call was taken, at least 1 ms apart.
   std::vector<Report> onCall;
 
+  // Values of the call request (code 1) taken as a call: the main window's
+  // 41; phones also take their forms' 10.
+  std::vector<uint8_t> callValues{41};
+
   int calls = 0;                 // call requests received
   std::vector<uint8_t> hangUps;  // value of every hang-up frame received
+  // Every byte message [3, ID, src, 8, code or 0, code, value, sum] received,
+  // as (code, value).
+  struct ByteMessage {
+    uint8_t code, value;
+    bool operator==(const ByteMessage&) const = default;
+  };
+  std::vector<ByteMessage> byteMessages;
 
   // A report of the device's own (its user picks up, hangs up ...):
   // [3, caller, ID, 8, state, state, arg, sum], `delayMs` after the answer

@@ -14,7 +14,7 @@ void HandsetDevice::TakeId(int newId) {
 
 void IdRelayDevice::OnFrame(SimBus& bus, const Bytes& f) {
   if (f.size() != 8 || f[0] != kConfig || f[1] == 0 || f[5] != kSetId) {
-    MemoryDevice::OnFrame(bus, f);
+    HandsetDevice::OnFrame(bus, f);
     return;
   }
   // [1, ID, src, 8, 0, 24, new ID, sum]

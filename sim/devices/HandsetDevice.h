@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/devices/MemoryDevice.h"
+#include "sim/devices/CallDevice.h"
 
 namespace vemo::sim {
 
 // A phone with its factory ID; while its handset is lifted it takes an ID
-// passed on by a relay.
-class HandsetDevice : public MemoryDevice {
+// passed on by a relay. It can be called like any callable device.
+class HandsetDevice : public CallableDevice {
  public:
-  HandsetDevice(int id, uint16_t type) : MemoryDevice(id, type) {}
+  HandsetDevice(int id, uint16_t type) : CallableDevice(id, type) {}
   bool handsetLifted = false;
   // Answers under `newId` from now on; EEPROM byte 0 holds it too.
   void TakeId(int newId);
@@ -22,10 +22,11 @@ class HandsetDevice : public MemoryDevice {
 
 // A device that passes a set-ID request (Config command 24, in configuration
 // mode) to the first lifted handset on the bus and confirms with
-// ConfigAnswer 7; without a lifted handset it does not answer.
-class IdRelayDevice : public MemoryDevice {
+// ConfigAnswer 7; without a lifted handset it does not answer. Indoor phones
+// are relays and handsets at once.
+class IdRelayDevice : public HandsetDevice {
  public:
-  IdRelayDevice(int id, uint16_t type) : MemoryDevice(id, type) {}
+  IdRelayDevice(int id, uint16_t type) : HandsetDevice(id, type) {}
   std::vector<uint8_t> setIdRequests;  // the IDs asked for
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 };

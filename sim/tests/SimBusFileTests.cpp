@@ -62,7 +62,7 @@ TEST(SimBusFileTest, FactoryMakesTheDevices) {
   ASSERT_TRUE(bus.LoadBusFile(std::string(src) + "/data/sim/demo.ini", err)) << err;
   // Every device of the file is offered to the factory, in file order; the
   // families' own entries come after these.
-  const std::vector<std::pair<int, int>> first = {{10, 31}, {20, 19}, {30, 28}, {1, 6}, {12, 31}, {49, 72}};
+  const std::vector<std::pair<int, int>> first = {{10, 31}, {20, 19}, {30, 28}, {1, 6}, {12, 31}, {49, 72}, {40, 9}, {41, 9}};
   ASSERT_GE(made.size(), first.size());
   made.resize(first.size());
   EXPECT_EQ(made, first);

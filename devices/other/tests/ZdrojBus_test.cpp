@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "buslink/tests/support/SimFixture.h"
-#include "devices/other/DeviceFormCommands.h"
+#include "devices/common/DeviceFormCommands.h"
 #include "devices/other/Zdroj.h"
 #include "devices/other/ZdrojStav.h"
 #include "mainwindow/ConfigModeEntry.h"

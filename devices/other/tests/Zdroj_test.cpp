@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "buslink/tests/support/FakePorts.h"
-#include "devices/other/DeviceFormCommands.h"
+#include "devices/common/DeviceFormCommands.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "sim/SimClock.h"

@@ -13,7 +13,7 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "controls/GaugesUnit.h"
-#include "devices/other/DeviceFormCommandsUnit.h"
+#include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/other/tests/forms/ZdrojFixture.h"

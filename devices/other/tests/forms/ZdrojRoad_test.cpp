@@ -24,35 +24,24 @@
 #include "mainwindow/tests/ProjectTestFamily.h"
 #include "mainwindow/tests/forms/DemoBus.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "mainwindow/tests/forms/RoadTrip.h"
 #include "sim/devices/PowerSupply.h"
+#include "sim/devices/Telefon.h"
 
 namespace vemo {
 namespace {
 
 class ZdrojRoadTest : public testing::ZdrojFixture {
  protected:
-  std::string shots;
-  int shot = 0;
+  testing::RoadShots shots;
 
-  void SetUp() override {
-    ZdrojFixture::SetUp();
-    if (const char* d = std::getenv("VEMO_SHOTS")) {
-      shots = d;
-      QDir().mkpath(QString::fromStdString(shots));
-    }
-  }
-
-  void Grab(QWidget& w, const std::string& name) {
-    if (shots.empty()) return;
-    char prefix[16];
-    std::snprintf(prefix, sizeof prefix, "%02d-", ++shot);
-    w.grab().save(QString::fromStdString(shots + "/" + prefix + name + ".png"));
-  }
+  void Grab(QWidget& w, const std::string& name) { shots.Grab(w, name); }
 
   // The demo bus scanned with the window shown; the list rows of the
   // supplies 10 and 12.
   void ScanTheDemoBus(int& index, int& second) {
     sim::AddPowerSupplyFactory(bus);
+    sim::AddTelefonFactory(bus);
     std::string err;
     ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
     form->resize(640, 480);
@@ -113,12 +102,7 @@ TEST_F(ZdrojRoadTest, ScanReadEditWriteSaveOpenConfigure) {
 
   // Save the project and open it again.
   testing::TempFolder dir("zdroj_road");
-  const std::string path = dir.Path("demo.rediredi");
-  progress.Show("");
-  ASSERT_EQ(SaveProjectFile(path), SaveResult::Saved);
-  progress.Hide();
-  ClearDevices();
-  ASSERT_TRUE(OpenProjectFile(path));
+  ASSERT_TRUE(testing::SaveAndReopenProject(progress, dir.Path("demo.rediredi")));
   ASSERT_GT(Devices().size(), size_t(index));
   EXPECT_EQ(Devices()[size_t(index)].Record<TZdroj>()->MaxProud, 25);
   form->SetVypisItemIndex(index);

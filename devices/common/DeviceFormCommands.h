@@ -1,10 +1,11 @@
-// The command set every configuration form of the other bus devices shares:
+// The command set the device configuration forms share:
 // the selection check, the field readers of Změnit, the device read and write
 // of Přečíst and Zapsat, and the configure-all write. Each form states only its
 // record, image and fields; the Qt side of the commands (dialogs, placement,
 // help, the main window's configuration mode) is in DeviceFormCommandsUnit.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,8 +19,14 @@ namespace vemo {
 // How one form kind differs from the others.
 struct DeviceFormKind {
   int32_t typ = 0;
-  // Bytes of the memory image, read and written in blocks of kFormBlock.
+  // Further codes the form takes (0: none); configuration mode and Existuje
+  // then use the entry's own code.
+  std::array<int32_t, 2> otherTypes{};
+  // Bytes of the memory image, read and written in blocks of kFormBlock; the
+  // main window's read and configure-all write move all of them.
   int32_t memorySize = 0;
+  // Bytes the form's Přečíst and Zapsat move (0: memorySize).
+  int32_t transferSize = 0;
   bool flashMemory = false;  // the GXL bridge keeps its settings in FLASH
   // Password for configuration mode: the entry's, or the form's own field.
   bool formPassword = false;
@@ -31,11 +38,24 @@ struct DeviceFormKind {
   const char* settingsSection = "";
   const char* existText = "";
   const char* helpPage = "";  // relative to the working folder; empty: none
+  // Set: the help page is this folder, "\\", the active tab's caption and
+  // ".html" (helpPage unused).
+  const char* helpFolder = "";
+  // Zapsat without a selected entry runs Změnit, which reports it.
+  bool writeWithoutSelection = false;
   const char* readCaption = "Čtu zařízení";
   const char* writeCaption = "Zapisuji zařízení";
 };
 
 constexpr int32_t kFormBlock = 8;
+
+// True when the form of `kind` takes entries of type `typ`.
+bool FormTakesType(const DeviceFormKind& kind, int32_t typ);
+// The bytes the form's Přečíst and Zapsat move.
+int32_t FormTransferSize(const DeviceFormKind& kind);
+// The help page of a form with a help folder for the tab captioned
+// `caption`: "!", "*", "/", "?" and "\\" in it become blanks.
+std::string TabHelpPage(const DeviceFormKind& kind, const std::string& caption);
 
 // The forms of the power supply, camera switch, gate controller, time source,
 // two-relay switch and GXL bridge.
@@ -98,6 +118,8 @@ constexpr const char* kConfigureAllWriteText = "Chyba při zápisu dat";
 // otherwise null after the error box of the selection check (the caller
 // closes its form).
 TZarizeni* CheckFormSelection(int32_t index, int32_t typ);
+// The same for every code the form takes.
+TZarizeni* CheckFormSelection(const DeviceFormKind& kind, int32_t index);
 
 // --- field readers of Změnit; each shows `message` (error, OK) on failure.
 
@@ -124,9 +146,9 @@ void AcceptFormChange(TZarizeni& entry, int32_t newId);
 // both so; `enable` re-enables the form.
 using ConfigModeEnterer = std::function<bool(int32_t id, int32_t typ, std::string& password)>;
 
-// Přečíst from step 3 on (the hardware check done): the device's memory into
-// `image`; false when nothing was read (messages shown). The entry does not
-// change; a password typed at the prompt is forgotten.
+// Přečíst from step 3 on (the hardware check done): the form's transfer size
+// of the device's memory into `image`; false when nothing was read (messages shown). The entry does
+// not change; a password typed at the prompt is forgotten.
 bool ReadFormDevice(const DeviceFormKind& kind, int32_t index, const std::string& password,
                     const ConfigModeEnterer& enter, const std::function<void(bool)>& enable,
                     std::vector<uint8_t>& image);

@@ -1,4 +1,6 @@
-#include "devices/other/DeviceFormCommands.h"
+#include "devices/common/DeviceFormCommands.h"
+
+#include <algorithm>
 
 #include "buslink/Hardware.h"
 #include "platform/Rtl.h"
@@ -23,18 +25,42 @@ void EndBusWork(const std::function<void(bool)>& enable) {
 
 }  // namespace
 
-TZarizeni* CheckFormSelection(int32_t index, int32_t typ) {
+bool FormTakesType(const DeviceFormKind& kind, int32_t typ) {
+  if (typ == kind.typ) return true;
+  for (int32_t t : kind.otherTypes)
+    if (t != 0 && t == typ) return true;
+  return false;
+}
+
+int32_t FormTransferSize(const DeviceFormKind& kind) {
+  return kind.transferSize > 0 ? kind.transferSize : kind.memorySize;
+}
+
+std::string TabHelpPage(const DeviceFormKind& kind, const std::string& caption) {
+  std::string page = caption;
+  for (char& c : page)
+    if (c == '!' || c == '*' || c == '/' || c == '?' || c == '\\') c = ' ';
+  return std::string(kind.helpFolder) + "\\" + page + ".html";
+}
+
+TZarizeni* CheckFormSelection(const DeviceFormKind& kind, int32_t index) {
   std::vector<TZarizeni>& list = Devices();
   if (index < 0 || index >= int32_t(list.size())) {
     ErrorAbort(kLostSelectionText);
     return nullptr;
   }
   TZarizeni& e = list[size_t(index)];
-  if (e.Typ != typ || !e.Parametry) {
+  if (!FormTakesType(kind, e.Typ) || !e.Parametry) {
     ErrorAbort(kLostRecordText);
     return nullptr;
   }
   return &e;
+}
+
+TZarizeni* CheckFormSelection(int32_t index, int32_t typ) {
+  DeviceFormKind kind;
+  kind.typ = typ;
+  return CheckFormSelection(kind, index);
 }
 
 bool ReadFormId(const std::string& text, int32_t index, int32_t& id) {
@@ -93,17 +119,20 @@ bool ReadFormDevice(const DeviceFormKind& kind, int32_t index, const std::string
                     const ConfigModeEnterer& enter, const std::function<void(bool)>& enable,
                     std::vector<uint8_t>& image) {
   if (index < 0 || index >= int32_t(Devices().size())) return false;
-  const int32_t id = Devices()[size_t(index)].ID;
+  const TZarizeni& e = Devices()[size_t(index)];
+  const int32_t id = e.ID;
+  const int32_t typ = FormTakesType(kind, e.Typ) ? e.Typ : kind.typ;
+  const int32_t size = FormTransferSize(kind);
   // A copy: a password typed at the prompt serves this command only.
   std::string pass = password;
-  if (!enter(id, kind.typ, pass)) return false;
+  if (!enter(id, typ, pass)) return false;
   Progress().SetTitle(kind.readCaption);
-  std::vector<uint8_t> buf(size_t(kind.memorySize), 0);
+  std::vector<uint8_t> buf(size_t(size), 0);
   bool complete;
   if (kind.flashMemory)
-    complete = ReadDeviceFlash(255, id, kind.memorySize, 0, kFormBlock, buf.data());
+    complete = ReadDeviceFlash(255, id, size, 0, kFormBlock, buf.data());
   else
-    complete = ReadDeviceEeprom(id, 0, kind.memorySize, kFormBlock, buf.data()) == kind.memorySize;
+    complete = ReadDeviceEeprom(id, 0, size, kFormBlock, buf.data()) == size;
   EndBusWork(enable);
   if (!complete) {
     ErrorAbort(kShortReadText);
@@ -117,8 +146,11 @@ bool WriteFormDevice(const DeviceFormKind& kind, int32_t index, int32_t oldId,
                      const std::string& password, const std::vector<uint8_t>& image,
                      const ConfigModeEnterer& enter, const std::function<void(bool)>& enable) {
   if (index < 0 || index >= int32_t(Devices().size())) return false;
+  const int32_t entryTyp = Devices()[size_t(index)].Typ;
+  const int32_t typ = FormTakesType(kind, entryTyp) ? entryTyp : kind.typ;
+  const int32_t size = std::min(FormTransferSize(kind), int32_t(image.size()));
   std::string pass = password;
-  if (!enter(oldId, kind.typ, pass)) return false;
+  if (!enter(oldId, typ, pass)) return false;
   Progress().SetTitle(kind.writeCaption);
   // The list may have changed while the prompt was open.
   if (index >= int32_t(Devices().size())) {
@@ -126,9 +158,8 @@ bool WriteFormDevice(const DeviceFormKind& kind, int32_t index, int32_t oldId,
     return false;
   }
   const int32_t newId = Devices()[size_t(index)].ID;
-  const int32_t written =
-      WriteDeviceEeprom(oldId, newId, 0, kind.memorySize, kFormBlock, image.data());
-  const bool complete = written == kind.memorySize;
+  const int32_t written = WriteDeviceEeprom(oldId, newId, 0, size, kFormBlock, image.data());
+  const bool complete = written == size;
   if (complete) {
     Devices()[size_t(index)].Zmena = 0;
     RefreshDeviceList();

@@ -1,5 +1,5 @@
-// The Qt side of the shared device-form commands: what a form of the other
-// bus devices needs of the main window (selection, configuration mode,
+// The Qt side of the shared device-form commands: what a device form
+// needs of the main window (selection, configuration mode,
 // placement) and of the dialogs. A form owns one DeviceFormCommands and calls
 // it from its handlers.
 #pragma once
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/other/DeviceFormCommands.h"
+#include "devices/common/DeviceFormCommands.h"
 
 class QWidget;
 
@@ -59,6 +59,8 @@ class DeviceFormCommands {
   void Existuje();
   void Napoveda();
   void Napoveda(const std::string& page);
+  // Forms with a help folder: the page of the tab captioned `caption`.
+  void NapovedaTab(const std::string& caption);
   // HW-ID with the ID field's text: on success `zmenit` stores the form.
   void HWID(const std::string& idText, const std::function<void()>& zmenit);
 

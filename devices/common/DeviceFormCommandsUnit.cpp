@@ -1,4 +1,4 @@
-#include "devices/other/DeviceFormCommandsUnit.h"
+#include "devices/common/DeviceFormCommandsUnit.h"
 
 #include <QWidget>
 
@@ -34,7 +34,7 @@ void DeviceFormCommands::FormShow() {
 
 TZarizeni* DeviceFormCommands::BeginZmenit() {
   changeAccepted_ = false;
-  TZarizeni* e = CheckFormSelection(SelectedIndex(), kind_.typ);
+  TZarizeni* e = CheckFormSelection(kind_, SelectedIndex());
   if (!e) form_.close();
   return e;
 }
@@ -66,7 +66,11 @@ bool DeviceFormCommands::Write(const std::function<void()>& zmenit,
                                const std::function<std::vector<uint8_t>(const TZarizeni&)>& build,
                                const std::function<std::string()>& formPassword) {
   if (!CheckHardwareKind(hkConfigurator)) return false;
-  if (!SelectedEntry()) return false;
+  if (!SelectedEntry()) {
+    // Změnit says what is missing and closes the form.
+    if (kind_.writeWithoutSelection) zmenit();
+    return false;
+  }
   const int32_t index = SelectedIndex();
   const int32_t oldId = Devices()[size_t(index)].ID;
   zmenit();
@@ -112,11 +116,15 @@ void DeviceFormCommands::OpenNewer() {
 void DeviceFormCommands::Existuje() {
   const TZarizeni* e = SelectedEntry();
   if (!e) return;
-  CheckDeviceExists(e->ID, kind_.typ, kind_.existText);
+  CheckDeviceExists(e->ID, FormTakesType(kind_, e->Typ) ? e->Typ : kind_.typ, kind_.existText);
 }
 
 void DeviceFormCommands::Napoveda() {
   Napoveda(kind_.helpPage);
+}
+
+void DeviceFormCommands::NapovedaTab(const std::string& caption) {
+  Napoveda(TabHelpPage(kind_, caption));
 }
 
 void DeviceFormCommands::Napoveda(const std::string& page) {

@@ -1,0 +1,53 @@
+#include "devices/phones/PhoneFormCommands.h"
+
+#include "buslink/Hardware.h"
+#include "platform/Rtl.h"
+
+namespace vemo {
+
+TuneColumns TuneToColumns(const uint8_t* tune) {
+  TuneColumns c;
+  for (int n = 0; n < kTuneNotes; ++n) {
+    const uint8_t divider = tune[2 * n];
+    const uint8_t length = tune[2 * n + 1];
+    c[size_t(n)].name = DividerToNoteName(divider);
+    c[size_t(n)].length = FloatToStrFixed(length / 100.0, 2);
+    c[size_t(n)].divider = std::to_string(divider);
+  }
+  return c;
+}
+
+void ColumnsToTune(const TuneColumns& columns, uint8_t* tune) {
+  for (int n = 0; n < kTuneNotes; ++n) {
+    const TuneColumn& c = columns[size_t(n)];
+    int32_t divider = 0;
+    if (!TryStrToInt(c.divider, divider)) divider = 0;
+    double seconds = 0;
+    const int32_t length = TryStrToFloat(c.length, seconds) ? RoundHalfEven32(seconds * 100) : 0;
+    tune[2 * n] = uint8_t(divider & 0xFF);
+    tune[2 * n + 1] = uint8_t(length & 0xFF);
+  }
+}
+
+DeviceRequest PhoneByteMessage(uint8_t code, uint8_t value) {
+  return [code, value](int32_t id) { return SendByteMessage(id, code, value); };
+}
+
+DeviceRequest PhoneFrame(uint8_t flag, uint8_t code, uint8_t value) {
+  return [flag, code, value](int32_t id) {
+    TBuf frame{};
+    frame[4] = 3;
+    frame[5] = uint8_t(id);
+    frame[6] = 255;
+    frame[8] = 0;
+    frame[9] = code;
+    frame[10] = value;
+    // The configurator checks the bus sum: it covers the value byte too.
+    BuildBusFrame(frame.data(), flag, 8);
+    SendConfiguratorFrame(frame.data());
+    TBuf reply{};
+    return WaitConfiguratorReply(2, kPhoneFrameReplyMs, reply.data());
+  };
+}
+
+}  // namespace vemo

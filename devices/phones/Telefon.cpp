@@ -1,0 +1,538 @@
+#include "devices/phones/Telefon.h"
+
+#include <cctype>
+#include <vector>
+
+#include "buslink/IniHex.h"
+#include "devices/common/DeviceFormCommands.h"
+#include "mainwindow/Devices.h"
+#include "platform/IniFile.h"
+#include "platform/Random.h"
+#include "platform/Rtl.h"
+
+namespace vemo {
+
+namespace {
+
+// Where old project files kept the virtual numbers of every phone.
+constexpr const char* kSharedPhoneSection = "Telefon";
+
+// A value drawn uniformly from 0..n-1 (n up to 256): bytes that would bias
+// the draw are thrown away.
+uint8_t RandomBelow(uint8_t n) {
+  const int limit = 256 - 256 % n;
+  for (;;) {
+    uint8_t b = 0;
+    if (!SystemRandomBytes(&b, 1)) return 0;
+    if (b < limit) return uint8_t(b % n);
+  }
+}
+
+template <size_t N>
+void RepeatNotes(TuneBytes& tune, const std::array<uint8_t, N>& pattern) {
+  for (size_t i = 0; i < tune.size(); ++i) tune[i] = pattern[i % N];
+}
+
+// A hexadecimal pair; -1 when it is not one.
+int HexPair(const std::string& s, size_t at) {
+  if (at + 2 > s.size()) return -1;
+  int v = 0;
+  for (size_t i = at; i < at + 2; ++i) {
+    const char c = s[i];
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+void Put16(TelefonImage& b, size_t at, int32_t v) {
+  b[at] = uint8_t(v & 0xFF);
+  b[at + 1] = uint8_t((v >> 8) & 0xFF);
+}
+
+int32_t Get16(const uint8_t* b, size_t at) {
+  return b[at] | (b[at + 1] << 8);
+}
+
+void ErrorOk(const std::string& text) {
+  Ui().MessageBox(MsgKind::Error, text, mbOK);
+}
+
+std::string TLText(uint8_t v) {
+  if (v == 0) return "V";
+  if (v == 255) return "Z";
+  return std::to_string(v);
+}
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
+  return v < lo ? lo : v > hi ? hi : v;
+}
+
+}  // namespace
+
+TTelefon TelefonDefaults(int32_t typ) {
+  TTelefon r;
+  r.DobaVyzvaneni = 30;
+  r.Presmerovani = 255;
+  r.PocetPresmerovani = 5;
+  r.CasZakmitu = 50;
+  r.DelkaHovoru = 30;
+  r.DobaVarovani = 3;
+  r.CasDoVolby = 20;
+  for (uint8_t& d : r.Heslo) d = RandomBelow(10);
+  RepeatNotes(r.MelodieDveri, std::array<uint8_t, 8>{200, 10, 100, 10, 50, 10, 0, 50});
+  RepeatNotes(r.MelodieTelefonu, std::array<uint8_t, 16>{150, 10, 100, 10, 80, 10, 0, 50, 80, 10,
+                                                         100, 10, 150, 10, 0, 50});
+  RepeatNotes(r.MelodieZvonku, std::array<uint8_t, 4>{30, 2, 35, 2});
+  RepeatNotes(r.MelodieID, std::array<uint8_t, 4>{30, 2, 35, 2});
+  r.TL = {1, 2, 3, 4, 5, 255, 250, 250};
+  r.PocetCislic = 1;
+  r.CisloVsem = 456;
+  r.HlasitostHovoru = 40;
+  r.HlasitostVyzvaneni = 250;
+  r.AktivaceAlarmu = 60;
+  for (uint8_t& c : r.KodAlarmu) c = uint8_t('0' + RandomBelow(6));
+  r.CasSireny = 30;
+  r.ZapomenoutSirenu = 60;
+  r.PocetAlarmu = 20;
+  r.HlasitostOdpoctu = 180;
+  r.Priorita = 9;
+  r.MinNumPB = 255;
+  r.MaxTeplota = 60;
+  r.Popis = typ == kBastraLorvinType   ? "Bastra Lorvin"
+            : typ == kCorselLorvinType ? "Corsel Lorvin"
+                                       : "Telefon";
+  r.TextPozaru = "Požár";
+  r.HesloCfg = DeviceList().DefaultPassword;
+  return r;
+}
+
+void SaveTelefonProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {
+  const TTelefon* r = entry.Record<TTelefon>();
+  if (!r) return;
+  std::string heslo;
+  for (uint8_t d : r->Heslo) {
+    if (d >= 10) {
+      heslo += "--";
+    } else {
+      heslo += '0';
+      heslo += char('0' + d);
+    }
+  }
+  ini.WriteString(s, "Heslo", heslo);
+  auto w = [&](const char* key, int32_t v) { ini.WriteInteger(s, key, v); };
+  w("DobaVyzvaneni", r->DobaVyzvaneni);
+  w("DelkaHovoru", r->DelkaHovoru);
+  w("Config", r->Config);
+  w("Config2", r->Config2);
+  w("Group", r->Group);
+  w("PevneGensa", r->PevneGensa);
+  w("NextCall", r->NextCall);
+  w("CisloVsem", r->CisloVsem);
+  w("Presmerovani", r->Presmerovani);
+  w("PocetPresmerovani", r->PocetPresmerovani);
+  w("CasZakmitu", r->CasZakmitu);
+  w("DobaVarovani", r->DobaVarovani);
+  w("CasDoVolby", r->CasDoVolby);
+  w("HlasitostVyzvaneni", r->HlasitostVyzvaneni);
+  w("HlasitostHovoru", r->HlasitostHovoru);
+  w("VirtualniCislo", r->VirtualniCislo);
+  w("MinVirtualniCislo", r->MinVirtualniCislo);
+  w("MaxVirtualniCislo", r->MaxVirtualniCislo);
+  WriteIniHexBytes(ini, s, "MelodieDveri", r->MelodieDveri.data(), kTuneBytes);
+  WriteIniHexBytes(ini, s, "MelodieTelefonu", r->MelodieTelefonu.data(), kTuneBytes);
+  WriteIniHexBytes(ini, s, "MelodieZvonku", r->MelodieZvonku.data(), kTuneBytes);
+  WriteIniHexBytes(ini, s, "MelodieID", r->MelodieID.data(), kTuneBytes);
+  w("IDMelodie", r->IDMelodie);
+  w("SelMTelefonu", r->SelMTelefonu);
+  w("SelMDveri", r->SelMDveri);
+  w("SelMZvonku", r->SelMZvonku);
+  w("SelMID", r->SelMID);
+  for (int i = 0; i < 8; ++i) w(("TL" + std::to_string(i + 1)).c_str(), r->TL[size_t(i)]);
+  w("PocetCislic", r->PocetCislic);
+  w("AktivaceAlarmu", r->AktivaceAlarmu);
+  WriteIniHexBytes(ini, s, "KodAlarmu", r->KodAlarmu.data(), int32_t(r->KodAlarmu.size()));
+  w("IDSireny", r->IDSireny);
+  w("IDSireny2", r->IDSireny2);
+  w("CasSireny", r->CasSireny);
+  w("ZapomenoutSirenu", r->ZapomenoutSirenu);
+  w("PocetAlarmu", r->PocetAlarmu);
+  w("TicheVyzvaneni", r->TicheVyzvaneni);
+  w("HlasitostOdpoctu", r->HlasitostOdpoctu);
+  w("Priorita", r->Priorita);
+  w("PrioritaA", r->PrioritaA);
+  w("CisloPA", r->CisloPA);
+  w("VirtualPA", r->VirtualPA);
+  w("PrioritaB", r->PrioritaB);
+  w("MinNumPB", r->MinNumPB);
+  w("MaxNumPB", r->MaxNumPB);
+  w("MaxTeplota", r->MaxTeplota);
+  ini.WriteString(s, "Popis", r->Popis);
+  ini.WriteString(s, "TextPozaru", r->TextPozaru);
+  ini.WriteString(s, "HesloCfg", r->HesloCfg);
+}
+
+void LoadTelefonProject(TZarizeni& entry, const IniFile& ini, const std::string& s) {
+  TTelefon* r = entry.Record<TTelefon>();
+  if (!r) return;
+  const std::string heslo = ini.ReadString(s, "Heslo", "");
+  for (size_t i = 0; i < r->Heslo.size(); ++i) {
+    const int v = HexPair(heslo, 2 * i);
+    r->Heslo[i] = v < 0 ? 255 : uint8_t(v);
+  }
+  auto rd = [&](const char* key, int32_t def) { return ini.ReadInteger(s, key, def); };
+  // Old files kept the virtual numbers in one section for every phone.
+  auto virtualNumber = [&](const char* key, int32_t def) {
+    if (ini.ValueExists(s, key)) return ini.ReadInteger(s, key, def);
+    return ini.ReadInteger(kSharedPhoneSection, key, def);
+  };
+  r->DobaVyzvaneni = rd("DobaVyzvaneni", 20);
+  r->DelkaHovoru = rd("DelkaHovoru", 30);
+  r->Config = rd("Config", 0);
+  r->Config2 = rd("Config2", 0);
+  r->Group = rd("Group", 0);
+  r->PevneGensa = rd("PevneGensa", 0);
+  r->NextCall = rd("NextCall", 0);
+  r->CisloVsem = rd("CisloVsem", 0);
+  r->Presmerovani = rd("Presmerovani", 0);
+  r->PocetPresmerovani = rd("PocetPresmerovani", 5);
+  r->CasZakmitu = rd("CasZakmitu", 50);
+  r->DobaVarovani = rd("DobaVarovani", 3);
+  r->CasDoVolby = rd("CasDoVolby", 0);
+  r->HlasitostVyzvaneni = rd("HlasitostVyzvaneni", 250);
+  r->HlasitostHovoru = rd("HlasitostHovoru", 30);
+  r->VirtualniCislo = virtualNumber("VirtualniCislo", 0);
+  r->MinVirtualniCislo = virtualNumber("MinVirtualniCislo", 999);
+  r->MaxVirtualniCislo = virtualNumber("MaxVirtualniCislo", 998);
+  ReadIniHexBytes(ini, s, "MelodieDveri", r->MelodieDveri.data(), kTuneBytes, "");
+  ReadIniHexBytes(ini, s, "MelodieTelefonu", r->MelodieTelefonu.data(), kTuneBytes, "");
+  ReadIniHexBytes(ini, s, "MelodieZvonku", r->MelodieZvonku.data(), kTuneBytes, "");
+  ReadIniHexBytes(ini, s, "MelodieID", r->MelodieID.data(), kTuneBytes, "");
+  r->IDMelodie = rd("IDMelodie", 0);
+  r->SelMTelefonu = rd("SelMTelefonu", 0);
+  r->SelMDveri = rd("SelMDveri", 0);
+  r->SelMZvonku = rd("SelMZvonku", 0);
+  r->SelMID = rd("SelMID", 0);
+  for (int i = 0; i < 8; ++i)
+    r->TL[size_t(i)] = uint8_t(rd(("TL" + std::to_string(i + 1)).c_str(), i + 1));
+  r->PocetCislic = rd("PocetCislic", 0);
+  r->AktivaceAlarmu = rd("AktivaceAlarmu", 0);
+  ReadIniHexBytes(ini, s, "KodAlarmu", r->KodAlarmu.data(), int32_t(r->KodAlarmu.size()), "");
+  r->IDSireny = rd("IDSireny", 0);
+  r->IDSireny2 = rd("IDSireny2", 0);
+  r->CasSireny = rd("CasSireny", 0);
+  r->ZapomenoutSirenu = rd("ZapomenoutSirenu", 0);
+  r->PocetAlarmu = rd("PocetAlarmu", 0);
+  r->TicheVyzvaneni = rd("TicheVyzvaneni", 0);
+  r->HlasitostOdpoctu = rd("HlasitostOdpoctu", 180);
+  r->Priorita = rd("Priorita", 9);
+  r->PrioritaA = rd("PrioritaA", 0);
+  r->CisloPA = rd("CisloPA", 0);
+  r->VirtualPA = rd("VirtualPA", 0);
+  r->PrioritaB = rd("PrioritaB", 0);
+  r->MinNumPB = rd("MinNumPB", 255);
+  r->MaxNumPB = rd("MaxNumPB", 0);
+  r->MaxTeplota = rd("MaxTeplota", 60);
+  r->Popis = ini.ReadString(s, "Popis", "");
+  r->TextPozaru = ini.ReadString(s, "TextPozaru", "");
+  r->HesloCfg = ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword);
+}
+
+TelefonImage EncodeTelefon(const TTelefon& r, int32_t id) {
+  TelefonImage b{};
+  auto lo = [](int32_t v) { return uint8_t(v & 0xFF); };
+  b[0] = lo(id);
+  b[1] = lo(r.CasZakmitu);
+  b[2] = lo(r.DobaVyzvaneni);
+  b[3] = lo(r.Presmerovani);
+  b[4] = lo(r.DelkaHovoru);
+  b[5] = lo(r.DobaVarovani);
+  b[6] = lo(r.Config);
+  for (size_t i = 0; i < 6; ++i) b[8 + i] = r.Heslo[i];
+  for (size_t i = 0; i < size_t(kTuneBytes); ++i) {
+    b[16 + i] = r.MelodieTelefonu[i];
+    b[48 + i] = r.MelodieDveri[i];
+    b[80 + i] = r.MelodieZvonku[i];
+    b[112 + i] = r.MelodieID[i];
+  }
+  for (size_t i = 0; i < 8; ++i) b[144 + i] = r.TL[i];
+  b[152] = lo(r.IDMelodie);
+  b[153] = lo(r.CasDoVolby);
+  b[154] = lo(r.PocetCislic);
+  Put16(b, 155, r.CisloVsem);
+  b[157] = lo(r.PevneGensa);
+  b[158] = lo(r.Group);
+  b[159] = lo(r.NextCall);
+  Put16(b, 184, r.VirtualniCislo);
+  Put16(b, 186, r.MinVirtualniCislo);
+  Put16(b, 188, r.MaxVirtualniCislo);
+  return b;
+}
+
+void DecodeTelefon(const uint8_t* b, TTelefon& r) {
+  r.CasZakmitu = b[1];
+  r.DobaVyzvaneni = b[2];
+  r.Presmerovani = b[3];
+  r.DelkaHovoru = b[4];
+  r.DobaVarovani = b[5];
+  r.Config = b[6];
+  for (size_t i = 0; i < 6; ++i) r.Heslo[i] = b[8 + i];
+  for (size_t i = 0; i < size_t(kTuneBytes); ++i) {
+    r.MelodieTelefonu[i] = b[16 + i];
+    r.MelodieDveri[i] = b[48 + i];
+    r.MelodieZvonku[i] = b[80 + i];
+    r.MelodieID[i] = b[112 + i];
+  }
+  for (size_t i = 0; i < 8; ++i) r.TL[i] = b[144 + i];
+  r.IDMelodie = b[152];
+  r.CasDoVolby = b[153];
+  r.PocetCislic = b[154];
+  r.CisloVsem = Get16(b, 155);
+  r.PevneGensa = b[157];
+  r.Group = b[158];
+  r.NextCall = b[159];
+  r.VirtualniCislo = Get16(b, 184);
+  r.MinVirtualniCislo = Get16(b, 186);
+  r.MaxVirtualniCislo = Get16(b, 188);
+}
+
+TelefonFields TelefonToFields(const TTelefon& r, int32_t id) {
+  TelefonFields f;
+  f.ID = std::to_string(id);
+  for (uint8_t d : r.Heslo) f.Heslo += d <= 9 ? char('0' + d) : '-';
+  f.Vyzvaneni = std::to_string(r.DobaVyzvaneni);
+  f.Hovor = std::to_string(r.DelkaHovoru);
+  for (size_t i = 0; i < 6; ++i) f.TLNum[i] = TLText(r.TL[i]);
+  f.Vyzvednout = r.TL[6];
+  f.Zamek = r.TL[7];
+  f.PocetCislic = Clamp(r.PocetCislic, kPocetCislicMin, kPocetCislicMax);
+  f.InfoOHesle = r.Config & 1;
+  f.PovolitGlobalni = r.Config & 2;
+  f.SpojeniTlacitkem = r.Config & 4;
+  f.SystemVemo = r.Config & 8;
+  f.SystemOrla = r.Config & 16;
+  f.Group = std::to_string(r.Group);
+  f.PevneGensa = std::to_string(r.PevneGensa);
+  f.NextCall = std::to_string(r.NextCall);
+  f.CisloVsem = std::to_string(r.CisloVsem);
+  f.Presmerovani = std::to_string(r.Presmerovani);
+  f.IDMelodie = std::to_string(r.IDMelodie);
+  f.Zakmit = std::to_string(r.CasZakmitu);
+  f.Varovani = std::to_string(r.DobaVarovani);
+  f.CasDoVolby = ScaledText(r.CasDoVolby, 10);
+  f.VirtualNumber = std::to_string(r.VirtualniCislo);
+  f.VirtualMin = std::to_string(r.MinVirtualniCislo);
+  f.VirtualMax = std::to_string(r.MaxVirtualniCislo);
+  f.MelodieTelefonu = r.MelodieTelefonu;
+  f.MelodieDveri = r.MelodieDveri;
+  f.MelodieZvonku = r.MelodieZvonku;
+  f.MelodieID = r.MelodieID;
+  return f;
+}
+
+bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out, int32_t& newId,
+                           TelefonField* failed) {
+  using F = TelefonField;
+  auto stop = [&](F field) {
+    if (failed) *failed = field;
+    return false;
+  };
+  if (failed) *failed = F::None;
+  TTelefon r = out;
+  int32_t id = 0;
+  if (!ReadFormInteger(f.ID, 1, 254, kBadFormIdText, id)) return stop(F::ID);
+  if (!ReadFormInteger(f.Presmerovani, 0, 255, "Chybně zadané přesměrování (0-255)",
+                       r.Presmerovani))
+    return stop(F::Presmerovani);
+  if (!ReadFormInteger(f.Zakmit, 1, 255, "Chybně zadaný čas zákmitů (1-255)", r.CasZakmitu))
+    return stop(F::Zakmit);
+  if (!ReadFormInteger(f.Hovor, 1, 255, "Chybně zadaná maximální délka hovoru (1-255)",
+                       r.DelkaHovoru))
+    return stop(F::Hovor);
+  if (!ReadFormInteger(f.Varovani, 1, 255, "Chybně zadaná doba varování (1-255)", r.DobaVarovani))
+    return stop(F::Varovani);
+  if (!ReadFormInteger(f.Vyzvaneni, 1, 255, "Chybně zadaná doba vyzvánění (1-255)",
+                       r.DobaVyzvaneni))
+    return stop(F::Vyzvaneni);
+  // Characters, not bytes: an accented letter is one (and no digit).
+  std::vector<std::string> chars;
+  for (char c : f.Heslo) {
+    if ((uint8_t(c) & 0xC0) != 0x80 || chars.empty())
+      chars.emplace_back(1, c);
+    else
+      chars.back() += c;
+  }
+  if (chars.size() != 6) {
+    ErrorOk("Heslo musí mít přesně 6 znaků");
+    return stop(F::Heslo);
+  }
+  // The phone tests the IDs itself: the other families' hooks do not count.
+  const std::vector<TZarizeni>& list = Devices();
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (int32_t(i) != index && list[i].ID == id) {
+      ErrorOk("Zařízení s tímto číslem již existuje");
+      return stop(F::ID);
+    }
+  }
+  for (size_t i = 0; i < 6; ++i) {
+    const std::string& t = f.TLNum[i];
+    int32_t v = 0;
+    if (t == "Z")
+      v = 255;
+    else if (t == "V")
+      v = 0;
+    else if (!TryStrToInt(t, v) || v < 0 || v > 255) {
+      ErrorOk("Neplatné číslo tlačítka (0-255,V,Z)");
+      return stop(F::TL);
+    }
+    r.TL[i] = uint8_t(v);
+  }
+  if (!ReadFormInteger(f.IDMelodie, 0, 255, "Chybně zadané číslo ID Melodie (0-255)", r.IDMelodie))
+    return stop(F::IDMelodie);
+  if (!ReadFormScaled(f.CasDoVolby, 10, 1, 250, "Chybně zadaný čas do volby (0.1-25)",
+                      r.CasDoVolby))
+    return stop(F::CasDoVolby);
+  if (!ReadFormInteger(f.CisloVsem, 0, 999, "Chybně zadané číslo pro volání všem (0-999)",
+                       r.CisloVsem))
+    return stop(F::CisloVsem);
+  if (!ReadFormInteger(f.PevneGensa, 0, 255, "Chybně zadané přidělené gensa (0-255)", r.PevneGensa))
+    return stop(F::PevneGensa);
+  if (!ReadFormInteger(f.Group, 0, 255, "Chybně zadaná skupina (0-255)", r.Group))
+    return stop(F::Group);
+  if (!ReadFormInteger(f.NextCall, 0, 255, "Chybně zadané současné volání (0-255)", r.NextCall))
+    return stop(F::NextCall);
+  if (!ReadFormInteger(f.VirtualNumber, 0, 65535, "Chybně zadané virtuální číslo (0-65535)",
+                       r.VirtualniCislo))
+    return stop(F::VirtualNumber);
+  if (!ReadFormInteger(f.VirtualMin, 0, 65535, "Chybně zadané minimální virtuální číslo (0-65535)",
+                       r.MinVirtualniCislo))
+    return stop(F::VirtualMin);
+  if (!ReadFormInteger(f.VirtualMax, 0, 65535, "Chybně zadané maximální virtuální číslo (0-65535)",
+                       r.MaxVirtualniCislo))
+    return stop(F::VirtualMax);
+  r.TL[6] = uint8_t(Clamp(f.Vyzvednout, 0, 255));
+  r.TL[7] = uint8_t(Clamp(f.Zamek, 0, 255));
+  r.PocetCislic = Clamp(f.PocetCislic, kPocetCislicMin, kPocetCislicMax);
+  bool allDigits = true;
+  for (size_t i = 0; i < 6; ++i) {
+    const std::string& c = chars[i];
+    const bool digit = c.size() == 1 && c[0] >= '0' && c[0] <= '9';
+    r.Heslo[i] = digit ? uint8_t(c[0] - '0') : 255;
+    allDigits = allDigits && digit;
+  }
+  if (!allDigits && !AskYesNo(MsgKind::Confirmation, "Chcete povolit neplatné heslo?"))
+    return stop(F::Heslo);
+  r.Config = (f.InfoOHesle ? 1 : 0) | (f.PovolitGlobalni ? 2 : 0) | (f.SpojeniTlacitkem ? 4 : 0) |
+             (f.SystemVemo ? 8 : 0) | (f.SystemOrla ? 16 : 0);
+  r.MelodieTelefonu = f.MelodieTelefonu;
+  r.MelodieDveri = f.MelodieDveri;
+  r.MelodieZvonku = f.MelodieZvonku;
+  r.MelodieID = f.MelodieID;
+  out = r;
+  newId = id;
+  return true;
+}
+
+namespace {
+
+constexpr const char* kSetTelefon = "Telefon";
+constexpr const char* kSetMelodie = "Melodie";
+constexpr const char* kSetTlacitka = "Tlacitka";
+
+void WriteTune(IniFile& ini, const char* key, const TuneBytes& tune) {
+  WriteIniHexBytes(ini, kSetMelodie, key, tune.data(), kTuneBytes);
+}
+
+// Replaced only by a value of at least 64 digits; a bad pair gives 0.
+void ReadTune(const IniFile& ini, const char* key, TuneBytes& tune) {
+  const std::string v = ini.ReadString(kSetMelodie, key, "");
+  if (v.size() < size_t(2 * kTuneBytes)) return;
+  for (size_t i = 0; i < tune.size(); ++i) {
+    const int b = HexPair(v, 2 * i);
+    tune[i] = b < 0 ? 0 : uint8_t(b);
+  }
+}
+
+}  // namespace
+
+void SaveTelefonSettings(IniFile& ini, const TelefonFields& f) {
+  auto ws = [&](const char* key, const std::string& v) { ini.WriteString(kSetTelefon, key, v); };
+  auto wb = [&](const char* key, bool v) { ini.WriteBool(kSetTelefon, key, v); };
+  ws("ID", f.ID);
+  ws("Heslo", f.Heslo);
+  ws("Presmerovani", f.Presmerovani);
+  ws("CasZakmitu", f.Zakmit);
+  ws("DelkaHovoru", f.Hovor);
+  ws("DobaVarovani", f.Varovani);
+  ws("DobaVyzvaneni", f.Vyzvaneni);
+  wb("InfoHeslo", f.InfoOHesle);
+  wb("PovolitGlobalni", f.PovolitGlobalni);
+  wb("SpojeniTlacitkem", f.SpojeniTlacitkem);
+  wb("SystemVemo", f.SystemVemo);
+  wb("SystemOrla", f.SystemOrla);
+  ws("Skupina", f.Group);
+  ws("SoucasneVolani", f.NextCall);
+  ws("PevneGensa", f.PevneGensa);
+  ws("CisloVsem", f.CisloVsem);
+  ws("IDMelodie", f.IDMelodie);
+  ws("VirtualniCislo", f.VirtualNumber);
+  ws("MinVirtualniCislo", f.VirtualMin);
+  ws("MaxVirtualniCislo", f.VirtualMax);
+  WriteTune(ini, "Dvere", f.MelodieDveri);
+  WriteTune(ini, "Telefon", f.MelodieTelefonu);
+  WriteTune(ini, "Zvonek", f.MelodieZvonku);
+  WriteTune(ini, "ID", f.MelodieID);
+  for (int i = 0; i < 6; ++i)
+    ini.WriteString(kSetTlacitka, "TL" + std::to_string(i + 1), f.TLNum[size_t(i)]);
+  ini.WriteInteger(kSetTlacitka, "Vyzvednout", f.Vyzvednout);
+  ini.WriteInteger(kSetTlacitka, "Zamek", f.Zamek);
+  ini.WriteInteger(kSetTlacitka, "PocetCislic", f.PocetCislic);
+}
+
+void LoadTelefonSettings(const IniFile& ini, TelefonFields& f) {
+  auto rs = [&](const char* key, const std::string& def) {
+    return ini.ReadString(kSetTelefon, key, def);
+  };
+  auto rb = [&](const char* key) { return ini.ReadBool(kSetTelefon, key, false); };
+  f.Heslo = rs("Heslo", "");
+  f.Presmerovani = rs("Presmerovani", "");
+  f.Zakmit = rs("CasZakmitu", "");
+  f.Hovor = rs("DelkaHovoru", "");
+  f.Varovani = rs("DobaVarovani", "");
+  f.Vyzvaneni = rs("DobaVyzvaneni", "");
+  f.InfoOHesle = rb("InfoHeslo");
+  f.PovolitGlobalni = rb("PovolitGlobalni");
+  f.SpojeniTlacitkem = rb("SpojeniTlacitkem");
+  f.SystemVemo = rb("SystemVemo");
+  f.SystemOrla = rb("SystemOrla");
+  f.Group = rs("Skupina", f.Group);
+  f.NextCall = rs("SoucasneVolani", f.NextCall);
+  f.PevneGensa = rs("PevneGensa", f.PevneGensa);
+  f.CisloVsem = rs("CisloVsem", f.CisloVsem);
+  f.IDMelodie = rs("IDMelodie", "0");
+  f.VirtualNumber = rs("VirtualniCislo", f.VirtualNumber);
+  f.VirtualMin = rs("MinVirtualniCislo", f.VirtualMin);
+  f.VirtualMax = rs("MaxVirtualniCislo", f.VirtualMax);
+  ReadTune(ini, "Dvere", f.MelodieDveri);
+  ReadTune(ini, "Telefon", f.MelodieTelefonu);
+  ReadTune(ini, "Zvonek", f.MelodieZvonku);
+  ReadTune(ini, "ID", f.MelodieID);
+  for (int i = 0; i < 6; ++i)
+    f.TLNum[size_t(i)] =
+        ini.ReadString(kSetTlacitka, "TL" + std::to_string(i + 1), std::to_string(i + 1));
+  // The spin edits keep their values within their limits.
+  f.Vyzvednout = Clamp(ini.ReadInteger(kSetTlacitka, "Vyzvednout", f.Vyzvednout), 0, 255);
+  f.Zamek = Clamp(ini.ReadInteger(kSetTlacitka, "Zamek", f.Zamek), 0, 255);
+  f.PocetCislic = Clamp(ini.ReadInteger(kSetTlacitka, "PocetCislic", f.PocetCislic),
+                        kPocetCislicMin, kPocetCislicMax);
+}
+
+}  // namespace vemo

@@ -1,0 +1,78 @@
+// The simulated indoor phone: its memory sizes, the byte messages and calls
+// of the phone forms, and the handset lifted from the bus file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "sim/devices/Telefon.h"
+#include "sim/tests/SimTestSupport.h"
+
+namespace vemo::sim {
+namespace {
+
+using test::WithSum;
+
+class TelefonDeviceTest : public test::SimBusTest {
+ protected:
+  Telefon& Phone(int id, uint16_t type = 9) {
+    return static_cast<Telefon&>(bus.Add(std::make_unique<Telefon>(id, type)));
+  }
+};
+
+TEST_F(TelefonDeviceTest, EachTypeHasItsMemoryAndTheFactoryMakesOnlyPhones) {
+  EXPECT_EQ(Phone(10, 9).eeprom.size(), 200u);
+  EXPECT_EQ(Phone(11, 32).eeprom.size(), 256u);
+  EXPECT_EQ(Phone(12, 56).eeprom.size(), 216u);
+  EXPECT_EQ(static_cast<Telefon*>(bus.Find(10))->eeprom[0], 10);
+  AddTelefonFactory(bus);
+  EXPECT_NE(dynamic_cast<Telefon*>(bus.makeDevice(5, 56).get()), nullptr);
+  EXPECT_EQ(bus.makeDevice(5, 31), nullptr);
+}
+
+TEST_F(TelefonDeviceTest, ByteMessagesAreKeptAndCallsOfBothKindsRing) {
+  auto& p = Phone(12);
+  Exchange({3, 12, 255, 8, 0, 12, 1, 0}, 0);   // the form's bell, byte 4 = 0
+  Exchange({3, 12, 255, 8, 12, 12, 0, 0}, 0);  // a plain byte message
+  Exchange({3, 12, 255, 8, 0, 1, 10, 0}, 2);   // the form's call
+  EXPECT_EQ(p.state, CallableDevice::State::Ringing);
+  Exchange({3, 12, 255, 8, 0, 0, 0, 0}, 0);  // the form's hang-up
+  EXPECT_EQ(p.state, CallableDevice::State::Idle);
+  Exchange({3, 12, 255, 8, 1, 1, 41, 0}, 2);  // the main window's call
+  Exchange({3, 12, 255, 8, 5, 7, 1, 0}, 0);   // byte 4 neither code nor 0: no message
+  using M = CallableDevice::ByteMessage;
+  EXPECT_EQ(p.byteMessages, (std::vector<M>{{12, 1}, {12, 0}, {1, 10}, {0, 0}, {1, 41}}));
+  EXPECT_EQ(p.calls, 2);
+  EXPECT_EQ(p.hangUps, Bytes{0});
+}
+
+TEST_F(TelefonDeviceTest, ABusyPhoneAnswersFour) {
+  auto& p = Phone(12);
+  p.busy = true;
+  const auto r = Exchange({3, 12, 255, 8, 0, 1, 10, 0}, 2);
+  EXPECT_EQ(r.frames, std::vector<Bytes>{WithSum({3, 255, 12, 8, 4, 4, 0, 0})});
+}
+
+TEST_F(TelefonDeviceTest, TheBusFileLiftsAHandset) {
+  const std::string path = ::testing::TempDir() + "phones.ini";
+  std::ofstream(path) << "[Device1]\nID=40\nType=9\n[Device2]\nID=41\nType=9\nHandsetLifted=1\n"
+                         "[Device3]\nID=42\nType=18\nHandsetLifted=1\n";
+  AddTelefonFactory(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  EXPECT_FALSE(dynamic_cast<Telefon*>(bus.Find(40))->handsetLifted);
+  EXPECT_TRUE(dynamic_cast<Telefon*>(bus.Find(41))->handsetLifted);
+  EXPECT_TRUE(dynamic_cast<HandsetDevice*>(bus.Find(42))->handsetLifted);
+  // The relay at 40 gives 41 a new ID.
+  bus.Find(40)->configMode = true;
+  EXPECT_FALSE(Exchange({1, 40, 255, 8, 0, 24, 77, 0}, 7).frames.empty());
+  ASSERT_NE(bus.Find(77), nullptr);
+  EXPECT_EQ(bus.Find(41), nullptr);
+  EXPECT_EQ(bus.Find(77)->type, 9);
+
+  std::ofstream(path) << "[Device1]\nID=40\nType=9\nHandsetLifted=2\n";
+  EXPECT_FALSE(bus.LoadBusFile(path, err));
+  EXPECT_NE(err.find("HandsetLifted"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace vemo::sim
