@@ -1,0 +1,406 @@
+// The remote file system of the panels' memory cards: listing, directories,
+// opening, block reads and writes with their stamps, erase, rename, seek, the
+// panel's own CRC and appending lines, with the decoders of their answers.
+#include <algorithm>
+#include <cstring>
+
+#include "buslink/Hardware.h"
+#include "buslink/HardwareInternal.h"
+#include "buslink/ProgressModel.h"
+
+namespace vemo {
+namespace {
+
+constexpr int32_t kPcId = 255;
+constexpr uint8_t kUsbFlagEx = 2;  // the configurator confirms the send; the answer is polled
+constexpr int kFileOpenMs = 2000;
+constexpr int kFileEraseMs = 800;
+constexpr int kBlockTries = 10;
+constexpr int kBlockTryMs = 500;
+constexpr int kBlockWaitMs = 100;
+constexpr int kBlockPauseMs = 10;
+constexpr int kBlockLongPauseMs = 100;
+constexpr int kCrcSentMs = 100;
+constexpr int kCrcWaitMs = 200;
+constexpr int kListings = 5;
+constexpr int kListWaitMs = 200;
+constexpr int32_t kStampError = -1000;
+constexpr const char* kCrcTitle = "Počítám CRC";
+
+// Index of the check byte: the frame's content ends before it.
+int32_t ContentEnd(const uint8_t* frame) {
+  return std::max<int32_t>(frame[3] - 1, 0);
+}
+
+// Byte i of the frame's content, 0 beyond it.
+uint8_t At(const uint8_t* frame, int32_t i) {
+  return i < ContentEnd(frame) ? frame[i] : 0;
+}
+
+// The text from byte `from` up to a zero byte or the content's end.
+std::string TextAt(const uint8_t* frame, int32_t from) {
+  std::string s;
+  for (int32_t i = from; i < ContentEnd(frame) && frame[i] != 0; ++i) s.push_back(char(frame[i]));
+  return s;
+}
+
+bool FitsAt(const uint8_t* frame, int32_t from, int32_t count) {
+  return from + count <= ContentEnd(frame);
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+void AppendText(std::vector<uint8_t>& p, const std::string& text) {
+  p.insert(p.end(), text.begin(), text.end());
+  p.push_back(0);
+}
+
+// Builds [1, id, 255, L, sub, cmd, params, sum]; false when it would not fit.
+bool Build(TBuf& frame, int32_t id, uint8_t cmd, const std::vector<uint8_t>& params,
+           uint8_t usbFlag, uint8_t sub = 0) {
+  return BuildConfigRequest(frame, id, kPcId, sub, cmd, params.data(), int32_t(params.size()),
+                            usbFlag) != 0;
+}
+
+// Up to `tries` sends; true with the first answer of `answerCmd`.
+bool Ask(TBuf& frame, int32_t id, uint8_t answerCmd, int timeoutMs, int tries, TBuf& answer) {
+  return RequestWithTries(frame, answerCmd, id, timeoutMs, tries, answer);
+}
+
+// The operations whose answer carries a status in byte 6.
+bool StatusRequest(int32_t id, uint8_t cmd, const std::vector<uint8_t>& params, int timeoutMs) {
+  ClearUsbError();
+  if (!IsUsbConnected()) return false;
+  TBuf frame{}, answer{};
+  if (!Build(frame, id, cmd, params, kUsbFlagPlain)) return false;
+  return Ask(frame, id, cmd, timeoutMs, kTries, answer) && At(answer.data(), 6) != 0;
+}
+
+// Fields present by the flag byte, from position p on: attribute, size,
+// date-time. `clear` resets the absent ones.
+void DecodeFields(TFileInfo& info, const uint8_t* frame, uint8_t flags, int32_t p, bool clear) {
+  if (clear) info.Attr = 0;
+  if (flags & 1) {
+    info.Attr = At(frame, p);
+    p += 1;
+  }
+  if (clear) info.Size = 0;
+  if (flags & 2) {
+    info.Size = FitsAt(frame, p, 4) ? BigEndian32(frame + p) : 0;
+    p += 4;
+  }
+  if (clear) info.Time = 0;
+  if ((flags & 4) && FitsAt(frame, p, 4)) PackedToDateTime(BigEndian32(frame + p), info.Time);
+}
+
+// Days from 30 Dec 1899 to the given date (proleptic Gregorian).
+int64_t DaysFrom1899(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const int64_t unixDays = era * 146097 + doe - 719468;
+  return unixDays + 25569;
+}
+
+bool LeapYear(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// One block request and its answers: up to 10 tries of 500 ms.
+template <typename OnAnswer>
+int32_t BlockRequest(int32_t id, uint8_t cmd, const std::vector<uint8_t>& params, OnAnswer take) {
+  TBuf frame{}, answer{};
+  if (!Build(frame, id, cmd, params, kUsbFlagPlain)) return stTooLong;
+  for (int tryNo = 1; tryNo <= kBlockTries; ++tryNo) {
+    if (!IsUsbConnected()) return -1;
+    SendConfiguratorFrame(frame.data());
+    const int64_t sent = Clock().NowMs();
+    while (Clock().NowMs() - sent < kBlockTryMs && IsUsbConnected()) {
+      answer = {};
+      if (!WaitBusAnswer(cmd, id, kBlockWaitMs, true, answer.data())) continue;
+      int32_t result = 0;
+      if (take(answer.data(), result)) return result;
+    }
+    if (tryNo == kBlockTries) break;
+    Clock().SleepMs(kBlockPauseMs);
+    if (tryNo == 5 || tryNo == 9) Clock().SleepMs(kBlockLongPauseMs);
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool PackedToDateTime(uint32_t packed, TDateTime& time) {
+  const int year = 1980 + int(packed >> 25);
+  const int month = int(packed >> 21) & 15;
+  const int day = int(packed >> 16) & 31;
+  const int hour = int(packed >> 11) & 31;
+  const int minute = int(packed >> 5) & 63;
+  const int second = int(packed & 31) * 2;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const int inMonth = kDays[month - 1] + (month == 2 && LeapYear(year));
+  if (day > inMonth || hour > 23 || minute > 59 || second > 59) return false;
+  time = double(DaysFrom1899(year, month, day)) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+  return true;
+}
+
+void DecodeFileInfo(TFileInfo& info, const uint8_t* frame) {
+  info.Name = TextAt(frame, 8);
+  const uint8_t flags = At(frame, 6);
+  DecodeFields(info, frame, flags, 8 + At(frame, 7) + 1, true);
+}
+
+void DecodeShortFileInfo(TFileInfo& info, const uint8_t* frame) {
+  info.Name = TextAt(frame, 7);
+  if (info.Name.size() > 12) info.Name.resize(12);  // the name field holds 13 bytes
+  DecodeFields(info, frame, At(frame, 6), 20, false);
+}
+
+bool TakeListingFrame(RemoteListing& listing, const uint8_t* frame) {
+  if (At(frame, 5) != ccListEntry) return false;
+  if (frame[4] != listing.next) listing.mismatch = true;
+  ++listing.next;
+  if (At(frame, 7) == 0) return true;
+  TFileInfo info;
+  DecodeFileInfo(info, frame);
+  listing.infos.push_back(std::move(info));
+  return false;
+}
+
+namespace {
+
+void FindFirst(TFileInfo& info, int32_t id, int32_t mode, int32_t attr, const std::string& mask,
+               bool ex) {
+  ClearUsbError();
+  info.Name.clear();
+  if (!IsUsbConnected()) return;
+  std::vector<uint8_t> p{uint8_t(mode), uint8_t(attr)};
+  AppendText(p, ex ? mask : mask.substr(0, kShortMaskChars));
+  TBuf frame{}, answer{};
+  if (!Build(frame, id, ccFindFirstFile, p, ex ? kUsbFlagEx : kUsbFlagPlain)) return;
+  if (!Ask(frame, id, ex ? caFindFirstFileEx : ccFindFirstFile, kAnswerMs, kTries, answer)) return;
+  if (!ex)
+    DecodeShortFileInfo(info, answer.data());
+  else if (At(answer.data(), 7) > 0)
+    DecodeFileInfo(info, answer.data());
+}
+
+}  // namespace
+
+void FindFirstRemoteFile(TFileInfo& info, int32_t id, int32_t mode, int32_t attr,
+                         const std::string& mask) {
+  FindFirst(info, id, mode, attr, mask, false);
+}
+
+void FindFirstRemoteFileEx(TFileInfo& info, int32_t id, int32_t mode, int32_t attr,
+                           const std::string& mask) {
+  FindFirst(info, id, mode, attr, mask, true);
+}
+
+void FindNextRemoteFile(TFileInfo& info, int32_t id) {
+  ClearUsbError();
+  info.Name.clear();
+  if (!IsUsbConnected()) return;
+  TBuf frame{}, answer{};
+  Build(frame, id, ccFindNextFile, {}, kUsbFlagPlain);
+  if (Ask(frame, id, ccFindNextFile, kAnswerMs, 1, answer)) DecodeShortFileInfo(info, answer.data());
+}
+
+bool ChangeRemoteDir(int32_t id, const std::string& path) {
+  std::vector<uint8_t> p;
+  AppendText(p, path);
+  return StatusRequest(id, ccChangeDir, p, kAnswerMs);
+}
+
+bool OpenRemoteFile(int32_t id, const std::string& name, char mode) {
+  std::vector<uint8_t> p{uint8_t(mode), 0, 0, 0};
+  AppendText(p, name);
+  return StatusRequest(id, ccOpenFile, p, kFileOpenMs);
+}
+
+bool OpenRemoteFileEx(int32_t id, const std::string& name, int32_t mode) {
+  ClearUsbError();
+  if (!IsUsbConnected()) return false;
+  std::vector<uint8_t> p{uint8_t(mode)};
+  AppendText(p, name);
+  TBuf frame{}, answer{};
+  if (!Build(frame, id, ccOpenFileEx, p, kUsbFlagEx)) return false;
+  return Ask(frame, id, ccOpenFileEx, kFileOpenMs, kTries, answer) && At(answer.data(), 6) != 0;
+}
+
+bool CloseRemoteFile(int32_t id) {
+  if (!IsUsbConnected()) return false;
+  TBuf frame{}, answer{};
+  Build(frame, id, ccCloseFile, {}, kUsbFlagPlain);
+  return Ask(frame, id, ccCloseFile, kAnswerMs, 1, answer);
+}
+
+int32_t ReadRemoteFileBlock(int32_t id, int32_t size, uint8_t stamp, uint8_t* buf) {
+  ClearUsbError();
+  if (!IsUsbConnected()) return -1;
+  return BlockRequest(id, ccReadFile, {stamp, uint8_t(size)},
+                      [&](const uint8_t* a, int32_t& result) {
+                        const int32_t m = At(a, 7);
+                        // More than asked, or more than the frame holds: not ours.
+                        if (m > size || !FitsAt(a, 8, m)) return false;
+                        if (At(a, 6) == stamp) {
+                          std::memcpy(buf, a + 8, size_t(m));
+                          result = m;
+                          return true;
+                        }
+                        if (m != 0) return false;
+                        result = kStampError - At(a, 6);
+                        return true;
+                      });
+}
+
+int32_t WriteRemoteFileBlock(int32_t id, int32_t len, uint8_t stamp, const uint8_t* data) {
+  ClearUsbError();
+  if (len < 0 || len > kMaxFileBlock) return stTooLong;
+  if (!IsUsbConnected()) return -1;
+  std::vector<uint8_t> p{stamp, uint8_t(len)};
+  p.insert(p.end(), data, data + len);
+  return BlockRequest(id, ccWriteFile, p, [&](const uint8_t* a, int32_t& result) {
+    const int32_t w = At(a, 7);
+    if (w > len || !FitsAt(a, 6, 2)) return false;
+    if (At(a, 6) == stamp) {
+      result = w;
+      return true;
+    }
+    if (w != 0) return false;
+    result = kStampError - At(a, 6);
+    return true;
+  });
+}
+
+bool EraseRemoteFile(int32_t id, const std::string& name) {
+  std::vector<uint8_t> p;
+  AppendText(p, name);
+  return StatusRequest(id, ccEraseFile, p, kFileEraseMs);
+}
+
+bool RenameRemoteFile(int32_t id, const std::string& oldName, const std::string& newName) {
+  std::vector<uint8_t> p;
+  AppendText(p, oldName);
+  AppendText(p, newName);
+  return StatusRequest(id, ccRenameFile, p, kFileEraseMs);
+}
+
+bool SeekRemoteFile(int32_t id, uint32_t position) {
+  ClearUsbError();
+  if (!IsUsbConnected()) return false;
+  const std::vector<uint8_t> p{uint8_t(position), uint8_t(position >> 8), uint8_t(position >> 16),
+                               uint8_t(position >> 24)};
+  TBuf frame{}, answer{};
+  Build(frame, id, ccSeekFile, p, kUsbFlagConfig);
+  return Ask(frame, id, ccSeekFile, kAnswerMs, kTries, answer);
+}
+
+bool ReadRemoteCurrentDir(int32_t id, std::string& path) {
+  ClearUsbError();
+  path.clear();
+  if (!IsUsbConnected()) return false;
+  TBuf frame{}, answer{};
+  Build(frame, id, ccCurrentDir, {}, kUsbFlagConfig);
+  if (!Ask(frame, id, ccCurrentDir, kAnswerMs, kTries, answer)) return false;
+  path = TextAt(answer.data(), 6);
+  return true;
+}
+
+bool ListRemoteDir(int32_t id, int32_t mode, int32_t attr, const std::string& mask,
+                   TFileInfos& infos) {
+  ClearUsbError();
+  infos.clear();
+  if (!IsUsbConnected()) return false;
+  std::vector<uint8_t> p{uint8_t(mode), uint8_t(attr)};
+  AppendText(p, mask);
+  TBuf frame{}, answer{};
+  if (!Build(frame, id, ccListDir, p, kUsbFlagEx)) return false;
+  for (int listing = 0; listing < kListings; ++listing) {
+    RemoteListing l;
+    SendConfiguratorFrame(frame.data());
+    bool ended = false;
+    while (!ended) {
+      answer = {};
+      if (!WaitBusFrame(ftConfig, id, kListWaitMs, answer.data())) break;
+      ended = TakeListingFrame(l, answer.data());
+    }
+    if (ended && !l.mismatch) {
+      infos = std::move(l.infos);
+      return true;
+    }
+    if (!IsUsbConnected()) break;
+  }
+  return false;
+}
+
+bool ReadRemoteFileCrc(int32_t id, int32_t timeoutMs, const std::string& name, uint32_t& crc) {
+  ClearUsbError();
+  if (!IsUsbConnected()) return false;
+  std::vector<uint8_t> p{0};
+  AppendText(p, name);
+  TBuf frame{}, answer{};
+  if (!Build(frame, id, ccFileCrc, p, kUsbFlagEx)) return false;
+  bool sent = false;
+  for (int i = 0; i < kTries && !sent; ++i) {
+    SendConfiguratorFrame(frame.data());
+    sent = WaitConfiguratorReply(2, kCrcSentMs, answer.data());
+  }
+  if (!sent) return false;
+  ProgressPort& progress = Progress();
+  const bool inner = progress.Gauge2Visible();
+  const int max = timeoutMs / kCrcWaitMs;
+  int pos = 0;
+  SetTransferGauge(progress, inner, max, pos);
+  progress.Show(kCrcTitle);
+  for (;;) {
+    answer = {};
+    if (WaitBusAnswer(ccFileCrc, id, kCrcWaitMs, true, answer.data()) &&
+        FitsAt(answer.data(), 6, 4)) {
+      progress.Hide();
+      const uint8_t* c = answer.data() + 6;
+      crc = uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
+      return true;
+    }
+    if (max > 0) {
+      SetTransferGauge(progress, inner, max, ++pos);
+      if (pos > max) {
+        progress.Hide();
+        return false;
+      }
+    }
+    // Stop, or a lost link that no wait can outlast.
+    if (!progress.Visible()) return false;
+    if (!IsUsbConnected()) {
+      progress.Hide();
+      return false;
+    }
+  }
+}
+
+bool AppendRemoteFile(int32_t id, int32_t chunkSize, const std::string& name,
+                      const std::string& text) {
+  if (chunkSize < 1 || chunkSize > kMaxFileBlock) return false;
+  const std::string all = text + '\n';
+  std::vector<uint8_t> p{0};
+  AppendText(p, name);
+  TBuf frame{}, answer{};
+  if (!Build(frame, id, ccAppendFile, p, kUsbFlagConfig)) return false;
+  if (!Ask(frame, id, ccAppendFile, kAnswerMs, kTries, answer)) return false;
+  uint8_t k = 0;
+  for (size_t from = 0; from < all.size(); from += size_t(chunkSize)) {
+    ++k;
+    std::vector<uint8_t> c{k};
+    AppendText(c, all.substr(from, size_t(chunkSize)));
+    Build(frame, id, ccAppendFile, c, kUsbFlagConfig, k);
+    if (!Ask(frame, id, ccAppendFile, kAnswerMs, kTries, answer)) return false;
+  }
+  return true;
+}
+
+}  // namespace vemo

@@ -1,0 +1,120 @@
+#include "platform/SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace vemo {
+
+namespace {
+
+// The folder part of `path` with its slash, "./" when there is none.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A target may be replaced when it is missing, or a file or link that is not
+// read-only.
+bool MayReplace(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode)) return false;
+  if (S_ISLNK(st.st_mode)) return true;
+  return !SafeFile::IsReadOnly(path);
+}
+
+}  // namespace
+
+bool SafeFile::IsReadOnly(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::access(path.c_str(), W_OK) != 0;
+}
+
+SafeFile::~SafeFile() {
+  Discard();
+}
+
+bool SafeFile::Open(const std::string& target, bool ownerOnly) {
+  Discard();
+  if (target.empty() || target.back() == '/' || !MayReplace(target)) return false;
+  const std::string dir = FolderOf(target);
+  const std::string base = BaseOf(target);
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temp_ = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" +
+            std::to_string(++counter);
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    temp_.clear();
+    return false;
+  }
+  target_ = target;
+  failed_ = false;
+  struct stat st {};
+  if (ownerOnly) {
+    failed_ = ::fchmod(fd_, 0600) != 0;
+  } else if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    failed_ = ::fchmod(fd_, st.st_mode & 07777) != 0;
+  }
+  if (failed_) Discard();
+  return IsOpen();
+}
+
+bool SafeFile::Write(const void* data, size_t count) {
+  if (!IsOpen() || failed_) return false;
+  const auto* p = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t w = ::write(fd_, p + done, count - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      return false;
+    }
+    done += size_t(w);
+  }
+  return true;
+}
+
+bool SafeFile::Commit() {
+  if (!IsOpen()) return false;
+  bool ok = !failed_ && ::fsync(fd_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  // Checked again: the target may have turned read-only while we wrote.
+  ok = ok && MayReplace(target_) && ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  temp_.clear();
+  const int dfd = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+void SafeFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+}  // namespace vemo
