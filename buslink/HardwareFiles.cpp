@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "buslink/FileAnswers.h"
 #include "buslink/Hardware.h"
 #include "buslink/HardwareInternal.h"
 #include "buslink/ProgressModel.h"
 
 namespace vemo {
 namespace {
+
+using namespace answers;
 
 constexpr int32_t kPcId = 255;
 constexpr uint8_t kUsbFlagEx = 2;  // the configurator confirms the send; the answer is polled
@@ -27,30 +30,6 @@ constexpr int kListWaitMs = 200;
 constexpr int32_t kStampError = -1000;
 constexpr const char* kCrcTitle = "Počítám CRC";
 
-// Index of the check byte: the frame's content ends before it.
-int32_t ContentEnd(const uint8_t* frame) {
-  return std::max<int32_t>(frame[3] - 1, 0);
-}
-
-// Byte i of the frame's content, 0 beyond it.
-uint8_t At(const uint8_t* frame, int32_t i) {
-  return i < ContentEnd(frame) ? frame[i] : 0;
-}
-
-// The text from byte `from` up to a zero byte or the content's end.
-std::string TextAt(const uint8_t* frame, int32_t from) {
-  std::string s;
-  for (int32_t i = from; i < ContentEnd(frame) && frame[i] != 0; ++i) s.push_back(char(frame[i]));
-  return s;
-}
-
-bool FitsAt(const uint8_t* frame, int32_t from, int32_t count) {
-  return from + count <= ContentEnd(frame);
-}
-
-uint32_t BigEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
 
 void AppendText(std::vector<uint8_t>& p, const std::string& text) {
   p.insert(p.end(), text.begin(), text.end());
@@ -78,37 +57,6 @@ bool StatusRequest(int32_t id, uint8_t cmd, const std::vector<uint8_t>& params, 
   return Ask(frame, id, cmd, timeoutMs, kTries, answer) && At(answer.data(), 6) != 0;
 }
 
-// Fields present by the flag byte, from position p on: attribute, size,
-// date-time. `clear` resets the absent ones.
-void DecodeFields(TFileInfo& info, const uint8_t* frame, uint8_t flags, int32_t p, bool clear) {
-  if (clear) info.Attr = 0;
-  if (flags & 1) {
-    info.Attr = At(frame, p);
-    p += 1;
-  }
-  if (clear) info.Size = 0;
-  if (flags & 2) {
-    info.Size = FitsAt(frame, p, 4) ? BigEndian32(frame + p) : 0;
-    p += 4;
-  }
-  if (clear) info.Time = 0;
-  if ((flags & 4) && FitsAt(frame, p, 4)) PackedToDateTime(BigEndian32(frame + p), info.Time);
-}
-
-// Days from 30 Dec 1899 to the given date (proleptic Gregorian).
-int64_t DaysFrom1899(int y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const int64_t unixDays = era * 146097 + doe - 719468;
-  return unixDays + 25569;
-}
-
-bool LeapYear(int y) {
-  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
 
 // One block request and its answers: up to 10 tries of 500 ms.
 template <typename OnAnswer>
@@ -134,43 +82,6 @@ int32_t BlockRequest(int32_t id, uint8_t cmd, const std::vector<uint8_t>& params
 
 }  // namespace
 
-bool PackedToDateTime(uint32_t packed, TDateTime& time) {
-  const int year = 1980 + int(packed >> 25);
-  const int month = int(packed >> 21) & 15;
-  const int day = int(packed >> 16) & 31;
-  const int hour = int(packed >> 11) & 31;
-  const int minute = int(packed >> 5) & 63;
-  const int second = int(packed & 31) * 2;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  const int inMonth = kDays[month - 1] + (month == 2 && LeapYear(year));
-  if (day > inMonth || hour > 23 || minute > 59 || second > 59) return false;
-  time = double(DaysFrom1899(year, month, day)) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
-  return true;
-}
-
-void DecodeFileInfo(TFileInfo& info, const uint8_t* frame) {
-  info.Name = TextAt(frame, 8);
-  const uint8_t flags = At(frame, 6);
-  DecodeFields(info, frame, flags, 8 + At(frame, 7) + 1, true);
-}
-
-void DecodeShortFileInfo(TFileInfo& info, const uint8_t* frame) {
-  info.Name = TextAt(frame, 7);
-  if (info.Name.size() > 12) info.Name.resize(12);  // the name field holds 13 bytes
-  DecodeFields(info, frame, At(frame, 6), 20, false);
-}
-
-bool TakeListingFrame(RemoteListing& listing, const uint8_t* frame) {
-  if (At(frame, 5) != ccListEntry) return false;
-  if (frame[4] != listing.next) listing.mismatch = true;
-  ++listing.next;
-  if (At(frame, 7) == 0) return true;
-  TFileInfo info;
-  DecodeFileInfo(info, frame);
-  listing.infos.push_back(std::move(info));
-  return false;
-}
 
 namespace {
 
