@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSetup.h"
+#include "bench/WireMinimum.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace vemo;
+using bench::ExchangeMinimumUs;
 
 constexpr int kDevices = 20;
 constexpr int32_t kType = 9;
@@ -26,17 +28,6 @@ constexpr int64_t kPingPauseUs = 50'000, kSettleUs = 200'000, kLineCheckUs = 200
 struct Record {
   std::vector<uint8_t> eeprom;
 };
-
-// A request and its answer through the poll protocol, at best: the carried
-// request on USB and on the bus, the device's time, its answer on the bus,
-// reply 4, the poll, reply 5 with the frame, the ack and its reply 1.
-int64_t ExchangeMinimumUs(const sim::SimBus& bus, int requestLen, int answerLen) {
-  const int64_t usb = bus.ByteUs(bus.usbBaud), line = bus.ByteUs(bus.busBaud);
-  const int64_t latency = int64_t(bus.latencyMs) * 1000;
-  return (requestLen + 4) * usb + requestLen * line + bus.deviceAnswerUs + answerLen * line +
-         (1 * usb + latency) + 2 * usb + ((answerLen + 1) * usb + latency) + 2 * usb +
-         (1 * usb + latency);
-}
 
 // A configurator command and its one-byte reply.
 int64_t CommandMinimumUs(const sim::SimBus& bus, int len) {
