@@ -2,8 +2,8 @@
 // on the simulated bus, and the process's CPU time.
 #pragma once
 
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 
 #include "sim/SimBus.h"
 

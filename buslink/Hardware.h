@@ -535,8 +535,8 @@ bool TakeListingFrame(RemoteListing& listing, const uint8_t* frame);
 bool DownloadRemoteFileToDisk(int32_t id, int32_t size, int32_t blockSize, const std::string& name,
                               const std::string& localDir, bool useEx);
 // Data holds the bytes received (untouched when no block arrived).
-bool DownloadRemoteFileToBytes(int32_t id, int32_t size, int32_t blockSize,
-                               const std::string& name, bool useEx, DPole& data);
+bool DownloadRemoteFileToBytes(int32_t id, int32_t size, int32_t blockSize, const std::string& name,
+                               bool useEx, DPole& data);
 // Leaves showing the progress window to the caller.
 std::string DownloadRemoteFileToString(int32_t id, int32_t size, int32_t blockSize,
                                        const std::string& name, bool useEx, bool& failed);

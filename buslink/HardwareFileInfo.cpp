@@ -55,7 +55,8 @@ bool PackedToDateTime(uint32_t packed, TDateTime& time) {
   if (month < 1 || month > 12 || day < 1) return false;
   const int inMonth = kDays[month - 1] + (month == 2 && LeapYear(year));
   if (day > inMonth || hour > 23 || minute > 59 || second > 59) return false;
-  time = double(DaysFrom1899(year, month, day)) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+  time =
+      double(DaysFrom1899(year, month, day)) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
   return true;
 }
 

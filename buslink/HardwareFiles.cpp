@@ -30,7 +30,6 @@ constexpr int kListWaitMs = 200;
 constexpr int32_t kStampError = -1000;
 constexpr const char* kCrcTitle = "Počítám CRC";
 
-
 void AppendText(std::vector<uint8_t>& p, const std::string& text) {
   p.insert(p.end(), text.begin(), text.end());
   p.push_back(0);
@@ -57,7 +56,6 @@ bool StatusRequest(int32_t id, uint8_t cmd, const std::vector<uint8_t>& params, 
   return Ask(frame, id, cmd, timeoutMs, kTries, answer) && At(answer.data(), 6) != 0;
 }
 
-
 // One block request and its answers: up to 10 tries of 500 ms.
 template <typename OnAnswer>
 int32_t BlockRequest(int32_t id, uint8_t cmd, const std::vector<uint8_t>& params, OnAnswer take) {
@@ -81,7 +79,6 @@ int32_t BlockRequest(int32_t id, uint8_t cmd, const std::vector<uint8_t>& params
 }
 
 }  // namespace
-
 
 namespace {
 
@@ -119,7 +116,8 @@ void FindNextRemoteFile(TFileInfo& info, int32_t id) {
   if (!IsUsbConnected()) return;
   TBuf frame{}, answer{};
   Build(frame, id, ccFindNextFile, {}, kUsbFlagPlain);
-  if (Ask(frame, id, ccFindNextFile, kAnswerMs, 1, answer)) DecodeShortFileInfo(info, answer.data());
+  if (Ask(frame, id, ccFindNextFile, kAnswerMs, 1, answer))
+    DecodeShortFileInfo(info, answer.data());
 }
 
 bool ChangeRemoteDir(int32_t id, const std::string& path) {
@@ -235,6 +233,7 @@ bool ListRemoteDir(int32_t id, int32_t mode, int32_t attr, const std::string& ma
   for (int listing = 0; listing < kListings; ++listing) {
     RemoteListing l;
     SendConfiguratorFrame(frame.data());
+    if (!IsUsbConnected()) break;  // a lost link cannot answer
     bool ended = false;
     while (!ended) {
       answer = {};
@@ -245,7 +244,6 @@ bool ListRemoteDir(int32_t id, int32_t mode, int32_t attr, const std::string& ma
       infos = std::move(l.infos);
       return true;
     }
-    if (!IsUsbConnected()) break;
   }
   return false;
 }
@@ -260,6 +258,7 @@ bool ReadRemoteFileCrc(int32_t id, int32_t timeoutMs, const std::string& name, u
   bool sent = false;
   for (int i = 0; i < kTries && !sent; ++i) {
     SendConfiguratorFrame(frame.data());
+    if (!IsUsbConnected()) return false;
     sent = WaitConfiguratorReply(2, kCrcSentMs, answer.data());
   }
   if (!sent) return false;

@@ -38,7 +38,8 @@ void ShowGauge(int32_t max, int32_t pos) {
 }
 
 bool OpenForTransfer(int32_t id, const std::string& name, bool useEx, bool write) {
-  return useEx ? OpenRemoteFileEx(id, name, write ? 1 : 0) : OpenRemoteFile(id, name, write ? 'w' : 'r');
+  return useEx ? OpenRemoteFileEx(id, name, write ? 1 : 0)
+               : OpenRemoteFile(id, name, write ? 'w' : 'r');
 }
 
 uint8_t FirstStamp(bool useEx) {
@@ -60,8 +61,7 @@ enum class Variant { Disk, Bytes, Text };
 // until end of file, Size bytes or Stop. `begin` runs after the open and may
 // refuse; false and received < Size are failures.
 bool Download(int32_t id, int32_t size, int32_t blockSize, const std::string& name, bool useEx,
-              Variant variant, const std::function<bool()>& begin, const Sink& sink,
-              bool& gaveUp) {
+              Variant variant, const std::function<bool()>& begin, const Sink& sink, bool& gaveUp) {
   gaveUp = false;
   if (!OpenForTransfer(id, name, useEx, false)) {
     ShowError(kOpenReadFailed + name);
@@ -107,8 +107,8 @@ bool Connected() {
 // Sends blocks from `next` (which fills at most blockSize bytes and returns
 // their count, or -1 when the source failed) until `total` bytes went
 // through, the source ends short or Stop.
-bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool useEx,
-            int64_t total, const std::function<int32_t(uint8_t* block)>& next) {
+bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool useEx, int64_t total,
+            const std::function<int32_t(uint8_t* block)>& next) {
   if (!OpenForTransfer(id, remoteName, useEx, true)) {
     ShowError(kOpenWriteFailed + remoteName);
     return false;
@@ -127,7 +127,8 @@ bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool u
       break;
     }
     int32_t w = WriteRemoteFileBlock(id, n, stamp, block.data());
-    while (w < 0 && (ok = AskRepeat(kWriteRetry))) w = WriteRemoteFileBlock(id, n, stamp, block.data());
+    while (w < 0 && (ok = AskRepeat(kWriteRetry)))
+      w = WriteRemoteFileBlock(id, n, stamp, block.data());
     if (!ok) break;
     if (w != n) {
       ShowError(kNoSpace);
@@ -174,8 +175,8 @@ bool DownloadRemoteFileToDisk(int32_t id, int32_t size, int32_t blockSize, const
   return false;
 }
 
-bool DownloadRemoteFileToBytes(int32_t id, int32_t size, int32_t blockSize,
-                               const std::string& name, bool useEx, DPole& data) {
+bool DownloadRemoteFileToBytes(int32_t id, int32_t size, int32_t blockSize, const std::string& name,
+                               bool useEx, DPole& data) {
   if (!Connected() || !BlockSizeFits(blockSize)) return false;
   size_t received = 0;
   bool gaveUp = false;
@@ -261,16 +262,11 @@ bool ReadModuleI2C(int32_t id, int32_t address, uint8_t* buf, int32_t count) {
 }
 
 void FormatModuleName(std::string& s, int32_t address, int32_t type) {
-  static const char* const kTypes[] = {"Tlačítka 10",
-                                       "Tlačítka 6",
-                                       "Tlačítka 2",
-                                       "Klávesnice LED 7 segm.",
-                                       "LED diody RGB",
-                                       "Klávesnice OLED 76x16",
-                                       "Vrch RFID",
-                                       "Klávesnice KX",
-                                       "Vrch Lorvin",
-                                       "Tlačítka KX"};
+  static const char* const kTypes[] = {"Tlačítka 10",   "Tlačítka 6",
+                                       "Tlačítka 2",    "Klávesnice LED 7 segm.",
+                                       "LED diody RGB", "Klávesnice OLED 76x16",
+                                       "Vrch RFID",     "Klávesnice KX",
+                                       "Vrch Lorvin",   "Tlačítka KX"};
   char hex[8];
   std::snprintf(hex, sizeof hex, "%02X", unsigned(address & 0xFF));
   s = std::string("[0x") + hex + "] ";

@@ -52,8 +52,8 @@ bool SafeFile::Open(const std::string& target, bool ownerOnly) {
   const std::string base = BaseOf(target);
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temp_ = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" +
-            std::to_string(++counter);
+    temp_ =
+        dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }

@@ -2,11 +2,11 @@
 // read with the platform's IniFile (case-insensitive names, first duplicate
 // wins, names and values trimmed). Every value is checked here before the bus
 // changes.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <sys/stat.h>
-
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -146,8 +146,7 @@ uint32_t PackedTime(const std::filesystem::path& file) {
 
 // Copies the folder's files and subfolders onto the card, in name order;
 // links are passed over. Empty on success, else what went wrong.
-std::string FillCard(MemoryCard& card, const std::filesystem::path& folder,
-                     const std::string& at) {
+std::string FillCard(MemoryCard& card, const std::filesystem::path& folder, const std::string& at) {
   std::error_code ec;
   std::vector<std::filesystem::directory_entry> entries;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) entries.push_back(e);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "buslink/Crc32.h"
@@ -257,7 +258,8 @@ TEST_F(FilesTest, ModulesAnswerCommandsFiveAndSix) {
   const uint8_t write[] = {18, 0xA5, 0x5A};
   EXPECT_TRUE(WriteModuleI2C(kNewer, write, 3));
   EXPECT_EQ(card.modules[18].writes, (std::vector<Bytes>{{18, 0xA5, 0x5A}}));
-  EXPECT_EQ(SentWith(ccModuleWrite).front(), WithSum({1, kNewer, 255, 10, 0, 5, 18, 0xA5, 0x5A, 0}));
+  EXPECT_EQ(SentWith(ccModuleWrite).front(),
+            WithSum({1, kNewer, 255, 10, 0, 5, 18, 0xA5, 0x5A, 0}));
   uint8_t buf[3] = {};
   ASSERT_TRUE(ReadModuleI2C(kNewer, 18, buf, 3));
   EXPECT_EQ(Bytes(buf, buf + 3), (Bytes{17, 4, 5}));
@@ -277,6 +279,49 @@ TEST_F(FilesTest, ModulesAnswerCommandsFiveAndSix) {
     FormatModuleName(s, n.address, n.type);
     EXPECT_EQ(s, n.text);
   }
+}
+
+TEST_F(FilesTest, FaultsOnTheFirstAnswerAreOutlastedAndUnplugEndsAtOnce) {
+  struct Fault {
+    const char* name;
+    std::function<void(sim::SimBus&)> set;
+  };
+  const Fault faults[] = {
+      {"no answer", [](sim::SimBus& b) { b.DropAnswer(1); }},
+      {"wrong code", [](sim::SimBus& b) { b.WrongAnswerCode(1, 99); }},
+      {"short payload", [](sim::SimBus& b) { b.ShortPayload(1); }},
+      {"wait frame",
+       [](sim::SimBus& b) { b.InjectWaitFrame(kNewer, 150, b.Clock().NowUs() + 500); }},
+  };
+  sim::MemoryCard& card = Newer();
+  card.AddFile("/f.bin", testing::Pattern(300, 5));
+  for (const Fault& f : faults) {
+    f.set(bus);
+    ASSERT_TRUE(OpenRemoteFileEx(kNewer, "/f.bin", 0)) << f.name;
+    f.set(bus);
+    uint8_t buf[96];
+    EXPECT_EQ(ReadRemoteFileBlock(kNewer, 96, 0, buf), 96) << f.name;
+    EXPECT_EQ(Bytes(buf, buf + 96),
+              Bytes(card.File("/f.bin")->begin(), card.File("/f.bin")->begin() + 96))
+        << f.name;
+    f.set(bus);
+    TFileInfos infos;
+    EXPECT_TRUE(ListRemoteDir(kNewer, 3, 0xFF, "*", infos)) << f.name;
+    EXPECT_EQ(infos.size(), 1u) << f.name;
+  }
+  bus.Unplug();
+  AlignToMs();
+  const int64_t t0 = clock.NowMs();
+  uint8_t buf[96];
+  EXPECT_EQ(ReadRemoteFileBlock(kNewer, 96, 1, buf), -1);
+  EXPECT_LT(clock.NowMs() - t0, 50);
+  TFileInfos infos;
+  EXPECT_FALSE(ListRemoteDir(kNewer, 3, 0xFF, "*", infos));
+  EXPECT_LT(clock.NowMs() - t0, 50);
+  uint32_t crc = 0;
+  progress.Show("x");
+  EXPECT_FALSE(ReadRemoteFileCrc(kNewer, 0, "/f.bin", crc));
+  EXPECT_LT(clock.NowMs() - t0, 50);
 }
 
 }  // namespace

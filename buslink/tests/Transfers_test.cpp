@@ -73,8 +73,8 @@ TEST_F(TransfersTest, ThreeHundredBlocksBothWaysOnBothPanels) {
     EXPECT_FALSE(card.FileOpen());
     card.DropBlockAnswer(200);
     DPole back = {1, 2, 3};
-    ASSERT_TRUE(DownloadRemoteFileToBytes(p.id, int32_t(data.size()), p.block, p.name, p.useEx,
-                                          back));
+    ASSERT_TRUE(
+        DownloadRemoteFileToBytes(p.id, int32_t(data.size()), p.block, p.name, p.useEx, back));
     EXPECT_EQ(back, data);
     EXPECT_FALSE(card.FileOpen());
     EXPECT_FALSE(progress.visible);
@@ -159,10 +159,10 @@ TEST_F(TransfersTest, DownloadsBySizeEndOfFileAndAnswers) {
     int questions;
   };
   const Case cases[] = {
-      {200, {}, true, 288, 0},          // stops once Size bytes are in
-      {800, {mbYes}, false, 500, 1},    // shorter: the question, Yes still fails
-      {800, {mbNo}, false, 500, 1},     //   and No
-      {0, {mbYes}, true, 96, 0},        // Size 0 reads one block
+      {200, {}, true, 288, 0},        // stops once Size bytes are in
+      {800, {mbYes}, false, 500, 1},  // shorter: the question, Yes still fails
+      {800, {mbNo}, false, 500, 1},   //   and No
+      {0, {mbYes}, true, 96, 0},      // Size 0 reads one block
   };
   for (const Case& c : cases) {
     ui.messages.clear();
@@ -232,9 +232,11 @@ TEST_F(TransfersTest, UploadFromDiskAndAnEmptyFile) {
   Write(dir / "codes.txt", text);
   Write(dir / "empty.txt", "");
   progress.Show("Nahrávám");
-  ASSERT_TRUE(UploadRemoteFileFromDisk(kNewer, 96, "/codes.txt", (dir / "codes.txt").string(), true));
+  ASSERT_TRUE(
+      UploadRemoteFileFromDisk(kNewer, 96, "/codes.txt", (dir / "codes.txt").string(), true));
   EXPECT_EQ(*card.File("/codes.txt"), Bytes(text.begin(), text.end()));
-  ASSERT_TRUE(UploadRemoteFileFromDisk(kNewer, 96, "/empty.txt", (dir / "empty.txt").string(), true));
+  ASSERT_TRUE(
+      UploadRemoteFileFromDisk(kNewer, 96, "/empty.txt", (dir / "empty.txt").string(), true));
   EXPECT_TRUE(card.File("/empty.txt")->empty());
   EXPECT_EQ(SentWith(ccWriteFile).back()[7], 0) << "one block of 0 bytes";
   // Not a readable file once the remote one is open.

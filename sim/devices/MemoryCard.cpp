@@ -18,8 +18,8 @@ constexpr uint8_t kFindFirst = 30, kFindNext = 31, kChDir = 32, kOpen = 34, kClo
 constexpr uint8_t kRead = 36, kWrite = 37, kErase = 38, kRename = 52, kFindFirstEx = 53;
 constexpr uint8_t kOpenEx = 55, kCurDir = 56, kSeek = 57, kList = 58, kListEntry = 59;
 constexpr uint8_t kCrc = 60, kAppend = 62, kModuleWrite = 5, kModuleRead = 6;
-constexpr size_t kMaxName = 200;      // long names the newer card keeps
-constexpr size_t kMaxBlockData = 246; // what an answer frame can carry
+constexpr size_t kMaxName = 200;       // long names the newer card keeps
+constexpr size_t kMaxBlockData = 246;  // what an answer frame can carry
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -246,9 +246,15 @@ void MemoryCard::ExpectStamp(uint8_t stamp) {
 }
 
 Bytes MemoryCard::AnswerFrame(uint8_t cmd, const Bytes& params, uint8_t sub) const {
-  Bytes f{kConfigAnswer, to_, id_, uint8_t(params.size() + 7), sub, cmd};
-  f.insert(f.end(), params.begin(), params.end());
-  f.push_back(0);  // the bus fills in the sum
+  // The last byte stays 0: the bus fills in the sum.
+  Bytes f(params.size() + 7, 0);
+  f[0] = kConfigAnswer;
+  f[1] = to_;
+  f[2] = id_;
+  f[3] = uint8_t(f.size());
+  f[4] = sub;
+  f[5] = cmd;
+  std::copy(params.begin(), params.end(), f.begin() + 6);
   return f;
 }
 
@@ -273,8 +279,7 @@ Bytes MemoryCard::ShortEntry(uint8_t cmd, const Node* n) const {
 
 // [type, to, ID, n + 19, index, cmd, 7, n, name, 0, attr, size, time, sum];
 // without an entry [type, to, ID, 9, index, cmd, 0, 0, sum].
-Bytes MemoryCard::CountedEntry(uint8_t frameType, uint8_t cmd, uint8_t index,
-                               const Node* n) const {
+Bytes MemoryCard::CountedEntry(uint8_t frameType, uint8_t cmd, uint8_t index, const Node* n) const {
   Bytes p{0, 0};
   if (n) {
     const std::string name = n->name.substr(0, kMaxName);
@@ -534,7 +539,8 @@ bool MemoryCard::OnFrame(SimBus& bus, SimDevice& device, const Bytes& f) {
       for (Node* up = cwd_; ok && up; up = up->parent) ok = up != n;
       if (ok) {
         auto& list = n->parent->children;
-        list.erase(std::find_if(list.begin(), list.end(), [n](const auto& c) { return c.get() == n; }));
+        list.erase(
+            std::find_if(list.begin(), list.end(), [n](const auto& c) { return c.get() == n; }));
         search_.clear();
       }
       status(ok);
@@ -560,8 +566,8 @@ bool MemoryCard::OnFrame(SimBus& bus, SimDevice& device, const Bytes& f) {
     }
     case kSeek: {
       if (f.size() < 11) return true;
-      const uint32_t p = uint32_t(f[6]) | uint32_t(f[7]) << 8 | uint32_t(f[8]) << 16 |
-                         uint32_t(f[9]) << 24;
+      const uint32_t p =
+          uint32_t(f[6]) | uint32_t(f[7]) << 8 | uint32_t(f[8]) << 16 | uint32_t(f[9]) << 24;
       if (open_) {
         pos_ = std::min<size_t>(p, open_->data.size());
         ExpectStamp(0);
@@ -589,8 +595,9 @@ bool MemoryCard::OnFrame(SimBus& bus, SimDevice& device, const Bytes& f) {
       const uint32_t crc = Crc32Bytes(kFileCrc32Start, n->data.data(), n->data.size());
       const int64_t us = bus.deviceAnswerUs + int64_t(crcBaseMs + crcExtraMs) * 1000 +
                          int64_t(n->data.size()) * crcUsPerByte;
-      Send(bus, AnswerFrame(kCrc, {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16),
-                                   uint8_t(crc >> 24)}),
+      Send(bus,
+           AnswerFrame(kCrc,
+                       {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)}),
            us);
       break;
     }
