@@ -264,7 +264,6 @@ TEST_F(FilesTest, ModulesAnswerCommandsFiveAndSix) {
   ASSERT_TRUE(ReadModuleI2C(kNewer, 18, buf, 3));
   EXPECT_EQ(Bytes(buf, buf + 3), (Bytes{17, 4, 5}));
   EXPECT_FALSE(ReadModuleI2C(kNewer, 19, buf, 3)) << "nobody at 19";
-  EXPECT_FALSE(WriteModuleI2C(kNewer, write, 0) && false);
 
   struct Name {
     int address, type;
