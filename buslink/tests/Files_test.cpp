@@ -280,6 +280,57 @@ TEST_F(FilesTest, ModulesAnswerCommandsFiveAndSix) {
   }
 }
 
+TEST_F(FilesTest, SilentPanelTriesAndWaitsPerOperation) {
+  struct Op {
+    const char* name;
+    std::function<void()> run;
+    size_t sends;
+    int64_t waitMs;
+    uint8_t usbFlag;
+  };
+  TFileInfo info;
+  std::string path;
+  const Op ops[] = {
+      {"FindFirst", [&] { FindFirstRemoteFile(info, 70, 3, 0x21, "*.*"); }, 5, 200, 0},
+      {"FindFirstEx", [&] { FindFirstRemoteFileEx(info, 70, 3, 0x21, "*.*"); }, 5, 200, 2},
+      {"FindNext", [&] { FindNextRemoteFile(info, 70); }, 1, 200, 0},
+      {"ChangeDir", [] { ChangeRemoteDir(70, "/LOGS"); }, 5, 200, 0},
+      {"Open", [] { OpenRemoteFile(70, "A.TXT", 'r'); }, 5, 2000, 0},
+      {"OpenEx", [] { OpenRemoteFileEx(70, "a.txt", 0); }, 5, 2000, 2},
+      {"Close", [] { CloseRemoteFile(70); }, 1, 200, 0},
+      {"Erase", [] { EraseRemoteFile(70, "a.txt"); }, 5, 800, 0},
+      {"Rename", [] { RenameRemoteFile(70, "a.txt", "b.txt"); }, 5, 800, 0},
+      {"Seek", [] { SeekRemoteFile(70, 5); }, 5, 200, 7},
+      {"CurrentDir", [&] { ReadRemoteCurrentDir(70, path); }, 5, 200, 7},
+      {"Append", [] { AppendRemoteFile(70, 64, "/x", "y"); }, 5, 200, 7},
+      {"I2C write",
+       [] {
+         const uint8_t d[] = {18, 1};
+         WriteModuleI2C(70, d, 2);
+       },
+       1, 200, 0},
+      {"I2C read",
+       [] {
+         uint8_t b[2];
+         ReadModuleI2C(70, 18, b, 2);
+       },
+       1, 100, 0},
+  };
+  for (const Op& op : ops) {
+    AlignToMs();
+    bus.ClearTrace();
+    const int64_t t0 = clock.NowMs();
+    op.run();
+    const int64_t elapsed = clock.NowMs() - t0;
+    const std::vector<Bytes> sent = CarriedWrites();
+    ASSERT_EQ(sent.size(), op.sends) << op.name;
+    EXPECT_EQ(sent[0][3], op.usbFlag) << op.name;
+    const int64_t expected = int64_t(op.sends) * op.waitMs;
+    EXPECT_GE(elapsed, expected) << op.name;
+    EXPECT_LT(elapsed, expected + 10 * int64_t(op.sends) + 10) << op.name;
+  }
+}
+
 TEST_F(FilesTest, FaultsOnTheFirstAnswerAreOutlastedAndUnplugEndsAtOnce) {
   struct Fault {
     const char* name;
