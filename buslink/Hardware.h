@@ -434,4 +434,138 @@ bool ResetDevice(int32_t id);
 
 // ===== end of device reset
 
+// ===== Memory-card files over the bus, file transfers and I2C modules
+// (HardwareFiles.cpp, HardwareTransfers.cpp)
+
+// Days since 30 Dec 1899, the time of day as the fraction; local time.
+using TDateTime = double;
+
+// One file or directory entry as the device reports it.
+struct TFileInfo {
+  std::string Name;
+  uint8_t Attr = 0;  // FAT attribute bits; 0x10 marks a directory
+  uint32_t Size = 0;
+  TDateTime Time = 0;
+};
+using TFileInfos = std::vector<TFileInfo>;
+
+// Commands of the remote file system (byte 5) and their answers.
+constexpr uint8_t ccFindFirstFile = 30;
+constexpr uint8_t ccFindNextFile = 31;
+constexpr uint8_t ccChangeDir = 32;
+constexpr uint8_t ccOpenFile = 34;
+constexpr uint8_t ccCloseFile = 35;
+constexpr uint8_t ccReadFile = 36;
+constexpr uint8_t ccWriteFile = 37;
+constexpr uint8_t ccEraseFile = 38;
+constexpr uint8_t ccRenameFile = 52;
+constexpr uint8_t caFindFirstFileEx = 53;
+constexpr uint8_t ccOpenFileEx = 55;
+constexpr uint8_t ccCurrentDir = 56;
+constexpr uint8_t ccSeekFile = 57;
+constexpr uint8_t ccListDir = 58;
+constexpr uint8_t ccListEntry = 59;
+constexpr uint8_t ccFileCrc = 60;
+constexpr uint8_t ccAppendFile = 62;
+// I2C modules hanging on a panel.
+constexpr uint8_t ccModuleWrite = 5;
+constexpr uint8_t ccModuleRead = 6;
+
+// Largest block of a write request (and of the transfers): its frame counts
+// 9 bytes more and must fit kMaxBusFrame.
+constexpr int32_t kMaxFileBlock = kMaxBusFrame - 9;  // 242
+// The mask FindFirstRemoteFile sends is cut to this many characters.
+constexpr int32_t kShortMaskChars = 12;
+
+// Every request that would not fit kMaxBusFrame (a long name, mask, path,
+// block or chunk) fails with nothing sent. No operation here shows a message.
+//
+// Info.Name is empty when nothing (more) matched or nothing answered. The
+// older panels' answer (30) leaves the fields it does not carry as they were.
+void FindFirstRemoteFile(TFileInfo& info, int32_t id, int32_t mode, int32_t attr,
+                         const std::string& mask);
+void FindFirstRemoteFileEx(TFileInfo& info, int32_t id, int32_t mode, int32_t attr,
+                           const std::string& mask);
+void FindNextRemoteFile(TFileInfo& info, int32_t id);
+bool ChangeRemoteDir(int32_t id, const std::string& path);
+// Mode 'r' (114) or 'w' (119).
+bool OpenRemoteFile(int32_t id, const std::string& name, char mode);
+// Mode 0 to read, 1 to write.
+bool OpenRemoteFileEx(int32_t id, const std::string& name, int32_t mode);
+bool CloseRemoteFile(int32_t id);
+// Bytes received into buf (which holds `size` bytes; 0 = end of file),
+// -1000 - the expected stamp on a stamp error, -1 without answer. An answer
+// announcing more bytes than asked or than its frame holds is dropped.
+int32_t ReadRemoteFileBlock(int32_t id, int32_t size, uint8_t stamp, uint8_t* buf);
+// Bytes the panel wrote, -1000 - the expected stamp, -1 without answer,
+// stTooLong (nothing sent) for a block over kMaxFileBlock.
+int32_t WriteRemoteFileBlock(int32_t id, int32_t len, uint8_t stamp, const uint8_t* data);
+bool EraseRemoteFile(int32_t id, const std::string& name);
+bool RenameRemoteFile(int32_t id, const std::string& oldName, const std::string& newName);
+bool SeekRemoteFile(int32_t id, uint32_t position);
+bool ReadRemoteCurrentDir(int32_t id, std::string& path);
+// True when a complete listing arrived; a gap in its indices repeats it, up
+// to 5 listings; on false `infos` is empty.
+bool ListRemoteDir(int32_t id, int32_t mode, int32_t attr, const std::string& mask,
+                   TFileInfos& infos);
+// Waits for the panel's checksum on the progress window ("Počítám CRC"),
+// timeoutMs / 200 silent waits of 200 ms at most; Stop gives false.
+bool ReadRemoteFileCrc(int32_t id, int32_t timeoutMs, const std::string& name, uint32_t& crc);
+// Appends text and a line feed in chunks of chunkSize (1..kMaxFileBlock).
+bool AppendRemoteFile(int32_t id, int32_t chunkSize, const std::string& name,
+                      const std::string& text);
+
+// --- decoders of the answers, bounded by the frame's length byte (frame[3]);
+// `frame` holds at least that many bytes and at least 4.
+// Counted layout (answers 53 and 59): fields not carried become 0.
+void DecodeFileInfo(TFileInfo& info, const uint8_t* frame);
+// Short layout (answers 30 and 31): fields not carried keep their values.
+void DecodeShortFileInfo(TFileInfo& info, const uint8_t* frame);
+// The packed FAT date-time (date in the upper 16 bits); false, `time`
+// untouched, when it is no valid date and time.
+bool PackedToDateTime(uint32_t packed, TDateTime& time);
+// A listing being collected from its answer frames.
+struct RemoteListing {
+  TFileInfos infos;
+  int32_t next = 0;       // the index the next frame should carry
+  bool mismatch = false;  // a frame came with another index
+};
+// Takes one frame of type 1 from the panel; true when it ended the listing
+// (complete when `mismatch` stayed false). Other commands are passed over.
+bool TakeListingFrame(RemoteListing& listing, const uint8_t* frame);
+
+// --- transfers between the disk or memory and a remote file, on the progress
+// window (gauge by SetTransferGauge, Stop between blocks), with the Czech
+// messages and Yes/No questions of a failed block. The remote file is closed
+// on every path once it was opened. useEx opens with command 55 (stamps from
+// 0), else with 34 (stamps from 1). blockSize is 1..kMaxFileBlock; outside
+// it a transfer fails silently with nothing sent.
+//
+// Writes LocalDir + the last component of `name` ("\" and "/" both
+// separate) through SafeFile: a failed or stopped download keeps an older
+// file of that name. An empty last component, "." or ".." gives "Chyba při
+// zápisu na disk" before the remote file is opened.
+bool DownloadRemoteFileToDisk(int32_t id, int32_t size, int32_t blockSize, const std::string& name,
+                              const std::string& localDir, bool useEx);
+// Data holds the bytes received (untouched when no block arrived).
+bool DownloadRemoteFileToBytes(int32_t id, int32_t size, int32_t blockSize, const std::string& name,
+                               bool useEx, DPole& data);
+// Leaves showing the progress window to the caller.
+std::string DownloadRemoteFileToString(int32_t id, int32_t size, int32_t blockSize,
+                                       const std::string& name, bool useEx, bool& failed);
+bool UploadRemoteFileFromDisk(int32_t id, int32_t blockSize, const std::string& remoteName,
+                              const std::string& localPath, bool useEx);
+bool UploadRemoteFileFromBytes(int32_t id, int32_t blockSize, const std::string& remoteName,
+                               bool useEx, const DPole& data);
+
+// --- I2C modules: data[0] is the module's address, the rest the bytes to
+// write (len bytes in all). True when the device acknowledged (code 7).
+bool WriteModuleI2C(int32_t id, const uint8_t* data, int32_t len);
+// Count bytes of the module at `address` into buf.
+bool ReadModuleI2C(int32_t id, int32_t address, uint8_t* buf, int32_t count);
+// "[0xAA] " + the module's name by its address, else by its type.
+void FormatModuleName(std::string& s, int32_t address, int32_t type);
+
+// ===== end of memory-card files and modules
+
 }  // namespace vemo

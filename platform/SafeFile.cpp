@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -11,21 +12,34 @@ namespace vemo {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(w);
-  }
-  return true;
+// The folder part of `path` with its slash, "./" when there is none.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-// The file a save replaces: the target of a symbolic link, else `path`.
-std::string SaveTarget(const std::string& path) {
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A target may be replaced when its folder exists and is not read-only, and
+// the target is missing, or a file or link that is not read-only.
+bool MayReplace(const std::string& path) {
+  struct stat dirSt {};
+  const std::string dir = FolderOf(path);
+  if (::stat(dir.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode) || SafeFile::IsReadOnly(dir))
+    return false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode)) return false;
+  if (S_ISLNK(st.st_mode)) return true;
+  return !SafeFile::IsReadOnly(path);
+}
+
+// The file a save of the user's own file replaces: the target of a symbolic
+// link, else `path`.
+std::string LinkTarget(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -37,58 +51,94 @@ std::string SaveTarget(const std::string& path) {
   return path;
 }
 
-// A file or folder marked read-only by its bits, or one this process may not
-// write.
-bool ReadOnly(const std::string& file, const struct stat& st) {
-  return (st.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0;
-}
-
 }  // namespace
 
-bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOnly) {
-  const std::string target = SaveTarget(path);
+bool SafeFile::IsReadOnly(const std::string& path) {
   struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && (S_ISDIR(st.st_mode) || ReadOnly(target, st))) return false;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
 
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (base.empty()) return false;
-  struct stat dirSt {};
-  if (::stat(dir.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode) || ReadOnly(dir, dirSt))
-    return false;
+SafeFile::~SafeFile() {
+  Discard();
+}
 
-  static unsigned counter = 0;
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + (slash == std::string::npos ? "/" : "") + "." + base + ".tmp" +
-          std::to_string(::getpid()) + "_" + std::to_string(++counter);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+bool SafeFile::Open(const std::string& target, bool ownerOnly) {
+  Discard();
+  if (target.empty() || target.back() == '/' || !MayReplace(target)) return false;
+  const std::string dir = FolderOf(target);
+  const std::string base = BaseOf(target);
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temp_ =
+        dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return false;
-
-  bool ok = true;
+  if (fd_ < 0) {
+    temp_.clear();
+    return false;
+  }
+  target_ = target;
+  failed_ = false;
+  struct stat st {};
   if (ownerOnly) {
-    ok = ::fchmod(fd, 0600) == 0;
-  } else if (exists) {
-    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    failed_ = ::fchmod(fd_, 0600) != 0;
+  } else if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    failed_ = ::fchmod(fd_, st.st_mode & 07777) != 0;
   }
-  ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+  if (failed_) Discard();
+  return IsOpen();
+}
+
+bool SafeFile::Write(const void* data, size_t count) {
+  if (!IsOpen() || failed_) return false;
+  const auto* p = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t w = ::write(fd_, p + done, count - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      return false;
+    }
+    done += size_t(w);
+  }
+  return true;
+}
+
+bool SafeFile::Commit() {
+  if (!IsOpen()) return false;
+  bool ok = !failed_ && ::fsync(fd_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  // Checked again: the target may have turned read-only while we wrote.
+  ok = ok && MayReplace(target_) && ::rename(temp_.c_str(), target_.c_str()) == 0;
   if (!ok) {
-    ::unlink(tmp.c_str());
+    ::unlink(temp_.c_str());
+    temp_.clear();
     return false;
   }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  temp_.clear();
+  const int dfd = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
   return true;
+}
+
+void SafeFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOnly) {
+  SafeFile file;
+  return file.Open(LinkTarget(path), ownerOnly) && file.Write(data.data(), data.size()) &&
+         file.Commit();
 }
 
 }  // namespace vemo

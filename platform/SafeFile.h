@@ -1,22 +1,62 @@
-// Saving a whole file so that a failed or interrupted save never costs the
-// old one: the data goes into a temporary file beside the target, which is
-// renamed over it once it is complete.
+// Writing a file so that a failed or stopped write never harms the old one:
+// the bytes go to a temporary file beside the target, which Commit() renames
+// over the target. Until then the target is untouched; a SafeFile destroyed
+// without Commit() removes its temporary file.
+//
+// Rules:
+// - A target that is a directory, or that is marked read-only (its owner has
+//   no write permission, or this process may not write it), is never
+//   replaced: Open() and Commit() fail. So is a target in a missing or
+//   read-only folder. The bits are checked directly, so this holds for root
+//   as well.
+// - A link at the target path is replaced by the new file, not followed, so
+//   a file named by a device stays in the folder that was named.
+//   SaveFileSafely, for the user's own files, follows the link instead.
+// - The new file has owner-only permissions (0600) when asked; otherwise it
+//   keeps the mode of the file it replaces, and a new file gets 0666 less
+//   the umask.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace vemo {
 
-// Writes `data` as the whole contents of `path` (a symbolic link's target is
-// replaced, not the link). `ownerOnly` gives the file 0600 (it holds
-// passwords or code tables); otherwise an existing file keeps its
-// permissions. False, with the old file as it was and no temporary file
-// left, when the folder is missing, the target is a folder, or writing
-// fails, and also when the file or its folder is marked read-only: its owner
-// has no write permission, or this process may not write it. The permission
-// bits are looked at directly, so the rule holds also for a process whose
-// rights would let it write anyway (root).
+class SafeFile {
+ public:
+  SafeFile() = default;
+  ~SafeFile();
+  SafeFile(const SafeFile&) = delete;
+  SafeFile& operator=(const SafeFile&) = delete;
+
+  // Creates the temporary file for `target`; false when that is not possible
+  // or the target may not be replaced (see above).
+  bool Open(const std::string& target, bool ownerOnly = false);
+  // Appends bytes; false (and every later Commit() fails) when the write failed.
+  bool Write(const void* data, size_t count);
+  // Flushes the bytes to the disk and renames the temporary file over the
+  // target. False, with the target as it was, on any failure.
+  bool Commit();
+  // Removes the temporary file; the target stays as it was.
+  void Discard();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Target() const { return target_; }
+
+  // True when the file or folder at `path` exists and is marked read-only.
+  static bool IsReadOnly(const std::string& path);
+
+ private:
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+// Writes `data` as the whole contents of `path` through a SafeFile (a
+// symbolic link's target is replaced, not the link). False, with the old
+// file as it was, under the rules above or when writing fails.
 bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOnly);
 
 }  // namespace vemo

@@ -20,6 +20,7 @@ namespace vemo::sim {
 using Bytes = std::vector<uint8_t>;
 
 class SimBus;
+class MemoryCard;
 
 // One device on the bus. Families derive from it as they land.
 class SimDevice {
@@ -46,6 +47,9 @@ class SimDevice {
   uint8_t listAnswerLength = 13;
   std::array<uint8_t, 4> listInfo{};
   int listRequests = 0;  // list requests received
+  // A memory card with its remote file system and I2C modules
+  // (devices/MemoryCard.h); its commands work in either mode.
+  std::shared_ptr<MemoryCard> card;
   // A bus frame with a good checksum addressed to this ID or to 0 (broadcast).
   // The default answers the type request (Config 9 -> ConfigAnswer 10).
   virtual void OnFrame(SimBus& bus, const Bytes& frame);

@@ -2,15 +2,21 @@
 // read with the platform's IniFile (case-insensitive names, first duplicate
 // wins, names and values trimmed). Every value is checked here before the bus
 // changes.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/IniFile.h"
 #include "sim/SimBus.h"
 #include "sim/devices/HandsetDevice.h"
+#include "sim/devices/MemoryCard.h"
 #include "sim/devices/MemoryDevice.h"
 
 namespace vemo::sim {
@@ -127,7 +133,46 @@ struct DeviceEntry {
   bool hasEeprom = false, hasFlash = false;
   Bytes eeprom, flash;
   bool handsetLifted = false;
+  std::shared_ptr<MemoryCard> card;
 };
+
+// The file's modification time as the card keeps it (FAT, local time).
+uint32_t PackedTime(const std::filesystem::path& file) {
+  struct stat st {};
+  std::tm t{};
+  if (::stat(file.c_str(), &st) != 0 || !localtime_r(&st.st_mtime, &t) || t.tm_year < 80)
+    return MemoryCard::kDefaultTime;
+  return uint32_t(t.tm_year - 80) << 25 | uint32_t(t.tm_mon + 1) << 21 | uint32_t(t.tm_mday) << 16 |
+         uint32_t(t.tm_hour) << 11 | uint32_t(t.tm_min) << 5 | uint32_t(t.tm_sec / 2);
+}
+
+// Copies the folder's files and subfolders onto the card, in name order;
+// links are passed over. Empty on success, else what went wrong.
+std::string FillCard(MemoryCard& card, const std::filesystem::path& folder, const std::string& at) {
+  std::error_code ec;
+  std::vector<std::filesystem::directory_entry> entries;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) entries.push_back(e);
+  if (ec) return "složku karty nelze přečíst: " + folder.string();
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  for (const auto& e : entries) {
+    const std::string name = e.path().filename().string();
+    const std::string path = at + card.Separator() + name;
+    if (e.is_symlink(ec)) continue;
+    if (e.is_directory(ec)) {
+      if (!card.AddDir(path)) return "jméno není pro kartu platné: " + name;
+      if (std::string err = FillCard(card, e.path(), path); !err.empty()) return err;
+    } else if (e.is_regular_file(ec)) {
+      if (card.UsedBytes() + e.file_size(ec) > card.capacity) return "soubory se na kartu nevejdou";
+      std::ifstream in(e.path(), std::ios::binary);
+      Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!in.good() && !in.eof()) return "soubor karty nelze přečíst: " + name;
+      if (!card.AddFile(path, std::move(data), PackedTime(e.path())))
+        return "jméno není pro kartu platné: " + name;
+    }
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -188,6 +233,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       DeviceEntry d;
       d.section = section;
       bool hasId = false, hasType = false;
+      std::filesystem::path cardFolder;
       for (const std::string& key : ini.ReadSection(section)) {
         const std::string value = ini.ReadString(section, key, "");
         const std::string k = Lower(key);
@@ -211,6 +257,13 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "password") {
           d.password = value;
           d.hasPassword = true;
+        } else if (k == "card") {
+          // A folder beside the bus file fills the card, in memory.
+          std::filesystem::path folder(value);
+          if (folder.is_relative()) folder = std::filesystem::path(path).parent_path() / folder;
+          if (value.empty() || !std::filesystem::is_directory(folder, ec))
+            return fail(section, "složka karty neexistuje: " + value);
+          cardFolder = folder;
         } else if (k == "eeprom" || k == "flash") {
           Bytes& data = k == "eeprom" ? d.eeprom : d.flash;
           if (!ParseBytes(value, data))
@@ -225,6 +278,11 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         }
       }
       if (!hasId || !hasType) return fail(section, "chybí ID nebo Type");
+      if (!cardFolder.empty()) {
+        d.card = std::make_shared<MemoryCard>(MemoryCard::KindForType(d.type));
+        if (std::string err = FillCard(*d.card, cardFolder, ""); !err.empty())
+          return fail(section, err);
+      }
       entries.push_back(std::move(d));
     } else {
       return fail("", "neznámá sekce [" + section + "]");
@@ -261,6 +319,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       if (!h) return fail(d.section, "zařízení tohoto typu nemá sluchátko");
       h->handsetLifted = true;
     }
+    if (d.card) dev->card = d.card;
     devices.push_back(std::move(dev));
   }
 

@@ -6,6 +6,7 @@
 
 #include "buslink/DeviceConstants.h"
 #include "sim/SimBus.h"
+#include "sim/devices/MemoryCard.h"
 
 namespace vemo::sim {
 
@@ -67,6 +68,7 @@ void SimDevice::Receive(SimBus& bus, const Bytes& f) {
     return;
   }
   if (f[0] == kConfig && f.size() >= 7 && NeedsConfigMode(f[5]) && !configMode) return;
+  if (card && card->OnFrame(bus, *this, f)) return;
   OnFrame(bus, f);
 }
 

@@ -1,0 +1,76 @@
+// Downloading a 64 KiB file from the newer panel's memory card in 96-byte
+// blocks through the whole stack, on the virtual clock. Reported beside the
+// virtual time: the wire minimum of the same exchanges (the open, every block
+// request and its answer, the close: each byte's serial time on USB and on
+// the bus, the panel's answer time and the USB latency along the critical
+// path), their ratio, and the CPU per block (program and in-process
+// simulator).
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSetup.h"
+#include "bench/BenchWire.h"
+#include "buslink/Hardware.h"
+#include "sim/devices/MemoryCard.h"
+
+namespace {
+
+using namespace vemo;
+using bench::CpuUs;
+using bench::ExchangeMinimumUs;
+
+constexpr int kPanel = 60;
+constexpr int32_t kFileSize = 64 * 1024;
+constexpr int32_t kBlock = 96;
+
+// The answer each request of the download gets: a block of data, or a status.
+int64_t WireMinimumUs(const sim::SimBus& bus, size_t first) {
+  int64_t total = 0;
+  int32_t left = kFileSize;
+  const auto& sent = bus.SentOnBus();
+  for (size_t i = first; i < sent.size(); ++i) {
+    const auto& f = sent[i];
+    int answer = 8;  // open and close: [7, 255, ID, 8, 0, cmd, status, sum]
+    if (f[5] == ccReadFile) {
+      const int m = std::min(left, f[7] + 0);
+      left -= m;
+      answer = m + 9;
+    }
+    total += ExchangeMinimumUs(bus, int(f.size()), answer);
+  }
+  return total;
+}
+
+void BM_DownloadCardFile64K(benchmark::State& state) {
+  bench::VirtualSetup s;
+  sim::SimDevice& panel = s.bus.AddGeneric(kPanel, 65);
+  panel.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Newer);
+  sim::Bytes data(kFileSize);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 31 + i / 256);
+  panel.card->AddFile("/LOGS/Access.log", data);
+  double virtualUs = 0, wireUs = 0, cpuUs = 0;
+  const int blocks = (kFileSize + kBlock - 1) / kBlock;
+  for (auto _ : state) {
+    s.progress.Show("");
+    const size_t first = s.bus.SentOnBus().size();
+    const int64_t t0 = s.clock.NowUs();
+    const double c0 = CpuUs();
+    DPole got;
+    if (!DownloadRemoteFileToBytes(kPanel, kFileSize, kBlock, "/LOGS/Access.log", true, got) ||
+        got != data)
+      state.SkipWithError("download failed");
+    cpuUs += CpuUs() - c0;
+    virtualUs += double(s.clock.NowUs() - t0);
+    wireUs += double(WireMinimumUs(s.bus, first));
+    s.bus.ClearTrace();
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / n / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / wireUs;
+  state.counters["cpu_us_per_block"] = cpuUs / n / blocks;
+}
+BENCHMARK(BM_DownloadCardFile64K)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

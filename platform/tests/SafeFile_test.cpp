@@ -1,0 +1,119 @@
+// Writes through a temporary file: the old file survives every failure, a
+// read-only one is never replaced (also for root), links are not followed.
+#include "platform/SafeFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace vemo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SafeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) / ("safefile_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Write(const fs::path& p, const std::string& s) {
+    std::ofstream(p, std::ios::binary) << s;
+  }
+  static unsigned Mode(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+  }
+  size_t Entries() const {
+    return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+  }
+  fs::path dir;
+};
+
+TEST_F(SafeFileTest, CommitReplacesAndKeepsTheMode) {
+  const fs::path target = dir / "a.txt";
+  Write(target, "old");
+  ::chmod(target.c_str(), 0640);
+  SafeFile f;
+  ASSERT_TRUE(f.Open(target.string()));
+  ASSERT_TRUE(f.Write("new", 3));
+  EXPECT_EQ(Read(target), "old") << "untouched until the commit";
+  ASSERT_TRUE(f.Commit());
+  EXPECT_EQ(Read(target), "new");
+  EXPECT_EQ(Mode(target), 0640u);
+  EXPECT_EQ(Entries(), 1u);
+
+  SafeFile secret;
+  ASSERT_TRUE(secret.Open((dir / "p.ini").string(), true));
+  ASSERT_TRUE(secret.Commit());
+  EXPECT_EQ(Mode(dir / "p.ini"), 0600u);
+}
+
+TEST_F(SafeFileTest, WithoutCommitTheOldFileStays) {
+  const fs::path target = dir / "a.txt";
+  Write(target, "old");
+  {
+    SafeFile f;
+    ASSERT_TRUE(f.Open(target.string()));
+    f.Write("partial", 7);
+  }
+  EXPECT_EQ(Read(target), "old");
+  SafeFile g;
+  ASSERT_TRUE(g.Open(target.string()));
+  g.Discard();
+  EXPECT_FALSE(g.Commit());
+  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(Entries(), 1u) << "no temporary file left";
+}
+
+TEST_F(SafeFileTest, ReadOnlyTargetsAndFoldersAreNotReplaced) {
+  const fs::path target = dir / "ro.txt";
+  Write(target, "old");
+  ::chmod(target.c_str(), 0444);
+  EXPECT_TRUE(SafeFile::IsReadOnly(target.string()));
+  SafeFile f;
+  EXPECT_FALSE(f.Open(target.string()));
+
+  // Turned read-only while written.
+  ::chmod(target.c_str(), 0644);
+  EXPECT_FALSE(SafeFile::IsReadOnly(target.string()));
+  ASSERT_TRUE(f.Open(target.string()));
+  f.Write("new", 3);
+  ::chmod(target.c_str(), 0400);
+  EXPECT_FALSE(f.Commit());
+  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(Entries(), 1u);
+
+  fs::create_directory(dir / "sub");
+  EXPECT_FALSE(f.Open((dir / "sub").string()));
+  EXPECT_FALSE(f.Open((dir / "missing" / "x").string()));
+  EXPECT_FALSE(f.Open(""));
+}
+
+TEST_F(SafeFileTest, ALinkIsReplacedNotFollowed) {
+  const fs::path outside = dir / "outside.txt";
+  Write(outside, "keep");
+  fs::create_directory(dir / "in");
+  fs::create_symlink(outside, dir / "in" / "x");
+  SafeFile f;
+  ASSERT_TRUE(f.Open((dir / "in" / "x").string()));
+  f.Write("data", 4);
+  ASSERT_TRUE(f.Commit());
+  EXPECT_EQ(Read(outside), "keep");
+  EXPECT_FALSE(fs::is_symlink(dir / "in" / "x"));
+  EXPECT_EQ(Read(dir / "in" / "x"), "data");
+}
+
+}  // namespace
+}  // namespace vemo
