@@ -96,13 +96,14 @@ TEST_F(TelefonRoadTest, ScanReadEditWriteReadBackSaveOpenAndHwId) {
   EXPECT_EQ(telefon->VyzvaneniEdit->text(), "45");
   shots.Grab(*form, "reopened");
 
-  // HW-ID from phone 40: the phone whose handset is lifted (41) takes 50.
-  telefon->IDEdit->setText("50");
+  // HW-ID from phone 40: the phone whose handset is lifted (41) takes 45,
+  // a free ID of the phones' range.
+  telefon->IDEdit->setText("45");
   ui.answers = {mbYes};
   telefon->HWIDButtonClick();
   EXPECT_EQ(bus.Find(41), nullptr);
-  ASSERT_NE(bus.Find(50), nullptr);
-  const int added = IndexOf(50);
+  ASSERT_NE(bus.Find(45), nullptr);
+  const int added = IndexOf(45);
   ASSERT_GE(added, 0);
   EXPECT_EQ(Devices()[size_t(added)].Typ, 9);
   EXPECT_EQ(Devices()[size_t(added)].Record<TTelefon>()->DobaVyzvaneni, 45);
