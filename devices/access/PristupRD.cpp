@@ -204,15 +204,15 @@ int AccessGrid::AddCard(const std::string& code, int32_t idBrany) {
   return -1;
 }
 
-bool AccessGrid::GeneratePasswords(const std::string& countText, int32_t maxPocet,
-                                   int32_t idBrany) {
+AccessGrid::Generated AccessGrid::GeneratePasswords(const std::string& countText, int32_t maxPocet,
+                                                    int32_t idBrany) {
   int32_t n = 0;
-  if (!TryStrToInt(countText, n) || n < 1 || n > maxPocet) return false;
+  if (!TryStrToInt(countText, n) || n < 1 || n > maxPocet) return Generated::Refused;
   std::vector<AccessRow> made;
   made.reserve(size_t(n));
   for (int32_t r = 1; r <= n; ++r) {
     std::string digits;
-    if (!RandomDigits(r <= 2 ? 6 : 4, digits)) return false;
+    if (!RandomDigits(r <= 2 ? 6 : 4, digits)) return Generated::NoRandom;
     if (r <= 2) {
       made.push_back(MakeRow(r == 1 ? "Master heslo" : "Heslo", digits, "0", idBrany));
     } else {
@@ -222,7 +222,7 @@ bool AccessGrid::GeneratePasswords(const std::string& countText, int32_t maxPoce
     }
   }
   rows = std::move(made);
-  return true;
+  return Generated::Done;
 }
 
 bool AccessGrid::MoveUp(int row) {

@@ -91,10 +91,11 @@ class AccessGrid {
   // appending it.
   int AddCard(const std::string& code, int32_t idBrany);
   int FindCode(const std::string& code) const;
-  // "Hesla": `countText` random passwords replacing the rows. False, with
-  // nothing changed, for a count that is no integer or outside 1..maxPocet,
-  // or when the system's random source fails.
-  bool GeneratePasswords(const std::string& countText, int32_t maxPocet, int32_t idBrany);
+  // "Hesla": `countText` random passwords replacing the rows. Nothing
+  // changes for a count that is no integer or outside 1..maxPocet, or when
+  // the system's random source fails.
+  enum class Generated { Done, Refused, NoRandom };
+  Generated GeneratePasswords(const std::string& countText, int32_t maxPocet, int32_t idBrany);
 
   bool MoveUp(int row);
   bool MoveDown(int row);

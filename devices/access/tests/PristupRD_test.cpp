@@ -85,10 +85,10 @@ TEST_F(PristupRDTest, AddStopsAtMaxPocet) {
 TEST_F(PristupRDTest, PasswordsAreGeneratedFromTheSystemSource) {
   grid.rows = {Row("Karta", "00000A1B2C")};
   for (const char* refused : {"0", "abc", "17", "", "-2"}) {
-    EXPECT_FALSE(grid.GeneratePasswords(refused, 16, 50)) << refused;
+    EXPECT_EQ(grid.GeneratePasswords(refused, 16, 50), AccessGrid::Generated::Refused) << refused;
     EXPECT_EQ(grid.Count(), 1);
   }
-  ASSERT_TRUE(grid.GeneratePasswords("5", 16, 50));
+  ASSERT_EQ(grid.GeneratePasswords("5", 16, 50), AccessGrid::Generated::Done);
   ASSERT_EQ(grid.Count(), 5);
   EXPECT_EQ(grid.rows[0][acTyp], "Master heslo");
   EXPECT_EQ(grid.rows[1][acTyp], "Heslo");
@@ -112,7 +112,7 @@ TEST_F(PristupRDTest, PasswordsAreGeneratedFromTheSystemSource) {
     for (size_t i = 0; i < n; ++i) out[i] = i % 2 ? 255 : uint8_t(i / 2 % 250);
     return true;
   });
-  ASSERT_TRUE(grid.GeneratePasswords("260", 1024, 7));
+  ASSERT_EQ(grid.GeneratePasswords("260", 1024, 7), AccessGrid::Generated::Done);
   EXPECT_EQ(grid.rows[0][acHwKod], "012345");
   EXPECT_EQ(grid.rows[101][acHwKod].substr(0, 2), "00");
   EXPECT_EQ(grid.rows[111][acHwKod].substr(0, 2), "10");
@@ -120,12 +120,12 @@ TEST_F(PristupRDTest, PasswordsAreGeneratedFromTheSystemSource) {
   EXPECT_EQ(grid.rows[259][acInfo], "2");
   // A failing source changes nothing.
   SetRandomSource([](uint8_t*, size_t) { return false; });
-  EXPECT_FALSE(grid.GeneratePasswords("3", 16, 50));
+  EXPECT_EQ(grid.GeneratePasswords("3", 16, 50), AccessGrid::Generated::NoRandom);
   EXPECT_EQ(grid.Count(), 260);
 }
 
 TEST_F(PristupRDTest, RandomDigitsAreUniform) {
-  ASSERT_TRUE(grid.GeneratePasswords("1000", 1024, 1));
+  ASSERT_EQ(grid.GeneratePasswords("1000", 1024, 1), AccessGrid::Generated::Done);
   int counts[10] = {};
   for (const AccessRow& r : grid.rows)
     for (char c : r[acHwKod].substr(2)) ++counts[c - '0'];
