@@ -194,7 +194,8 @@ class SimBus {
   // BufferCapacity, Firmware (d.m.yyyy, the configurator's), ComparatorSetting
   // (the v2 setting byte), LineD (volts); [Device<n>] ID, Type, Firmware
   // (d.m.yyyy, or "none" for a device that does not report it), Password,
-  // EEPROM and FLASH (hexadecimal bytes from address 0). Numbers are decimal or
+  // EEPROM and FLASH (hexadecimal bytes from address 0), Card (the 5 bytes
+  // of a card held to its reader). Numbers are decimal or
   // hex with $ or 0x. On failure nothing changes and `error` holds a Czech text
   // for the user.
   bool LoadBusFile(const std::string& path, std::string& error);

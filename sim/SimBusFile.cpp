@@ -125,6 +125,7 @@ struct DeviceEntry {
   std::string password;
   bool hasEeprom = false, hasFlash = false;
   Bytes eeprom, flash;
+  Bytes card;  // a presented card, 5 bytes
 };
 
 }  // namespace
@@ -214,6 +215,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           if (!ParseBytes(value, data))
             return fail(section, "chybná data paměti " + key + " (šestnáctkové bajty)");
           (k == "eeprom" ? d.hasEeprom : d.hasFlash) = true;
+        } else if (k == "card") {
+          if (!ParseBytes(value, d.card) || d.card.size() != 5)
+            return fail(section, "chybná karta (5 šestnáctkových bajtů)");
         } else {
           return fail(section, "neznámá položka " + key);
         }
@@ -248,6 +252,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     }
     if (d.noDate) dev->fwDateSupported = false;
     if (d.hasPassword) dev->password = d.password;
+    dev->presentedCard = d.card;
     devices.push_back(std::move(dev));
   }
 
