@@ -495,8 +495,11 @@ bool TPristupRDForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TPristupRDForm::PrintList(QPagedPaintDevice& device) {
   QPainter p(&device);
-  const int w = device.width();
-  const int h = device.height();
+  PaintPages(p, device, device.width(), device.height(), [&device] { device.newPage(); });
+}
+
+void TPristupRDForm::PaintPages(QPainter& p, QPaintDevice& device, int w, int h,
+                                const std::function<void()>& newPage) {
   QFont titleFont("FreeSans");
   titleFont.setPointSize(20);
   QFont rowFont("FreeSans");
@@ -529,7 +532,7 @@ void TPristupRDForm::PrintList(QPagedPaintDevice& device) {
     y += step;
     if (r[acTyp].find("Master") != std::string::npos) y += step;
     if (y > h - 3 * rowI && i + 1 < grid_.rows.size()) {
-      device.newPage();
+      newPage();
       header();
     }
   }

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "buslink/QtPlacedDialog.h"
@@ -76,6 +77,9 @@ class TPristupRDForm : public PlacedDialog {
   void ShowAccessList();
   // Paints the list on `device` (a printer), page by page.
   void PrintList(QPagedPaintDevice& device);
+  // The same on any device of w x h pixels; `newPage` starts the next page.
+  void PaintPages(QPainter& p, QPaintDevice& device, int w, int h,
+                  const std::function<void()>& newPage);
 
   AccessGrid& Grid() { return grid_; }
   // The selected data row and column, -1 when none.

@@ -60,7 +60,8 @@ TEST(SimBusFileTest, FactoryMakesTheDevices) {
   if (!src) GTEST_SKIP() << "VEMO_SOURCE_DIR not set (run through ctest)";
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(std::string(src) + "/data/sim/demo.ini", err)) << err;
-  EXPECT_EQ(made, (std::vector<std::pair<int, int>>{{10, 31}, {20, 19}, {30, 28}, {1, 6}, {12, 31}}));
+  EXPECT_EQ(made,
+            (std::vector<std::pair<int, int>>{{10, 31}, {20, 19}, {30, 28}, {1, 6}, {12, 31}}));
   EXPECT_NE(bus.Find(1), nullptr) << "no factory device: a generic one";
 }
 
