@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,7 +126,9 @@ class AccessGrid {
 // "Přiložená": the card presented to the panel `idZarizeni` (after
 // configuration mode on `idBrany`) or to the USB RFID reader, added to the
 // grid. Returns the row to select (the new one, or the one that already held
-// the card) or -1; tells the user what failed.
-int AddPresentedCard(AccessGrid& grid, int32_t maxPocet, int32_t idBrany, int32_t idZarizeni);
+// the card) or -1; tells the user what failed. A card already listed is
+// handed to `selectExisting` before the warning is shown.
+int AddPresentedCard(AccessGrid& grid, int32_t maxPocet, int32_t idBrany, int32_t idZarizeni,
+                     const std::function<void(int row)>& selectExisting = {});
 
 }  // namespace vemo

@@ -55,7 +55,8 @@ std::string CardFromReader() {
 
 }  // namespace
 
-int AddPresentedCard(AccessGrid& grid, int32_t maxPocet, int32_t idBrany, int32_t idZarizeni) {
+int AddPresentedCard(AccessGrid& grid, int32_t maxPocet, int32_t idBrany, int32_t idZarizeni,
+                     const std::function<void(int row)>& selectExisting) {
   ClearUsbError();
   // The grid's row count includes its title row.
   if (grid.Count() + 1 > maxPocet) {
@@ -68,6 +69,7 @@ int AddPresentedCard(AccessGrid& grid, int32_t maxPocet, int32_t idBrany, int32_
   if (code.empty()) return -1;
   const int existing = grid.AddCard(code, idBrany);
   if (existing >= 0) {
+    if (selectExisting) selectExisting(existing);
     Ui().MessageBox(MsgKind::Warning, "Karta již existuje v seznamu", mbOK);
     return existing;
   }

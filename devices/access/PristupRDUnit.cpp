@@ -326,7 +326,8 @@ void TPristupRDForm::RemoveBtnClick() {
 }
 
 void TPristupRDForm::PrilozBtnClick() {
-  const int row = AddPresentedCard(grid_, MaxPocet, IDBrany, IDZarizeni);
+  const int row = AddPresentedCard(grid_, MaxPocet, IDBrany, IDZarizeni,
+                                   [this](int existing) { SelectCell(existing, acKod); });
   Refresh();
   if (row >= 0) SelectCell(row, acKod);
 }

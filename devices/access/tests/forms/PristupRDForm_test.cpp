@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -156,6 +157,22 @@ TEST_F(PristupRDFormTest, OKStopsAtTheFirstFaultAndKeepsSeznam) {
             (std::vector<TPristupRD>{{"123456", 2, 0, 51, 0x10}, {"0A1B2C3D4E", 4, 0, 51, 0x3FF}}));
 }
 
+TEST_F(PristupRDFormTest, OKTakesTheTextOfAnOpenCellEditor) {
+  Show({{"123456", 2, 0, 51, 0x10}});
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  form->PristupGrid->setFocus();
+  const QModelIndex info = form->Model->index(0, acInfo);
+  form->PristupGrid->setCurrentIndex(info);
+  form->PristupGrid->edit(info);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->setText("300");
+  form->OKButton->click();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chybné Info (0-255)"});
+  EXPECT_EQ(Cell(0, acInfo), "300");
+}
+
 TEST_F(PristupRDFormTest, SavedFilesAreOwnerOnlyAndReopen) {
   Show({{"00000A1B2C", 1, 7, 50, 0x3FF}, {"907381", 2, 0, 51, 0x10}});
   const std::string path = (dir / "kody.csv").string();
@@ -279,7 +296,10 @@ TEST_F(PristupRDFormTest, ThePresentedCardIsAddedOnceFromTheSimulatedPanel) {
             (AccessRow{"Karta", "123456789A", "0", "51", "10", "123456789A"}));
   EXPECT_EQ(form->SelectedRow(), 2);
   form->SelectCell(0, acTyp);
+  int selectedWhenWarned = -1;
+  ui.onMessage = [&](const testing::ShownMessage&) { selectedWhenWarned = form->SelectedRow(); };
   form->PrilozBtn->click();
+  EXPECT_EQ(selectedWhenWarned, 2);
   EXPECT_EQ(form->Model->rowCount(), 3);
   EXPECT_EQ(form->SelectedRow(), 2);
   EXPECT_EQ(form->SelectedColumn(), acKod);
