@@ -2,6 +2,7 @@
 // configuration mode with its password, Control frames that block the
 // buttons, the shared service requests 45, 46, 63, text messages and the
 // device list request.
+#include <algorithm>
 #include <cstring>
 
 #include "buslink/DeviceConstants.h"
@@ -73,8 +74,8 @@ void SimDevice::Receive(SimBus& bus, const Bytes& f) {
     // [1, id, src, 8, 0, 12, 14, sum] -> [7, src, id, 13, 0, 12, 14, code x5, sum]
     ++presentedCardRequests;
     if (presentedCard.size() == 5) {
-      Bytes params{kPresentedCard};
-      params.insert(params.end(), presentedCard.begin(), presentedCard.end());
+      Bytes params(6, kPresentedCard);
+      std::copy(presentedCard.begin(), presentedCard.end(), params.begin() + 1);
       Answer(bus, kService, params);
     }
     return;
