@@ -18,6 +18,7 @@ CipherState Fresh() {
   CipherState s;
   s.DefaultPassword = ShippedDefaultPassword();
   s.AccessPassword = ShippedDefaultPassword();
+  s.DefaultAccessCode = ShippedDefaultAccessCode();
   return s;
 }
 
@@ -120,6 +121,17 @@ std::string LoadDefaultPassword(const std::string& iniPath) {
   State().DefaultPassword = password;
   State().AccessPassword = password;
   return password;
+}
+
+std::string ShippedDefaultAccessCode() {
+  return "907381";
+}
+
+std::string LoadDefaultAccessCode(const std::string& iniPath) {
+  const IniFile ini(iniPath);
+  State().DefaultAccessCode =
+      ini.ReadString("Konfigurace", "VychoziKodPristupu", ShippedDefaultAccessCode());
+  return State().DefaultAccessCode;
 }
 
 void CodeTableEncrypt(const TCodeTable& t, const uint8_t* key, uint8_t* buf, int32_t keyLen,

@@ -31,6 +31,8 @@ struct CipherState {
   TSessionKey SessionKey{};
   std::string AccessPassword;
   std::string DefaultPassword;
+  // The code of a new password row in the access lists.
+  std::string DefaultAccessCode;
 };
 
 CipherState& Cipher();
@@ -44,6 +46,11 @@ std::string ShippedDefaultPassword();
 // Reads the default device password from the settings file and makes it both
 // DefaultPassword and AccessPassword. Returns it. Called once at start-up.
 std::string LoadDefaultPassword(const std::string& iniPath);
+
+// --- default access code (setting VychoziKodPristupu in section Konfigurace)
+std::string ShippedDefaultAccessCode();
+// Reads it into DefaultAccessCode and returns it. Called once at start-up.
+std::string LoadDefaultAccessCode(const std::string& iniPath);
 
 // --- cipher
 // Positions are bytes: keyLen and bufLen must lie in 1..256. Decryption

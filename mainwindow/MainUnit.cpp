@@ -335,6 +335,7 @@ void TMainForm::FormCreate() {
   DeviceChecks().ReferenceDate = MainState().ReferenceDate;
   // The default device password is a setting of the same file.
   DeviceList().DefaultPassword = LoadDefaultPassword(kDorevozodivoIni);
+  LoadDefaultAccessCode(kDorevozodivoIni);
 
   SetPlacementRoutine([this](int x) { return MonitorLeft(x); });
 }

@@ -29,6 +29,7 @@
 #include "buslink/VyberZvukuUnit.h"
 #include "buslink/WaitUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
+#include "devices/access/PristupRDUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
@@ -64,6 +65,7 @@ const vemo::FormFactory kForms[] = {
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
+    {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},

@@ -6,7 +6,7 @@ pkgs=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libpugixml-dev zlib1g-dev libfftw3-dev portaudio19-dev libportaudio2 libftdi1-dev libusb-1.0-0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-liberation
+  xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-liberation fonts-freefont-ttf
 )
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo

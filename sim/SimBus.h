@@ -40,6 +40,11 @@ class SimDevice {
   uint8_t lineMeasureCode = 7;     // answer code to command 45
   int defaultsRestored = 0;        // accepted commands 46
   std::vector<std::string> texts;  // text messages received
+  // The 5 code bytes of a card held to the device's reader (empty: none). A
+  // service request with sub-command 14 is answered with them in bytes 7-11;
+  // without a card it gets no answer.
+  std::vector<uint8_t> presentedCard;
+  int presentedCardRequests = 0;
   // The device list request (devices/ListRequest.cpp): how often the device
   // answers it (0: never), the answer's length byte (9 to 13; from 13 on it
   // carries the four info bytes) and the info bytes.
@@ -197,7 +202,8 @@ class SimBus {
   // BufferCapacity, Firmware (d.m.yyyy, the configurator's), ComparatorSetting
   // (the v2 setting byte), LineD (volts); [Device<n>] ID, Type, Firmware
   // (d.m.yyyy, or "none" for a device that does not report it), Password,
-  // EEPROM and FLASH (hexadecimal bytes from address 0). Numbers are decimal or
+  // EEPROM and FLASH (hexadecimal bytes from address 0), Card (the 5 bytes
+  // of a card held to its reader). Numbers are decimal or
   // hex with $ or 0x. On failure nothing changes and `error` holds a Czech text
   // for the user.
   bool LoadBusFile(const std::string& path, std::string& error);

@@ -134,6 +134,7 @@ struct DeviceEntry {
   Bytes eeprom, flash;
   bool handsetLifted = false;
   std::shared_ptr<MemoryCard> card;
+  Bytes presentedCard;  // a card held to the reader, 5 bytes
 };
 
 // The file's modification time as the card keeps it (FAT, local time).
@@ -273,6 +274,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           long v = 0;
           if (!ParseNumber(value, 0, 1, v)) return fail(section, "chybné HandsetLifted (0 nebo 1)");
           d.handsetLifted = v == 1;
+        } else if (k == "presentedcard") {
+          if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)
+            return fail(section, "chybná přiložená karta (5 šestnáctkových bajtů)");
         } else {
           return fail(section, "neznámá položka " + key);
         }
@@ -320,6 +324,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       h->handsetLifted = true;
     }
     if (d.card) dev->card = d.card;
+    dev->presentedCard = d.presentedCard;
     devices.push_back(std::move(dev));
   }
 

@@ -1,5 +1,8 @@
 #include "sim/SimRfidReader.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "sim/QuietDevice.h"
 
 namespace vemo::sim {
@@ -19,6 +22,21 @@ class ReaderDevice : public QuietDevice {
   UsbStatus Write(const uint8_t* data, int count, int& written) override {
     s_->written.insert(s_->written.end(), data, data + (count > 0 ? count : 0));
     written = count > 0 ? count : 0;
+    return UsbStatus::Ok();
+  }
+  UsbStatus Read(uint8_t* buf, int count, int& got) override {
+    got = std::min<int>(count > 0 ? count : 0, int(s_->pending.size()));
+    std::copy_n(s_->pending.begin(), got, buf);
+    s_->pending.erase(s_->pending.begin(), s_->pending.begin() + got);
+    return UsbStatus::Ok();
+  }
+  UsbStatus Purge(bool rx, bool) override {
+    if (rx) s_->pending.clear();
+    return UsbStatus::Ok();
+  }
+  UsbStatus GetQueueStatus(uint32_t& rx, uint32_t& tx) override {
+    rx = uint32_t(s_->pending.size());
+    tx = 0;
     return UsbStatus::Ok();
   }
   UsbStatus SetBaudRate(int baud) override {
@@ -51,6 +69,17 @@ class ReaderDriver : public UsbDriver {
 };
 
 }  // namespace
+
+void SimRfidReaderState::QueueCard(const std::array<uint8_t, 5>& code) {
+  uint8_t x = 0;
+  char text[13];
+  for (size_t i = 0; i < code.size(); ++i) {
+    std::snprintf(text + 2 * i, 3, "%02X", code[i]);
+    x ^= code[i];
+  }
+  std::snprintf(text + 10, 3, "%02X", x);
+  pending.insert(pending.end(), text, text + 12);
+}
 
 std::unique_ptr<UsbDriver> MakeSimRfidReaderDriver(std::shared_ptr<SimRfidReaderState> state) {
   if (!state) state = std::make_shared<SimRfidReaderState>();

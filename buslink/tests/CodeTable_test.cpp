@@ -239,5 +239,21 @@ TEST_F(CodeTableTest, DefaultPasswordComesFromTheSettingsFile) {
   }
 }
 
+TEST_F(CodeTableTest, DefaultAccessCodeComesFromTheSettingsFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {nullptr, "907381"},
+      {"[Konfigurace]\r\nVychoziHeslo=abc\r\n", "907381"},
+      {"[Konfigurace]\r\nVychoziKodPristupu=123456\r\n", "123456"},
+  };
+  for (const auto& [text, code] : cases) {
+    ResetCipher();
+    const std::string path = (dir / "Dorevozodivo.ini").string();
+    fs::remove(path);
+    if (text != nullptr) WriteFile("Dorevozodivo.ini", Bytes(text, text + strlen(text)));
+    EXPECT_EQ(LoadDefaultAccessCode(path), code);
+    EXPECT_EQ(Cipher().DefaultAccessCode, code);
+  }
+}
+
 }  // namespace
 }  // namespace vemo

@@ -2,6 +2,7 @@
 // configuration mode with its password, Control frames that block the
 // buttons, the shared service requests 45, 46, 63, text messages and the
 // device list request.
+#include <algorithm>
 #include <cstring>
 
 #include "buslink/DeviceConstants.h"
@@ -17,6 +18,7 @@ constexpr uint8_t kReset = 11, kLineMeasure = 45, kDefaults = 46, kHwVersion = 6
 constexpr uint8_t kDone = 7, kPasswordNeeded = 61;
 constexpr uint8_t kTextCode = 42;
 constexpr uint8_t kListRequest = 12;  // Extended frame: report your type
+constexpr uint8_t kService = 12, kPresentedCard = 14;
 
 bool IsControlFrame(const Bytes& f) {
   return f.size() == 20 && f[0] == kExtended && f[5] == 15 && f[7] == 11 &&
@@ -68,6 +70,17 @@ void SimDevice::Receive(SimBus& bus, const Bytes& f) {
     return;
   }
   if (f[0] == kConfig && f.size() >= 7 && NeedsConfigMode(f[5]) && !configMode) return;
+  if (f[0] == kConfig && f.size() == 8 && f[5] == kService && f[6] == kPresentedCard &&
+      !broadcast) {
+    // [1, id, src, 8, 0, 12, 14, sum] -> [7, src, id, 13, 0, 12, 14, code x5, sum]
+    ++presentedCardRequests;
+    if (presentedCard.size() == 5) {
+      Bytes params(6, kPresentedCard);
+      std::copy(presentedCard.begin(), presentedCard.end(), params.begin() + 1);
+      Answer(bus, kService, params);
+    }
+    return;
+  }
   if (card && card->OnFrame(bus, *this, f)) return;
   OnFrame(bus, f);
 }

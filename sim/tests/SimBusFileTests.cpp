@@ -86,6 +86,8 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
       {"bad_memory.ini", "[Device1]\nID=3\nType=1\nEEPROM=0A 1\n",
        " v sekci [Device1]: chybná data paměti EEPROM (šestnáctkové bajty)"},
       {"bad_line_d.ini", "[Bus]\nLineD=high\n", " v sekci [Bus]: chybné napětí linky D"},
+      {"bad_card.ini", "[Device1]\nID=3\nType=1\nPresentedCard=0A1B2C3D\n",
+       " v sekci [Device1]: chybná karta (5 šestnáctkových bajtů)"},
   };
   for (const auto& c : cases) {
     VirtualClock clock;
@@ -125,9 +127,11 @@ TEST(SimBusFileTest, DevicesCarryPasswordFirmwareAndMemory) {
                                      "EEPROM=00 11 22\r\n"
                                      "FLASH=A0B1\r\n"
                                      "[Device2]\r\n"
-                                     "ID=8\r\nType=9\r\n");
+                                     "ID=8\r\nType=9\r\nPresentedCard=0A1B2C3D4E\r\n");
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  EXPECT_EQ(bus.Find(8)->presentedCard, (Bytes{0x0A, 0x1B, 0x2C, 0x3D, 0x4E}));
+  EXPECT_TRUE(bus.Find(7)->presentedCard.empty());
   EXPECT_EQ(bus.configuratorMemory[2], 57);
   EXPECT_EQ(bus.lineBytes[0], 102);  // 12 V in steps of 60/512 V
   auto* m = dynamic_cast<MemoryDevice*>(bus.Find(7));

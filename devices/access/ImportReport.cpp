@@ -1,0 +1,67 @@
+#include "devices/access/ImportReport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "buslink/Ports.h"
+
+namespace vemo {
+
+void ImportReport::Skipped(int line) {
+  notes_.push_back({line, "neznámý typ záznamu"});
+}
+
+void ImportReport::Cut(int line) {
+  notes_.push_back({line, "delší než 255 bajtů, zkrácen"});
+}
+
+std::string ImportReport::Text() const {
+  std::string text = "Tyto řádky souboru nebyly načteny celé:";
+  for (const Note& n : notes_) text += "\r\nřádek " + std::to_string(n.line) + ": " + n.reason;
+  return text;
+}
+
+void ImportReport::Show() const {
+  if (!Empty()) Ui().MessageBox(MsgKind::Warning, Text(), mbOK);
+}
+
+std::vector<std::string> ReadImportLines(std::string_view data, ImportReport& report) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    const size_t end = data.find_first_of("\r\n", pos);
+    std::string_view line = data.substr(pos, end == std::string_view::npos ? end : end - pos);
+    if (end == std::string_view::npos) {
+      pos = data.size();
+    } else if (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n') {
+      pos = end + 2;
+    } else {
+      pos = end + 1;
+    }
+    const int number = int(lines.size()) + 1;
+    if (line.size() > kImportLineBytes) {
+      line = line.substr(0, kImportLineBytes);
+      report.Cut(number);
+    }
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+bool ReadImportFile(const std::string& path, std::string& data) {
+  std::error_code ec;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  const bool readable = in && !std::filesystem::is_directory(path, ec);
+  if (readable) s << in.rdbuf();
+  if (!readable || in.bad()) {
+    Ui().MessageBox(MsgKind::Error, "Soubor nelze otevřít: " + path, mbOK);
+    return false;
+  }
+  data = s.str();
+  return true;
+}
+
+}  // namespace vemo

@@ -1,0 +1,46 @@
+// What the access-list importers could not take whole: lines skipped and
+// lines cut to the importer's 255 bytes, told to the user in one warning
+// once the file is loaded.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vemo {
+
+// The importers take at most this many bytes of a line.
+inline constexpr size_t kImportLineBytes = 255;
+
+class ImportReport {
+ public:
+  struct Note {
+    int line;  // 1-based
+    std::string reason;
+  };
+  // A line that is not empty, not a section and not a title, yet was not
+  // taken: "neznámý typ záznamu".
+  void Skipped(int line);
+  // A line longer than kImportLineBytes: "delší než 255 bajtů, zkrácen".
+  void Cut(int line);
+  bool Empty() const { return notes_.empty(); }
+  const std::vector<Note>& Notes() const { return notes_; }
+  // "Tyto řádky souboru nebyly načteny celé:" and one "řádek N: reason" per
+  // note, CR LF between them.
+  std::string Text() const;
+  // The warning, when there is anything to tell.
+  void Show() const;
+
+ private:
+  std::vector<Note> notes_;
+};
+
+// The lines of a text file as the importers read them: ended by CR LF, LF or
+// CR, each cut to kImportLineBytes (noted in `report`), a UTF-8 byte-order
+// mark at the start of a line dropped.
+std::vector<std::string> ReadImportLines(std::string_view data, ImportReport& report);
+
+// The whole file; false after "Soubor nelze otevřít: " and the path.
+bool ReadImportFile(const std::string& path, std::string& data);
+
+}  // namespace vemo

@@ -1,0 +1,105 @@
+// The access list file and the import report it shares with the newer
+// panel's list.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "buslink/tests/support/CipherFileFixture.h"
+#include "devices/access/ImportReport.h"
+#include "devices/access/PristupRD.h"
+
+namespace vemo {
+namespace {
+
+class AccessCsvTest : public testing::CipherFileFixture<> {
+ protected:
+  AccessCsvTest() : CipherFileFixture("/tmp/vemo-accesscsv-XXXXXX") {}
+  AccessGrid grid;
+  ImportReport report;
+};
+
+TEST_F(AccessCsvTest, SavedListsReopenWithTheSameRows) {
+  grid.mode = CodeDisplay::TwoNumbers;
+  grid.Show({{"00000A1B2C", 1, 7, 50, 0x3FF}, {"907381", 2, 0, 50, 0x10}, {"01234", 6, 1, 2, 0}});
+  const std::string saved = grid.SaveCsv();
+  EXPECT_EQ(saved,
+            "[Seznam karet]\r\nTyp;;Info;ID brány;Parametr\r\nKarta;00000A1B2C;7;50;3FF\r\n"
+            "Heslo;907381;0;50;10\r\nJmenovka;01234;1;2;00\r\n");
+  AccessGrid again;
+  again.mode = CodeDisplay::TwoNumbers;
+  again.LoadCsv(saved, report);
+  EXPECT_EQ(again.rows, grid.rows);
+  EXPECT_TRUE(report.Empty());
+}
+
+TEST_F(AccessCsvTest, OpeningFollowsTheFileRules) {
+  const std::string file =
+      "\xEF\xBB\xBF[Zaznamy]\r\nKarta;1111111111;1;1;1\r\n"
+      "[Seznam karet]\r\n"
+      "\xEF\xBB\xBFTyp;;Info;ID brány;Parametr\r\n"
+      "karta;;0A1B2C3D4E;;;5;;3ff\n"           // runs of separators count as one
+      "MASTER HESLO;123456;x;y;zz\r"           // unreadable values become 0
+      "Heslo;10203040506070809000;1;2;10\r\n"  // 20 characters: the even ones
+      "Kartaa;1;2;3;4\r\n"
+      "\r\n;;;\r\n"
+      "[Jine]\r\nHeslo;111111;1;1;1\r\n";
+  grid.LoadCsv(file, report);
+  ASSERT_EQ(grid.Count(), 3);
+  EXPECT_EQ(grid.rows[0], (AccessRow{"Karta", "0A1B2C3D4E", "5", "0", "0", "0A1B2C3D4E"}));
+  EXPECT_EQ(grid.rows[1], (AccessRow{"Master heslo", "123456", "0", "0", "0", "123456"}));
+  EXPECT_EQ(grid.rows[2][acHwKod], "0000000000");
+  EXPECT_EQ(report.Text(),
+            "Tyto řádky souboru nebyly načteny celé:\r\nřádek 8: neznámý typ záznamu");
+  // No range check on import: OK refuses the 10-digit password.
+  ASSERT_TRUE(grid.Check());
+  EXPECT_EQ(grid.Check()->row, 2);
+}
+
+TEST_F(AccessCsvTest, LongLinesAreCutAndNamed) {
+  const std::string file = "[Seznam karet]\r\nHeslo;123456;1;2;" + std::string(300, '1') +
+                           "\r\nKarta;0A1B2C3D4E;1;2;3\r\n" + std::string(256, 'x') + "\r\n";
+  grid.mode = CodeDisplay::Decimal4;
+  grid.LoadCsv(file, report);
+  ASSERT_EQ(grid.Count(), 2);
+  EXPECT_EQ(grid.rows[0][acParam], "0");  // the cut digits are too many for a number
+  EXPECT_EQ(grid.rows[1][acKod], FormatCode("Karta", "0A1B2C3D4E", CodeDisplay::Decimal4));
+  EXPECT_EQ(report.Text(),
+            "Tyto řádky souboru nebyly načteny celé:\r\n"
+            "řádek 2: delší než 255 bajtů, zkrácen\r\n"
+            "řádek 4: delší než 255 bajtů, zkrácen\r\n"
+            "řádek 4: neznámý typ záznamu");
+  report.Show();
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
+}
+
+TEST_F(AccessCsvTest, AFileWithoutTheListSectionIsAnEmptyList) {
+  grid.rows = {{"Heslo", "1", "1", "1", "1", "1"}};
+  grid.LoadCsv("Heslo;123456;1;1;1\r\n[Zaznamy]\r\nHeslo;123456;1;1;1\r\n", report);
+  EXPECT_EQ(grid.Count(), 0);
+  EXPECT_TRUE(report.Empty());
+}
+
+TEST_F(AccessCsvTest, ImportLinesEndInAnyWay) {
+  const auto lines = ReadImportLines("a\r\nb\nc\rd\r\re", report);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+}
+
+TEST_F(AccessCsvTest, AnUnreadableFileIsNamed) {
+  std::string data = "kept";
+  const std::string missing = (dir / "chybi.csv").string();
+  EXPECT_FALSE(ReadImportFile(missing, data));
+  EXPECT_FALSE(ReadImportFile(dir.string(), data));
+  EXPECT_EQ(data, "kept");
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, "Soubor nelze otevřít: " + missing);
+  EXPECT_EQ(ui.messages[1].text, "Soubor nelze otevřít: " + dir.string());
+  const std::string path = WriteFile("a.csv", {'x', '\r', '\n'});
+  EXPECT_TRUE(ReadImportFile(path, data));
+  EXPECT_EQ(data, "x\r\n");
+}
+
+}  // namespace
+}  // namespace vemo
