@@ -87,7 +87,7 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
        " v sekci [Device1]: chybná data paměti EEPROM (šestnáctkové bajty)"},
       {"bad_line_d.ini", "[Bus]\nLineD=high\n", " v sekci [Bus]: chybné napětí linky D"},
       {"bad_card.ini", "[Device1]\nID=3\nType=1\nPresentedCard=0A1B2C3D\n",
-       " v sekci [Device1]: chybná karta (5 šestnáctkových bajtů)"},
+       " v sekci [Device1]: chybná přiložená karta (5 šestnáctkových bajtů)"},
   };
   for (const auto& c : cases) {
     VirtualClock clock;
