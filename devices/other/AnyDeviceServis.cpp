@@ -1,7 +1,6 @@
 #include "devices/other/AnyDeviceServis.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <initializer_list>
 
@@ -58,8 +57,9 @@ bool ParseCount(const std::string& digits, int& n, bool& fromFrame) {
 
 class Dissector {
  public:
-  Dissector(const uint8_t* frame, size_t size) {
-    copy_.fill(0);
+  // The copy lives on the heap, where a read past it is caught by the
+  // address sanitizer.
+  Dissector(const uint8_t* frame, size_t size) : copy_(kCopySize, 0) {
     if (frame && size) std::memcpy(copy_.data(), frame, std::min(size, kCopySize));
     len_ = copy_[3];
   }
@@ -79,7 +79,7 @@ class Dissector {
   }
 
  private:
-  std::array<uint8_t, kCopySize> copy_;
+  std::vector<uint8_t> copy_;
   int len_ = 0;  // the frame's length byte
   std::vector<DissectPiece> pieces_;
 
