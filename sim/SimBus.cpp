@@ -270,7 +270,7 @@ struct SimBus::Impl {
   // --- the bus
 
   // A sender that hears a frame already under way waits for the bus; frames
-  // started within one byte time of each other collide. In probe mode (165)
+  // started within one byte time of each other collide. In debug mode (165)
   // nobody collides: later senders always wait.
   void Transmit(Tx tx) {
     const int64_t t = Now();
@@ -330,8 +330,10 @@ struct SimBus::Impl {
         d.Receive(bus, f);
       }
     }
+    // In debug mode (165) every frame on the bus is stored, whoever it is for;
+    // the configurator's own frames never are.
     const bool own = tx.sender == Sender::Configurator || tx.sender == Sender::Search;
-    if (!own && (dest == bus.ownAddress || dest == 0)) Store(tx);
+    if (!own && (dest == bus.ownAddress || dest == 0 || mode == 165)) Store(tx);
   }
 
   void Store(const Tx& tx) {

@@ -120,7 +120,7 @@ class SimBus {
   // --- configurator state
   uint8_t ownAddress = 255;
   uint8_t fwDay = 16, fwMonth = 7, fwYear = 24;  // configurator firmware date
-  uint8_t ConfiguratorMode() const;              // set by command 9; 165 = probe mode
+  uint8_t ConfiguratorMode() const;              // set by command 9; 165 = debug mode
   int StoredFrames() const;                      // frames waiting to be polled
   // A silent configurator takes the PC's bytes but neither acts on them nor
   // reports anything (injected replies still arrive).

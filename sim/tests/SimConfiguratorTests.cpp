@@ -252,6 +252,29 @@ TEST_F(SimConfiguratorTest, DuplicateIdsCollideInModeZeroAndQueueInProbeMode) {
   EXPECT_EQ(Ask({2, 2}), Cat({5}, TypeAnswer(10, 19)));
 }
 
+TEST_F(SimConfiguratorTest, DebugModeReportsEveryFrameButItsOwn) {
+  bus.AddGeneric(12, 31);
+  const Bytes toTwelve = WithSum({1, 12, 10, 7, 0, 9, 0});
+  // Mode 0: traffic between devices is not stored.
+  bus.InjectBusFrame(toTwelve, clock.NowUs());
+  EXPECT_EQ(ReadAll(20), Bytes{});
+
+  ASSERT_EQ(Ask({9, 3, 165}), Bytes{1});
+  // Device 10 asks device 12; both the request and the answer to 10 are
+  // reported, in bus order.
+  bus.InjectBusFrame(toTwelve, clock.NowUs());
+  EXPECT_EQ(ReadAll(20), (Bytes{4, 4}));
+  EXPECT_EQ(Drain(), (std::vector<Bytes>{toTwelve, WithSum({7, 10, 12, 9, 0, 10, 31, 0, 0})}));
+  // The configurator's own frame is not; the answer to it is.
+  EXPECT_EQ(Ask(Carry(TypeRequest(12)), 20), Bytes{4});
+  EXPECT_EQ(Drain(), (std::vector<Bytes>{TypeAnswer(12, 31)}));
+
+  ASSERT_EQ(Ask({9, 3, 0}), Bytes{1});
+  bus.InjectBusFrame(toTwelve, clock.NowUs());
+  EXPECT_EQ(ReadAll(20), Bytes{});
+  EXPECT_EQ(bus.StoredFrames(), 0);
+}
+
 TEST_F(SimConfiguratorTest, FaultsHitTheCountedAnswer) {
   bus.AddGeneric(10, 31);
   const Bytes good = Cat({5}, TypeAnswer(10, 31));
