@@ -106,6 +106,7 @@ struct SimBus::Impl {
   enum class Fault { Drop, Code, Sum, Cut };
   std::multimap<int, std::pair<Fault, uint8_t>> faults;
   int answers = 0;
+  std::vector<int> muted;  // IDs whose answers are lost
 
   int64_t Now() { return curUs >= 0 ? curUs : bus.clock_.NowUs(); }
   int64_t BusByteUs() const { return bus.ByteUs(bus.busBaud); }
@@ -405,6 +406,18 @@ void SimBus::ShortPayload(int n) {
   impl_->faults.insert({impl_->answers + n, {Impl::Fault::Cut, 0}});
 }
 
+void SimBus::MuteDevice(int id, bool muted) {
+  auto& m = impl_->muted;
+  m.erase(std::remove(m.begin(), m.end(), id), m.end());
+  if (muted) m.push_back(id);
+}
+void SimBus::ClearFaults() {
+  impl_->faults.clear();
+}
+void SimBus::FaultAt(int64_t atUs, std::function<void()> fault) {
+  impl_->At(atUs, std::move(fault));
+}
+
 void SimBus::InjectWaitFrame(int fromId, uint8_t ms, int64_t atUs) {
   InjectBusFrame({10, 255, uint8_t(fromId), 7, 0, ms, 0}, atUs);
 }
@@ -418,7 +431,9 @@ void SimBus::InjectReply(Bytes raw, int64_t atUs) {
   impl_->At(atUs, [this, raw] { impl_->Emit(raw, true); });
 }
 
-void SimBus::ConfiguratorReply(Bytes reply) { impl_->Emit(std::move(reply)); }
+void SimBus::ConfiguratorReply(Bytes reply) {
+  impl_->Emit(std::move(reply));
+}
 
 void SimBus::SearchProbe(uint8_t id) {
   Bytes f{1, id, ownAddress, 7, 0, 9, 0};
@@ -434,7 +449,9 @@ int64_t SimBus::SimNowUs() {
   return impl_->Now();
 }
 
-void SimBus::SetConfiguratorBaud(int baud) { impl_->cfgBaud = baud; }
+void SimBus::SetConfiguratorBaud(int baud) {
+  impl_->cfgBaud = baud;
+}
 
 void SimBus::SetLineShort(bool shorted) {
   lineShort_ = shorted;
@@ -449,6 +466,8 @@ void SimBus::Unplug() {
 void SimBus::DeviceSend(Bytes frame, int64_t delayUs) {
   FillSum(frame);
   const int index = ++impl_->answers;
+  const auto& muted = impl_->muted;
+  if (frame.size() > 2 && std::find(muted.begin(), muted.end(), frame[2]) != muted.end()) return;
   bool cut = false;
   auto [from, to] = impl_->faults.equal_range(index);
   for (auto it = from; it != to; ++it) {

@@ -160,6 +160,14 @@ class SimBus {
   bool LineShorted() const { return lineShort_; }
   void Unplug();  // every later driver call fails with an IO error
   bool Unplugged() const { return unplugged_; }
+  // Answers of the device(s) with this ID are lost while muted, as if they
+  // did not hear the request; counted answers still count.
+  void MuteDevice(int id, bool muted);
+  // Drops the answer faults set above that have not struck yet.
+  void ClearFaults();
+  // Runs `fault` at virtual time `atUs` as a simulation event, so that a test
+  // can unplug, short or mute in the middle of an exchange.
+  void FaultAt(int64_t atUs, std::function<void()> fault);
 
   // --- trace of every byte each way, with time stamps
   const std::vector<TraceEntry>& Trace() const { return trace_; }

@@ -1,0 +1,666 @@
+// Every bus operation under every fault, end to end on the simulated bus and
+// the virtual clock: one table of operations (rows) by faults (columns).
+//
+// Adding a family's read and write: append one FamilyRows entry to
+// kFamilies below (its type code, a factory of its simulated device at the
+// given ID with its memory filled, its form's read and write, and the image
+// the write sends), and add the expected outcome of each fault for its two
+// rows to kExpected under the family's row names. Nothing else changes.
+//
+// Each cell first runs the operation on a clean bus to learn how long it
+// takes, then again on a fresh bus with the fault struck at half that time,
+// and asserts:
+//  - the operation ended within its row's bound of virtual time;
+//  - the messages shown are the cell's expected ones, exactly;
+//  - the outcome (done or failed) is the cell's, and a done outcome is true:
+//    what was read equals the device's memory, what was written is there;
+//  - a write that failed left the entry's changed mark set, and the device's
+//    memory holds per block of 8 bytes its old or its new bytes as the cell
+//    names ("N" new, "O" old per block);
+//  - afterwards a type request to another device succeeds, unless the
+//    configurator was unplugged: then IsUsbConnected is false and the next
+//    command shows the link's message.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buslink/Spojeni.h"
+#include "buslink/tests/support/BusBytes.h"
+#include "devices/other/ZdrojUnit.h"
+#include "mainwindow/ConfigureAll.h"
+#include "mainwindow/ProgramFamilies.h"
+#include "mainwindow/ReaderLogin.h"
+#include "mainwindow/Scans.h"
+#include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "sim/devices/CallDevice.h"
+#include "sim/devices/ChattyDevice.h"
+#include "sim/devices/PowerSupply.h"
+#include "sim/devices/ReaderDevice.h"
+
+namespace vemo {
+namespace {
+
+using sim::Bytes;
+
+enum Fault {
+  kNone,
+  kNoAnswer,      // the device stops answering
+  kWrongCode,     // its next answer carries another answer code (byte 5)
+  kShortPayload,  // its next answer reaches the PC cut after 4 bytes
+  kBadChecksum,   // its next answer carries a wrong sum
+  kWaitFrames,    // it sends Wait frames every 100 ms for a second
+  kLineShort,     // line D shorted until the operation ends
+  kUnplug,        // the configurator is unplugged
+  kFullBuffer,    // 16 unasked frames fill the configurator's store
+  kTwinId,        // a second device with the same ID joins the bus
+  kChatty,        // a device keeps sending frames nobody asked for
+  kFaultCount
+};
+const char* const kFaultNames[] = {"None",        "NoAnswer",   "WrongCode", "ShortPayload",
+                                   "BadChecksum", "WaitFrames", "LineShort", "Unplug",
+                                   "FullBuffer",  "TwinId",     "Chatty"};
+
+// The ID of the device the operation works with: where a scan meets it
+// halfway through, else 10.
+int kTarget = 10;
+constexpr int kOtherId = 30;      // the device of the link check afterwards
+constexpr int kChattyId = 40;     // the chatty device
+constexpr int kStrangerId = 250;  // the source of the frames that fill the store
+
+class FaultMatrixTest;
+
+// The family rows: a family's form read and write on the main window.
+struct FamilyRows {
+  const char* name;  // the rows are "<name> Přečíst" and "<name> Zapsat"
+  int32_t typ;
+  // Its simulated device at `id`, memory filled with the old image.
+  std::function<std::unique_ptr<sim::MemoryDevice>(int id)> device;
+  // Shows its form for the selected entry.
+  std::function<void()> openForm;
+  std::function<void()> closeForm;
+  // The form's Přečíst: true when it read the device, the bytes into `image`.
+  std::function<bool(std::vector<uint8_t>& image)> read;
+  // The form's Zapsat with one changed field.
+  std::function<void()> write;
+  // The image the changed entry writes, and the bytes of the device that
+  // hold it.
+  std::function<std::vector<uint8_t>(const TZarizeni& entry)> newImage;
+  std::function<std::vector<uint8_t>(sim::MemoryDevice& d)> memory;
+};
+
+std::unique_ptr<TZdrojForm> gZdroj;
+
+const FamilyRows kFamilies[] = {
+    {"Zdroj", 31,
+     [](int id) {
+       auto d = std::make_unique<sim::PowerSupply>(id);
+       d->eeprom = {uint8_t(id), 0, 57, 5, 15, 100, 6, 90, 110, 135, 115, 57, 0, 1, 90, 110, 2};
+       return d;
+     },
+     [] {
+       gZdroj = std::make_unique<TZdrojForm>();
+       ZdrojForm = gZdroj.get();
+       ShowDeviceForm(0);
+     },
+     [] {
+       ZdrojForm = nullptr;
+       gZdroj.reset();
+     },
+     [](std::vector<uint8_t>& image) { return gZdroj->Commands.Read(image); },
+     [] {
+       gZdroj->CasZkratuEdit->setText("1000");
+       gZdroj->MaxProudEdit->setText("2.5");
+       gZdroj->WriteButtonClick();
+     },
+     [](const TZarizeni& e) {
+       const ZdrojImage img = EncodeZdroj(*e.Record<TZdroj>(), e.ID);
+       return std::vector<uint8_t>(img.begin(), img.end());
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+};
+
+// What an operation claims at its end.
+enum class Outcome { Done, Failed };
+
+struct Row {
+  std::string name;
+  const FamilyRows* family = nullptr;  // the family of the device at kTarget
+  // Puts the operation's devices on the bus and its entries in the list.
+  std::function<void(FaultMatrixTest&)> setup;
+  // Runs it; checks what a done outcome claims (EXPECTs) and returns it.
+  std::function<Outcome(FaultMatrixTest&)> run;
+  int64_t boundMs;  // the longest it may take under any fault
+  bool writes = false;
+  int targetId = 10;
+};
+
+std::vector<Row> Rows();
+
+class FaultMatrixTest : public testing::DeviceListFixture,
+                        public ::testing::WithParamInterface<std::tuple<int, int>> {
+ public:
+  using DeviceListFixture::bus;
+  using DeviceListFixture::clock;
+  using DeviceListFixture::form;
+  using DeviceListFixture::progress;
+  using DeviceListFixture::ui;
+  sim::MemoryDevice* target = nullptr;
+  const FamilyRows* family = nullptr;
+  std::vector<uint8_t> oldImage, newImage;
+  std::string password = "heslo";
+
+  void SetUp() override {
+    DeviceListFixture::SetUp();
+    ResetDeviceChecks();
+    RegisterProgramFamilies();
+    Hw().DevTypes.push_back({18, "Tablo", "Tb"});
+    Hw().DevTypes.push_back({57, "Čtečka", "Čt"});
+  }
+  void TearDown() override {
+    if (family) family->closeForm();
+    ResetDeviceChecks();
+    DeviceListFixture::TearDown();
+  }
+
+  // The family's device at kTarget, listed (when `listed`) and selected.
+  void FamilyDevice(const FamilyRows& f, bool listed) {
+    family = &f;
+    target = &static_cast<sim::MemoryDevice&>(bus.Add(f.device(kTarget)));
+    target->configMode = false;
+    oldImage = f.memory(*target);
+    if (!listed) return;
+    form->AddDevice(kTarget, f.typ);
+    form->SetVypisItemIndex(0);
+  }
+
+  std::vector<int32_t> ListedIds() const {
+    std::vector<int32_t> ids;
+    for (const TZarizeni& e : Devices()) ids.push_back(e.ID);
+    return ids;
+  }
+
+  // The listed entries hold only devices that are there, with their types;
+  // an entry that counts as read holds what the device's memory decodes to.
+  void ExpectListTrue() {
+    for (const TZarizeni& e : Devices()) {
+      SCOPED_TRACE(e.ID);
+      EXPECT_EQ(e.ID, kTarget);
+      EXPECT_EQ(e.Typ, family->typ);
+      if (e.Zmena == 0 && family->typ == 31) {
+        EXPECT_EQ(*e.Record<TZdroj>(), DecodeZdroj(family->memory(*target).data()));
+      }
+    }
+  }
+};
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  const FamilyRows& zdroj = kFamilies[0];
+  rows.push_back(
+      {"SequentialScan", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, false); },
+       [](FaultMatrixTest& t) {
+         t.form->ProhledatMIClick();
+         t.ExpectListTrue();
+         return !Devices().empty() && Devices()[0].Zmena == 0 ? Outcome::Done : Outcome::Failed;
+       },
+       120'000, false, 128});
+  rows.push_back({"QuickScan", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, false); },
+                  [](FaultMatrixTest& t) {
+                    const bool ran = t.form->FastSearch(1, 255);
+                    t.ExpectListTrue();
+                    return ran && t.ListedIds() == std::vector<int32_t>{kTarget} ? Outcome::Done
+                                                                                 : Outcome::Failed;
+                  },
+                  10'000, false, 120});
+  rows.push_back({"ListRequest", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, false); },
+                  [](FaultMatrixTest& t) {
+                    const bool sent = t.form->RequestDeviceList(0);
+                    t.ExpectListTrue();
+                    return sent && t.ListedIds() == std::vector<int32_t>{kTarget} ? Outcome::Done
+                                                                                  : Outcome::Failed;
+                  },
+                  10'000});
+  rows.push_back({"ReadItems", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, true); },
+                  [](FaultMatrixTest& t) {
+                    const TZdroj before = *Devices()[0].Record<TZdroj>();
+                    t.form->ReadItems->trigger();
+                    t.ExpectListTrue();
+                    if (Devices()[0].Zmena == 0) return Outcome::Done;
+                    EXPECT_EQ(*Devices()[0].Record<TZdroj>(), before);
+                    return Outcome::Failed;
+                  },
+                  20'000});
+  for (const FamilyRows& f : kFamilies) {
+    rows.push_back({std::string(f.name) + "Read", &f,
+                    [&f](FaultMatrixTest& t) {
+                      t.FamilyDevice(f, true);
+                      Devices()[0].Zmena = 0;
+                      f.openForm();
+                    },
+                    [&f](FaultMatrixTest& t) {
+                      std::vector<uint8_t> image;
+                      if (!f.read(image)) return Outcome::Failed;
+                      EXPECT_EQ(image, f.memory(*t.target));
+                      return Outcome::Done;
+                    },
+                    20'000});
+    rows.push_back({std::string(f.name) + "Write", &f,
+                    [&f](FaultMatrixTest& t) {
+                      t.FamilyDevice(f, true);
+                      Devices()[0].Zmena = 0;
+                      f.openForm();
+                    },
+                    [&f](FaultMatrixTest& t) {
+                      f.write();
+                      return Devices()[0].Zmena == 0 ? Outcome::Done : Outcome::Failed;
+                    },
+                    20'000, true});
+  }
+  rows.push_back({"ConfigureAll", &zdroj,
+                  [&](FaultMatrixTest& t) {
+                    t.FamilyDevice(zdroj, true);
+                    TZdroj& r = *Devices()[0].Record<TZdroj>();
+                    r.CasZkratu = 1000;
+                    r.MaxProud = 25;
+                    Devices()[0].Zmena = 1;
+                  },
+                  [](FaultMatrixTest& t) {
+                    t.form->KonfigurovatButton->click();
+                    return Devices()[0].Zmena == 0 ? Outcome::Done : Outcome::Failed;
+                  },
+                  20'000, true});
+  rows.push_back({"ReaderLogin", nullptr,
+                  [](FaultMatrixTest& t) {
+                    auto& r = static_cast<sim::ReaderDevice&>(
+                        t.bus.Add(std::make_unique<sim::ReaderDevice>(kTarget, 57)));
+                    r.levels = {{"heslo", 1}};
+                    t.target = &r;
+                    t.progress.Show("Inicializuji 10");
+                  },
+                  [](FaultMatrixTest& t) {
+                    std::string used;
+                    TSessionKey key{};
+                    const uint8_t level = AuthenticateDevice(
+                        kTarget, t.password, true, [](bool) {}, used, key);
+                    if (level == 0) return Outcome::Failed;
+                    auto& r = static_cast<sim::ReaderDevice&>(*t.target);
+                    EXPECT_EQ(level, r.level);
+                    EXPECT_EQ(key, r.challenge);
+                    return Outcome::Done;
+                  },
+                  5'000});
+  rows.push_back({"CallPoll", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(
+                        t.bus.Add(std::make_unique<sim::CallableDevice>(kTarget, 18)));
+                  },
+                  [](FaultMatrixTest& t) {
+                    static_cast<sim::CallableDevice*>(t.target)->SendReport(t.bus, 5, 12, 60);
+                    uint8_t state = 0, arg = 0;
+                    if (PollCallReport(kTarget, state, arg) != CallPoll::Report)
+                      return Outcome::Failed;
+                    EXPECT_EQ(state, 5);
+                    EXPECT_EQ(arg, 12);
+                    return Outcome::Done;
+                  },
+                  1'000});
+  return rows;
+}
+
+// What a cell expects: the outcome, the messages in order, and for the
+// writes the device memory per block ("" for the other rows).
+struct Expect {
+  Outcome outcome;
+  std::vector<std::string> messages;
+  std::string memory;
+};
+
+// The cell as a line of the table below.
+std::string CellLine(const std::string& row, Fault fault, Outcome outcome,
+                     const std::vector<std::string>& messages, const std::string& memory) {
+  std::string s = "    {\"" + row + "\", k" + kFaultNames[fault] + ", " +
+                  (outcome == Outcome::Done ? "kDone" : "kFailed") + ", {";
+  for (size_t i = 0; i < messages.size(); ++i) {
+    if (i) s += ", ";
+    s += '"';
+    for (char c : messages[i])
+      s += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    s += '"';
+  }
+  return s + "}, \"" + memory + "\"},";
+}
+
+struct Cell {
+  const char* row;
+  Fault fault;
+  Outcome outcome;
+  std::vector<std::string> messages;
+  std::string memory;
+};
+constexpr Outcome kDone = Outcome::Done, kFailed = Outcome::Failed;
+// Every cell but the clean column: what the operation ends with under the
+// fault. A link error names the driver call that failed ("UsbWrite - ...");
+// a scan that does not meet a device says nothing, as for an empty ID.
+const Cell kExpected[] = {
+    {"SequentialScan", kNoAnswer, kFailed, {}, ""},
+    {"SequentialScan", kWrongCode, kDone, {}, ""},
+    {"SequentialScan", kShortPayload, kDone, {}, ""},
+    {"SequentialScan", kBadChecksum, kDone, {}, ""},
+    {"SequentialScan", kWaitFrames, kDone, {}, ""},
+    {"SequentialScan",
+     kLineShort,
+     kFailed,
+     {"Zkrat na lince D, opakovat?", "Zkrat na lince D, opakovat?"},
+     ""},
+    {"SequentialScan",
+     kUnplug,
+     kFailed,
+     {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...",
+      "UsbWrite - General IO error...", "UsbWrite - General IO error...",
+      "UsbGetStatus - General IO error...", "UsbWrite - General IO error...",
+      "UsbWrite - General IO error...", "UsbWrite - General IO error...",
+      "UsbGetStatus - General IO error...", "UsbWrite - General IO error..."},
+     ""},
+    {"SequentialScan", kFullBuffer, kDone, {}, ""},
+    {"SequentialScan", kTwinId, kFailed, {}, ""},
+    {"SequentialScan", kChatty, kDone, {}, ""},
+    {"QuickScan", kNoAnswer, kFailed, {}, ""},
+    {"QuickScan", kWrongCode, kFailed, {}, ""},
+    {"QuickScan",
+     kShortPayload,
+     kFailed,
+     {"Neznámá odpověď (vnitřní chyba):Hardware/PrectiPrikaz: 00 06 1B 7A 00 1B 7B 00 1B 7C 00 1B "
+      "7D 00 1B 7E 00 1B 7F 00 1B 80 00 1B 81 00 1B 82 00 1B 83 00"},
+     ""},
+    {"QuickScan", kBadChecksum, kDone, {}, ""},
+    {"QuickScan", kWaitFrames, kDone, {}, ""},
+    {"QuickScan", kLineShort, kFailed, {"Zkrat na lince D"}, ""},
+    {"QuickScan",
+     kUnplug,
+     kFailed,
+     {"UsbGetQueueStatus - General IO error...",
+      "Došlo k chybě při hledání, seznam nemusí být úplný, zkuste hledání zopakovat"},
+     ""},
+    {"QuickScan", kFullBuffer, kDone, {}, ""},
+    {"QuickScan", kTwinId, kFailed, {}, ""},
+    {"QuickScan", kChatty, kDone, {}, ""},
+    {"ListRequest", kNoAnswer, kDone, {}, ""},
+    {"ListRequest", kWrongCode, kDone, {}, ""},
+    {"ListRequest", kShortPayload, kDone, {}, ""},
+    {"ListRequest", kBadChecksum, kDone, {}, ""},
+    {"ListRequest", kWaitFrames, kDone, {}, ""},
+    {"ListRequest", kLineShort, kDone, {}, ""},
+    {"ListRequest", kUnplug, kDone, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"ListRequest", kFullBuffer, kDone, {}, ""},
+    {"ListRequest", kTwinId, kDone, {}, ""},
+    {"ListRequest", kChatty, kDone, {}, ""},
+    {"ReadItems", kNoAnswer, kFailed, {}, ""},
+    {"ReadItems", kWrongCode, kDone, {}, ""},
+    {"ReadItems", kShortPayload, kDone, {}, ""},
+    {"ReadItems", kBadChecksum, kDone, {}, ""},
+    {"ReadItems", kWaitFrames, kDone, {}, ""},
+    {"ReadItems", kLineShort, kFailed, {}, ""},
+    {"ReadItems",
+     kUnplug,
+     kFailed,
+     {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...",
+      "UsbWrite - General IO error...", "UsbWrite - General IO error...",
+      "UsbGetStatus - General IO error...", "UsbWrite - General IO error...",
+      "UsbWrite - General IO error..."},
+     ""},
+    {"ReadItems", kFullBuffer, kDone, {}, ""},
+    {"ReadItems", kTwinId, kFailed, {}, ""},
+    {"ReadItems", kChatty, kDone, {}, ""},
+    {"ZdrojRead", kNoAnswer, kFailed, {"Zařízení s číslem 10 neodpovídá"}, ""},
+    {"ZdrojRead", kWrongCode, kFailed, {"Zařízení s číslem 10 neodpovídá"}, ""},
+    {"ZdrojRead", kShortPayload, kFailed, {"Zařízení s číslem 10 neodpovídá"}, ""},
+    {"ZdrojRead", kBadChecksum, kDone, {}, ""},
+    {"ZdrojRead", kWaitFrames, kDone, {}, ""},
+    {"ZdrojRead", kLineShort, kFailed, {"Zařízení s číslem 10 neodpovídá"}, ""},
+    {"ZdrojRead",
+     kUnplug,
+     kFailed,
+     {"UsbWrite - General IO error...", "USB konfigurátor neodpovídá, zkuste to znovu"},
+     ""},
+    {"ZdrojRead", kFullBuffer, kDone, {}, ""},
+    {"ZdrojRead", kTwinId, kFailed, {"Zařízení s číslem 10 neodpovídá"}, ""},
+    {"ZdrojRead", kChatty, kDone, {}, ""},
+    {"ZdrojWrite", kNoAnswer, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ZdrojWrite", kWrongCode, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ZdrojWrite", kShortPayload, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ZdrojWrite", kBadChecksum, kDone, {}, "NNN"},
+    {"ZdrojWrite", kWaitFrames, kDone, {}, "NNN"},
+    {"ZdrojWrite", kLineShort, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ZdrojWrite",
+     kUnplug,
+     kFailed,
+     {"UsbWrite - General IO error...", "USB konfigurátor neodpovídá, zkuste to znovu"},
+     "OOO"},
+    {"ZdrojWrite", kFullBuffer, kDone, {}, "NNN"},
+    {"ZdrojWrite", kTwinId, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ZdrojWrite", kChatty, kDone, {}, "NNN"},
+    {"ConfigureAll", kNoAnswer, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ConfigureAll", kWrongCode, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ConfigureAll", kShortPayload, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ConfigureAll", kBadChecksum, kDone, {}, "NNN"},
+    {"ConfigureAll", kWaitFrames, kDone, {}, "NNN"},
+    {"ConfigureAll", kLineShort, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ConfigureAll",
+     kUnplug,
+     kFailed,
+     {"UsbGetQueueStatus - General IO error...", "UsbPurge - General IO error...",
+      "UsbPurge - General IO error..."},
+     "OOO"},
+    {"ConfigureAll", kFullBuffer, kDone, {}, "NNN"},
+    {"ConfigureAll", kTwinId, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ConfigureAll", kChatty, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ReaderLogin", kNoAnswer, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"ReaderLogin", kWrongCode, kFailed, {"Přístup zamítnut"}, ""},
+    {"ReaderLogin", kShortPayload, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"ReaderLogin", kBadChecksum, kDone, {}, ""},
+    {"ReaderLogin", kWaitFrames, kDone, {}, ""},
+    {"ReaderLogin", kLineShort, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"ReaderLogin",
+     kUnplug,
+     kFailed,
+     {"UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...",
+      "Chyba při pokusu o přístup"},
+     ""},
+    {"ReaderLogin", kFullBuffer, kDone, {}, ""},
+    {"ReaderLogin", kTwinId, kDone, {}, ""},
+    {"ReaderLogin", kChatty, kDone, {}, ""},
+    {"CallPoll", kNoAnswer, kDone, {}, ""},
+    {"CallPoll", kWrongCode, kDone, {}, ""},
+    {"CallPoll", kShortPayload, kDone, {}, ""},
+    {"CallPoll", kBadChecksum, kDone, {}, ""},
+    {"CallPoll", kWaitFrames, kDone, {}, ""},
+    {"CallPoll", kLineShort, kFailed, {}, ""},
+    {"CallPoll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CallPoll", kFullBuffer, kDone, {}, ""},
+    {"CallPoll", kTwinId, kDone, {}, ""},
+    {"CallPoll", kChatty, kDone, {}, ""},
+};
+
+const Expect* FindExpected(const std::string& row, Fault fault) {
+  static std::vector<Expect> all;
+  for (const Cell& c : kExpected)
+    if (c.row == row && c.fault == fault) {
+      all.push_back({c.outcome, c.messages, c.memory});
+      return &all.back();
+    }
+  return nullptr;
+}
+
+// Strikes `fault` at `atUs`, for an operation on the device at kTarget.
+void Strike(FaultMatrixTest& t, Fault fault, int64_t atUs, int64_t untilUs, const Row& row) {
+  sim::SimBus& bus = t.bus;
+  switch (fault) {
+    case kNone:
+      break;
+    case kNoAnswer:
+      bus.FaultAt(atUs, [&bus] { bus.MuteDevice(kTarget, true); });
+      break;
+    case kWrongCode:
+      bus.FaultAt(atUs, [&bus] { bus.WrongAnswerCode(1, 99); });
+      break;
+    case kShortPayload:
+      bus.FaultAt(atUs, [&bus] { bus.ShortPayload(1); });
+      break;
+    case kBadChecksum:
+      bus.FaultAt(atUs, [&bus] { bus.BadChecksum(1); });
+      break;
+    case kWaitFrames:
+      for (int k = 0; k < 10; ++k) bus.InjectWaitFrame(kTarget, 200, atUs + k * 100'000);
+      break;
+    case kLineShort:
+      bus.FaultAt(atUs, [&bus] { bus.SetLineShort(true); });
+      break;
+    case kUnplug:
+      bus.FaultAt(atUs, [&bus] { bus.Unplug(); });
+      break;
+    case kFullBuffer:
+      for (int k = 0; k < 16; ++k) bus.InjectBusFrame({3, 255, kStrangerId, 8, 2, 2, 0, 0}, atUs);
+      break;
+    case kTwinId:
+      bus.FaultAt(atUs, [&t, &row] {
+        std::unique_ptr<sim::SimDevice> twin;
+        if (row.family) {
+          auto d = row.family->device(kTarget);
+          for (auto& b : d->eeprom) b = uint8_t(b ^ 0x5A);
+          d->eeprom[0] = kTarget;
+          twin = std::move(d);
+        } else {
+          twin = std::make_unique<sim::MemoryDevice>(kTarget, t.target->type);
+        }
+        t.bus.Add(std::move(twin));
+      });
+      break;
+    case kChatty: {
+      auto& c = static_cast<sim::ChattyDevice&>(
+          bus.Add(std::make_unique<sim::ChattyDevice>(kChattyId, 200)));
+      c.listAnswers = 0;
+      c.Chatter(bus, atUs, untilUs);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+std::string BlocksOf(const std::vector<uint8_t>& now, const std::vector<uint8_t>& oldImage,
+                     const std::vector<uint8_t>& newImage) {
+  std::string s;
+  for (size_t b = 0; b < now.size(); b += 8) {
+    const size_t e = std::min(now.size(), b + 8);
+    const bool isNew = std::equal(now.begin() + b, now.begin() + e, newImage.begin() + b);
+    const bool isOld = std::equal(now.begin() + b, now.begin() + e, oldImage.begin() + b);
+    s += isNew ? 'N' : isOld ? 'O' : 'X';
+  }
+  return s;
+}
+
+TEST_P(FaultMatrixTest, Cell) {
+  const auto [rowIndex, faultIndex] = GetParam();
+  const std::vector<Row> rows = Rows();
+  const Row& row = rows[size_t(rowIndex)];
+  const Fault fault = Fault(faultIndex);
+  kTarget = row.targetId;
+
+  // The clean run, for the moment the fault strikes: half its time in.
+  row.setup(*this);
+  AlignToMs();
+  int64_t t0 = clock.NowUs();
+  ASSERT_EQ(row.run(*this), Outcome::Done) << ::testing::PrintToString(ui.Texts());
+  for (const auto& m : ui.messages) ASSERT_EQ(m.text.rfind(kConfigureAllQuestion, 0), 0u) << m.text;
+  const int64_t clean = clock.NowUs() - t0;
+  if (fault == kNone) return;
+  TearDown();
+  bus.RemoveAll();
+  target = nullptr;
+  family = nullptr;
+  SetUp();
+  bus.ClearTrace();
+
+  row.setup(*this);
+  ui.messages.clear();
+  AlignToMs();
+  t0 = clock.NowUs();
+  const int64_t mid = t0 + std::max<int64_t>(1000, clean / 2);
+  const int64_t limit = t0 + row.boundMs * 1000;
+  Strike(*this, fault, mid, limit, row);
+  if (fault == kLineShort) ui.answers = {mbYes, mbNo};
+  // A hang ends here: the window is closed and the link pulled, so the
+  // operation's waits end and the cell fails on the bound.
+  bool hung = false;
+  bus.FaultAt(limit + 60'000'000, [&] {
+    hung = true;
+    progress.Hide();
+    bus.Unplug();
+  });
+  const Outcome outcome = row.run(*this);
+  const int64_t tookMs = (clock.NowUs() - t0) / 1000;
+  EXPECT_FALSE(hung);
+  EXPECT_LE(tookMs, row.boundMs);
+
+  std::string memory;
+  if (row.writes) {
+    newImage = family->newImage(Devices()[0]);
+    memory = BlocksOf(family->memory(*target), oldImage, newImage);
+    if (outcome == Outcome::Done) {
+      EXPECT_EQ(family->memory(*target), newImage);
+    } else {
+      EXPECT_EQ(Devices()[0].Zmena, 1);
+    }
+  }
+
+  // The question of configure-all is its usual start, not a fault's word.
+  std::vector<std::string> shown;
+  for (const auto& m : ui.messages)
+    if (m.text.rfind(kConfigureAllQuestion, 0) != 0) shown.push_back(m.text);
+  const Expect* expected = FindExpected(row.name, fault);
+  if (!expected) {
+    ADD_FAILURE() << "no expectation for this cell; it does:\n"
+                  << CellLine(row.name, fault, outcome, shown, memory);
+  } else {
+    EXPECT_EQ(outcome, expected->outcome);
+    EXPECT_EQ(shown, expected->messages);
+    EXPECT_EQ(memory, expected->memory);
+  }
+  if (std::getenv("VEMO_MATRIX_PRINT"))
+    std::printf("%s (%lld of %lld ms)\n", CellLine(row.name, fault, outcome, shown, memory).c_str(),
+                (long long)tookMs, (long long)(clean / 1000));
+
+  // The link afterwards.
+  bus.ClearFaults();
+  bus.SetLineShort(false);
+  bus.MuteDevice(kTarget, false);
+  ui.answers.clear();
+  if (fault == kUnplug) {
+    EXPECT_FALSE(IsUsbConnected());
+    ui.messages.clear();
+    EXPECT_EQ(PingConfigurator(), stNotConnected);
+  } else {
+    bus.AddGeneric(kOtherId, 9);
+    EXPECT_EQ(ReadDeviceType(kOtherId), 9);
+  }
+}
+
+std::string CellName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+  static const std::vector<Row> rows = Rows();
+  return rows[size_t(std::get<0>(info.param))].name + "_" + kFaultNames[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest,
+                         ::testing::Combine(::testing::Range(0, int(Rows().size())),
+                                            ::testing::Range(0, int(kFaultCount))),
+                         CellName);
+
+}  // namespace
+}  // namespace vemo
