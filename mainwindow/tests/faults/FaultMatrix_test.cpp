@@ -645,7 +645,10 @@ TEST_P(FaultMatrixTest, Cell) {
   if (fault == kUnplug) {
     EXPECT_FALSE(IsUsbConnected());
     ui.messages.clear();
-    EXPECT_EQ(PingConfigurator(), stNotConnected);
+    QWidget window;
+    std::string pw;
+    EXPECT_FALSE(form->EnterConfigMode(&window, kOtherId, 9, pw));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{testing::kLinkLost});
   } else {
     bus.AddGeneric(kOtherId, 9);
     EXPECT_EQ(ReadDeviceType(kOtherId), 9);
