@@ -466,8 +466,6 @@ void SimBus::Unplug() {
 void SimBus::DeviceSend(Bytes frame, int64_t delayUs) {
   FillSum(frame);
   const int index = ++impl_->answers;
-  const auto& muted = impl_->muted;
-  if (frame.size() > 2 && std::find(muted.begin(), muted.end(), frame[2]) != muted.end()) return;
   bool cut = false;
   auto [from, to] = impl_->faults.equal_range(index);
   for (auto it = from; it != to; ++it) {
@@ -492,7 +490,13 @@ void SimBus::DeviceSend(Bytes frame, int64_t delayUs) {
   impl_->faults.erase(from, to);
   Impl::Tx tx{0, std::move(frame), Sender::Device};
   tx.cut = cut;
-  impl_->At(impl_->Now() + delayUs, [this, tx] { impl_->Transmit(tx); });
+  impl_->At(impl_->Now() + delayUs, [this, tx] {
+    // A device muted by the time its answer is due does not send it.
+    const auto& muted = impl_->muted;
+    if (tx.frame.size() > 2 && std::find(muted.begin(), muted.end(), tx.frame[2]) != muted.end())
+      return;
+    impl_->Transmit(tx);
+  });
 }
 
 // --- the USB side

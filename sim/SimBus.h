@@ -160,8 +160,8 @@ class SimBus {
   bool LineShorted() const { return lineShort_; }
   void Unplug();  // every later driver call fails with an IO error
   bool Unplugged() const { return unplugged_; }
-  // Answers of the device(s) with this ID are lost while muted, as if they
-  // did not hear the request; counted answers still count.
+  // Frames of the device(s) with this ID that fall due while it is muted are
+  // lost, as if it had not heard the request; they still count as answers.
   void MuteDevice(int id, bool muted);
   // Drops the answer faults set above that have not struck yet.
   void ClearFaults();

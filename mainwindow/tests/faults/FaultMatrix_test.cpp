@@ -210,7 +210,9 @@ std::vector<Row> Rows() {
          t.ExpectListTrue();
          return !Devices().empty() && Devices()[0].Zmena == 0 ? Outcome::Done : Outcome::Failed;
        },
-       120'000, false, 128});
+       // A chatty device can double the time of every unanswered type
+       // request, within the waits' overall limit.
+       200'000, false, 128});
   rows.push_back({"QuickScan", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, false); },
                   [](FaultMatrixTest& t) {
                     const bool ran = t.form->FastSearch(1, 255);
@@ -348,46 +350,25 @@ constexpr Outcome kDone = Outcome::Done, kFailed = Outcome::Failed;
 // Every cell but the clean column: what the operation ends with under the
 // fault. A link error names the driver call that failed ("UsbWrite - ...");
 // a scan that does not meet a device says nothing, as for an empty ID.
+// clang-format off
 const Cell kExpected[] = {
     {"SequentialScan", kNoAnswer, kFailed, {}, ""},
     {"SequentialScan", kWrongCode, kDone, {}, ""},
     {"SequentialScan", kShortPayload, kDone, {}, ""},
     {"SequentialScan", kBadChecksum, kDone, {}, ""},
     {"SequentialScan", kWaitFrames, kDone, {}, ""},
-    {"SequentialScan",
-     kLineShort,
-     kFailed,
-     {"Zkrat na lince D, opakovat?", "Zkrat na lince D, opakovat?"},
-     ""},
-    {"SequentialScan",
-     kUnplug,
-     kFailed,
-     {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...",
-      "UsbWrite - General IO error...", "UsbWrite - General IO error...",
-      "UsbGetStatus - General IO error...", "UsbWrite - General IO error...",
-      "UsbWrite - General IO error...", "UsbWrite - General IO error...",
-      "UsbGetStatus - General IO error...", "UsbWrite - General IO error..."},
-     ""},
+    {"SequentialScan", kLineShort, kFailed, {"Zkrat na lince D, opakovat?", "Zkrat na lince D, opakovat?"}, ""},
+    {"SequentialScan", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
     {"SequentialScan", kFullBuffer, kDone, {}, ""},
     {"SequentialScan", kTwinId, kFailed, {}, ""},
     {"SequentialScan", kChatty, kDone, {}, ""},
     {"QuickScan", kNoAnswer, kFailed, {}, ""},
     {"QuickScan", kWrongCode, kFailed, {}, ""},
-    {"QuickScan",
-     kShortPayload,
-     kFailed,
-     {"Neznámá odpověď (vnitřní chyba):Hardware/PrectiPrikaz: 00 06 1B 7A 00 1B 7B 00 1B 7C 00 1B "
-      "7D 00 1B 7E 00 1B 7F 00 1B 80 00 1B 81 00 1B 82 00 1B 83 00"},
-     ""},
+    {"QuickScan", kShortPayload, kFailed, {"Neznámá odpověď (vnitřní chyba):Hardware/PrectiPrikaz: 00 06 1B 7A 00 1B 7B 00 1B 7C 00 1B 7D 00 1B 7E 00 1B 7F 00 1B 80 00 1B 81 00 1B 82 00 1B 83 00"}, ""},
     {"QuickScan", kBadChecksum, kDone, {}, ""},
     {"QuickScan", kWaitFrames, kDone, {}, ""},
     {"QuickScan", kLineShort, kFailed, {"Zkrat na lince D"}, ""},
-    {"QuickScan",
-     kUnplug,
-     kFailed,
-     {"UsbGetQueueStatus - General IO error...",
-      "Došlo k chybě při hledání, seznam nemusí být úplný, zkuste hledání zopakovat"},
-     ""},
+    {"QuickScan", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Došlo k chybě při hledání, seznam nemusí být úplný, zkuste hledání zopakovat"}, ""},
     {"QuickScan", kFullBuffer, kDone, {}, ""},
     {"QuickScan", kTwinId, kFailed, {}, ""},
     {"QuickScan", kChatty, kDone, {}, ""},
@@ -407,72 +388,47 @@ const Cell kExpected[] = {
     {"ReadItems", kBadChecksum, kDone, {}, ""},
     {"ReadItems", kWaitFrames, kDone, {}, ""},
     {"ReadItems", kLineShort, kFailed, {}, ""},
-    {"ReadItems",
-     kUnplug,
-     kFailed,
-     {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...",
-      "UsbWrite - General IO error...", "UsbWrite - General IO error...",
-      "UsbGetStatus - General IO error...", "UsbWrite - General IO error...",
-      "UsbWrite - General IO error..."},
-     ""},
+    {"ReadItems", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
     {"ReadItems", kFullBuffer, kDone, {}, ""},
     {"ReadItems", kTwinId, kFailed, {}, ""},
     {"ReadItems", kChatty, kDone, {}, ""},
-    {"ZdrojRead", kNoAnswer, kFailed, {"Zařízení s číslem 10 neodpovídá"}, ""},
-    {"ZdrojRead", kWrongCode, kFailed, {"Zařízení s číslem 10 neodpovídá"}, ""},
-    {"ZdrojRead", kShortPayload, kFailed, {"Zařízení s číslem 10 neodpovídá"}, ""},
+    {"ZdrojRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"ZdrojRead", kWrongCode, kDone, {}, ""},
+    {"ZdrojRead", kShortPayload, kDone, {}, ""},
     {"ZdrojRead", kBadChecksum, kDone, {}, ""},
     {"ZdrojRead", kWaitFrames, kDone, {}, ""},
-    {"ZdrojRead", kLineShort, kFailed, {"Zařízení s číslem 10 neodpovídá"}, ""},
-    {"ZdrojRead",
-     kUnplug,
-     kFailed,
-     {"UsbWrite - General IO error...", "USB konfigurátor neodpovídá, zkuste to znovu"},
-     ""},
+    {"ZdrojRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"ZdrojRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
     {"ZdrojRead", kFullBuffer, kDone, {}, ""},
-    {"ZdrojRead", kTwinId, kFailed, {"Zařízení s číslem 10 neodpovídá"}, ""},
+    {"ZdrojRead", kTwinId, kDone, {}, ""},
     {"ZdrojRead", kChatty, kDone, {}, ""},
-    {"ZdrojWrite", kNoAnswer, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
-    {"ZdrojWrite", kWrongCode, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
-    {"ZdrojWrite", kShortPayload, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ZdrojWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 0"}, "NOO"},
+    {"ZdrojWrite", kWrongCode, kDone, {}, "NNN"},
+    {"ZdrojWrite", kShortPayload, kDone, {}, "NNN"},
     {"ZdrojWrite", kBadChecksum, kDone, {}, "NNN"},
     {"ZdrojWrite", kWaitFrames, kDone, {}, "NNN"},
-    {"ZdrojWrite", kLineShort, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
-    {"ZdrojWrite",
-     kUnplug,
-     kFailed,
-     {"UsbWrite - General IO error...", "USB konfigurátor neodpovídá, zkuste to znovu"},
-     "OOO"},
+    {"ZdrojWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OOO"},
+    {"ZdrojWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OOO"},
     {"ZdrojWrite", kFullBuffer, kDone, {}, "NNN"},
-    {"ZdrojWrite", kTwinId, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ZdrojWrite", kTwinId, kDone, {}, "NNN"},
     {"ZdrojWrite", kChatty, kDone, {}, "NNN"},
-    {"ConfigureAll", kNoAnswer, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
-    {"ConfigureAll", kWrongCode, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
-    {"ConfigureAll", kShortPayload, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ConfigureAll", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NOO"},
+    {"ConfigureAll", kWrongCode, kDone, {}, "NNN"},
+    {"ConfigureAll", kShortPayload, kDone, {}, "NNN"},
     {"ConfigureAll", kBadChecksum, kDone, {}, "NNN"},
     {"ConfigureAll", kWaitFrames, kDone, {}, "NNN"},
-    {"ConfigureAll", kLineShort, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
-    {"ConfigureAll",
-     kUnplug,
-     kFailed,
-     {"UsbGetQueueStatus - General IO error...", "UsbPurge - General IO error...",
-      "UsbPurge - General IO error..."},
-     "OOO"},
+    {"ConfigureAll", kLineShort, kFailed, {"Chyba při zápisu dat"}, "OOO"},
+    {"ConfigureAll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat"}, "OOO"},
     {"ConfigureAll", kFullBuffer, kDone, {}, "NNN"},
-    {"ConfigureAll", kTwinId, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
-    {"ConfigureAll", kChatty, kFailed, {"Zařízení s číslem 10 neodpovídá"}, "OOO"},
+    {"ConfigureAll", kTwinId, kDone, {}, "NNN"},
+    {"ConfigureAll", kChatty, kDone, {}, "NNN"},
     {"ReaderLogin", kNoAnswer, kFailed, {"Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kWrongCode, kFailed, {"Přístup zamítnut"}, ""},
     {"ReaderLogin", kShortPayload, kFailed, {"Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kBadChecksum, kDone, {}, ""},
     {"ReaderLogin", kWaitFrames, kDone, {}, ""},
     {"ReaderLogin", kLineShort, kFailed, {"Chyba při pokusu o přístup"}, ""},
-    {"ReaderLogin",
-     kUnplug,
-     kFailed,
-     {"UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...",
-      "Chyba při pokusu o přístup"},
-     ""},
+    {"ReaderLogin", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kFullBuffer, kDone, {}, ""},
     {"ReaderLogin", kTwinId, kDone, {}, ""},
     {"ReaderLogin", kChatty, kDone, {}, ""},
@@ -487,6 +443,7 @@ const Cell kExpected[] = {
     {"CallPoll", kTwinId, kDone, {}, ""},
     {"CallPoll", kChatty, kDone, {}, ""},
 };
+// clang-format on
 
 const Expect* FindExpected(const std::string& row, Fault fault) {
   static std::vector<Expect> all;
@@ -496,6 +453,20 @@ const Expect* FindExpected(const std::string& row, Fault fault) {
       return &all.back();
     }
   return nullptr;
+}
+
+// When a fault strikes, from the operation's start: at the middle one of the
+// frames the clean run carried to the device, so that it falls among the
+// operation's own exchanges (inside a read's or a write's block loop); half
+// the clean run's time when the PC sent the device nothing (the quick scan's
+// probes are the configurator's own).
+int64_t StrikeOffset(const std::vector<sim::TraceEntry>& trace, int64_t t0, int64_t clean) {
+  std::vector<int64_t> times;
+  for (const auto& e : trace)
+    if (e.fromPc && e.us >= t0 && e.bytes.size() > 5 && e.bytes[0] == 1 && e.bytes[5] == kTarget)
+      times.push_back(e.us - t0);
+  if (times.size() < 2) return std::max<int64_t>(1000, clean / 2);
+  return times[times.size() / 2];
 }
 
 // Strikes `fault` at `atUs`, for an operation on the device at kTarget.
@@ -581,6 +552,7 @@ TEST_P(FaultMatrixTest, Cell) {
   for (const auto& m : ui.messages) ASSERT_EQ(m.text.rfind(kConfigureAllQuestion, 0), 0u) << m.text;
   const int64_t clean = clock.NowUs() - t0;
   if (fault == kNone) return;
+  const int64_t strike = StrikeOffset(bus.Trace(), t0, clean);
   TearDown();
   bus.RemoveAll();
   target = nullptr;
@@ -592,7 +564,7 @@ TEST_P(FaultMatrixTest, Cell) {
   ui.messages.clear();
   AlignToMs();
   t0 = clock.NowUs();
-  const int64_t mid = t0 + std::max<int64_t>(1000, clean / 2);
+  const int64_t mid = t0 + strike;
   const int64_t limit = t0 + row.boundMs * 1000;
   Strike(*this, fault, mid, limit, row);
   if (fault == kLineShort) ui.answers = {mbYes, mbNo};
