@@ -2,14 +2,17 @@
 // the virtual clock: one table of operations (rows) by faults (columns).
 //
 // Adding a family's read and write: append one FamilyRows entry to
-// kFamilies below (its type code, a factory of its simulated device at the
-// given ID with its memory filled, its form's read and write, and the image
-// the write sends), and add the expected outcome of each fault for its two
-// rows to kExpected under the family's row names. Nothing else changes.
+// kFamilies below (its name and type code, a factory of its simulated device
+// with its memory filled, how its form opens, reads and writes, and the image
+// the write sends), then run the matrix with VEMO_MATRIX_PRINT=1: each cell
+// of the two new rows ("<name>Read", "<name>Write") fails with the table line
+// of what it does. Check each against the family's messages and paste them
+// into kExpected. Nothing else changes.
 //
-// Each cell first runs the operation on a clean bus to learn how long it
-// takes, then again on a fresh bus with the fault struck at half that time,
-// and asserts:
+// Each cell first runs the operation on a clean bus, then again on a fresh
+// bus with the fault struck among the operation's own exchanges (at the
+// middle frame the clean run sent the device, see StrikeOffset), and
+// asserts:
 //  - the operation ended within its row's bound of virtual time;
 //  - the messages shown are the cell's expected ones, exactly;
 //  - the outcome (done or failed) is the cell's, and a done outcome is true:
@@ -67,9 +70,9 @@ const char* const kFaultNames[] = {"None",        "NoAnswer",   "WrongCode", "Sh
                                    "BadChecksum", "WaitFrames", "LineShort", "Unplug",
                                    "FullBuffer",  "TwinId",     "Chatty"};
 
-// The ID of the device the operation works with: where a scan meets it
-// halfway through, else 10.
-int kTarget = 10;
+// The ID of the device the operation works with, set per row: where a scan
+// meets it halfway through, else 10.
+int gTargetId = 10;
 constexpr int kOtherId = 30;      // the device of the link check afterwards
 constexpr int kChattyId = 40;     // the chatty device
 constexpr int kStrangerId = 250;  // the source of the frames that fill the store
@@ -78,7 +81,7 @@ class FaultMatrixTest;
 
 // The family rows: a family's form read and write on the main window.
 struct FamilyRows {
-  const char* name;  // the rows are "<name> Přečíst" and "<name> Zapsat"
+  const char* name;  // the rows are "<name>Read" and "<name>Write"
   int32_t typ;
   // Its simulated device at `id`, memory filled with the old image.
   std::function<std::unique_ptr<sim::MemoryDevice>(int id)> device;
@@ -131,7 +134,7 @@ enum class Outcome { Done, Failed };
 
 struct Row {
   std::string name;
-  const FamilyRows* family = nullptr;  // the family of the device at kTarget
+  const FamilyRows* family = nullptr;  // the family of the device at gTargetId
   // Puts the operation's devices on the bus and its entries in the list.
   std::function<void(FaultMatrixTest&)> setup;
   // Runs it; checks what a done outcome claims (EXPECTs) and returns it.
@@ -169,14 +172,14 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     DeviceListFixture::TearDown();
   }
 
-  // The family's device at kTarget, listed (when `listed`) and selected.
+  // The family's device at gTargetId, listed (when `listed`) and selected.
   void FamilyDevice(const FamilyRows& f, bool listed) {
     family = &f;
-    target = &static_cast<sim::MemoryDevice&>(bus.Add(f.device(kTarget)));
+    target = &static_cast<sim::MemoryDevice&>(bus.Add(f.device(gTargetId)));
     target->configMode = false;
     oldImage = f.memory(*target);
     if (!listed) return;
-    form->AddDevice(kTarget, f.typ);
+    form->AddDevice(gTargetId, f.typ);
     form->SetVypisItemIndex(0);
   }
 
@@ -191,7 +194,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
   void ExpectListTrue() {
     for (const TZarizeni& e : Devices()) {
       SCOPED_TRACE(e.ID);
-      EXPECT_EQ(e.ID, kTarget);
+      EXPECT_EQ(e.ID, gTargetId);
       EXPECT_EQ(e.Typ, family->typ);
       if (e.Zmena == 0 && family->typ == 31) {
         EXPECT_EQ(*e.Record<TZdroj>(), DecodeZdroj(family->memory(*target).data()));
@@ -217,16 +220,18 @@ std::vector<Row> Rows() {
                   [](FaultMatrixTest& t) {
                     const bool ran = t.form->FastSearch(1, 255);
                     t.ExpectListTrue();
-                    return ran && t.ListedIds() == std::vector<int32_t>{kTarget} ? Outcome::Done
-                                                                                 : Outcome::Failed;
+                    return ran && t.ListedIds() == std::vector<int32_t>{gTargetId}
+                               ? Outcome::Done
+                               : Outcome::Failed;
                   },
                   10'000, false, 120});
   rows.push_back({"ListRequest", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, false); },
                   [](FaultMatrixTest& t) {
                     const bool sent = t.form->RequestDeviceList(0);
                     t.ExpectListTrue();
-                    return sent && t.ListedIds() == std::vector<int32_t>{kTarget} ? Outcome::Done
-                                                                                  : Outcome::Failed;
+                    return sent && t.ListedIds() == std::vector<int32_t>{gTargetId}
+                               ? Outcome::Done
+                               : Outcome::Failed;
                   },
                   10'000});
   rows.push_back({"ReadItems", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, true); },
@@ -281,7 +286,7 @@ std::vector<Row> Rows() {
   rows.push_back({"ReaderLogin", nullptr,
                   [](FaultMatrixTest& t) {
                     auto& r = static_cast<sim::ReaderDevice&>(
-                        t.bus.Add(std::make_unique<sim::ReaderDevice>(kTarget, 57)));
+                        t.bus.Add(std::make_unique<sim::ReaderDevice>(gTargetId, 57)));
                     r.levels = {{"heslo", 1}};
                     t.target = &r;
                     t.progress.Show("Inicializuji 10");
@@ -290,7 +295,7 @@ std::vector<Row> Rows() {
                     std::string used;
                     TSessionKey key{};
                     const uint8_t level = AuthenticateDevice(
-                        kTarget, t.password, true, [](bool) {}, used, key);
+                        gTargetId, t.password, true, [](bool) {}, used, key);
                     if (level == 0) return Outcome::Failed;
                     auto& r = static_cast<sim::ReaderDevice&>(*t.target);
                     EXPECT_EQ(level, r.level);
@@ -301,12 +306,12 @@ std::vector<Row> Rows() {
   rows.push_back({"CallPoll", nullptr,
                   [](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(
-                        t.bus.Add(std::make_unique<sim::CallableDevice>(kTarget, 18)));
+                        t.bus.Add(std::make_unique<sim::CallableDevice>(gTargetId, 18)));
                   },
                   [](FaultMatrixTest& t) {
                     static_cast<sim::CallableDevice*>(t.target)->SendReport(t.bus, 5, 12, 60);
                     uint8_t state = 0, arg = 0;
-                    if (PollCallReport(kTarget, state, arg) != CallPoll::Report)
+                    if (PollCallReport(gTargetId, state, arg) != CallPoll::Report)
                       return Outcome::Failed;
                     EXPECT_EQ(state, 5);
                     EXPECT_EQ(arg, 12);
@@ -432,7 +437,7 @@ const Cell kExpected[] = {
     {"ReaderLogin", kFullBuffer, kDone, {}, ""},
     {"ReaderLogin", kTwinId, kDone, {}, ""},
     {"ReaderLogin", kChatty, kDone, {}, ""},
-    {"CallPoll", kNoAnswer, kDone, {}, ""},
+    {"CallPoll", kNoAnswer, kFailed, {}, ""},
     {"CallPoll", kWrongCode, kDone, {}, ""},
     {"CallPoll", kShortPayload, kDone, {}, ""},
     {"CallPoll", kBadChecksum, kDone, {}, ""},
@@ -463,20 +468,20 @@ const Expect* FindExpected(const std::string& row, Fault fault) {
 int64_t StrikeOffset(const std::vector<sim::TraceEntry>& trace, int64_t t0, int64_t clean) {
   std::vector<int64_t> times;
   for (const auto& e : trace)
-    if (e.fromPc && e.us >= t0 && e.bytes.size() > 5 && e.bytes[0] == 1 && e.bytes[5] == kTarget)
+    if (e.fromPc && e.us >= t0 && e.bytes.size() > 5 && e.bytes[0] == 1 && e.bytes[5] == gTargetId)
       times.push_back(e.us - t0);
   if (times.size() < 2) return std::max<int64_t>(1000, clean / 2);
   return times[times.size() / 2];
 }
 
-// Strikes `fault` at `atUs`, for an operation on the device at kTarget.
+// Strikes `fault` at `atUs`, for an operation on the device at gTargetId.
 void Strike(FaultMatrixTest& t, Fault fault, int64_t atUs, int64_t untilUs, const Row& row) {
   sim::SimBus& bus = t.bus;
   switch (fault) {
     case kNone:
       break;
     case kNoAnswer:
-      bus.FaultAt(atUs, [&bus] { bus.MuteDevice(kTarget, true); });
+      bus.FaultAt(atUs, [&bus] { bus.MuteDevice(gTargetId, true); });
       break;
     case kWrongCode:
       bus.FaultAt(atUs, [&bus] { bus.WrongAnswerCode(1, 99); });
@@ -488,7 +493,7 @@ void Strike(FaultMatrixTest& t, Fault fault, int64_t atUs, int64_t untilUs, cons
       bus.FaultAt(atUs, [&bus] { bus.BadChecksum(1); });
       break;
     case kWaitFrames:
-      for (int k = 0; k < 10; ++k) bus.InjectWaitFrame(kTarget, 200, atUs + k * 100'000);
+      for (int k = 0; k < 10; ++k) bus.InjectWaitFrame(gTargetId, 200, atUs + k * 100'000);
       break;
     case kLineShort:
       bus.FaultAt(atUs, [&bus] { bus.SetLineShort(true); });
@@ -503,12 +508,12 @@ void Strike(FaultMatrixTest& t, Fault fault, int64_t atUs, int64_t untilUs, cons
       bus.FaultAt(atUs, [&t, &row] {
         std::unique_ptr<sim::SimDevice> twin;
         if (row.family) {
-          auto d = row.family->device(kTarget);
+          auto d = row.family->device(gTargetId);
           for (auto& b : d->eeprom) b = uint8_t(b ^ 0x5A);
-          d->eeprom[0] = kTarget;
+          d->eeprom[0] = gTargetId;
           twin = std::move(d);
         } else {
-          twin = std::make_unique<sim::MemoryDevice>(kTarget, t.target->type);
+          twin = std::make_unique<sim::MemoryDevice>(gTargetId, t.target->type);
         }
         t.bus.Add(std::move(twin));
       });
@@ -542,7 +547,7 @@ TEST_P(FaultMatrixTest, Cell) {
   const std::vector<Row> rows = Rows();
   const Row& row = rows[size_t(rowIndex)];
   const Fault fault = Fault(faultIndex);
-  kTarget = row.targetId;
+  gTargetId = row.targetId;
 
   // The clean run, for the moment the fault strikes: half its time in.
   row.setup(*this);
@@ -612,7 +617,7 @@ TEST_P(FaultMatrixTest, Cell) {
   // The link afterwards.
   bus.ClearFaults();
   bus.SetLineShort(false);
-  bus.MuteDevice(kTarget, false);
+  bus.MuteDevice(gTargetId, false);
   ui.answers.clear();
   if (fault == kUnplug) {
     EXPECT_FALSE(IsUsbConnected());
