@@ -414,6 +414,13 @@ void SimBus::MuteDevice(int id, bool muted) {
 void SimBus::ClearFaults() {
   impl_->faults.clear();
 }
+void SimBus::FillStore(int fromId) {
+  while (int(impl_->stored.size()) < bufferCapacity) {
+    Bytes f{3, ownAddress, uint8_t(fromId), 8, 2, 2, 0, 0};
+    FillSum(f);
+    impl_->Store({0, std::move(f), Sender::Injected});
+  }
+}
 void SimBus::FaultAt(int64_t atUs, std::function<void()> fault) {
   impl_->At(atUs, std::move(fault));
 }

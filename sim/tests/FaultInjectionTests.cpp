@@ -1,5 +1,6 @@
 // The faults a test strikes at a chosen moment: a muted device, cleared
-// answer faults, an unplug at a virtual time, and the chatty device.
+// answer faults, an unplug at a virtual time, a full store and the chatty
+// device.
 #include <gtest/gtest.h>
 
 #include "sim/devices/ChattyDevice.h"
@@ -40,6 +41,17 @@ TEST_F(FaultInjectionTest, AnUnplugAtAChosenTimeCutsTheLinkThen) {
   int written = 0;
   const uint8_t ping[2] = {0, 2};
   EXPECT_FALSE(dev->Write(ping, 2, written).ok);
+}
+
+TEST_F(FaultInjectionTest, AFilledStoreDropsTheNextAnswerWithReply7) {
+  bus.AddGeneric(12, 31);
+  bus.FillStore(250);
+  EXPECT_EQ(bus.StoredFrames(), 16);
+  EXPECT_EQ(ReadAll(5), Bytes(16, 4));
+  const Result r = Exchange(kTypeRequest, 7);
+  EXPECT_EQ(r.replies, Bytes{7});
+  ASSERT_EQ(r.frames.size(), 16u);
+  EXPECT_EQ(r.frames[0], WithSum({3, 255, 250, 8, 2, 2, 0, 0}));
 }
 
 TEST_F(FaultInjectionTest, TheChattyDeviceTalksOnItsOwnAndAnswersNothing) {

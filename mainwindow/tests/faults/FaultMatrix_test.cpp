@@ -61,7 +61,7 @@ enum Fault {
   kWaitFrames,    // it sends Wait frames every 100 ms for a second
   kLineShort,     // line D shorted until the operation ends
   kUnplug,        // the configurator is unplugged
-  kFullBuffer,    // 16 unasked frames fill the configurator's store
+  kFullBuffer,    // the configurator's store is full of unasked frames
   kTwinId,        // a second device with the same ID joins the bus
   kChatty,        // a device keeps sending frames nobody asked for
   kFaultCount
@@ -142,6 +142,8 @@ struct Row {
   int64_t boundMs;  // the longest it may take under any fault
   bool writes = false;
   int targetId = 10;
+  // The second device on the ID, for the rows without a family.
+  std::function<std::unique_ptr<sim::SimDevice>()> twin;
 };
 
 std::vector<Row> Rows();
@@ -302,7 +304,12 @@ std::vector<Row> Rows() {
                     EXPECT_EQ(key, r.challenge);
                     return Outcome::Done;
                   },
-                  5'000});
+                  5'000, false, 10,
+                  [] {
+                    auto r = std::make_unique<sim::ReaderDevice>(gTargetId, 57);
+                    r->levels = {{"heslo", 1}};
+                    return r;
+                  }});
   rows.push_back({"CallPoll", nullptr,
                   [](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(
@@ -317,7 +324,8 @@ std::vector<Row> Rows() {
                     EXPECT_EQ(arg, 12);
                     return Outcome::Done;
                   },
-                  1'000});
+                  1'000, false, 10,
+                  [] { return std::make_unique<sim::CallableDevice>(gTargetId, 18); }});
   return rows;
 }
 
@@ -435,7 +443,7 @@ const Cell kExpected[] = {
     {"ReaderLogin", kLineShort, kFailed, {"Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kFullBuffer, kDone, {}, ""},
-    {"ReaderLogin", kTwinId, kDone, {}, ""},
+    {"ReaderLogin", kTwinId, kFailed, {"Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kChatty, kDone, {}, ""},
     {"CallPoll", kNoAnswer, kFailed, {}, ""},
     {"CallPoll", kWrongCode, kDone, {}, ""},
@@ -444,7 +452,7 @@ const Cell kExpected[] = {
     {"CallPoll", kWaitFrames, kDone, {}, ""},
     {"CallPoll", kLineShort, kFailed, {}, ""},
     {"CallPoll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
-    {"CallPoll", kFullBuffer, kDone, {}, ""},
+    {"CallPoll", kFullBuffer, kFailed, {}, ""},
     {"CallPoll", kTwinId, kDone, {}, ""},
     {"CallPoll", kChatty, kDone, {}, ""},
 };
@@ -502,7 +510,7 @@ void Strike(FaultMatrixTest& t, Fault fault, int64_t atUs, int64_t untilUs, cons
       bus.FaultAt(atUs, [&bus] { bus.Unplug(); });
       break;
     case kFullBuffer:
-      for (int k = 0; k < 16; ++k) bus.InjectBusFrame({3, 255, kStrangerId, 8, 2, 2, 0, 0}, atUs);
+      bus.FaultAt(atUs, [&bus] { bus.FillStore(kStrangerId); });
       break;
     case kTwinId:
       bus.FaultAt(atUs, [&t, &row] {
@@ -510,10 +518,10 @@ void Strike(FaultMatrixTest& t, Fault fault, int64_t atUs, int64_t untilUs, cons
         if (row.family) {
           auto d = row.family->device(gTargetId);
           for (auto& b : d->eeprom) b = uint8_t(b ^ 0x5A);
-          d->eeprom[0] = gTargetId;
+          d->eeprom[0] = uint8_t(gTargetId);
           twin = std::move(d);
         } else {
-          twin = std::make_unique<sim::MemoryDevice>(gTargetId, t.target->type);
+          twin = row.twin();
         }
         t.bus.Add(std::move(twin));
       });
