@@ -131,8 +131,12 @@ int32_t ReadDeviceEeprom(int32_t id, int32_t address, int32_t len, int32_t block
     const uint8_t p[] = {Lo(a), Hi(a), uint8_t(b.size)};
     BuildConfigRequest(frame, id, kPcId, 0, ccReadEE, p, sizeof p, kUsbFlagRead);
     const int32_t n = b.size;
+    // A second answer to a block that took two tries is still stored when the
+    // next block is asked for; its echoed address tells it apart.
     if (!RequestWithTries(frame, ccReadEE, id, kMemReadMs, kMemTries, answer,
-                          [n](const uint8_t* f) { return HasCount(f, 8, n); }))
+                          [&p, n](const uint8_t* f) {
+                            return f[6] == p[0] && f[7] == p[1] && HasCount(f, 8, n);
+                          }))
       return false;
     std::memcpy(buf + b.offset, answer.data() + 9, size_t(n));
     SetMemoryGauge(len, b.offset + n);

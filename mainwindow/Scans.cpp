@@ -120,6 +120,12 @@ void SequentialScan(const ReadAllView& view) {
         return;
       }
     }
+    // A lost link has been reported once by the link itself; asking the
+    // remaining IDs would only repeat its message for each of them.
+    if (!IsUsbConnected()) {
+      progress.Hide();
+      return;
+    }
     if (typ >= 0) {
       const int32_t index = AddDeviceAndRefresh(id, typ);
       ReadDevice(index, id, typ);
@@ -214,7 +220,8 @@ bool RequestDeviceList(int32_t destId, const ReadAllView& view) {
   SendConfiguratorFrame(request.data());
 
   const int64_t start = Clock().NowMs();
-  while (Clock().NowMs() - start < kListCollectMs && progress.Visible()) {
+  // A lost link answers every wait at once, so it ends the collection too.
+  while (Clock().NowMs() - start < kListCollectMs && progress.Visible() && IsUsbConnected()) {
     TBuf buf{};
     if (WaitBusFrame(ftConfigAnswer, 0, kListWaitMs, buf.data()) && buf[5] == kTypeAnswer) {
       // Every answer is an entry, also a second one from the same device.

@@ -106,6 +106,7 @@ struct SimBus::Impl {
   enum class Fault { Drop, Code, Sum, Cut };
   std::multimap<int, std::pair<Fault, uint8_t>> faults;
   int answers = 0;
+  std::vector<int> muted;  // IDs whose answers are lost
 
   int64_t Now() { return curUs >= 0 ? curUs : bus.clock_.NowUs(); }
   int64_t BusByteUs() const { return bus.ByteUs(bus.busBaud); }
@@ -407,6 +408,25 @@ void SimBus::ShortPayload(int n) {
   impl_->faults.insert({impl_->answers + n, {Impl::Fault::Cut, 0}});
 }
 
+void SimBus::MuteDevice(int id, bool muted) {
+  auto& m = impl_->muted;
+  m.erase(std::remove(m.begin(), m.end(), id), m.end());
+  if (muted) m.push_back(id);
+}
+void SimBus::ClearFaults() {
+  impl_->faults.clear();
+}
+void SimBus::FillStore(int fromId) {
+  while (int(impl_->stored.size()) < bufferCapacity) {
+    Bytes f{3, ownAddress, uint8_t(fromId), 8, 2, 2, 0, 0};
+    FillSum(f);
+    impl_->Store({0, std::move(f), Sender::Injected});
+  }
+}
+void SimBus::FaultAt(int64_t atUs, std::function<void()> fault) {
+  impl_->At(atUs, std::move(fault));
+}
+
 void SimBus::InjectWaitFrame(int fromId, uint8_t ms, int64_t atUs) {
   InjectBusFrame({10, 255, uint8_t(fromId), 7, 0, ms, 0}, atUs);
 }
@@ -420,7 +440,9 @@ void SimBus::InjectReply(Bytes raw, int64_t atUs) {
   impl_->At(atUs, [this, raw] { impl_->Emit(raw, true); });
 }
 
-void SimBus::ConfiguratorReply(Bytes reply) { impl_->Emit(std::move(reply)); }
+void SimBus::ConfiguratorReply(Bytes reply) {
+  impl_->Emit(std::move(reply));
+}
 
 void SimBus::SearchProbe(uint8_t id) {
   Bytes f{1, id, ownAddress, 7, 0, 9, 0};
@@ -436,7 +458,9 @@ int64_t SimBus::SimNowUs() {
   return impl_->Now();
 }
 
-void SimBus::SetConfiguratorBaud(int baud) { impl_->cfgBaud = baud; }
+void SimBus::SetConfiguratorBaud(int baud) {
+  impl_->cfgBaud = baud;
+}
 
 void SimBus::SetLineShort(bool shorted) {
   lineShort_ = shorted;
@@ -475,7 +499,13 @@ void SimBus::DeviceSend(Bytes frame, int64_t delayUs) {
   impl_->faults.erase(from, to);
   Impl::Tx tx{0, std::move(frame), Sender::Device};
   tx.cut = cut;
-  impl_->At(impl_->Now() + delayUs, [this, tx] { impl_->Transmit(tx); });
+  impl_->At(impl_->Now() + delayUs, [this, tx] {
+    // A device muted by the time its answer is due does not send it.
+    const auto& muted = impl_->muted;
+    if (tx.frame.size() > 2 && std::find(muted.begin(), muted.end(), tx.frame[2]) != muted.end())
+      return;
+    impl_->Transmit(tx);
+  });
 }
 
 // --- the USB side

@@ -169,6 +169,18 @@ class SimBus {
   bool LineShorted() const { return lineShort_; }
   void Unplug();  // every later driver call fails with an IO error
   bool Unplugged() const { return unplugged_; }
+  // Frames of the device(s) with this ID that fall due while it is muted are
+  // lost, as if it had not heard the request; they still count as answers.
+  void MuteDevice(int id, bool muted);
+  // Drops the answer faults set above that have not struck yet.
+  void ClearFaults();
+  // Fills the configurator's store up to its capacity with call reports from
+  // `fromId`, each announced with reply 4, as if they had come while the PC
+  // was not polling; the next frame received gets reply 7 and is dropped.
+  void FillStore(int fromId);
+  // Runs `fault` at virtual time `atUs` as a simulation event, so that a test
+  // can unplug, short or mute in the middle of an exchange.
+  void FaultAt(int64_t atUs, std::function<void()> fault);
 
   // --- trace of every byte each way, with time stamps
   const std::vector<TraceEntry>& Trace() const { return trace_; }

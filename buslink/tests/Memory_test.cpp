@@ -227,6 +227,18 @@ TEST_F(MemoryTest, AnswerThatComesOnALaterTryIsTaken) {
   EXPECT_EQ(addresses, (std::vector<int>{0, 8, 8, 8, 8, 16, 16}));
 }
 
+// A block's answer cut short on its way to the PC is polled again whole while
+// the block's second try brings another answer: that one, still stored when
+// the next block is asked for, must not be taken for the next block.
+TEST_F(MemoryTest, AStaleAnswerToTheBlockBeforeIsNotTakenForTheNext) {
+  auto& d = AddDevice();
+  d.eeprom = Pattern(64, 9);
+  bus.ShortPayload(2);  // the answer to block 0 (after the session's)
+  Bytes buf(24);
+  EXPECT_EQ(ReadDeviceEeprom(12, 0, 24, 8, buf.data()), 24);
+  EXPECT_EQ(buf, Bytes(d.eeprom.begin(), d.eeprom.begin() + 24));
+}
+
 TEST_F(MemoryTest, BlockWithoutAnswerEndsWithTheCountSoFar) {
   auto& d = AddDevice();
   for (int i = 2; i <= 6; ++i) d.FailRequest(i, Fault::WrongCode);

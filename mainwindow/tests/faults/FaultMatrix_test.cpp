@@ -1,0 +1,654 @@
+// Every bus operation under every fault, end to end on the simulated bus and
+// the virtual clock: one table of operations (rows) by faults (columns).
+//
+// Adding a family's read and write: append one FamilyRows entry to
+// kFamilies below (its name and type code, a factory of its simulated device
+// with its memory filled, how its form opens, reads and writes, and the image
+// the write sends), then run the matrix with VEMO_MATRIX_PRINT=1: each cell
+// of the two new rows ("<name>Read", "<name>Write") fails with the table line
+// of what it does. Check each against the family's messages and paste them
+// into kExpected. Nothing else changes.
+//
+// Each cell first runs the operation on a clean bus, then again on a fresh
+// bus with the fault struck among the operation's own exchanges (at the
+// middle frame the clean run sent the device, see StrikeOffset), and
+// asserts:
+//  - the operation ended within its row's bound of virtual time;
+//  - the messages shown are the cell's expected ones, exactly;
+//  - the outcome (done or failed) is the cell's, and a done outcome is true:
+//    what was read equals the device's memory, what was written is there;
+//  - a write that failed left the entry's changed mark set, and the device's
+//    memory holds per block of 8 bytes its old or its new bytes as the cell
+//    names ("N" new, "O" old per block);
+//  - afterwards a type request to another device succeeds, unless the
+//    configurator was unplugged: then IsUsbConnected is false and the next
+//    command shows the link's message.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buslink/Spojeni.h"
+#include "buslink/tests/support/BusBytes.h"
+#include "devices/other/ZdrojUnit.h"
+#include "mainwindow/ConfigureAll.h"
+#include "mainwindow/ProgramFamilies.h"
+#include "mainwindow/ReaderLogin.h"
+#include "mainwindow/Scans.h"
+#include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "sim/devices/CallDevice.h"
+#include "sim/devices/ChattyDevice.h"
+#include "sim/devices/PowerSupply.h"
+#include "sim/devices/ReaderDevice.h"
+
+namespace vemo {
+namespace {
+
+using sim::Bytes;
+
+enum Fault {
+  kNone,
+  kNoAnswer,      // the device stops answering
+  kWrongCode,     // its next answer carries another answer code (byte 5)
+  kShortPayload,  // its next answer reaches the PC cut after 4 bytes
+  kBadChecksum,   // its next answer carries a wrong sum
+  kWaitFrames,    // it sends Wait frames every 100 ms for a second
+  kLineShort,     // line D shorted until the operation ends
+  kUnplug,        // the configurator is unplugged
+  kFullBuffer,    // the configurator's store is full of unasked frames
+  kTwinId,        // a second device with the same ID joins the bus
+  kChatty,        // a device keeps sending frames nobody asked for
+  kFaultCount
+};
+const char* const kFaultNames[] = {"None",        "NoAnswer",   "WrongCode", "ShortPayload",
+                                   "BadChecksum", "WaitFrames", "LineShort", "Unplug",
+                                   "FullBuffer",  "TwinId",     "Chatty"};
+
+// The ID of the device the operation works with, set per row: where a scan
+// meets it halfway through, else 10.
+int gTargetId = 10;
+constexpr int kOtherId = 30;      // the device of the link check afterwards
+constexpr int kChattyId = 40;     // the chatty device
+constexpr int kStrangerId = 250;  // the source of the frames that fill the store
+
+class FaultMatrixTest;
+
+// The family rows: a family's form read and write on the main window.
+struct FamilyRows {
+  const char* name;  // the rows are "<name>Read" and "<name>Write"
+  int32_t typ;
+  // Its simulated device at `id`, memory filled with the old image.
+  std::function<std::unique_ptr<sim::MemoryDevice>(int id)> device;
+  // Shows its form for the selected entry.
+  std::function<void()> openForm;
+  std::function<void()> closeForm;
+  // The form's Přečíst: true when it read the device, the bytes into `image`.
+  std::function<bool(std::vector<uint8_t>& image)> read;
+  // The form's Zapsat with one changed field.
+  std::function<void()> write;
+  // The image the changed entry writes, and the bytes of the device that
+  // hold it.
+  std::function<std::vector<uint8_t>(const TZarizeni& entry)> newImage;
+  std::function<std::vector<uint8_t>(sim::MemoryDevice& d)> memory;
+};
+
+std::unique_ptr<TZdrojForm> gZdroj;
+
+const FamilyRows kFamilies[] = {
+    {"Zdroj", 31,
+     [](int id) {
+       auto d = std::make_unique<sim::PowerSupply>(id);
+       d->eeprom = {uint8_t(id), 0, 57, 5, 15, 100, 6, 90, 110, 135, 115, 57, 0, 1, 90, 110, 2};
+       return d;
+     },
+     [] {
+       gZdroj = std::make_unique<TZdrojForm>();
+       ZdrojForm = gZdroj.get();
+       ShowDeviceForm(0);
+     },
+     [] {
+       ZdrojForm = nullptr;
+       gZdroj.reset();
+     },
+     [](std::vector<uint8_t>& image) { return gZdroj->Commands.Read(image); },
+     [] {
+       gZdroj->CasZkratuEdit->setText("1000");
+       gZdroj->MaxProudEdit->setText("2.5");
+       gZdroj->WriteButtonClick();
+     },
+     [](const TZarizeni& e) {
+       const ZdrojImage img = EncodeZdroj(*e.Record<TZdroj>(), e.ID);
+       return std::vector<uint8_t>(img.begin(), img.end());
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+};
+
+// What an operation claims at its end.
+enum class Outcome { Done, Failed };
+
+struct Row {
+  std::string name;
+  const FamilyRows* family = nullptr;  // the family of the device at gTargetId
+  // Puts the operation's devices on the bus and its entries in the list.
+  std::function<void(FaultMatrixTest&)> setup;
+  // Runs it; checks what a done outcome claims (EXPECTs) and returns it.
+  std::function<Outcome(FaultMatrixTest&)> run;
+  int64_t boundMs;  // the longest it may take under any fault
+  bool writes = false;
+  int targetId = 10;
+  // The second device on the ID, for the rows without a family.
+  std::function<std::unique_ptr<sim::SimDevice>()> twin;
+};
+
+std::vector<Row> Rows();
+
+class FaultMatrixTest : public testing::DeviceListFixture,
+                        public ::testing::WithParamInterface<std::tuple<int, int>> {
+ public:
+  using DeviceListFixture::bus;
+  using DeviceListFixture::clock;
+  using DeviceListFixture::form;
+  using DeviceListFixture::progress;
+  using DeviceListFixture::ui;
+  sim::MemoryDevice* target = nullptr;
+  const FamilyRows* family = nullptr;
+  std::vector<uint8_t> oldImage, newImage;
+  std::string password = "heslo";
+
+  void SetUp() override {
+    DeviceListFixture::SetUp();
+    ResetDeviceChecks();
+    RegisterProgramFamilies();
+    Hw().DevTypes.push_back({18, "Tablo", "Tb"});
+    Hw().DevTypes.push_back({57, "Čtečka", "Čt"});
+  }
+  void TearDown() override {
+    if (family) family->closeForm();
+    ResetDeviceChecks();
+    DeviceListFixture::TearDown();
+  }
+
+  // The family's device at gTargetId, listed (when `listed`) and selected.
+  void FamilyDevice(const FamilyRows& f, bool listed) {
+    family = &f;
+    target = &static_cast<sim::MemoryDevice&>(bus.Add(f.device(gTargetId)));
+    target->configMode = false;
+    oldImage = f.memory(*target);
+    if (!listed) return;
+    form->AddDevice(gTargetId, f.typ);
+    form->SetVypisItemIndex(0);
+  }
+
+  std::vector<int32_t> ListedIds() const {
+    std::vector<int32_t> ids;
+    for (const TZarizeni& e : Devices()) ids.push_back(e.ID);
+    return ids;
+  }
+
+  // The listed entries hold only devices that are there, with their types;
+  // an entry that counts as read holds what the device's memory decodes to.
+  void ExpectListTrue() {
+    for (const TZarizeni& e : Devices()) {
+      SCOPED_TRACE(e.ID);
+      EXPECT_EQ(e.ID, gTargetId);
+      EXPECT_EQ(e.Typ, family->typ);
+      if (e.Zmena == 0 && family->typ == 31) {
+        EXPECT_EQ(*e.Record<TZdroj>(), DecodeZdroj(family->memory(*target).data()));
+      }
+    }
+  }
+};
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  const FamilyRows& zdroj = kFamilies[0];
+  rows.push_back(
+      {"SequentialScan", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, false); },
+       [](FaultMatrixTest& t) {
+         t.form->ProhledatMIClick();
+         t.ExpectListTrue();
+         return !Devices().empty() && Devices()[0].Zmena == 0 ? Outcome::Done : Outcome::Failed;
+       },
+       // A chatty device can double the time of every unanswered type
+       // request, within the waits' overall limit.
+       200'000, false, 128});
+  rows.push_back({"QuickScan", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, false); },
+                  [](FaultMatrixTest& t) {
+                    const bool ran = t.form->FastSearch(1, 255);
+                    t.ExpectListTrue();
+                    return ran && t.ListedIds() == std::vector<int32_t>{gTargetId}
+                               ? Outcome::Done
+                               : Outcome::Failed;
+                  },
+                  10'000, false, 120});
+  rows.push_back({"ListRequest", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, false); },
+                  [](FaultMatrixTest& t) {
+                    const bool sent = t.form->RequestDeviceList(0);
+                    t.ExpectListTrue();
+                    return sent && t.ListedIds() == std::vector<int32_t>{gTargetId}
+                               ? Outcome::Done
+                               : Outcome::Failed;
+                  },
+                  10'000});
+  rows.push_back({"ReadItems", &zdroj, [&](FaultMatrixTest& t) { t.FamilyDevice(zdroj, true); },
+                  [](FaultMatrixTest& t) {
+                    const TZdroj before = *Devices()[0].Record<TZdroj>();
+                    t.form->ReadItems->trigger();
+                    t.ExpectListTrue();
+                    if (Devices()[0].Zmena == 0) return Outcome::Done;
+                    EXPECT_EQ(*Devices()[0].Record<TZdroj>(), before);
+                    return Outcome::Failed;
+                  },
+                  20'000});
+  for (const FamilyRows& f : kFamilies) {
+    rows.push_back({std::string(f.name) + "Read", &f,
+                    [&f](FaultMatrixTest& t) {
+                      t.FamilyDevice(f, true);
+                      Devices()[0].Zmena = 0;
+                      f.openForm();
+                    },
+                    [&f](FaultMatrixTest& t) {
+                      std::vector<uint8_t> image;
+                      if (!f.read(image)) return Outcome::Failed;
+                      EXPECT_EQ(image, f.memory(*t.target));
+                      return Outcome::Done;
+                    },
+                    20'000});
+    rows.push_back({std::string(f.name) + "Write", &f,
+                    [&f](FaultMatrixTest& t) {
+                      t.FamilyDevice(f, true);
+                      Devices()[0].Zmena = 0;
+                      f.openForm();
+                    },
+                    [&f](FaultMatrixTest& t) {
+                      f.write();
+                      return Devices()[0].Zmena == 0 ? Outcome::Done : Outcome::Failed;
+                    },
+                    20'000, true});
+  }
+  rows.push_back({"ConfigureAll", &zdroj,
+                  [&](FaultMatrixTest& t) {
+                    t.FamilyDevice(zdroj, true);
+                    TZdroj& r = *Devices()[0].Record<TZdroj>();
+                    r.CasZkratu = 1000;
+                    r.MaxProud = 25;
+                    Devices()[0].Zmena = 1;
+                  },
+                  [](FaultMatrixTest& t) {
+                    t.form->KonfigurovatButton->click();
+                    return Devices()[0].Zmena == 0 ? Outcome::Done : Outcome::Failed;
+                  },
+                  20'000, true});
+  rows.push_back({"ReaderLogin", nullptr,
+                  [](FaultMatrixTest& t) {
+                    auto& r = static_cast<sim::ReaderDevice&>(
+                        t.bus.Add(std::make_unique<sim::ReaderDevice>(gTargetId, 57)));
+                    r.levels = {{"heslo", 1}};
+                    t.target = &r;
+                    t.progress.Show("Inicializuji 10");
+                  },
+                  [](FaultMatrixTest& t) {
+                    std::string used;
+                    TSessionKey key{};
+                    const uint8_t level = AuthenticateDevice(
+                        gTargetId, t.password, true, [](bool) {}, used, key);
+                    if (level == 0) return Outcome::Failed;
+                    auto& r = static_cast<sim::ReaderDevice&>(*t.target);
+                    EXPECT_EQ(level, r.level);
+                    EXPECT_EQ(key, r.challenge);
+                    return Outcome::Done;
+                  },
+                  5'000, false, 10,
+                  [] {
+                    auto r = std::make_unique<sim::ReaderDevice>(gTargetId, 57);
+                    r->levels = {{"heslo", 1}};
+                    return r;
+                  }});
+  rows.push_back({"CallPoll", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(
+                        t.bus.Add(std::make_unique<sim::CallableDevice>(gTargetId, 18)));
+                  },
+                  [](FaultMatrixTest& t) {
+                    static_cast<sim::CallableDevice*>(t.target)->SendReport(t.bus, 5, 12, 60);
+                    uint8_t state = 0, arg = 0;
+                    if (PollCallReport(gTargetId, state, arg) != CallPoll::Report)
+                      return Outcome::Failed;
+                    EXPECT_EQ(state, 5);
+                    EXPECT_EQ(arg, 12);
+                    return Outcome::Done;
+                  },
+                  1'000, false, 10,
+                  [] { return std::make_unique<sim::CallableDevice>(gTargetId, 18); }});
+  return rows;
+}
+
+// What a cell expects: the outcome, the messages in order, and for the
+// writes the device memory per block ("" for the other rows).
+struct Expect {
+  Outcome outcome;
+  std::vector<std::string> messages;
+  std::string memory;
+};
+
+// The cell as a line of the table below.
+std::string CellLine(const std::string& row, Fault fault, Outcome outcome,
+                     const std::vector<std::string>& messages, const std::string& memory) {
+  std::string s = "    {\"" + row + "\", k" + kFaultNames[fault] + ", " +
+                  (outcome == Outcome::Done ? "kDone" : "kFailed") + ", {";
+  for (size_t i = 0; i < messages.size(); ++i) {
+    if (i) s += ", ";
+    s += '"';
+    for (char c : messages[i])
+      s += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    s += '"';
+  }
+  return s + "}, \"" + memory + "\"},";
+}
+
+struct Cell {
+  const char* row;
+  Fault fault;
+  Outcome outcome;
+  std::vector<std::string> messages;
+  std::string memory;
+};
+constexpr Outcome kDone = Outcome::Done, kFailed = Outcome::Failed;
+// Every cell but the clean column: what the operation ends with under the
+// fault. A link error names the driver call that failed ("UsbWrite - ...");
+// a scan that does not meet a device says nothing, as for an empty ID.
+// clang-format off
+const Cell kExpected[] = {
+    {"SequentialScan", kNoAnswer, kFailed, {}, ""},
+    {"SequentialScan", kWrongCode, kDone, {}, ""},
+    {"SequentialScan", kShortPayload, kDone, {}, ""},
+    {"SequentialScan", kBadChecksum, kDone, {}, ""},
+    {"SequentialScan", kWaitFrames, kDone, {}, ""},
+    {"SequentialScan", kLineShort, kFailed, {"Zkrat na lince D, opakovat?", "Zkrat na lince D, opakovat?"}, ""},
+    {"SequentialScan", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"SequentialScan", kFullBuffer, kDone, {}, ""},
+    {"SequentialScan", kTwinId, kFailed, {}, ""},
+    {"SequentialScan", kChatty, kDone, {}, ""},
+    {"QuickScan", kNoAnswer, kFailed, {}, ""},
+    {"QuickScan", kWrongCode, kFailed, {}, ""},
+    {"QuickScan", kShortPayload, kFailed, {"Neznámá odpověď (vnitřní chyba):Hardware/PrectiPrikaz: 00 06 1B 7A 00 1B 7B 00 1B 7C 00 1B 7D 00 1B 7E 00 1B 7F 00 1B 80 00 1B 81 00 1B 82 00 1B 83 00"}, ""},
+    {"QuickScan", kBadChecksum, kDone, {}, ""},
+    {"QuickScan", kWaitFrames, kDone, {}, ""},
+    {"QuickScan", kLineShort, kFailed, {"Zkrat na lince D"}, ""},
+    {"QuickScan", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Došlo k chybě při hledání, seznam nemusí být úplný, zkuste hledání zopakovat"}, ""},
+    {"QuickScan", kFullBuffer, kDone, {}, ""},
+    {"QuickScan", kTwinId, kFailed, {}, ""},
+    {"QuickScan", kChatty, kDone, {}, ""},
+    {"ListRequest", kNoAnswer, kDone, {}, ""},
+    {"ListRequest", kWrongCode, kDone, {}, ""},
+    {"ListRequest", kShortPayload, kDone, {}, ""},
+    {"ListRequest", kBadChecksum, kDone, {}, ""},
+    {"ListRequest", kWaitFrames, kDone, {}, ""},
+    {"ListRequest", kLineShort, kDone, {}, ""},
+    {"ListRequest", kUnplug, kDone, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"ListRequest", kFullBuffer, kDone, {}, ""},
+    {"ListRequest", kTwinId, kDone, {}, ""},
+    {"ListRequest", kChatty, kDone, {}, ""},
+    {"ReadItems", kNoAnswer, kFailed, {}, ""},
+    {"ReadItems", kWrongCode, kDone, {}, ""},
+    {"ReadItems", kShortPayload, kDone, {}, ""},
+    {"ReadItems", kBadChecksum, kDone, {}, ""},
+    {"ReadItems", kWaitFrames, kDone, {}, ""},
+    {"ReadItems", kLineShort, kFailed, {}, ""},
+    {"ReadItems", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"ReadItems", kFullBuffer, kDone, {}, ""},
+    {"ReadItems", kTwinId, kFailed, {}, ""},
+    {"ReadItems", kChatty, kDone, {}, ""},
+    {"ZdrojRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"ZdrojRead", kWrongCode, kDone, {}, ""},
+    {"ZdrojRead", kShortPayload, kDone, {}, ""},
+    {"ZdrojRead", kBadChecksum, kDone, {}, ""},
+    {"ZdrojRead", kWaitFrames, kDone, {}, ""},
+    {"ZdrojRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"ZdrojRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"ZdrojRead", kFullBuffer, kDone, {}, ""},
+    {"ZdrojRead", kTwinId, kDone, {}, ""},
+    {"ZdrojRead", kChatty, kDone, {}, ""},
+    {"ZdrojWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 0"}, "NOO"},
+    {"ZdrojWrite", kWrongCode, kDone, {}, "NNN"},
+    {"ZdrojWrite", kShortPayload, kDone, {}, "NNN"},
+    {"ZdrojWrite", kBadChecksum, kDone, {}, "NNN"},
+    {"ZdrojWrite", kWaitFrames, kDone, {}, "NNN"},
+    {"ZdrojWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OOO"},
+    {"ZdrojWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OOO"},
+    {"ZdrojWrite", kFullBuffer, kDone, {}, "NNN"},
+    {"ZdrojWrite", kTwinId, kDone, {}, "NNN"},
+    {"ZdrojWrite", kChatty, kDone, {}, "NNN"},
+    {"ConfigureAll", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NOO"},
+    {"ConfigureAll", kWrongCode, kDone, {}, "NNN"},
+    {"ConfigureAll", kShortPayload, kDone, {}, "NNN"},
+    {"ConfigureAll", kBadChecksum, kDone, {}, "NNN"},
+    {"ConfigureAll", kWaitFrames, kDone, {}, "NNN"},
+    {"ConfigureAll", kLineShort, kFailed, {"Chyba při zápisu dat"}, "OOO"},
+    {"ConfigureAll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat"}, "OOO"},
+    {"ConfigureAll", kFullBuffer, kDone, {}, "NNN"},
+    {"ConfigureAll", kTwinId, kDone, {}, "NNN"},
+    {"ConfigureAll", kChatty, kDone, {}, "NNN"},
+    {"ReaderLogin", kNoAnswer, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"ReaderLogin", kWrongCode, kFailed, {"Přístup zamítnut"}, ""},
+    {"ReaderLogin", kShortPayload, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"ReaderLogin", kBadChecksum, kDone, {}, ""},
+    {"ReaderLogin", kWaitFrames, kDone, {}, ""},
+    {"ReaderLogin", kLineShort, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"ReaderLogin", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "Chyba při pokusu o přístup"}, ""},
+    {"ReaderLogin", kFullBuffer, kDone, {}, ""},
+    {"ReaderLogin", kTwinId, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"ReaderLogin", kChatty, kDone, {}, ""},
+    {"CallPoll", kNoAnswer, kFailed, {}, ""},
+    {"CallPoll", kWrongCode, kDone, {}, ""},
+    {"CallPoll", kShortPayload, kDone, {}, ""},
+    {"CallPoll", kBadChecksum, kDone, {}, ""},
+    {"CallPoll", kWaitFrames, kDone, {}, ""},
+    {"CallPoll", kLineShort, kFailed, {}, ""},
+    {"CallPoll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CallPoll", kFullBuffer, kFailed, {}, ""},
+    {"CallPoll", kTwinId, kDone, {}, ""},
+    {"CallPoll", kChatty, kDone, {}, ""},
+};
+// clang-format on
+
+const Expect* FindExpected(const std::string& row, Fault fault) {
+  static std::vector<Expect> all;
+  for (const Cell& c : kExpected)
+    if (c.row == row && c.fault == fault) {
+      all.push_back({c.outcome, c.messages, c.memory});
+      return &all.back();
+    }
+  return nullptr;
+}
+
+// When a fault strikes, from the operation's start: at the middle one of the
+// frames the clean run carried to the device, so that it falls among the
+// operation's own exchanges (inside a read's or a write's block loop); half
+// the clean run's time when the PC sent the device nothing (the quick scan's
+// probes are the configurator's own).
+int64_t StrikeOffset(const std::vector<sim::TraceEntry>& trace, int64_t t0, int64_t clean) {
+  std::vector<int64_t> times;
+  for (const auto& e : trace)
+    if (e.fromPc && e.us >= t0 && e.bytes.size() > 5 && e.bytes[0] == 1 && e.bytes[5] == gTargetId)
+      times.push_back(e.us - t0);
+  if (times.size() < 2) return std::max<int64_t>(1000, clean / 2);
+  return times[times.size() / 2];
+}
+
+// Strikes `fault` at `atUs`, for an operation on the device at gTargetId.
+void Strike(FaultMatrixTest& t, Fault fault, int64_t atUs, int64_t untilUs, const Row& row) {
+  sim::SimBus& bus = t.bus;
+  switch (fault) {
+    case kNone:
+      break;
+    case kNoAnswer:
+      bus.FaultAt(atUs, [&bus] { bus.MuteDevice(gTargetId, true); });
+      break;
+    case kWrongCode:
+      bus.FaultAt(atUs, [&bus] { bus.WrongAnswerCode(1, 99); });
+      break;
+    case kShortPayload:
+      bus.FaultAt(atUs, [&bus] { bus.ShortPayload(1); });
+      break;
+    case kBadChecksum:
+      bus.FaultAt(atUs, [&bus] { bus.BadChecksum(1); });
+      break;
+    case kWaitFrames:
+      for (int k = 0; k < 10; ++k) bus.InjectWaitFrame(gTargetId, 200, atUs + k * 100'000);
+      break;
+    case kLineShort:
+      bus.FaultAt(atUs, [&bus] { bus.SetLineShort(true); });
+      break;
+    case kUnplug:
+      bus.FaultAt(atUs, [&bus] { bus.Unplug(); });
+      break;
+    case kFullBuffer:
+      bus.FaultAt(atUs, [&bus] { bus.FillStore(kStrangerId); });
+      break;
+    case kTwinId:
+      bus.FaultAt(atUs, [&t, &row] {
+        std::unique_ptr<sim::SimDevice> twin;
+        if (row.family) {
+          auto d = row.family->device(gTargetId);
+          for (auto& b : d->eeprom) b = uint8_t(b ^ 0x5A);
+          d->eeprom[0] = uint8_t(gTargetId);
+          twin = std::move(d);
+        } else {
+          twin = row.twin();
+        }
+        t.bus.Add(std::move(twin));
+      });
+      break;
+    case kChatty: {
+      auto& c = static_cast<sim::ChattyDevice&>(
+          bus.Add(std::make_unique<sim::ChattyDevice>(kChattyId, 200)));
+      c.listAnswers = 0;
+      c.Chatter(bus, atUs, untilUs);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+std::string BlocksOf(const std::vector<uint8_t>& now, const std::vector<uint8_t>& oldImage,
+                     const std::vector<uint8_t>& newImage) {
+  std::string s;
+  for (size_t b = 0; b < now.size(); b += 8) {
+    const size_t e = std::min(now.size(), b + 8);
+    const bool isNew = std::equal(now.begin() + b, now.begin() + e, newImage.begin() + b);
+    const bool isOld = std::equal(now.begin() + b, now.begin() + e, oldImage.begin() + b);
+    s += isNew ? 'N' : isOld ? 'O' : 'X';
+  }
+  return s;
+}
+
+TEST_P(FaultMatrixTest, Cell) {
+  const auto [rowIndex, faultIndex] = GetParam();
+  const std::vector<Row> rows = Rows();
+  const Row& row = rows[size_t(rowIndex)];
+  const Fault fault = Fault(faultIndex);
+  gTargetId = row.targetId;
+
+  // The clean run, for the moment the fault strikes: half its time in.
+  row.setup(*this);
+  AlignToMs();
+  int64_t t0 = clock.NowUs();
+  ASSERT_EQ(row.run(*this), Outcome::Done) << ::testing::PrintToString(ui.Texts());
+  for (const auto& m : ui.messages) ASSERT_EQ(m.text.rfind(kConfigureAllQuestion, 0), 0u) << m.text;
+  const int64_t clean = clock.NowUs() - t0;
+  if (fault == kNone) return;
+  const int64_t strike = StrikeOffset(bus.Trace(), t0, clean);
+  TearDown();
+  bus.RemoveAll();
+  target = nullptr;
+  family = nullptr;
+  SetUp();
+  bus.ClearTrace();
+
+  row.setup(*this);
+  ui.messages.clear();
+  AlignToMs();
+  t0 = clock.NowUs();
+  const int64_t mid = t0 + strike;
+  const int64_t limit = t0 + row.boundMs * 1000;
+  Strike(*this, fault, mid, limit, row);
+  if (fault == kLineShort) ui.answers = {mbYes, mbNo};
+  // A hang ends here: the window is closed and the link pulled, so the
+  // operation's waits end and the cell fails on the bound.
+  bool hung = false;
+  bus.FaultAt(limit + 60'000'000, [&] {
+    hung = true;
+    progress.Hide();
+    bus.Unplug();
+  });
+  const Outcome outcome = row.run(*this);
+  const int64_t tookMs = (clock.NowUs() - t0) / 1000;
+  EXPECT_FALSE(hung);
+  EXPECT_LE(tookMs, row.boundMs);
+
+  std::string memory;
+  if (row.writes) {
+    newImage = family->newImage(Devices()[0]);
+    memory = BlocksOf(family->memory(*target), oldImage, newImage);
+    if (outcome == Outcome::Done) {
+      EXPECT_EQ(family->memory(*target), newImage);
+    } else {
+      EXPECT_EQ(Devices()[0].Zmena, 1);
+    }
+  }
+
+  // The question of configure-all is its usual start, not a fault's word.
+  std::vector<std::string> shown;
+  for (const auto& m : ui.messages)
+    if (m.text.rfind(kConfigureAllQuestion, 0) != 0) shown.push_back(m.text);
+  const Expect* expected = FindExpected(row.name, fault);
+  if (!expected) {
+    ADD_FAILURE() << "no expectation for this cell; it does:\n"
+                  << CellLine(row.name, fault, outcome, shown, memory);
+  } else {
+    EXPECT_EQ(outcome, expected->outcome);
+    EXPECT_EQ(shown, expected->messages);
+    EXPECT_EQ(memory, expected->memory);
+  }
+  if (std::getenv("VEMO_MATRIX_PRINT"))
+    std::printf("%s (%lld of %lld ms)\n", CellLine(row.name, fault, outcome, shown, memory).c_str(),
+                (long long)tookMs, (long long)(clean / 1000));
+
+  // The link afterwards.
+  bus.ClearFaults();
+  bus.SetLineShort(false);
+  bus.MuteDevice(gTargetId, false);
+  ui.answers.clear();
+  if (fault == kUnplug) {
+    EXPECT_FALSE(IsUsbConnected());
+    ui.messages.clear();
+    QWidget window;
+    std::string pw;
+    EXPECT_FALSE(form->EnterConfigMode(&window, kOtherId, 9, pw));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{testing::kLinkLost});
+  } else {
+    bus.AddGeneric(kOtherId, 9);
+    EXPECT_EQ(ReadDeviceType(kOtherId), 9);
+  }
+}
+
+std::string CellName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+  static const std::vector<Row> rows = Rows();
+  return rows[size_t(std::get<0>(info.param))].name + "_" + kFaultNames[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest,
+                         ::testing::Combine(::testing::Range(0, int(Rows().size())),
+                                            ::testing::Range(0, int(kFaultCount))),
+                         CellName);
+
+}  // namespace
+}  // namespace vemo
