@@ -3,8 +3,9 @@
 //
 // Adding a family's read and write: append one FamilyRows entry to
 // kFamilies below (its name and type code, a factory of its simulated device
-// with its memory filled, how its form opens, reads and writes, and the image
-// the write sends), then run the matrix with VEMO_MATRIX_PRINT=1: each cell
+// with its memory filled, how its form opens (OpenForm and CloseForm serve a
+// form the program keeps in a global), reads and writes, and the image the
+// write sends), then run the matrix with VEMO_MATRIX_PRINT=1: each cell
 // of the two new rows ("<name>Read", "<name>Write") fails with the table line
 // of what it does. Check each against the family's messages and paste them
 // into kExpected. Nothing else changes.
@@ -37,6 +38,7 @@
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "devices/other/ZdrojUnit.h"
+#include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ProgramFamilies.h"
 #include "mainwindow/ReaderLogin.h"
@@ -46,6 +48,7 @@
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
+#include "sim/devices/Telefon.h"
 
 namespace vemo {
 namespace {
@@ -99,6 +102,30 @@ struct FamilyRows {
 };
 
 std::unique_ptr<TZdrojForm> gZdroj;
+std::unique_ptr<TTelefonForm> gTelefon;
+
+// A family's openForm and closeForm: its form made, made the program's, and
+// shown for the selected entry; then gone again.
+template <class Form>
+std::function<void()> OpenForm(std::unique_ptr<Form>& slot, Form*& program) {
+  return [&slot, &program] {
+    slot = std::make_unique<Form>();
+    program = slot.get();
+    ShowDeviceForm(0);
+  };
+}
+template <class Form>
+std::function<void()> CloseForm(std::unique_ptr<Form>& slot, Form*& program) {
+  return [&slot, &program] {
+    program = nullptr;
+    slot.reset();
+  };
+}
+
+// The bytes the phone form's Přečíst and Zapsat move.
+std::vector<uint8_t> TelefonFormBytes(const uint8_t* image) {
+  return std::vector<uint8_t>(image, image + kTelefonFormSize);
+}
 
 const FamilyRows kFamilies[] = {
     {"Zdroj", 31,
@@ -107,15 +134,7 @@ const FamilyRows kFamilies[] = {
        d->eeprom = {uint8_t(id), 0, 57, 5, 15, 100, 6, 90, 110, 135, 115, 57, 0, 1, 90, 110, 2};
        return d;
      },
-     [] {
-       gZdroj = std::make_unique<TZdrojForm>();
-       ZdrojForm = gZdroj.get();
-       ShowDeviceForm(0);
-     },
-     [] {
-       ZdrojForm = nullptr;
-       gZdroj.reset();
-     },
+     OpenForm(gZdroj, ZdrojForm), CloseForm(gZdroj, ZdrojForm),
      [](std::vector<uint8_t>& image) { return gZdroj->Commands.Read(image); },
      [] {
        gZdroj->CasZkratuEdit->setText("1000");
@@ -127,6 +146,24 @@ const FamilyRows kFamilies[] = {
        return std::vector<uint8_t>(img.begin(), img.end());
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"Telefon", kTelefonType,
+     [](int id) {
+       // Every block unlike the entry's defaults, so that the write's cells
+       // tell old blocks from new ones.
+       auto d = std::make_unique<sim::Telefon>(id, kTelefonType);
+       for (size_t i = 1; i < d->eeprom.size(); ++i) d->eeprom[i] = uint8_t(i * 7 + 1);
+       return d;
+     },
+     OpenForm(gTelefon, TelefonForm), CloseForm(gTelefon, TelefonForm),
+     [](std::vector<uint8_t>& image) { return gTelefon->Commands.Read(image); },
+     [] {
+       gTelefon->VyzvaneniEdit->setText("45");
+       gTelefon->WriteButtonClick();
+     },
+     [](const TZarizeni& e) {
+       return TelefonFormBytes(EncodeTelefon(*e.Record<TTelefon>(), e.ID).data());
+     },
+     [](sim::MemoryDevice& d) { return TelefonFormBytes(d.eeprom.data()); }},
 };
 
 // What an operation claims at its end.
@@ -143,7 +180,7 @@ struct Row {
   bool writes = false;
   int targetId = 10;
   // The second device on the ID, for the rows without a family.
-  std::function<std::unique_ptr<sim::SimDevice>()> twin;
+  std::function<std::unique_ptr<sim::SimDevice>()> twin = nullptr;
 };
 
 std::vector<Row> Rows();
@@ -425,6 +462,26 @@ const Cell kExpected[] = {
     {"ZdrojWrite", kFullBuffer, kDone, {}, "NNN"},
     {"ZdrojWrite", kTwinId, kDone, {}, "NNN"},
     {"ZdrojWrite", kChatty, kDone, {}, "NNN"},
+    {"TelefonRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"TelefonRead", kWrongCode, kDone, {}, ""},
+    {"TelefonRead", kShortPayload, kDone, {}, ""},
+    {"TelefonRead", kBadChecksum, kDone, {}, ""},
+    {"TelefonRead", kWaitFrames, kDone, {}, ""},
+    {"TelefonRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"TelefonRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"TelefonRead", kFullBuffer, kDone, {}, ""},
+    {"TelefonRead", kTwinId, kDone, {}, ""},
+    {"TelefonRead", kChatty, kDone, {}, ""},
+    {"TelefonWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 80"}, "NNNNNNNNNNNOOOOOOOOOOOOO"},
+    {"TelefonWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"TelefonWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"TelefonWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"TelefonWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"TelefonWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 80"}, "NNNNNNNNNNOOOOOOOOOOOOOO"},
+    {"TelefonWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 80"}, "NNNNNNNNNNOOOOOOOOOOOOOO"},
+    {"TelefonWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"TelefonWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"TelefonWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"ConfigureAll", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NOO"},
     {"ConfigureAll", kWrongCode, kDone, {}, "NNN"},
     {"ConfigureAll", kShortPayload, kDone, {}, "NNN"},
