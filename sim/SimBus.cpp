@@ -144,6 +144,7 @@ struct SimBus::Impl {
   // --- PC -> configurator
 
   void OnPcByte(uint8_t b) {
+    if (bus.BootByte(b)) return;
     const int64_t t = Now();
     if (!cmd.empty() && t - lastCmdByteUs > kFrameGapUs) cmd.clear();
     lastCmdByteUs = t;
@@ -167,7 +168,7 @@ struct SimBus::Impl {
     if (silent) return;
     switch (c[0]) {
       case kPing:
-        Emit({255});
+        if (!bus.BootPing()) Emit({255});
         break;
       case kCarry:
         if (c.size() > 4) {
@@ -435,6 +436,7 @@ int64_t SimBus::SimNowUs() {
 }
 
 void SimBus::SetConfiguratorBaud(int baud) { impl_->cfgBaud = baud; }
+int SimBus::ConfiguratorBaud() const { return impl_->cfgBaud; }
 
 void SimBus::SetLineShort(bool shorted) {
   lineShort_ = shorted;
