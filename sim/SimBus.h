@@ -157,7 +157,7 @@ class SimBus {
     int eraseMs = 800;  // from command 0x07 to its answer 7
     // Written by 0x05 blocks; 0xFF where nothing was written since the erase.
     Bytes memory = Bytes(0x10000, 0xFF);
-    uint8_t newFwDay = 17, newFwMonth = 12, newFwYear = 24;  // after 0xFF
+    uint8_t newFwDay = 16, newFwMonth = 7, newFwYear = 24;  // after 0xFF
     // Faults: nothing answered at all, no erase answer, no answer to the
     // block at this address (-1: none).
     bool silent = false;

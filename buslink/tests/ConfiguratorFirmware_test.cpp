@@ -64,6 +64,7 @@ class ConfiguratorFirmwareTest : public testing::SimFixture {
 };
 
 TEST_F(ConfiguratorFirmwareTest, EntersProgramsEveryBlockAndRunsTheImage) {
+  bus.fwDay = 1;
   const int64_t startUs = clock.NowUs();
   EXPECT_EQ(Update(), "");
   const std::vector<Bytes> w = Writes();

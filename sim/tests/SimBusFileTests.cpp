@@ -63,6 +63,7 @@ TEST(SimBusFileTest, FactoryMakesTheDevices) {
   EXPECT_EQ(made, (std::vector<std::pair<int, int>>{
                       {10, 31}, {20, 19}, {30, 28}, {1, 6}, {12, 31}, {49, 72}}));
   EXPECT_NE(bus.Find(1), nullptr) << "no factory device: a generic one";
+  EXPECT_TRUE(bus.configuratorBoot.present);
 }
 
 TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
@@ -82,6 +83,8 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
       {"bad_memory.ini", "[Device1]\nID=3\nType=1\nEEPROM=0A 1\n",
        " v sekci [Device1]: chybná data paměti EEPROM (šestnáctkové bajty)"},
       {"bad_line_d.ini", "[Bus]\nLineD=high\n", " v sekci [Bus]: chybné napětí linky D"},
+      {"bad_bootloader.ini", "[Bus]\nBootloader=2\n",
+       " v sekci [Bus]: chybná položka Bootloader (0 nebo 1)"},
   };
   for (const auto& c : cases) {
     VirtualClock clock;
@@ -113,6 +116,7 @@ TEST(SimBusFileTest, DevicesCarryPasswordFirmwareAndMemory) {
   SimBus bus(clock);
   const std::string path = WriteFile("bus_more.ini",
                                      "[Bus]\r\n"
+                                     "Bootloader=1\r\n"
                                      "ComparatorSetting=57\r\n"
                                      "LineD=12\r\n"
                                      "[Device1]\r\n"
@@ -125,6 +129,7 @@ TEST(SimBusFileTest, DevicesCarryPasswordFirmwareAndMemory) {
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
   EXPECT_EQ(bus.configuratorMemory[2], 57);
+  EXPECT_TRUE(bus.configuratorBoot.present);
   EXPECT_EQ(bus.lineBytes[0], 102);  // 12 V in steps of 60/512 V
   auto* m = dynamic_cast<MemoryDevice*>(bus.Find(7));
   ASSERT_NE(m, nullptr) << "memory contents make a memory device";
