@@ -70,6 +70,18 @@ int64_t WireMinimumUs(const sim::SimBus& bus, size_t firstFrame) {
   return total;
 }
 
+// The counters every update reports; the sums are over all iterations.
+void Report(benchmark::State& state, double virtualUs, double wireUs, double fixedUs,
+            const char* unit, double units, double cpuUs) {
+  const double n = double(state.iterations());
+  state.counters["virtual_s"] = virtualUs / n / 1e6;
+  state.counters["wire_min_s"] = wireUs / n / 1e6;
+  state.counters["fixed_waits_s"] = fixedUs / n / 1e6;
+  state.counters["virtual_over_min"] = virtualUs / (wireUs + fixedUs);
+  state.counters[unit] = units / n;
+  state.counters[std::string("cpu_us_per_") + unit] = cpuUs / units;
+}
+
 void BM_UpdateOneDevice128K(benchmark::State& state) {
   bench::VirtualSetup s;
   testing::WorkingFolder cwd;
@@ -97,13 +109,8 @@ void BM_UpdateOneDevice128K(benchmark::State& state) {
     chunks += double(device.boot.chunksAccepted - accepted);
     if (window.last != "Hotovo") state.SkipWithError(window.last.c_str());
   }
-  const double n = double(state.iterations());
-  state.counters["virtual_s"] = virtualUs / n / 1e6;
-  state.counters["wire_min_s"] = wireUs / n / 1e6;
-  state.counters["fixed_waits_s"] = double(kFixedWaitsUs) / 1e6;
-  state.counters["virtual_over_min"] = virtualUs / (wireUs + double(kFixedWaitsUs) * n);
-  state.counters["chunks"] = chunks / n;
-  state.counters["cpu_us_per_chunk"] = cpuUs / chunks;
+  Report(state, virtualUs, wireUs, double(kFixedWaitsUs) * double(state.iterations()), "chunk",
+         chunks, cpuUs);
   ResetDeviceList();
   ResetDeviceRegistry();
   ResetFirmwareImage();
@@ -154,13 +161,8 @@ void BM_UpdateConfigurator64K(benchmark::State& state) {
     blocks += double(s.bus.configuratorBoot.blocks - before);
     if (!err.empty()) state.SkipWithError(err.c_str());
   }
-  const double n = double(state.iterations());
-  state.counters["virtual_s"] = virtualUs / n / 1e6;
-  state.counters["wire_min_s"] = wireUs / n / 1e6;
-  state.counters["fixed_waits_s"] = double(fixedUs) / 1e6;
-  state.counters["virtual_over_min"] = virtualUs / (wireUs + double(fixedUs) * n);
-  state.counters["blocks"] = blocks / n;
-  state.counters["cpu_us_per_block"] = cpuUs / blocks;
+  Report(state, virtualUs, wireUs, double(fixedUs) * double(state.iterations()), "block", blocks,
+         cpuUs);
   ResetFirmwareImage();
 }
 BENCHMARK(BM_UpdateConfigurator64K)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -197,13 +199,7 @@ void BM_UpdateSerial128K(benchmark::State& state) {
     SetConfiguratorNormalSpeed();
     if (window.last != "Hotovo") state.SkipWithError(window.last.c_str());
   }
-  const double n = double(state.iterations());
-  state.counters["virtual_s"] = virtualUs / n / 1e6;
-  state.counters["wire_min_s"] = wireUs / n / 1e6;
-  state.counters["fixed_waits_s"] = fixedUs / n / 1e6;
-  state.counters["virtual_over_min"] = virtualUs / (wireUs + fixedUs);
-  state.counters["pages"] = pages / n;
-  state.counters["cpu_us_per_page"] = cpuUs / pages;
+  Report(state, virtualUs, wireUs, fixedUs, "page", pages, cpuUs);
   ResetFirmwareImage();
 }
 BENCHMARK(BM_UpdateSerial128K)->Unit(benchmark::kMillisecond)->Iterations(3);

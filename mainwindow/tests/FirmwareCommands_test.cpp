@@ -228,6 +228,30 @@ TEST_F(SerialFirmwareTest, FailuresEndTheUpdateWithTheirText) {
   }
 }
 
+// Stop is looked at after each page's attempts: the page under way is still
+// written, the start packet is not sent.
+TEST_F(SerialFirmwareTest, StopDuringThePagesSendsNoStart) {
+  window.onUpdate = [](testing::FakeFirmwareWindow& w) {
+    if (w.label == "Zápis firmwaru" && w.gaugeProgress == 49) w.Hide();
+  };
+  RunSerial();
+  EXPECT_EQ(window.statuses.back(), "Zápis firmwaru");
+  EXPECT_EQ(Serial().pagesWritten.size(), 3u);
+  EXPECT_EQ(Serial().starts, 0);
+  EXPECT_TRUE(FirmwareImage().Bytes.empty());
+  EXPECT_EQ(bus.usbBaud, 57600);
+}
+
+// Data only in the bootloader's part below 0x6000: the device would be erased
+// and started without an application, so nothing is sent.
+TEST_F(SerialFirmwareTest, AnImageWithoutApplicationIsRefused) {
+  cwd->Write(kHandsetFile, testing::HexFileText(Pattern(256, 5), 0x1D005000));
+  RunSerial();
+  EXPECT_EQ(window.statuses, Items{"Žádný záznam v HEX souboru"});
+  EXPECT_TRUE(SerialWrites().empty());
+  EXPECT_EQ(Serial().erases, 0);
+}
+
 TEST_F(SerialFirmwareTest, AMissingFileIsShownWithoutSending) {
   std::filesystem::remove(cwd->Path() / kHandsetFile);
   RunSerial();
