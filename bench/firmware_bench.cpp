@@ -82,13 +82,18 @@ void Report(benchmark::State& state, double virtualUs, double wireUs, double fix
   state.counters[std::string("cpu_us_per_") + unit] = cpuUs / units;
 }
 
-void BM_UpdateOneDevice128K(benchmark::State& state) {
-  bench::VirtualSetup s;
-  testing::WorkingFolder cwd;
+// The handset's type name and its 128 KiB HEX file in the working folder.
+void WriteHandsetFirmware(const testing::WorkingFolder& cwd) {
   Hw().DevTypes = {{kType, "Nerda RK14", "NerdaRK14"}};
   std::vector<uint8_t> app(kImageBytes);
   for (size_t i = 0; i < app.size(); ++i) app[i] = uint8_t(i * 131 + (i >> 8));
   cwd.Write(DeviceFirmwareFile(kType), testing::HexFileText(app, 0x1D006000));
+}
+
+void BM_UpdateOneDevice128K(benchmark::State& state) {
+  bench::VirtualSetup s;
+  testing::WorkingFolder cwd;
+  WriteHandsetFirmware(cwd);
   ResetDeviceRegistry();
   ResetDeviceList();
   auto& device = static_cast<sim::BootloaderDevice&>(
@@ -173,10 +178,7 @@ BENCHMARK(BM_UpdateConfigurator64K)->Unit(benchmark::kMillisecond)->Iterations(3
 void BM_UpdateSerial128K(benchmark::State& state) {
   bench::VirtualSetup s;
   testing::WorkingFolder cwd;
-  Hw().DevTypes = {{kType, "Nerda RK14", "NerdaRK14"}};
-  std::vector<uint8_t> app(kImageBytes);
-  for (size_t i = 0; i < app.size(); ++i) app[i] = uint8_t(i * 131 + (i >> 8));
-  cwd.Write(DeviceFirmwareFile(kType), testing::HexFileText(app, 0x1D006000));
+  WriteHandsetFirmware(cwd);
   auto& device = static_cast<sim::BootloaderDevice&>(
       s.bus.Add(std::make_unique<sim::BootloaderDevice>(kId, uint16_t(kType))));
   NullFirmwareWindow window;

@@ -22,6 +22,7 @@
 #include "mainwindow/Interface.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/tests/InterfaceDrivers.h"
+#include "mainwindow/tests/forms/MainFormSimFixture.h"
 #include "platform/usb/CompositeDriver.h"
 #include "sim/SimBus.h"
 #include "sim/SimRfidReader.h"
@@ -35,29 +36,17 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr const char* kUnknown = "Neznámé zařízení. Neumím provést update firmwaru";
 
-class MainUnitFirmwareTest : public ::testing::Test {
+class MainUnitFirmwareTest : public testing::MainFormSimFixture {
  protected:
-  sim::VirtualClock clock;
-  sim::SimBus bus{clock};
-  testing::FakeUi ui;
-  testing::FakeProgress progress;
-  std::shared_ptr<sim::SimRfidReaderState> reader = std::make_shared<sim::SimRfidReaderState>();
-  std::unique_ptr<UsbDriver> simDriver = sim::MakeSimDriver(bus);
-  std::unique_ptr<CompositeDriver> composite;
   std::unique_ptr<TSelectForm> chooser;
   std::unique_ptr<TFirmwareForm> firmwareWindow;
   std::unique_ptr<testing::WorkingFolder> cwd;
   std::unique_ptr<TMainForm> form;
 
   void SetUp() override {
-    ResetHardware();
-    ResetMainState();
-    ResetDeviceChecks();
+    MainFormSimFixture::SetUp();
     ResetDeviceList();
     ResetFirmwareImage();
-    SetPorts({&ui, &progress, &clock});
-    ui.onProcessMessages = [this] { clock.RunDueTimers(); };
-    AudioSearch() = {"/nonexistent/lib/libportaudio.so.2", "libportaudio-missing.so.2"};
     chooser = std::make_unique<TSelectForm>();
     SelectForm = chooser.get();
     firmwareWindow = std::make_unique<TFirmwareForm>();
@@ -74,14 +63,9 @@ class MainUnitFirmwareTest : public ::testing::Test {
     cwd.reset();
     FirmwareForm = nullptr;
     SelectForm = nullptr;
-    AudioSearch() = {};
-    MainState().InterfaceDriver = nullptr;
-    ResetMainState();
-    ResetDeviceChecks();
     ResetDeviceList();
     ResetFirmwareImage();
-    ResetHardware();
-    SetPorts({});
+    MainFormSimFixture::TearDown();
   }
   // The simulated configurator under `name` (its own when null), or the
   // RFID reader alone.
