@@ -212,7 +212,8 @@ void UpdateConfiguratorFirmware(std::string& errorText, const std::string& typeT
   ReadBootloaderByte(kBootAnswerMs);
   Clock().SleepMs(5);
   uint8_t text[1023];
-  const int32_t n = ReadUsb(text, int32_t(sizeof text));
+  const int32_t queued = int32_t(std::min<uint32_t>(Hw().usb.RxQueue(), sizeof text));
+  const int32_t n = queued > 0 ? ReadUsb(text, queued) : 0;
   if (n <= 0) {
     errorText = "Bootloader nehlásí typ";
     return;

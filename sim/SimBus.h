@@ -158,9 +158,10 @@ class SimBus {
     // Written by 0x05 blocks; 0xFF where nothing was written since the erase.
     Bytes memory = Bytes(0x10000, 0xFF);
     uint8_t newFwDay = 16, newFwMonth = 7, newFwYear = 24;  // after 0xFF
-    // Faults: nothing answered at all, no erase answer, no answer to the
-    // block at this address (-1: none).
+    // Faults: nothing answered at all, no type text, no erase answer, no
+    // answer to the block at this address (-1: none).
     bool silent = false;
+    bool noTypeText = false;  // 0x03 answered with its first byte only
     bool noEraseAnswer = false;
     int64_t silentBlockAt = -1;
     // What happened, for tests.

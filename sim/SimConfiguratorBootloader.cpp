@@ -101,8 +101,10 @@ bool SimBus::BootByte(uint8_t b) {
   switch (c[0]) {
     case kType: {
       Bytes r{kType};
-      r.insert(r.end(), cb.typeText.begin(), cb.typeText.end());
-      r.push_back(0);
+      if (!cb.noTypeText) {
+        r.insert(r.end(), cb.typeText.begin(), cb.typeText.end());
+        r.push_back(0);
+      }
       if (!cb.silent) ConfiguratorReply(std::move(r));
       break;
     }

@@ -140,6 +140,12 @@ TEST_F(ConfiguratorFirmwareTest, AnotherConfiguratorIsRefusedAfterFF) {
   EXPECT_EQ(bus.configuratorBoot.erases, 0);
 }
 
+TEST_F(ConfiguratorFirmwareTest, NoTypeText) {
+  bus.configuratorBoot.noTypeText = true;
+  EXPECT_EQ(Update(), "Bootloader nehlásí typ");
+  EXPECT_EQ(Writes().back(), Bytes{0x03});
+}
+
 TEST_F(ConfiguratorFirmwareTest, NoEraseAnswer) {
   bus.configuratorBoot.noEraseAnswer = true;
   EXPECT_EQ(Update(), "Konfigurátor neodpovídá - smazání paměti selhalo");
