@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "buslink/Hardware.h"
+#include "buslink/Ports.h"
+
 namespace vemo {
 
 namespace {
@@ -164,6 +167,27 @@ void LoadHexFile(std::string& errorText, const std::string& fileName, int32_t ba
   }
   LoadHexStream(errorText, in, baseAddress);
   if (in.bad()) errorText = ReadFailedText(fileName);
+}
+
+EraseWaitEnd FirmwareEraseWait(FirmwareWindow& w, int32_t timeoutMs,
+                               const std::function<bool()>& answered) {
+  constexpr int32_t kSteps = 100;
+  w.SetGaugeMin(0);
+  w.SetGaugeProgress(0);
+  w.SetGaugeMax(kSteps);
+  const int32_t step = timeoutMs / kSteps > 0 ? timeoutMs / kSteps : 1;
+  for (int32_t i = 1; i <= kSteps; ++i) {
+    Clock().SleepMs(step);
+    w.SetGaugeProgress(i);
+    Ui().ProcessMessages();
+    if (!w.Visible()) return EraseWaitEnd::Stopped;
+    if (answered && answered()) return EraseWaitEnd::Answered;
+  }
+  return EraseWaitEnd::Elapsed;
+}
+
+std::string DeviceFirmwareFile(int32_t type) {
+  return "Firmware/" + DeviceTypeName(type, true) + ".hex";
 }
 
 void ClearFirmwareImage() {

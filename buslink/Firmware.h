@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -90,5 +91,43 @@ class FirmwareWindow {
   // "Stop" while an update runs, "Zavřít" after a successful one.
   virtual void SetStopCaption(const std::string& caption) = 0;
 };
+
+// Frees the image when it goes out of scope: every way out of an update.
+struct FirmwareImageRelease {
+  ~FirmwareImageRelease() { ClearFirmwareImage(); }
+};
+
+// The erase wait of the device updates: 100 steps of timeoutMs / 100 (at
+// least 1 ms) on the window's gauge, window messages served after each;
+// after each step `answered` (when given) may end it early.
+enum class EraseWaitEnd { Stopped, Answered, Elapsed };
+EraseWaitEnd FirmwareEraseWait(FirmwareWindow& window, int32_t timeoutMs,
+                               const std::function<bool()>& answered = {});
+
+// "Firmware/" + the type's name (four hexadecimal digits for a code missing
+// from the type table) + ".hex".
+std::string DeviceFirmwareFile(int32_t type);
+
+// --- updates that do not go through bus frames (FirmwareDirect.cpp)
+
+// The type texts the configurator's bootloader reports.
+constexpr const char* kConfiguratorV1TypeText = "Vemo configurator v.1";
+constexpr const char* kConfiguratorV2TypeText = "Vemo configurator v.2";
+// What the hands-free handset's serial bootloader announces.
+constexpr const char* kSerialReadyText = "BL-Ready NerdaRK14";
+
+// Programs the USB configurator from the loaded image (base 0) under the
+// progress window, whose Stop cancels it. `errorText` is empty on success;
+// the caller clears the image and hides the progress window.
+void UpdateConfiguratorFirmware(std::string& errorText, const std::string& typeText);
+// Programs a device of `type` through its serial bootloader; the caller has
+// switched the link to 230400 Bd and switches it back. Loads the type's file
+// itself and reports in `window`, whose visibility is the cancel flag.
+void UpdateFirmwareSerial(FirmwareWindow& window, int32_t timeoutMs, int32_t type,
+                          const std::string& readyText);
+// One byte from the link (0 to 255), or -1 when none came within timeoutMs.
+int32_t ReadBootloaderByte(int32_t timeoutMs);
+// Waits `duration` units of 10 ns (rounded down to whole milliseconds).
+void BusyWait(int64_t duration);
 
 }  // namespace vemo

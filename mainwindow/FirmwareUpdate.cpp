@@ -11,7 +11,6 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kEraseSteps = 100;
 constexpr int32_t kFailuresBeforeAsking = 8;
 constexpr int32_t kQueryPauseMs = 5;
 constexpr int32_t kEraseQueryWindowMs = 30;
@@ -22,11 +21,6 @@ constexpr int32_t kPageQueryA = 8, kPageQueryB = 6;
 constexpr uint32_t kHeaderAddress = 0;
 
 constexpr const char* kRetryWriteText = "Chyba při zápisu, opakovat";
-
-// Every way out of an update frees the image.
-struct ImageRelease {
-  ~ImageRelease() { ClearFirmwareImage(); }
-};
 
 bool Hex(const HexViewQuery& hexView) {
   return hexView && hexView();
@@ -83,17 +77,7 @@ bool BeginUpdate(FirmwareWindow& w, int32_t type) {
 
 // The erase wait in 100 steps, Stop served after each; false when stopped.
 bool EraseWait(FirmwareWindow& w, int32_t timeoutMs) {
-  w.SetGaugeMin(0);
-  w.SetGaugeProgress(0);
-  w.SetGaugeMax(kEraseSteps);
-  const int32_t step = timeoutMs / kEraseSteps > 0 ? timeoutMs / kEraseSteps : 1;
-  for (int32_t i = 1; i <= kEraseSteps; ++i) {
-    Clock().SleepMs(step);
-    w.SetGaugeProgress(i);
-    Ui().ProcessMessages();
-    if (!w.Visible()) return false;
-  }
-  return true;
+  return FirmwareEraseWait(w, timeoutMs) != EraseWaitEnd::Stopped;
 }
 
 // Pages 96 to the last on the gauge, with Lowest and Highest as page numbers.
@@ -196,10 +180,6 @@ bool BroadcastErase(FirmwareWindow& w, int32_t type, int32_t timeoutMs,
 
 }  // namespace
 
-std::string DeviceFirmwareFile(int32_t type) {
-  return "Firmware/" + DeviceTypeName(type, true) + ".hex";
-}
-
 void FormatIdList(std::string& text, const std::vector<uint8_t>& ids, bool hex) {
   text.clear();
   for (size_t i = 0; i < ids.size(); ++i) {
@@ -236,7 +216,7 @@ void ResetUpdatedDevices(FirmwareWindow& w, int32_t type, const HexViewQuery& he
 
 void UpdateDeviceFirmware(FirmwareWindow& w, int32_t index, int32_t timeoutMs) {
   if (index < 0 || index >= int32_t(Devices().size())) return;
-  ImageRelease release;
+  FirmwareImageRelease release;
   const int32_t id = Devices()[size_t(index)].ID;
   const int32_t type = Devices()[size_t(index)].Typ;
   if (!BeginUpdate(w, type)) return;
@@ -297,7 +277,7 @@ void UpdateDeviceFirmware(FirmwareWindow& w, int32_t index, int32_t timeoutMs) {
 
 void UpdateAllDevicesFirmware(FirmwareWindow& w, int32_t type, int32_t timeoutMs,
                               const HexViewQuery& hexView) {
-  ImageRelease release;
+  FirmwareImageRelease release;
   if (!BeginUpdate(w, type)) return;
   if (!BroadcastErase(w, type, timeoutMs, hexView)) return;
 

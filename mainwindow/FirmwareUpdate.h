@@ -17,10 +17,6 @@ namespace vemo {
 // The main window passes 8000 ms.
 constexpr int32_t kFirmwareEraseTimeoutMs = 8000;
 
-// "Firmware/" + the type's name (four hexadecimal digits for a code missing
-// from the type table) + ".hex".
-std::string DeviceFirmwareFile(int32_t type);
-
 // The IDs joined by "," without spaces: two upper-case hexadecimal digits
 // each when `hex`, else decimal.
 void FormatIdList(std::string& text, const std::vector<uint8_t>& ids, bool hex);

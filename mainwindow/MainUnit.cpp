@@ -140,6 +140,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   ConnectProjectCommands();
   ConnectCallCommands();
   ConnectConfigureCommands();
+  ConnectFirmwareCommands();
   resize(kDesignWidth, kDesignHeight);
   ObrazkyZarizeni.Add(DesignedDeviceIcon());
   OpenDialog1 = Dialog("Otevřít", "rediredi", "Soubory rediredi (*.rediredi)");

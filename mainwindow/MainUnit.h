@@ -231,6 +231,9 @@ class TMainForm : public QMainWindow {
   void BlockTypeItemClick(QObject* Sender);
   // --- configuring all devices (MainUnitConfigure.cpp)
   void KonfigurovatButtonClick();
+  // --- firmware updates (MainUnitFirmware.cpp)
+  void FirmwareBtnClick();
+  void VybratFirmwareMIClick();
 
  protected:
   bool event(QEvent* e) override;
@@ -253,6 +256,7 @@ class TMainForm : public QMainWindow {
   void ConnectProjectCommands();
   void ConnectCallCommands();
   void ConnectConfigureCommands();
+  void ConnectFirmwareCommands();
   void RebuildBlockMenu();
 
   bool shown_ = false;

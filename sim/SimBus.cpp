@@ -145,6 +145,7 @@ struct SimBus::Impl {
   // --- PC -> configurator
 
   void OnPcByte(uint8_t b) {
+    if (bus.BootByte(b)) return;
     const int64_t t = Now();
     if (!cmd.empty() && t - lastCmdByteUs > kFrameGapUs) cmd.clear();
     lastCmdByteUs = t;
@@ -168,7 +169,7 @@ struct SimBus::Impl {
     if (silent) return;
     switch (c[0]) {
       case kPing:
-        Emit({255});
+        if (!bus.BootPing()) Emit({255});
         break;
       case kCarry:
         if (c.size() > 4) {
@@ -458,9 +459,8 @@ int64_t SimBus::SimNowUs() {
   return impl_->Now();
 }
 
-void SimBus::SetConfiguratorBaud(int baud) {
-  impl_->cfgBaud = baud;
-}
+void SimBus::SetConfiguratorBaud(int baud) { impl_->cfgBaud = baud; }
+int SimBus::ConfiguratorBaud() const { return impl_->cfgBaud; }
 
 void SimBus::SetLineShort(bool shorted) {
   lineShort_ = shorted;

@@ -61,6 +61,10 @@ class SimDevice {
   // Commands a device takes only in configuration mode; outside it they are
   // ignored before OnFrame sees them.
   static bool NeedsConfigMode(uint8_t command);
+  // A byte the configurator passes through at 230400 Bd; true when the
+  // device took it (it has a serial bootloader). Replies go through
+  // SimBus::PassThroughReply.
+  virtual bool OnSerialByte(SimBus& bus, uint8_t b) { return false; }
   // Answers the device list request at moments drawn from the bus's seed.
   void OnListRequest(SimBus& bus, const Bytes& frame);
   // A delay for an answer spread over a window: evenly between the usual
@@ -154,6 +158,37 @@ class SimBus {
   // is 6400 / period (4 to 768), rising through 128 at the trigger position.
   static uint8_t SyntheticSample(int k, const SamplerSetting& s);
 
+  // --- the configurator's own bootloader (SimConfiguratorBootloader.cpp),
+  // present with [Bus] Bootloader=1
+  struct ConfiguratorBootloader {
+    bool present = false;
+    std::string typeText = "Vemo configurator v.2";
+    int eraseMs = 800;  // from command 0x07 to its answer 7
+    // Written by 0x05 blocks; 0xFF where nothing was written since the erase.
+    Bytes memory = Bytes(0x10000, 0xFF);
+    uint8_t newFwDay = 16, newFwMonth = 7, newFwYear = 24;  // after 0xFF
+    // Faults: nothing answered at all, no type text, no erase answer, no
+    // answer to the block at this address (-1: none).
+    bool silent = false;
+    bool noTypeText = false;  // 0x03 answered with its first byte only
+    bool noEraseAnswer = false;
+    int64_t silentBlockAt = -1;
+    // What happened, for tests.
+    int entries = 0, erases = 0, blocks = 0, runs = 0;
+  };
+  ConfiguratorBootloader configuratorBoot;
+  bool InConfiguratorBootloader() const;
+  // Counts the configurator's restarts: from RestartUs() on, a handle
+  // opened before the last one fails with an IO error, as the real chip
+  // leaves the list and comes back.
+  int Restarts() const;
+  int64_t RestartUs() const;
+  // Bytes from a device behind the pass-through, to the PC after `delayUs`.
+  void PassThroughReply(Bytes bytes, int64_t delayUs);
+  int64_t NowUs() { return SimNowUs(); }
+  // Runs `fn` at virtual time `us`, with that time as the present.
+  void RunAt(int64_t us, std::function<void()> fn) { SearchAt(us, std::move(fn)); }
+
   // --- fault injection (each applies to the next matching event)
   void DropAnswer(int n);                     // drop the n-th device answer from now (1 = next)
   void WrongAnswerCode(int n, uint8_t code);  // n-th answer gets this byte 5
@@ -212,7 +247,8 @@ class SimBus {
 
   // Loads a bus file (INI, read with IniFile): [Bus] BusBaud, DeviceAnswerUs,
   // BufferCapacity, Firmware (d.m.yyyy, the configurator's), ComparatorSetting
-  // (the v2 setting byte), LineD (volts); [Device<n>] ID, Type, Firmware
+  // (the v2 setting byte), LineD (volts), Bootloader (1: the configurator has its own
+  // bootloader); [Device<n>] ID, Type, Firmware
   // (d.m.yyyy, or "none" for a device that does not report it), Password,
   // EEPROM and FLASH (hexadecimal bytes from address 0), Card (the 5 bytes
   // of a card held to its reader). Numbers are decimal or
@@ -225,6 +261,11 @@ class SimBus {
   // The commands Impl does not act on itself; false when not simulated.
   bool ExecuteMore(const Bytes& command);
   bool ExecuteSampler(const Bytes& command);
+  // The bootloader's share of the PC's bytes: the entry after a ping, the
+  // bootloader's commands and the pass-through; true when `b` was taken.
+  bool BootByte(uint8_t b);
+  // A ping; true when the bootloader answers it.
+  bool BootPing();
   void ConfiguratorReply(Bytes reply);
   void SetConfiguratorBaud(int baud);
   // The fast search: one probe per ID, a progress reply after each.
@@ -233,6 +274,9 @@ class SimBus {
   void SearchProbe(uint8_t id);  // the type request, sent as the configurator's own
   void SearchAt(int64_t us, std::function<void()> fn);
   int64_t SimNowUs();
+  // The bootloader's state, made on first use (SimConfiguratorBootloader.cpp).
+  std::shared_ptr<void> bootState_;
+  int ConfiguratorBaud() const;
   uint64_t searchGen_ = 0;
   bool searching_ = false;
   std::unique_ptr<Impl> impl_;

@@ -196,6 +196,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   int newBusBaud = busBaud, newAnswerUs = deviceAnswerUs, newCapacity = bufferCapacity;
   uint8_t cfgDay = fwDay, cfgMonth = fwMonth, cfgYear = fwYear;
   bool hasSetting = false, hasLineD = false;
+  bool bootloader = configuratorBoot.present;
   uint8_t setting = 0, lineD = 0;
   std::vector<DeviceEntry> entries;
   for (const std::string& section : ini.ReadSections()) {
@@ -222,6 +223,10 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           if (!ParseNumber(value, 0, 255, v)) return fail(section, "chybné nastavení komparátoru");
           setting = uint8_t(v);
           hasSetting = true;
+        } else if (k == "bootloader") {
+          if (!ParseNumber(value, 0, 1, v))
+            return fail(section, "chybná položka Bootloader (0 nebo 1)");
+          bootloader = v == 1;
         } else if (k == "lined") {
           if (!ParseVolts(value, lineD)) return fail(section, "chybné napětí linky D");
           hasLineD = true;
@@ -336,6 +341,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   fwYear = cfgYear;
   if (hasSetting) configuratorMemory[2] = setting;
   if (hasLineD) lineBytes[0] = lineD;
+  configuratorBoot.present = bootloader;
   RemoveAll();
   for (auto& dev : devices) Add(std::move(dev));
   return true;

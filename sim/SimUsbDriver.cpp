@@ -24,13 +24,14 @@ class SimUsbDriver : public UsbDriver {
 
 class SimUsbDevice : public UsbDevice {
  public:
-  SimUsbDevice(SimBus& bus, std::shared_ptr<bool> inUse) : bus_(bus), inUse_(std::move(inUse)) {
+  SimUsbDevice(SimBus& bus, std::shared_ptr<bool> inUse)
+      : bus_(bus), inUse_(std::move(inUse)), restarts_(bus.Restarts()) {
     *inUse_ = true;
   }
   ~SimUsbDevice() override { Release(); }
 
   UsbStatus Close() override {
-    if (bus_.Unplugged()) {
+    if (bus_.Unplugged() || Restarted()) {
       Release();
       return UsbStatus::IoError();
     }
@@ -91,9 +92,13 @@ class SimUsbDevice : public UsbDevice {
  private:
   static UsbStatus NotOpen() { return UsbStatus::Fail("Device not opened"); }
   UsbStatus Check() const {
-    if (bus_.Unplugged()) return UsbStatus::IoError();
+    if (bus_.Unplugged() || Restarted()) return UsbStatus::IoError();
     if (!open_) return NotOpen();
     return UsbStatus::Ok();
+  }
+  // The configurator ran a new image since this handle was opened.
+  bool Restarted() const {
+    return bus_.Restarts() != restarts_ && bus_.NowUs() >= bus_.RestartUs();
   }
   void Release() {
     if (open_) *inUse_ = false;
@@ -103,6 +108,7 @@ class SimUsbDevice : public UsbDevice {
   SimBus& bus_;
   std::shared_ptr<bool> inUse_;
   bool open_ = true;
+  int restarts_;
 };
 
 std::vector<UsbDeviceInfo> SimUsbDriver::List(std::string& error) {

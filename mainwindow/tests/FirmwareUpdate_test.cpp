@@ -14,11 +14,7 @@
 #include "buslink/CodeTable.h"
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/HexRecords.h"
-#include "buslink/tests/support/SimFixture.h"
-#include "buslink/tests/support/WorkingFolder.h"
-#include "mainwindow/DeviceRegistry.h"
-#include "mainwindow/Devices.h"
-#include "sim/devices/Bootloader.h"
+#include "mainwindow/tests/FirmwareFixture.h"
 
 namespace vemo {
 namespace {
@@ -27,7 +23,6 @@ using Bytes = std::vector<uint8_t>;
 using sim::BootloaderDevice;
 using testing::FakeFirmwareWindow;
 
-constexpr int kHandset = 72;
 constexpr const char* kFile = "Firmware/Nerda RK14.hex";
 
 uint32_t Le32(const Bytes& f, size_t at) {
@@ -46,45 +41,20 @@ Bytes Application(size_t n = 600) {
   return app;
 }
 
-class FirmwareUpdateTest : public testing::SimFixture {
+class FirmwareUpdateTest : public testing::FirmwareFixture {
  protected:
-  FakeFirmwareWindow window;
-  std::unique_ptr<testing::WorkingFolder> cwd;
   bool hex = false;
   HexViewQuery hexView = [this] { return hex; };
 
   void SetUp() override {
-    SimFixture::SetUp();
-    ResetDeviceList();
-    ResetDeviceRegistry();
-    ResetFirmwareImage();
-    ResetCipher();
-    Hw().DevTypes = {{0, "Neznámé", "?"}, {kHandset, "Nerda RK14", "NerdaRK14"}};
-    cwd = std::make_unique<testing::WorkingFolder>();
+    FirmwareFixture::SetUp();
     WriteFirmware(Application());
-  }
-  void TearDown() override {
-    cwd.reset();
-    ResetFirmwareImage();
-    ResetCipher();
-    ResetDeviceList();
-    ResetDeviceRegistry();
-    SimFixture::TearDown();
   }
 
   void WriteFirmware(const Bytes& app, uint32_t start = 0x1D006000) {
     cwd->Write(kFile, testing::HexFileText(app, start));
   }
-  // A listed handset with a bootloader on the bus.
-  sim::Bootloader& AddHandset(int id) {
-    auto& d = static_cast<BootloaderDevice&>(
-        bus.Add(std::make_unique<BootloaderDevice>(id, uint16_t(kHandset))));
-    d.boot.newFwDay = 3;
-    d.boot.newFwMonth = 12;
-    d.boot.newFwYear = 26;
-    AddDevice(id, kHandset);
-    return d.boot;
-  }
+  sim::Bootloader& AddHandset(int id) { return FirmwareFixture::AddHandset(id).boot; }
   BootloaderDevice& Device(int id) { return static_cast<BootloaderDevice&>(*bus.Find(id)); }
 
   // Config frames of command `cmd` that went out on the bus since Mark(),

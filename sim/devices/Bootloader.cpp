@@ -209,6 +209,11 @@ void BootloaderDevice::OnFrame(SimBus& bus, const Bytes& frame) {
   MemoryDevice::OnFrame(bus, frame);
 }
 
+bool BootloaderDevice::OnSerialByte(SimBus& bus, uint8_t b) {
+  serial.OnByte(*this, bus, b, boot.newFwDay, boot.newFwMonth, boot.newFwYear);
+  return true;
+}
+
 void AddBootloaderFactory(SimBus& bus, uint16_t type) {
   auto before = bus.makeDevice;
   bus.makeDevice = [before, type](int id, uint16_t t) -> std::unique_ptr<SimDevice> {

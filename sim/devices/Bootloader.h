@@ -10,6 +10,7 @@
 #include <map>
 
 #include "sim/devices/MemoryDevice.h"
+#include "sim/devices/SerialBootloader.h"
 
 namespace vemo::sim {
 
@@ -69,12 +70,15 @@ class Bootloader {
   uint64_t queries_ = 0;
 };
 
-// A memory device with a bootloader.
+// A memory device with a bus bootloader and a serial one.
 class BootloaderDevice : public MemoryDevice {
  public:
   BootloaderDevice(int id, uint16_t type) : MemoryDevice(id, type) {}
   Bootloader boot;
+  // Reached only through the configurator's pass-through at 230400 Bd.
+  SerialBootloader serial;
   void OnFrame(SimBus& bus, const Bytes& frame) override;
+  bool OnSerialByte(SimBus& bus, uint8_t b) override;
 };
 
 // Makes the bus files' devices of `type` bootloader devices, leaving every

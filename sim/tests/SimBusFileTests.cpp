@@ -67,6 +67,7 @@ TEST(SimBusFileTest, FactoryMakesTheDevices) {
   made.resize(first.size());
   EXPECT_EQ(made, first);
   EXPECT_NE(bus.Find(1), nullptr) << "no factory device: a generic one";
+  EXPECT_TRUE(bus.configuratorBoot.present);
 }
 
 TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
@@ -88,6 +89,8 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
       {"bad_line_d.ini", "[Bus]\nLineD=high\n", " v sekci [Bus]: chybné napětí linky D"},
       {"bad_card.ini", "[Device1]\nID=3\nType=1\nPresentedCard=0A1B2C3D\n",
        " v sekci [Device1]: chybná přiložená karta (5 šestnáctkových bajtů)"},
+      {"bad_bootloader.ini", "[Bus]\nBootloader=2\n",
+       " v sekci [Bus]: chybná položka Bootloader (0 nebo 1)"},
   };
   for (const auto& c : cases) {
     VirtualClock clock;
@@ -119,6 +122,7 @@ TEST(SimBusFileTest, DevicesCarryPasswordFirmwareAndMemory) {
   SimBus bus(clock);
   const std::string path = WriteFile("bus_more.ini",
                                      "[Bus]\r\n"
+                                     "Bootloader=1\r\n"
                                      "ComparatorSetting=57\r\n"
                                      "LineD=12\r\n"
                                      "[Device1]\r\n"
@@ -133,6 +137,7 @@ TEST(SimBusFileTest, DevicesCarryPasswordFirmwareAndMemory) {
   EXPECT_EQ(bus.Find(8)->presentedCard, (Bytes{0x0A, 0x1B, 0x2C, 0x3D, 0x4E}));
   EXPECT_TRUE(bus.Find(7)->presentedCard.empty());
   EXPECT_EQ(bus.configuratorMemory[2], 57);
+  EXPECT_TRUE(bus.configuratorBoot.present);
   EXPECT_EQ(bus.lineBytes[0], 102);  // 12 V in steps of 60/512 V
   auto* m = dynamic_cast<MemoryDevice*>(bus.Find(7));
   ASSERT_NE(m, nullptr) << "memory contents make a memory device";

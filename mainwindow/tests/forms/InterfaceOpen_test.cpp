@@ -11,14 +11,15 @@
 #include <functional>
 #include <memory>
 
+#include "buslink/AudioLibrary.h"
 #include "buslink/Hardware.h"
 #include "buslink/ModalResult.h"
 #include "buslink/Nastavenikonf2Unit.h"
 #include "buslink/tests/support/FakePorts.h"
-#include "buslink/AudioLibrary.h"
 #include "mainwindow/Interface.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/tests/InterfaceDrivers.h"
+#include "mainwindow/tests/forms/MainFormSimFixture.h"
 #include "platform/usb/CompositeDriver.h"
 #include "sim/SimBus.h"
 #include "sim/SimRfidReader.h"
@@ -34,26 +35,14 @@ using testing::Renamed;
 constexpr const char* kNotFound =
     "USB Vemo konfigurátor nenalezen\r\nZkuste opojit a připojit konfigurátor";
 
-class InterfaceOpenTest : public ::testing::Test {
+class InterfaceOpenTest : public testing::MainFormSimFixture {
  protected:
-  sim::VirtualClock clock;
-  sim::SimBus bus{clock};
-  testing::FakeUi ui;
-  testing::FakeProgress progress;
-  std::shared_ptr<sim::SimRfidReaderState> reader = std::make_shared<sim::SimRfidReaderState>();
-  std::unique_ptr<UsbDriver> simDriver = sim::MakeSimDriver(bus);
   testing::ScriptedDriver scripted;
-  std::unique_ptr<CompositeDriver> composite;
   std::unique_ptr<testing::RecordingDriver> recording;
   std::unique_ptr<TVemoZezorirudivi2SetForm> v2;
 
   void SetUp() override {
-    ResetHardware();
-    ResetMainState();
-    ResetDeviceChecks();
-    SetPorts({&ui, &progress, &clock});
-    ui.onProcessMessages = [this] { clock.RunDueTimers(); };
-    AudioSearch() = {"/nonexistent/lib/libportaudio.so.2", "libportaudio-missing.so.2"};
+    MainFormSimFixture::SetUp();
     v2 = std::make_unique<TVemoZezorirudivi2SetForm>();
     VemoZezorirudivi2SetForm = v2.get();
     Use({"rfid", "sim"});
@@ -61,12 +50,7 @@ class InterfaceOpenTest : public ::testing::Test {
   void TearDown() override {
     CloseUsb();
     VemoZezorirudivi2SetForm = nullptr;
-    AudioSearch() = {};
-    MainState().InterfaceDriver = nullptr;
-    ResetMainState();
-    ResetDeviceChecks();
-    ResetHardware();
-    SetPorts({});
+    MainFormSimFixture::TearDown();
   }
 
   // The interfaces listed, in order: "sim", "rfid", "scripted" or a v2 name.

@@ -15,10 +15,10 @@
 #include <memory>
 #include <utility>
 
+#include "buslink/AudioLibrary.h"
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/FakePorts.h"
 #include "buslink/tests/support/WorkingFolder.h"
-#include "buslink/AudioLibrary.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainUnit.h"
 #include "sim/SimBus.h"
@@ -110,7 +110,7 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
        true},
       {"BitBtn2", "Konflikty", "Vyhledá konflikty v seznamu zařízení", true},
       {"FirmwareBtn", "Firmware", "Aktualizuje firmware ve vybraném zařízení (pokud to umožňuje)",
-       false},
+       true},
       {"NastavitHeslaBtn", "Nastavit hesla", "Nastaví zadané heslo, stejné pro všechny telefony",
        false},
       {"HeslaButton", "Náhodná hesla", "Nastaví náhodné hesla pro všechny telefony", false},
@@ -177,6 +177,8 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
   EXPECT_TRUE(form.VybreneBM->isEnabled());
   EXPECT_TRUE(form.HelpMI->isEnabled());
   EXPECT_TRUE(form.AboutMI->isEnabled());
+  EXPECT_TRUE(form.FirmwareMI->isEnabled());
+  EXPECT_TRUE(form.VybratFirmwareMI->isEnabled());
   EXPECT_TRUE(form.DekadickeMI->isChecked());
   EXPECT_FALSE(form.HexView());
   form.HexadecimalniMI->trigger();
