@@ -31,6 +31,7 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
+#include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
@@ -63,6 +64,7 @@ const vemo::FormFactory kForms[] = {
     {"TKeyboardReconfigForm",
      &vemo::MakeForm<vemo::TKeyboardReconfigForm, &vemo::KeyboardReconfigForm>},
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
+    {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
