@@ -32,6 +32,11 @@ ModuleDevice::ModuleDevice(int id, uint16_t type) : ReaderDevice(id, type) {
   std::copy(codeTable.begin(), codeTable.end(), flash.begin());
 }
 
+void ModuleDevice::LoadTable() {
+  std::copy(flash.begin(), flash.begin() + 256, codeTable.begin());
+  tableLoaded_ = true;
+}
+
 std::string ModuleDevice::StoredPassword() const {
   if (eeprom[kPasswordAt] == 0xFF) return {};
   const auto* p = reinterpret_cast<const char*>(&eeprom[kPasswordAt]);
@@ -48,9 +53,9 @@ void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
     return;
   }
   if (IsResponse(f)) {
-    // The device checks against what its memory holds now; the code table
-    // is the one in its FLASH.
-    std::copy(flash.begin(), flash.begin() + 256, codeTable.begin());
+    // The password and level are what the EEPROM holds now; the table is
+    // the one loaded from FLASH at start or by the last commit.
+    if (!tableLoaded_) LoadTable();
     levels.clear();
     if (!refusing_) levels[StoredPassword()] = StoredLevel();
     ReaderDevice::OnFrame(bus, f);
@@ -61,6 +66,7 @@ void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
     if (!jumper) return;
     ++defaultsRestored;
     std::copy(kDefaultCodeTable.begin(), kDefaultCodeTable.end(), flash.begin());
+    LoadTable();
     std::fill(eeprom.begin() + kPasswordAt, eeprom.begin() + kPasswordAt + 16, 0xFF);
     eeprom[kEncryptionAt] = 0;
     Answer(bus, 7);
@@ -87,6 +93,8 @@ void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
   } else {
     ReaderDevice::OnFrame(bus, f);
   }
+  // A commit (a FLASH write of no bytes) puts the new table to work.
+  if (f.size() == 10 && f[0] == kConfig && f[5] == kWriteFlash && f[8] == 0) LoadTable();
   if (eepromWrite && f[6] == 0 && f[7] == 0 && refuseAfterBlock0) refusing_ = true;
 }
 

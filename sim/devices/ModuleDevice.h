@@ -33,6 +33,10 @@ class ModuleDevice : public ReaderDevice {
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 
  private:
+  // The table the device works with: FLASH bytes 0-255, loaded at the first
+  // login and again by every commit (a test may spoil FLASH in between).
+  void LoadTable();
+  bool tableLoaded_ = false;
   bool refusing_ = false;
 };
 
