@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "buslink/Codecs.h"
 #include "buslink/IniHex.h"
 #include "buslink/Ports.h"
 #include "mainwindow/ReaderLogin.h"
@@ -29,6 +30,52 @@ void EncipherBlocks(uint8_t* data, int32_t size) {
 void DecipherBlocks(uint8_t* data, int32_t size) {
   for (int32_t at = 0; at + kModuleBlock <= size; at += kModuleBlock)
     CodeTableDecrypt(Cipher().SessionKey.data(), data + at, kKeyLen, kModuleBlock, kModuleRounds);
+}
+
+using FailFn = std::function<bool(const std::string&)>;
+
+bool ShortFlash(int32_t written, const FailFn& fail) {
+  return fail(kFlashWriteText + std::to_string(written));
+}
+
+// The module's table, then the commit; a failed commit counts as 255 bytes.
+bool WriteModuleTable(int32_t id, bool enciphered, std::vector<uint8_t> table, const FailFn& fail) {
+  table.resize(kCodeTableSize, 0xFF);
+  if (enciphered) EncipherBlocks(table.data(), kCodeTableSize);
+  int32_t written = WriteDeviceFlash(id, kCodeTableSize, 0, 0, kCodeTableSize, kModuleBlock,
+                                     kModuleTableAnswer, table.data());
+  if (written == kCodeTableSize &&
+      !FinishDeviceFlashWrite(255, id, id, kModuleTableAnswer, kModuleTableCommit))
+    written = kModuleTableCommit;
+  if (written != kCodeTableSize) return ShortFlash(written, fail);
+  return true;
+}
+
+// The monitor's table and chip list, without a commit. At level 2 the new
+// table takes over at once: the chip list goes out under a new login.
+bool WriteMonitorFlash(ModuleAccess& access, int32_t id, std::vector<uint8_t> flash,
+                       const FailFn& fail) {
+  constexpr int32_t kTotal = kChipListStart + kChipListMax;
+  flash.resize(kTotal, 0xFF);
+  if (access.AccessLevel != alEnciphered) {
+    const int32_t written =
+        WriteDeviceFlash(id, kTotal, 0, 0, kTotal, kModuleBlock, kModuleTableAnswer, flash.data());
+    return written == kTotal || ShortFlash(written, fail);
+  }
+  std::copy_n(flash.begin(), kCodeTableSize, Cipher().LastCodeTable.begin());
+  EncipherBlocks(flash.data(), kCodeTableSize);
+  const int32_t table = WriteDeviceFlash(id, kCodeTableSize, 0, 0, kTotal, kModuleBlock,
+                                         kModuleTableAnswer, flash.data());
+  if (table != kCodeTableSize) return ShortFlash(table, fail);
+  Cipher().CodeTable = Cipher().LastCodeTable;
+  const std::string accepted = access.AcceptedPassword;
+  if (ModuleAuthenticate(access, id, accepted, false, {}) == 0) return fail(kTableLoginText);
+  EncipherBlocks(flash.data() + kChipListStart, kChipListMax);
+  const int32_t chips =
+      WriteDeviceFlash(id, kChipListMax, kChipListStart, kChipListStart, kTotal, kModuleBlock,
+                       kModuleTableAnswer, flash.data() + kChipListStart);
+  if (chips != kChipListMax) return ShortFlash(kChipListStart + chips, fail);
+  return true;
 }
 
 }  // namespace
@@ -63,12 +110,33 @@ bool ModuleWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed
   return ModuleAuthenticate(access, id, typed, true, window) != 0;
 }
 
+bool MonitorReadLogin(ModuleAccess& access, int32_t id, const std::string& typed,
+                      const WindowEnabler& window) {
+  if (ModuleAuthenticate(access, id, typed, false, window) != 0) return true;
+  if (ModuleLogin(access, id)) return true;
+  if (window) window(true);
+  Progress().Hide();
+  return false;
+}
+
+bool MonitorWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed,
+                       const WindowEnabler& window) {
+  const std::string accepted = access.AcceptedPassword;
+  if (ModuleAuthenticate(access, id, accepted, false, window) != 0) return true;
+  if (!IsCodeTableUnchanged()) {
+    Cipher().CodeTable = Cipher().LastCodeTable;
+    if (ModuleAuthenticate(access, id, accepted, false, window) != 0) return true;
+  }
+  return ModuleAuthenticate(access, id, typed, true, window) != 0;
+}
+
 int32_t ModuleBlockSize(int32_t n) {
   return (n + kModuleBlock - 1) / kModuleBlock * kModuleBlock;
 }
 
-bool ReadModuleMemory(const ModuleAccess& access, int32_t id, int32_t n, bool fromForm,
-                      const WindowEnabler& window, TDevMemory& image) {
+bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, int32_t id,
+                      bool fromForm, const WindowEnabler& window, TDevMemory& image) {
+  const int32_t n = kind.eepromSize;
   const bool enciphered = access.AccessLevel == alEnciphered;
   auto fail = [&](const char* text) {
     image.Eeprom.clear();
@@ -94,11 +162,24 @@ bool ReadModuleMemory(const ModuleAccess& access, int32_t id, int32_t n, bool fr
     if (!std::equal(image.Flash.begin(), image.Flash.end(), Cipher().CodeTable.begin()))
       return fail(kFlashDecipherText);
   }
+  if (kind.chipList) {
+    if (fromForm) Progress().SetTitle("Čtu seznam čipů");
+    DPole list;
+    const bool ok =
+        enciphered ? ReadFlashUntilMarkerDecrypt(id, kChipListStart, kChipListMax, kChipRecord, 0,
+                                                 255, kModuleBlock, Cipher().SessionKey.data(),
+                                                 kKeyLen, kModuleRounds, list)
+                   : ReadFlashUntilMarker(id, kChipListStart, kChipListMax, kChipRecord, 0, 255,
+                                          kModuleBlock, list);
+    if (!ok) return fail(kFlashReadText);
+    image.Flash.insert(image.Flash.end(), list.begin(), list.end());
+  }
   return true;
 }
 
-bool WriteModuleMemory(ModuleAccess& access, int32_t id, int32_t newId, bool fromForm,
-                       const WindowEnabler& window, TDevMemory image) {
+bool WriteModuleMemory(ModuleAccess& access, const ModuleMemoryKind& kind, int32_t id,
+                       int32_t newId, bool fromForm, const WindowEnabler& window, TDevMemory image,
+                       const std::string& reLogin) {
   auto fail = [&](const std::string& text) {
     Fail(fromForm, window, text);
     return false;
@@ -114,10 +195,9 @@ bool WriteModuleMemory(ModuleAccess& access, int32_t id, int32_t newId, bool fro
   const int32_t first = WriteDeviceEeprom(id, newId, 0, kModuleBlock, kModuleBlock, block0);
   if (first != kModuleBlock) return fail(kEepromWriteText + std::to_string(first));
 
-  // Block 0 holds the ID and the encryption mode: the device may now grant
-  // another level.
-  const std::string accepted = access.AcceptedPassword;
-  if (ModuleAuthenticate(access, newId, accepted, false, {}) == 0) return fail(kAccessText);
+  // Block 0 holds the ID and the encryption mode (on the monitor also the
+  // password): the device may now grant another level.
+  if (ModuleAuthenticate(access, newId, reLogin, false, {}) == 0) return fail(kAccessText);
   const bool enciphered = access.AccessLevel == alEnciphered;
   if (enciphered) {
     ee.resize(size_t(ModuleBlockSize(int32_t(ee.size()))), 0xFF);
@@ -129,16 +209,8 @@ bool WriteModuleMemory(ModuleAccess& access, int32_t id, int32_t newId, bool fro
   if (rest != size) return fail(kEepromWriteText + std::to_string(rest));
 
   Progress().SetTitle("Zapisuji FLASH");
-  std::vector<uint8_t>& table = image.Flash;
-  table.resize(kCodeTableSize, 0xFF);
-  if (enciphered) EncipherBlocks(table.data(), kCodeTableSize);
-  int32_t written = WriteDeviceFlash(newId, kCodeTableSize, 0, 0, kCodeTableSize, kModuleBlock,
-                                     kModuleTableAnswer, table.data());
-  if (written == kCodeTableSize &&
-      !FinishDeviceFlashWrite(255, newId, newId, kModuleTableAnswer, kModuleTableCommit))
-    written = kModuleTableCommit;
-  if (written != kCodeTableSize) return fail(kFlashWriteText + std::to_string(written));
-  return true;
+  return kind.chipList ? WriteMonitorFlash(access, newId, image.Flash, fail)
+                       : WriteModuleTable(newId, enciphered, image.Flash, fail);
 }
 
 void SaveCodeTableKey(IniFile& ini, std::string_view section) {

@@ -31,6 +31,20 @@ struct ModuleAccess {
 using PermissionDialog = std::function<bool()>;
 PermissionDialog& ModulePermissionDialog();
 
+// What the two module kinds differ in: the plain configuration size and
+// whether FLASH holds a chip list after the table (the tank-level monitor).
+struct ModuleMemoryKind {
+  int32_t eepromSize = 0;
+  bool chipList = false;
+};
+inline constexpr ModuleMemoryKind kRU6Memory{.eepromSize = 168};
+inline constexpr ModuleMemoryKind kDornMemory{.eepromSize = 296, .chipList = true};
+// The chip list: FLASH 256 up to 2304, 8-byte records, a record starting
+// with 255 ends it.
+constexpr int32_t kChipListStart = 256;
+constexpr int32_t kChipListMax = 2048;
+constexpr int32_t kChipRecord = 8;
+
 constexpr int32_t kModuleBlock = 32;
 constexpr int32_t kModuleRounds = 96;
 constexpr int32_t kModuleTableAnswer = 14;
@@ -44,6 +58,8 @@ constexpr const char* kEepromWriteText = "Chyba při zápisu do EEPROM na adrese
 constexpr const char* kFlashWriteText = "Chyba při zápisu do FLASH na adrese ";
 constexpr const char* kAccessText = "Chyba přístupu";
 constexpr const char* kDefaultConfigText = "Chyba při nastavení výchozí konfigurace";
+constexpr const char* kFlashReadText = "Chyba při načítání dat z FLASH";
+constexpr const char* kTableLoginText = "Chyba při autorizaci po zápisu šifrovací tabulky";
 
 // One login; AccessLevel takes its result, AcceptedPassword the password on
 // success. Messages as AuthenticateDevice shows them.
@@ -59,22 +75,37 @@ bool ModuleLogin(ModuleAccess& access, int32_t id);
 bool ModuleWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed,
                       const WindowEnabler& window);
 
+// The monitor's Přečíst login: `typed` quietly, then the persistent login;
+// when that gives up the form is re-enabled and the progress window hidden.
+bool MonitorReadLogin(ModuleAccess& access, int32_t id, const std::string& typed,
+                      const WindowEnabler& window);
+// The monitor's Zapsat login: the accepted password, again with the table
+// last written into a monitor when the user has loaded another one since,
+// then `typed` with messages.
+bool MonitorWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed,
+                       const WindowEnabler& window);
+
 // N rounded up to whole 32-byte blocks.
 int32_t ModuleBlockSize(int32_t n);
 
-// Reads the module's configuration (n plain bytes; at level 2 whole blocks,
-// deciphered and checked by byte 0 = id) and its code table. On failure the
-// image is empty, the message shown (fromForm: the form re-enabled and the
-// progress window hidden first) and the result false.
-bool ReadModuleMemory(const ModuleAccess& access, int32_t id, int32_t n, bool fromForm,
-                      const WindowEnabler& window, TDevMemory& image);
+// Reads the module's configuration (the kind's plain size; at level 2 whole
+// blocks, deciphered and checked by byte 0 = id), its code table and, on the
+// monitor, the chip list after it. On failure the image is empty, the
+// message shown (fromForm: the form re-enabled and the progress window
+// hidden first) and the result false.
+bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, int32_t id,
+                      bool fromForm, const WindowEnabler& window, TDevMemory& image);
 
-// Writes `image` (EEPROM of the family's size, FLASH the 256-byte table):
-// block 0 under id, a login at newId with the accepted password, the rest
-// and the table with the key and level of that login, then the table's
-// commit. False after the message.
-bool WriteModuleMemory(ModuleAccess& access, int32_t id, int32_t newId, bool fromForm,
-                       const WindowEnabler& window, TDevMemory image);
+// Writes `image` (EEPROM of the kind's size; FLASH the 256-byte table, on the
+// monitor followed by the 2048 chip-list bytes): block 0 under id, a login at
+// newId with `reLogin` (the module's accepted password, the monitor's
+// password field), the rest with the level and key of that login. The
+// module's table then goes out with its commit; the monitor's table at level
+// 2 becomes LastCodeTable and CodeTable, and a further login with the
+// accepted password keys the chip list. False after the message.
+bool WriteModuleMemory(ModuleAccess& access, const ModuleMemoryKind& kind, int32_t id,
+                       int32_t newId, bool fromForm, const WindowEnabler& window, TDevMemory image,
+                       const std::string& reLogin);
 
 // The code table in a settings file: key "CodeTable" in `section`, 512
 // upper-case hexadecimal digits. Loading an empty or missing key keeps the

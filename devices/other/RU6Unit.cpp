@@ -564,7 +564,7 @@ void TRU6Form::ReadButtonClick() {
     return;
   }
   TDevMemory image;
-  if (!ReadModuleMemory(Access(), id, kRU6EepromSize, true, window, image)) return;
+  if (!ReadModuleMemory(Access(), kRU6Memory, id, true, window, image)) return;
   TRU6 r = *e->Record<TRU6>();
   std::string popis;
   DecodeRU6(r, image, popis);
@@ -592,7 +592,8 @@ void TRU6Form::WriteButtonClick() {
     }
     return;
   }
-  if (WriteModuleMemory(Access(), oldId, e.ID, true, window, EncodeRU6(*e.Record<TRU6>(), e.ID))) {
+  if (WriteModuleMemory(Access(), kRU6Memory, oldId, e.ID, true, window,
+                        EncodeRU6(*e.Record<TRU6>(), e.ID), Access().AcceptedPassword)) {
     e.Zmena = 0;
     if (MainForm) MainForm->RefreshDeviceList();
   }
@@ -674,7 +675,7 @@ void RegisterRU6Family() {
   f.kontrola = RU6FindItemUsingID;
   f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
     if (!ModuleLogin(RU6Access(), id)) return false;
-    return ReadModuleMemory(RU6Access(), id, kRU6EepromSize, false, {}, data.Image);
+    return ReadModuleMemory(RU6Access(), kRU6Memory, id, false, {}, data.Image);
   };
   f.decode = [](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
     TRU6* r = e.Record<TRU6>();
@@ -689,7 +690,9 @@ void RegisterRU6Family() {
     // The level and key of block 0 are this module's, not those of whatever
     // device logged in last.
     if (!ModuleLogin(RU6Access(), e.ID)) return false;
-    if (!WriteModuleMemory(RU6Access(), e.ID, e.ID, false, {}, EncodeRU6(*r, e.ID))) return false;
+    if (!WriteModuleMemory(RU6Access(), kRU6Memory, e.ID, e.ID, false, {}, EncodeRU6(*r, e.ID),
+                           RU6Access().AcceptedPassword))
+      return false;
     e.Zmena = 0;
     return true;
   };

@@ -95,6 +95,8 @@ void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
   }
   // A commit (a FLASH write of no bytes) puts the new table to work.
   if (f.size() == 10 && f[0] == kConfig && f[5] == kWriteFlash && f[8] == 0) LoadTable();
+  if (tableWithoutCommit && IsWrite32(f, kWriteFlash) && f[6] == 256 - kMemBlock && f[7] == 0)
+    LoadTable();
   if (eepromWrite && f[6] == 0 && f[7] == 0 && refuseAfterBlock0) refusing_ = true;
 }
 

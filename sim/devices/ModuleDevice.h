@@ -22,6 +22,9 @@ class ModuleDevice : public ReaderDevice {
   // Logins after the next EEPROM write at address 0 are refused (a test of a
   // failed re-login).
   bool refuseAfterBlock0 = false;
+  // The tank-level monitor's way: no commit, the table works as soon as its
+  // last block is written.
+  bool tableWithoutCommit = false;
 
   // The password its EEPROM holds: bytes up to the first 0, at most 16; an
   // erased first byte (0xFF) is no password.

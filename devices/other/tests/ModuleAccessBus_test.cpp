@@ -68,7 +68,7 @@ TEST_F(ModuleAccessTest, Level2ReadsWholeBlocksDecipheredAndChecked) {
   ASSERT_EQ(ModuleAuthenticate(access, 83, "tajne", true, window), 2);
   EXPECT_EQ(access.AcceptedPassword, "tajne");
   TDevMemory image;
-  ASSERT_TRUE(ReadModuleMemory(access, 83, 168, true, window, image));
+  ASSERT_TRUE(ReadModuleMemory(access, kRU6Memory, 83, true, window, image));
   ASSERT_EQ(image.Eeprom.size(), 192u);
   EXPECT_EQ(std::vector<uint8_t>(image.Eeprom.begin(), image.Eeprom.begin() + 168),
             std::vector<uint8_t>(module->eeprom.begin(), module->eeprom.begin() + 168));
@@ -84,7 +84,7 @@ TEST_F(ModuleAccessTest, Level1ReadsThePlainSize) {
   SetPassword("tajne", 0);
   ASSERT_EQ(ModuleAuthenticate(access, 83, "tajne", true, window), 1);
   TDevMemory image;
-  ASSERT_TRUE(ReadModuleMemory(access, 83, 168, false, window, image));
+  ASSERT_TRUE(ReadModuleMemory(access, kRU6Memory, 83, false, window, image));
   EXPECT_EQ(image.Eeprom.size(), 168u);
 }
 
@@ -106,7 +106,7 @@ TEST_F(ModuleAccessTest, DecipheringFaultsEmptyTheImage) {
     c.spoil();
     TDevMemory image;
     enabled = false;
-    EXPECT_FALSE(ReadModuleMemory(access, 83, 168, true, window, image));
+    EXPECT_FALSE(ReadModuleMemory(access, kRU6Memory, 83, true, window, image));
     EXPECT_TRUE(image.Eeprom.empty());
     EXPECT_TRUE(image.Flash.empty());
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.text});
@@ -147,7 +147,8 @@ TEST_F(ModuleAccessTest, WriteReLogsInAtTheNewIdAndEnciphersWithTheNewKey) {
   const auto firstKey = Cipher().SessionKey;
   seen = bus.SentOnBus().size();
   TDevMemory image = Image(1, "tajne");
-  ASSERT_TRUE(WriteModuleMemory(access, 83, 84, true, window, image));
+  ASSERT_TRUE(
+      WriteModuleMemory(access, kRU6Memory, 83, 84, true, window, image, access.AcceptedPassword));
   EXPECT_NE(Cipher().SessionKey, firstKey);
   EXPECT_EQ(module->id, 84);
   EXPECT_EQ(module->eeprom[0], 84);
@@ -166,21 +167,23 @@ TEST_F(ModuleAccessTest, WriteReLogsInAtTheNewIdAndEnciphersWithTheNewKey) {
   // A read at the new ID gives back what was written.
   TDevMemory back;
   ASSERT_EQ(ModuleAuthenticate(access, 84, "tajne", true, window), 2);
-  ASSERT_TRUE(ReadModuleMemory(access, 84, 168, false, window, back));
+  ASSERT_TRUE(ReadModuleMemory(access, kRU6Memory, 84, false, window, back));
   EXPECT_EQ(back.Eeprom[5], image.Eeprom[5]);
 }
 
 TEST_F(ModuleAccessTest, WriteFromLevel1ToLevel2AndARefusedReLogin) {
   SetPassword("tajne", 0);
   ASSERT_EQ(ModuleAuthenticate(access, 83, "tajne", true, window), 1);
-  ASSERT_TRUE(WriteModuleMemory(access, 83, 83, false, window, Image(2, "tajne")));
+  ASSERT_TRUE(WriteModuleMemory(access, kRU6Memory, 83, 83, false, window, Image(2, "tajne"),
+                                access.AcceptedPassword));
   EXPECT_EQ(access.AccessLevel, 2);
   EXPECT_EQ(module->eeprom[8], 2);
   EXPECT_EQ(module->eeprom[167], uint8_t(167 * 7));
 
   module->refuseAfterBlock0 = true;
   ui.messages.clear();
-  EXPECT_FALSE(WriteModuleMemory(access, 83, 83, false, window, Image(2, "tajne")));
+  EXPECT_FALSE(WriteModuleMemory(access, kRU6Memory, 83, 83, false, window, Image(2, "tajne"),
+                                 access.AcceptedPassword));
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{kAccessText});
 }
 
@@ -198,6 +201,60 @@ TEST_F(ModuleAccessTest, AccessRecoveryNeedsTheJumper) {
   EXPECT_FALSE(module->configMode);
   EXPECT_TRUE(
       std::equal(kDefaultCodeTable.begin(), kDefaultCodeTable.end(), module->flash.begin()));
+}
+
+// The tank-level monitor's FLASH: the table, then the chip list, no commit.
+class MonitorMemoryTest : public ModuleAccessTest {
+ protected:
+  void SetUp() override {
+    ModuleAccessTest::SetUp();
+    module->tableWithoutCommit = true;
+  }
+  TDevMemory MonitorImage(uint8_t mode) {
+    TDevMemory m = Image(mode, "tajne");
+    m.Eeprom.resize(296, 0x11);
+    m.Flash.assign(256 + 2048, 0xFF);
+    for (int i = 0; i < 256; ++i) m.Flash[size_t(i)] = kDefaultCodeTable[size_t((i + 1) % 256)];
+    for (int i = 0; i < 24; ++i) m.Flash[256 + size_t(i)] = uint8_t(i + 1);  // 3 chips
+    return m;
+  }
+};
+
+TEST_F(MonitorMemoryTest, Level2TableTakesOverAndTheChipListGoesUnderANewLogin) {
+  ASSERT_EQ(ModuleAuthenticate(access, 83, "tajne", true, window), 2);
+  const TDevMemory image = MonitorImage(2);
+  ASSERT_TRUE(WriteModuleMemory(access, kDornMemory, 83, 83, false, window, image, "tajne"));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(module->flashCommits, 0);
+  EXPECT_TRUE(std::equal(image.Flash.begin(), image.Flash.end(), module->flash.begin()));
+  EXPECT_TRUE(
+      std::equal(image.Flash.begin(), image.Flash.begin() + 256, Cipher().LastCodeTable.begin()));
+  EXPECT_TRUE(IsCodeTableUnchanged());
+  EXPECT_EQ(module->eeprom[295], 0x11);
+
+  // Read back: 320 EEPROM bytes, the table and the three chips.
+  TDevMemory back;
+  ASSERT_EQ(ModuleAuthenticate(access, 83, "tajne", true, window), 2);
+  ASSERT_TRUE(ReadModuleMemory(access, kDornMemory, 83, false, window, back));
+  EXPECT_EQ(back.Eeprom.size(), 320u);
+  ASSERT_GE(back.Flash.size(), 256u + 24u);
+  EXPECT_EQ(std::vector<uint8_t>(back.Flash.begin() + 256, back.Flash.begin() + 280),
+            std::vector<uint8_t>(image.Flash.begin() + 256, image.Flash.begin() + 280));
+
+  // Another table loaded since: Zapsat's login falls back on the last one.
+  Cipher().CodeTable = kDefaultCodeTable;
+  EXPECT_TRUE(MonitorWriteLogin(access, 83, "spatne", window));
+  EXPECT_TRUE(IsCodeTableUnchanged());
+}
+
+TEST_F(MonitorMemoryTest, Level1WritesAllFlashInClear) {
+  SetPassword("tajne", 0);
+  ASSERT_EQ(ModuleAuthenticate(access, 83, "tajne", true, window), 1);
+  const TDevMemory image = MonitorImage(0);
+  ASSERT_TRUE(WriteModuleMemory(access, kDornMemory, 83, 83, false, window, image, "tajne"));
+  EXPECT_TRUE(std::equal(image.Flash.begin(), image.Flash.end(), module->flash.begin()));
+  EXPECT_EQ(module->flashCommits, 0);
+  EXPECT_EQ(Cipher().CodeTable, kDefaultCodeTable);
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ TEST_F(RU6FormTest, ReadEditWriteAndReadAgainOnTheDemoBus) {
   EXPECT_EQ(ru6->PopisEdit->text(), "Sklad");
   ru6->PageControl->setCurrentIndex(0);
   shots.Grab(*ru6, "ru6-read-again");
+  ru6->PageControl->setCurrentIndex(3);
+  shots.Grab(*ru6, "ru6-akce");
 
   // Save and reopen the project, configure all: the persistent login runs
   // first, so block 0 goes out under this module's own level and key.
