@@ -12,6 +12,7 @@
 
 #include "buslink/Fields.h"
 #include "buslink/FieldsUnit.h"
+#include "buslink/ModalResult.h"
 #include "buslink/OpravneniUnit.h"
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
@@ -667,6 +668,9 @@ void TRU6Form::HelpButtonClick() {
 // --- the family
 
 void RegisterRU6Family() {
+  // The module logins ask through the program's permission dialog.
+  if (!ModulePermissionDialog())
+    ModulePermissionDialog() = [] { return OpravneniForm && OpravneniForm->ShowModal() == mrOk; };
   DeviceFamily f;
   f.name = "TRU6";
   f.typeCodes = {kRU6Type};

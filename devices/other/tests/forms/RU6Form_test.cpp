@@ -140,6 +140,41 @@ TEST_F(RU6FormTest, ReadEditWriteAndReadAgainOnTheDemoBus) {
   form->KonfigurovatButtonClick();
   EXPECT_EQ(module->eeprom[4], 1234 & 0xFF);
   EXPECT_EQ(module->eeprom[5], 1234 >> 8);
+  EXPECT_EQ(e->Zmena, 0);
+
+  // Reading all devices logs in, reads and takes the description and table.
+  module->eeprom[136] = 'K';
+  e->Popis.clear();
+  e->Record<TRU6>()->CodeTable[0] ^= 1;
+  RU6Access() = {};
+  form->ReadAll(false);
+  for (TZarizeni& d : Devices())
+    if (d.ID == 83) e = &d;
+  EXPECT_EQ(e->Popis, "Kklad");
+  EXPECT_EQ(e->Record<TRU6>()->Popis, "Kklad");
+  EXPECT_EQ(e->Record<TRU6>()->CasRele2, 1234);
+  EXPECT_EQ(e->Record<TRU6>()->CodeTable, kDefaultCodeTable);
+  EXPECT_EQ(Cipher().CodeTable, kDefaultCodeTable);
+}
+
+TEST_F(RU6FormTest, CancellingThePermissionDialogReadsNothing) {
+  ModuleDevice* m = AddModule();
+  const TRU6 before = Entry();
+  Cipher().AccessPassword = "spatne";
+  RU6Access().AcceptedPassword = "spatne";
+  int asked = 0;
+  ModulePermissionDialog() = [&] {
+    ++asked;
+    return false;
+  };
+  const int requests = m->memoryRequests;
+  const DeviceFamily* family = FindDeviceFamily(kRU6Type);
+  ASSERT_NE(family, nullptr);
+  DeviceReadData data;
+  EXPECT_FALSE(family->read(Index(), 83, kRU6Type, data));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(m->memoryRequests, requests);
+  EXPECT_EQ(Entry(), before);
 }
 
 TEST_F(RU6FormTest, ZmenitRefusesBadFieldsAndKeepsTheEntry) {
