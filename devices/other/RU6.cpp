@@ -200,8 +200,9 @@ void RU6FindItemUsingID(std::string& text, int32_t id, int32_t index) {
   }
   const TRU6* r = e.Record<TRU6>();
   if (!r) return;
+  // An extra ID of 0 is unset: two modules without extra IDs do not clash.
   for (size_t n = 0; n < r->DIDIDs.size(); ++n)
-    if (r->DIDIDs[n] == id) {
+    if (r->DIDIDs[n] != 0 && r->DIDIDs[n] == id) {
       text = "Doplňkové ID " + std::to_string(n + 1);
       return;
     }

@@ -62,7 +62,7 @@ TDevMemory EncodeRU6(const TRU6& r, int32_t id);
 void DecodeRU6(TRU6& r, const TDevMemory& image, std::string& popis);
 
 // The conflict hook: "ID" for the entry's own ID, "Doplňkové ID n" for its
-// extra ID n, else empty.
+// extra ID n (unset extra IDs, 0, match nothing), else empty.
 void RU6FindItemUsingID(std::string& text, int32_t id, int32_t index);
 
 void SaveRU6Project(const TZarizeni& entry, IniFile& ini, const std::string& section);

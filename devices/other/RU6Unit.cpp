@@ -380,6 +380,17 @@ void TRU6Form::showEvent(QShowEvent* e) {
   Commands.FormShow();
 }
 
+bool TRU6Form::ReadMemory(int32_t id, bool fromForm, TDevMemory& image) {
+  return ReadModuleMemory(
+      RU6Access(), kRU6Memory, id, fromForm, [this](bool on) { Enable(on); }, image);
+}
+
+bool TRU6Form::WriteMemory(int32_t id, int32_t newId, bool fromForm, const TRU6& record) {
+  return WriteModuleMemory(
+      RU6Access(), kRU6Memory, id, newId, fromForm, [this](bool on) { Enable(on); },
+      EncodeRU6(record, newId), RU6Access().AcceptedPassword);
+}
+
 void TRU6Form::Enable(bool on) {
   setEnabled(on);
 }
@@ -565,7 +576,7 @@ void TRU6Form::ReadButtonClick() {
     return;
   }
   TDevMemory image;
-  if (!ReadModuleMemory(Access(), kRU6Memory, id, true, window, image)) return;
+  if (!ReadMemory(id, true, image)) return;
   TRU6 r = *e->Record<TRU6>();
   std::string popis;
   DecodeRU6(r, image, popis);
@@ -593,8 +604,7 @@ void TRU6Form::WriteButtonClick() {
     }
     return;
   }
-  if (WriteModuleMemory(Access(), kRU6Memory, oldId, e.ID, true, window,
-                        EncodeRU6(*e.Record<TRU6>(), e.ID), Access().AcceptedPassword)) {
+  if (WriteMemory(oldId, e.ID, true, *e.Record<TRU6>())) {
     e.Zmena = 0;
     if (MainForm) MainForm->RefreshDeviceList();
   }

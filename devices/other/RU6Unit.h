@@ -38,6 +38,19 @@ class TRU6Form : public QWidget {
   void ShowRecord(const TRU6& r);
   ModuleAccess& Access() { return RU6Access(); }
 
+  // The module routines the main window and the family use, by their form's
+  // names (the login state is RU6Access()).
+  bool Login(int32_t id) { return ModuleLogin(RU6Access(), id); }
+  bool ReadMemory(int32_t id, bool fromForm, TDevMemory& image);
+  bool WriteMemory(int32_t id, int32_t newId, bool fromForm, const TRU6& record);
+  void DecodeMemory(TRU6& record, const TDevMemory& image, std::string& popis) {
+    DecodeRU6(record, image, popis);
+  }
+  TDevMemory EncodeMemory(const TRU6& record, int32_t id) const { return EncodeRU6(record, id); }
+  static void FindItemUsingID(std::string& text, int32_t id, int32_t index) {
+    RU6FindItemUsingID(text, id, index);
+  }
+
   DeviceFormCommands Commands{*this, kRU6FormKind};
 
   QTabWidget* PageControl = nullptr;
