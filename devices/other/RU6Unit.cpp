@@ -178,7 +178,10 @@ class Page {
     grid_->addWidget(label, rows_[col], col * 2);
     grid_->addWidget(w, rows_[col]++, col * 2 + 1);
   }
-  void Finish() { grid_->setRowStretch(std::max(rows_[0], std::max(rows_[1], rows_[2])), 1); }
+  void Finish() {
+    grid_->setRowStretch(std::max(rows_[0], std::max(rows_[1], rows_[2])), 1);
+    for (int col : {1, 3, 5}) grid_->setColumnStretch(col, 1);
+  }
 
  private:
   QWidget* page_;
@@ -316,6 +319,7 @@ TRU6Form::TRU6Form(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   Page calls(PageControl, "Volání");
   PovolenaIDEdit = calls.Row<QLineEdit>("Povolená ID pro volání", "PovolenaIDEdit");
+  PovolenaIDEdit->setMinimumWidth(180);
   CodeEdit = calls.Row<QLineEdit>("Číselný kód", "CodeEdit");
   for (size_t n = 0; n < 4; ++n) {
     const std::string i = std::to_string(n + 1);

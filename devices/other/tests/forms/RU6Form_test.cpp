@@ -122,8 +122,10 @@ TEST_F(RU6FormTest, ReadEditWriteAndReadAgainOnTheDemoBus) {
   EXPECT_EQ(ru6->PopisEdit->text(), "Sklad");
   ru6->PageControl->setCurrentIndex(0);
   shots.Grab(*ru6, "ru6-read-again");
-  ru6->PageControl->setCurrentIndex(3);
-  shots.Grab(*ru6, "ru6-akce");
+  for (int tab = 1; tab < ru6->PageControl->count(); ++tab) {
+    ru6->PageControl->setCurrentIndex(tab);
+    shots.Grab(*ru6, "ru6-tab" + std::to_string(tab));
+  }
 
   // Save and reopen the project, configure all: the persistent login runs
   // first, so block 0 goes out under this module's own level and key.
