@@ -222,6 +222,7 @@ TEST_F(RU6FormTest, ZmenitStoresWhatTheFieldsSay) {
   ru6->Zprava2Edit->setText("0102030601FF");
   ru6->Relay[1].A->setCurrentIndex(4);
   ru6->Relay[1].B->setEditText("15");
+  for (int n = 0; n < 4; ++n) ru6->DVirtEdit[size_t(n)]->setText(QString::number(100 + n));
   ru6->DVirtEdit[2]->setText("65535");
   ru6->ParamCasovaceBCG->SetChecked(3, true);
   ru6->InputCB[0][1]->setChecked(true);
@@ -235,7 +236,7 @@ TEST_F(RU6FormTest, ZmenitStoresWhatTheFieldsSay) {
   EXPECT_EQ(r.Zprava1, (std::array<uint8_t, 16>{}));
   EXPECT_EQ(r.Zprava2[3], 6);
   EXPECT_EQ(r.ReleCodeOK, 0xF4);
-  EXPECT_EQ(r.DIDVirtualCall[2], 65535);
+  EXPECT_EQ(r.DIDVirtualCall, (std::array<uint16_t, 4>{100, 101, 65535, 103}));
   EXPECT_EQ(r.ParamCasovace2, 8);
   EXPECT_EQ(r.NegaceVstupu, 2);
   EXPECT_EQ(r.Code, (std::array<uint8_t, 6>{1, 2, 255, 4, 5, 6}));
