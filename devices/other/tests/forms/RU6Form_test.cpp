@@ -308,6 +308,17 @@ TEST_F(RU6FormTest, AForeignTableLeavesTheFormAsItWas) {
   EXPECT_FALSE(progress.visible);
 }
 
+TEST_F(RU6FormTest, ARefusedPasswordSaysSoAndGivesTheFormBack) {
+  ModuleDevice* m = AddModule();
+  const int requests = m->memoryRequests;
+  ru6->HesloEdit->setText("spatne");
+  ru6->ReadButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba přístupu"});
+  EXPECT_EQ(m->memoryRequests, requests);
+  EXPECT_TRUE(ru6->isEnabled());
+  EXPECT_FALSE(progress.visible);
+}
+
 TEST_F(RU6FormTest, AccessRecoverySendsDefaultsThenEndsTheSession) {
   ModuleDevice* m = AddModule();
   ui.answers = {mbYes};
