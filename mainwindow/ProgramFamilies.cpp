@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramFamilies.h"
 
+#include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/Dvere.h"
 #include "devices/phones/TelefonUnit.h"
@@ -8,6 +9,7 @@ namespace vemo {
 
 void RegisterProgramFamilies() {
   RegisterZdrojFamily();
+  RegisterRU6Family();
   RegisterDvereFamily();
   RegisterTelefonFamily();
 }

@@ -31,6 +31,7 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
+#include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
@@ -46,6 +47,7 @@
 #include "sim/SimBus.h"
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
 
@@ -62,6 +64,7 @@ const vemo::FormFactory kForms[] = {
     {"TKeyboardReconfigForm",
      &vemo::MakeForm<vemo::TKeyboardReconfigForm, &vemo::KeyboardReconfigForm>},
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
+    {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
@@ -119,6 +122,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddBootloaderFactory(*simBus, 72);
     vemo::sim::AddDoorPanelFactory(*simBus);
     vemo::sim::AddTelefonFactory(*simBus);
+    vemo::sim::AddModuleFactory(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));

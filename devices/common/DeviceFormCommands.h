@@ -105,6 +105,17 @@ inline constexpr DeviceFormKind kGXLFormKind{.typ = 52,
                                              .settingsSection = "GXL",
                                              .existText = "Rozhraní třetích stran - GXL"};
 
+// The alarm module RU6: login and enciphered transfers of its own
+// (devices/other/ModuleAccess.h); the help page is "RU6\\" + the active tab.
+inline constexpr DeviceFormKind kRU6FormKind{.typ = 61,
+                                             .memorySize = 168,
+                                             .settings = DeviceFormKind::Settings::Newer,
+                                             .settingsExt = "RU6",
+                                             .settingsFilter = "Soubory RU6 (*.RU6)",
+                                             .settingsSection = "RU6",
+                                             .existText = "RU6",
+                                             .helpFolder = "RU6"};
+
 constexpr const char* kLostSelectionText =
     "Došlo k neočekávané chybě:MainListBox ztratil vybranou položku";
 constexpr const char* kLostRecordText =

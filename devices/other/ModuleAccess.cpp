@@ -1,0 +1,242 @@
+#include "devices/other/ModuleAccess.h"
+
+#include <algorithm>
+
+#include "buslink/Codecs.h"
+#include "buslink/IniHex.h"
+#include "buslink/Ports.h"
+#include "mainwindow/ReaderLogin.h"
+#include "platform/IniFile.h"
+
+namespace vemo {
+
+namespace {
+
+constexpr int32_t kKeyLen = 8;
+
+void Fail(bool fromForm, const WindowEnabler& window, const std::string& text) {
+  if (fromForm) {
+    if (window) window(true);
+    Progress().Hide();
+  }
+  Ui().MessageBox(MsgKind::Error, text, mbAbort);
+}
+
+void EncipherBlocks(uint8_t* data, int32_t size) {
+  for (int32_t at = 0; at + kModuleBlock <= size; at += kModuleBlock)
+    CodeTableEncrypt(Cipher().SessionKey.data(), data + at, kKeyLen, kModuleBlock, kModuleRounds);
+}
+
+void DecipherBlocks(uint8_t* data, int32_t size) {
+  for (int32_t at = 0; at + kModuleBlock <= size; at += kModuleBlock)
+    CodeTableDecrypt(Cipher().SessionKey.data(), data + at, kKeyLen, kModuleBlock, kModuleRounds);
+}
+
+using FailFn = std::function<bool(const std::string&)>;
+
+bool ShortFlash(int32_t written, const FailFn& fail) {
+  return fail(kFlashWriteText + std::to_string(written));
+}
+
+// The module's table, then the commit; a failed commit counts as 255 bytes.
+bool WriteModuleTable(int32_t id, bool enciphered, std::vector<uint8_t> table, const FailFn& fail) {
+  table.resize(kCodeTableSize, 0xFF);
+  if (enciphered) EncipherBlocks(table.data(), kCodeTableSize);
+  int32_t written = WriteDeviceFlash(id, kCodeTableSize, 0, 0, kCodeTableSize, kModuleBlock,
+                                     kModuleTableAnswer, table.data());
+  if (written == kCodeTableSize &&
+      !FinishDeviceFlashWrite(255, id, id, kModuleTableAnswer, kModuleTableCommit))
+    written = kModuleTableCommit;
+  if (written != kCodeTableSize) return ShortFlash(written, fail);
+  return true;
+}
+
+// The monitor's table and chip list, without a commit. At level 2 the new
+// table takes over at once: the chip list goes out under a new login.
+bool WriteMonitorFlash(ModuleAccess& access, int32_t id, std::vector<uint8_t> flash,
+                       const FailFn& fail) {
+  constexpr int32_t kTotal = kChipListStart + kChipListMax;
+  flash.resize(kTotal, 0xFF);
+  if (access.AccessLevel != alEnciphered) {
+    const int32_t written =
+        WriteDeviceFlash(id, kTotal, 0, 0, kTotal, kModuleBlock, kModuleTableAnswer, flash.data());
+    return written == kTotal || ShortFlash(written, fail);
+  }
+  std::copy_n(flash.begin(), kCodeTableSize, Cipher().LastCodeTable.begin());
+  EncipherBlocks(flash.data(), kCodeTableSize);
+  const int32_t table = WriteDeviceFlash(id, kCodeTableSize, 0, 0, kTotal, kModuleBlock,
+                                         kModuleTableAnswer, flash.data());
+  if (table != kCodeTableSize) return ShortFlash(table, fail);
+  Cipher().CodeTable = Cipher().LastCodeTable;
+  const std::string accepted = access.AcceptedPassword;
+  if (ModuleAuthenticate(access, id, accepted, false, {}) == 0) return fail(kTableLoginText);
+  EncipherBlocks(flash.data() + kChipListStart, kChipListMax);
+  const int32_t chips =
+      WriteDeviceFlash(id, kChipListMax, kChipListStart, kChipListStart, kTotal, kModuleBlock,
+                       kModuleTableAnswer, flash.data() + kChipListStart);
+  if (chips != kChipListMax) return ShortFlash(kChipListStart + chips, fail);
+  return true;
+}
+
+}  // namespace
+
+PermissionDialog& ModulePermissionDialog() {
+  static PermissionDialog dialog;
+  return dialog;
+}
+
+int32_t ModuleAuthenticate(ModuleAccess& access, int32_t id, const std::string& password,
+                           bool showErrors, const WindowEnabler& window) {
+  TSessionKey key{};
+  access.AccessLevel =
+      AuthenticateDevice(id, password, showErrors, window, access.AcceptedPassword, key);
+  return access.AccessLevel;
+}
+
+bool ModuleLogin(ModuleAccess& access, int32_t id) {
+  const std::string accepted = access.AcceptedPassword;
+  if (ModuleAuthenticate(access, id, accepted, false, {}) != 0) return true;
+  for (;;) {
+    if (ModuleAuthenticate(access, id, Cipher().AccessPassword, false, {}) != 0) return true;
+    const PermissionDialog& dialog = ModulePermissionDialog();
+    if (!dialog || !dialog()) return false;
+  }
+}
+
+bool ModuleWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed,
+                      const WindowEnabler& window) {
+  const std::string accepted = access.AcceptedPassword;
+  if (ModuleAuthenticate(access, id, accepted, false, window) != 0) return true;
+  return ModuleAuthenticate(access, id, typed, true, window) != 0;
+}
+
+bool MonitorReadLogin(ModuleAccess& access, int32_t id, const std::string& typed,
+                      const WindowEnabler& window) {
+  if (ModuleAuthenticate(access, id, typed, false, window) != 0) return true;
+  if (ModuleLogin(access, id)) return true;
+  if (window) window(true);
+  Progress().Hide();
+  return false;
+}
+
+bool MonitorWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed,
+                       const WindowEnabler& window) {
+  const std::string accepted = access.AcceptedPassword;
+  if (ModuleAuthenticate(access, id, accepted, false, window) != 0) return true;
+  if (!IsCodeTableUnchanged()) {
+    Cipher().CodeTable = Cipher().LastCodeTable;
+    if (ModuleAuthenticate(access, id, accepted, false, window) != 0) return true;
+  }
+  return ModuleAuthenticate(access, id, typed, true, window) != 0;
+}
+
+int32_t ModuleBlockSize(int32_t n) {
+  return (n + kModuleBlock - 1) / kModuleBlock * kModuleBlock;
+}
+
+bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, int32_t id,
+                      bool fromForm, const WindowEnabler& window, TDevMemory& image) {
+  const int32_t n = kind.eepromSize;
+  const bool enciphered = access.AccessLevel == alEnciphered;
+  auto fail = [&](const char* text) {
+    image.Eeprom.clear();
+    image.Flash.clear();
+    Fail(fromForm, window, text);
+    return false;
+  };
+  if (fromForm) Progress().SetTitle("Čtu konfiguraci");
+  const int32_t size = enciphered ? ModuleBlockSize(n) : n;
+  image.Eeprom.assign(size_t(size), 0);
+  if (ReadDeviceEeprom(id, 0, size, kModuleBlock, image.Eeprom.data()) != size)
+    return fail(kEepromReadText);
+  if (enciphered) {
+    DecipherBlocks(image.Eeprom.data(), size);
+    if (image.Eeprom[0] != uint8_t(id)) return fail(kEepromDecipherText);
+  }
+  if (fromForm) Progress().SetTitle("Čtu šifrovací tabulku");
+  image.Flash.assign(kCodeTableSize, 0);
+  if (!ReadDeviceFlash(255, id, kCodeTableSize, 0, kModuleBlock, image.Flash.data()))
+    return fail(kTableReadText);
+  if (enciphered) {
+    DecipherBlocks(image.Flash.data(), kCodeTableSize);
+    if (!std::equal(image.Flash.begin(), image.Flash.end(), Cipher().CodeTable.begin()))
+      return fail(kFlashDecipherText);
+  }
+  if (kind.chipList) {
+    if (fromForm) Progress().SetTitle("Čtu seznam čipů");
+    DPole list;
+    const bool ok =
+        enciphered ? ReadFlashUntilMarkerDecrypt(id, kChipListStart, kChipListMax, kChipRecord, 0,
+                                                 255, kModuleBlock, Cipher().SessionKey.data(),
+                                                 kKeyLen, kModuleRounds, list)
+                   : ReadFlashUntilMarker(id, kChipListStart, kChipListMax, kChipRecord, 0, 255,
+                                          kModuleBlock, list);
+    if (!ok) return fail(kFlashReadText);
+    image.Flash.insert(image.Flash.end(), list.begin(), list.end());
+  }
+  return true;
+}
+
+bool WriteModuleMemory(ModuleAccess& access, const ModuleMemoryKind& kind, int32_t id,
+                       int32_t newId, bool fromForm, const WindowEnabler& window, TDevMemory image,
+                       const std::string& reLogin) {
+  auto fail = [&](const std::string& text) {
+    Fail(fromForm, window, text);
+    return false;
+  };
+  Progress().SetTitle("Zapisuji EEPROM");
+  std::vector<uint8_t>& ee = image.Eeprom;
+  if (ee.size() < size_t(kModuleBlock)) ee.resize(kModuleBlock, 0xFF);
+  ee[0] = uint8_t(newId);
+
+  uint8_t block0[kModuleBlock];
+  std::copy_n(ee.begin(), kModuleBlock, block0);
+  if (access.AccessLevel == alEnciphered) EncipherBlocks(block0, kModuleBlock);
+  const int32_t first = WriteDeviceEeprom(id, newId, 0, kModuleBlock, kModuleBlock, block0);
+  if (first != kModuleBlock) return fail(kEepromWriteText + std::to_string(first));
+
+  // Block 0 holds the ID and the encryption mode (on the monitor also the
+  // password): the device may now grant another level.
+  if (ModuleAuthenticate(access, newId, reLogin, false, {}) == 0) return fail(kAccessText);
+  const bool enciphered = access.AccessLevel == alEnciphered;
+  if (enciphered) {
+    ee.resize(size_t(ModuleBlockSize(int32_t(ee.size()))), 0xFF);
+    EncipherBlocks(ee.data(), int32_t(ee.size()));
+  }
+  const int32_t size = int32_t(ee.size());
+  const int32_t rest = kModuleBlock + WriteDeviceEeprom(newId, newId, kModuleBlock,
+                                                        size - kModuleBlock, kModuleBlock, &ee[32]);
+  if (rest != size) return fail(kEepromWriteText + std::to_string(rest));
+
+  Progress().SetTitle("Zapisuji FLASH");
+  return kind.chipList ? WriteMonitorFlash(access, newId, image.Flash, fail)
+                       : WriteModuleTable(newId, enciphered, image.Flash, fail);
+}
+
+void SaveCodeTableKey(IniFile& ini, std::string_view section) {
+  WriteIniHexBytes(ini, section, "CodeTable", Cipher().CodeTable.data(), kCodeTableSize);
+}
+
+void LoadCodeTableKey(const IniFile& ini, std::string_view section) {
+  if (ini.ReadString(section, "CodeTable", "").empty()) return;
+  ReadIniHexBytes(ini, section, "CodeTable", Cipher().CodeTable.data(), kCodeTableSize, "");
+}
+
+bool RestoreModuleAccess(int32_t id, const std::function<bool()>& enter,
+                         const WindowEnabler& window) {
+  Progress().Show("Inicializuji");
+  if (!enter()) return false;
+  Progress().SetTitle("Odstraňuji");
+  if (SetDefaultConfig(id) != 0) {
+    if (window) window(true);
+    Progress().Hide();
+    Ui().MessageBox(MsgKind::Error, kDefaultConfigText, mbOK);
+    return false;
+  }
+  CloseConfigSession(id);
+  if (window) window(true);
+  Progress().Hide();
+  return true;
+}
+
+}  // namespace vemo

@@ -1,0 +1,49 @@
+// A simulated alarm I/O module (type 61): the reader login, its 168-byte
+// configuration in EEPROM and its code table in FLASH. The password and the
+// encryption mode are those its EEPROM holds; at level 2 EEPROM and FLASH
+// blocks of 32 bytes travel enciphered with the login's challenge.
+#pragma once
+
+#include "sim/devices/ReaderDevice.h"
+
+namespace vemo::sim {
+
+class ModuleDevice : public ReaderDevice {
+ public:
+  static constexpr uint16_t kType = 61;
+  static constexpr size_t kConfigSize = 168;
+  static constexpr size_t kPasswordAt = 120;
+  static constexpr size_t kEncryptionAt = 8;
+
+  ModuleDevice(int id, uint16_t type = kType);
+
+  // The access-recovery jumper: command 46 is obeyed only while it is set.
+  bool jumper = false;
+  // Logins after the next EEPROM write at address 0 are refused (a test of a
+  // failed re-login).
+  bool refuseAfterBlock0 = false;
+  // The tank-level monitor's way: no commit, the table works as soon as its
+  // last block is written.
+  bool tableWithoutCommit = false;
+
+  // The password its EEPROM holds: bytes up to the first 0, at most 16; an
+  // erased first byte (0xFF) is no password.
+  std::string StoredPassword() const;
+  // The level a login with the stored password gets: 2 when the EEPROM's
+  // encryption mode is not 0, else 1.
+  uint8_t StoredLevel() const;
+
+  void OnFrame(SimBus& bus, const Bytes& frame) override;
+
+ private:
+  // The table the device works with: FLASH bytes 0-255, loaded at the first
+  // login and again by every commit (a test may spoil FLASH in between).
+  void LoadTable();
+  bool tableLoaded_ = false;
+  bool refusing_ = false;
+};
+
+// Makes the bus file's devices of type 61 modules.
+void AddModuleFactory(SimBus& bus);
+
+}  // namespace vemo::sim
