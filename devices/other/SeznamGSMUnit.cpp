@@ -55,12 +55,12 @@ void SeznamFlagDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 TSeznamGSMForm::TSeznamGSMForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("SeznamGSMForm");
   setWindowTitle(QString::fromUtf8(kSeznamCaption));
-  setFixedSize(1180, 480);
+  setFixedSize(1240, 480);
 
-  SeznamSG = StringGrid(this, "SeznamSG", 1, kSeznamCols, 1, 0, {8, 8, 1040, 464});
+  SeznamSG = StringGrid(this, "SeznamSG", 1, kSeznamCols, 1, 0, {8, 8, 1100, 464});
   SeznamSG->verticalHeader()->setDefaultSectionSize(22);
   SeznamSG->setColumnWidth(0, 64);
-  SeznamSG->setColumnWidth(1, 110);
+  SeznamSG->setColumnWidth(1, 100);
   for (int c = kSeznamFlagCol; c < kSeznamFlagCol + 16; ++c) SeznamSG->setColumnWidth(c, 50);
   SeznamSG->setColumnWidth(kSeznamAltIDCol, 56);
   SeznamSG->setColumnWidth(kSeznamPresmerCol, 56);
@@ -68,7 +68,7 @@ TSeznamGSMForm::TSeznamGSMForm(QWidget* parent) : PlacedDialog(parent) {
     SeznamSG->item(0, c)->setText(QString::fromUtf8(kSeznamTitles[size_t(c)]));
   SeznamSG->setItemDelegate(new SeznamFlagDelegate(SeznamSG));
 
-  const int x = 1056, w = 116;
+  const int x = 1116, w = 116;
   int y = 8;
   const auto button = [&](const char* name, const char* caption) {
     QPushButton* b = PlacedButton(this, name, caption, {x, y, w, 28});
