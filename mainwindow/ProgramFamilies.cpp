@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramFamilies.h"
 
+#include "devices/other/GSM2.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/Dvere.h"
@@ -12,6 +13,7 @@ void RegisterProgramFamilies() {
   RegisterRU6Family();
   RegisterDvereFamily();
   RegisterTelefonFamily();
+  RegisterGSM2Family();
 }
 
 }  // namespace vemo

@@ -30,6 +30,8 @@
 #include "buslink/WaitUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/other/GSM2.h"
+#include "devices/other/SeznamGSMUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -48,6 +50,7 @@
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/ModuleDevice.h"
+#include "sim/devices/GsmGateway.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
 
@@ -67,6 +70,7 @@ const vemo::FormFactory kForms[] = {
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
+    {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
     {"TVemoZezorirudivi2SetForm",
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddDoorPanelFactory(*simBus);
     vemo::sim::AddTelefonFactory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
+    vemo::sim::AddGsmGatewayFactory(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));
@@ -135,6 +140,8 @@ int main(int argc, char** argv) {
   for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
 
   vemo::RegisterProgramFamilies();
+  // The SIM PIN of new gateway entries is a setting.
+  vemo::LoadDefaultPIN(vemo::kDorevozodivoIni);
   std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
   // From here on the progress window is the cancel flag and password prompts
   // use the shared password dialog.

@@ -1,0 +1,75 @@
+// Type 15 in the main window's registry: new entries with their hook, the
+// bulk read and its decode, the configure-all write and the project keys.
+// The gateway's form comes with its own unit.
+#include "buslink/Codecs.h"
+#include "buslink/Hardware.h"
+#include "devices/other/GSM2.h"
+#include "mainwindow/ConfigureAll.h"
+#include "mainwindow/DeviceRegistry.h"
+
+namespace vemo {
+
+namespace {
+
+constexpr int32_t kEepromBlock = 8;
+constexpr int32_t kFlashRecord = 16;
+constexpr int32_t kFlashReadBlock = 32;
+constexpr int32_t kFlashWriteBlock = 16;
+constexpr int32_t kFlashDone = 7;
+constexpr int32_t kListEnd = 0xFF;
+
+bool ReadGSM2Device(int32_t id, DeviceReadData& data) {
+  data.Image.Eeprom.assign(kGSM2EepromSize, 0);
+  const int32_t size = GetSizeByVersion(id);
+  if (ReadDeviceEeprom(id, 0, size, kEepromBlock, data.Image.Eeprom.data()) != size) return false;
+  data.Image.Flash.clear();
+  return ReadFlashUntilMarker(id, 0, kGSM2FlashSize, kFlashRecord, 0, kListEnd, kFlashReadBlock,
+                              data.Image.Flash);
+}
+
+bool WriteGSM2Device(int32_t index) {
+  if (index < 0 || index >= int32_t(Devices().size())) return false;
+  const TZarizeni& e = Devices()[size_t(index)];
+  const TGSM2* r = e.Record<TGSM2>();
+  if (!r) return false;
+  const int32_t id = e.ID;
+  const int32_t size = GetSizeByVersion(id);
+  GSM2Memory m = EncodeMemory(*r);
+  m.Eeprom[0] = uint8_t(id);
+  const int32_t written = WriteDeviceEeprom(id, id, 0, size, kEepromBlock, m.Eeprom.data());
+  if (written != size) return WriterFailed(AtAddressText(kWriteToEepromAtText, written), true);
+  const int32_t len = int32_t(m.Flash.size());
+  const int32_t flashWritten = WriteDeviceFlash(id, len, 0, kGSM2EepromSize, len + kGSM2EepromSize,
+                                                kFlashWriteBlock, kFlashDone, m.Flash.data());
+  if (flashWritten != len)
+    return WriterFailed(AtAddressText(kWriteToFlashAtText, flashWritten), true);
+  return true;
+}
+
+}  // namespace
+
+void RegisterGSM2Family() {
+  DeviceFamily f;
+  f.name = "TGSM2";
+  f.typeCodes = {kGSM2Type};
+  f.newRecord = [](int32_t) { return MakeRecord(GSM2NewDefaults()); };
+  f.emptyRecord = [](int32_t) { return MakeRecord<TGSM2>(); };
+  f.kontrola = FindItemUsingID;
+  f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
+    return ReadGSM2Device(id, data);
+  };
+  f.decode = [](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
+    if (TGSM2* r = e.Record<TGSM2>()) DecodeMemory(*r, data.Image.Eeprom, data.Image.Flash, popis);
+  };
+  f.write = [](int32_t index) { return WriteGSM2Device(index); };
+  f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
+    SaveGSM2Project(e, ini, s);
+  };
+  f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
+    LoadGSM2Project(e, ini, s);
+  };
+  f.helpPages = {kSeznamHelpPage};
+  RegisterDeviceFamily(std::move(f));
+}
+
+}  // namespace vemo
