@@ -350,6 +350,9 @@ void LoadGSM2Project(TZarizeni& entry, const IniFile& ini, const std::string& s)
   ReadProjectList(
       ini, s, kListID, 1, 0, [](int32_t id) { return id <= 0; },
       [&](int32_t n, int32_t id) {
+        // The gateway's list area holds 255 numbers; a damaged project must
+        // not make the next write run past it into the rest of its FLASH.
+        if (r->Seznam.size() >= size_t(kMaxGSMNumbers)) return;
         TGSMNumber g;
         g.ID = id;
         g.Cfg = ini.ReadInteger(s, NumberedKey(kListCfg, n), 0);

@@ -237,6 +237,19 @@ TEST_F(GSM2Test, ProjectRoundTripAndLoadDefaults) {
   EXPECT_EQ(d.InputB1Text, "Vstup B zapnut");
   // The list starts at entry 1.
   EXPECT_TRUE(d.Seznam.empty());
+
+  // A damaged project with more numbers than the gateway's list area holds
+  // loads the first 255, so a write never runs past that area.
+  std::string many = "[Rediredi]\r\nPocet=1\r\n[Device0]\r\nTyp=15\r\nM_Popis=\r\nID=81\r\n";
+  for (int i = 1; i <= 300; ++i)
+    many += "Seznam-ID " + std::to_string(i) + "=" + std::to_string(1 + i % 200) + "\r\n";
+  IniFile big = IniFile::FromString(many);
+  const std::vector<TZarizeni> cut = ReadProject(big);
+  ASSERT_EQ(cut.size(), 1u);
+  const TGSM2& c = *cut[0].Record<TGSM2>();
+  ASSERT_EQ(c.Seznam.size(), 255u);
+  EXPECT_EQ(c.Seznam.back().ID, 1 + 255 % 200);
+  EXPECT_LE(EncodeGSM2List(c.Seznam).size(), 4096u);
 }
 
 }  // namespace
