@@ -2,6 +2,7 @@
 
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/Dvere.h"
+#include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 
 namespace vemo {
@@ -10,6 +11,7 @@ void RegisterProgramFamilies() {
   RegisterZdrojFamily();
   RegisterDvereFamily();
   RegisterTelefonFamily();
+  RegisterLorvinFarelFamily();
 }
 
 }  // namespace vemo
