@@ -324,6 +324,80 @@ TEST_F(LorvinFarelFormTest, SettingsFileRestoresAnotherPhonesFormButTheId) {
   EXPECT_EQ(other.KamerySG->item(8, 1)->text(), "Garáž");
 }
 
+TEST_F(LorvinFarelFormTest, SettingsFileCarriesEveryControl) {
+  // A record whose every field differs from the new entry's.
+  TLorvinFarel r = LorvinFarelDefaults();
+  int32_t v = 1;
+  for (int32_t* f : {&r.CasZakmitu,
+                     &r.DobaVyzvaneni,
+                     &r.DobaHovoru,
+                     &r.DobaVarovani,
+                     &r.CisloPresmerovani,
+                     &r.PocetPresmerovani,
+                     &r.SoucasneVolani,
+                     &r.Skupina,
+                     &r.PridelenyVchod,
+                     &r.VirtualniCislo,
+                     &r.IDMelodie,
+                     &r.HlasitostHovoru,
+                     &r.HlasitostVyzvaneni,
+                     &r.HlasitostInfo,
+                     &r.Jas,
+                     &r.Kontrast,
+                     &r.Sytost,
+                     &r.Podsvetleni,
+                     &r.AktivaceAlarmu,
+                     &r.HlasitostES,
+                     &r.CasSireny,
+                     &r.IDSireny1,
+                     &r.IDSireny2,
+                     &r.PocetAlarmu,
+                     &r.ZapomenoutSirenu,
+                     &r.Priorita,
+                     &r.PrioritaA,
+                     &r.CisloPA,
+                     &r.VirtualPA,
+                     &r.PrioritaB,
+                     &r.MinNumPB,
+                     &r.MaxNumPB,
+                     &r.UserLevel,
+                     &r.MinDevice,
+                     &r.MaxDevice,
+                     &r.CasRizeniHlasitosti,
+                     &r.CitlivostMikrofonu,
+                     &r.HlasitostAEC,
+                     &r.MaxBlizkyPreslech,
+                     &r.MaxVzdalenyPreslech})
+    *f = 100 + v++;
+  r.MelodieDveri = 3, r.MelodieTelefonu = 4, r.MelodieZvonku = 5, r.MelodieID = 6;
+  r.RizeniHlasitosti = 7, r.ModTelefonu = 3, r.HesloAlarmu = 0x5A;
+  r.Config1 = 0x46, r.Config2 = 2, r.Filtry = 4, r.FirstInstall = kFirstInstallOn;
+  r.Heslo = "654321", r.Popis = "Jiný", r.HesloServis = "tajne";
+  for (size_t i = 0; i < r.Seznam.size(); ++i) {
+    r.Seznam[i] = {int32_t(10 + i), "kontakt " + std::to_string(i)};
+    r.Kamery[i] = {int32_t(20 + i), "kamera " + std::to_string(i)};
+  }
+  lf->ShowRecord(r);
+  const std::string first = ::testing::TempDir() + "/lf_first.telefon";
+  const std::string second = ::testing::TempDir() + "/lf_second.telefon";
+  IniFile a(first);
+  lf->SaveSettings(a);
+  ASSERT_TRUE(a.UpdateFile());
+
+  TLorvinFarelForm other;
+  other.ShowRecord(LorvinFarelDefaults());
+  other.IDEdit->setText("99");
+  other.LoadSettings(IniFile(first));
+  IniFile b(second);
+  other.SaveSettings(b);
+  for (const std::string& section : a.ReadSections())
+    for (const std::string& key : a.ReadSection(section))
+      EXPECT_EQ(b.ReadString(section, key, "?"), a.ReadString(section, key, "!"))
+          << section << "/" << key;
+  EXPECT_EQ(a.ReadSection("Telefon").size() + a.ReadSection("Alarm").size(), 64u);
+  EXPECT_EQ(other.IDEdit->text(), "99");
+}
+
 TEST_F(LorvinFarelFormTest, HelpPageIsTheActiveTabsPage) {
   const DeviceFamily* f = FindDeviceFamily(26);
   ASSERT_TRUE(f);
