@@ -6,6 +6,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -53,6 +54,14 @@ DeviceListState& DeviceList() {
 void ResetDeviceList() {
   ClearDevices();
   State().DefaultPassword = ShippedDefaultPassword();
+  State().DefaultAlarmPassword = kShippedDefaultAlarmPassword;
+}
+
+void LoadDefaultAlarmPassword(const std::string& iniPath) {
+  const IniFile ini(iniPath);
+  std::string v = ini.ReadString("Konfigurace", "VychoziHesloAlarmu", kShippedDefaultAlarmPassword);
+  const bool ok = v.size() == 8 && v.find_first_not_of("01") == std::string::npos;
+  State().DefaultAlarmPassword = ok ? v : kShippedDefaultAlarmPassword;
 }
 
 void AddDeviceListObserver(DeviceListObserver* o) {

@@ -118,6 +118,8 @@ class DeviceListObserver {
   virtual void Refresh() = 0;
 };
 
+constexpr const char* kShippedDefaultAlarmPassword = "10010010";
+
 // Program-wide state of the device list; tests start from a fresh one with
 // ResetDeviceList().
 struct DeviceListState {
@@ -126,11 +128,17 @@ struct DeviceListState {
   // Kept apart from the program-wide password that a typed one replaces.
   std::string DefaultPassword;
   std::vector<DeviceListObserver*> observers;
+  // Alarm password of the hands-free phones' new entries and of project
+  // sections without it: eight "0"/"1" (setting VychoziHesloAlarmu).
+  std::string DefaultAlarmPassword = kShippedDefaultAlarmPassword;
 };
 
 DeviceListState& DeviceList();
-// Empties the list and restores the shipped default password; observers stay.
+// Empties the list and restores the shipped default passwords; observers stay.
 void ResetDeviceList();
+// Reads VychoziHesloAlarmu of section Konfigurace into DefaultAlarmPassword:
+// the shipped one when missing or not eight "0"/"1". Called once at start-up.
+void LoadDefaultAlarmPassword(const std::string& iniPath);
 inline std::vector<TZarizeni>& Devices() {
   return DeviceList().Devices;
 }

@@ -337,6 +337,7 @@ void TMainForm::FormCreate() {
   // The default device password is a setting of the same file.
   DeviceList().DefaultPassword = LoadDefaultPassword(kDorevozodivoIni);
   LoadDefaultAccessCode(kDorevozodivoIni);
+  LoadDefaultAlarmPassword(kDorevozodivoIni);
 
   SetPlacementRoutine([this](int x) { return MonitorLeft(x); });
 }

@@ -4,6 +4,7 @@
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/Dvere.h"
+#include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 
 namespace vemo {
@@ -14,6 +15,7 @@ void RegisterProgramFamilies() {
   RegisterDvereFamily();
   RegisterTelefonFamily();
   RegisterGSM2Family();
+  RegisterLorvinFarelFamily();
 }
 
 }  // namespace vemo

@@ -37,6 +37,7 @@
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
@@ -51,6 +52,7 @@
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/GsmGateway.h"
+#include "sim/devices/LorvinFarel.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
 
@@ -75,6 +77,7 @@ const vemo::FormFactory kForms[] = {
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
+    {"TLorvinFarelForm", &vemo::MakeForm<vemo::TLorvinFarelForm, &vemo::LorvinFarelForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
     {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddTelefonFactory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);
+    vemo::sim::AddLorvinFarelFactory(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));

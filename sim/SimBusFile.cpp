@@ -275,9 +275,11 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           if (!ParseBytes(value, data))
             return fail(section, "chybná data paměti " + key + " (šestnáctkové bajty)");
           (k == "eeprom" ? d.hasEeprom : d.hasFlash) = true;
-        } else if (k == "handsetlifted") {
+        } else if (k == "handsetlifted" || k == "button4") {
+          // A hands-free phone takes a new ID while its button 4 is held.
           long v = 0;
-          if (!ParseNumber(value, 0, 1, v)) return fail(section, "chybné HandsetLifted (0 nebo 1)");
+          if (!ParseNumber(value, 0, 1, v))
+            return fail(section, "chybné " + key + " (0 nebo 1)");
           d.handsetLifted = v == 1;
         } else if (k == "presentedcard") {
           if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)

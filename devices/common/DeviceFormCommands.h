@@ -36,8 +36,8 @@ struct DeviceFormKind {
   const char* settingsExt = "";     // default extension, without the dot
   const char* settingsFilter = "";  // dialog filter
   const char* settingsSection = "";
-  const char* existText = "";
-  const char* helpPage = "";  // relative to the working folder; empty: none
+  const char* existText = "";  // empty: the type's name from the device-type table
+  const char* helpPage = "";   // relative to the working folder; empty: none
   // Set: the help page is this folder, "\\", the active tab's caption and
   // ".html" (helpPage unused).
   const char* helpFolder = "";

@@ -116,7 +116,8 @@ void DeviceFormCommands::OpenNewer() {
 void DeviceFormCommands::Existuje() {
   const TZarizeni* e = SelectedEntry();
   if (!e) return;
-  CheckDeviceExists(e->ID, FormTakesType(kind_, e->Typ) ? e->Typ : kind_.typ, kind_.existText);
+  const int32_t typ = FormTakesType(kind_, e->Typ) ? e->Typ : kind_.typ;
+  CheckDeviceExists(e->ID, typ, *kind_.existText ? kind_.existText : DeviceTypeName(typ, true));
 }
 
 void DeviceFormCommands::Napoveda() {

@@ -1,5 +1,8 @@
 #include "devices/phones/PhoneFormCommands.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "buslink/Hardware.h"
 #include "platform/Rtl.h"
 
@@ -47,6 +50,18 @@ DeviceRequest PhoneFrame(uint8_t flag, uint8_t code, uint8_t value) {
     SendConfiguratorFrame(frame.data());
     TBuf reply{};
     return WaitConfiguratorReply(2, kPhoneFrameReplyMs, reply.data());
+  };
+}
+
+DeviceRequest HandsFreeCallFrame() {
+  return [](int32_t id) {
+    TBuf frame{};
+    const uint8_t bus[] = {15, uint8_t(id), 255, 0, 0, 6, 0, 3, 10, 0, 255};
+    std::copy(std::begin(bus), std::end(bus), frame.begin() + 4);
+    BuildBusFrame(frame.data(), 2, 12);
+    SendConfiguratorFrame(frame.data());
+    TBuf reply{};
+    return WaitConfiguratorReply(2, kHandsFreeCallReplyMs, reply.data());
   };
 }
 

@@ -37,5 +37,10 @@ DeviceRequest PhoneByteMessage(uint8_t code, uint8_t value);
 // when the configurator confirms it (reply 2) within 50 ms.
 DeviceRequest PhoneFrame(uint8_t flag, uint8_t code, uint8_t value);
 constexpr int kPhoneFrameReplyMs = 50;
+// The hands-free video phone's call: the bus frame [15, ID, 255, 12, 0, 6, 0,
+// 3, 10, 0, 255, sum] behind the configurator header [1, 16, 5, 2], taken
+// when the configurator confirms it (reply 2) within 200 ms.
+DeviceRequest HandsFreeCallFrame();
+constexpr int kHandsFreeCallReplyMs = 200;
 
 }  // namespace vemo

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "buslink/Fields.h"
+#include "devices/common/FormPageUnit.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/ReadDevices.h"
@@ -30,54 +31,6 @@ std::string S(const QLineEdit* e) {
   return e->text().toStdString();
 }
 
-// A page of label-field rows.
-class Page {
- public:
-  Page(QTabWidget* tabs, const char* caption) : page_(new QWidget(tabs)) {
-    grid_ = new QGridLayout(page_);
-    tabs->addTab(page_, QString::fromUtf8(caption));
-  }
-  QWidget* Widget() const { return page_; }
-  template <class W>
-  W* Add(const char* caption, const char* name, W* w) {
-    w->setObjectName(name);
-    auto* label = new QLabel(QString::fromUtf8(caption), page_);
-    label->setBuddy(w);
-    grid_->addWidget(label, row_, 0);
-    grid_->addWidget(w, row_++, 1);
-    return w;
-  }
-  QLineEdit* Edit(const char* caption, const char* name) {
-    return Add(caption, name, new QLineEdit(page_));
-  }
-  QSpinBox* Spin(const char* caption, const char* name, int lo, int hi) {
-    auto* s = Add(caption, name, new QSpinBox(page_));
-    s->setRange(lo, hi);
-    return s;
-  }
-  QCheckBox* Check(const char* caption, const char* name) {
-    auto* c = new QCheckBox(QString::fromUtf8(caption), page_);
-    c->setObjectName(name);
-    grid_->addWidget(c, row_++, 0, 1, 2);
-    return c;
-  }
-  QPushButton* Button(const char* caption, const char* name) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), page_);
-    b->setObjectName(name);
-    grid_->addWidget(b, row_++, 1);
-    return b;
-  }
-  void Label(const char* caption) {
-    grid_->addWidget(new QLabel(QString::fromUtf8(caption), page_), row_++, 0, 1, 2);
-  }
-  void End() { grid_->setRowStretch(row_, 1); }
-
- private:
-  QWidget* page_;
-  QGridLayout* grid_;
-  int row_ = 0;
-};
-
 }  // namespace
 
 TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -86,7 +39,7 @@ TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
-  Page basic(PageControl1, kTelefonTabs[0]);
+  FormPage basic(PageControl1, kTelefonTabs[0]);
   IDEdit = basic.Edit("ID/Číslo (1-250)", "IDEdit");
   HesloEdit = basic.Edit("Heslo (6 číslic)", "HesloEdit");
   VyzvaneniEdit = basic.Edit("Doba vyzvánění [s]", "VyzvaneniEdit");
@@ -110,7 +63,7 @@ TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   Button1->setEnabled(false);
   basic.End();
 
-  Page groups(PageControl1, kTelefonTabs[1]);
+  FormPage groups(PageControl1, kTelefonTabs[1]);
   GroupEdit = groups.Edit("Skupina", "GroupEdit");
   PevneGensaEdit = groups.Edit("Přidělené gensa", "PevneGensaEdit");
   NextCallEdit = groups.Edit("Současné volání", "NextCallEdit");
@@ -118,7 +71,7 @@ TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   PresmerovaniEdit = groups.Edit("Přesměrování", "PresmerovaniEdit");
   groups.End();
 
-  Page tunes(PageControl1, kTelefonTabs[2]);
+  FormPage tunes(PageControl1, kTelefonTabs[2]);
   tunes.Label("Melodie telefonu");
   BitBtn1 = tunes.Button("Upravit", "BitBtn1");
   tunes.Label("Melodie dveří");
@@ -130,7 +83,7 @@ TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   IDMelodieEdit = tunes.Edit("ID Melodie", "IDMelodieEdit");
   tunes.End();
 
-  Page advanced(PageControl1, kTelefonTabs[3]);
+  FormPage advanced(PageControl1, kTelefonTabs[3]);
   ZakmitEdit = advanced.Edit("Čas zákmitů [ms]", "ZakmitEdit");
   VarovaniEdit = advanced.Edit("Doba varování [s]", "VarovaniEdit");
   CasDoVolbyEdit = advanced.Edit("Čas do volby [s]", "CasDoVolbyEdit");
@@ -324,14 +277,7 @@ void TTelefonForm::FocusField(TelefonField field) {
     case F::None:
       return;
   }
-  for (QWidget* p = e->parentWidget(); p; p = p->parentWidget()) {
-    const int tab = PageControl1->indexOf(p);
-    if (tab >= 0) {
-      PageControl1->setCurrentIndex(tab);
-      break;
-    }
-  }
-  e->setFocus();
+  FocusOnPage(PageControl1, e);
 }
 
 void TTelefonForm::ZmenitButtonClick() {

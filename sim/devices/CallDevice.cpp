@@ -18,6 +18,21 @@ void CallableDevice::SendReport(SimBus& bus, uint8_t report, uint8_t arg, int de
                  bus.deviceAnswerUs + int64_t(delayMs) * 1000);
 }
 
+void CallableDevice::TakeCall(SimBus& bus) {
+  ++calls;
+  caller_ = AnswerTo();
+  if (busy) {
+    SendReport(bus, kBusy);
+    return;
+  }
+  state = State::Ringing;
+  int at = 0;
+  for (size_t i = 0; i < onCall.size(); ++i) {
+    at += i == 0 ? onCall[i].delayMs : std::max(onCall[i].delayMs, 1);
+    SendReport(bus, onCall[i].state, onCall[i].arg, at);
+  }
+}
+
 void CallableDevice::OnFrame(SimBus& bus, const Bytes& f) {
   const bool byteMessage =
       f.size() == 8 && f[0] == kByte && f[1] != 0 && (f[4] == f[5] || f[4] == 0);
@@ -25,18 +40,7 @@ void CallableDevice::OnFrame(SimBus& bus, const Bytes& f) {
   if (byteMessage && f[5] == kCallCode &&
       std::find(callValues.begin(), callValues.end(), f[6]) != callValues.end()) {
     // [3, ID, src, 8, 1 or 0, 1, 41 or 10, sum]
-    ++calls;
-    caller_ = AnswerTo();
-    if (busy) {
-      SendReport(bus, kBusy);
-      return;
-    }
-    state = State::Ringing;
-    int at = 0;
-    for (size_t i = 0; i < onCall.size(); ++i) {
-      at += i == 0 ? onCall[i].delayMs : std::max(onCall[i].delayMs, 1);
-      SendReport(bus, onCall[i].state, onCall[i].arg, at);
-    }
+    TakeCall(bus);
     return;
   }
   if (byteMessage && f[5] == kHungUp) {

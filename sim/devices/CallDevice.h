@@ -48,6 +48,10 @@ class CallableDevice : public MemoryDevice {
 
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 
+ protected:
+  // A call request taken: counted, then answered busy or rung with onCall.
+  void TakeCall(SimBus& bus);
+
  private:
   uint8_t caller_ = 255;
 };

@@ -16,6 +16,7 @@
 #include "buslink/Ports.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/MainUnit.h"
 #include "mainwindow/Project.h"
 #include "mainwindow/tests/forms/DemoBus.h"
 
@@ -32,6 +33,19 @@ inline ::testing::AssertionResult SaveAndReopenProject(ProgressPort& progress,
   ClearDevices();
   if (!OpenProjectFile(path)) return ::testing::AssertionFailure() << "not opened: " << path;
   return ::testing::AssertionSuccess();
+}
+
+// The index of the first entry with `id`, -1 when none.
+inline int IndexOfId(int32_t id) {
+  for (size_t i = 0; i < Devices().size(); ++i)
+    if (Devices()[i].ID == id) return int(i);
+  return -1;
+}
+
+// Selects the entry at `index` in the main window and opens it.
+inline void OpenEntry(TMainForm& form, int index) {
+  form.SetVypisItemIndex(index);
+  form.VypisClick();
 }
 
 // Numbered PNGs of the steps in the folder VEMO_SHOTS names; nothing without it.

@@ -34,15 +34,8 @@ class TelefonRoadTest : public testing::DeviceListFixture {
     telefon.reset();
     DeviceListFixture::TearDown();
   }
-  int IndexOf(int32_t id) const {
-    for (size_t i = 0; i < Devices().size(); ++i)
-      if (Devices()[i].ID == id) return int(i);
-    return -1;
-  }
-  void Open(int index) {
-    form->SetVypisItemIndex(index);
-    form->VypisClick();
-  }
+  int IndexOf(int32_t id) const { return testing::IndexOfId(id); }
+  void Open(int index) { testing::OpenEntry(*form, index); }
 };
 
 TEST_F(TelefonRoadTest, ScanReadEditWriteReadBackSaveOpenAndHwId) {

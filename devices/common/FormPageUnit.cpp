@@ -1,0 +1,73 @@
+#include "devices/common/FormPageUnit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace vemo {
+
+FormPage::FormPage(QTabWidget* tabs, const char* caption) : page_(new QWidget(tabs)) {
+  grid_ = new QGridLayout(page_);
+  tabs->addTab(page_, QString::fromUtf8(caption));
+}
+
+void FormPage::AddRow(const char* caption, const char* name, QWidget* w) {
+  w->setObjectName(name);
+  auto* label = new QLabel(QString::fromUtf8(caption), page_);
+  label->setBuddy(w);
+  grid_->addWidget(label, row_, 0);
+  grid_->addWidget(w, row_++, 1);
+}
+
+QLineEdit* FormPage::Edit(const char* caption, const char* name) {
+  return Add(caption, name, new QLineEdit(page_));
+}
+
+QSpinBox* FormPage::Spin(const char* caption, const char* name, int lo, int hi) {
+  auto* s = Add(caption, name, new QSpinBox(page_));
+  s->setRange(lo, hi);
+  return s;
+}
+
+QCheckBox* FormPage::Check(const char* caption, const char* name) {
+  auto* c = new QCheckBox(QString::fromUtf8(caption), page_);
+  c->setObjectName(name);
+  grid_->addWidget(c, row_++, 0, 1, 2);
+  return c;
+}
+
+QPushButton* FormPage::Button(const char* caption, const char* name) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), page_);
+  b->setObjectName(name);
+  grid_->addWidget(b, row_++, 1);
+  return b;
+}
+
+void FormPage::Label(const char* caption) {
+  grid_->addWidget(new QLabel(QString::fromUtf8(caption), page_), row_++, 0, 1, 2);
+}
+
+void FormPage::Wide(QWidget* w) {
+  grid_->addWidget(w, row_++, 0, 1, 2);
+}
+
+void FormPage::End() {
+  grid_->setRowStretch(row_, 1);
+}
+
+void FocusOnPage(QTabWidget* tabs, QWidget* w) {
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    const int tab = tabs->indexOf(p);
+    if (tab >= 0) {
+      tabs->setCurrentIndex(tab);
+      break;
+    }
+  }
+  w->setFocus();
+}
+
+}  // namespace vemo

@@ -1,0 +1,45 @@
+// Building the tab pages of the device forms: a page of label-field rows,
+// and bringing a refused field into view.
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace vemo {
+
+class FormPage {
+ public:
+  FormPage(QTabWidget* tabs, const char* caption);
+  QWidget* Widget() const { return page_; }
+  // A labelled row holding `w`, named `name`.
+  template <class W>
+  W* Add(const char* caption, const char* name, W* w) {
+    AddRow(caption, name, w);
+    return w;
+  }
+  QLineEdit* Edit(const char* caption, const char* name);
+  QSpinBox* Spin(const char* caption, const char* name, int lo, int hi);
+  QCheckBox* Check(const char* caption, const char* name);
+  QPushButton* Button(const char* caption, const char* name);
+  void Label(const char* caption);
+  // A widget over both columns.
+  void Wide(QWidget* w);
+  void End();
+
+ private:
+  void AddRow(const char* caption, const char* name, QWidget* w);
+  QWidget* page_;
+  QGridLayout* grid_;
+  int row_ = 0;
+};
+
+// Makes the page of `tabs` that holds `w` the current one and focuses `w`.
+void FocusOnPage(QTabWidget* tabs, QWidget* w);
+
+}  // namespace vemo

@@ -1,0 +1,778 @@
+#include "devices/phones/LorvinFarelUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "buslink/Fields.h"
+#include "buslink/Ports.h"
+#include "devices/common/FormPageUnit.h"
+#include "devices/phones/PhoneFormCommands.h"
+#include "devices/phones/PhoneFormCommandsUnit.h"
+#include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/Project.h"
+#include "mainwindow/ReadDevices.h"
+#include "platform/IniFile.h"
+#include "platform/Rtl.h"
+
+namespace vemo {
+
+TLorvinFarelForm* LorvinFarelForm = nullptr;
+
+namespace {
+
+constexpr const char* kModeError = "Chyba - Mód telefonu";
+constexpr const char* kAlarmError = "Chyba - Heslo alarmu";
+constexpr const char* kSeznamError = "Chyba - Číslo v seznamu (0-255)";
+constexpr const char* kKameryError = "Chyba - Číslo kamer (0-255)";
+constexpr const char* kEmptyServisText =
+    "Opravdu chcete uživatelům povolit vstup do servisního menu?\r\nPrázdné servisní heslo";
+constexpr const char* kBadHesloText = "Chcete povolit neplatné heslo?";
+constexpr int kSeznamPage = 6, kKameryPage = 7, kAlarmPage = 4;
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+std::string S(const QLineEdit* e) {
+  return e->text().toStdString();
+}
+
+void SetNumber(QLineEdit* e, int32_t v) {
+  e->setText(QString::number(v));
+}
+
+void ErrorOk(const std::string& text) {
+  Ui().MessageBox(MsgKind::Error, text, mbOK);
+}
+
+QTableWidget* MakeGrid(QWidget* parent, const char* name) {
+  auto* g = new QTableWidget(kSeznamSize + 1, 2, parent);
+  g->setObjectName(name);
+  g->horizontalHeader()->hide();
+  g->verticalHeader()->hide();
+  g->horizontalHeader()->setStretchLastSection(true);
+  const char* titles[] = {"Číslo", "Popis"};
+  for (int c = 0; c < 2; ++c) {
+    auto* t = new QTableWidgetItem(QString::fromUtf8(titles[c]));
+    t->setFlags(Qt::ItemIsEnabled);
+    g->setItem(0, c, t);
+  }
+  for (int r = 1; r <= kSeznamSize; ++r)
+    for (int c = 0; c < 2; ++c) g->setItem(r, c, new QTableWidgetItem);
+  return g;
+}
+
+QString Cell(const QTableWidget* g, int row, int col) {
+  const QTableWidgetItem* it = g->item(row, col);
+  return it ? it->text() : QString();
+}
+
+void SetCell(QTableWidget* g, int row, int col, const QString& text) {
+  if (QTableWidgetItem* it = g->item(row, col))
+    it->setText(text);
+  else
+    g->setItem(row, col, new QTableWidgetItem(text));
+}
+
+void ShowList(QTableWidget* g, const TSeznam& list) {
+  for (int n = 1; n <= kSeznamSize; ++n) {
+    SetCell(g, n, 0, QString::number(list[size_t(n - 1)].ID));
+    SetCell(g, n, 1, Q(list[size_t(n - 1)].Popis));
+  }
+}
+
+void SaveGrid(IniFile& ini, const char* section, const QTableWidget* g) {
+  for (int n = 1; n <= kSeznamSize; ++n) {
+    ini.WriteString(section, NumberedKey("ID", n), Cell(g, n, 0).toStdString());
+    ini.WriteString(section, NumberedKey("Popis", n), Cell(g, n, 1).toStdString());
+  }
+}
+
+void LoadGrid(const IniFile& ini, const char* section, QTableWidget* g) {
+  for (int n = 1; n <= kSeznamSize; ++n) {
+    SetCell(g, n, 0, Q(ini.ReadString(section, NumberedKey("ID", n), "0")));
+    SetCell(g, n, 1, Q(ini.ReadString(section, NumberedKey("Popis", n), "")));
+  }
+}
+
+// The mode box: the chosen item's index, else the typed text as an integer.
+bool ReadMode(const QComboBox* cb, int32_t& mode) {
+  const int i = cb->currentIndex();
+  if (i >= 0 && cb->itemText(i) == cb->currentText()) {
+    mode = i;
+    return true;
+  }
+  return TryStrToInt(cb->currentText().toStdString(), mode);
+}
+
+void ShowMode(QComboBox* cb, int32_t mode) {
+  if (mode >= 0 && mode < cb->count()) {
+    cb->setCurrentIndex(mode);
+    return;
+  }
+  // A typed mode outside the list stays as its number.
+  cb->setCurrentIndex(-1);
+  cb->setEditText(QString::number(mode));
+}
+
+void SetModeText(QComboBox* cb, const QString& text) {
+  const int i = cb->findText(text);
+  cb->setCurrentIndex(i);
+  if (i < 0) cb->setEditText(text);
+}
+
+bool ValidHeslo(const std::string& s) {
+  return s.size() >= 6 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+TLorvinFarelForm::TLorvinFarelForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("LorvinFarelForm");
+  setWindowTitle("Lorvin Farel");
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+
+  FormPage basic(PageControl1, kLorvinFarelTabs[0]);
+  IDEdit = basic.Edit("ID/Číslo (1-250)", "IDEdit");
+  HesloEdit = basic.Edit("Heslo (6 číslic)", "HesloEdit");
+  DobaVyzvaneniEdit = basic.Edit("Doba vyzvánění [s]", "DobaVyzvaneniEdit");
+  DobaHovoruEdit = basic.Edit("Max. doba hovoru [s]", "DobaHovoruEdit");
+  ModTelefonuCB = basic.Add("Mód telefonu", "ModTelefonuCB", new QComboBox(basic.Widget()));
+  ModTelefonuCB->setEditable(true);
+  ModTelefonuCB->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* item : kModTelefonuItems) ModTelefonuCB->addItem(QString::fromUtf8(item));
+  PopisEdit = basic.Edit("Popis (Jméno)", "PopisEdit");
+  InfoOVstupuCB = basic.Check("Informovat o vstupu", "InfoOVstupuCB");
+  PovolitGlobalniVolaniCB = basic.Check("Povolit globální volání", "PovolitGlobalniVolaniCB");
+  PovolitRedirediCB = basic.Check("Povolit rediredi", "PovolitRedirediCB");
+  ZrusitHovorCB = basic.Check("Zrušit hovor", "ZrusitHovorCB");
+  basic.End();
+
+  FormPage groups(PageControl1, kLorvinFarelTabs[1]);
+  SkupinaEdit = groups.Edit("Skupina", "SkupinaEdit");
+  PridelenyVchodEdit = groups.Edit("Přidělené gensa", "PridelenyVchodEdit");
+  CisloPresmerovaniEdit = groups.Edit("Přesměrování", "CisloPresmerovaniEdit");
+  PocetPresmerovaniEdit = groups.Edit("Počet přesměrování", "PocetPresmerovaniEdit");
+  SoucasneVolaniEdit = groups.Edit("Současné volání", "SoucasneVolaniEdit");
+  PrioritaEdit = groups.Edit("Normální priorita", "PrioritaEdit");
+  PrioritaAEdit = groups.Edit("Priorita A", "PrioritaAEdit");
+  CisloPAEdit = groups.Edit("Číslo priority A", "CisloPAEdit");
+  VirtualPAEdit = groups.Edit("Virtuální číslo A", "VirtualPAEdit");
+  PrioritaBEdit = groups.Edit("Priorita B", "PrioritaBEdit");
+  MinNumPBEdit = groups.Edit("Minimální číslo B", "MinNumPBEdit");
+  MaxNumPBEdit = groups.Edit("Maximální číslo B", "MaxNumPBEdit");
+  PovolitPresmerovaniCB = groups.Check("Povolit přesměrování", "PovolitPresmerovaniCB");
+  groups.End();
+
+  FormPage tunes(PageControl1, kLorvinFarelTabs[2]);
+  MelodieTelefonuEdit = tunes.Spin("Melodie telefonu", "MelodieTelefonuEdit", 0, 15);
+  MelodieDveriEdit = tunes.Spin("Melodie dveří", "MelodieDveriEdit", 0, 15);
+  melodieZvonkuEdit = tunes.Spin("Melodie zvonku", "melodieZvonkuEdit", 0, 15);
+  MelodieIDEdit = tunes.Spin("Melodie ID", "MelodieIDEdit", 0, 15);
+  IDMelodieEdit = tunes.Edit("ID", "IDMelodieEdit");
+  HlasitostVyzvaneniEdit = tunes.Edit("Hlasitost vyzvánění", "HlasitostVyzvaneniEdit");
+  HlasitostInfoEdit = tunes.Edit("Hlasitost info", "HlasitostInfoEdit");
+  RealneVyzvaneniCB = tunes.Check("Reálné vyzvánění", "RealneVyzvaneniCB");
+  tunes.End();
+
+  FormPage advanced(PageControl1, kLorvinFarelTabs[3]);
+  CasZakmituEdit = advanced.Edit("Čas zákmitů [ms]", "CasZakmituEdit");
+  DobaVarovaniEdit = advanced.Edit("Doba varování [s]", "DobaVarovaniEdit");
+  HlasitostHovoruEdit = advanced.Edit("Hlasitost hovoru", "HlasitostHovoruEdit");
+  VirtualniCisloEdit = advanced.Edit("Virtuální číslo", "VirtualniCisloEdit");
+  MinDeviceEdit = advanced.Edit("Minimální číslo", "MinDeviceEdit");
+  MaxDeviceEdit = advanced.Edit("Maximální číslo", "MaxDeviceEdit");
+  UserLevelEdit = advanced.Edit("Uživatelská úroveň", "UserLevelEdit");
+  CitlivostMikrofonuEdit = advanced.Edit("Citlivost mikrofonu", "CitlivostMikrofonuEdit");
+  HlasitostAECEdit = advanced.Edit("Hlasitost AEC", "HlasitostAECEdit");
+  MaxBlizkyPreslechEdit = advanced.Edit("Max. blízký přeslech", "MaxBlizkyPreslechEdit");
+  MaxVzdalenyPreslechEdit = advanced.Edit("Max vzdál. přeslech", "MaxVzdalenyPreslechEdit");
+  RizeniHlasitostiEdit = advanced.Spin("Řízení hlasitosti", "RizeniHlasitostiEdit", 0, 8);
+  CasRizeniHlasitostiEdit = advanced.Edit("Čas řízení hlasitosti", "CasRizeniHlasitostiEdit");
+  HesloServisEdit = advanced.Edit("Servisní heslo", "HesloServisEdit");
+  HesloServisEdit->setEchoMode(QLineEdit::Password);
+  SystemVemoCB = advanced.Check("Systém Vemo", "SystemVemoCB");
+  FirstInstallCB = advanced.Check("První instalace", "FirstInstallCB");
+  BlizkeAECCB = advanced.Check("Blízké AEC", "BlizkeAECCB");
+  VzdaleneAECCB = advanced.Check("Vzdálené AEC", "VzdaleneAECCB");
+  EkvalizerReproCB = advanced.Check("Ekvalizér repro", "EkvalizerReproCB");
+  advanced.End();
+
+  FormPage alarm(PageControl1, kLorvinFarelTabs[4]);
+  AktivaceAlarmuEdit = alarm.Edit("Aktivace alarmu [s]", "AktivaceAlarmuEdit");
+  CasSirenyEdit = alarm.Edit("Čas sirény [s]", "CasSirenyEdit");
+  HlasitostESEdit = alarm.Edit("Hlasitost vnějšího alarmu", "HlasitostESEdit");
+  HesloAlarmuEdit = alarm.Edit("Heslo alarmu", "HesloAlarmuEdit");
+  ZapomenoutSirenuEdit = alarm.Edit("Zapomenout sirému [min]", "ZapomenoutSirenuEdit");
+  IDSireny1Edit = alarm.Edit("ID sirény", "IDSireny1Edit");
+  IDSireny2Edit = alarm.Edit("ID sirény", "IDSireny2Edit");
+  PocetAlarmuEdit = alarm.Edit("Počet alarmů", "PocetAlarmuEdit");
+  PouzitSirenuCB = alarm.Check("Použít telefon jako sirénu", "PouzitSirenuCB");
+  PristupRusiAlarmCB = alarm.Check("Přístup ruší alarm", "PristupRusiAlarmCB");
+  TichyAlarmCB = alarm.Check("Tichá informace o alarmu", "TichyAlarmCB");
+  alarm.End();
+
+  FormPage video(PageControl1, kLorvinFarelTabs[5]);
+  JasEdit = video.Edit("Jas", "JasEdit");
+  KontrastEdit = video.Edit("Kontrast", "KontrastEdit");
+  SytostEdit = video.Edit("Sytost", "SytostEdit");
+  PodsvetleniEdit = video.Edit("Podsvětlení", "PodsvetleniEdit");
+  video.End();
+
+  FormPage seznam(PageControl1, kLorvinFarelTabs[6]);
+  SeznamSG = MakeGrid(seznam.Widget(), "SeznamSG");
+  seznam.Wide(SeznamSG);
+  FormPage kamery(PageControl1, kLorvinFarelTabs[7]);
+  KamerySG = MakeGrid(kamery.Widget(), "KamerySG");
+  kamery.Wide(KamerySG);
+
+  auto button = [this](const char* caption, const char* name) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(name);
+    return b;
+  };
+  OtevritButton = button("Otevřít", "OtevritButton");
+  UlozitButton = button("Uložit", "UlozitButton");
+  PrecistButton = button("Přečíst", "PrecistButton");
+  ZapsatButton = button("Zapsat", "ZapsatButton");
+  ExistButton = button("Existuje", "ExistButton");
+  VolatButton = button("Volat", "VolatButton");
+  ZavesitButton = button("Zavěsit", "ZavesitButton");
+  ZmenitButton = button("Změnit", "ZmenitButton");
+  HWIDButton = button("HW-ID", "HWIDButton");
+  HWIDButton->setToolTip(QString::fromUtf8("Změní ID pokud je stisknuto tlačítko 4"));
+  ZvonekButton = button("Zvonek", "ZvonekButton");
+  ServisBtn = button("Servis", "ServisBtn");
+  // The service window is not part of the program yet.
+  ServisBtn->setEnabled(false);
+  NapovedaButton = button("Nápověda", "NapovedaButton");
+  auto* top = new QHBoxLayout;
+  for (QPushButton* b : {OtevritButton, UlozitButton, PrecistButton, ZapsatButton, ExistButton,
+                         VolatButton, ZavesitButton})
+    top->addWidget(b);
+  auto* bottom = new QHBoxLayout;
+  for (QPushButton* b : {ZmenitButton, HWIDButton, ZvonekButton, ServisBtn, NapovedaButton})
+    bottom->addWidget(b);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(PageControl1, 1);
+  all->addLayout(top);
+  all->addLayout(bottom);
+
+  connect(ZmenitButton, &QPushButton::clicked, this, &TLorvinFarelForm::ZmenitButtonClick);
+  connect(PrecistButton, &QPushButton::clicked, this, &TLorvinFarelForm::PrecistButtonClick);
+  connect(ZapsatButton, &QPushButton::clicked, this, &TLorvinFarelForm::ZapsatButtonClick);
+  connect(UlozitButton, &QPushButton::clicked, this, &TLorvinFarelForm::UlozitButtonClick);
+  connect(OtevritButton, &QPushButton::clicked, this, &TLorvinFarelForm::OtevritButtonClick);
+  connect(ExistButton, &QPushButton::clicked, this, &TLorvinFarelForm::ExistButtonClick);
+  connect(HWIDButton, &QPushButton::clicked, this, &TLorvinFarelForm::HWIDButtonClick);
+  connect(NapovedaButton, &QPushButton::clicked, this, &TLorvinFarelForm::NapovedaButtonClick);
+  connect(ServisBtn, &QPushButton::clicked, this, &TLorvinFarelForm::ServisBtnClick);
+  connect(VolatButton, &QPushButton::clicked, this, &TLorvinFarelForm::VolatButtonClick);
+  connect(ZavesitButton, &QPushButton::clicked, this, &TLorvinFarelForm::ZavesitButtonClick);
+  connect(ZvonekButton, &QPushButton::pressed, this, &TLorvinFarelForm::ZvonekButtonMouseDown);
+  connect(ZvonekButton, &QPushButton::released, this, &TLorvinFarelForm::ZvonekButtonMouseUp);
+
+  FormCreate();
+}
+
+void TLorvinFarelForm::FormCreate() {
+  Commands.FormCreate();
+}
+
+void TLorvinFarelForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  Commands.FormShow();
+}
+
+std::string TLorvinFarelForm::DecodeMemory(TLorvinFarel& r, const uint8_t* image) {
+  return DecodeLorvinFarel(image, r);
+}
+
+LorvinFarelImage TLorvinFarelForm::EncodeMemory(const TLorvinFarel& r) {
+  return EncodeLorvinFarel(r);
+}
+
+void TLorvinFarelForm::ShowRecord(const TLorvinFarel& r) {
+  SetNumber(DobaVyzvaneniEdit, r.DobaVyzvaneni);
+  SetNumber(DobaHovoruEdit, r.DobaHovoru);
+  HesloEdit->setText(Q(r.Heslo));
+  ShowMode(ModTelefonuCB, r.ModTelefonu);
+  PopisEdit->setText(Q(r.Popis));
+  InfoOVstupuCB->setChecked(r.Config1 & kInfoOVstupu);
+  PovolitGlobalniVolaniCB->setChecked(r.Config1 & kPovolitGlobalniVolani);
+  PovolitRedirediCB->setChecked(r.Config1 & kPovolitRediredi);
+  ZrusitHovorCB->setChecked(r.Config2 & kZrusitHovor);
+  SetNumber(SkupinaEdit, r.Skupina);
+  SetNumber(PridelenyVchodEdit, r.PridelenyVchod);
+  SetNumber(CisloPresmerovaniEdit, r.CisloPresmerovani);
+  SetNumber(PocetPresmerovaniEdit, r.PocetPresmerovani);
+  SetNumber(SoucasneVolaniEdit, r.SoucasneVolani);
+  SetNumber(PrioritaEdit, r.Priorita);
+  SetNumber(PrioritaAEdit, r.PrioritaA);
+  SetNumber(CisloPAEdit, r.CisloPA);
+  SetNumber(VirtualPAEdit, r.VirtualPA);
+  SetNumber(PrioritaBEdit, r.PrioritaB);
+  SetNumber(MinNumPBEdit, r.MinNumPB);
+  SetNumber(MaxNumPBEdit, r.MaxNumPB);
+  PovolitPresmerovaniCB->setChecked(r.Config2 & kPovolitPresmerovani);
+  MelodieTelefonuEdit->setValue(r.MelodieTelefonu);
+  MelodieDveriEdit->setValue(r.MelodieDveri);
+  melodieZvonkuEdit->setValue(r.MelodieZvonku);
+  MelodieIDEdit->setValue(r.MelodieID);
+  SetNumber(IDMelodieEdit, r.IDMelodie);
+  SetNumber(HlasitostVyzvaneniEdit, r.HlasitostVyzvaneni);
+  SetNumber(HlasitostInfoEdit, r.HlasitostInfo);
+  RealneVyzvaneniCB->setChecked(r.Config1 & kRealneVyzvaneni);
+  SetNumber(CasZakmituEdit, r.CasZakmitu);
+  SetNumber(DobaVarovaniEdit, r.DobaVarovani);
+  SetNumber(HlasitostHovoruEdit, r.HlasitostHovoru);
+  SetNumber(VirtualniCisloEdit, r.VirtualniCislo);
+  SetNumber(MinDeviceEdit, r.MinDevice);
+  SetNumber(MaxDeviceEdit, r.MaxDevice);
+  SetNumber(UserLevelEdit, r.UserLevel);
+  SetNumber(CitlivostMikrofonuEdit, r.CitlivostMikrofonu);
+  SetNumber(HlasitostAECEdit, r.HlasitostAEC);
+  SetNumber(MaxBlizkyPreslechEdit, r.MaxBlizkyPreslech);
+  SetNumber(MaxVzdalenyPreslechEdit, r.MaxVzdalenyPreslech);
+  RizeniHlasitostiEdit->setValue(r.RizeniHlasitosti);
+  SetNumber(CasRizeniHlasitostiEdit, r.CasRizeniHlasitosti);
+  HesloServisEdit->setText(Q(r.HesloServis));
+  SystemVemoCB->setChecked(r.Config1 & kSystemVemo);
+  FirstInstallCB->setChecked(r.FirstInstall == kFirstInstallOn);
+  BlizkeAECCB->setChecked(r.Filtry & kBlizkeAEC);
+  VzdaleneAECCB->setChecked(r.Filtry & kVzdaleneAEC);
+  EkvalizerReproCB->setChecked(r.Filtry & kEkvalizerRepro);
+  SetNumber(AktivaceAlarmuEdit, r.AktivaceAlarmu);
+  SetNumber(CasSirenyEdit, r.CasSireny);
+  SetNumber(HlasitostESEdit, r.HlasitostES);
+  HesloAlarmuEdit->setText(Q(AlarmPatternText(r.HesloAlarmu)));
+  SetNumber(ZapomenoutSirenuEdit, r.ZapomenoutSirenu);
+  SetNumber(IDSireny1Edit, r.IDSireny1);
+  SetNumber(IDSireny2Edit, r.IDSireny2);
+  SetNumber(PocetAlarmuEdit, r.PocetAlarmu);
+  PouzitSirenuCB->setChecked(r.Config1 & kPouzitSirenu);
+  PristupRusiAlarmCB->setChecked(r.Config1 & kPristupRusiAlarm);
+  TichyAlarmCB->setChecked(r.Config1 & kTichyAlarm);
+  SetNumber(JasEdit, r.Jas);
+  SetNumber(KontrastEdit, r.Kontrast);
+  SetNumber(SytostEdit, r.Sytost);
+  SetNumber(PodsvetleniEdit, r.Podsvetleni);
+  ShowList(SeznamSG, r.Seznam);
+  ShowList(KamerySG, r.Kamery);
+}
+
+bool TLorvinFarelForm::CheckEditRange(QLineEdit* edit, int32_t min, int32_t max, const char* label,
+                                      int32_t& value) {
+  int32_t v = 0;
+  if (TryStrToInt(S(edit), v) && v >= min && v <= max) {
+    value = v;
+    return true;
+  }
+  FocusOnPage(PageControl1, edit);
+  ErrorOk(std::string("Chyba - ") + label + " (" + std::to_string(min) + "-" + std::to_string(max) +
+          ")");
+  return false;
+}
+
+bool TLorvinFarelForm::ReadGrid(QTableWidget* grid, int page, const char* message, TSeznam& list) {
+  for (int n = 1; n <= kSeznamSize; ++n) {
+    int32_t id = 0;
+    if (!TryStrToInt(Cell(grid, n, 0).toStdString(), id) || id < 0 || id > 255) {
+      PageControl1->setCurrentIndex(page);
+      grid->setCurrentCell(n, 0);
+      grid->setFocus();
+      ErrorOk(message);
+      return false;
+    }
+    list[size_t(n - 1)] = {id, Cell(grid, n, 1).toStdString()};
+  }
+  return true;
+}
+
+void TLorvinFarelForm::ZmenitButtonClick() {
+  TZarizeni* e = Commands.BeginZmenit();
+  if (!e) return;
+  int32_t newId = 0;
+  if (!ReadFormId(S(IDEdit), Commands.SelectedIndex(), newId)) {
+    FocusOnPage(PageControl1, IDEdit);
+    return;
+  }
+  TLorvinFarel r = *e->Record<TLorvinFarel>();
+  struct Range {
+    QLineEdit* edit;
+    int32_t max;
+    const char* label;
+    int32_t TLorvinFarel::*field;
+    int32_t min = 0;
+  };
+  auto check = [&](std::initializer_list<Range> ranges) {
+    for (const Range& c : ranges)
+      if (!CheckEditRange(c.edit, c.min, c.max, c.label, r.*c.field)) return false;
+    return true;
+  };
+  using L = TLorvinFarel;
+  if (!check({{DobaVyzvaneniEdit, 255, "Doba vyzvánění", &L::DobaVyzvaneni, 1},
+              {DobaHovoruEdit, 255, "Doba hovoru", &L::DobaHovoru, 1}}))
+    return;
+  if (!ReadMode(ModTelefonuCB, r.ModTelefonu)) {
+    FocusOnPage(PageControl1, ModTelefonuCB);
+    ErrorOk(kModeError);
+    return;
+  }
+  r.Popis = S(PopisEdit);
+  r.Config1 = (InfoOVstupuCB->isChecked() ? kInfoOVstupu : 0) |
+              (PovolitGlobalniVolaniCB->isChecked() ? kPovolitGlobalniVolani : 0) |
+              (PovolitRedirediCB->isChecked() ? kPovolitRediredi : 0) |
+              (RealneVyzvaneniCB->isChecked() ? kRealneVyzvaneni : 0) |
+              (SystemVemoCB->isChecked() ? kSystemVemo : 0) |
+              (PouzitSirenuCB->isChecked() ? kPouzitSirenu : 0) |
+              (PristupRusiAlarmCB->isChecked() ? kPristupRusiAlarm : 0) |
+              (TichyAlarmCB->isChecked() ? kTichyAlarm : 0);
+  r.Config2 = (ZrusitHovorCB->isChecked() ? kZrusitHovor : 0) |
+              (PovolitPresmerovaniCB->isChecked() ? kPovolitPresmerovani : 0);
+  if (!check({{SkupinaEdit, 255, "Skupina", &L::Skupina},
+              {PridelenyVchodEdit, 255, "Přidělené gensa", &L::PridelenyVchod},
+              {CisloPresmerovaniEdit, 255, "Přesměrování", &L::CisloPresmerovani},
+              {PocetPresmerovaniEdit, 255, "Počet přesměrování", &L::PocetPresmerovani},
+              {SoucasneVolaniEdit, 255, "Současné volání", &L::SoucasneVolani},
+              {PrioritaEdit, 255, "Normální priorita", &L::Priorita},
+              {PrioritaAEdit, 255, "Priorita A", &L::PrioritaA},
+              {CisloPAEdit, 255, "Číslo priority A", &L::CisloPA},
+              {VirtualPAEdit, 255, "Virtuální číslo A", &L::VirtualPA},
+              {PrioritaBEdit, 255, "Priorita V", &L::PrioritaB},
+              {MinNumPBEdit, 255, "Minimální číslo B", &L::MinNumPB},
+              {MaxNumPBEdit, 255, "Maximální číslo B", &L::MaxNumPB}}))
+    return;
+  r.MelodieTelefonu = MelodieTelefonuEdit->value();
+  r.MelodieDveri = MelodieDveriEdit->value();
+  r.MelodieZvonku = melodieZvonkuEdit->value();
+  r.MelodieID = MelodieIDEdit->value();
+  if (!check({{IDMelodieEdit, 255, "Melodie ID", &L::IDMelodie},
+              {HlasitostVyzvaneniEdit, 255, "Hlasitost vyzvánění", &L::HlasitostVyzvaneni},
+              {HlasitostInfoEdit, 255, "Hlasitost info", &L::HlasitostInfo},
+              {CasZakmituEdit, 255, "Čas zákmitů", &L::CasZakmitu, 1},
+              {DobaVarovaniEdit, 255, "Doba varování", &L::DobaVarovani},
+              {HlasitostHovoruEdit, 255, "Hlasitost hovoru", &L::HlasitostHovoru},
+              {VirtualniCisloEdit, 65535, "Virtuální číslo", &L::VirtualniCislo},
+              {MinDeviceEdit, 255, "Minimální číslo", &L::MinDevice},
+              {MaxDeviceEdit, 255, "Maximální číslo", &L::MaxDevice},
+              {UserLevelEdit, 255, "Uživatelská úroveň", &L::UserLevel},
+              {CitlivostMikrofonuEdit, 255, "Citlivost mikrofonu", &L::CitlivostMikrofonu},
+              {HlasitostAECEdit, 255, "Hlasitost AEC", &L::HlasitostAEC},
+              {MaxBlizkyPreslechEdit, 255, "Max. blízký přeslech", &L::MaxBlizkyPreslech},
+              {MaxVzdalenyPreslechEdit, 255, "Max. vzdál. přeslech", &L::MaxVzdalenyPreslech}}))
+    return;
+  r.RizeniHlasitosti = RizeniHlasitostiEdit->value();
+  if (!check({{CasRizeniHlasitostiEdit, 255, "Čas řízení hlasitosti", &L::CasRizeniHlasitosti}}))
+    return;
+  r.FirstInstall = FirstInstallCB->isChecked() ? kFirstInstallOn : kFirstInstallOff;
+  r.Filtry = (VzdaleneAECCB->isChecked() ? kVzdaleneAEC : 0) |
+             (BlizkeAECCB->isChecked() ? kBlizkeAEC : 0) |
+             (EkvalizerReproCB->isChecked() ? kEkvalizerRepro : 0);
+  if (!check({{AktivaceAlarmuEdit, 255, "Aktivace alarmu", &L::AktivaceAlarmu, 1},
+              {CasSirenyEdit, 255, "Čas sirény", &L::CasSireny},
+              {HlasitostESEdit, 255, "Hlasitost vnějšího alarmu", &L::HlasitostES}}))
+    return;
+  if (!ParseAlarmPattern(S(HesloAlarmuEdit), r.HesloAlarmu)) {
+    PageControl1->setCurrentIndex(kAlarmPage);
+    HesloAlarmuEdit->setFocus();
+    ErrorOk(kAlarmError);
+    return;
+  }
+  if (!check({{ZapomenoutSirenuEdit, 255, "Zapomenout sirénu", &L::ZapomenoutSirenu},
+              {IDSireny1Edit, 255, "ID sirény 1", &L::IDSireny1},
+              {IDSireny2Edit, 255, "ID sirény 2", &L::IDSireny2},
+              {PocetAlarmuEdit, 255, "Počet alarmů", &L::PocetAlarmu},
+              {JasEdit, 255, "Jas", &L::Jas},
+              {KontrastEdit, 255, "Kontrast", &L::Kontrast},
+              {SytostEdit, 255, "Sytost", &L::Sytost},
+              {PodsvetleniEdit, 255, "Podsvětlení", &L::Podsvetleni}}))
+    return;
+  if (!ReadGrid(SeznamSG, kSeznamPage, kSeznamError, r.Seznam)) return;
+  if (!ReadGrid(KamerySG, kKameryPage, kKameryError, r.Kamery)) return;
+  r.HesloServis = S(HesloServisEdit);
+  if (r.HesloServis.empty() && !AskYesNo(MsgKind::Warning, kEmptyServisText)) return;
+  r.Heslo = S(HesloEdit);
+  if (!ValidHeslo(r.Heslo) && !AskYesNo(MsgKind::Confirmation, kBadHesloText)) return;
+  e->Popis = r.Popis;
+  *e->Record<TLorvinFarel>() = std::move(r);
+  Commands.Accept(*e, newId);
+}
+
+void TLorvinFarelForm::PrecistButtonClick() {
+  std::vector<uint8_t> image;
+  if (!Commands.Read(image) || image.size() < size_t(kLorvinFarelEepromSize)) return;
+  TLorvinFarel shown;
+  DecodeMemory(shown, image.data());
+  ShowRecord(shown);
+}
+
+void TLorvinFarelForm::ZapsatButtonClick() {
+  Commands.Write([this] { ZmenitButtonClick(); },
+                 [](const TZarizeni& e) {
+                   LorvinFarelImage img = EncodeMemory(*e.Record<TLorvinFarel>());
+                   img[0] = uint8_t(e.ID);
+                   return std::vector<uint8_t>(img.begin(), img.end());
+                 });
+}
+
+void TLorvinFarelForm::SaveSettings(IniFile& ini) const {
+  const char* t = "Telefon";
+  auto text = [&](const char* section, const char* key, const QLineEdit* e) {
+    ini.WriteString(section, key, S(e));
+  };
+  auto flag = [&](const char* section, const char* key, const QCheckBox* c) {
+    ini.WriteBool(section, key, c->isChecked());
+  };
+  auto spin = [&](const char* key, const QSpinBox* s) { ini.WriteInteger(t, key, s->value()); };
+  text(t, "DobaVyzvaneni", DobaVyzvaneniEdit);
+  text(t, "DelkaHovoru", DobaHovoruEdit);
+  text(t, "Heslo", HesloEdit);
+  ini.WriteString(t, "ModTelefonu", ModTelefonuCB->currentText().toStdString());
+  text(t, "Popis", PopisEdit);
+  flag(t, "InfoHeslo", InfoOVstupuCB);
+  flag(t, "PovolitGlobalni", PovolitGlobalniVolaniCB);
+  flag(t, "PovolitRediredi", PovolitRedirediCB);
+  flag(t, "ZrusitHovor", ZrusitHovorCB);
+  text(t, "Skupina", SkupinaEdit);
+  text(t, "PevneGensa", PridelenyVchodEdit);
+  text(t, "Presmerovani", CisloPresmerovaniEdit);
+  text(t, "PocetPresmerovani", PocetPresmerovaniEdit);
+  text(t, "SoucasneVolani", SoucasneVolaniEdit);
+  text(t, "Priorita", PrioritaEdit);
+  text(t, "PrioritaA", PrioritaAEdit);
+  text(t, "CisloPA", CisloPAEdit);
+  text(t, "VirtualPA", VirtualPAEdit);
+  text(t, "PrioritaB", PrioritaBEdit);
+  text(t, "MinNumPB", MinNumPBEdit);
+  text(t, "MaxNumPB", MaxNumPBEdit);
+  flag(t, "PovolitPresmerovani", PovolitPresmerovaniCB);
+  spin("MelodieTelefonu", MelodieTelefonuEdit);
+  spin("MelodieDveri", MelodieDveriEdit);
+  spin("MelodieZvonku", melodieZvonkuEdit);
+  spin("MelodieID", MelodieIDEdit);
+  text(t, "IDMelodie", IDMelodieEdit);
+  text(t, "HlasitostVyzvaneni", HlasitostVyzvaneniEdit);
+  text(t, "HlasitostInfo", HlasitostInfoEdit);
+  flag(t, "RealneVyzvaneni", RealneVyzvaneniCB);
+  text(t, "CasZakmitu", CasZakmituEdit);
+  text(t, "DobaVarovani", DobaVarovaniEdit);
+  text(t, "HlasitostHovoru", HlasitostHovoruEdit);
+  text(t, "VirtualniCislo", VirtualniCisloEdit);
+  text(t, "MinimalniCislo", MinDeviceEdit);
+  text(t, "MaximalniCislo", MaxDeviceEdit);
+  text(t, "UzivatelskaUroven", UserLevelEdit);
+  text(t, "HesloServis", HesloServisEdit);
+  spin("RizeniHlasitosti", RizeniHlasitostiEdit);
+  text(t, "CasRizeniHlasitosti", CasRizeniHlasitostiEdit);
+  text(t, "CitlivostMikrofonu", CitlivostMikrofonuEdit);
+  text(t, "HlasitostAEC", HlasitostAECEdit);
+  text(t, "MaxBlizkyPreslech", MaxBlizkyPreslechEdit);
+  text(t, "MaxVzdalenyPreslech", MaxVzdalenyPreslechEdit);
+  flag(t, "SystemVemo", SystemVemoCB);
+  flag(t, "FirstInstall", FirstInstallCB);
+  flag(t, "BlizkeAEC", BlizkeAECCB);
+  flag(t, "VzdaleneAEC", VzdaleneAECCB);
+  flag(t, "EkvalizerRepro", EkvalizerReproCB);
+  const char* a = "Alarm";
+  text(a, "AktivaceAlarmu", AktivaceAlarmuEdit);
+  text(a, "CasSireny", CasSirenyEdit);
+  text(a, "HlasitostES", HlasitostESEdit);
+  text(a, "KodAlarmu", HesloAlarmuEdit);
+  text(a, "IDSireny1", IDSireny1Edit);
+  text(a, "IDSireny2", IDSireny2Edit);
+  text(a, "ZapomenoutSirenu", ZapomenoutSirenuEdit);
+  text(a, "PocetAlarmu", PocetAlarmuEdit);
+  flag(a, "PouzitSirenu", PouzitSirenuCB);
+  flag(a, "TichyAlarm", TichyAlarmCB);
+  flag(a, "PristupRusiAlarm", PristupRusiAlarmCB);
+  text(t, "Jas", JasEdit);
+  text(t, "Kontrast", KontrastEdit);
+  text(t, "Sytost", SytostEdit);
+  text(t, "Podsvetleni", PodsvetleniEdit);
+  SaveGrid(ini, "Seznam", SeznamSG);
+  SaveGrid(ini, "Kamery", KamerySG);
+}
+
+void TLorvinFarelForm::LoadSettings(const IniFile& ini) {
+  const char* t = "Telefon";
+  auto text = [&](const char* section, const char* key, QLineEdit* e) {
+    e->setText(Q(ini.ReadString(section, key, S(e))));
+  };
+  auto flag = [&](const char* section, const char* key, QCheckBox* c) {
+    c->setChecked(ini.ReadBool(section, key, c->isChecked()));
+  };
+  auto spin = [&](const char* key, QSpinBox* s) {
+    s->setValue(ini.ReadInteger(t, key, s->value()));
+  };
+  text(t, "DobaVyzvaneni", DobaVyzvaneniEdit);
+  text(t, "DelkaHovoru", DobaHovoruEdit);
+  text(t, "Heslo", HesloEdit);
+  SetModeText(ModTelefonuCB,
+              Q(ini.ReadString(t, "ModTelefonu", ModTelefonuCB->currentText().toStdString())));
+  text(t, "Popis", PopisEdit);
+  flag(t, "InfoHeslo", InfoOVstupuCB);
+  flag(t, "PovolitGlobalni", PovolitGlobalniVolaniCB);
+  flag(t, "PovolitRediredi", PovolitRedirediCB);
+  flag(t, "ZrusitHovor", ZrusitHovorCB);
+  text(t, "Skupina", SkupinaEdit);
+  text(t, "PevneGensa", PridelenyVchodEdit);
+  text(t, "Presmerovani", CisloPresmerovaniEdit);
+  text(t, "PocetPresmerovani", PocetPresmerovaniEdit);
+  text(t, "SoucasneVolani", SoucasneVolaniEdit);
+  text(t, "Priorita", PrioritaEdit);
+  text(t, "PrioritaA", PrioritaAEdit);
+  text(t, "CisloPA", CisloPAEdit);
+  text(t, "VirtualPA", VirtualPAEdit);
+  text(t, "PrioritaB", PrioritaBEdit);
+  text(t, "MinNumPB", MinNumPBEdit);
+  text(t, "MaxNumPB", MaxNumPBEdit);
+  flag(t, "PovolitPresmerovani", PovolitPresmerovaniCB);
+  spin("MelodieTelefonu", MelodieTelefonuEdit);
+  spin("MelodieDveri", MelodieDveriEdit);
+  spin("MelodieZvonku", melodieZvonkuEdit);
+  spin("MelodieID", MelodieIDEdit);
+  text(t, "IDMelodie", IDMelodieEdit);
+  text(t, "HlasitostVyzvaneni", HlasitostVyzvaneniEdit);
+  text(t, "HlasitostInfo", HlasitostInfoEdit);
+  flag(t, "RealneVyzvaneni", RealneVyzvaneniCB);
+  text(t, "CasZakmitu", CasZakmituEdit);
+  text(t, "DobaVarovani", DobaVarovaniEdit);
+  text(t, "HlasitostHovoru", HlasitostHovoruEdit);
+  text(t, "VirtualniCislo", VirtualniCisloEdit);
+  text(t, "MinimalniCislo", MinDeviceEdit);
+  text(t, "MaximalniCislo", MaxDeviceEdit);
+  text(t, "UzivatelskaUroven", UserLevelEdit);
+  text(t, "HesloServis", HesloServisEdit);
+  spin("RizeniHlasitosti", RizeniHlasitostiEdit);
+  text(t, "CasRizeniHlasitosti", CasRizeniHlasitostiEdit);
+  text(t, "CitlivostMikrofonu", CitlivostMikrofonuEdit);
+  text(t, "HlasitostAEC", HlasitostAECEdit);
+  text(t, "MaxBlizkyPreslech", MaxBlizkyPreslechEdit);
+  text(t, "MaxVzdalenyPreslech", MaxVzdalenyPreslechEdit);
+  flag(t, "SystemVemo", SystemVemoCB);
+  flag(t, "FirstInstall", FirstInstallCB);
+  flag(t, "BlizkeAEC", BlizkeAECCB);
+  flag(t, "VzdaleneAEC", VzdaleneAECCB);
+  flag(t, "EkvalizerRepro", EkvalizerReproCB);
+  const char* a = "Alarm";
+  text(a, "AktivaceAlarmu", AktivaceAlarmuEdit);
+  text(a, "CasSireny", CasSirenyEdit);
+  text(a, "HlasitostES", HlasitostESEdit);
+  text(a, "KodAlarmu", HesloAlarmuEdit);
+  text(a, "IDSireny1", IDSireny1Edit);
+  text(a, "IDSireny2", IDSireny2Edit);
+  text(a, "ZapomenoutSirenu", ZapomenoutSirenuEdit);
+  text(a, "PocetAlarmu", PocetAlarmuEdit);
+  flag(a, "PouzitSirenu", PouzitSirenuCB);
+  flag(a, "TichyAlarm", TichyAlarmCB);
+  flag(a, "PristupRusiAlarm", PristupRusiAlarmCB);
+  text(t, "Jas", JasEdit);
+  text(t, "Kontrast", KontrastEdit);
+  text(t, "Sytost", SytostEdit);
+  text(t, "Podsvetleni", PodsvetleniEdit);
+  LoadGrid(ini, "Seznam", SeznamSG);
+  LoadGrid(ini, "Kamery", KamerySG);
+}
+
+void TLorvinFarelForm::UlozitButtonClick() {
+  std::string path;
+  if (!Commands.ChooseSaveFile(path)) return;
+  IniFile ini(path);
+  ini.SetPrivate(true);
+  SaveSettings(ini);
+  SaveIniFileOrReport(ini);
+}
+
+void TLorvinFarelForm::OtevritButtonClick() {
+  std::string path;
+  if (!Commands.ChooseOpenFile(path)) return;
+  LoadSettings(IniFile(path));
+}
+
+void TLorvinFarelForm::ExistButtonClick() {
+  Commands.Existuje();
+}
+
+void TLorvinFarelForm::HWIDButtonClick() {
+  Commands.HWID(S(IDEdit), [this] { ZmenitButtonClick(); });
+}
+
+void TLorvinFarelForm::NapovedaButtonClick() {
+  Commands.NapovedaTab(PageControl1->tabText(PageControl1->currentIndex()).toStdString());
+}
+
+void TLorvinFarelForm::ServisBtnClick() {}
+
+void TLorvinFarelForm::VolatButtonClick() {
+  PhoneCall(Commands.SelectedIndex(), HandsFreeCallFrame());
+}
+
+void TLorvinFarelForm::ZavesitButtonClick() {
+  PhoneRequest(Commands.SelectedIndex(), PhoneByteMessage(kPhoneHangUpCode, 0));
+}
+
+void TLorvinFarelForm::ZvonekButtonMouseDown() {
+  PhoneRequest(Commands.SelectedIndex(), PhoneByteMessage(kPhoneBellCode, 1));
+}
+
+void TLorvinFarelForm::ZvonekButtonMouseUp() {
+  PhoneRequest(Commands.SelectedIndex(), PhoneByteMessage(kPhoneBellCode, 0));
+}
+
+// --- the family
+
+void RegisterLorvinFarelFamily() {
+  DeviceFamily f;
+  f.name = "TLorvinFarel";
+  f.typeCodes = {kLorvinFarelType};
+  f.newRecord = [](int32_t) { return MakeRecord(LorvinFarelDefaults()); };
+  f.emptyRecord = [](int32_t) { return MakeRecord<TLorvinFarel>(); };
+  f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
+    return ReadEepromStep(id, kLorvinFarelEepromSize, data.Buffer.data());
+  };
+  f.decode = [](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
+    if (TLorvinFarel* r = e.Record<TLorvinFarel>())
+      popis = TLorvinFarelForm::DecodeMemory(*r, data.Buffer.data());
+  };
+  f.write = [](int32_t index) {
+    const TZarizeni& e = Devices()[size_t(index)];
+    const TLorvinFarel* r = e.Record<TLorvinFarel>();
+    if (!r) return false;
+    LorvinFarelImage img = TLorvinFarelForm::EncodeMemory(*r);
+    img[0] = uint8_t(e.ID);
+    return WriteConfigureAllEntry(kLorvinFarelFormKind, index,
+                                  std::vector<uint8_t>(img.begin(), img.end()));
+  };
+  f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
+    if (const TLorvinFarel* r = e.Record<TLorvinFarel>()) SaveLorvinFarelProject(*r, ini, s);
+  };
+  f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
+    if (TLorvinFarel* r = e.Record<TLorvinFarel>()) LoadLorvinFarelProject(*r, ini, s);
+  };
+  f.form = "TLorvinFarelForm";
+  f.showForm = [](TZarizeni& e, int32_t) {
+    if (!LorvinFarelForm) return;
+    LorvinFarelForm->IDEdit->setText(QString::number(e.ID));
+    if (const TLorvinFarel* r = e.Record<TLorvinFarel>()) LorvinFarelForm->ShowRecord(*r);
+    LorvinFarelForm->show();
+  };
+  f.hideForm = [] {
+    if (LorvinFarelForm) LorvinFarelForm->hide();
+  };
+  for (const char* tab : kLorvinFarelTabs)
+    f.helpPages.push_back(TabHelpPage(kLorvinFarelFormKind, tab));
+  RegisterDeviceFamily(std::move(f));
+}
+
+}  // namespace vemo
