@@ -1,14 +1,14 @@
 #include "mainwindow/ProgramFamilies.h"
 
 #include "devices/other/ZdrojUnit.h"
-#include "devices/panels/Dvere.h"
+#include "devices/panels/DoorPanelFormUnit.h"
 #include "devices/phones/TelefonUnit.h"
 
 namespace vemo {
 
 void RegisterProgramFamilies() {
   RegisterZdrojFamily();
-  RegisterDvereFamily();
+  RegisterDvereForms();
   RegisterTelefonFamily();
 }
 

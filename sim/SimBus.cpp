@@ -420,7 +420,9 @@ void SimBus::InjectReply(Bytes raw, int64_t atUs) {
   impl_->At(atUs, [this, raw] { impl_->Emit(raw, true); });
 }
 
-void SimBus::ConfiguratorReply(Bytes reply) { impl_->Emit(std::move(reply)); }
+void SimBus::ConfiguratorReply(Bytes reply) {
+  impl_->Emit(std::move(reply));
+}
 
 void SimBus::SearchProbe(uint8_t id) {
   Bytes f{1, id, ownAddress, 7, 0, 9, 0};
@@ -436,7 +438,9 @@ int64_t SimBus::SimNowUs() {
   return impl_->Now();
 }
 
-void SimBus::SetConfiguratorBaud(int baud) { impl_->cfgBaud = baud; }
+void SimBus::SetConfiguratorBaud(int baud) {
+  impl_->cfgBaud = baud;
+}
 
 void SimBus::SetLineShort(bool shorted) {
   lineShort_ = shorted;
@@ -501,6 +505,15 @@ void SimBus::PcWrite(const uint8_t* data, int count) {
   }
   m.txLineFree = at;
   trace_.push_back({t, true, Bytes(data, data + count), at});
+  lastPcWriteUs_ = t;
+  if (!iButtonKey.empty())
+    m.At(t + kIButtonQuietMs * 1000, [this, t] {
+      if (lastPcWriteUs_ != t || iButtonKey.empty()) return;
+      Bytes reply{9};
+      reply.insert(reply.end(), iButtonKey.begin(), iButtonKey.end());
+      reply.resize(7, 0);
+      impl_->Emit(std::move(reply));
+    });
 }
 
 int SimBus::PcAvailable() {

@@ -64,9 +64,11 @@ class DeviceFormCommands {
   // HW-ID with the ID field's text: on success `zmenit` stores the form.
   void HWID(const std::string& idText, const std::function<void()>& zmenit);
 
- private:
+  // Configuration mode through the main window for the form's own bus work
+  // (the form disabled and the progress window shown on true).
   bool Enter(int32_t id, int32_t typ, std::string& password);
 
+ private:
   QWidget& form_;
   const DeviceFormKind& kind_;
   int designedLeft_ = 0;
