@@ -89,6 +89,7 @@ TDoorPanelForm::TDoorPanelForm(const DeviceFormKind& kind, const char* name, con
     auto* e = new QLineEdit(this);
     e->setObjectName(p.edit);
     e->setToolTip(QString::fromUtf8(TooltipOf(p.edit)));
+    e->setMaximumWidth(64);
     l->setBuddy(e);
     const int rows = typ == kDvereType ? 11 : 7;
     grid->addWidget(l, i % rows, 2 * (i / rows));
@@ -179,7 +180,7 @@ void TDoorPanelForm::FormCreate() {
                       fm.horizontalAdvance(QString::fromUtf8("Maximální délka hovoru [s]"))) +
              4;
   if (step < 188) step = 192;
-  for (QLabel* l : findChildren<QLabel*>()) l->setMinimumWidth(step - 64);
+  for (QLabel* l : findChildren<QLabel*>()) l->setMinimumWidth(step - 4);
 }
 
 void TDoorPanelForm::showEvent(QShowEvent* e) {
