@@ -1,6 +1,7 @@
 // The door unit, Gensa 6P and Gensa 7Y forms and the iButton dialog with the
 // main window on the simulated bus.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,9 +13,11 @@
 #include "buslink/ModalResult.h"
 #include "buslink/SpojeniUnit.h"
 #include "controls/GaugesUnit.h"
+#include "devices/panels/AkceUnit.h"
 #include "devices/panels/DoorPanelFormUnit.h"
 #include "devices/panels/iButtonUnit.h"
 #include "devices/panels/tests/forms/DoorPanelFormsFixture.h"
+#include "mainwindow/tests/ProjectTestFamily.h"
 #include "sim/devices/DoorPanel.h"
 
 namespace vemo {
@@ -237,6 +240,46 @@ TEST_F(DoorPanelFormsTest, KodyShowsThe6PCodesAndStornoKeepsThem) {
   EXPECT_EQ(six->Klavesnice->text(), "Tlačítka");
   EXPECT_EQ(seven->Check(2), nullptr);
   EXPECT_NE(six->Check(3), nullptr);
+}
+
+}  // namespace
+}  // namespace vemo
+
+namespace vemo {
+namespace {
+
+TEST_F(DoorPanelFormsTest, SettingsFilesAreOwnerOnlyAndReopenIntoTheForm) {
+  Panel(53, 34);
+  testing::TempFolder dir("door_panel_forms");
+  const std::string path = dir.Path("p.gensa");
+  seven->Edit("ZamekEdit")->setText("7");
+  DoorPanels().Actions[0] = {1, 2, 10, 0, 0, 0, 0, 0};
+  ui.fileAnswers.push_back({true, path});
+  seven->UlozitButton->click();
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  seven->Edit("ZamekEdit")->setText("1");
+  DoorPanels().Actions = {};
+  ui.fileAnswers.push_back({true, path});
+  seven->OtevritButton->click();
+  EXPECT_EQ(seven->Edit("ZamekEdit")->text(), "7");
+  EXPECT_EQ(DoorPanels().Actions[0], (TActionRow{1, 2, 10, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(DoorPanelFormsTest, AkceOpensTheActionsDialogWithItsHelpPage) {
+  Panel(53, 34);
+  TAkceForm akce;
+  AkceForm = &akce;
+  bool shown = false;
+  QTimer::singleShot(0, &akce, [&] {
+    shown = true;
+    EXPECT_EQ(akce.HelpPage, "Help/Akce.html");
+    akce.done(mrCancel);
+  });
+  seven->AkceBtn->click();
+  AkceForm = nullptr;
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
