@@ -14,6 +14,9 @@
 #include "buslink/ModalResult.h"
 #include "buslink/SpojeniUnit.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/panels/DvereUnit.h"
+#include "devices/panels/Gensa6PUnit.h"
+#include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/iButtonUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
@@ -23,10 +26,6 @@
 #include "platform/IniFile.h"
 
 namespace vemo {
-
-TDvereForm* DvereForm = nullptr;
-TGensa6PForm* Gensa6PForm = nullptr;
-TGensa7YForm* Gensa7YForm = nullptr;
 
 namespace {
 
@@ -84,6 +83,7 @@ TDoorPanelForm::TDoorPanelForm(const DeviceFormKind& kind, const char* name, con
     std::string label = p.label;
     if (typ == kGensa7YType && std::string(p.edit) == "HovorEdit")
       label = "Maximální délka hovoru [s]";
+    if (typ == kDvereType && std::string(p.edit) == "VyzvaneniEdit") label = "Doba vyzvánění";
     auto* l = new QLabel(Q(label), this);
     l->setObjectName(QString(p.edit).replace("Edit", "Label"));
     auto* e = new QLineEdit(this);
@@ -400,10 +400,6 @@ void TDoorPanelForm::HWIDButtonClick() {
 void TDoorPanelForm::NapovedaBtnClick() {
   Commands.Napoveda();
 }
-
-TDvereForm::TDvereForm() : TDoorPanelForm(kDvereFormKind, "DvereForm", "Jednotka dveří - gensa") {}
-TGensa6PForm::TGensa6PForm() : TDoorPanelForm(kGensa6PFormKind, "Gensa6PForm", "Gensa 6P") {}
-TGensa7YForm::TGensa7YForm() : TDoorPanelForm(kGensa7YFormKind, "Gensa7YForm", "Gensa 7Y") {}
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The forms of the door unit (TDvereForm, "Jednotka dveří - gensa"), the
-// Gensa 6P (TGensa6PForm) and the Gensa 7Y (TGensa7YForm): one
-// implementation whose fields and buttons follow the panel's type.
+// What the forms of the door unit (DvereUnit), the Gensa 6P (Gensa6PUnit)
+// and the Gensa 7Y (Gensa7YUnit) share: one implementation whose fields and
+// buttons follow the panel's type, and the registration of the three types.
 #pragma once
 
 #include <QWidget>
@@ -96,26 +96,6 @@ class TDoorPanelForm : public QWidget {
   std::map<std::string, QLineEdit*> edits_;
   std::array<QCheckBox*, 4> checks_{};
 };
-
-class TDvereForm : public TDoorPanelForm {
-  Q_OBJECT
- public:
-  TDvereForm();
-};
-class TGensa6PForm : public TDoorPanelForm {
-  Q_OBJECT
- public:
-  TGensa6PForm();
-};
-class TGensa7YForm : public TDoorPanelForm {
-  Q_OBJECT
- public:
-  TGensa7YForm();
-};
-
-extern TDvereForm* DvereForm;
-extern TGensa6PForm* Gensa6PForm;
-extern TGensa7YForm* Gensa7YForm;
 
 // Registers types 10, 18 and 34 with their forms.
 void RegisterDvereForms();

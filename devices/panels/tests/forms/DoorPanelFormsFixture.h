@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "buslink/SpojeniUnit.h"
-#include "devices/panels/DoorPanelFormUnit.h"
+#include "devices/panels/DvereUnit.h"
+#include "devices/panels/Gensa6PUnit.h"
+#include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/iButtonUnit.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/DoorPanel.h"
