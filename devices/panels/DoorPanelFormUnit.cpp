@@ -357,7 +357,6 @@ void TDoorPanelForm::ExistujeButtonClick() {
 }
 
 void TDoorPanelForm::VolatButtonClick() {
-  if (Typ() == kGensa6PType && !CheckHardwareKind(hkConfigurator)) return;
   CallDeviceReporting(Commands.SelectedIndex(), PhoneFrame(2, kCallCode, uint8_t(Typ())),
                       [](int32_t id, int32_t state) {
                         if (!SpojeniForm) return int(mrNone);
@@ -370,7 +369,6 @@ void TDoorPanelForm::VolatButtonClick() {
 }
 
 void TDoorPanelForm::ZavesitButtonClick() {
-  if (Typ() == kGensa6PType && !CheckHardwareKind(hkConfigurator)) return;
   SendLiveRequest(Commands.SelectedIndex(),
                   [](int32_t id) { return SendCallHangUp(id, kHangUpCall); });
 }

@@ -5,6 +5,7 @@
 #include "buslink/Hardware.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "mainwindow/ConfigModeEntry.h"
+#include "mainwindow/Project.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
@@ -442,7 +443,7 @@ bool ParseIButtonMemo(const std::vector<std::string>& lines, std::vector<TID>& c
 
 void DoorUnitExistuje(int32_t id) {
   auto error = [](const std::string& text) { Ui().MessageBox(MsgKind::Error, text, mbAbort); };
-  if (!CheckHardwareKind(hkConfigurator)) return;
+  if (!CheckBusID(id) || !CheckHardwareKind(hkConfigurator)) return;
   if (!IsUsbConnected()) {
     error(kLinkLostText);
     return;

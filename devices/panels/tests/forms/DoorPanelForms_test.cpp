@@ -284,3 +284,52 @@ TEST_F(DoorPanelFormsTest, AkceOpensTheActionsDialogWithItsHelpPage) {
 
 }  // namespace
 }  // namespace vemo
+
+namespace vemo {
+namespace {
+
+struct SilentStep {
+  uint16_t typ;
+  int cmd;  // the request from which on the panel is silent: EEPROM 4, FLASH 15
+  const char* message;
+};
+
+class SilentPrecistTest : public testing::DoorPanelFormsFixture,
+                          public ::testing::WithParamInterface<SilentStep> {};
+
+TEST_P(SilentPrecistTest, SaysWhichStepFailedAndFreesTheForm) {
+  const SilentStep c = GetParam();
+  Panel(50, c.typ);
+  TDoorPanelForm* f = c.typ == 10   ? static_cast<TDoorPanelForm*>(dvere.get())
+                      : c.typ == 18 ? static_cast<TDoorPanelForm*>(six.get())
+                                    : static_cast<TDoorPanelForm*>(seven.get());
+  // A read that works tells how many requests come before the silent one.
+  const size_t before = bus.SentOnBus().size();
+  f->PrecistButton->click();
+  ASSERT_TRUE(ui.messages.empty()) << LastText();
+  int n = 0;
+  for (size_t k = before; k < bus.SentOnBus().size(); ++k) {
+    const sim::Bytes& fr = bus.SentOnBus()[k];
+    if (fr.size() < 6 || fr[1] != 50) continue;
+    ++n;
+    if (fr[5] == c.cmd) break;
+  }
+  f->Edit("ZamekEdit")->setText("99");
+  for (int k = 0; k < 40; ++k) bus.DropAnswer(n + k);
+  f->PrecistButton->click();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
+  EXPECT_TRUE(f->isEnabled());
+  EXPECT_FALSE(progress.visible);
+  // A failure after the EEPROM leaves the fields it filled.
+  EXPECT_EQ(f->Edit("ZamekEdit")->text().toStdString(), c.cmd == 15 ? "3" : "99");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SilentPrecistTest,
+    ::testing::Values(SilentStep{10, 4, "Chyba při načítání dat"},
+                      SilentStep{10, 15, "Chyba při načítání flash iButton"},
+                      SilentStep{34, 15, "Chyba při načítání flash Keyboard reconfig"},
+                      SilentStep{18, 15, "Chyba při načítání flash - Keyboard reconfig"}));
+
+}  // namespace
+}  // namespace vemo
