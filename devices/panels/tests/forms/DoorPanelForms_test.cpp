@@ -331,5 +331,42 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentStep{34, 15, "Chyba při načítání flash Keyboard reconfig"},
                       SilentStep{18, 15, "Chyba při načítání flash - Keyboard reconfig"}));
 
+class SilentZapsatTest : public testing::DoorPanelFormsFixture,
+                         public ::testing::WithParamInterface<SilentStep> {};
+
+TEST_P(SilentZapsatTest, SaysWhichWriteFailedAndKeepsTheEntryChanged) {
+  const SilentStep c = GetParam();
+  Panel(50, c.typ);
+  TDoorPanelForm* f = c.typ == 10   ? static_cast<TDoorPanelForm*>(dvere.get())
+                      : c.typ == 18 ? static_cast<TDoorPanelForm*>(six.get())
+                                    : static_cast<TDoorPanelForm*>(seven.get());
+  if (c.typ == 34) f->Edit("MaxJasEdit")->setText("12");
+  const size_t before = bus.SentOnBus().size();
+  f->ZapsatButton->click();
+  ASSERT_TRUE(ui.messages.empty()) << LastText();
+  int n = 0;
+  for (size_t k = before; k < bus.SentOnBus().size(); ++k) {
+    const sim::Bytes& fr = bus.SentOnBus()[k];
+    if (fr.size() < 6 || fr[1] != 50) continue;
+    ++n;
+    if (fr[5] == c.cmd) break;
+  }
+  f->Edit("ZamekEdit")->setText("8");
+  for (int k = 0; k < 40; ++k) bus.DropAnswer(n + k);
+  f->ZapsatButton->click();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
+  EXPECT_TRUE(f->isEnabled());
+  EXPECT_FALSE(progress.visible);
+  EXPECT_EQ(Devices()[0].Record<TDvere>()->DobaZamku, 8);
+  EXPECT_EQ(Devices()[0].Zmena, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SilentZapsatTest,
+                         ::testing::Values(SilentStep{10, 3, "Chyba při zápisu dat"},
+                                           SilentStep{10, 14, "Chyba při zápisu iButton"},
+                                           SilentStep{34, 3, "Chyba při zápisu EEPROM"},
+                                           SilentStep{34, 14, "Chyba při zápisu FLASH"},
+                                           SilentStep{18, 14, "Chyba při zápisu FLASH"}));
+
 }  // namespace
 }  // namespace vemo
