@@ -294,6 +294,10 @@ struct SilentStep {
   const char* message;
 };
 
+std::string StepName(const ::testing::TestParamInfo<SilentStep>& i) {
+  return "Type" + std::to_string(i.param.typ) + "Cmd" + std::to_string(i.param.cmd);
+}
+
 class SilentPrecistTest : public testing::DoorPanelFormsFixture,
                           public ::testing::WithParamInterface<SilentStep> {};
 
@@ -329,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SilentStep{10, 4, "Chyba při načítání dat"},
                       SilentStep{10, 15, "Chyba při načítání flash iButton"},
                       SilentStep{34, 15, "Chyba při načítání flash Keyboard reconfig"},
-                      SilentStep{18, 15, "Chyba při načítání flash - Keyboard reconfig"}));
+                      SilentStep{18, 15, "Chyba při načítání flash - Keyboard reconfig"}),
+    StepName);
 
 class SilentZapsatTest : public testing::DoorPanelFormsFixture,
                          public ::testing::WithParamInterface<SilentStep> {};
@@ -366,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, SilentZapsatTest,
                                            SilentStep{10, 14, "Chyba při zápisu iButton"},
                                            SilentStep{34, 3, "Chyba při zápisu EEPROM"},
                                            SilentStep{34, 14, "Chyba při zápisu FLASH"},
-                                           SilentStep{18, 14, "Chyba při zápisu FLASH"}));
+                                           SilentStep{18, 14, "Chyba při zápisu FLASH"}),
+                         StepName);
 
 }  // namespace
 }  // namespace vemo
