@@ -298,28 +298,40 @@ std::string StepName(const ::testing::TestParamInfo<SilentStep>& i) {
   return "Type" + std::to_string(i.param.typ) + "Cmd" + std::to_string(i.param.cmd);
 }
 
-class SilentPrecistTest : public testing::DoorPanelFormsFixture,
-                          public ::testing::WithParamInterface<SilentStep> {};
+// A panel at 50 whose command `button` once worked: the panel then answers
+// nothing from the request with command byte `cmd` on.
+class SilentStepTest : public testing::DoorPanelFormsFixture,
+                       public ::testing::WithParamInterface<SilentStep> {
+ protected:
+  TDoorPanelForm* SilentFrom(QPushButton* TDoorPanelForm::*button) {
+    const SilentStep c = GetParam();
+    Panel(50, c.typ);
+    TDoorPanelForm* f = c.typ == 10   ? static_cast<TDoorPanelForm*>(dvere.get())
+                        : c.typ == 18 ? static_cast<TDoorPanelForm*>(six.get())
+                                      : static_cast<TDoorPanelForm*>(seven.get());
+    if (c.typ == 34) f->Edit("MaxJasEdit")->setText("12");
+    const size_t before = bus.SentOnBus().size();
+    (f->*button)->click();
+    EXPECT_TRUE(ui.messages.empty()) << LastText();
+    int n = 0;
+    for (size_t k = before; k < bus.SentOnBus().size(); ++k) {
+      const sim::Bytes& fr = bus.SentOnBus()[k];
+      if (fr.size() < 6 || fr[1] != 50) continue;
+      ++n;
+      if (fr[5] == c.cmd) break;
+    }
+    for (int k = 0; k < 40; ++k) bus.DropAnswer(n + k);
+    ui.messages.clear();
+    return f;
+  }
+};
+using SilentPrecistTest = SilentStepTest;
+using SilentZapsatTest = SilentStepTest;
 
 TEST_P(SilentPrecistTest, SaysWhichStepFailedAndFreesTheForm) {
   const SilentStep c = GetParam();
-  Panel(50, c.typ);
-  TDoorPanelForm* f = c.typ == 10   ? static_cast<TDoorPanelForm*>(dvere.get())
-                      : c.typ == 18 ? static_cast<TDoorPanelForm*>(six.get())
-                                    : static_cast<TDoorPanelForm*>(seven.get());
-  // A read that works tells how many requests come before the silent one.
-  const size_t before = bus.SentOnBus().size();
-  f->PrecistButton->click();
-  ASSERT_TRUE(ui.messages.empty()) << LastText();
-  int n = 0;
-  for (size_t k = before; k < bus.SentOnBus().size(); ++k) {
-    const sim::Bytes& fr = bus.SentOnBus()[k];
-    if (fr.size() < 6 || fr[1] != 50) continue;
-    ++n;
-    if (fr[5] == c.cmd) break;
-  }
+  TDoorPanelForm* f = SilentFrom(&TDoorPanelForm::PrecistButton);
   f->Edit("ZamekEdit")->setText("99");
-  for (int k = 0; k < 40; ++k) bus.DropAnswer(n + k);
   f->PrecistButton->click();
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
   EXPECT_TRUE(f->isEnabled());
@@ -336,28 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentStep{18, 15, "Chyba při načítání flash - Keyboard reconfig"}),
     StepName);
 
-class SilentZapsatTest : public testing::DoorPanelFormsFixture,
-                         public ::testing::WithParamInterface<SilentStep> {};
-
 TEST_P(SilentZapsatTest, SaysWhichWriteFailedAndKeepsTheEntryChanged) {
   const SilentStep c = GetParam();
-  Panel(50, c.typ);
-  TDoorPanelForm* f = c.typ == 10   ? static_cast<TDoorPanelForm*>(dvere.get())
-                      : c.typ == 18 ? static_cast<TDoorPanelForm*>(six.get())
-                                    : static_cast<TDoorPanelForm*>(seven.get());
-  if (c.typ == 34) f->Edit("MaxJasEdit")->setText("12");
-  const size_t before = bus.SentOnBus().size();
-  f->ZapsatButton->click();
-  ASSERT_TRUE(ui.messages.empty()) << LastText();
-  int n = 0;
-  for (size_t k = before; k < bus.SentOnBus().size(); ++k) {
-    const sim::Bytes& fr = bus.SentOnBus()[k];
-    if (fr.size() < 6 || fr[1] != 50) continue;
-    ++n;
-    if (fr[5] == c.cmd) break;
-  }
+  TDoorPanelForm* f = SilentFrom(&TDoorPanelForm::ZapsatButton);
   f->Edit("ZamekEdit")->setText("8");
-  for (int k = 0; k < 40; ++k) bus.DropAnswer(n + k);
   f->ZapsatButton->click();
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
   EXPECT_TRUE(f->isEnabled());
