@@ -92,6 +92,14 @@ void TSpojeniForm::SetUpCall(int32_t id) {
   Memo1->appendPlainText("Vyzvání");
 }
 
+void TSpojeniForm::SetUpConnected(int32_t id) {
+  VyzvaniLED->SetLit(false);
+  HovorLED->SetLit(true);
+  CallID = id;
+  Memo1->clear();
+  Memo1->appendPlainText("Spojeno");
+}
+
 std::vector<std::string> TSpojeniForm::LogLines() const {
   std::vector<std::string> lines;
   const QString text = Memo1->toPlainText();

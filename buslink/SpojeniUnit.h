@@ -29,6 +29,9 @@ class TSpojeniForm : public QDialog {
   // What a caller does before ShowModal: "Vyzvání" lit, "Hovor" dark, the
   // called ID set and the log holding the one line "Vyzvání".
   void SetUpCall(int32_t id);
+  // The same for a call the device took at once: "Hovor" lit, "Vyzvání"
+  // dark, the log holding "Spojeno".
+  void SetUpConnected(int32_t id);
 
   TLEDLabel* VyzvaniLED = nullptr;
   TLEDLabel* HovorLED = nullptr;

@@ -152,14 +152,22 @@ bool SendLiveRequest(int32_t index, const DeviceRequest& request) {
 
 int CallDeviceWith(int32_t index, const DeviceRequest& request,
                    const std::function<int(int32_t id)>& showMonitor) {
+  return CallDeviceReporting(index, request, [&showMonitor](int32_t id, int32_t) {
+    return showMonitor ? showMonitor(id) : int(mrNone);
+  });
+}
+
+int CallDeviceReporting(int32_t index, const DeviceRequest& request,
+                        const std::function<int(int32_t id, int32_t state)>& showMonitor) {
   int32_t id = 0;
   int result;
   if (!PrepareLiveTest(index, id, result)) return result;
   if (!request(id)) return Error(kCalledSilentText);
   TBuf answer{};
-  if (WaitBusFrame(ftByte, id, kCallAnswerMs, answer.data()) && answer[5] == csBusy)
+  const bool answered = WaitBusFrame(ftByte, id, kCallAnswerMs, answer.data());
+  if (answered && answer[5] == csBusy)
     return ResultOf(Ui().MessageBox(MsgKind::Information, kCallBusyText, mbAbort));
-  return showMonitor ? showMonitor(id) : mrNone;
+  return showMonitor ? showMonitor(id, answered ? answer[5] : -1) : mrNone;
 }
 
 void SendButtonsCommand(bool enable, int32_t id, int32_t type) {

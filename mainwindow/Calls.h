@@ -47,6 +47,10 @@ using DeviceRequest = std::function<bool(int32_t id)>;
 int CallDeviceWith(int32_t index, const std::function<int(int32_t id)>& showMonitor);
 int CallDeviceWith(int32_t index, const DeviceRequest& request,
                    const std::function<int(int32_t id)>& showMonitor);
+// As CallDeviceWith; the monitor also gets byte 5 of the device's answer
+// (the call state), -1 when none came.
+int CallDeviceReporting(int32_t index, const DeviceRequest& request,
+                        const std::function<int(int32_t id, int32_t state)>& showMonitor);
 // A live test other than a call (hang up, the bell): the same checks, then
 // `request`; one it does not take shows kDeviceSilentText. True when sent.
 bool SendLiveRequest(int32_t index, const DeviceRequest& request);

@@ -3,7 +3,7 @@
 #include "devices/other/GSM2.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
-#include "devices/panels/Dvere.h"
+#include "devices/panels/DoorPanelFormUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 
@@ -12,7 +12,7 @@ namespace vemo {
 void RegisterProgramFamilies() {
   RegisterZdrojFamily();
   RegisterRU6Family();
-  RegisterDvereFamily();
+  RegisterDvereForms();
   RegisterTelefonFamily();
   RegisterGSM2Family();
   RegisterLorvinFarelFamily();

@@ -36,7 +36,11 @@
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/panels/DvereUnit.h"
+#include "devices/panels/Gensa6PUnit.h"
+#include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/panels/iButtonUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
@@ -61,13 +65,17 @@ namespace {
 // The forms that exist, one line each, at their place in vemo::kFormOrder.
 const vemo::FormFactory kForms[] = {
     {"TMainForm", &vemo::MakeForm<vemo::TMainForm, &vemo::MainForm>},
+    {"TDvereForm", &vemo::MakeForm<vemo::TDvereForm, &vemo::DvereForm>},
     {"TPridatForm", &vemo::MakeForm<vemo::TPridatForm, &vemo::PridatForm>},
     {"TNotaForm", &vemo::MakeForm<vemo::TNotaForm, &vemo::NotaForm>},
     {"TProgressForm", &vemo::MakeForm<vemo::TProgressForm, &vemo::ProgressForm>},
     {"TSpojeniForm", &vemo::MakeForm<vemo::TSpojeniForm, &vemo::SpojeniForm>},
     {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
+    {"TiButtonForm", &vemo::MakeForm<vemo::TiButtonForm, &vemo::iButtonForm>},
+    {"TGensa7YForm", &vemo::MakeForm<vemo::TGensa7YForm, &vemo::Gensa7YForm>},
     {"TKeyboardReconfigForm",
      &vemo::MakeForm<vemo::TKeyboardReconfigForm, &vemo::KeyboardReconfigForm>},
+    {"TGensa6PForm", &vemo::MakeForm<vemo::TGensa6PForm, &vemo::Gensa6PForm>},
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},

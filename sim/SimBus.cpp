@@ -531,6 +531,15 @@ void SimBus::PcWrite(const uint8_t* data, int count) {
   }
   m.txLineFree = at;
   trace_.push_back({t, true, Bytes(data, data + count), at});
+  lastPcWriteUs_ = t;
+  if (!iButtonKey.empty())
+    m.At(t + kIButtonQuietMs * 1000, [this, t] {
+      if (lastPcWriteUs_ != t || iButtonKey.empty()) return;
+      Bytes reply{9};
+      reply.insert(reply.end(), iButtonKey.begin(), iButtonKey.end());
+      reply.resize(7, 0);
+      impl_->Emit(std::move(reply));
+    });
 }
 
 int SimBus::PcAvailable() {

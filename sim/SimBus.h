@@ -130,6 +130,11 @@ class SimBus {
   // reports anything (injected replies still arrive).
   void SetSilent(bool silent);
   bool Silent() const;
+  // An iButton key held to the configurator's own reader (six bytes, empty:
+  // none): reported as reply [9, six bytes] each time the PC has sent
+  // nothing for kIButtonQuietMs.
+  Bytes iButtonKey;
+  static constexpr int kIButtonQuietMs = 1000;
 
   // --- configurator commands 18 to 31 (SimConfiguratorCommands.cpp)
   std::array<uint8_t, 256> configuratorMemory{};  // command 20; byte 2 is the v2 setting byte
@@ -268,6 +273,7 @@ class SimBus {
   bool BootPing();
   void ConfiguratorReply(Bytes reply);
   void SetConfiguratorBaud(int baud);
+  int64_t lastPcWriteUs_ = -1;
   // The fast search: one probe per ID, a progress reply after each.
   void StartSearch(uint8_t from, uint8_t to);
   void SearchStep(uint64_t gen, int id);

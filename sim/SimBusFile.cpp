@@ -198,6 +198,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   bool hasSetting = false, hasLineD = false;
   bool bootloader = configuratorBoot.present;
   uint8_t setting = 0, lineD = 0;
+  Bytes newKey;
   std::vector<DeviceEntry> entries;
   for (const std::string& section : ini.ReadSections()) {
     const std::string name = Lower(section);
@@ -230,6 +231,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "lined") {
           if (!ParseVolts(value, lineD)) return fail(section, "chybné napětí linky D");
           hasLineD = true;
+        } else if (k == "ibutton") {
+          if (!ParseBytes(value, newKey) || newKey.size() != 6)
+            return fail(section, "chybný klíč iButton (6 šestnáctkových bajtů)");
         } else {
           return fail(section, "neznámá položka " + key);
         }
@@ -336,6 +340,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   }
 
   busBaud = newBusBaud;
+  iButtonKey = newKey;
   deviceAnswerUs = newAnswerUs;
   bufferCapacity = newCapacity;
   fwDay = cfgDay;

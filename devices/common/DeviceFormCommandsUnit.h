@@ -64,8 +64,8 @@ class DeviceFormCommands {
   // HW-ID with the ID field's text: on success `zmenit` stores the form.
   void HWID(const std::string& idText, const std::function<void()>& zmenit);
 
-  // Configuration mode through the main window: the form disabled and the
-  // progress window shown, both left so on true.
+  // Configuration mode through the main window for the form's own bus work
+  // (the form disabled and the progress window shown on true).
   bool Enter(int32_t id, int32_t typ, std::string& password);
 
  private:

@@ -96,8 +96,11 @@ bool ReadDvereDevice(int32_t typ, int32_t id, uint8_t* eeprom, bool& codesRead);
 // firmware-date check (18), EEPROM, FLASH, each failure with its message.
 bool WriteDvereDevice(int32_t index);
 
-// Registers types 10, 18 and 34 with the main window.
+// Registers types 10, 18 and 34 with the main window (no forms).
 void RegisterDvereFamily();
+struct DeviceFamily;
+// The family's slots for `codes`, without a form; the forms add theirs.
+DeviceFamily MakeDvereFamily(std::vector<int32_t> codes);
 
 // The project keys of the entry's device section, after the caller's "ID".
 void WriteDvereKeys(IniFile& ini, const std::string& section, const TZarizeni& entry);

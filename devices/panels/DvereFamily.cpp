@@ -68,9 +68,13 @@ bool WriteDvereDevice(int32_t index) {
 }
 
 void RegisterDvereFamily() {
+  RegisterDeviceFamily(MakeDvereFamily({kDvereType, kGensa6PType, kGensa7YType}));
+}
+
+DeviceFamily MakeDvereFamily(std::vector<int32_t> codes) {
   DeviceFamily f;
   f.name = "TDvere";
-  f.typeCodes = {kDvereType, kGensa6PType, kGensa7YType};
+  f.typeCodes = std::move(codes);
   f.newRecord = [](int32_t typ) { return MakeRecord(DvereDefaults(typ)); };
   f.emptyRecord = [](int32_t) { return MakeRecord<TDvere>(); };
   f.read = [](int32_t, int32_t id, int32_t typ, DeviceReadData& data) {
@@ -96,7 +100,7 @@ void RegisterDvereFamily() {
     if (const TDvere* r = e.Record<TDvere>()) StageDvereTables(e.Typ, *r);
   };
   f.helpPages = {"Help\\Akce.html"};
-  RegisterDeviceFamily(std::move(f));
+  return f;
 }
 
 }  // namespace vemo

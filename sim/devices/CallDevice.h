@@ -13,6 +13,8 @@ namespace vemo::sim {
 class CallableDevice : public MemoryDevice {
  public:
   CallableDevice(int id, uint16_t type) : MemoryDevice(id, type) {}
+  CallableDevice(int id, uint16_t type, size_t eepromSize, size_t flashSize)
+      : MemoryDevice(id, type, eepromSize, flashSize) {}
 
   enum class State { Idle, Ringing, Connected };
   State state = State::Idle;

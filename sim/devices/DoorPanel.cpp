@@ -4,8 +4,9 @@
 
 namespace vemo::sim {
 
-DoorPanel::DoorPanel(int id, uint16_t type) : MemoryDevice(id, type, 256, 16384) {
+DoorPanel::DoorPanel(int id, uint16_t type) : CallableDevice(id, type, 256, 16384) {
   flashDoneCode = 7;
+  callValues = {uint8_t(type)};
   // Lock 3 s, debounce 50 ms, call 30 s, warning 3 s, dial 3 s, light 60 s,
   // no global button, password 10 s, ringing 30 s, then the panels' own.
   const uint8_t common[] = {uint8_t(id), 50, 3, 30, 3, 3, 60, 0, 10, 30, 5};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/devices/CallDevice.h"
+#include "sim/devices/DoorPanel.h"
 #include "sim/devices/HandsetDevice.h"
 #include "sim/tests/SimTestSupport.h"
 
@@ -108,6 +109,36 @@ TEST_F(SetIdTest, NoLiftedHandsetOrNoConfigurationModeGivesNoAnswer) {
   EXPECT_TRUE(Exchange(kSetId30, 7).frames.empty());
   EXPECT_EQ(relay->setIdRequests, Bytes{30});
   EXPECT_EQ(phone->id, 250);
+}
+
+}  // namespace
+}  // namespace vemo::sim
+
+namespace vemo::sim {
+namespace {
+
+class DoorPanelCallTest : public test::SimBusTest {};
+
+TEST_F(DoorPanelCallTest, PanelsTakeCallsWithTheirOwnTypeOnly) {
+  for (uint16_t type : {DoorPanel::kDoorUnit, DoorPanel::kGensa6P, DoorPanel::kGensa7Y}) {
+    bus.RemoveAll();
+    auto& d = static_cast<DoorPanel&>(bus.Add(std::make_unique<DoorPanel>(20, type)));
+    Exchange({3, 20, 255, 8, 1, 1, 41, 0}, 2, 50);
+    EXPECT_EQ(d.calls, 0) << type;
+    Exchange({3, 20, 255, 8, 1, 1, uint8_t(type), 0}, 2, 50);
+    EXPECT_EQ(d.calls, 1) << type;
+    EXPECT_EQ(d.state, CallableDevice::State::Ringing);
+  }
+}
+
+TEST_F(DoorPanelCallTest, AHeldIButtonKeyIsReportedAfterASecondOfQuiet) {
+  bus.iButtonKey = {1, 2, 3, 4, 5, 6};
+  Send({0, 2});
+  ReadAll(10);
+  const std::vector<test::Chunk> got = ReadFor(1200);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].bytes, (Bytes{9, 1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(ReadFor(1500).empty()) << "once per quiet spell";
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST(SimBusFileTest, FactoryMakesTheDevices) {
   ASSERT_TRUE(bus.LoadBusFile(std::string(src) + "/data/sim/demo.ini", err)) << err;
   // Every device of the file is offered to the factory, in file order; the
   // families' own entries come after these.
-  const std::vector<std::pair<int, int>> first = {{10, 31}, {20, 19}, {30, 28}, {1, 6}, {12, 31}, {49, 72}, {40, 9}, {41, 9}};
+  const std::vector<std::pair<int, int>> first = {{10, 31}, {20, 19}, {30, 28}, {1, 6},
+                                                  {12, 31}, {49, 72}, {40, 9},  {41, 9}};
   ASSERT_GE(made.size(), first.size());
   made.resize(first.size());
   EXPECT_EQ(made, first);
@@ -87,6 +88,8 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
       {"bad_memory.ini", "[Device1]\nID=3\nType=1\nEEPROM=0A 1\n",
        " v sekci [Device1]: chybná data paměti EEPROM (šestnáctkové bajty)"},
       {"bad_line_d.ini", "[Bus]\nLineD=high\n", " v sekci [Bus]: chybné napětí linky D"},
+      {"bad_key_bytes.ini", "[Bus]\nIButton=01 02 03\n",
+       " v sekci [Bus]: chybný klíč iButton (6 šestnáctkových bajtů)"},
       {"bad_card.ini", "[Device1]\nID=3\nType=1\nPresentedCard=0A1B2C3D\n",
        " v sekci [Device1]: chybná přiložená karta (5 šestnáctkových bajtů)"},
       {"bad_bootloader.ini", "[Bus]\nBootloader=2\n",

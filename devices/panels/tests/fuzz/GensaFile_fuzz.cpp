@@ -1,0 +1,73 @@
+// Opens any bytes as a "*.gensa" settings file of each panel form and as the
+// iButton memo: nothing breaks, what is saved opens to the same form, and a
+// memo that passes reads back equal from the lines the 6P shows for it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/panels/PanelForms.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at <= text.size() && lines.size() < 2000) {
+    const size_t end = text.find('\n', at);
+    lines.emplace_back(text.substr(at, end == std::string_view::npos ? end : end - at));
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (int32_t typ : {vemo::kDvereType, vemo::kGensa6PType, vemo::kGensa7YType}) {
+    vemo::ResetDoorPanels();
+    vemo::IniFile ini;
+    ini.LoadFromString(text);
+    vemo::PanelFields f = vemo::PanelToFields(typ, vemo::DvereDefaults(typ), 1);
+    vemo::LoadPanelSettings(typ, ini, f);
+    const vemo::DoorPanelState first = vemo::DoorPanels();
+    vemo::IniFile saved;
+    vemo::SavePanelSettings(typ, saved, f);
+    vemo::PanelFields again = f;
+    vemo::LoadPanelSettings(typ, saved, again);
+    Check(again == f);
+    Check(vemo::DoorPanels().iButtonList.size() == first.iButtonList.size());
+    Check(vemo::DoorPanels().Actions == first.Actions);
+  }
+  std::vector<vemo::TID> codes;
+  int bad = -1;
+  std::string message;
+  if (vemo::ParseIButtonMemo(Lines(text), codes, bad, message)) {
+    std::vector<vemo::TID> back;
+    Check(vemo::ParseIButtonMemo(vemo::PanelMemoLines(codes), back, bad, message));
+    Check(back == codes);
+  }
+  return 0;
+}
+
+// Seeds the replay run always covers, also without a corpus folder.
+const std::vector<std::string>& FuzzSeeds() {
+  static const std::vector<std::string> seeds = {
+      "",
+      "[Gensa]\r\nDobaZamku=3\r\nTlacitka=0102G3\r\niButton=0301020A0B0C0D0C\r\n",
+      "[Gensa]\nHesla=01010A1B2C3D4E5F0102\n[Akce1]\nID=x\nAction=300\nParams=0A\n",
+      "3: 01 02 0a 0b 0c 0d\n5# 1 2 3 4 5 6\n",
+      "??: 01 02 03 04 05 06\n0:010203040506\n",
+      std::string(600, 'F'),
+  };
+  return seeds;
+}
