@@ -1,0 +1,92 @@
+// Opens any bytes as a project file through the Open command's own path, with
+// every family the program registers. What it opens is saved, opened again
+// and saved again to the same bytes, and every power supply's record goes to
+// its memory image and back unchanged: nothing opened can break a save or a
+// write.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/BenchPorts.h"
+#include "devices/other/Zdroj.h"
+#include "mainwindow/Devices.h"
+#include "mainwindow/ProgramFamilies.h"
+#include "mainwindow/Project.h"
+#include "platform/tests/fuzz/FuzzSupport.h"
+#include "sim/SimClock.h"
+
+namespace {
+
+using vemo::fuzz::Check;
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Entry {
+  int32_t Typ, ID;
+  std::string Popis;
+  bool operator==(const Entry&) const = default;
+};
+
+std::vector<Entry> Listed() {
+  std::vector<Entry> out;
+  for (const vemo::TZarizeni& e : vemo::Devices()) out.push_back({e.Typ, e.ID, e.Popis});
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool registered = (vemo::RegisterProgramFamilies(), true);
+  (void)registered;
+  vemo::sim::VirtualClock clock;
+  vemo::bench::NullUi ui;
+  vemo::bench::NullProgress progress;
+  vemo::SetPorts({&ui, &progress, &clock});
+  const auto noForms = [] {};
+
+  const std::string path = vemo::fuzz::WriteFuzzFile("projekt.rediredi", data, size);
+  Check(vemo::OpenProjectFile(path, noForms));
+  for (const vemo::TZarizeni& e : vemo::Devices()) {
+    // A registered family's entry always has its record.
+    if (e.Typ == vemo::kZdrojType) Check(e.Record<vemo::TZdroj>() != nullptr);
+    if (const vemo::TZdroj* r = e.Record<vemo::TZdroj>()) {
+      const vemo::ZdrojImage image = vemo::EncodeZdroj(*r, e.ID);
+      Check(vemo::EncodeZdroj(vemo::DecodeZdroj(image.data()), e.ID) == image);
+    }
+  }
+
+  const std::string first = vemo::fuzz::FuzzFolder().string() + "/prvni.rediredi";
+  Check(vemo::SaveProjectFile(first) == vemo::SaveResult::Saved);
+  const std::vector<Entry> opened = Listed();
+  Check(vemo::OpenProjectFile(first, noForms));
+  Check(Listed() == opened);
+  const std::string second = vemo::fuzz::FuzzFolder().string() + "/druhy.rediredi";
+  Check(vemo::SaveProjectFile(second) == vemo::SaveResult::Saved);
+  Check(FileText(first) == FileText(second));
+
+  vemo::ClearDevices();
+  vemo::SetPorts({});
+  return 0;
+}
+
+// Seeds the replay run always covers, also without a corpus folder.
+const std::vector<std::string>& FuzzSeeds() {
+  static const std::vector<std::string> seeds = {
+      "",
+      "[Rediredi]\r\nPocet=1\r\n[Device0]\r\nTyp=31\r\nM_Popis=Zdroj\r\nID=10\r\nMaxProud=99999\r\n"
+      "CasZkratu=-1\r\nReakceNaZkrat=300\r\nInfo=2147483647\r\n",
+      "[Rediredi]\r\nPocet=2\r\n[Device0]\r\nTyp=31\r\nID=0\r\n[Device1]\r\nTyp=7\r\nID=300\r\n"
+      "Data=0102\r\n",
+      "[Rediredi]\r\nPocet=99999\r\n[Device4095]\r\nTyp=31\r\n",
+  };
+  return seeds;
+}
