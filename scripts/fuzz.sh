@@ -45,7 +45,7 @@ run_one() {
   "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/crashes/$name-" "$work" ${seeds:+"$seeds"} >"$log" 2>&1 || true
   local runs cov crashes
-  runs=$(sed -n 's/^stat::number_executed_units: *//p' "$log" | tail -1)
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   crashes=$(find "$build/crashes" -name "$name-*" | wc -l)
   printf '%-12s runs %10s  cov %6s  corpus %5s  crashes %s\n' "$name" "${runs:-?}" "${cov:-?}" \
