@@ -19,7 +19,9 @@
 #include "bench/BenchPorts.h"
 #include "buslink/Hardware.h"
 #include "buslink/PanelData.h"
+#include "devices/other/ZdrojStav.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ReaderLogin.h"
 #include "mainwindow/Scans.h"
 #include "platform/tests/fuzz/FuzzSupport.h"
 #include "sim/QuietDevice.h"
@@ -105,7 +107,7 @@ bool IsStatus(int32_t r) {
 }
 
 constexpr int kId = 5;
-constexpr int kOperations = 20;
+constexpr int kOperations = 22;
 
 void RunOperation(int op, vemo::bench::NullProgress& progress) {
   std::vector<uint8_t> buf(kBufSize);
@@ -201,10 +203,29 @@ void RunOperation(int op, vemo::bench::NullProgress& progress) {
     case 18:
       vemo::FastSearch(1, 40, view);
       break;
-    default:
+    case 19:
       Check(IsStatus(vemo::OpenConfigSessionPassword(kId, "heslo")));
       Check(IsStatus(vemo::PingConfigurator()));
       break;
+    case 20: {  // the power supply's status window: live items and statistics
+      vemo::ZdrojStavView v;
+      v.setLabel = [](vemo::ZdrojStavLabel, const std::string&) {};
+      v.setLed = [](vemo::ZdrojStavLed, bool) {};
+      v.showWarning = [](bool) {};
+      v.visible = [] { return true; };
+      v.close = [] {};
+      vemo::ZdrojStavPoller poller(v);
+      for (int i = 0; i < 10; ++i) poller.Tick();
+      poller.Stop();
+      break;
+    }
+    default: {  // the reader login: the challenge and the granted level
+      std::string used;
+      vemo::TSessionKey key{};
+      vemo::AuthenticateDevice(
+          kId, "heslo", true, [](bool) {}, used, key);
+      break;
+    }
   }
   for (const vemo::TZarizeni& e : vemo::Devices()) Check(e.ID >= 0 && e.ID <= 255);
 }
