@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "mainwindow/Devices.h"
 #include "mainwindow/ProgramFamilies.h"
 #include "mainwindow/Project.h"
+#include "platform/IniFile.h"
 #include "platform/tests/fuzz/FuzzSupport.h"
 #include "sim/SimClock.h"
 
@@ -23,18 +22,17 @@ namespace {
 
 using vemo::fuzz::Check;
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct Entry {
   int32_t Typ, ID;
   std::string Popis;
   bool operator==(const Entry&) const = default;
 };
+
+std::string Saved() {
+  vemo::IniFile ini;
+  Check(vemo::WriteProject(ini, vemo::Devices()));
+  return ini.ToString();
+}
 
 std::vector<Entry> Listed() {
   std::vector<Entry> out;
@@ -64,14 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  const std::string first = vemo::fuzz::FuzzFolder().string() + "/prvni.rediredi";
-  Check(vemo::SaveProjectFile(first) == vemo::SaveResult::Saved);
+  // Saved as the Save command writes (without its fsync, which would slow the
+  // fuzzer down a hundredfold), opened again and saved again.
+  const std::string first = Saved();
   const std::vector<Entry> opened = Listed();
-  Check(vemo::OpenProjectFile(first, noForms));
+  const std::string copy = vemo::fuzz::WriteFuzzFile(
+      "prvni.rediredi", reinterpret_cast<const uint8_t*>(first.data()), first.size());
+  Check(vemo::OpenProjectFile(copy, noForms));
   Check(Listed() == opened);
-  const std::string second = vemo::fuzz::FuzzFolder().string() + "/druhy.rediredi";
-  Check(vemo::SaveProjectFile(second) == vemo::SaveResult::Saved);
-  Check(FileText(first) == FileText(second));
+  Check(Saved() == first);
 
   vemo::ClearDevices();
   vemo::SetPorts({});
