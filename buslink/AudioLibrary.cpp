@@ -36,6 +36,15 @@ void Unload(AudioLibraryState& s) {
   s.api = PortAudioApi();
 }
 
+// Under AddressSanitizer the system library stays mapped after dlclose: the
+// sound-server libraries it pulls in (JACK) keep allocations in their globals,
+// which the leak check at exit would take for leaks once they are unmapped.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kSystemLibraryFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+#else
+constexpr int kSystemLibraryFlags = RTLD_NOW | RTLD_LOCAL;
+#endif
+
 }  // namespace
 
 AudioLibrarySearch& AudioSearch() {
@@ -63,7 +72,7 @@ void LoadAudioLibrary(const AudioLibrarySearch& search) {
     loadFailed = handle == nullptr;
   } else if (!search.systemName.empty()) {
     // The loader cannot tell a missing system library from a broken one.
-    handle = dlopen(search.systemName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle = dlopen(search.systemName.c_str(), kSystemLibraryFlags);
     if (handle) path = search.systemName;
   }
   if (!handle && !loadFailed) {

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-fuzz/ and runs each for the given
+# seconds (default 60), from its seed corpus in tests/fuzz/corpus/<name>.
+# Prints runs, coverage and crashes per target; crash inputs are kept in
+# build-fuzz/crashes/. FUZZ_JOBS=n runs n targets at once (default 1);
+# FUZZ_TARGETS="A B" picks targets by name. Exits non-zero on any crash.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds="${1:-60}"
+build="$root/build-fuzz"
+
+rt=$(clang -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null || true)
+if ! command -v clang++ >/dev/null || [ ! -f "$rt" ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends clang
+fi
+
+export CCACHE_BASEDIR="$root"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vemo-ccache}"
+export CCACHE_NOHASHDIR=1
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVEMO_FUZZ=ON -DVEMO_SANITIZE=address,undefined -DVEMO_BUILD_TESTS=OFF \
+  -DVEMO_BUILD_BENCH=OFF >/dev/null
+mapfile -t all < <(ninja -C "$build" -t targets all | sed -n 's/^\([A-Za-z0-9]*_fuzz\): .*/\1/p' | sort -u)
+targets=()
+for t in "${all[@]}"; do
+  if [ -z "${FUZZ_TARGETS:-}" ] || [[ " $FUZZ_TARGETS " == *" ${t%_fuzz} "* ]]; then targets+=("$t"); fi
+done
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets" >&2; exit 1; }
+cmake --build "$build" --target "${targets[@]}"
+
+run_one() {
+  local t=$1 name=${1%_fuzz} bin seeds work log
+  bin=$(find "$build" -name "$t" -type f -perm -u+x | head -1)
+  seeds=$(find "$root" -path "$build" -prune -o -type d -path "*/tests/fuzz/corpus/$name" -print | head -1)
+  work="$build/corpus/$name"
+  log="$build/logs/$name.log"
+  mkdir -p "$work" "$build/crashes" "$build/logs"
+  rm -f "$build/crashes/$name-"*
+  # New inputs go to the work folder; the seeds stay as they are.
+  "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/crashes/$name-" "$work" ${seeds:+"$seeds"} >"$log" 2>&1 || true
+  local runs cov crashes
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  crashes=$(find "$build/crashes" -name "$name-*" | wc -l)
+  printf '%-12s runs %10s  cov %6s  corpus %5s  crashes %s\n' "$name" "${runs:-?}" "${cov:-?}" \
+    "$(find "$work" -type f | wc -l)" "$crashes"
+}
+
+jobs="${FUZZ_JOBS:-1}"
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_one "$t" &
+done
+wait
+! compgen -G "$build/crashes/*" >/dev/null
