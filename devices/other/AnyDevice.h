@@ -96,8 +96,10 @@ std::vector<TParameter> ReadParameters(const pugi::xml_node& memory);
 // The ID parameter of one memory: its address and name; -1 and "" when none.
 int32_t FindDevIdParameter(const pugi::xml_node& memory, std::string& name);
 // Loads the type's description and searches EEPROM, then FLASH. memory is 1
-// for EEPROM, 2 for FLASH; -1, "" and 0 when there is none or no file.
-int32_t FindDevIdParameter(int32_t type, std::string& name, int32_t& memory);
+// for EEPROM, 2 for FLASH; -1, "" and 0 when there is none or no file. error
+// gets the reader's message when the file is no well-formed XML.
+int32_t FindDevIdParameter(int32_t type, std::string& name, int32_t& memory,
+                           std::string* error = nullptr);
 // The memory's access parameter (a "text" with "access" exactly "1"): the
 // password the device is logged in with. Empty name when none.
 void FindAccessParameter(const pugi::xml_node& memory, std::string& name, int32_t& address);

@@ -22,8 +22,13 @@ DeviceDescription::Status Finish(const pugi::xml_parse_result& parsed, const std
     d.Doc.reset();
     d.Root = pugi::xml_node();
     d.State = DeviceDescription::Invalid;
-    d.Error = "Soubor " + what + " není platný XML dokument (" + parsed.description() +
-              ", pozice " + std::to_string(parsed.offset) + ")";
+    if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error ||
+        parsed.status == pugi::status_out_of_memory) {
+      d.Error = "Nelze přečíst soubor " + what;
+    } else {
+      d.Error = "Soubor " + what + " není platný XML dokument (" + parsed.description() +
+                ", pozice " + std::to_string(parsed.offset) + ")";
+    }
     return d.State;
   }
   d.Root = d.Doc.document_element();
@@ -181,11 +186,15 @@ int32_t FindDevIdParameter(const pugi::xml_node& memory, std::string& name) {
   return -1;
 }
 
-int32_t FindDevIdParameter(int32_t type, std::string& name, int32_t& memory) {
+int32_t FindDevIdParameter(int32_t type, std::string& name, int32_t& memory, std::string* error) {
   name.clear();
   memory = 0;
   DeviceDescription d;
-  if (LoadDeviceDescription(type, d) != DeviceDescription::Ok) return -1;
+  if (LoadDeviceDescription(type, d) != DeviceDescription::Ok) {
+    if (error) *error = d.Error;
+    return -1;
+  }
+  if (error) error->clear();
   const char* memories[] = {"EEPROM", "FLASH"};
   for (int32_t i = 0; i < 2; ++i) {
     const int32_t address = FindDevIdParameter(d.Child(memories[i]), name);

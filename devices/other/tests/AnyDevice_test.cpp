@@ -167,7 +167,9 @@ TEST(AnyDeviceDescription, EveryOperationReadsTheFileAnew) {
   EXPECT_EQ(LoadDeviceDescription(80, d), DeviceDescription::Invalid);
   EXPECT_NE(d.Error.find("TestModul.xml"), std::string::npos) << d.Error;
   EXPECT_FALSE(d.Root);
-  EXPECT_EQ(FindDevIdParameter(80, name, memory), -1);
+  std::string error;
+  EXPECT_EQ(FindDevIdParameter(80, name, memory, &error), -1);
+  EXPECT_EQ(error, d.Error);
   ResetHardware();
 }
 
