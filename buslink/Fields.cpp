@@ -32,13 +32,6 @@ bool ParseListText(const std::string& text, std::span<uint8_t> buf, int32_t min,
   return true;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The typed bytes, read in pairs after every space is removed.
 bool ReadHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
   std::string digits;
@@ -48,7 +41,7 @@ bool ReadHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
   for (size_t i = 0; i < digits.size(); i += 2) {
     int v = 0;
     for (size_t j = i; j < std::min(i + 2, digits.size()); ++j) {
-      const int d = HexDigit(digits[j]);
+      const int d = HexDigitValue(digits[j]);
       if (d < 0) return false;
       v = v * 16 + d;
     }

@@ -7,6 +7,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/HardwareInternal.h"
 #include "buslink/Ports.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 namespace {
@@ -75,13 +76,6 @@ bool CheckSamplerLink() {
   if (IsUsbConnected()) return true;
   ShowError(kLinkLostText);
   return false;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Characters of data[0 .. max-1] up to the first zero byte.
@@ -283,7 +277,7 @@ void TextToCode(int32_t codeType, const std::string& text, uint8_t* dest) {
       if (t.size() < 10) t.append(10 - t.size(), '0');
       std::memset(dest, 0, kAccessCodeBytes);
       for (int k = 0; k < 5; ++k) {
-        const int hi = HexDigit(t[size_t(2 * k)]), lo = HexDigit(t[size_t(2 * k + 1)]);
+        const int hi = HexDigitValue(t[size_t(2 * k)]), lo = HexDigitValue(t[size_t(2 * k + 1)]);
         dest[k] = hi < 0 || lo < 0 ? 0 : uint8_t(hi * 16 + lo);
       }
       break;

@@ -266,6 +266,13 @@ std::string FloatToStrFixed(double v, int decimals) {
   return out;
 }
 
+int32_t HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::string IntToHex(int32_t v, int digits) {
   static const char kHex[] = "0123456789ABCDEF";
   digits = std::clamp(digits, 1, 255);

@@ -39,6 +39,9 @@ std::string FloatToStrFixed(double v, int decimals);
 // to `digits` (at least 1, at most 255).
 std::string IntToHex(int32_t v, int digits);
 
+// Value of a hexadecimal digit in either case; -1 for any other character.
+int32_t HexDigitValue(char c);
+
 // Pascal Copy: `count` bytes from the 1-based `index`; an index below 1 counts
 // from 1, a range past the end is cut, a count below 1 gives "".
 std::string Copy(const std::string& s, int64_t index, int64_t count);

@@ -1,0 +1,199 @@
+// The generic device: every type without a form of its own is described by an
+// XML file in the working folder (its short name + ".xml"). This unit reads
+// that file (memories, parameters, scripts, service panel layout) and turns
+// parameter values into image bytes and back. Every operation opens the file
+// anew, so an edited description takes effect at the next operation.
+#pragma once
+
+#include <cstdint>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace vemo {
+
+class IniFile;
+
+// A memory image (EEPROM or FLASH) of a generic device.
+using TPamet = std::vector<uint8_t>;
+
+// ---------------------------------------------------------------- file
+
+// File name of the type's description, relative to the working folder.
+std::string DeviceDescriptionXml(int32_t type);
+
+// One opened description. Status Missing: no file for the type (operations do
+// without it); Invalid: the file is no well-formed XML, Error holds the text to
+// show. The document is released with the object.
+struct DeviceDescription {
+  enum Status { Ok, Missing, Invalid };
+  pugi::xml_document Doc;
+  pugi::xml_node Root;
+  Status State = Missing;
+  std::string Error;
+
+  bool IsOk() const { return State == Ok; }
+  // The root's first child element with exactly this name.
+  pugi::xml_node Child(const char* name) const;
+};
+
+// Opens and parses the type's description.
+DeviceDescription::Status LoadDeviceDescription(int32_t type, DeviceDescription& d);
+// The same for a file path or a text (tests, fuzzing).
+DeviceDescription::Status LoadDeviceDescriptionFile(const std::string& path, DeviceDescription& d);
+DeviceDescription::Status LoadDeviceDescriptionText(const std::string& text, DeviceDescription& d);
+
+// First child element of `parent` with exactly this name.
+pugi::xml_node FirstChildElement(const pugi::xml_node& parent, const char* name);
+
+// ---------------------------------------------------------------- memories
+
+enum class MemoryKind { EEPROM, FLASH };
+
+struct TMemoryInfo {
+  bool Present = false;  // element found with a usable, positive "size"
+  int32_t Size = 0;
+  uint8_t WriteResult = 7;  // answer command awaited after each write frame
+  int32_t BlockSize = 8;    // bytes per bus frame (EEPROM 8, FLASH 16 by default)
+  int32_t Addressing = 16;  // FLASH only: 32 selects the 32-bit-address commands
+  bool Addressing32() const { return Addressing == 32; }
+};
+
+// `memory` may be null (a missing element): the memory is absent.
+TMemoryInfo ReadMemoryInfo(const pugi::xml_node& memory, MemoryKind kind);
+
+// ---------------------------------------------------------------- parameters
+
+// True when the text, in upper case, is "1", "ON", "YES" or "Y".
+bool IsXmlFlag(const char* text);
+
+enum class ValueType { Byte, Int, Long, Double, Char, Text, Hex, Number, Bit, Unknown };
+
+struct TParameter {
+  pugi::xml_node Node;
+  std::string TypeName;  // the element name
+  ValueType Type = ValueType::Unknown;
+  std::string Name;
+  std::string Default;  // the element's text
+  int32_t Address = 0;
+  int32_t Length = 1;
+  bool Signed = false;
+  bool BigEndian = false;
+  bool DevId = false;
+  int32_t Bit = 0;  // "b" of a "bit"
+
+  // Bytes the parameter occupies from Address on (0 for unknown types).
+  int32_t ByteCount() const;
+  int32_t End() const { return Address + ByteCount(); }
+};
+
+// Reads a child of a memory element; false when it is no parameter (no usable
+// name or address, or a bad length).
+bool ReadParameter(const pugi::xml_node& element, TParameter& p);
+// The memory's parameters in document order.
+std::vector<TParameter> ReadParameters(const pugi::xml_node& memory);
+
+// The ID parameter of one memory: its address and name; -1 and "" when none.
+int32_t FindDevIdParameter(const pugi::xml_node& memory, std::string& name);
+// Loads the type's description and searches EEPROM, then FLASH. memory is 1
+// for EEPROM, 2 for FLASH; -1, "" and 0 when there is none or no file. error
+// gets the reader's message when the file is no well-formed XML.
+int32_t FindDevIdParameter(int32_t type, std::string& name, int32_t& memory,
+                           std::string* error = nullptr);
+// The memory's access parameter (a "text" with "access" exactly "1"): the
+// password the device is logged in with. Empty name when none.
+void FindAccessParameter(const pugi::xml_node& memory, std::string& name, int32_t& address);
+
+// ---------------------------------------------------------------- scripts
+
+struct TScriptCommand {
+  std::string Name;  // "Message", "Delay", …
+  std::string Argument;
+  int32_t Type = 0;  // "Authorize": the "type" attribute
+};
+using TScript = std::vector<TScriptCommand>;
+
+// The known commands among the element's children, in document order.
+TScript ReadScript(const pugi::xml_node& element);
+
+// ---------------------------------------------------------------- service panel
+
+enum class ServisControlKind { Button, HexCommand, MBit, Bit, DebugWindow };
+
+// One control of the service panel with the cursor rules already applied.
+struct TServisControl {
+  ServisControlKind Kind = ServisControlKind::Button;
+  std::string Text;
+  int32_t X = 0, Y = 0, W = 0, H = 0;
+  std::string Value;      // HexCommand: initial edit text
+  int32_t Length = 1;     // HexCommand: bytes the edit's digits are padded to
+  int32_t HexIndex = 0;   // HexCommand: 1, 2, … links the button to its edit
+  int32_t Bit = 0;        // MBit, Bit
+  int32_t Color = 32768;  // Bit: off colour, red in the low byte
+  std::string Group;      // MBit, Bit
+  std::string Anchors;    // DebugWindow
+  int32_t FontSize = 0;   // DebugWindow: 0 keeps the log's current size
+  TScript Commands;       // Button, HexCommand
+};
+
+struct TServisCommands {
+  std::string Group;
+  TScript Commands;
+};
+
+struct TServisLayout {
+  int32_t W = 200, H = 200;
+  std::vector<TServisControl> Controls;
+  std::vector<TServisCommands> Groups;  // "Commands" elements
+};
+
+TServisLayout ReadServisLayout(const pugi::xml_node& servis);
+
+// ---------------------------------------------------------------- values
+
+// The form's grid as plain rows, header excluded.
+struct TGridRow {
+  std::string Popis, Typ, Hodnota, Adresa, Memory;
+};
+using TGrid = std::vector<TGridRow>;
+
+// Index of the first row with this name, address and memory; -1 when none.
+int32_t FindGridRow(const TGrid& grid, const std::string& name, int32_t address,
+                    const std::string& memory);
+
+// A typed value that failed its check: the row to select and the error text.
+struct TValueError {
+  int32_t Row = -1;
+  std::string Text;
+};
+
+// "EEPROM@12:Popis".
+std::string ParameterKey(const std::string& memoryName, int32_t address, const std::string& name);
+
+void FillDefaults(const pugi::xml_node& memory, TPamet& image);
+
+// Values from the grid (grid given: every check applies, the first failure
+// fills `error` and ends with false) or from the project file's section.
+bool EncodeParameters(const pugi::xml_node& memory, const TGrid* grid, TPamet& image,
+                      const std::string& memoryName, const std::string& section, const IniFile* ini,
+                      TValueError* error = nullptr);
+
+// Puts `id` into every DevID parameter's byte, then appends a row per
+// parameter to the grid and/or writes its key. hexId: the main window's
+// hexadecimal display, which shows an "ID" parameter at address 0 as "0x…".
+void DecodeParameters(const pugi::xml_node& memory, TGrid* grid, TPamet& image,
+                      const std::string& memoryName, const std::string& section, IniFile* ini,
+                      int32_t id, bool hexId);
+
+// The device's description text from the "text" parameter "Popis"; size is
+// the memory's size in the description.
+void ExtractDescriptionText(std::string& text, const pugi::xml_node& memory, const TPamet& image,
+                            int32_t size);
+
+// Hex text: every character a space, a digit or A-F in either case.
+bool IsHexText(const std::string& s);
+// Two digits in a row make a byte; a lone digit before a space or at the end
+// is a byte of its own; other characters are skipped.
+std::vector<uint8_t> HexTextToBytes(const std::string& s);
+
+}  // namespace vemo
