@@ -526,6 +526,81 @@ void TLorvinFarelForm::ZapsatButtonClick() {
                  });
 }
 
+namespace {
+
+// The settings file's keys in file order, once for saving and for loading.
+template <class Text, class Flag, class Spin, class Mode>
+void ForEachSetting(const TLorvinFarelForm& f, Text text, Flag flag, Spin spin, Mode mode) {
+  const char* t = "Telefon";
+  text(t, "DobaVyzvaneni", f.DobaVyzvaneniEdit);
+  text(t, "DelkaHovoru", f.DobaHovoruEdit);
+  text(t, "Heslo", f.HesloEdit);
+  mode();
+  text(t, "Popis", f.PopisEdit);
+  flag(t, "InfoHeslo", f.InfoOVstupuCB);
+  flag(t, "PovolitGlobalni", f.PovolitGlobalniVolaniCB);
+  flag(t, "PovolitRediredi", f.PovolitRedirediCB);
+  flag(t, "ZrusitHovor", f.ZrusitHovorCB);
+  text(t, "Skupina", f.SkupinaEdit);
+  text(t, "PevneGensa", f.PridelenyVchodEdit);
+  text(t, "Presmerovani", f.CisloPresmerovaniEdit);
+  text(t, "PocetPresmerovani", f.PocetPresmerovaniEdit);
+  text(t, "SoucasneVolani", f.SoucasneVolaniEdit);
+  text(t, "Priorita", f.PrioritaEdit);
+  text(t, "PrioritaA", f.PrioritaAEdit);
+  text(t, "CisloPA", f.CisloPAEdit);
+  text(t, "VirtualPA", f.VirtualPAEdit);
+  text(t, "PrioritaB", f.PrioritaBEdit);
+  text(t, "MinNumPB", f.MinNumPBEdit);
+  text(t, "MaxNumPB", f.MaxNumPBEdit);
+  flag(t, "PovolitPresmerovani", f.PovolitPresmerovaniCB);
+  spin("MelodieTelefonu", f.MelodieTelefonuEdit);
+  spin("MelodieDveri", f.MelodieDveriEdit);
+  spin("MelodieZvonku", f.melodieZvonkuEdit);
+  spin("MelodieID", f.MelodieIDEdit);
+  text(t, "IDMelodie", f.IDMelodieEdit);
+  text(t, "HlasitostVyzvaneni", f.HlasitostVyzvaneniEdit);
+  text(t, "HlasitostInfo", f.HlasitostInfoEdit);
+  flag(t, "RealneVyzvaneni", f.RealneVyzvaneniCB);
+  text(t, "CasZakmitu", f.CasZakmituEdit);
+  text(t, "DobaVarovani", f.DobaVarovaniEdit);
+  text(t, "HlasitostHovoru", f.HlasitostHovoruEdit);
+  text(t, "VirtualniCislo", f.VirtualniCisloEdit);
+  text(t, "MinimalniCislo", f.MinDeviceEdit);
+  text(t, "MaximalniCislo", f.MaxDeviceEdit);
+  text(t, "UzivatelskaUroven", f.UserLevelEdit);
+  text(t, "HesloServis", f.HesloServisEdit);
+  spin("RizeniHlasitosti", f.RizeniHlasitostiEdit);
+  text(t, "CasRizeniHlasitosti", f.CasRizeniHlasitostiEdit);
+  text(t, "CitlivostMikrofonu", f.CitlivostMikrofonuEdit);
+  text(t, "HlasitostAEC", f.HlasitostAECEdit);
+  text(t, "MaxBlizkyPreslech", f.MaxBlizkyPreslechEdit);
+  text(t, "MaxVzdalenyPreslech", f.MaxVzdalenyPreslechEdit);
+  flag(t, "SystemVemo", f.SystemVemoCB);
+  flag(t, "FirstInstall", f.FirstInstallCB);
+  flag(t, "BlizkeAEC", f.BlizkeAECCB);
+  flag(t, "VzdaleneAEC", f.VzdaleneAECCB);
+  flag(t, "EkvalizerRepro", f.EkvalizerReproCB);
+  const char* a = "Alarm";
+  text(a, "AktivaceAlarmu", f.AktivaceAlarmuEdit);
+  text(a, "CasSireny", f.CasSirenyEdit);
+  text(a, "HlasitostES", f.HlasitostESEdit);
+  text(a, "KodAlarmu", f.HesloAlarmuEdit);
+  text(a, "IDSireny1", f.IDSireny1Edit);
+  text(a, "IDSireny2", f.IDSireny2Edit);
+  text(a, "ZapomenoutSirenu", f.ZapomenoutSirenuEdit);
+  text(a, "PocetAlarmu", f.PocetAlarmuEdit);
+  flag(a, "PouzitSirenu", f.PouzitSirenuCB);
+  flag(a, "TichyAlarm", f.TichyAlarmCB);
+  flag(a, "PristupRusiAlarm", f.PristupRusiAlarmCB);
+  text(t, "Jas", f.JasEdit);
+  text(t, "Kontrast", f.KontrastEdit);
+  text(t, "Sytost", f.SytostEdit);
+  text(t, "Podsvetleni", f.PodsvetleniEdit);
+}
+
+}  // namespace
+
 void TLorvinFarelForm::SaveSettings(IniFile& ini) const {
   const char* t = "Telefon";
   auto text = [&](const char* section, const char* key, const QLineEdit* e) {
@@ -535,71 +610,9 @@ void TLorvinFarelForm::SaveSettings(IniFile& ini) const {
     ini.WriteBool(section, key, c->isChecked());
   };
   auto spin = [&](const char* key, const QSpinBox* s) { ini.WriteInteger(t, key, s->value()); };
-  text(t, "DobaVyzvaneni", DobaVyzvaneniEdit);
-  text(t, "DelkaHovoru", DobaHovoruEdit);
-  text(t, "Heslo", HesloEdit);
-  ini.WriteString(t, "ModTelefonu", ModTelefonuCB->currentText().toStdString());
-  text(t, "Popis", PopisEdit);
-  flag(t, "InfoHeslo", InfoOVstupuCB);
-  flag(t, "PovolitGlobalni", PovolitGlobalniVolaniCB);
-  flag(t, "PovolitRediredi", PovolitRedirediCB);
-  flag(t, "ZrusitHovor", ZrusitHovorCB);
-  text(t, "Skupina", SkupinaEdit);
-  text(t, "PevneGensa", PridelenyVchodEdit);
-  text(t, "Presmerovani", CisloPresmerovaniEdit);
-  text(t, "PocetPresmerovani", PocetPresmerovaniEdit);
-  text(t, "SoucasneVolani", SoucasneVolaniEdit);
-  text(t, "Priorita", PrioritaEdit);
-  text(t, "PrioritaA", PrioritaAEdit);
-  text(t, "CisloPA", CisloPAEdit);
-  text(t, "VirtualPA", VirtualPAEdit);
-  text(t, "PrioritaB", PrioritaBEdit);
-  text(t, "MinNumPB", MinNumPBEdit);
-  text(t, "MaxNumPB", MaxNumPBEdit);
-  flag(t, "PovolitPresmerovani", PovolitPresmerovaniCB);
-  spin("MelodieTelefonu", MelodieTelefonuEdit);
-  spin("MelodieDveri", MelodieDveriEdit);
-  spin("MelodieZvonku", melodieZvonkuEdit);
-  spin("MelodieID", MelodieIDEdit);
-  text(t, "IDMelodie", IDMelodieEdit);
-  text(t, "HlasitostVyzvaneni", HlasitostVyzvaneniEdit);
-  text(t, "HlasitostInfo", HlasitostInfoEdit);
-  flag(t, "RealneVyzvaneni", RealneVyzvaneniCB);
-  text(t, "CasZakmitu", CasZakmituEdit);
-  text(t, "DobaVarovani", DobaVarovaniEdit);
-  text(t, "HlasitostHovoru", HlasitostHovoruEdit);
-  text(t, "VirtualniCislo", VirtualniCisloEdit);
-  text(t, "MinimalniCislo", MinDeviceEdit);
-  text(t, "MaximalniCislo", MaxDeviceEdit);
-  text(t, "UzivatelskaUroven", UserLevelEdit);
-  text(t, "HesloServis", HesloServisEdit);
-  spin("RizeniHlasitosti", RizeniHlasitostiEdit);
-  text(t, "CasRizeniHlasitosti", CasRizeniHlasitostiEdit);
-  text(t, "CitlivostMikrofonu", CitlivostMikrofonuEdit);
-  text(t, "HlasitostAEC", HlasitostAECEdit);
-  text(t, "MaxBlizkyPreslech", MaxBlizkyPreslechEdit);
-  text(t, "MaxVzdalenyPreslech", MaxVzdalenyPreslechEdit);
-  flag(t, "SystemVemo", SystemVemoCB);
-  flag(t, "FirstInstall", FirstInstallCB);
-  flag(t, "BlizkeAEC", BlizkeAECCB);
-  flag(t, "VzdaleneAEC", VzdaleneAECCB);
-  flag(t, "EkvalizerRepro", EkvalizerReproCB);
-  const char* a = "Alarm";
-  text(a, "AktivaceAlarmu", AktivaceAlarmuEdit);
-  text(a, "CasSireny", CasSirenyEdit);
-  text(a, "HlasitostES", HlasitostESEdit);
-  text(a, "KodAlarmu", HesloAlarmuEdit);
-  text(a, "IDSireny1", IDSireny1Edit);
-  text(a, "IDSireny2", IDSireny2Edit);
-  text(a, "ZapomenoutSirenu", ZapomenoutSirenuEdit);
-  text(a, "PocetAlarmu", PocetAlarmuEdit);
-  flag(a, "PouzitSirenu", PouzitSirenuCB);
-  flag(a, "TichyAlarm", TichyAlarmCB);
-  flag(a, "PristupRusiAlarm", PristupRusiAlarmCB);
-  text(t, "Jas", JasEdit);
-  text(t, "Kontrast", KontrastEdit);
-  text(t, "Sytost", SytostEdit);
-  text(t, "Podsvetleni", PodsvetleniEdit);
+  ForEachSetting(*this, text, flag, spin, [&] {
+    ini.WriteString(t, "ModTelefonu", ModTelefonuCB->currentText().toStdString());
+  });
   SaveGrid(ini, "Seznam", SeznamSG);
   SaveGrid(ini, "Kamery", KamerySG);
 }
@@ -615,72 +628,10 @@ void TLorvinFarelForm::LoadSettings(const IniFile& ini) {
   auto spin = [&](const char* key, QSpinBox* s) {
     s->setValue(ini.ReadInteger(t, key, s->value()));
   };
-  text(t, "DobaVyzvaneni", DobaVyzvaneniEdit);
-  text(t, "DelkaHovoru", DobaHovoruEdit);
-  text(t, "Heslo", HesloEdit);
-  SetModeText(ModTelefonuCB,
-              Q(ini.ReadString(t, "ModTelefonu", ModTelefonuCB->currentText().toStdString())));
-  text(t, "Popis", PopisEdit);
-  flag(t, "InfoHeslo", InfoOVstupuCB);
-  flag(t, "PovolitGlobalni", PovolitGlobalniVolaniCB);
-  flag(t, "PovolitRediredi", PovolitRedirediCB);
-  flag(t, "ZrusitHovor", ZrusitHovorCB);
-  text(t, "Skupina", SkupinaEdit);
-  text(t, "PevneGensa", PridelenyVchodEdit);
-  text(t, "Presmerovani", CisloPresmerovaniEdit);
-  text(t, "PocetPresmerovani", PocetPresmerovaniEdit);
-  text(t, "SoucasneVolani", SoucasneVolaniEdit);
-  text(t, "Priorita", PrioritaEdit);
-  text(t, "PrioritaA", PrioritaAEdit);
-  text(t, "CisloPA", CisloPAEdit);
-  text(t, "VirtualPA", VirtualPAEdit);
-  text(t, "PrioritaB", PrioritaBEdit);
-  text(t, "MinNumPB", MinNumPBEdit);
-  text(t, "MaxNumPB", MaxNumPBEdit);
-  flag(t, "PovolitPresmerovani", PovolitPresmerovaniCB);
-  spin("MelodieTelefonu", MelodieTelefonuEdit);
-  spin("MelodieDveri", MelodieDveriEdit);
-  spin("MelodieZvonku", melodieZvonkuEdit);
-  spin("MelodieID", MelodieIDEdit);
-  text(t, "IDMelodie", IDMelodieEdit);
-  text(t, "HlasitostVyzvaneni", HlasitostVyzvaneniEdit);
-  text(t, "HlasitostInfo", HlasitostInfoEdit);
-  flag(t, "RealneVyzvaneni", RealneVyzvaneniCB);
-  text(t, "CasZakmitu", CasZakmituEdit);
-  text(t, "DobaVarovani", DobaVarovaniEdit);
-  text(t, "HlasitostHovoru", HlasitostHovoruEdit);
-  text(t, "VirtualniCislo", VirtualniCisloEdit);
-  text(t, "MinimalniCislo", MinDeviceEdit);
-  text(t, "MaximalniCislo", MaxDeviceEdit);
-  text(t, "UzivatelskaUroven", UserLevelEdit);
-  text(t, "HesloServis", HesloServisEdit);
-  spin("RizeniHlasitosti", RizeniHlasitostiEdit);
-  text(t, "CasRizeniHlasitosti", CasRizeniHlasitostiEdit);
-  text(t, "CitlivostMikrofonu", CitlivostMikrofonuEdit);
-  text(t, "HlasitostAEC", HlasitostAECEdit);
-  text(t, "MaxBlizkyPreslech", MaxBlizkyPreslechEdit);
-  text(t, "MaxVzdalenyPreslech", MaxVzdalenyPreslechEdit);
-  flag(t, "SystemVemo", SystemVemoCB);
-  flag(t, "FirstInstall", FirstInstallCB);
-  flag(t, "BlizkeAEC", BlizkeAECCB);
-  flag(t, "VzdaleneAEC", VzdaleneAECCB);
-  flag(t, "EkvalizerRepro", EkvalizerReproCB);
-  const char* a = "Alarm";
-  text(a, "AktivaceAlarmu", AktivaceAlarmuEdit);
-  text(a, "CasSireny", CasSirenyEdit);
-  text(a, "HlasitostES", HlasitostESEdit);
-  text(a, "KodAlarmu", HesloAlarmuEdit);
-  text(a, "IDSireny1", IDSireny1Edit);
-  text(a, "IDSireny2", IDSireny2Edit);
-  text(a, "ZapomenoutSirenu", ZapomenoutSirenuEdit);
-  text(a, "PocetAlarmu", PocetAlarmuEdit);
-  flag(a, "PouzitSirenu", PouzitSirenuCB);
-  flag(a, "TichyAlarm", TichyAlarmCB);
-  flag(a, "PristupRusiAlarm", PristupRusiAlarmCB);
-  text(t, "Jas", JasEdit);
-  text(t, "Kontrast", KontrastEdit);
-  text(t, "Sytost", SytostEdit);
-  text(t, "Podsvetleni", PodsvetleniEdit);
+  ForEachSetting(*this, text, flag, spin, [&] {
+    SetModeText(ModTelefonuCB,
+                Q(ini.ReadString(t, "ModTelefonu", ModTelefonuCB->currentText().toStdString())));
+  });
   LoadGrid(ini, "Seznam", SeznamSG);
   LoadGrid(ini, "Kamery", KamerySG);
 }
