@@ -14,7 +14,8 @@
 // bus with the fault struck among the operation's own exchanges (at the
 // middle frame the clean run sent the device, see StrikeOffset), and
 // asserts:
-//  - the operation ended within its row's bound of virtual time;
+//  - the operation ended within its row's bound of virtual time, and one that
+//    showed the progress window closed it;
 //  - the messages shown are the cell's expected ones, exactly;
 //  - the outcome (done or failed) is the cell's, and a done outcome is true:
 //    what was read equals the device's memory, what was written is there;
@@ -37,7 +38,9 @@
 
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
+#include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
+#include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ProgramFamilies.h"
@@ -46,6 +49,8 @@
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/CallDevice.h"
 #include "sim/devices/ChattyDevice.h"
+#include "sim/devices/LorvinFarel.h"
+#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/Telefon.h"
@@ -103,6 +108,8 @@ struct FamilyRows {
 
 std::unique_ptr<TZdrojForm> gZdroj;
 std::unique_ptr<TTelefonForm> gTelefon;
+std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
+std::unique_ptr<TRU6Form> gRU6;
 
 // A family's openForm and closeForm: its form made, made the program's, and
 // shown for the selected entry; then gone again.
@@ -125,6 +132,23 @@ std::function<void()> CloseForm(std::unique_ptr<Form>& slot, Form*& program) {
 // The bytes the phone form's Přečíst and Zapsat move.
 std::vector<uint8_t> TelefonFormBytes(const uint8_t* image) {
   return std::vector<uint8_t>(image, image + kTelefonFormSize);
+}
+
+// The module the RU6 rows work with: enciphered at level 2, a valid code, the
+// entry's password, and fields unlike the defaults the entry starts with.
+TRU6 RU6OnTheBus() {
+  TRU6 r = RU6Defaults();
+  r.Sifrovani = 2;
+  r.Code = {1, 2, 3, 4, 5, 6};
+  r.Popis = "Sklad";
+  r.TextAlarmu = "Poplach";
+  r.CasRele1 = 30;
+  r.CasRele2 = 45;
+  r.Group = 7;
+  return r;
+}
+std::vector<uint8_t> RU6Eeprom(const std::vector<uint8_t>& eeprom) {
+  return std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + kRU6Memory.eepromSize);
 }
 
 const FamilyRows kFamilies[] = {
@@ -164,6 +188,69 @@ const FamilyRows kFamilies[] = {
        return TelefonFormBytes(EncodeTelefon(*e.Record<TTelefon>(), e.ID).data());
      },
      [](sim::MemoryDevice& d) { return TelefonFormBytes(d.eeprom.data()); }},
+    {"LorvinFarel", kLorvinFarelType,
+     [](int id) {
+       auto d = std::make_unique<sim::LorvinFarel>(id);
+       for (size_t i = 1; i < d->eeprom.size(); ++i) d->eeprom[i] = uint8_t(i * 7 + 1);
+       return d;
+     },
+     OpenForm(gLorvinFarel, LorvinFarelForm), CloseForm(gLorvinFarel, LorvinFarelForm),
+     [](std::vector<uint8_t>& image) { return gLorvinFarel->Commands.Read(image); },
+     [] {
+       gLorvinFarel->DobaVyzvaneniEdit->setText("45");
+       // An empty service password or a short password would ask first.
+       gLorvinFarel->HesloEdit->setText("123456");
+       gLorvinFarel->HesloServisEdit->setText("2580");
+       gLorvinFarel->ZapsatButtonClick();
+     },
+     [](const TZarizeni& e) {
+       LorvinFarelImage img = TLorvinFarelForm::EncodeMemory(*e.Record<TLorvinFarel>());
+       img[0] = uint8_t(e.ID);
+       return std::vector<uint8_t>(img.begin(), img.end());
+     },
+     [](sim::MemoryDevice& d) {
+       return std::vector<uint8_t>(d.eeprom.begin(), d.eeprom.begin() + kLorvinFarelEepromSize);
+     }},
+    // Přečíst and Zapsat log in first; the entry holds the module's password.
+    {"RU6", kRU6Type,
+     [](int id) {
+       auto d = std::make_unique<sim::ModuleDevice>(id);
+       const TDevMemory image = EncodeRU6(RU6OnTheBus(), id);
+       std::copy(image.Eeprom.begin(), image.Eeprom.end(), d->eeprom.begin());
+       return d;
+     },
+     [] {
+       ResetCipher();
+       RU6Access() = {};
+       TRU6& r = *Devices()[0].Record<TRU6>();
+       r.Sifrovani = 2;
+       r.Code = RU6OnTheBus().Code;
+       OpenForm(gRU6, RU6Form)();
+     },
+     [] {
+       CloseForm(gRU6, RU6Form)();
+       RU6Access() = {};
+       ResetCipher();
+     },
+     // Přečíst shows what it read and leaves the form as it was when it
+     // fails; what it shows is taken back through Změnit.
+     [](std::vector<uint8_t>& image) {
+       gRU6->PopisEdit->setText("nepřečteno");
+       gRU6->ReadButtonClick();
+       // The form disables itself while it works and must come back.
+       EXPECT_TRUE(gRU6->isEnabled());
+       if (gRU6->PopisEdit->text() == "nepřečteno") return false;
+       gRU6->ZmenitButtonClick();
+       image = RU6Eeprom(EncodeRU6(*Devices()[0].Record<TRU6>(), Devices()[0].ID).Eeprom);
+       return true;
+     },
+     [] {
+       gRU6->PopisEdit->setText("Vrátnice");
+       gRU6->WriteButtonClick();
+       EXPECT_TRUE(gRU6->isEnabled());
+     },
+     [](const TZarizeni& e) { return RU6Eeprom(EncodeRU6(*e.Record<TRU6>(), e.ID).Eeprom); },
+     [](sim::MemoryDevice& d) { return RU6Eeprom(d.eeprom); }},
 };
 
 // What an operation claims at its end.
@@ -204,6 +291,8 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     RegisterProgramFamilies();
     Hw().DevTypes.push_back({18, "Tablo", "Tb"});
     Hw().DevTypes.push_back({57, "Čtečka", "Čt"});
+    Hw().DevTypes.push_back({kLorvinFarelType, "Lorvin Farel", "LF"});
+    Hw().DevTypes.push_back({kRU6Type, "RU6", "RU6"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -482,6 +571,46 @@ const Cell kExpected[] = {
     {"TelefonWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"TelefonWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"TelefonWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"LorvinFarelRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"LorvinFarelRead", kWrongCode, kDone, {}, ""},
+    {"LorvinFarelRead", kShortPayload, kDone, {}, ""},
+    {"LorvinFarelRead", kBadChecksum, kDone, {}, ""},
+    {"LorvinFarelRead", kWaitFrames, kDone, {}, ""},
+    {"LorvinFarelRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"LorvinFarelRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"LorvinFarelRead", kFullBuffer, kDone, {}, ""},
+    {"LorvinFarelRead", kTwinId, kDone, {}, ""},
+    {"LorvinFarelRead", kChatty, kDone, {}, ""},
+    {"LorvinFarelWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOOOOO"},
+    {"LorvinFarelWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"LorvinFarelWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"LorvinFarelWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"LorvinFarelWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"LorvinFarelWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOOOOOO"},
+    {"LorvinFarelWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOOOOOO"},
+    {"LorvinFarelWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"LorvinFarelWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"LorvinFarelWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RU6Read", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"RU6Read", kWrongCode, kDone, {}, ""},
+    {"RU6Read", kShortPayload, kDone, {}, ""},
+    {"RU6Read", kBadChecksum, kDone, {}, ""},
+    {"RU6Read", kWaitFrames, kDone, {}, ""},
+    {"RU6Read", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"RU6Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"RU6Read", kFullBuffer, kDone, {}, ""},
+    {"RU6Read", kTwinId, kDone, {}, ""},
+    {"RU6Read", kChatty, kDone, {}, ""},
+    {"RU6Write", kNoAnswer, kFailed, {"Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNNNNNNONOO"},
+    {"RU6Write", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
+    {"RU6Write", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
+    {"RU6Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
+    {"RU6Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
+    {"RU6Write", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNNNNNNONOO"},
+    {"RU6Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNNNNNNONOO"},
+    {"RU6Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
+    {"RU6Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
+    {"RU6Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
     {"ConfigureAll", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NOO"},
     {"ConfigureAll", kWrongCode, kDone, {}, "NNN"},
     {"ConfigureAll", kShortPayload, kDone, {}, "NNN"},
@@ -650,6 +779,11 @@ TEST_P(FaultMatrixTest, Cell) {
   const int64_t tookMs = (clock.NowUs() - t0) / 1000;
   EXPECT_FALSE(hung);
   EXPECT_LE(tookMs, row.boundMs);
+  // An operation that shows its progress window closes it again (the reader
+  // login works in its caller's).
+  if (row.family) {
+    EXPECT_FALSE(progress.visible);
+  }
 
   std::string memory;
   if (row.writes) {
