@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramFamilies.h"
 
+#include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/Dvere.h"
 #include "devices/phones/TelefonUnit.h"
@@ -10,6 +11,7 @@ void RegisterProgramFamilies() {
   RegisterZdrojFamily();
   RegisterDvereFamily();
   RegisterTelefonFamily();
+  RegisterGensaLorvinKXFamily();
 }
 
 }  // namespace vemo

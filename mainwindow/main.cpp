@@ -46,6 +46,7 @@
 #include "sim/SimBus.h"
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
 
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddBootloaderFactory(*simBus, 72);
     vemo::sim::AddDoorPanelFactory(*simBus);
     vemo::sim::AddTelefonFactory(*simBus);
+    vemo::sim::AddGensaLorvinKXFactory(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));
