@@ -30,6 +30,7 @@
 #include "buslink/WaitUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/kxpanel/PristupKXUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
@@ -73,6 +74,7 @@ const vemo::FormFactory kForms[] = {
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
     {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
     {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
+    {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
     {"THesloForm",
      [] {
        // Offers the default device password, read from the settings at start-up.

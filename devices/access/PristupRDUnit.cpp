@@ -42,119 +42,8 @@ constexpr std::array<const char*, kParamBitCount> kParamBits = {
     "Brána 2",          "Zvýšit číslo vnějších bran o 3",
     "Otevřít současně", "Vnější otevírá vnitřní"};
 constexpr std::array<int, 5> kColumnWidths = {140, 190, 80, 80, 80};
-const QColor kFaultyColour(0xFF, 0x88, 0x88);
-
-QColor Darker10(const QColor& c) {
-  return QColor(std::max(c.red() - 10, 0), std::max(c.green() - 10, 0), std::max(c.blue() - 10, 0));
-}
 
 }  // namespace
-
-// --- model
-
-AccessTableModel::AccessTableModel(AccessGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid) {}
-
-int AccessTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : grid_.Count();
-}
-
-int AccessTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : acColumnCount;
-}
-
-QVariant AccessTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= grid_.Count()) return {};
-  if (role == Qt::DisplayRole || role == Qt::EditRole)
-    return Q(grid_.rows[size_t(index.row())][size_t(index.column())]);
-  return {};
-}
-
-QVariant AccessTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-      section >= acColumnCount)
-    return {};
-  return Q(kAccessTitles[size_t(section)]);
-}
-
-Qt::ItemFlags AccessTableModel::flags(const QModelIndex& index) const {
-  return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
-}
-
-bool AccessTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !index.isValid() || index.row() >= grid_.Count()) return false;
-  grid_.rows[size_t(index.row())][size_t(index.column())] = value.toString().toStdString();
-  grid_.EditDone(index.row());
-  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), acColumnCount - 1));
-  return true;
-}
-
-void AccessTableModel::Reset() {
-  beginResetModel();
-  endResetModel();
-}
-
-// --- delegate
-
-AccessCellDelegate::AccessCellDelegate(const AccessGrid& grid, QObject* parent)
-    : QStyledItemDelegate(parent), grid_(grid) {}
-
-void AccessCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
-  const int column = index.column();
-  const bool faulty = column >= acKod && column <= acParam && grid_.CellFaulty(index.row(), column);
-  const bool focused = option.state & QStyle::State_HasFocus;
-  const bool selected = option.state & QStyle::State_Selected;
-  QColor back = faulty ? kFaultyColour : option.palette.color(QPalette::Base);
-  QColor text = option.palette.color(QPalette::Text);
-  if (selected || focused) {
-    if (!faulty) {
-      back = option.palette.color(QPalette::Highlight);
-      text = option.palette.color(QPalette::HighlightedText);
-    }
-    if (focused) back = Darker10(back);
-  }
-  painter->save();
-  painter->fillRect(option.rect, back);
-  painter->setPen(text);
-  painter->setFont(option.font);
-  QRect r = option.rect;
-  Qt::Alignment align = Qt::AlignVCenter;
-  if (column <= acKod) {
-    r.adjust(5, 0, 0, 0);
-    align |= Qt::AlignLeft;
-  } else {
-    align |= Qt::AlignHCenter;
-  }
-  const QString s = index.data(Qt::DisplayRole).toString();
-  painter->drawText(r, int(align), option.fontMetrics.elidedText(s, Qt::ElideRight, r.width()));
-  painter->restore();
-}
-
-QWidget* AccessCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                          const QModelIndex& index) const {
-  if (index.column() != acTyp) return QStyledItemDelegate::createEditor(parent, option, index);
-  auto* combo = new QComboBox(parent);
-  for (const char* n : kTypeNames) combo->addItem(n);
-  return combo;
-}
-
-void AccessCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
-    return;
-  }
-  QStyledItemDelegate::setEditorData(editor, index);
-}
-
-void AccessCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                      const QModelIndex& index) const {
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    model->setData(index, combo->currentText(), Qt::EditRole);
-    return;
-  }
-  QStyledItemDelegate::setModelData(editor, model, index);
-}
 
 // --- form
 
@@ -163,11 +52,17 @@ TPristupRDForm::TPristupRDForm(QWidget* parent) : PlacedDialog(parent) {
   setWindowTitle("Přístupové kódy");
   resize(760, 520);
 
-  Model = new AccessTableModel(grid_, this);
+  Model = new AccessTableModel(grid_, kAccessTitles, this);
   PristupGrid = new QTableView(this);
   PristupGrid->setObjectName("PristupGrid");
   PristupGrid->setModel(Model);
-  PristupGrid->setItemDelegate(new AccessCellDelegate(grid_, PristupGrid));
+  QStringList types;
+  for (const char* n : kTypeNames) types << n;
+  PristupGrid->setItemDelegate(new AccessCellDelegate(
+      [this](int row, int column) {
+        return column >= acKod && column <= acParam && grid_.CellFaulty(row, column);
+      },
+      acKod, {{acTyp, types}}, PristupGrid));
   PristupGrid->verticalHeader()->hide();
   PristupGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   PristupGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -416,8 +311,7 @@ void TPristupRDForm::BitBtn6Click() {
 
 void TPristupRDForm::ObnovitClick() {
   grid_.Redisplay();
-  if (grid_.Count() > 0)
-    emit Model->dataChanged(Model->index(0, acKod), Model->index(grid_.Count() - 1, acKod));
+  Model->ColumnChanged(acKod);
 }
 
 void TPristupRDForm::VymazatClick() {
@@ -501,42 +395,16 @@ void TPristupRDForm::PrintList(QPagedPaintDevice& device) {
 
 void TPristupRDForm::PaintPages(QPainter& p, QPaintDevice& device, int w, int h,
                                 const std::function<void()>& newPage) {
-  QFont titleFont("FreeSans");
-  titleFont.setPointSize(20);
-  QFont rowFont("FreeSans");
-  rowFont.setPointSize(12);
-  const QFontMetrics titleMetrics(titleFont, &device);
-  const QFontMetrics rowMetrics(rowFont, &device);
-  const int titleI = titleMetrics.tightBoundingRect("I").height();
-  const int rowI = rowMetrics.tightBoundingRect("I").height();
-  const int step = rowI * 4 / 3;
-  const std::array<int, 5> xs = {50, w / 5 + 50, 6 * w / 15 + 50, 8 * w / 15 + 50,
-                                 10 * w / 15 + 50};
-  int y = 0;
-  auto line = [&](const AccessRow& r) {
-    for (size_t c = 0; c < xs.size(); ++c) p.drawText(xs[c], y + rowMetrics.ascent(), Q(r[c]));
+  auto cells = [](const AccessRow& r) {
+    QStringList l;
+    for (int c = acTyp; c <= acParam; ++c) l << Q(r[size_t(c)]);
+    return l;
   };
-  auto header = [&] {
-    p.setFont(titleFont);
-    y = 2 * titleI;
-    const QString title = "Přístupové kódy";
-    p.drawText((w - titleMetrics.horizontalAdvance(title)) / 2, y + titleMetrics.ascent(), title);
-    y *= 2;
-    p.setFont(rowFont);
-    line(kAccessTitles);
-    y += step;
-  };
-  header();
-  for (size_t i = 0; i < grid_.rows.size(); ++i) {
-    const AccessRow& r = grid_.rows[i];
-    line(r);
-    y += step;
-    if (r[acTyp].find("Master") != std::string::npos) y += step;
-    if (y > h - 3 * rowI && i + 1 < grid_.rows.size()) {
-      newPage();
-      header();
-    }
-  }
+  std::vector<PrintedLine> lines;
+  lines.reserve(grid_.rows.size());
+  for (const AccessRow& r : grid_.rows)
+    lines.push_back({cells(r), r[acTyp].find("Master") != std::string::npos});
+  PaintAccessPages(p, device, w, h, {cells(kAccessTitles)}, lines, newPage);
 }
 
 }  // namespace vemo

@@ -4,14 +4,13 @@
 // Seznam, from which they take the list.
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <array>
 #include <functional>
 #include <vector>
 
 #include "buslink/QtPlacedDialog.h"
+#include "devices/access/AccessGridUnit.h"
 #include "devices/access/PristupRD.h"
 
 class QAction;
@@ -23,44 +22,7 @@ class QPushButton;
 
 namespace vemo {
 
-// The grid's rows as a table model; the title row is the header.
-class AccessTableModel : public QAbstractTableModel {
-  Q_OBJECT
-
- public:
-  explicit AccessTableModel(AccessGrid& grid, QObject* parent = nullptr);
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-  // Takes the cell, then the editor's rule on the edited row.
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-  // After the rows changed as a whole.
-  void Reset();
-
- private:
-  AccessGrid& grid_;
-};
-
-// Cell colours: faulty cells light red, the focused cell in the highlight
-// colours a little darker; the type column offers the type names.
-class AccessCellDelegate : public QStyledItemDelegate {
-  Q_OBJECT
-
- public:
-  AccessCellDelegate(const AccessGrid& grid, QObject* parent = nullptr);
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const override;
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-  void setModelData(QWidget* editor, QAbstractItemModel* model,
-                    const QModelIndex& index) const override;
-
- private:
-  const AccessGrid& grid_;
-};
+using AccessTableModel = RowsTableModel<AccessGrid, AccessRow>;
 
 class TPristupRDForm : public PlacedDialog {
   Q_OBJECT

@@ -7,7 +7,10 @@
 
 namespace vemo {
 
-#define KX_FIELD(f, at, n, d) KXImageField{#f, &TGensaLorvinKX::f, at, n, d}
+#define KX_FIELD(f, at, n, d)        \
+  KXImageField {                     \
+#f, &TGensaLorvinKX::f, at, n, d \
+  }
 
 const std::array<KXImageField, 52> kKXImageFields = {
     KX_FIELD(Jazyk, 1, 1, 0),
@@ -198,8 +201,8 @@ KXCode KXTextToCode(int32_t typKodu, int32_t typPristupu, const std::string& tex
     for (size_t i = 0; i < n; ++i) out[i] = uint8_t(text[i]);
     return out;
   }
-  const size_t n = std::min(size_t(std::min(CodeLengthForType(typKodu), kKXCodeBytes)) * 2,
-                            text.size());
+  const size_t n =
+      std::min(size_t(std::min(CodeLengthForType(typKodu), kKXCodeBytes)) * 2, text.size());
   for (size_t i = 0, k = 0; i < n; i += 2, ++k) {
     const int hi = HexDigit(text[i]);
     if (i + 1 >= n) {

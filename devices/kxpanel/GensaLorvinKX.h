@@ -24,8 +24,8 @@ using KXCode = std::array<uint8_t, kKXCodeBytes>;
 
 // One entry of the panel's access list.
 struct TPristupKX {
-  int32_t TypKodu = 0;  // code technology; 37 a typed code
-  std::string Kod;      // type 37 its characters, else upper-case hex of the stored bytes
+  int32_t TypKodu = 0;      // code technology; 37 a typed code
+  std::string Kod;          // type 37 its characters, else upper-case hex of the stored bytes
   int32_t TypPristupu = 0;  // 1 user, 3 master, 4 delete, 6 nameplate
   int32_t Info = 0;
   int32_t Brana = 0;

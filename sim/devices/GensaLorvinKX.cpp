@@ -13,11 +13,10 @@ GensaLorvinKX::GensaLorvinKX(int id, uint16_t type) : MemoryDevice(id, type, 256
   std::fill(flash.begin(), flash.begin() + kImageSize, 0);
   // Bytes 0-58 as a new panel holds them: ID, language, lock 5 s and gate
   // 2 s (little-endian tenths), then the one-byte settings.
-  const uint8_t head[] = {uint8_t(id), 0,  50, 0,  20, 0,   50, 0,  120, 3,  34, 33,
-                          10,          0,  255, 255, 10, 0,   0,  0,  96,  0,  10, 120,
-                          50,          0,  0,  0,  50, 30,  44, 1,  32,  3,  0,  0,
-                          35,          5,  1,  2,  16, 1,   2,  3,  1,   0,  0,  1,
-                          0,           0,  230, 235, 60, 0,  0, 0xA0, 0x41, 0, 180};
+  const uint8_t head[] = {
+      uint8_t(id), 0, 50, 0,   20, 0, 50, 0, 120, 3,  34,  33,  10, 0, 255, 255,  10,   0, 0,  0,
+      96,          0, 10, 120, 50, 0, 0,  0, 50,  30, 44,  1,   32, 3, 0,   0,    35,   5, 1,  2,
+      16,          1, 2,  3,   1,  0, 0,  1, 0,   0,  230, 235, 60, 0, 0,   0xA0, 0x41, 0, 180};
   static_assert(sizeof head == 59);
   std::copy(std::begin(head), std::end(head), flash.begin());
   // Option word 0x5B9C0, little-endian.

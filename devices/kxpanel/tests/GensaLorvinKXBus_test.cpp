@@ -57,8 +57,7 @@ TEST_F(GensaLorvinKXBusTest, NewEntryTakesTheDefaultsAndTheSettingsPassword) {
 }
 
 TEST_F(GensaLorvinKXBusTest, ReadTakesTheImageInBlocksOf64) {
-  auto& panel = static_cast<sim::GensaLorvinKX&>(
-      bus.Add(std::make_unique<sim::GensaLorvinKX>(60)));
+  auto& panel = static_cast<sim::GensaLorvinKX&>(bus.Add(std::make_unique<sim::GensaLorvinKX>(60)));
   std::fill_n(panel.flash.begin() + 113, 32, 0);
   std::memcpy(&panel.flash[113], "Vchod KX", 8);
   // One access entry: a MiFare 1k card of a master.
@@ -84,8 +83,7 @@ TEST_F(GensaLorvinKXBusTest, ReadTakesTheImageInBlocksOf64) {
 }
 
 TEST_F(GensaLorvinKXBusTest, SilentPanelLeavesTheEntry) {
-  auto& panel = static_cast<sim::GensaLorvinKX&>(
-      bus.Add(std::make_unique<sim::GensaLorvinKX>(60)));
+  auto& panel = static_cast<sim::GensaLorvinKX&>(bus.Add(std::make_unique<sim::GensaLorvinKX>(60)));
   const int32_t index = AddDevice(60, kGensaLorvinKXType);
   Devices()[size_t(index)].Popis = "staré";
   // A block that stays unanswered, however often it is asked again.

@@ -86,9 +86,11 @@ TEST(GensaLorvinKXTest, NumbersKeepTheirLowBits) {
     int32_t value, back;
   };
   const Case cases[] = {
-      {&TGensaLorvinKX::CasZamku, 65535, 65535},   {&TGensaLorvinKX::CasZamku, 65536, 0},
+      {&TGensaLorvinKX::CasZamku, 65535, 65535},
+      {&TGensaLorvinKX::CasZamku, 65536, 0},
       {&TGensaLorvinKX::VirtualCallMax, 70000, 70000 - 65536},
-      {&TGensaLorvinKX::Jazyk, 257, 1},            {&TGensaLorvinKX::BitConfig2, -1, -1},
+      {&TGensaLorvinKX::Jazyk, 257, 1},
+      {&TGensaLorvinKX::BitConfig2, -1, -1},
       {&TGensaLorvinKX::HlasitostMelodieLinky, 255, 255},
   };
   for (const Case& c : cases) {
@@ -112,7 +114,7 @@ TEST(GensaLorvinKXTest, TextFields) {
   std::fill_n(image.begin() + kKXHesloAt, kKXHesloBytes, 0xFF);
   TGensaLorvinKX r = Decode(image);
   EXPECT_EQ(r.Popis, "Vcho");  // a zero byte is skipped, not the end
-  EXPECT_EQ(r.HesloCfg, "");    // erased: no password
+  EXPECT_EQ(r.HesloCfg, "");   // erased: no password
 
   std::fill_n(image.begin() + kKXPopisAt, kKXPopisBytes, 0xFF);
   r = Decode(image);
@@ -171,9 +173,9 @@ TEST(GensaLorvinKXTest, CodesBetweenTextAndBytes) {
       {37, 1, "907381", {'9', '0', '7', '3', '8', '1'}, "907381"},
       {37, 6, "907381", {'9', '0', '7', '3', '8'}, "90738"},
       {37, 1, "12", {'1', '2'}, "12"},
-      {1, 1, "0a0B0c", {0x0A, 0x0B, 0x0C, 0}, "0A0B0C00"},  // short: rest zero
-      {1, 1, "0AZZ0C0D", {0x0A, 0, 0x0C, 0x0D}, "0A000C0D"},  // not hex: 0
-      {1, 1, "0A0B0C0D0E", {0x0A, 0x0B, 0x0C, 0x0D}, "0A0B0C0D"},  // cut to 4 bytes
+      {1, 1, "0a0B0c", {0x0A, 0x0B, 0x0C, 0}, "0A0B0C00"},                 // short: rest zero
+      {1, 1, "0AZZ0C0D", {0x0A, 0, 0x0C, 0x0D}, "0A000C0D"},               // not hex: 0
+      {1, 1, "0A0B0C0D0E", {0x0A, 0x0B, 0x0C, 0x0D}, "0A0B0C0D"},          // cut to 4 bytes
       {32, 1, "001122334", {0x00, 0x11, 0x22, 0x33, 0x04}, "0011223304"},  // last digit alone
       {6, 3, "01020304050607", {1, 2, 3, 4, 5, 6, 7}, "01020304050607"},
   };

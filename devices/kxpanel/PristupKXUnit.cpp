@@ -1,0 +1,470 @@
+#include "devices/kxpanel/PristupKXUnit.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPagedPaintDevice>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "buslink/CodeTable.h"
+#include "buslink/HelpUnit.h"
+#include "buslink/ModalResult.h"
+#include "buslink/Ports.h"
+#include "devices/access/ImportReport.h"
+#include "platform/Rtl.h"
+#include "platform/SafeFile.h"
+
+namespace vemo {
+
+TPristupKXForm* PristupKXForm = nullptr;
+
+namespace {
+
+constexpr std::array<int, 7> kColumnWidths = {90, 110, 150, 50, 70, 70, 60};
+constexpr const char* kFilter = "Přístupové kódy KX (*.csv);;Přístupové kódy Lorvin (*.csv)";
+
+template <size_t N>
+QStringList Names(const std::array<const char*, N>& names) {
+  QStringList l;
+  for (const char* n : names) l << n;
+  return l;
+}
+
+}  // namespace
+
+TPristupKXForm::TPristupKXForm(QWidget* parent) : PlacedDialog(parent) {
+  setObjectName("PristupKXForm");
+  setWindowTitle("Přístupové kódy");
+  resize(860, 520);
+
+  Model = new KXTableModel(grid_, kKXTitles, this);
+  PristupGrid = new QTableView(this);
+  PristupGrid->setObjectName("PristupGrid");
+  PristupGrid->setModel(Model);
+  PristupGrid->setItemDelegate(new AccessCellDelegate(
+      [this](int row, int column) {
+        return column >= kxKod && column <= kxSkupina && grid_.CellFaulty(row, column);
+      },
+      kxKod, {{kxPristup, Names(kKXAccessNames)}, {kxTyp, Names(kKXCodeTypeNames)}}, PristupGrid));
+  PristupGrid->verticalHeader()->hide();
+  PristupGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  PristupGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  PristupGrid->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+  for (size_t c = 0; c < kColumnWidths.size(); ++c)
+    PristupGrid->setColumnWidth(int(c), kColumnWidths[c]);
+  PristupGrid->setColumnHidden(kxHwKod, true);
+  PristupGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  PristupGrid->installEventFilter(this);
+  connect(PristupGrid, &QWidget::customContextMenuRequested, this,
+          &TPristupKXForm::PristupGridContextPopup);
+
+  SearchEdit = new QLineEdit(this);
+  SearchEdit->setObjectName("SearchEdit");
+  SearchEdit->hide();
+  SearchEdit->installEventFilter(this);
+  connect(SearchEdit, &QLineEdit::textChanged, this, &TPristupKXForm::SearchEditChange);
+
+  auto button = [this](QPushButton*& b, const char* name, const QString& caption,
+                       void (TPristupKXForm::*slot)()) {
+    b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, slot);
+  };
+  button(OKButton, "OKButton", "&OK", &TPristupKXForm::OKButtonClick);
+  button(BitBtn2, "BitBtn2", "Zrušit", &TPristupKXForm::reject);
+  button(AddBtn, "AddBtn", "Přidat", &TPristupKXForm::AddBtnClick);
+  button(RemoveBtn, "RemoveBtn", "Odebrat", &TPristupKXForm::RemoveBtnClick);
+  button(PrilozBtn, "PrilozBtn", "Přiložená", &TPristupKXForm::PrilozBtnClick);
+  button(UpBtn, "UpBtn", QString::fromUtf8("▲"), &TPristupKXForm::UpBtnClick);
+  button(DownBtn, "DownBtn", QString::fromUtf8("▼"), &TPristupKXForm::DownBtnClick);
+  button(HeslaBtn, "HeslaBtn", "Hesla", &TPristupKXForm::HeslaBtnClick);
+  button(NajitBtn, "NajitBtn", "Najít", &TPristupKXForm::NajitBtnClick);
+  button(SaveBtn, "SaveBtn", "Uložit", &TPristupKXForm::SaveBtnClick);
+  button(OpenBtn, "OpenBtn", "Otevřít", &TPristupKXForm::OpenBtnClick);
+  button(BitBtn6, "BitBtn6", "Nápověda", &TPristupKXForm::BitBtn6Click);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(PristupGrid, 1);
+  left->addWidget(SearchEdit);
+  auto* right = new QVBoxLayout;
+  for (QPushButton* b : {AddBtn, RemoveBtn, PrilozBtn, UpBtn, DownBtn, HeslaBtn, NajitBtn, SaveBtn,
+                         OpenBtn, BitBtn6})
+    right->addWidget(b);
+  right->addStretch(1);
+  right->addWidget(OKButton);
+  right->addWidget(BitBtn2);
+  auto* all = new QHBoxLayout(this);
+  all->addLayout(left, 1);
+  all->addLayout(right);
+
+  BuildMenus();
+  FormCreate();
+}
+
+void TPristupKXForm::BuildMenus() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  PopupMenu1->addAction("Přidat", this, &TPristupKXForm::AddBtnClick);
+  PopupMenu1->addAction("Odstranit", this, &TPristupKXForm::RemoveBtnClick);
+  PopupMenu1->addAction("Přidat poslední");  // no action
+  PopupMenu1->addAction("Obnovit", this, &TPristupKXForm::ObnovitClick);
+  PopupMenu1->addAction("Vymazat seznam", this, &TPristupKXForm::VymazatClick);
+  PopupMenu1->addAction("Vytisknout", this, &TPristupKXForm::PrintMenuItemClick);
+  PopupMenu1->addAction("Nastavit sloupec", this, &TPristupKXForm::NastavitSloupec1Click);
+  QMenu* zobrazit = PopupMenu1->addMenu("Zobrazit jako");
+  auto* group = new QActionGroup(this);
+  const std::array<std::pair<const char*, void (TPristupKXForm::*)()>, 3> modes = {{
+      {"Hardwarové ID", &TPristupKXForm::ZHardwaroveIDClick},
+      {"Dvě čísla (3 byty)", &TPristupKXForm::ZDveCislaClick},
+      {"Desítkové číslo (4 byty)", &TPristupKXForm::ZDesitkoveCisloClick},
+  }};
+  for (size_t m = 0; m < modes.size(); ++m) {
+    QAction* a = zobrazit->addAction(modes[m].first, this, modes[m].second);
+    a->setCheckable(true);
+    a->setChecked(m == 0);
+    group->addAction(a);
+    ZobrazitItems[m] = a;
+  }
+  QMenu* sort = PopupMenu1->addMenu("Setřítit podle");
+  sort->addAction("Přístup", this, &TPristupKXForm::SPodlePristupuClick);
+  sort->addAction("Typ", this, &TPristupKXForm::SPodleTypuClick);
+  sort->addAction("Kód", this, &TPristupKXForm::SPodleKoduClick);
+  sort->addAction("Info", this, &TPristupKXForm::SPodleInfoClick);
+  sort->addAction("ID brány", this, &TPristupKXForm::SPodleBranyClick);
+  sort->addAction("Parametr", this, &TPristupKXForm::SPodleParametruClick);
+  // The grid shows the converted codes again once the menu is gone.
+  connect(PopupMenu1, &QMenu::aboutToHide, this, &TPristupKXForm::ObnovitClick);
+
+  KXPopupMenu = new QMenu(this);
+  KXPopupMenu->setObjectName("KXPopupMenu");
+  for (const KXParamBit& bit : kKXParamBits) {
+    QAction* a = KXPopupMenu->addAction(bit.name);
+    a->setCheckable(true);
+    a->setData(bit.bit);
+    connect(a, &QAction::triggered, this, &TPristupKXForm::ParamSelectClick);
+    ParamItems.push_back(a);
+  }
+  NastavitParamItem =
+      KXPopupMenu->addAction("Nastavit sloupec", this, &TPristupKXForm::NastavitSloupec1Click);
+}
+
+void TPristupKXForm::FillGrid() {
+  grid_.Fill(Pristupy);
+  Refresh();
+}
+
+std::string TPristupKXForm::FormatCode(const std::string& typeName,
+                                       const std::string& hwCode) const {
+  return FormatKXCode(typeName, hwCode, grid_.mode);
+}
+
+void TPristupKXForm::Refresh() {
+  Model->Reset();
+}
+
+int TPristupKXForm::SelectedRow() const {
+  const QModelIndex i = PristupGrid->currentIndex();
+  return i.isValid() && i.row() < grid_.Count() ? i.row() : -1;
+}
+
+int TPristupKXForm::SelectedColumn() const {
+  const QModelIndex i = PristupGrid->currentIndex();
+  return i.isValid() ? i.column() : -1;
+}
+
+void TPristupKXForm::SelectCell(int row, int column) {
+  if (row < 0 || row >= grid_.Count()) return;
+  const QModelIndex i = Model->index(row, column);
+  PristupGrid->setCurrentIndex(i);
+  PristupGrid->scrollTo(i);
+}
+
+void TPristupKXForm::CommitEdit() {
+  // An open cell editor hands its text over when it loses the focus.
+  if (QWidget* w = QApplication::focusWidget();
+      w && w != PristupGrid && PristupGrid->isAncestorOf(w))
+    PristupGrid->setFocus();
+}
+
+void TPristupKXForm::OKButtonClick() {
+  CommitEdit();
+  if (const auto fault = grid_.Check(MaxPocet)) {
+    Ui().MessageBox(MsgKind::Error, fault->message, mbOK);
+    SelectCell(fault->row, fault->column);
+    return;
+  }
+  Pristupy = grid_.ToList();
+  done(mrOk);
+}
+
+void TPristupKXForm::AddBtnClick() {
+  if (!grid_.Add(MaxPocet, IDZarizeni, Cipher().DefaultAccessCode)) return;
+  Refresh();
+  SelectCell(grid_.Count() - 1, kxKod);
+}
+
+void TPristupKXForm::RemoveBtnClick() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const int column = SelectedColumn();
+  grid_.Remove(row);
+  Refresh();
+  SelectCell(std::min(row, grid_.Count() - 1), column);
+}
+
+void TPristupKXForm::UpBtnClick() {
+  const int row = SelectedRow();
+  const int column = SelectedColumn();
+  if (!grid_.MoveUp(row)) return;
+  Refresh();
+  SelectCell(row - 1, column);
+}
+
+void TPristupKXForm::DownBtnClick() {
+  const int row = SelectedRow();
+  const int column = SelectedColumn();
+  if (!grid_.MoveDown(row)) return;
+  Refresh();
+  SelectCell(row + 1, column);
+}
+
+void TPristupKXForm::PrilozBtnClick() {
+  if (!PrecistKartu) return;
+  if (grid_.Count() >= MaxPocet) {
+    Ui().MessageBox(MsgKind::Error, "Překročen maximální počet karet", mbAbort);
+    return;
+  }
+  TPristupKX card;
+  PrecistKartu(card, IDZarizeni);
+  if (card.TypKodu <= 0) return;
+  const int existing = grid_.AddCard(card, IDZarizeni);
+  Refresh();
+  if (existing >= 0) {
+    SelectCell(existing, kxKod);
+    Ui().MessageBox(MsgKind::Warning, "Karta již existuje v seznamu", mbOK);
+    return;
+  }
+  SelectCell(grid_.Count() - 1, kxKod);
+}
+
+void TPristupKXForm::HeslaBtnClick() {
+  std::string count = "2";
+  if (!Ui().PromptText("Vytvoření náhodných hesel", "Zadejte počet hesel", count)) return;
+  switch (grid_.GeneratePasswords(count, MaxPocet, IDZarizeni)) {
+    case KXAccessGrid::Generated::Done:
+      Refresh();
+      break;
+    case KXAccessGrid::Generated::NoRandom:
+      Ui().MessageBox(MsgKind::Error, "Nepodařilo se získat náhodná čísla ze systému", mbOK);
+      break;
+    case KXAccessGrid::Generated::Refused:
+      break;
+  }
+}
+
+void TPristupKXForm::SaveBtnClick() {
+  CommitEdit();
+  int filter = 1;
+  FileDialogRequest req;
+  req.title = "Uložit";
+  req.filter = kFilter;
+  req.defaultExt = "csv";
+  req.filterIndex = &filter;
+  std::string path;
+  if (!Ui().SaveFileDialog(req, path)) return;
+  const KXCsvFormat format = filter == 2 ? KXCsvFormat::Lorvin : KXCsvFormat::KX;
+  // The list holds passwords: owner-only.
+  if (!SaveFileSafely(path, grid_.SaveCsv(format), true))
+    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+}
+
+void TPristupKXForm::OpenBtnClick() {
+  int filter = 1;
+  FileDialogRequest req;
+  req.title = "Otevřít";
+  req.filter = kFilter;
+  req.defaultExt = "csv";
+  req.filterIndex = &filter;
+  std::string path;
+  if (!Ui().OpenFileDialog(req, path)) return;
+  std::string data;
+  if (!ReadImportFile(path, data)) return;
+  ImportReport report;
+  grid_.LoadCsv(data, filter == 2 ? KXCsvFormat::Lorvin : KXCsvFormat::KX, report);
+  Refresh();
+  report.Show();
+}
+
+void TPristupKXForm::PrintMenuItemClick() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintList(printer);
+}
+
+void TPristupKXForm::NajitBtnClick() {
+  if (SearchEdit->isVisible()) {
+    SearchEdit->hide();
+    return;
+  }
+  SearchEdit->show();
+  SearchEdit->setFocus();
+}
+
+void TPristupKXForm::SearchEditChange() {
+  const std::string text = SearchEdit->text().toStdString();
+  if (text.empty()) return;
+  int row = SelectedRow();
+  if (!PristupGrid->selectionModel()->isSelected(PristupGrid->currentIndex())) row = -1;
+  if (const auto cell = grid_.Find(text, row, SelectedColumn()))
+    SelectCell(cell->first, cell->second);
+}
+
+void TPristupKXForm::ParamSelectClick() {
+  int32_t bits = 0;
+  for (QAction* a : ParamItems)
+    if (a->isChecked()) bits |= a->data().toInt();
+  const QModelIndex i = PristupGrid->currentIndex();
+  if (i.isValid() && i.row() < grid_.Count())
+    Model->setData(i, QText(IntToHex(bits, 4)), Qt::EditRole);
+}
+
+void TPristupKXForm::NastavitSloupec1Click() {
+  const int row = SelectedRow();
+  const int column = SelectedColumn();
+  if (row < 0 || column < 0) return;
+  grid_.SetColumn(row, column);
+  Refresh();
+  SelectCell(row, column);
+}
+
+void TPristupKXForm::ObnovitClick() {
+  grid_.Redisplay();
+  Model->ColumnChanged(kxKod);
+}
+
+void TPristupKXForm::VymazatClick() {
+  grid_.Clear();
+  Refresh();
+}
+
+void TPristupKXForm::SetMode(CodeDisplay mode) {
+  grid_.mode = mode;
+  ZobrazitItems[size_t(mode)]->setChecked(true);
+  ObnovitClick();
+}
+
+void TPristupKXForm::ZHardwaroveIDClick() {
+  SetMode(CodeDisplay::HardwareId);
+}
+
+void TPristupKXForm::ZDveCislaClick() {
+  SetMode(CodeDisplay::TwoNumbers);
+}
+
+void TPristupKXForm::ZDesitkoveCisloClick() {
+  SetMode(CodeDisplay::Decimal4);
+}
+
+void TPristupKXForm::SortBy(int column) {
+  grid_.Sort(column);
+  Refresh();
+}
+
+void TPristupKXForm::SPodlePristupuClick() {
+  SortBy(kxPristup);
+}
+
+void TPristupKXForm::SPodleTypuClick() {
+  SortBy(kxTyp);
+}
+
+void TPristupKXForm::SPodleKoduClick() {
+  SortBy(kxKod);
+}
+
+void TPristupKXForm::SPodleInfoClick() {
+  SortBy(kxInfo);
+}
+
+void TPristupKXForm::SPodleBranyClick() {
+  SortBy(kxBrana);
+}
+
+void TPristupKXForm::SPodleParametruClick() {
+  SortBy(kxParam);
+}
+
+void TPristupKXForm::BitBtn6Click() {
+  OpenHelpFile(this, "GensaLorvinKX\\Pristup.html");
+}
+
+void TPristupKXForm::PristupGridContextPopup(const QPoint& pos) {
+  const QModelIndex at = PristupGrid->indexAt(pos);
+  if (at.isValid()) PristupGrid->setCurrentIndex(at);
+  const QPoint global = PristupGrid->viewport()->mapToGlobal(pos);
+  const int row = SelectedRow();
+  const int column = SelectedColumn();
+  if (column == kxSkupina) return;
+  if (column != kxParam || row < 0) {
+    PopupMenu1->popup(global);
+    return;
+  }
+  int32_t bits = 0;
+  TryStrToInt("$" + grid_.rows[size_t(row)][kxParam], bits);
+  for (QAction* a : ParamItems) a->setChecked(bits & a->data().toInt());
+  KXPopupMenu->popup(global);
+}
+
+bool TPristupKXForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PristupGrid && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
+      SearchEdit->show();
+      SearchEdit->setFocus();
+      return true;
+    }
+  }
+  if (watched == SearchEdit) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      SearchEdit->hide();
+      PristupGrid->setFocus();
+      return true;
+    }
+    if (event->type() == QEvent::FocusOut) SearchEdit->hide();
+  }
+  return PlacedDialog::eventFilter(watched, event);
+}
+
+void TPristupKXForm::PrintList(QPagedPaintDevice& device) {
+  QPainter p(&device);
+  PaintPages(p, device, device.width(), device.height(), [&device] { device.newPage(); });
+}
+
+void TPristupKXForm::PaintPages(QPainter& p, QPaintDevice& device, int w, int h,
+                                const std::function<void()>& newPage) {
+  auto cells = [](const KXRow& r) {
+    QStringList l = {QText(r[kxPristup] + " " + r[kxTyp])};
+    for (int c = kxKod; c <= kxSkupina; ++c) l << QText(r[size_t(c)]);
+    return l;
+  };
+  std::vector<PrintedLine> lines;
+  lines.reserve(grid_.rows.size());
+  for (const KXRow& r : grid_.rows)
+    lines.push_back({cells(r), r[kxPristup].find("Master") != std::string::npos});
+  PaintAccessPages(p, device, w, h, {cells(kKXTitles)}, lines, newPage);
+}
+
+}  // namespace vemo
