@@ -47,75 +47,20 @@ constexpr std::array<int, 5> kColumnWidths = {140, 190, 80, 80, 80};
 
 // --- form
 
-TPristupRDForm::TPristupRDForm(QWidget* parent) : PlacedDialog(parent) {
-  setObjectName("PristupRDForm");
-  setWindowTitle("Přístupové kódy");
-  resize(760, 520);
-
+TPristupRDForm::TPristupRDForm(QWidget* parent)
+    : AccessListDialogOf(parent, "PristupRDForm", 760, acHwKod) {
   Model = new AccessTableModel(grid_, kAccessTitles, this);
-  PristupGrid = new QTableView(this);
-  PristupGrid->setObjectName("PristupGrid");
-  PristupGrid->setModel(Model);
   QStringList types;
   for (const char* n : kTypeNames) types << n;
-  PristupGrid->setItemDelegate(new AccessCellDelegate(
-      [this](int row, int column) {
-        return column >= acKod && column <= acParam && grid_.CellFaulty(row, column);
-      },
-      acKod, {{acTyp, types}}, PristupGrid));
-  PristupGrid->verticalHeader()->hide();
-  PristupGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  PristupGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  PristupGrid->setEditTriggers(QAbstractItemView::DoubleClicked |
-                               QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
-  for (size_t c = 0; c < kColumnWidths.size(); ++c)
-    PristupGrid->setColumnWidth(int(c), kColumnWidths[c]);
-  PristupGrid->setColumnHidden(acHwKod, true);
-  PristupGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  PristupGrid->installEventFilter(this);
+  BindModel(Model,
+            new AccessCellDelegate(
+                [this](int row, int column) {
+                  return column >= acKod && column <= acParam && grid_.CellFaulty(row, column);
+                },
+                acKod, {{acTyp, types}}, PristupGrid),
+            {kColumnWidths.begin(), kColumnWidths.end()});
   connect(PristupGrid, &QWidget::customContextMenuRequested, this,
           &TPristupRDForm::GridContextMenu);
-
-  SearchEdit = new QLineEdit(this);
-  SearchEdit->setObjectName("SearchEdit");
-  SearchEdit->hide();
-  SearchEdit->installEventFilter(this);
-  connect(SearchEdit, &QLineEdit::textChanged, this, &TPristupRDForm::SearchEditChange);
-
-  auto button = [this](QPushButton*& b, const char* name, const QString& caption,
-                       void (TPristupRDForm::*slot)()) {
-    b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, slot);
-  };
-  button(OKButton, "OKButton", "&OK", &TPristupRDForm::OKButtonClick);
-  button(BitBtn2, "BitBtn2", "Zrušit", &TPristupRDForm::reject);
-  button(AddBtn, "AddBtn", "Přidat", &TPristupRDForm::AddBtnClick);
-  button(RemoveBtn, "RemoveBtn", "Odebrat", &TPristupRDForm::RemoveBtnClick);
-  button(PrilozBtn, "PrilozBtn", "Přiložená", &TPristupRDForm::PrilozBtnClick);
-  button(UpBtn, "UpBtn", QString::fromUtf8("▲"), &TPristupRDForm::UpBtnClick);
-  button(DownBtn, "DownBtn", QString::fromUtf8("▼"), &TPristupRDForm::DownBtnClick);
-  button(HeslaBtn, "HeslaBtn", "Hesla", &TPristupRDForm::HeslaBtnClick);
-  button(NajitBtn, "NajitBtn", "Najít", &TPristupRDForm::NajitBtnClick);
-  button(SaveBtn, "SaveBtn", "Uložit", &TPristupRDForm::SaveBtnClick);
-  button(OpenBtn, "OpenBtn", "Otevřít", &TPristupRDForm::OpenBtnClick);
-  button(BitBtn6, "BitBtn6", "Nápověda", &TPristupRDForm::BitBtn6Click);
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(PristupGrid, 1);
-  left->addWidget(SearchEdit);
-  auto* right = new QVBoxLayout;
-  for (QPushButton* b : {AddBtn, RemoveBtn, PrilozBtn, UpBtn, DownBtn, HeslaBtn, NajitBtn, SaveBtn,
-                         OpenBtn, BitBtn6})
-    right->addWidget(b);
-  right->addStretch(1);
-  right->addWidget(OKButton);
-  right->addWidget(BitBtn2);
-  auto* all = new QHBoxLayout(this);
-  all->addLayout(left, 1);
-  all->addLayout(right);
 
   BuildMenus();
   FormCreate();
@@ -169,30 +114,6 @@ void TPristupRDForm::Refresh() {
   Model->Reset();
 }
 
-int TPristupRDForm::SelectedRow() const {
-  const QModelIndex i = PristupGrid->currentIndex();
-  return i.isValid() && i.row() < grid_.Count() ? i.row() : -1;
-}
-
-int TPristupRDForm::SelectedColumn() const {
-  const QModelIndex i = PristupGrid->currentIndex();
-  return i.isValid() ? i.column() : -1;
-}
-
-void TPristupRDForm::SelectCell(int row, int column) {
-  if (row < 0 || row >= grid_.Count()) return;
-  const QModelIndex i = Model->index(row, column);
-  PristupGrid->setCurrentIndex(i);
-  PristupGrid->scrollTo(i);
-}
-
-void TPristupRDForm::CommitEdit() {
-  // An open cell editor hands its text over when it loses the focus.
-  if (QWidget* w = QApplication::focusWidget();
-      w && w != PristupGrid && PristupGrid->isAncestorOf(w))
-    PristupGrid->setFocus();
-}
-
 void TPristupRDForm::OKButtonClick() {
   CommitEdit();
   if (const auto fault = grid_.Check()) {
@@ -211,36 +132,11 @@ void TPristupRDForm::AddBtnClick() {
   }
 }
 
-void TPristupRDForm::RemoveBtnClick() {
-  const int row = SelectedRow();
-  if (row < 0) return;
-  const int column = SelectedColumn();
-  grid_.Remove(row);
-  Refresh();
-  SelectCell(std::min(row, grid_.Count() - 1), column);
-}
-
 void TPristupRDForm::PrilozBtnClick() {
   const int row = AddPresentedCard(grid_, MaxPocet, IDBrany, IDZarizeni,
                                    [this](int existing) { SelectCell(existing, acKod); });
   Refresh();
   if (row >= 0) SelectCell(row, acKod);
-}
-
-void TPristupRDForm::UpBtnClick() {
-  const int row = SelectedRow();
-  const int column = SelectedColumn();
-  if (!grid_.MoveUp(row)) return;
-  Refresh();
-  SelectCell(row - 1, column);
-}
-
-void TPristupRDForm::DownBtnClick() {
-  const int row = SelectedRow();
-  const int column = SelectedColumn();
-  if (!grid_.MoveDown(row)) return;
-  Refresh();
-  SelectCell(row + 1, column);
 }
 
 void TPristupRDForm::HeslaBtnClick() {
@@ -256,25 +152,6 @@ void TPristupRDForm::HeslaBtnClick() {
     case AccessGrid::Generated::Refused:
       break;
   }
-}
-
-void TPristupRDForm::NajitBtnClick() {
-  if (SearchEdit->isVisible()) {
-    SearchEdit->hide();
-    return;
-  }
-  SearchEdit->show();
-  SearchEdit->setFocus();
-}
-
-void TPristupRDForm::SearchEditChange() {
-  const std::string text = SearchEdit->text().toStdString();
-  // Like the old text search, an empty text is found nowhere.
-  if (text.empty()) return;
-  int row = SelectedRow();
-  if (!PristupGrid->selectionModel()->isSelected(PristupGrid->currentIndex())) row = -1;
-  if (const auto cell = grid_.Find(text, row, SelectedColumn()))
-    SelectCell(cell->first, cell->second);
 }
 
 void TPristupRDForm::SaveBtnClick() {
@@ -365,32 +242,6 @@ void TPristupRDForm::GridContextMenu(const QPoint& pos) {
   const uint32_t bits = ParamFromCell(grid_.rows[size_t(row)][acParam]);
   for (size_t n = 0; n < ParamItems.size(); ++n) ParamItems[n]->setChecked(bits & (1u << n));
   ParamMenu->popup(global);
-}
-
-bool TPristupRDForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == PristupGrid && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
-      SearchEdit->show();
-      SearchEdit->setFocus();
-      return true;
-    }
-  }
-  if (watched == SearchEdit) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      SearchEdit->hide();
-      PristupGrid->setFocus();
-      return true;
-    }
-    if (event->type() == QEvent::FocusOut) SearchEdit->hide();
-  }
-  return PlacedDialog::eventFilter(watched, event);
-}
-
-void TPristupRDForm::PrintList(QPagedPaintDevice& device) {
-  QPainter p(&device);
-  PaintPages(p, device, device.width(), device.height(), [&device] { device.newPage(); });
 }
 
 void TPristupRDForm::PaintPages(QPainter& p, QPaintDevice& device, int w, int h,

@@ -41,73 +41,19 @@ QStringList Names(const std::array<const char*, N>& names) {
 
 }  // namespace
 
-TPristupKXForm::TPristupKXForm(QWidget* parent) : PlacedDialog(parent) {
-  setObjectName("PristupKXForm");
-  setWindowTitle("Přístupové kódy");
-  resize(860, 520);
-
+TPristupKXForm::TPristupKXForm(QWidget* parent)
+    : AccessListDialogOf(parent, "PristupKXForm", 860, kxHwKod) {
   Model = new KXTableModel(grid_, kKXTitles, this);
-  PristupGrid = new QTableView(this);
-  PristupGrid->setObjectName("PristupGrid");
-  PristupGrid->setModel(Model);
-  PristupGrid->setItemDelegate(new AccessCellDelegate(
-      [this](int row, int column) {
-        return column >= kxKod && column <= kxSkupina && grid_.CellFaulty(row, column);
-      },
-      kxKod, {{kxPristup, Names(kKXAccessNames)}, {kxTyp, Names(kKXCodeTypeNames)}}, PristupGrid));
-  PristupGrid->verticalHeader()->hide();
-  PristupGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  PristupGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  PristupGrid->setEditTriggers(QAbstractItemView::DoubleClicked |
-                               QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
-  for (size_t c = 0; c < kColumnWidths.size(); ++c)
-    PristupGrid->setColumnWidth(int(c), kColumnWidths[c]);
-  PristupGrid->setColumnHidden(kxHwKod, true);
-  PristupGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  PristupGrid->installEventFilter(this);
+  BindModel(Model,
+            new AccessCellDelegate(
+                [this](int row, int column) {
+                  return column >= kxKod && column <= kxSkupina && grid_.CellFaulty(row, column);
+                },
+                kxKod, {{kxPristup, Names(kKXAccessNames)}, {kxTyp, Names(kKXCodeTypeNames)}},
+                PristupGrid),
+            {kColumnWidths.begin(), kColumnWidths.end()});
   connect(PristupGrid, &QWidget::customContextMenuRequested, this,
           &TPristupKXForm::PristupGridContextPopup);
-
-  SearchEdit = new QLineEdit(this);
-  SearchEdit->setObjectName("SearchEdit");
-  SearchEdit->hide();
-  SearchEdit->installEventFilter(this);
-  connect(SearchEdit, &QLineEdit::textChanged, this, &TPristupKXForm::SearchEditChange);
-
-  auto button = [this](QPushButton*& b, const char* name, const QString& caption,
-                       void (TPristupKXForm::*slot)()) {
-    b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, slot);
-  };
-  button(OKButton, "OKButton", "&OK", &TPristupKXForm::OKButtonClick);
-  button(BitBtn2, "BitBtn2", "Zrušit", &TPristupKXForm::reject);
-  button(AddBtn, "AddBtn", "Přidat", &TPristupKXForm::AddBtnClick);
-  button(RemoveBtn, "RemoveBtn", "Odebrat", &TPristupKXForm::RemoveBtnClick);
-  button(PrilozBtn, "PrilozBtn", "Přiložená", &TPristupKXForm::PrilozBtnClick);
-  button(UpBtn, "UpBtn", QString::fromUtf8("▲"), &TPristupKXForm::UpBtnClick);
-  button(DownBtn, "DownBtn", QString::fromUtf8("▼"), &TPristupKXForm::DownBtnClick);
-  button(HeslaBtn, "HeslaBtn", "Hesla", &TPristupKXForm::HeslaBtnClick);
-  button(NajitBtn, "NajitBtn", "Najít", &TPristupKXForm::NajitBtnClick);
-  button(SaveBtn, "SaveBtn", "Uložit", &TPristupKXForm::SaveBtnClick);
-  button(OpenBtn, "OpenBtn", "Otevřít", &TPristupKXForm::OpenBtnClick);
-  button(BitBtn6, "BitBtn6", "Nápověda", &TPristupKXForm::BitBtn6Click);
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(PristupGrid, 1);
-  left->addWidget(SearchEdit);
-  auto* right = new QVBoxLayout;
-  for (QPushButton* b : {AddBtn, RemoveBtn, PrilozBtn, UpBtn, DownBtn, HeslaBtn, NajitBtn, SaveBtn,
-                         OpenBtn, BitBtn6})
-    right->addWidget(b);
-  right->addStretch(1);
-  right->addWidget(OKButton);
-  right->addWidget(BitBtn2);
-  auto* all = new QHBoxLayout(this);
-  all->addLayout(left, 1);
-  all->addLayout(right);
 
   BuildMenus();
   FormCreate();
@@ -174,30 +120,6 @@ void TPristupKXForm::Refresh() {
   Model->Reset();
 }
 
-int TPristupKXForm::SelectedRow() const {
-  const QModelIndex i = PristupGrid->currentIndex();
-  return i.isValid() && i.row() < grid_.Count() ? i.row() : -1;
-}
-
-int TPristupKXForm::SelectedColumn() const {
-  const QModelIndex i = PristupGrid->currentIndex();
-  return i.isValid() ? i.column() : -1;
-}
-
-void TPristupKXForm::SelectCell(int row, int column) {
-  if (row < 0 || row >= grid_.Count()) return;
-  const QModelIndex i = Model->index(row, column);
-  PristupGrid->setCurrentIndex(i);
-  PristupGrid->scrollTo(i);
-}
-
-void TPristupKXForm::CommitEdit() {
-  // An open cell editor hands its text over when it loses the focus.
-  if (QWidget* w = QApplication::focusWidget();
-      w && w != PristupGrid && PristupGrid->isAncestorOf(w))
-    PristupGrid->setFocus();
-}
-
 void TPristupKXForm::OKButtonClick() {
   CommitEdit();
   if (const auto fault = grid_.Check(MaxPocet)) {
@@ -213,31 +135,6 @@ void TPristupKXForm::AddBtnClick() {
   if (!grid_.Add(MaxPocet, IDZarizeni, Cipher().DefaultAccessCode)) return;
   Refresh();
   SelectCell(grid_.Count() - 1, kxKod);
-}
-
-void TPristupKXForm::RemoveBtnClick() {
-  const int row = SelectedRow();
-  if (row < 0) return;
-  const int column = SelectedColumn();
-  grid_.Remove(row);
-  Refresh();
-  SelectCell(std::min(row, grid_.Count() - 1), column);
-}
-
-void TPristupKXForm::UpBtnClick() {
-  const int row = SelectedRow();
-  const int column = SelectedColumn();
-  if (!grid_.MoveUp(row)) return;
-  Refresh();
-  SelectCell(row - 1, column);
-}
-
-void TPristupKXForm::DownBtnClick() {
-  const int row = SelectedRow();
-  const int column = SelectedColumn();
-  if (!grid_.MoveDown(row)) return;
-  Refresh();
-  SelectCell(row + 1, column);
 }
 
 void TPristupKXForm::PrilozBtnClick() {
@@ -311,24 +208,6 @@ void TPristupKXForm::PrintMenuItemClick() {
   QPrinter printer;
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() == QDialog::Accepted) PrintList(printer);
-}
-
-void TPristupKXForm::NajitBtnClick() {
-  if (SearchEdit->isVisible()) {
-    SearchEdit->hide();
-    return;
-  }
-  SearchEdit->show();
-  SearchEdit->setFocus();
-}
-
-void TPristupKXForm::SearchEditChange() {
-  const std::string text = SearchEdit->text().toStdString();
-  if (text.empty()) return;
-  int row = SelectedRow();
-  if (!PristupGrid->selectionModel()->isSelected(PristupGrid->currentIndex())) row = -1;
-  if (const auto cell = grid_.Find(text, row, SelectedColumn()))
-    SelectCell(cell->first, cell->second);
 }
 
 void TPristupKXForm::ParamSelectClick() {
@@ -425,32 +304,6 @@ void TPristupKXForm::PristupGridContextPopup(const QPoint& pos) {
   TryStrToInt("$" + grid_.rows[size_t(row)][kxParam], bits);
   for (QAction* a : ParamItems) a->setChecked(bits & a->data().toInt());
   KXPopupMenu->popup(global);
-}
-
-bool TPristupKXForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == PristupGrid && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
-      SearchEdit->show();
-      SearchEdit->setFocus();
-      return true;
-    }
-  }
-  if (watched == SearchEdit) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      SearchEdit->hide();
-      PristupGrid->setFocus();
-      return true;
-    }
-    if (event->type() == QEvent::FocusOut) SearchEdit->hide();
-  }
-  return PlacedDialog::eventFilter(watched, event);
-}
-
-void TPristupKXForm::PrintList(QPagedPaintDevice& device) {
-  QPainter p(&device);
-  PaintPages(p, device, device.width(), device.height(), [&device] { device.newPage(); });
 }
 
 void TPristupKXForm::PaintPages(QPainter& p, QPaintDevice& device, int w, int h,

@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "buslink/QtPlacedDialog.h"
 #include "devices/access/AccessGridUnit.h"
+#include "devices/access/AccessListDialogUnit.h"
 #include "devices/kxpanel/PristupKX.h"
 
 class QAction;
@@ -24,7 +24,7 @@ namespace vemo {
 
 using KXTableModel = RowsTableModel<KXAccessGrid, KXRow>;
 
-class TPristupKXForm : public PlacedDialog {
+class TPristupKXForm : public AccessListDialogOf<KXAccessGrid> {
   Q_OBJECT
 
  public:
@@ -40,31 +40,12 @@ class TPristupKXForm : public PlacedDialog {
   void FillGrid();
   // The code as the grid shows it in the chosen display mode.
   std::string FormatCode(const std::string& typeName, const std::string& hwCode) const;
-  // Paints the list on `device` (a printer), page by page.
-  void PrintList(QPagedPaintDevice& device);
   void PaintPages(QPainter& p, QPaintDevice& device, int w, int h,
-                  const std::function<void()>& newPage);
+                  const std::function<void()>& newPage) override;
 
   KXAccessGrid& Grid() { return grid_; }
-  int SelectedRow() const;
-  int SelectedColumn() const;
-  void SelectCell(int row, int column);
 
-  QTableView* PristupGrid = nullptr;
   KXTableModel* Model = nullptr;
-  QPushButton* OKButton = nullptr;
-  QPushButton* BitBtn2 = nullptr;
-  QPushButton* AddBtn = nullptr;
-  QPushButton* RemoveBtn = nullptr;
-  QPushButton* PrilozBtn = nullptr;
-  QPushButton* UpBtn = nullptr;
-  QPushButton* DownBtn = nullptr;
-  QPushButton* HeslaBtn = nullptr;
-  QPushButton* NajitBtn = nullptr;
-  QPushButton* SaveBtn = nullptr;
-  QPushButton* OpenBtn = nullptr;
-  QPushButton* BitBtn6 = nullptr;
-  QLineEdit* SearchEdit = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QMenu* KXPopupMenu = nullptr;
   // Display modes in menu order: Hardwarové ID, Dvě čísla, Desítkové číslo.
@@ -74,18 +55,13 @@ class TPristupKXForm : public PlacedDialog {
   QAction* NastavitParamItem = nullptr;
 
  public slots:
-  void OKButtonClick();
-  void AddBtnClick();
-  void RemoveBtnClick();
-  void UpBtnClick();
-  void DownBtnClick();
-  void PrilozBtnClick();
-  void HeslaBtnClick();
-  void OpenBtnClick();
-  void SaveBtnClick();
+  void OKButtonClick() override;
+  void AddBtnClick() override;
+  void PrilozBtnClick() override;
+  void HeslaBtnClick() override;
+  void OpenBtnClick() override;
+  void SaveBtnClick() override;
   void PrintMenuItemClick();
-  void NajitBtnClick();
-  void SearchEditChange();
   void ParamSelectClick();
   void NastavitSloupec1Click();
   void ObnovitClick();
@@ -99,21 +75,17 @@ class TPristupKXForm : public PlacedDialog {
   void SPodleInfoClick();
   void SPodleBranyClick();
   void SPodleParametruClick();
-  void BitBtn6Click();
+  void BitBtn6Click() override;
   // Right-click at `pos` of the grid's viewport.
   void PristupGridContextPopup(const QPoint& pos);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void Refresh() override;
 
  private:
   void BuildMenus();
-  void Refresh();
-  void CommitEdit();
   void SetMode(CodeDisplay mode);
   void SortBy(int column);
-
-  KXAccessGrid grid_;
 };
 
 // The program-wide instance, created at start-up.
