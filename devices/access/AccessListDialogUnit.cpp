@@ -1,11 +1,14 @@
 #include "devices/access/AccessListDialogUnit.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPushButton>
@@ -173,6 +176,35 @@ bool AccessListDialog::eventFilter(QObject* watched, QEvent* event) {
 void AccessListDialog::PrintList(QPagedPaintDevice& device) {
   QPainter p(&device);
   PaintPages(p, device, device.width(), device.height(), [&device] { device.newPage(); });
+}
+
+QMenu* BuildAccessGridMenu(QWidget* owner, const AccessGridMenu& actions,
+                           std::array<QAction*, 3>& modeItems) {
+  auto* menu = new QMenu(owner);
+  menu->setObjectName("PopupMenu1");
+  menu->addAction("Přidat", owner, actions.add);
+  menu->addAction("Odstranit", owner, actions.remove);
+  menu->addAction("Přidat poslední");  // no action
+  menu->addAction("Obnovit", owner, actions.refresh);
+  menu->addAction("Vymazat seznam", owner, actions.clear);
+  menu->addAction("Vytisknout", owner, actions.print);
+  menu->addAction("Nastavit sloupec", owner, actions.setColumn);
+  QMenu* zobrazit = menu->addMenu("Zobrazit jako");
+  auto* group = new QActionGroup(owner);
+  const char* modes[] = {"Hardwarové ID", "Dvě čísla (3 byty)", "Desítkové číslo (4 byty)"};
+  for (int m = 0; m < 3; ++m) {
+    QAction* a = zobrazit->addAction(modes[m]);
+    a->setCheckable(true);
+    a->setChecked(m == 0);
+    group->addAction(a);
+    QObject::connect(a, &QAction::triggered, owner, [mode = actions.mode, m] { mode(m); });
+    modeItems[size_t(m)] = a;
+  }
+  QMenu* sort = menu->addMenu("Setřítit podle");
+  for (const auto& [title, run] : actions.sorts) sort->addAction(title, owner, run);
+  // The grid shows the converted codes again once the menu is gone.
+  QObject::connect(menu, &QMenu::aboutToHide, owner, actions.refresh);
+  return menu;
 }
 
 }  // namespace vemo

@@ -4,7 +4,9 @@
 // and delegate to PristupGrid and fills in the slots and hooks below.
 #pragma once
 
+#include <QString>
 #include <QTableView>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,13 +15,28 @@
 
 #include "buslink/QtPlacedDialog.h"
 
+class QAction;
 class QLineEdit;
+class QMenu;
 class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
 class QPushButton;
 
 namespace vemo {
+
+// What the grid menu of an editor does: its items in order, the display
+// modes (0 Hardwarové ID, 1 Dvě čísla, 2 Desítkové číslo) and the sort items.
+struct AccessGridMenu {
+  std::function<void()> add, remove, refresh, clear, print, setColumn;
+  std::function<void(int mode)> mode;
+  std::vector<std::pair<QString, std::function<void()>>> sorts;
+};
+// "Přidat", "Odstranit", "Přidat poslední" (no action), "Obnovit", "Vymazat
+// seznam", "Vytisknout", "Nastavit sloupec", "Zobrazit jako" (radio items,
+// into `modeItems`) and "Setřítit podle"; `refresh` runs again when it closes.
+QMenu* BuildAccessGridMenu(QWidget* owner, const AccessGridMenu& actions,
+                           std::array<QAction*, 3>& modeItems);
 
 class AccessListDialog : public PlacedDialog {
   Q_OBJECT

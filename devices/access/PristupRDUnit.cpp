@@ -67,31 +67,13 @@ TPristupRDForm::TPristupRDForm(QWidget* parent)
 }
 
 void TPristupRDForm::BuildMenus() {
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName("PopupMenu1");
-  PopupMenu1->addAction("Přidat", this, &TPristupRDForm::AddBtnClick);
-  PopupMenu1->addAction("Odstranit", this, &TPristupRDForm::RemoveBtnClick);
-  PopupMenu1->addAction("Přidat poslední");  // no action
-  PopupMenu1->addAction("Obnovit", this, &TPristupRDForm::ObnovitClick);
-  PopupMenu1->addAction("Vymazat seznam", this, &TPristupRDForm::VymazatClick);
-  PopupMenu1->addAction("Vytisknout", this, &TPristupRDForm::VytisknoutClick);
-  PopupMenu1->addAction("Nastavit sloupec", this, &TPristupRDForm::NastavitSloupecClick);
-  QMenu* zobrazit = PopupMenu1->addMenu("Zobrazit jako");
-  auto* group = new QActionGroup(this);
-  const char* modes[] = {"Hardwarové ID", "Dvě čísla (3 byty)", "Desítkové číslo (4 byty)"};
-  for (int m = 0; m < 3; ++m) {
-    QAction* a = zobrazit->addAction(modes[m]);
-    a->setCheckable(true);
-    a->setChecked(m == 0);
-    group->addAction(a);
-    connect(a, &QAction::triggered, this, [this, m] { ZobrazitClick(m); });
-    ZobrazitItems[size_t(m)] = a;
-  }
-  QMenu* sort = PopupMenu1->addMenu("Setřítit podle");
+  AccessGridMenu actions{[this] { AddBtnClick(); },           [this] { RemoveBtnClick(); },
+                         [this] { ObnovitClick(); },          [this] { VymazatClick(); },
+                         [this] { VytisknoutClick(); },       [this] { NastavitSloupecClick(); },
+                         [this](int m) { ZobrazitClick(m); }, {}};
   for (int c = acTyp; c <= acParam; ++c)
-    sort->addAction(Q(kAccessTitles[size_t(c)]), this, [this, c] { SortClick(c); });
-  // The grid shows the converted codes again once the menu is gone.
-  connect(PopupMenu1, &QMenu::aboutToHide, this, &TPristupRDForm::ObnovitClick);
+    actions.sorts.push_back({Q(kAccessTitles[size_t(c)]), [this, c] { SortClick(c); }});
+  PopupMenu1 = BuildAccessGridMenu(this, actions, ZobrazitItems);
 
   ParamMenu = new QMenu(this);
   ParamMenu->setObjectName("ParamMenu");

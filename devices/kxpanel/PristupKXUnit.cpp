@@ -60,38 +60,24 @@ TPristupKXForm::TPristupKXForm(QWidget* parent)
 }
 
 void TPristupKXForm::BuildMenus() {
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName("PopupMenu1");
-  PopupMenu1->addAction("Přidat", this, &TPristupKXForm::AddBtnClick);
-  PopupMenu1->addAction("Odstranit", this, &TPristupKXForm::RemoveBtnClick);
-  PopupMenu1->addAction("Přidat poslední");  // no action
-  PopupMenu1->addAction("Obnovit", this, &TPristupKXForm::ObnovitClick);
-  PopupMenu1->addAction("Vymazat seznam", this, &TPristupKXForm::VymazatClick);
-  PopupMenu1->addAction("Vytisknout", this, &TPristupKXForm::PrintMenuItemClick);
-  PopupMenu1->addAction("Nastavit sloupec", this, &TPristupKXForm::NastavitSloupec1Click);
-  QMenu* zobrazit = PopupMenu1->addMenu("Zobrazit jako");
-  auto* group = new QActionGroup(this);
-  const std::array<std::pair<const char*, void (TPristupKXForm::*)()>, 3> modes = {{
-      {"Hardwarové ID", &TPristupKXForm::ZHardwaroveIDClick},
-      {"Dvě čísla (3 byty)", &TPristupKXForm::ZDveCislaClick},
-      {"Desítkové číslo (4 byty)", &TPristupKXForm::ZDesitkoveCisloClick},
-  }};
-  for (size_t m = 0; m < modes.size(); ++m) {
-    QAction* a = zobrazit->addAction(modes[m].first, this, modes[m].second);
-    a->setCheckable(true);
-    a->setChecked(m == 0);
-    group->addAction(a);
-    ZobrazitItems[m] = a;
-  }
-  QMenu* sort = PopupMenu1->addMenu("Setřítit podle");
-  sort->addAction("Přístup", this, &TPristupKXForm::SPodlePristupuClick);
-  sort->addAction("Typ", this, &TPristupKXForm::SPodleTypuClick);
-  sort->addAction("Kód", this, &TPristupKXForm::SPodleKoduClick);
-  sort->addAction("Info", this, &TPristupKXForm::SPodleInfoClick);
-  sort->addAction("ID brány", this, &TPristupKXForm::SPodleBranyClick);
-  sort->addAction("Parametr", this, &TPristupKXForm::SPodleParametruClick);
-  // The grid shows the converted codes again once the menu is gone.
-  connect(PopupMenu1, &QMenu::aboutToHide, this, &TPristupKXForm::ObnovitClick);
+  const std::array<void (TPristupKXForm::*)(), 3> modes = {&TPristupKXForm::ZHardwaroveIDClick,
+                                                           &TPristupKXForm::ZDveCislaClick,
+                                                           &TPristupKXForm::ZDesitkoveCisloClick};
+  PopupMenu1 = BuildAccessGridMenu(this,
+                                   {[this] { AddBtnClick(); },
+                                    [this] { RemoveBtnClick(); },
+                                    [this] { ObnovitClick(); },
+                                    [this] { VymazatClick(); },
+                                    [this] { PrintMenuItemClick(); },
+                                    [this] { NastavitSloupec1Click(); },
+                                    [this, modes](int m) { (this->*modes[size_t(m)])(); },
+                                    {{"Přístup", [this] { SPodlePristupuClick(); }},
+                                     {"Typ", [this] { SPodleTypuClick(); }},
+                                     {"Kód", [this] { SPodleKoduClick(); }},
+                                     {"Info", [this] { SPodleInfoClick(); }},
+                                     {"ID brány", [this] { SPodleBranyClick(); }},
+                                     {"Parametr", [this] { SPodleParametruClick(); }}}},
+                                   ZobrazitItems);
 
   KXPopupMenu = new QMenu(this);
   KXPopupMenu->setObjectName("KXPopupMenu");
