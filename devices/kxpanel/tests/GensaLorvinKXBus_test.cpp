@@ -82,14 +82,22 @@ TEST_F(GensaLorvinKXBusTest, ReadTakesTheImageInBlocksOf64) {
   EXPECT_EQ(FlashReads(60), expected);
 }
 
-TEST_F(GensaLorvinKXBusTest, SilentPanelLeavesTheEntry) {
-  auto& panel = static_cast<sim::GensaLorvinKX&>(bus.Add(std::make_unique<sim::GensaLorvinKX>(60)));
-  const int32_t index = AddDevice(60, kGensaLorvinKXType);
-  Devices()[size_t(index)].Popis = "staré";
-  // A block that stays unanswered, however often it is asked again.
-  for (int n = 3; n < 40; ++n) panel.FailRequest(n, sim::MemoryDevice::Fault::Silent);
-  EXPECT_FALSE(Read(index));
-  EXPECT_EQ(Devices()[size_t(index)].Popis, "staré");
+TEST_F(GensaLorvinKXBusTest, AFailedReadLeavesTheEntry) {
+  using Fault = sim::MemoryDevice::Fault;
+  int id = 60;
+  for (Fault fault :
+       {Fault::Silent, Fault::WrongCode, Fault::Short, Fault::ZeroCount, Fault::WrongAddress}) {
+    auto& panel =
+        static_cast<sim::GensaLorvinKX&>(bus.Add(std::make_unique<sim::GensaLorvinKX>(id)));
+    const int32_t index = AddDevice(id++, kGensaLorvinKXType);
+    Devices()[size_t(index)].Popis = "staré";
+    Devices()[size_t(index)].Record<TGensaLorvinKX>()->Jazyk = 1;
+    // A block that keeps failing, however often it is asked again.
+    for (int n = 3; n < 40; ++n) panel.FailRequest(n, fault);
+    EXPECT_FALSE(Read(index)) << int(fault);
+    EXPECT_EQ(Devices()[size_t(index)].Popis, "staré") << int(fault);
+    EXPECT_EQ(Devices()[size_t(index)].Record<TGensaLorvinKX>()->Jazyk, 1) << int(fault);
+  }
 }
 
 TEST_F(GensaLorvinKXBusTest, DemoBusPanelIsVchodKX) {
