@@ -32,6 +32,8 @@ void RegisterGensaLorvinKXFamily() {
     std::copy_n(data.Buffer.begin(), image.size(), image.begin());
     DecodeMemory(*r, image, popis);
   };
+  // The in-chip list editor's page; the configuration form adds its own.
+  f.helpPages = {"GensaLorvinKX\\Pristup.html"};
   RegisterDeviceFamily(std::move(f));
 }
 
