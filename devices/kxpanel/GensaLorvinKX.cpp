@@ -178,6 +178,13 @@ void EncodeMemory(const TGensaLorvinKX& r, KXImage& image) {
   }
 }
 
+KXImage WriteImage(const TGensaLorvinKX& r, int32_t id) {
+  KXImage image{};
+  EncodeMemory(r, image);
+  image[0] = uint8_t(id);
+  return image;
+}
+
 std::string KXCodeToText(int32_t typKodu, int32_t typPristupu, const uint8_t* bytes) {
   std::string s;
   if (typKodu == kKXPasswordType) {

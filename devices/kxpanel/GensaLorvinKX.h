@@ -142,6 +142,10 @@ void DecodeMemory(TGensaLorvinKX& r, const KXImage& image, std::string& popis);
 // reserved bytes 59-88 and 765-767 are left as they are.
 void EncodeMemory(const TGensaLorvinKX& r, KXImage& image);
 
+// The image a write sends: byte 0 the panel's `id`, the reserved bytes 0,
+// the rest EncodeMemory's.
+KXImage WriteImage(const TGensaLorvinKX& r, int32_t id);
+
 // Stored code bytes -> the entry's code text.
 std::string KXCodeToText(int32_t typKodu, int32_t typPristupu, const uint8_t* bytes);
 // Code text -> the 8 stored bytes (unused ones zero).

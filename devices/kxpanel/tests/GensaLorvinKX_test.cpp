@@ -75,9 +75,13 @@ TEST(GensaLorvinKXTest, DefaultImageBytes) {
   EXPECT_EQ(image[169 + 5 * 2 + 3], 2);
   EXPECT_EQ(image[253 + 200], 200);
   for (int i = 509; i < 765; ++i) EXPECT_EQ(image[size_t(i)], 0) << i;
-  // And back.
-  KXImage zeroed = image;
-  EXPECT_EQ(Decode(zeroed), Defaults());
+  EXPECT_EQ(Decode(image), Defaults());
+
+  // What a write sends: the ID first, the reserved bytes zero.
+  const KXImage sent = WriteImage(Defaults(), 60);
+  EXPECT_EQ(sent[0], 60);
+  for (int i : {59, 88, 765, 767}) EXPECT_EQ(sent[size_t(i)], 0) << i;
+  EXPECT_TRUE(std::equal(sent.begin() + 1, sent.begin() + 59, image.begin() + 1));
 }
 
 TEST(GensaLorvinKXTest, NumbersKeepTheirLowBits) {
