@@ -35,6 +35,9 @@ struct FileDialogRequest {
   std::string defaultExt;   // without the dot
   std::string initialDir;
   std::string fileName;     // proposed name
+  // When set, gets the 1-based index of the filter the user chose (";;"
+  // separates the filters).
+  int* filterIndex = nullptr;
 };
 
 class UiPort {

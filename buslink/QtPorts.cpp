@@ -28,6 +28,11 @@ constexpr ButtonMap kButtons[] = {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+void ChosenFilter(const QFileDialog& dlg, const FileDialogRequest& req) {
+  if (req.filterIndex)
+    *req.filterIndex = int(dlg.nameFilters().indexOf(dlg.selectedNameFilter())) + 1;
+}
+
 }  // namespace
 
 MsgButton QtUi::MessageBox(MsgKind kind, const std::string& text, unsigned buttons) {
@@ -92,6 +97,7 @@ bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
       QFileInfo::exists(f + "." + ext))
     f += "." + ext;
   path = f.toStdString();
+  ChosenFilter(dlg, req);
   return true;
 }
 
@@ -103,6 +109,7 @@ bool QtUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
   if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Q(req.defaultExt));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
   path = dlg.selectedFiles().first().toStdString();
+  ChosenFilter(dlg, req);
   return true;
 }
 

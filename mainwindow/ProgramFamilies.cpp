@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramFamilies.h"
 
+#include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -16,6 +17,7 @@ void RegisterProgramFamilies() {
   RegisterTelefonFamily();
   RegisterGSM2Family();
   RegisterLorvinFarelFamily();
+  RegisterGensaLorvinKXFamily();
 }
 
 }  // namespace vemo

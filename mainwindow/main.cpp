@@ -30,6 +30,7 @@
 #include "buslink/WaitUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/kxpanel/PristupKXUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
@@ -57,6 +58,7 @@
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
+#include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
 
@@ -90,6 +92,7 @@ const vemo::FormFactory kForms[] = {
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
     {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
     {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
+    {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
     {"THesloForm",
      [] {
        // Offers the default device password, read from the settings at start-up.
@@ -140,6 +143,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddModuleFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);
     vemo::sim::AddLorvinFarelFactory(*simBus);
+    vemo::sim::AddGensaLorvinKXFactory(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/Random.h"
+
 namespace vemo {
 namespace {
 
@@ -90,6 +92,84 @@ int32_t NameToAccessRole(const std::string& name) {
 
 std::string AccessRoleToName(int32_t code) {
   return NameOf(kRoles, code);
+}
+
+uint32_t HexDigitsValue(const std::string& code, size_t first, size_t count) {
+  if (code.size() < first - 1 + count) return 0;
+  uint32_t v = 0;
+  for (size_t i = first - 1; i < first - 1 + count; ++i) {
+    char c = code[i];
+    if (c >= 'a' && c <= 'f') c = char(c - 'a' + 'A');
+    int d;
+    if (c >= '0' && c <= '9') {
+      d = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      d = c - 'A' + 10;
+    } else {
+      return 0;
+    }
+    v = v * 16 + uint32_t(d);
+  }
+  return v;
+}
+
+std::string ConvertCardCode(const std::string& code, CodeDisplay mode) {
+  switch (mode) {
+    case CodeDisplay::TwoNumbers:
+      return std::to_string(HexDigitsValue(code, 5, 2)) + "," +
+             std::to_string(HexDigitsValue(code, 7, 4));
+    case CodeDisplay::Decimal4: {
+      std::string s = std::to_string(HexDigitsValue(code, 3, 8));
+      return std::string(s.size() < 10 ? 10 - s.size() : 0, '0') + s;
+    }
+    case CodeDisplay::HardwareId:
+      break;
+  }
+  return code;
+}
+
+bool SameTextAscii(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+bool RandomDecimalDigits(size_t count, std::string& out) {
+  out.clear();
+  std::array<uint8_t, 64> bytes{};
+  while (out.size() < count) {
+    if (!SystemRandomBytes(bytes.data(), bytes.size())) return false;
+    for (uint8_t b : bytes) {
+      // 250 is the largest multiple of 10 a byte holds: no digit is favoured.
+      if (b < 250 && out.size() < count) out += char('0' + b % 10);
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> SplitListFields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t pos = 0;
+  while (pos <= line.size()) {
+    size_t end = line.find(';', pos);
+    if (end == std::string::npos) end = line.size();
+    if (end > pos) fields.push_back(line.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return fields;
+}
+
+std::string ListField(const std::vector<std::string>& fields, size_t index) {
+  return index < fields.size() ? fields[index] : std::string();
+}
+
+std::string ImportedCode(const std::string& field) {
+  if (field.size() != 20) return field;
+  std::string even;
+  for (size_t k = 1; k < field.size(); k += 2) even += field[k];
+  return even;
 }
 
 }  // namespace vemo

@@ -4,8 +4,10 @@
 // entries. Names are compared byte for byte, exactly as the grids offer them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vemo {
 
@@ -25,5 +27,27 @@ bool IsCardTypeName(const std::string& name);
 // Roles of the newer panel's entries: 1, 3, 4, 6; -1 for another text.
 int32_t NameToAccessRole(const std::string& name);
 std::string AccessRoleToName(int32_t code);
+
+// How the editors show a card's hex code.
+enum class CodeDisplay { HardwareId, TwoNumbers, Decimal4 };
+// The card code in `mode`: two numbers from hex digits 5-6 and 7-10, or hex
+// digits 3-10 as a 10-digit decimal; unchanged for HardwareId.
+std::string ConvertCardCode(const std::string& code, CodeDisplay mode);
+// Value of the hex digits `count` from the 1-based `first`; 0 when any is
+// missing or no hex digit.
+uint32_t HexDigitsValue(const std::string& code, size_t first, size_t count);
+
+bool SameTextAscii(const std::string& a, const std::string& b);
+// `count` decimal digits, each uniform over 0-9, from the system's random
+// source; false when it fails.
+bool RandomDecimalDigits(size_t count, std::string& out);
+// The ";"-separated fields of a list file's line; a run of separators
+// counts as one, so no field is empty.
+std::vector<std::string> SplitListFields(const std::string& line);
+// Field `index` (0-based), empty when the line has fewer.
+std::string ListField(const std::vector<std::string>& fields, size_t index);
+// A code field of a list file: one of exactly 20 characters holds the code
+// in its characters 2, 4, ..., 20.
+std::string ImportedCode(const std::string& field);
 
 }  // namespace vemo

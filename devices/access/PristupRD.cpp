@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "devices/access/AccessCodes.h"
+#include "devices/access/AccessRows.h"
 #include "devices/access/ImportReport.h"
 #include "platform/Random.h"
 #include "platform/Rtl.h"
@@ -16,33 +18,6 @@ constexpr std::array<const char*, 6> kEntryTypes = {"Karta",        "Heslo",    
 
 char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-bool SameTextAscii(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
-
-// Value of the hex digits `count` from the 1-based `first`; 0 when any is
-// missing or no hex digit.
-uint32_t HexDigitsValue(const std::string& code, size_t first, size_t count) {
-  if (code.size() < first - 1 + count) return 0;
-  uint32_t v = 0;
-  for (size_t i = first - 1; i < first - 1 + count; ++i) {
-    const char c = AsciiUpper(code[i]);
-    int d;
-    if (c >= '0' && c <= '9') {
-      d = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      d = c - 'A' + 10;
-    } else {
-      return 0;
-    }
-    v = v * 16 + uint32_t(d);
-  }
-  return v;
 }
 
 bool ByteText(const std::string& text, int32_t& value) {
@@ -58,38 +33,6 @@ bool CodeFits(const std::string& type, const std::string& code) {
   if (IsCardEntryName(type)) return IsHexCode(code, 5);
   if (type == "Jmenovka") return IsDecimalCode(code, 5);
   return false;
-}
-
-// `count` decimal digits, each uniform over 0-9; false when the system's
-// random source fails.
-bool RandomDigits(size_t count, std::string& out) {
-  out.clear();
-  std::array<uint8_t, 64> bytes{};
-  while (out.size() < count) {
-    if (!SystemRandomBytes(bytes.data(), bytes.size())) return false;
-    for (uint8_t b : bytes) {
-      // 250 is the largest multiple of 10 a byte holds: no digit is favoured.
-      if (b < 250 && out.size() < count) out += char('0' + b % 10);
-    }
-  }
-  return true;
-}
-
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t pos = 0;
-  while (pos <= line.size()) {
-    size_t end = line.find(';', pos);
-    if (end == std::string::npos) end = line.size();
-    // A run of separators counts as one.
-    if (end > pos) fields.push_back(line.substr(pos, end - pos));
-    pos = end + 1;
-  }
-  return fields;
-}
-
-std::string Field(const std::vector<std::string>& fields, size_t index) {
-  return index < fields.size() ? fields[index] : std::string();
 }
 
 }  // namespace
@@ -117,19 +60,7 @@ bool IsCardEntryName(const std::string& name) {
 }
 
 std::string FormatCode(const std::string& typeName, const std::string& code, CodeDisplay mode) {
-  if (!IsCardEntryName(typeName)) return code;
-  switch (mode) {
-    case CodeDisplay::TwoNumbers:
-      return std::to_string(HexDigitsValue(code, 5, 2)) + "," +
-             std::to_string(HexDigitsValue(code, 7, 4));
-    case CodeDisplay::Decimal4: {
-      std::string s = std::to_string(HexDigitsValue(code, 3, 8));
-      return std::string(s.size() < 10 ? 10 - s.size() : 0, '0') + s;
-    }
-    case CodeDisplay::HardwareId:
-      break;
-  }
-  return code;
+  return IsCardEntryName(typeName) ? ConvertCardCode(code, mode) : code;
 }
 
 uint32_t ParamFromCell(const std::string& text) {
@@ -212,7 +143,7 @@ AccessGrid::Generated AccessGrid::GeneratePasswords(const std::string& countText
   made.reserve(size_t(n));
   for (int32_t r = 1; r <= n; ++r) {
     std::string digits;
-    if (!RandomDigits(r <= 2 ? 6 : 4, digits)) return Generated::NoRandom;
+    if (!RandomDecimalDigits(r <= 2 ? 6 : 4, digits)) return Generated::NoRandom;
     if (r <= 2) {
       made.push_back(MakeRow(r == 1 ? "Master heslo" : "Heslo", digits, "0", idBrany));
     } else {
@@ -226,51 +157,29 @@ AccessGrid::Generated AccessGrid::GeneratePasswords(const std::string& countText
 }
 
 bool AccessGrid::MoveUp(int row) {
-  if (row < 1 || row >= Count()) return false;
-  std::swap(rows[size_t(row)], rows[size_t(row - 1)]);
-  return true;
+  return MoveRowUp(rows, row);
 }
 
 bool AccessGrid::MoveDown(int row) {
-  if (row < 0 || row + 1 >= Count()) return false;
-  std::swap(rows[size_t(row)], rows[size_t(row + 1)]);
-  return true;
+  return MoveRowDown(rows, row);
 }
 
 void AccessGrid::Remove(int row) {
-  if (row >= 0 && row < Count()) rows.erase(rows.begin() + row);
+  RemoveRow(rows, row);
 }
 
 void AccessGrid::SetColumn(int row, int column) {
-  if (row < 0 || row >= Count() || column < 0 || column >= acColumnCount) return;
-  const std::string value = rows[size_t(row)][size_t(column)];
-  for (AccessRow& r : rows) r[size_t(column)] = value;
+  SetColumnFrom(rows, row, column);
 }
 
 void AccessGrid::Sort(int column) {
   if (column < 0 || column >= acHwKod) return;
-  std::stable_sort(rows.begin(), rows.end(), [column](const AccessRow& a, const AccessRow& b) {
-    return a[size_t(column)] < b[size_t(column)];
-  });
+  SortRowsBy(rows, column, std::less<std::string>());
 }
 
 std::optional<std::pair<int, int>> AccessGrid::Find(const std::string& text, int row,
                                                     int column) const {
-  if (rows.empty()) return std::nullopt;
-  if (row < 0 || row >= Count() || column <= acTyp || column > acParam) {
-    row = 0;
-    column = acKod;
-  }
-  auto holds = [&](int r, int c) {
-    return rows[size_t(r)][size_t(c)].find(text) != std::string::npos;
-  };
-  for (int r = row; r < Count(); ++r)
-    for (int c = r == row ? column : acTyp; c <= acParam; ++c)
-      if (holds(r, c)) return std::make_pair(r, c);
-  for (int r = 0; r < row; ++r)
-    for (int c = acTyp; c <= acParam; ++c)
-      if (holds(r, c)) return std::make_pair(r, c);
-  return std::nullopt;
+  return FindInRows(rows, text, row, column, acParam);
 }
 
 bool AccessGrid::CellFaulty(int row, int column) const {
@@ -340,23 +249,18 @@ void AccessGrid::LoadCsv(std::string_view data, ImportReport& report) {
       continue;
     }
     if (!inList) continue;
-    const std::vector<std::string> fields = SplitFields(line);
+    const std::vector<std::string> fields = SplitListFields(line);
     if (fields.empty()) continue;
     const std::string type = CanonicalEntryTypeName(fields[0]);
     if (type.empty()) {
       if (!SameTextAscii(fields[0], kAccessTitles[acTyp])) report.Skipped(int(i) + 1);
       continue;
     }
-    std::string code = Field(fields, 1);
-    if (code.size() == 20) {
-      std::string even;
-      for (size_t k = 1; k < code.size(); k += 2) even += code[k];
-      code = even;
-    }
+    const std::string code = ImportedCode(ListField(fields, 1));
     int32_t v = 0;
-    const std::string info = Field(fields, 2);
-    const std::string gate = Field(fields, 3);
-    const std::string param = Field(fields, 4);
+    const std::string info = ListField(fields, 2);
+    const std::string gate = ListField(fields, 3);
+    const std::string param = ListField(fields, 4);
     rows.push_back({type, FormatCode(type, code, mode), TryStrToInt(info, v) ? info : "0",
                     TryStrToInt(gate, v) ? gate : "0", TryStrToInt("$" + param, v) ? param : "0",
                     code});

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/access/AccessCodes.h"
+
 namespace vemo {
 
 class ImportReport;
@@ -33,8 +35,6 @@ int32_t AccessEntryType(const std::string& name);
 std::string CanonicalEntryTypeName(const std::string& name);
 // "Karta", "Master karta" or "Delete karta".
 bool IsCardEntryName(const std::string& name);
-
-enum class CodeDisplay { HardwareId, TwoNumbers, Decimal4 };
 
 // A card code shown in `mode`; other types and Hardware ID unchanged.
 std::string FormatCode(const std::string& typeName, const std::string& code, CodeDisplay mode);

@@ -42,216 +42,38 @@ constexpr std::array<const char*, kParamBitCount> kParamBits = {
     "Brána 2",          "Zvýšit číslo vnějších bran o 3",
     "Otevřít současně", "Vnější otevírá vnitřní"};
 constexpr std::array<int, 5> kColumnWidths = {140, 190, 80, 80, 80};
-const QColor kFaultyColour(0xFF, 0x88, 0x88);
-
-QColor Darker10(const QColor& c) {
-  return QColor(std::max(c.red() - 10, 0), std::max(c.green() - 10, 0), std::max(c.blue() - 10, 0));
-}
 
 }  // namespace
 
-// --- model
-
-AccessTableModel::AccessTableModel(AccessGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid) {}
-
-int AccessTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : grid_.Count();
-}
-
-int AccessTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : acColumnCount;
-}
-
-QVariant AccessTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= grid_.Count()) return {};
-  if (role == Qt::DisplayRole || role == Qt::EditRole)
-    return Q(grid_.rows[size_t(index.row())][size_t(index.column())]);
-  return {};
-}
-
-QVariant AccessTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-      section >= acColumnCount)
-    return {};
-  return Q(kAccessTitles[size_t(section)]);
-}
-
-Qt::ItemFlags AccessTableModel::flags(const QModelIndex& index) const {
-  return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
-}
-
-bool AccessTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !index.isValid() || index.row() >= grid_.Count()) return false;
-  grid_.rows[size_t(index.row())][size_t(index.column())] = value.toString().toStdString();
-  grid_.EditDone(index.row());
-  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), acColumnCount - 1));
-  return true;
-}
-
-void AccessTableModel::Reset() {
-  beginResetModel();
-  endResetModel();
-}
-
-// --- delegate
-
-AccessCellDelegate::AccessCellDelegate(const AccessGrid& grid, QObject* parent)
-    : QStyledItemDelegate(parent), grid_(grid) {}
-
-void AccessCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
-  const int column = index.column();
-  const bool faulty = column >= acKod && column <= acParam && grid_.CellFaulty(index.row(), column);
-  const bool focused = option.state & QStyle::State_HasFocus;
-  const bool selected = option.state & QStyle::State_Selected;
-  QColor back = faulty ? kFaultyColour : option.palette.color(QPalette::Base);
-  QColor text = option.palette.color(QPalette::Text);
-  if (selected || focused) {
-    if (!faulty) {
-      back = option.palette.color(QPalette::Highlight);
-      text = option.palette.color(QPalette::HighlightedText);
-    }
-    if (focused) back = Darker10(back);
-  }
-  painter->save();
-  painter->fillRect(option.rect, back);
-  painter->setPen(text);
-  painter->setFont(option.font);
-  QRect r = option.rect;
-  Qt::Alignment align = Qt::AlignVCenter;
-  if (column <= acKod) {
-    r.adjust(5, 0, 0, 0);
-    align |= Qt::AlignLeft;
-  } else {
-    align |= Qt::AlignHCenter;
-  }
-  const QString s = index.data(Qt::DisplayRole).toString();
-  painter->drawText(r, int(align), option.fontMetrics.elidedText(s, Qt::ElideRight, r.width()));
-  painter->restore();
-}
-
-QWidget* AccessCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                          const QModelIndex& index) const {
-  if (index.column() != acTyp) return QStyledItemDelegate::createEditor(parent, option, index);
-  auto* combo = new QComboBox(parent);
-  for (const char* n : kTypeNames) combo->addItem(n);
-  return combo;
-}
-
-void AccessCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
-    return;
-  }
-  QStyledItemDelegate::setEditorData(editor, index);
-}
-
-void AccessCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                      const QModelIndex& index) const {
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    model->setData(index, combo->currentText(), Qt::EditRole);
-    return;
-  }
-  QStyledItemDelegate::setModelData(editor, model, index);
-}
-
 // --- form
 
-TPristupRDForm::TPristupRDForm(QWidget* parent) : PlacedDialog(parent) {
-  setObjectName("PristupRDForm");
-  setWindowTitle("Přístupové kódy");
-  resize(760, 520);
-
-  Model = new AccessTableModel(grid_, this);
-  PristupGrid = new QTableView(this);
-  PristupGrid->setObjectName("PristupGrid");
-  PristupGrid->setModel(Model);
-  PristupGrid->setItemDelegate(new AccessCellDelegate(grid_, PristupGrid));
-  PristupGrid->verticalHeader()->hide();
-  PristupGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  PristupGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  PristupGrid->setEditTriggers(QAbstractItemView::DoubleClicked |
-                               QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
-  for (size_t c = 0; c < kColumnWidths.size(); ++c)
-    PristupGrid->setColumnWidth(int(c), kColumnWidths[c]);
-  PristupGrid->setColumnHidden(acHwKod, true);
-  PristupGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  PristupGrid->installEventFilter(this);
+TPristupRDForm::TPristupRDForm(QWidget* parent)
+    : AccessListDialogOf(parent, "PristupRDForm", 760, acHwKod) {
+  Model = new AccessTableModel(grid_, kAccessTitles, this);
+  QStringList types;
+  for (const char* n : kTypeNames) types << n;
+  BindModel(Model,
+            new AccessCellDelegate(
+                [this](int row, int column) {
+                  return column >= acKod && column <= acParam && grid_.CellFaulty(row, column);
+                },
+                acKod, {{acTyp, types}}, PristupGrid),
+            {kColumnWidths.begin(), kColumnWidths.end()});
   connect(PristupGrid, &QWidget::customContextMenuRequested, this,
           &TPristupRDForm::GridContextMenu);
-
-  SearchEdit = new QLineEdit(this);
-  SearchEdit->setObjectName("SearchEdit");
-  SearchEdit->hide();
-  SearchEdit->installEventFilter(this);
-  connect(SearchEdit, &QLineEdit::textChanged, this, &TPristupRDForm::SearchEditChange);
-
-  auto button = [this](QPushButton*& b, const char* name, const QString& caption,
-                       void (TPristupRDForm::*slot)()) {
-    b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, slot);
-  };
-  button(OKButton, "OKButton", "&OK", &TPristupRDForm::OKButtonClick);
-  button(BitBtn2, "BitBtn2", "Zrušit", &TPristupRDForm::reject);
-  button(AddBtn, "AddBtn", "Přidat", &TPristupRDForm::AddBtnClick);
-  button(RemoveBtn, "RemoveBtn", "Odebrat", &TPristupRDForm::RemoveBtnClick);
-  button(PrilozBtn, "PrilozBtn", "Přiložená", &TPristupRDForm::PrilozBtnClick);
-  button(UpBtn, "UpBtn", QString::fromUtf8("▲"), &TPristupRDForm::UpBtnClick);
-  button(DownBtn, "DownBtn", QString::fromUtf8("▼"), &TPristupRDForm::DownBtnClick);
-  button(HeslaBtn, "HeslaBtn", "Hesla", &TPristupRDForm::HeslaBtnClick);
-  button(NajitBtn, "NajitBtn", "Najít", &TPristupRDForm::NajitBtnClick);
-  button(SaveBtn, "SaveBtn", "Uložit", &TPristupRDForm::SaveBtnClick);
-  button(OpenBtn, "OpenBtn", "Otevřít", &TPristupRDForm::OpenBtnClick);
-  button(BitBtn6, "BitBtn6", "Nápověda", &TPristupRDForm::BitBtn6Click);
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(PristupGrid, 1);
-  left->addWidget(SearchEdit);
-  auto* right = new QVBoxLayout;
-  for (QPushButton* b : {AddBtn, RemoveBtn, PrilozBtn, UpBtn, DownBtn, HeslaBtn, NajitBtn, SaveBtn,
-                         OpenBtn, BitBtn6})
-    right->addWidget(b);
-  right->addStretch(1);
-  right->addWidget(OKButton);
-  right->addWidget(BitBtn2);
-  auto* all = new QHBoxLayout(this);
-  all->addLayout(left, 1);
-  all->addLayout(right);
 
   BuildMenus();
   FormCreate();
 }
 
 void TPristupRDForm::BuildMenus() {
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName("PopupMenu1");
-  PopupMenu1->addAction("Přidat", this, &TPristupRDForm::AddBtnClick);
-  PopupMenu1->addAction("Odstranit", this, &TPristupRDForm::RemoveBtnClick);
-  PopupMenu1->addAction("Přidat poslední");  // no action
-  PopupMenu1->addAction("Obnovit", this, &TPristupRDForm::ObnovitClick);
-  PopupMenu1->addAction("Vymazat seznam", this, &TPristupRDForm::VymazatClick);
-  PopupMenu1->addAction("Vytisknout", this, &TPristupRDForm::VytisknoutClick);
-  PopupMenu1->addAction("Nastavit sloupec", this, &TPristupRDForm::NastavitSloupecClick);
-  QMenu* zobrazit = PopupMenu1->addMenu("Zobrazit jako");
-  auto* group = new QActionGroup(this);
-  const char* modes[] = {"Hardwarové ID", "Dvě čísla (3 byty)", "Desítkové číslo (4 byty)"};
-  for (int m = 0; m < 3; ++m) {
-    QAction* a = zobrazit->addAction(modes[m]);
-    a->setCheckable(true);
-    a->setChecked(m == 0);
-    group->addAction(a);
-    connect(a, &QAction::triggered, this, [this, m] { ZobrazitClick(m); });
-    ZobrazitItems[size_t(m)] = a;
-  }
-  QMenu* sort = PopupMenu1->addMenu("Setřítit podle");
+  AccessGridMenu actions{[this] { AddBtnClick(); },           [this] { RemoveBtnClick(); },
+                         [this] { ObnovitClick(); },          [this] { VymazatClick(); },
+                         [this] { VytisknoutClick(); },       [this] { NastavitSloupecClick(); },
+                         [this](int m) { ZobrazitClick(m); }, {}};
   for (int c = acTyp; c <= acParam; ++c)
-    sort->addAction(Q(kAccessTitles[size_t(c)]), this, [this, c] { SortClick(c); });
-  // The grid shows the converted codes again once the menu is gone.
-  connect(PopupMenu1, &QMenu::aboutToHide, this, &TPristupRDForm::ObnovitClick);
+    actions.sorts.push_back({Q(kAccessTitles[size_t(c)]), [this, c] { SortClick(c); }});
+  PopupMenu1 = BuildAccessGridMenu(this, actions, ZobrazitItems);
 
   ParamMenu = new QMenu(this);
   ParamMenu->setObjectName("ParamMenu");
@@ -274,30 +96,6 @@ void TPristupRDForm::Refresh() {
   Model->Reset();
 }
 
-int TPristupRDForm::SelectedRow() const {
-  const QModelIndex i = PristupGrid->currentIndex();
-  return i.isValid() && i.row() < grid_.Count() ? i.row() : -1;
-}
-
-int TPristupRDForm::SelectedColumn() const {
-  const QModelIndex i = PristupGrid->currentIndex();
-  return i.isValid() ? i.column() : -1;
-}
-
-void TPristupRDForm::SelectCell(int row, int column) {
-  if (row < 0 || row >= grid_.Count()) return;
-  const QModelIndex i = Model->index(row, column);
-  PristupGrid->setCurrentIndex(i);
-  PristupGrid->scrollTo(i);
-}
-
-void TPristupRDForm::CommitEdit() {
-  // An open cell editor hands its text over when it loses the focus.
-  if (QWidget* w = QApplication::focusWidget();
-      w && w != PristupGrid && PristupGrid->isAncestorOf(w))
-    PristupGrid->setFocus();
-}
-
 void TPristupRDForm::OKButtonClick() {
   CommitEdit();
   if (const auto fault = grid_.Check()) {
@@ -316,36 +114,11 @@ void TPristupRDForm::AddBtnClick() {
   }
 }
 
-void TPristupRDForm::RemoveBtnClick() {
-  const int row = SelectedRow();
-  if (row < 0) return;
-  const int column = SelectedColumn();
-  grid_.Remove(row);
-  Refresh();
-  SelectCell(std::min(row, grid_.Count() - 1), column);
-}
-
 void TPristupRDForm::PrilozBtnClick() {
   const int row = AddPresentedCard(grid_, MaxPocet, IDBrany, IDZarizeni,
                                    [this](int existing) { SelectCell(existing, acKod); });
   Refresh();
   if (row >= 0) SelectCell(row, acKod);
-}
-
-void TPristupRDForm::UpBtnClick() {
-  const int row = SelectedRow();
-  const int column = SelectedColumn();
-  if (!grid_.MoveUp(row)) return;
-  Refresh();
-  SelectCell(row - 1, column);
-}
-
-void TPristupRDForm::DownBtnClick() {
-  const int row = SelectedRow();
-  const int column = SelectedColumn();
-  if (!grid_.MoveDown(row)) return;
-  Refresh();
-  SelectCell(row + 1, column);
 }
 
 void TPristupRDForm::HeslaBtnClick() {
@@ -361,25 +134,6 @@ void TPristupRDForm::HeslaBtnClick() {
     case AccessGrid::Generated::Refused:
       break;
   }
-}
-
-void TPristupRDForm::NajitBtnClick() {
-  if (SearchEdit->isVisible()) {
-    SearchEdit->hide();
-    return;
-  }
-  SearchEdit->show();
-  SearchEdit->setFocus();
-}
-
-void TPristupRDForm::SearchEditChange() {
-  const std::string text = SearchEdit->text().toStdString();
-  // Like the old text search, an empty text is found nowhere.
-  if (text.empty()) return;
-  int row = SelectedRow();
-  if (!PristupGrid->selectionModel()->isSelected(PristupGrid->currentIndex())) row = -1;
-  if (const auto cell = grid_.Find(text, row, SelectedColumn()))
-    SelectCell(cell->first, cell->second);
 }
 
 void TPristupRDForm::SaveBtnClick() {
@@ -416,8 +170,7 @@ void TPristupRDForm::BitBtn6Click() {
 
 void TPristupRDForm::ObnovitClick() {
   grid_.Redisplay();
-  if (grid_.Count() > 0)
-    emit Model->dataChanged(Model->index(0, acKod), Model->index(grid_.Count() - 1, acKod));
+  Model->ColumnChanged(acKod);
 }
 
 void TPristupRDForm::VymazatClick() {
@@ -473,70 +226,18 @@ void TPristupRDForm::GridContextMenu(const QPoint& pos) {
   ParamMenu->popup(global);
 }
 
-bool TPristupRDForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == PristupGrid && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
-      SearchEdit->show();
-      SearchEdit->setFocus();
-      return true;
-    }
-  }
-  if (watched == SearchEdit) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      SearchEdit->hide();
-      PristupGrid->setFocus();
-      return true;
-    }
-    if (event->type() == QEvent::FocusOut) SearchEdit->hide();
-  }
-  return PlacedDialog::eventFilter(watched, event);
-}
-
-void TPristupRDForm::PrintList(QPagedPaintDevice& device) {
-  QPainter p(&device);
-  PaintPages(p, device, device.width(), device.height(), [&device] { device.newPage(); });
-}
-
 void TPristupRDForm::PaintPages(QPainter& p, QPaintDevice& device, int w, int h,
                                 const std::function<void()>& newPage) {
-  QFont titleFont("FreeSans");
-  titleFont.setPointSize(20);
-  QFont rowFont("FreeSans");
-  rowFont.setPointSize(12);
-  const QFontMetrics titleMetrics(titleFont, &device);
-  const QFontMetrics rowMetrics(rowFont, &device);
-  const int titleI = titleMetrics.tightBoundingRect("I").height();
-  const int rowI = rowMetrics.tightBoundingRect("I").height();
-  const int step = rowI * 4 / 3;
-  const std::array<int, 5> xs = {50, w / 5 + 50, 6 * w / 15 + 50, 8 * w / 15 + 50,
-                                 10 * w / 15 + 50};
-  int y = 0;
-  auto line = [&](const AccessRow& r) {
-    for (size_t c = 0; c < xs.size(); ++c) p.drawText(xs[c], y + rowMetrics.ascent(), Q(r[c]));
+  auto cells = [](const AccessRow& r) {
+    QStringList l;
+    for (int c = acTyp; c <= acParam; ++c) l << Q(r[size_t(c)]);
+    return l;
   };
-  auto header = [&] {
-    p.setFont(titleFont);
-    y = 2 * titleI;
-    const QString title = "Přístupové kódy";
-    p.drawText((w - titleMetrics.horizontalAdvance(title)) / 2, y + titleMetrics.ascent(), title);
-    y *= 2;
-    p.setFont(rowFont);
-    line(kAccessTitles);
-    y += step;
-  };
-  header();
-  for (size_t i = 0; i < grid_.rows.size(); ++i) {
-    const AccessRow& r = grid_.rows[i];
-    line(r);
-    y += step;
-    if (r[acTyp].find("Master") != std::string::npos) y += step;
-    if (y > h - 3 * rowI && i + 1 < grid_.rows.size()) {
-      newPage();
-      header();
-    }
-  }
+  std::vector<PrintedLine> lines;
+  lines.reserve(grid_.rows.size());
+  for (const AccessRow& r : grid_.rows)
+    lines.push_back({cells(r), r[acTyp].find("Master") != std::string::npos});
+  PaintAccessPages(p, device, w, h, {cells(kAccessTitles)}, lines, newPage);
 }
 
 }  // namespace vemo

@@ -4,14 +4,13 @@
 // Seznam, from which they take the list.
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <array>
 #include <functional>
 #include <vector>
 
-#include "buslink/QtPlacedDialog.h"
+#include "devices/access/AccessGridUnit.h"
+#include "devices/access/AccessListDialogUnit.h"
 #include "devices/access/PristupRD.h"
 
 class QAction;
@@ -23,46 +22,9 @@ class QPushButton;
 
 namespace vemo {
 
-// The grid's rows as a table model; the title row is the header.
-class AccessTableModel : public QAbstractTableModel {
-  Q_OBJECT
+using AccessTableModel = RowsTableModel<AccessGrid, AccessRow>;
 
- public:
-  explicit AccessTableModel(AccessGrid& grid, QObject* parent = nullptr);
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-  // Takes the cell, then the editor's rule on the edited row.
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-  // After the rows changed as a whole.
-  void Reset();
-
- private:
-  AccessGrid& grid_;
-};
-
-// Cell colours: faulty cells light red, the focused cell in the highlight
-// colours a little darker; the type column offers the type names.
-class AccessCellDelegate : public QStyledItemDelegate {
-  Q_OBJECT
-
- public:
-  AccessCellDelegate(const AccessGrid& grid, QObject* parent = nullptr);
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const override;
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-  void setModelData(QWidget* editor, QAbstractItemModel* model,
-                    const QModelIndex& index) const override;
-
- private:
-  const AccessGrid& grid_;
-};
-
-class TPristupRDForm : public PlacedDialog {
+class TPristupRDForm : public AccessListDialogOf<AccessGrid> {
   Q_OBJECT
 
  public:
@@ -75,33 +37,13 @@ class TPristupRDForm : public PlacedDialog {
 
   // The grid from Seznam.
   void ShowAccessList();
-  // Paints the list on `device` (a printer), page by page.
-  void PrintList(QPagedPaintDevice& device);
-  // The same on any device of w x h pixels; `newPage` starts the next page.
+  // The list on any device of w x h pixels; `newPage` starts the next page.
   void PaintPages(QPainter& p, QPaintDevice& device, int w, int h,
-                  const std::function<void()>& newPage);
+                  const std::function<void()>& newPage) override;
 
   AccessGrid& Grid() { return grid_; }
-  // The selected data row and column, -1 when none.
-  int SelectedRow() const;
-  int SelectedColumn() const;
-  void SelectCell(int row, int column);
 
-  QTableView* PristupGrid = nullptr;
   AccessTableModel* Model = nullptr;
-  QPushButton* OKButton = nullptr;
-  QPushButton* BitBtn2 = nullptr;
-  QPushButton* AddBtn = nullptr;
-  QPushButton* RemoveBtn = nullptr;
-  QPushButton* PrilozBtn = nullptr;
-  QPushButton* UpBtn = nullptr;
-  QPushButton* DownBtn = nullptr;
-  QPushButton* HeslaBtn = nullptr;
-  QPushButton* NajitBtn = nullptr;
-  QPushButton* SaveBtn = nullptr;
-  QPushButton* OpenBtn = nullptr;
-  QPushButton* BitBtn6 = nullptr;
-  QLineEdit* SearchEdit = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QMenu* ParamMenu = nullptr;
   // Display modes in menu order: Hardwarové ID, Dvě čísla, Desítkové číslo.
@@ -111,17 +53,13 @@ class TPristupRDForm : public PlacedDialog {
   QAction* NastavitParamItem = nullptr;
 
  public slots:
-  void OKButtonClick();
-  void AddBtnClick();
-  void RemoveBtnClick();
-  void PrilozBtnClick();
-  void UpBtnClick();
-  void DownBtnClick();
-  void HeslaBtnClick();
-  void NajitBtnClick();
-  void SaveBtnClick();
-  void OpenBtnClick();
-  void BitBtn6Click();
+  void OKButtonClick() override;
+  void AddBtnClick() override;
+  void PrilozBtnClick() override;
+  void HeslaBtnClick() override;
+  void SaveBtnClick() override;
+  void OpenBtnClick() override;
+  void BitBtn6Click() override;
   void ObnovitClick();
   void VymazatClick();
   void VytisknoutClick();
@@ -129,19 +67,14 @@ class TPristupRDForm : public PlacedDialog {
   void SortClick(int column);
   void ZobrazitClick(int mode);
   void ParamItemClick();
-  void SearchEditChange();
   // Right-click at `pos` of the grid's viewport.
   void GridContextMenu(const QPoint& pos);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void Refresh() override;
 
  private:
   void BuildMenus();
-  void Refresh();
-  void CommitEdit();
-
-  AccessGrid grid_;
 };
 
 // The program-wide instance, created at start-up.

@@ -29,8 +29,17 @@ bool FakeUi::PromptPassword(const std::string& caption, const std::string& promp
   return PromptText(caption, prompt, value);
 }
 
+void FakeUi::TakeFilter(const FileDialogRequest& req) {
+  if (!req.filterIndex) return;
+  *req.filterIndex = 1;
+  if (fileFilters.empty()) return;
+  *req.filterIndex = fileFilters.front();
+  fileFilters.pop_front();
+}
+
 bool FakeUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
   prompts.push_back("open|" + req.title);
+  TakeFilter(req);
   if (fileAnswers.empty()) return false;
   auto a = fileAnswers.front();
   fileAnswers.pop_front();
@@ -40,6 +49,7 @@ bool FakeUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
 
 bool FakeUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
   prompts.push_back("save|" + req.title);
+  TakeFilter(req);
   if (fileAnswers.empty()) return false;
   auto a = fileAnswers.front();
   fileAnswers.pop_front();

@@ -31,6 +31,8 @@ class FakeUi : public UiPort {
   };
   std::deque<PromptAnswer> promptAnswers;
   std::deque<PromptAnswer> fileAnswers;
+  // The filter each file dialog with a filterIndex reports (1 when none is left).
+  std::deque<int> fileFilters;
 
   std::vector<ShownMessage> messages;
   std::vector<std::string> prompts;  // captions/prompts shown
@@ -50,6 +52,9 @@ class FakeUi : public UiPort {
 
   // Texts only, in order shown.
   std::vector<std::string> Texts() const;
+
+ private:
+  void TakeFilter(const FileDialogRequest& req);
 };
 
 class FakeProgress : public ProgressPort {

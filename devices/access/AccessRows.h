@@ -1,0 +1,74 @@
+// Row commands the access-list editors share over their grids' text rows
+// (std::array of cells): moving, removing, filling a column, sorting and the
+// text search. Rows are the data rows; the title row is not among them.
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vemo {
+
+template <class Row>
+bool MoveRowUp(std::vector<Row>& rows, int row) {
+  if (row < 1 || row >= int(rows.size())) return false;
+  std::swap(rows[size_t(row)], rows[size_t(row - 1)]);
+  return true;
+}
+
+template <class Row>
+bool MoveRowDown(std::vector<Row>& rows, int row) {
+  if (row < 0 || row + 1 >= int(rows.size())) return false;
+  std::swap(rows[size_t(row)], rows[size_t(row + 1)]);
+  return true;
+}
+
+template <class Row>
+void RemoveRow(std::vector<Row>& rows, int row) {
+  if (row >= 0 && row < int(rows.size())) rows.erase(rows.begin() + row);
+}
+
+// The cell (row, column) into every row of its column.
+template <class Row>
+void SetColumnFrom(std::vector<Row>& rows, int row, int column) {
+  if (row < 0 || row >= int(rows.size()) || column < 0 || column >= int(Row{}.size())) return;
+  const std::string value = rows[size_t(row)][size_t(column)];
+  for (Row& r : rows) r[size_t(column)] = value;
+}
+
+// Stable, by the column's text under `less`.
+template <class Row, class Less>
+void SortRowsBy(std::vector<Row>& rows, int column, Less less) {
+  std::stable_sort(rows.begin(), rows.end(), [column, &less](const Row& a, const Row& b) {
+    return less(a[size_t(column)], b[size_t(column)]);
+  });
+}
+
+// The first cell of columns 0..lastColumn holding `text`, from the selected
+// cell right and down to the end, then from the first row up to the
+// selected one. With no row selected, or the selection in column 0 or past
+// lastColumn, the search starts at the first row's column 1.
+template <class Row>
+std::optional<std::pair<int, int>> FindInRows(const std::vector<Row>& rows, const std::string& text,
+                                              int row, int column, int lastColumn) {
+  const int count = int(rows.size());
+  if (count == 0) return std::nullopt;
+  if (row < 0 || row >= count || column <= 0 || column > lastColumn) {
+    row = 0;
+    column = 1;
+  }
+  auto holds = [&](int r, int c) {
+    return rows[size_t(r)][size_t(c)].find(text) != std::string::npos;
+  };
+  for (int r = row; r < count; ++r)
+    for (int c = r == row ? column : 0; c <= lastColumn; ++c)
+      if (holds(r, c)) return std::make_pair(r, c);
+  for (int r = 0; r < row; ++r)
+    for (int c = 0; c <= lastColumn; ++c)
+      if (holds(r, c)) return std::make_pair(r, c);
+  return std::nullopt;
+}
+
+}  // namespace vemo
