@@ -278,8 +278,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "handsetlifted" || k == "button4") {
           // A hands-free phone takes a new ID while its button 4 is held.
           long v = 0;
-          if (!ParseNumber(value, 0, 1, v))
-            return fail(section, "chybné " + key + " (0 nebo 1)");
+          if (!ParseNumber(value, 0, 1, v)) return fail(section, "chybné " + key + " (0 nebo 1)");
           d.handsetLifted = v == 1;
         } else if (k == "presentedcard") {
           if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)
@@ -324,7 +323,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       dev->fwYear = d.year;
     }
     if (d.noDate) dev->fwDateSupported = false;
-    if (d.hasPassword) dev->password = d.password;
+    if (d.hasPassword) dev->SetPassword(d.password);
     if (d.handsetLifted) {
       auto* h = dynamic_cast<HandsetDevice*>(dev.get());
       if (!h) return fail(d.section, "zařízení tohoto typu nemá sluchátko");

@@ -53,11 +53,6 @@ int HexPair(const std::string& s, size_t at) {
   return v;
 }
 
-void Put16(TelefonImage& b, size_t at, int32_t v) {
-  b[at] = uint8_t(v & 0xFF);
-  b[at + 1] = uint8_t((v >> 8) & 0xFF);
-}
-
 int32_t Get16(const uint8_t* b, size_t at) {
   return b[at] | (b[at + 1] << 8);
 }
@@ -246,10 +241,13 @@ void LoadTelefonProject(TZarizeni& entry, const IniFile& ini, const std::string&
   r->HesloCfg = ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword);
 }
 
-TelefonImage EncodeTelefon(const TTelefon& r, int32_t id) {
-  TelefonImage b{};
+// The bytes types 9 and 32 lay out alike.
+void EncodeTelefonHead(const TTelefon& r, uint8_t* b) {
   auto lo = [](int32_t v) { return uint8_t(v & 0xFF); };
-  b[0] = lo(id);
+  auto put16 = [&](size_t at, int32_t v) {
+    b[at] = lo(v);
+    b[at + 1] = lo(v >> 8);
+  };
   b[1] = lo(r.CasZakmitu);
   b[2] = lo(r.DobaVyzvaneni);
   b[3] = lo(r.Presmerovani);
@@ -267,17 +265,16 @@ TelefonImage EncodeTelefon(const TTelefon& r, int32_t id) {
   b[152] = lo(r.IDMelodie);
   b[153] = lo(r.CasDoVolby);
   b[154] = lo(r.PocetCislic);
-  Put16(b, 155, r.CisloVsem);
+  put16(155, r.CisloVsem);
   b[157] = lo(r.PevneGensa);
   b[158] = lo(r.Group);
   b[159] = lo(r.NextCall);
-  Put16(b, 184, r.VirtualniCislo);
-  Put16(b, 186, r.MinVirtualniCislo);
-  Put16(b, 188, r.MaxVirtualniCislo);
-  return b;
+  put16(184, r.VirtualniCislo);
+  put16(186, r.MinVirtualniCislo);
+  put16(188, r.MaxVirtualniCislo);
 }
 
-void DecodeTelefon(const uint8_t* b, TTelefon& r) {
+void DecodeTelefonHead(const uint8_t* b, TTelefon& r) {
   r.CasZakmitu = b[1];
   r.DobaVyzvaneni = b[2];
   r.Presmerovani = b[3];
@@ -302,6 +299,17 @@ void DecodeTelefon(const uint8_t* b, TTelefon& r) {
   r.VirtualniCislo = Get16(b, 184);
   r.MinVirtualniCislo = Get16(b, 186);
   r.MaxVirtualniCislo = Get16(b, 188);
+}
+
+TelefonImage EncodeTelefon(const TTelefon& r, int32_t id) {
+  TelefonImage b{};
+  b[0] = uint8_t(id & 0xFF);
+  EncodeTelefonHead(r, b.data());
+  return b;
+}
+
+void DecodeTelefon(const uint8_t* b, TTelefon& r) {
+  DecodeTelefonHead(b, r);
 }
 
 TelefonFields TelefonToFields(const TTelefon& r, int32_t id) {

@@ -93,6 +93,10 @@ TelefonImage EncodeTelefon(const TTelefon& r, int32_t id);
 // `image` holds at least kTelefonFormSize bytes; fills the fields of the
 // image (byte 0 not read) and leaves the others.
 void DecodeTelefon(const uint8_t* image, TTelefon& r);
+// The fields types 9 and 32 keep at the same bytes (1..6, 8..13, 16..159,
+// 184..189); the other bytes are left.
+void EncodeTelefonHead(const TTelefon& r, uint8_t* image);
+void DecodeTelefonHead(const uint8_t* image, TTelefon& r);
 
 // The type-9 form's fields: edits as texts, spin edits as numbers.
 struct TelefonFields {

@@ -1,6 +1,7 @@
 #include "sim/devices/Telefon.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace vemo::sim {
@@ -16,6 +17,28 @@ size_t Telefon::EepromSize(uint16_t type) {
     default:
       return 0;
   }
+}
+
+size_t Telefon::PasswordAt(uint16_t type) {
+  return type == 32 ? 240 : type == 56 ? 200 : 0;
+}
+
+std::string Telefon::ConfigPassword() const {
+  const size_t at = PasswordAt(type);
+  if (at == 0) return password;
+  if (eeprom[at] == 0xFF) return {};
+  const auto* p = reinterpret_cast<const char*>(&eeprom[at]);
+  return std::string(p, strnlen(p, 16));
+}
+
+void Telefon::SetPassword(const std::string& p) {
+  const size_t at = PasswordAt(type);
+  if (at == 0) {
+    password = p;
+    return;
+  }
+  std::fill(eeprom.begin() + long(at), eeprom.begin() + long(at) + 16, 0);
+  std::copy_n(p.begin(), std::min<size_t>(p.size(), 16), eeprom.begin() + long(at));
 }
 
 Telefon::Telefon(int id, uint16_t type) : IdRelayDevice(id, type) {
