@@ -315,7 +315,7 @@ void DecodeTelefon(const uint8_t* b, TTelefon& r) {
 TelefonFields TelefonToFields(const TTelefon& r, int32_t id) {
   TelefonFields f;
   f.ID = std::to_string(id);
-  for (uint8_t d : r.Heslo) f.Heslo += d <= 9 ? char('0' + d) : '-';
+  f.Heslo = PhoneHesloText(r.Heslo);
   f.Vyzvaneni = std::to_string(r.DobaVyzvaneni);
   f.Hovor = std::to_string(r.DelkaHovoru);
   for (size_t i = 0; i < 6; ++i) f.TLNum[i] = TLText(r.TL[i]);
@@ -371,14 +371,8 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out,
                        r.DobaVyzvaneni))
     return stop(F::Vyzvaneni);
   // Characters, not bytes: an accented letter is one (and no digit).
-  std::vector<std::string> chars;
-  for (char c : f.Heslo) {
-    if ((uint8_t(c) & 0xC0) != 0x80 || chars.empty())
-      chars.emplace_back(1, c);
-    else
-      chars.back() += c;
-  }
-  if (chars.size() != 6) {
+  bool allDigits = true;
+  if (!ReadPhoneHeslo(f.Heslo, r.Heslo, allDigits)) {
     ErrorOk("Heslo musí mít přesně 6 znaků");
     return stop(F::Heslo);
   }
@@ -429,13 +423,6 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out,
   r.TL[6] = uint8_t(Clamp(f.Vyzvednout, 0, 255));
   r.TL[7] = uint8_t(Clamp(f.Zamek, 0, 255));
   r.PocetCislic = Clamp(f.PocetCislic, kPocetCislicMin, kPocetCislicMax);
-  bool allDigits = true;
-  for (size_t i = 0; i < 6; ++i) {
-    const std::string& c = chars[i];
-    const bool digit = c.size() == 1 && c[0] >= '0' && c[0] <= '9';
-    r.Heslo[i] = digit ? uint8_t(c[0] - '0') : 255;
-    allDigits = allDigits && digit;
-  }
   if (!allDigits && !AskYesNo(MsgKind::Confirmation, "Chcete povolit neplatné heslo?"))
     return stop(F::Heslo);
   r.Config = (f.InfoOHesle ? 1 : 0) | (f.PovolitGlobalni ? 2 : 0) | (f.SpojeniTlacitkem ? 4 : 0) |
@@ -456,11 +443,20 @@ constexpr const char* kSetMelodie = "Melodie";
 constexpr const char* kSetTlacitka = "Tlacitka";
 
 void WriteTune(IniFile& ini, const char* key, const TuneBytes& tune) {
+  WritePhoneTune(ini, key, tune);
+}
+
+void ReadTune(const IniFile& ini, const char* key, TuneBytes& tune) {
+  ReadPhoneTune(ini, key, tune);
+}
+
+}  // namespace
+
+void WritePhoneTune(IniFile& ini, const char* key, const TuneBytes& tune) {
   WriteIniHexBytes(ini, kSetMelodie, key, tune.data(), kTuneBytes);
 }
 
-// Replaced only by a value of at least 64 digits; a bad pair gives 0.
-void ReadTune(const IniFile& ini, const char* key, TuneBytes& tune) {
+void ReadPhoneTune(const IniFile& ini, const char* key, TuneBytes& tune) {
   const std::string v = ini.ReadString(kSetMelodie, key, "");
   if (v.size() < size_t(2 * kTuneBytes)) return;
   for (size_t i = 0; i < tune.size(); ++i) {
@@ -469,7 +465,39 @@ void ReadTune(const IniFile& ini, const char* key, TuneBytes& tune) {
   }
 }
 
-}  // namespace
+std::vector<std::string> Utf8Chars(const std::string& text) {
+  std::vector<std::string> chars;
+  for (char c : text) {
+    if ((uint8_t(c) & 0xC0) != 0x80 || chars.empty())
+      chars.emplace_back(1, c);
+    else
+      chars.back() += c;
+  }
+  return chars;
+}
+
+bool ReadPhoneHeslo(const std::string& text, std::array<uint8_t, 6>& heslo, bool& allDigits) {
+  const std::vector<std::string> chars = Utf8Chars(text);
+  if (chars.size() != heslo.size()) return false;
+  allDigits = true;
+  for (size_t i = 0; i < heslo.size(); ++i) {
+    const std::string& c = chars[i];
+    const bool digit = c.size() == 1 && c[0] >= '0' && c[0] <= '9';
+    heslo[i] = digit ? uint8_t(c[0] - '0') : 255;
+    allDigits = allDigits && digit;
+  }
+  return true;
+}
+
+std::string PhoneHesloText(const std::array<uint8_t, 6>& heslo) {
+  std::string t;
+  for (uint8_t d : heslo) t += d <= 9 ? char('0' + d) : '-';
+  return t;
+}
+
+std::string PhoneButtonText(uint8_t v) {
+  return TLText(v);
+}
 
 void SaveTelefonSettings(IniFile& ini, const TelefonFields& f) {
   auto ws = [&](const char* key, const std::string& v) { ini.WriteString(kSetTelefon, key, v); };

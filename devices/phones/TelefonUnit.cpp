@@ -12,6 +12,7 @@
 
 #include "buslink/Fields.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/LorvinPhones.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -387,8 +388,9 @@ using LorvinEncoder = void (*)(const TTelefon&, uint8_t*);
 
 // Types 32 and 56: the main window's read, decode and configure-all write.
 void RegisterLorvinPhone(const DeviceFamily& base, const DeviceFormKind& kind, LorvinDecoder decode,
-                         LorvinEncoder encode) {
+                         LorvinEncoder encode, void (*registerForm)(DeviceFamily&)) {
   DeviceFamily f = base;
+  if (registerForm) registerForm(f);
   f.typeCodes = {kind.typ};
   const int32_t size = kind.memorySize;
   f.read = [size](int32_t, int32_t id, int32_t, DeviceReadData& data) {
@@ -423,8 +425,10 @@ void RegisterTelefonFamily() {
     LoadTelefonProject(e, ini, s);
   };
   DeviceFamily telefon = phones;
-  RegisterLorvinPhone(telefon, kBastraLorvinFormKind, &DecodeBastraLorvin, &EncodeBastraLorvin);
-  RegisterLorvinPhone(telefon, kCorselLorvinFormKind, &DecodeCorselLorvin, &EncodeCorselLorvin);
+  RegisterLorvinPhone(telefon, kBastraLorvinFormKind, &DecodeBastraLorvin, &EncodeBastraLorvin,
+                      &RegisterBastraLorvinForm);
+  RegisterLorvinPhone(telefon, kCorselLorvinFormKind, &DecodeCorselLorvin, &EncodeCorselLorvin,
+                      nullptr);
 
   telefon.typeCodes = {kTelefonType};
   telefon.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
