@@ -31,13 +31,14 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/other/GSM2.h"
-#include "devices/other/RU6Unit.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
+#include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
+#include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
@@ -51,9 +52,9 @@
 #include "sim/SimBus.h"
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
-#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
 
@@ -80,6 +81,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TLorvinFarelForm", &vemo::MakeForm<vemo::TLorvinFarelForm, &vemo::LorvinFarelForm>},
     {"TBastraLorvinForm", &vemo::MakeForm<vemo::TBastraLorvinForm, &vemo::BastraLorvinForm>},
+    {"TCorselLorvinForm", &vemo::MakeForm<vemo::TCorselLorvinForm, &vemo::CorselLorvinForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
     {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},

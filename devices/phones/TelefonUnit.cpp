@@ -13,6 +13,7 @@
 #include "buslink/Fields.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
+#include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinPhones.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -428,7 +429,7 @@ void RegisterTelefonFamily() {
   RegisterLorvinPhone(telefon, kBastraLorvinFormKind, &DecodeBastraLorvin, &EncodeBastraLorvin,
                       &RegisterBastraLorvinForm);
   RegisterLorvinPhone(telefon, kCorselLorvinFormKind, &DecodeCorselLorvin, &EncodeCorselLorvin,
-                      nullptr);
+                      &RegisterCorselLorvinForm);
 
   telefon.typeCodes = {kTelefonType};
   telefon.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
