@@ -14,6 +14,7 @@
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/phones/LorvinPhoneButtonsUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -264,52 +265,7 @@ TBastraLorvinForm::TBastraLorvinForm(QWidget* parent) : QWidget(parent, Qt::Wind
   SkupinaAlarmuCB = alarm.Check("Skupina alarmu/požáru", "SkupinaAlarmuCB");
   alarm.End();
 
-  auto button = [this](const char* caption, const char* name) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
-    b->setObjectName(name);
-    return b;
-  };
-  ZmenitButton = button("Změnit", "ZmenitButton");
-  ReadButton = button("Přečíst", "ReadButton");
-  WriteButton = button("Zapsat", "WriteButton");
-  OpenButton = button("Otevřít", "OpenButton");
-  SaveButton = button("Uložit", "SaveButton");
-  ExistButton = button("Existuje", "ExistButton");
-  HWIDButton = button("HW-ID", "HWIDButton");
-  VolatButton = button("Volat", "VolatButton");
-  ZavesitButton = button("Zavěsit", "ZavesitButton");
-  BitBtn4 = button("Zvonek", "BitBtn4");
-  ServisBtn = button("Servis", "ServisBtn");
-  // The service window is not part of the program yet.
-  ServisBtn->setEnabled(false);
-  HelpButton = button("Nápověda", "HelpButton");
-  auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {ZmenitButton, ReadButton, WriteButton, OpenButton, SaveButton, ExistButton,
-                         HWIDButton, VolatButton, ZavesitButton, BitBtn4, ServisBtn, HelpButton})
-    buttons->addWidget(b);
-  buttons->addStretch();
-  auto* top = new QHBoxLayout(this);
-  top->addWidget(PageControl1, 1);
-  top->addLayout(buttons);
-
-  using T = TBastraLorvinForm;
-  connect(ZmenitButton, &QPushButton::clicked, this, &T::ZmenitButtonClick);
-  connect(ReadButton, &QPushButton::clicked, this, &T::ReadButtonClick);
-  connect(WriteButton, &QPushButton::clicked, this, &T::WriteButtonClick);
-  connect(SaveButton, &QPushButton::clicked, this, &T::SaveButtonClick);
-  connect(OpenButton, &QPushButton::clicked, this, &T::OpenButtonClick);
-  connect(ExistButton, &QPushButton::clicked, this, &T::ExistButtonClick);
-  connect(HWIDButton, &QPushButton::clicked, this, &T::HWIDButtonClick);
-  connect(HelpButton, &QPushButton::clicked, this, &T::HelpButtonClick);
-  connect(ServisBtn, &QPushButton::clicked, this, &T::ServisBtnClick);
-  connect(VolatButton, &QPushButton::clicked, this, &T::VolatButtonClick);
-  connect(ZavesitButton, &QPushButton::clicked, this, &T::ZavesitButtonClick);
-  connect(BitBtn4, &QPushButton::pressed, this, &T::BitBtn4MouseDown);
-  connect(BitBtn4, &QPushButton::released, this, &T::BitBtn4MouseUp);
-  connect(BitBtn1, &QPushButton::clicked, this, &T::BitBtn1Click);
-  connect(BitBtn3, &QPushButton::clicked, this, &T::BitBtn3Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &T::BitBtn2Click);
-  connect(BitBtn5, &QPushButton::clicked, this, &T::BitBtn5Click);
+  BuildLorvinPhoneButtons(*this);
   FormCreate();
 }
 
