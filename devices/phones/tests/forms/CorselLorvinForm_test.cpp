@@ -122,7 +122,7 @@ TEST_F(CorselLorvinFormTest, ReadUsesThePasswordFieldAndWriteTheEntrysPassword) 
   phone->configMode = false;
 
   cl->HesloCfgEdit->setText("nove");
-  cl->DelkaHovoruEdit->setText("30");  // the factory memory holds 0
+  cl->DelkaHovoruEdit->setText("30");
   cl->WriteButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_TRUE(ui.prompts.empty());

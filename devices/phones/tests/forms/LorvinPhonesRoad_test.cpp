@@ -68,16 +68,10 @@ TEST_F(LorvinPhonesRoadTest, ScanReadEditWriteAndConfigureBothPhones) {
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(bl->HesloCfgEdit->text(), "lorvin32");
   EXPECT_EQ(Devices()[size_t(i42)].HesloCfg, "lorvin32");
+  EXPECT_EQ(bl->PopisEdit->text(), "Bastra Lorvin");  // the factory settings
+  EXPECT_EQ(bl->HesloEdit->text(), "123456");
   shots.Grab(*bl, "bastra-read");
-  bl->HesloEdit->setText("123456");
-  bl->KodAlarmuEdit->setText("1234");
   bl->VyzvaneniEdit->setText("25");
-  bl->DelkaHovoruEdit->setText("60");
-  bl->ZakmitEdit->setText("50");
-  bl->VarovaniEdit->setText("3");
-  bl->CasSirenyEdit->setText("30");
-  bl->HlasitostOdpoctuEdit->setText("180");
-  bl->CasDoVolbyEdit->setText("2.0");
   bl->PopisEdit->setText("Obývák");
   const size_t prompts = ui.prompts.size();
   bl->WriteButtonClick();
@@ -94,8 +88,8 @@ TEST_F(LorvinPhonesRoadTest, ScanReadEditWriteAndConfigureBothPhones) {
   cl->ReadButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(ui.prompts.size(), prompts);
+  EXPECT_EQ(cl->PopisEdit->text(), "Corsel Lorvin");
   shots.Grab(*cl, "corsel-read");
-  cl->HesloEdit->setText("654321");
   cl->DelkaHovoruEdit->setText("45");
   cl->PopisEdit->setText("Ložnice");
   cl->HesloCfgEdit->setText("nove56");
