@@ -224,5 +224,17 @@ TEST_F(BastraLorvinFormTest, SettingsFileRoundTripWithoutFireTextAndAlarmGroup) 
   EXPECT_EQ(bl->MelodieTelefonu, phoneTune);
 }
 
+TEST_F(BastraLorvinFormTest, ZavesitSendsItsOwnFrameAndZvonekByteMessages) {
+  bl->ZavesitButtonClick();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  // The sum of bus bytes 0..6: 3 + 30 + 255 + 8.
+  EXPECT_EQ(CountWrites(sim::Bytes{1, 12, 5, 0, 3, 30, 255, 8, 0, 0, 0, 40}), 1);
+  bl->BitBtn4MouseDown();
+  bl->BitBtn4MouseUp();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  using M = sim::CallableDevice::ByteMessage;
+  EXPECT_EQ(phone->byteMessages, (std::vector<M>{{0, 0}, {12, 1}, {12, 0}}));
+}
+
 }  // namespace
 }  // namespace vemo
