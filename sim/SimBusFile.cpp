@@ -278,7 +278,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "handsetlifted" || k == "button4") {
           // A hands-free phone takes a new ID while its button 4 is held.
           long v = 0;
-          if (!ParseNumber(value, 0, 1, v)) return fail(section, "chybné " + key + " (0 nebo 1)");
+          if (!ParseNumber(value, 0, 1, v))
+            return fail(section, "chybné " + key + " (0 nebo 1)");
           d.handsetLifted = v == 1;
         } else if (k == "presentedcard") {
           if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)
