@@ -42,6 +42,8 @@
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/iButtonUnit.h"
+#include "devices/phones/BastraLorvinUnit.h"
+#include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
@@ -88,6 +90,8 @@ const vemo::FormFactory kForms[] = {
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TLorvinFarelForm", &vemo::MakeForm<vemo::TLorvinFarelForm, &vemo::LorvinFarelForm>},
+    {"TBastraLorvinForm", &vemo::MakeForm<vemo::TBastraLorvinForm, &vemo::BastraLorvinForm>},
+    {"TCorselLorvinForm", &vemo::MakeForm<vemo::TCorselLorvinForm, &vemo::CorselLorvinForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
     {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},

@@ -34,6 +34,10 @@ class SimDevice {
   bool fwDateSupported = true;
   // Configuration mode and what every device shares (devices/ConfigMode.cpp).
   std::string password;  // empty: none needed
+  // The password configuration mode asks for now, and how a bus file sets
+  // it; a device that keeps it in its memory overrides both.
+  virtual std::string ConfigPassword() const { return password; }
+  virtual void SetPassword(const std::string& p) { password = p; }
   bool configMode = false;
   bool buttonsBlocked = false;     // set and cleared by Control frames
   uint8_t hwVersion = 1;           // answer to command 63

@@ -328,7 +328,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       dev->fwYear = d.year;
     }
     if (d.noDate) dev->fwDateSupported = false;
-    if (d.hasPassword) dev->password = d.password;
+    if (d.hasPassword) dev->SetPassword(d.password);
     if (d.handsetLifted) {
       auto* h = dynamic_cast<HandsetDevice*>(dev.get());
       if (!h) return fail(d.section, "zařízení tohoto typu nemá sluchátko");

@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <string>
+
+#include "buslink/Ports.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -68,6 +72,20 @@ void FocusOnPage(QTabWidget* tabs, QWidget* w) {
     }
   }
   w->setFocus();
+}
+
+bool ReadEditInRange(QTabWidget* tabs, QLineEdit* edit, int32_t min, int32_t max,
+                     const std::string& label, int32_t& value) {
+  int32_t v = 0;
+  if (TryStrToInt(edit->text().toStdString(), v) && v >= min && v <= max) {
+    value = v;
+    return true;
+  }
+  FocusOnPage(tabs, edit);
+  Ui().MessageBox(MsgKind::Error,
+                  "Chyba - " + label + " (" + std::to_string(min) + "-" + std::to_string(max) + ")",
+                  mbOK);
+  return false;
 }
 
 }  // namespace vemo

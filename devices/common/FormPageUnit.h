@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <string>
 
 class QCheckBox;
 class QGridLayout;
@@ -41,5 +43,11 @@ class FormPage {
 
 // Makes the page of `tabs` that holds `w` the current one and focuses `w`.
 void FocusOnPage(QTabWidget* tabs, QWidget* w);
+
+// A whole number within min..max in `edit`; otherwise its page is brought
+// into view, "Chyba - <label> (<min>-<max>)" shown (error, OK) and false
+// returned.
+bool ReadEditInRange(QTabWidget* tabs, QLineEdit* edit, int32_t min, int32_t max,
+                     const std::string& label, int32_t& value);
 
 }  // namespace vemo

@@ -373,15 +373,7 @@ void TLorvinFarelForm::ShowRecord(const TLorvinFarel& r) {
 
 bool TLorvinFarelForm::CheckEditRange(QLineEdit* edit, int32_t min, int32_t max, const char* label,
                                       int32_t& value) {
-  int32_t v = 0;
-  if (TryStrToInt(S(edit), v) && v >= min && v <= max) {
-    value = v;
-    return true;
-  }
-  FocusOnPage(PageControl1, edit);
-  ErrorOk(std::string("Chyba - ") + label + " (" + std::to_string(min) + "-" + std::to_string(max) +
-          ")");
-  return false;
+  return ReadEditInRange(PageControl1, edit, min, max, label, value);
 }
 
 bool TLorvinFarelForm::ReadGrid(QTableWidget* grid, int page, const char* message, TSeznam& list) {

@@ -53,11 +53,6 @@ int HexPair(const std::string& s, size_t at) {
   return v;
 }
 
-void Put16(TelefonImage& b, size_t at, int32_t v) {
-  b[at] = uint8_t(v & 0xFF);
-  b[at + 1] = uint8_t((v >> 8) & 0xFF);
-}
-
 int32_t Get16(const uint8_t* b, size_t at) {
   return b[at] | (b[at + 1] << 8);
 }
@@ -246,10 +241,13 @@ void LoadTelefonProject(TZarizeni& entry, const IniFile& ini, const std::string&
   r->HesloCfg = ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword);
 }
 
-TelefonImage EncodeTelefon(const TTelefon& r, int32_t id) {
-  TelefonImage b{};
+// The bytes types 9 and 32 lay out alike.
+void EncodeTelefonHead(const TTelefon& r, uint8_t* b) {
   auto lo = [](int32_t v) { return uint8_t(v & 0xFF); };
-  b[0] = lo(id);
+  auto put16 = [&](size_t at, int32_t v) {
+    b[at] = lo(v);
+    b[at + 1] = lo(v >> 8);
+  };
   b[1] = lo(r.CasZakmitu);
   b[2] = lo(r.DobaVyzvaneni);
   b[3] = lo(r.Presmerovani);
@@ -267,17 +265,16 @@ TelefonImage EncodeTelefon(const TTelefon& r, int32_t id) {
   b[152] = lo(r.IDMelodie);
   b[153] = lo(r.CasDoVolby);
   b[154] = lo(r.PocetCislic);
-  Put16(b, 155, r.CisloVsem);
+  put16(155, r.CisloVsem);
   b[157] = lo(r.PevneGensa);
   b[158] = lo(r.Group);
   b[159] = lo(r.NextCall);
-  Put16(b, 184, r.VirtualniCislo);
-  Put16(b, 186, r.MinVirtualniCislo);
-  Put16(b, 188, r.MaxVirtualniCislo);
-  return b;
+  put16(184, r.VirtualniCislo);
+  put16(186, r.MinVirtualniCislo);
+  put16(188, r.MaxVirtualniCislo);
 }
 
-void DecodeTelefon(const uint8_t* b, TTelefon& r) {
+void DecodeTelefonHead(const uint8_t* b, TTelefon& r) {
   r.CasZakmitu = b[1];
   r.DobaVyzvaneni = b[2];
   r.Presmerovani = b[3];
@@ -304,10 +301,21 @@ void DecodeTelefon(const uint8_t* b, TTelefon& r) {
   r.MaxVirtualniCislo = Get16(b, 188);
 }
 
+TelefonImage EncodeTelefon(const TTelefon& r, int32_t id) {
+  TelefonImage b{};
+  b[0] = uint8_t(id & 0xFF);
+  EncodeTelefonHead(r, b.data());
+  return b;
+}
+
+void DecodeTelefon(const uint8_t* b, TTelefon& r) {
+  DecodeTelefonHead(b, r);
+}
+
 TelefonFields TelefonToFields(const TTelefon& r, int32_t id) {
   TelefonFields f;
   f.ID = std::to_string(id);
-  for (uint8_t d : r.Heslo) f.Heslo += d <= 9 ? char('0' + d) : '-';
+  f.Heslo = PhoneHesloText(r.Heslo);
   f.Vyzvaneni = std::to_string(r.DobaVyzvaneni);
   f.Hovor = std::to_string(r.DelkaHovoru);
   for (size_t i = 0; i < 6; ++i) f.TLNum[i] = TLText(r.TL[i]);
@@ -363,14 +371,8 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out,
                        r.DobaVyzvaneni))
     return stop(F::Vyzvaneni);
   // Characters, not bytes: an accented letter is one (and no digit).
-  std::vector<std::string> chars;
-  for (char c : f.Heslo) {
-    if ((uint8_t(c) & 0xC0) != 0x80 || chars.empty())
-      chars.emplace_back(1, c);
-    else
-      chars.back() += c;
-  }
-  if (chars.size() != 6) {
+  bool allDigits = true;
+  if (!ReadPhoneHeslo(f.Heslo, r.Heslo, allDigits)) {
     ErrorOk("Heslo musí mít přesně 6 znaků");
     return stop(F::Heslo);
   }
@@ -421,13 +423,6 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out,
   r.TL[6] = uint8_t(Clamp(f.Vyzvednout, 0, 255));
   r.TL[7] = uint8_t(Clamp(f.Zamek, 0, 255));
   r.PocetCislic = Clamp(f.PocetCislic, kPocetCislicMin, kPocetCislicMax);
-  bool allDigits = true;
-  for (size_t i = 0; i < 6; ++i) {
-    const std::string& c = chars[i];
-    const bool digit = c.size() == 1 && c[0] >= '0' && c[0] <= '9';
-    r.Heslo[i] = digit ? uint8_t(c[0] - '0') : 255;
-    allDigits = allDigits && digit;
-  }
   if (!allDigits && !AskYesNo(MsgKind::Confirmation, "Chcete povolit neplatné heslo?"))
     return stop(F::Heslo);
   r.Config = (f.InfoOHesle ? 1 : 0) | (f.PovolitGlobalni ? 2 : 0) | (f.SpojeniTlacitkem ? 4 : 0) |
@@ -448,11 +443,20 @@ constexpr const char* kSetMelodie = "Melodie";
 constexpr const char* kSetTlacitka = "Tlacitka";
 
 void WriteTune(IniFile& ini, const char* key, const TuneBytes& tune) {
+  WritePhoneTune(ini, key, tune);
+}
+
+void ReadTune(const IniFile& ini, const char* key, TuneBytes& tune) {
+  ReadPhoneTune(ini, key, tune);
+}
+
+}  // namespace
+
+void WritePhoneTune(IniFile& ini, const char* key, const TuneBytes& tune) {
   WriteIniHexBytes(ini, kSetMelodie, key, tune.data(), kTuneBytes);
 }
 
-// Replaced only by a value of at least 64 digits; a bad pair gives 0.
-void ReadTune(const IniFile& ini, const char* key, TuneBytes& tune) {
+void ReadPhoneTune(const IniFile& ini, const char* key, TuneBytes& tune) {
   const std::string v = ini.ReadString(kSetMelodie, key, "");
   if (v.size() < size_t(2 * kTuneBytes)) return;
   for (size_t i = 0; i < tune.size(); ++i) {
@@ -461,7 +465,39 @@ void ReadTune(const IniFile& ini, const char* key, TuneBytes& tune) {
   }
 }
 
-}  // namespace
+std::vector<std::string> Utf8Chars(const std::string& text) {
+  std::vector<std::string> chars;
+  for (char c : text) {
+    if ((uint8_t(c) & 0xC0) != 0x80 || chars.empty())
+      chars.emplace_back(1, c);
+    else
+      chars.back() += c;
+  }
+  return chars;
+}
+
+bool ReadPhoneHeslo(const std::string& text, std::array<uint8_t, 6>& heslo, bool& allDigits) {
+  const std::vector<std::string> chars = Utf8Chars(text);
+  if (chars.size() != heslo.size()) return false;
+  allDigits = true;
+  for (size_t i = 0; i < heslo.size(); ++i) {
+    const std::string& c = chars[i];
+    const bool digit = c.size() == 1 && c[0] >= '0' && c[0] <= '9';
+    heslo[i] = digit ? uint8_t(c[0] - '0') : 255;
+    allDigits = allDigits && digit;
+  }
+  return true;
+}
+
+std::string PhoneHesloText(const std::array<uint8_t, 6>& heslo) {
+  std::string t;
+  for (uint8_t d : heslo) t += d <= 9 ? char('0' + d) : '-';
+  return t;
+}
+
+std::string PhoneButtonText(uint8_t v) {
+  return TLText(v);
+}
 
 void SaveTelefonSettings(IniFile& ini, const TelefonFields& f) {
   auto ws = [&](const char* key, const std::string& v) { ini.WriteString(kSetTelefon, key, v); };

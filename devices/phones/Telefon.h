@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vemo {
 
@@ -93,6 +94,10 @@ TelefonImage EncodeTelefon(const TTelefon& r, int32_t id);
 // `image` holds at least kTelefonFormSize bytes; fills the fields of the
 // image (byte 0 not read) and leaves the others.
 void DecodeTelefon(const uint8_t* image, TTelefon& r);
+// The fields types 9 and 32 keep at the same bytes (1..6, 8..13, 16..159,
+// 184..189); the other bytes are left.
+void EncodeTelefonHead(const TTelefon& r, uint8_t* image);
+void DecodeTelefonHead(const uint8_t* image, TTelefon& r);
 
 // The type-9 form's fields: edits as texts, spin edits as numbers.
 struct TelefonFields {
@@ -144,5 +149,21 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& r, i
 // "*.telefon": sections Telefon, Melodie and Tlacitka. Loading leaves the ID.
 void SaveTelefonSettings(IniFile& ini, const TelefonFields& f);
 void LoadTelefonSettings(const IniFile& ini, TelefonFields& f);
+
+// --- shared by the phone forms of types 9, 32 and 56
+
+// A tune in section Melodie of a settings file as 64 hexadecimal digits;
+// read back only from a value of at least 64 digits (a bad pair gives 0).
+void WritePhoneTune(IniFile& ini, const char* key, const TuneBytes& tune);
+void ReadPhoneTune(const IniFile& ini, const char* key, TuneBytes& tune);
+// The characters of a UTF-8 text.
+std::vector<std::string> Utf8Chars(const std::string& text);
+// The password field: false unless it holds exactly 6 characters; each digit
+// becomes its value, any other character 255 (allDigits then false).
+bool ReadPhoneHeslo(const std::string& text, std::array<uint8_t, 6>& heslo, bool& allDigits);
+// The digits, "-" for a byte that is none.
+std::string PhoneHesloText(const std::array<uint8_t, 6>& heslo);
+// A button entry: "V" for 0, "Z" for 255, else the number.
+std::string PhoneButtonText(uint8_t v);
 
 }  // namespace vemo

@@ -12,6 +12,9 @@
 
 #include "buslink/Fields.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/phones/BastraLorvinUnit.h"
+#include "devices/phones/CorselLorvinUnit.h"
+#include "devices/phones/LorvinPhones.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/ReadDevices.h"
@@ -379,10 +382,41 @@ void TTelefonForm::Button1Click() {}
 
 // --- the family
 
+namespace {
+
+using LorvinDecoder = std::string (*)(const uint8_t*, TTelefon&);
+using LorvinEncoder = void (*)(const TTelefon&, uint8_t*);
+
+// Types 32 and 56: the main window's read, decode and configure-all write.
+void RegisterLorvinPhone(const DeviceFamily& base, const DeviceFormKind& kind, LorvinDecoder decode,
+                         LorvinEncoder encode, void (*registerForm)(DeviceFamily&)) {
+  DeviceFamily f = base;
+  if (registerForm) registerForm(f);
+  f.typeCodes = {kind.typ};
+  const int32_t size = kind.memorySize;
+  f.read = [size](int32_t, int32_t id, int32_t, DeviceReadData& data) {
+    return ReadEepromStep(id, size, data.Buffer.data());
+  };
+  f.decode = [decode](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
+    if (TTelefon* r = e.Record<TTelefon>()) popis = decode(data.Buffer.data(), *r);
+  };
+  f.write = [&kind, encode](int32_t index) {
+    const TZarizeni& e = Devices()[size_t(index)];
+    const TTelefon* r = e.Record<TTelefon>();
+    if (!r) return false;
+    std::vector<uint8_t> img(size_t(kind.memorySize), 0);
+    img[0] = uint8_t(e.ID);
+    encode(*r, img.data());
+    return WriteConfigureAllEntry(kind, index, img);
+  };
+  RegisterDeviceFamily(std::move(f));
+}
+
+}  // namespace
+
 void RegisterTelefonFamily() {
   DeviceFamily phones;
   phones.name = "TTelefon";
-  phones.typeCodes = {kBastraLorvinType, kCorselLorvinType};
   phones.newRecord = [](int32_t typ) { return MakeRecord(TelefonDefaults(typ)); };
   phones.emptyRecord = [](int32_t) { return MakeRecord<TTelefon>(); };
   phones.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
@@ -392,7 +426,10 @@ void RegisterTelefonFamily() {
     LoadTelefonProject(e, ini, s);
   };
   DeviceFamily telefon = phones;
-  RegisterDeviceFamily(std::move(phones));
+  RegisterLorvinPhone(telefon, kBastraLorvinFormKind, &DecodeBastraLorvin, &EncodeBastraLorvin,
+                      &RegisterBastraLorvinForm);
+  RegisterLorvinPhone(telefon, kCorselLorvinFormKind, &DecodeCorselLorvin, &EncodeCorselLorvin,
+                      &RegisterCorselLorvinForm);
 
   telefon.typeCodes = {kTelefonType};
   telefon.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {

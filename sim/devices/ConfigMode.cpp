@@ -52,6 +52,7 @@ void SimDevice::Receive(SimBus& bus, const Bytes& f) {
     // [1, id, src, L, 0, 1, G1, G2, (password, 0,) sum]
     if (f.size() < 9 || f[6] != kInitConfigGuard1 || f[7] != kInitConfigGuard2) return;
     bool ok;
+    const std::string password = ConfigPassword();
     if (f.size() == 9) {
       ok = configMode || password.empty();
     } else {

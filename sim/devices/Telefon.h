@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "sim/devices/HandsetDevice.h"
 
@@ -15,6 +16,12 @@ class Telefon : public IdRelayDevice {
   Telefon(int id, uint16_t type);
   // EEPROM bytes of the type; 0 for a code that is no indoor phone.
   static size_t EepromSize(uint16_t type);
+  // Types 32 and 56 keep their configuration password in EEPROM (16 bytes
+  // at 240 or 200, up to the first 0; erased or empty: none), so a write
+  // changes what the next configuration-mode entry needs.
+  static size_t PasswordAt(uint16_t type);
+  std::string ConfigPassword() const override;
+  void SetPassword(const std::string& p) override;
 };
 
 // Makes the bus files' types 9, 32 and 56 simulated phones, leaving every

@@ -74,5 +74,30 @@ TEST_F(TelefonDeviceTest, TheBusFileLiftsAHandset) {
   EXPECT_NE(err.find("HandsetLifted"), std::string::npos) << err;
 }
 
+TEST_F(TelefonDeviceTest, LorvinPhonesAskForThePasswordTheirMemoryHolds) {
+  struct Case {
+    uint16_t type;
+    size_t at;
+  } cases[] = {{32, 240}, {56, 200}};
+  for (const Case& c : cases) {
+    auto& p = Phone(20 + c.type, c.type);
+    EXPECT_EQ(p.ConfigPassword(), "");  // factory memory: none
+    p.SetPassword("heslo");
+    EXPECT_EQ(p.eeprom[c.at], 'h');
+    EXPECT_EQ(p.eeprom[c.at + 5], 0);
+    EXPECT_EQ(p.ConfigPassword(), "heslo");
+    std::fill(p.eeprom.begin() + long(c.at), p.eeprom.begin() + long(c.at) + 16, 'x');
+    EXPECT_EQ(p.ConfigPassword(), std::string(16, 'x'));  // no terminator
+    p.eeprom[c.at] = 0xFF;
+    EXPECT_EQ(p.ConfigPassword(), "");  // erased
+    EXPECT_TRUE(p.password.empty());
+  }
+  // Type 9 keeps the password apart from its memory.
+  auto& t9 = Phone(30, 9);
+  t9.SetPassword("abc");
+  EXPECT_EQ(t9.password, "abc");
+  EXPECT_EQ(t9.ConfigPassword(), "abc");
+}
+
 }  // namespace
 }  // namespace vemo::sim
