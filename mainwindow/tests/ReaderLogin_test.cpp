@@ -203,6 +203,13 @@ TEST_F(ReaderLoginTest, KeyAndPasswordOnlyOnSuccessButSessionKeyPerChallenge) {
   EXPECT_EQ(Cipher().SessionKey, reader->challenge);
 }
 
+TEST_F(ReaderLoginTest, TheBit7VariantReportsLevelTwoAsBit7) {
+  reader->levelInBit7 = true;
+  EXPECT_EQ(Login("sifra"), 0x81);
+  EXPECT_EQ(Login("heslo"), 0x01);
+  EXPECT_EQ(Login("nic"), 0);
+}
+
 TEST_F(ReaderLoginTest, AnotherCodeTableMakesThePasswordUnknown) {
   // A block deciphered with the wrong table is noise; the empty password
   // would match whenever its first byte happens to be 0 (1 in 256 runs).

@@ -73,7 +73,8 @@ void ReaderDevice::OnFrame(SimBus& bus, const Bytes& f) {
       if (password.substr(0, kBlockLen) == given) level = granted;
     if (loginFault == LoginFault::NoVerdict) return;
     const uint8_t code = loginFault == LoginFault::BadVerdict ? 6 : kVerdictCode;
-    Reply(bus, {kByte, 0, 0, 0, code, code, level, 0});
+    const uint8_t access = levelInBit7 && level ? uint8_t(level >= 2 ? 0x81 : 0x01) : level;
+    Reply(bus, {kByte, 0, 0, 0, code, code, access, 0});
     return;
   }
   if (level == 2 && f[1] != 0 && IsFlashRead32(f)) {

@@ -33,6 +33,9 @@ class ReaderDevice : public MemoryDevice {
     BadVerdict,      // the verdict comes with byte 5 = 6
   };
   LoginFault loginFault = LoginFault::None;
+  // Devices that report their level the other way: the verdict's access byte
+  // is 1 for any granted login, with bit 7 set for level 2 (0x81).
+  bool levelInBit7 = false;
 
   // State of the last login, for tests.
   std::array<uint8_t, 8> challenge{};
