@@ -179,6 +179,8 @@ TBastraLorvinForm::TBastraLorvinForm(QWidget* parent) : QWidget(parent, Qt::Wind
   DelkaHovoruEdit = basic.Edit("Doba hovoru [s]", "DelkaHovoruEdit");
   PopisEdit = basic.Edit("Popis", "PopisEdit");
   HesloCfgEdit = basic.Edit("Konfigurační heslo", "HesloCfgEdit");
+  // A device password is never shown on screen.
+  HesloCfgEdit->setEchoMode(QLineEdit::Password);
   basic.Label("Tlačítka");
   for (int i = 0; i < 6; ++i) {
     const std::string caption = std::to_string(i + 1);

@@ -139,6 +139,8 @@ TCorselLorvinForm::TCorselLorvinForm(QWidget* parent) : QWidget(parent, Qt::Wind
   TlacitkoEdit = basic.Edit("Tlačítko", "TlacitkoEdit");
   PopisEdit = basic.Edit("Popis", "PopisEdit");
   HesloCfgEdit = basic.Edit("Konfigurační heslo", "HesloCfgEdit");
+  // A device password is never shown on screen.
+  HesloCfgEdit->setEchoMode(QLineEdit::Password);
   HesloCfgEdit->setMaxLength(kPhoneTextBytes);
   InfoOHesleCB = basic.Check("Informovat o hesle", "InfoOHesleCB");
   PovolitGlobalniVolaniCB = basic.Check("Povolit globální volání", "PovolitGlobalniVolaniCB");

@@ -123,6 +123,7 @@ TEST_F(BastraLorvinFormTest, ZmenitStoresTheFieldsAndAsksAboutOddCodes) {
 }
 
 TEST_F(BastraLorvinFormTest, WriteGivesThePhoneItsNewPasswordAndReadNeedsNoPrompt) {
+  EXPECT_EQ(bl->HesloCfgEdit->echoMode(), QLineEdit::Password);
   bl->HesloEdit->setText("123456");
   bl->KodAlarmuEdit->setText("1234");
   bl->HesloCfgEdit->setText("nove");

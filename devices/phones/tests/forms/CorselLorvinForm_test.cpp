@@ -114,6 +114,7 @@ TEST_F(CorselLorvinFormTest, ZmenitChecksRangesAndFixesTheFieldsTheTypeLacks) {
 TEST_F(CorselLorvinFormTest, ReadUsesThePasswordFieldAndWriteTheEntrysPassword) {
   // The field's password opens the phone; the entry's stored one is wrong.
   Devices()[0].HesloCfg = "spatne";
+  EXPECT_EQ(cl->HesloCfgEdit->echoMode(), QLineEdit::Password);
   cl->HesloCfgEdit->setText("stare");
   cl->ReadButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
