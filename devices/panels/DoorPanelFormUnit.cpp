@@ -19,7 +19,7 @@
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/iButtonUnit.h"
-#include "devices/phones/PhoneFormCommands.h"
+#include "devices/common/LiveRequests.h"
 #include "mainwindow/Calls.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"

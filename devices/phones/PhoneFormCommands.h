@@ -8,6 +8,7 @@
 #include <string>
 
 #include "buslink/Tunes.h"
+#include "devices/common/LiveRequests.h"
 #include "mainwindow/Calls.h"
 
 namespace vemo {
@@ -30,13 +31,6 @@ constexpr uint8_t kPhoneCallCode = 1, kPhoneCallValue = 10;
 constexpr uint8_t kPhoneHangUpCode = 0;
 constexpr uint8_t kPhoneBellCode = 12;
 
-// The request as a byte message (SendByteMessage).
-DeviceRequest PhoneByteMessage(uint8_t code, uint8_t value);
-// The type-9 phone's request: one configurator frame [1, 12, 5, flag, 3, ID,
-// 255, 8, 0, code, value, sum] (flag 2 for a call, else 0) sent once, taken
-// when the configurator confirms it (reply 2) within 50 ms.
-DeviceRequest PhoneFrame(uint8_t flag, uint8_t code, uint8_t value);
-constexpr int kPhoneFrameReplyMs = 50;
 // The hands-free video phone's call: the bus frame [15, ID, 255, 12, 0, 6, 0,
 // 3, 10, 0, 255, sum] behind the configurator header [1, 16, 5, 2], taken
 // when the configurator confirms it (reply 2) within 200 ms.
