@@ -183,8 +183,11 @@ bool ReadCodeList(int32_t source, int32_t id, int32_t address, int32_t recordSiz
     const int32_t a = address + recordSize * i;
     const uint8_t p[] = {Lo(a), Hi(a), n};
     BuildConfigRequest(frame, id, source, 0, ccReadFlash, p, sizeof p, kUsbFlagRead);
+    // A late answer to an earlier request carries another address.
     if (!RequestWithTries(frame, ccReadFlash, id, kMemReadMs, kMemTries, answer,
-                          [n](const uint8_t* f) { return HasCount(f, 8, n); }))
+                          [&p, n](const uint8_t* f) {
+                            return f[6] == p[0] && f[7] == p[1] && HasCount(f, 8, n);
+                          }))
       return false;
     const uint8_t* got = answer.data() + 9;
     const bool erased = std::all_of(got, got + n, [](uint8_t v) { return v == 0xFF; });

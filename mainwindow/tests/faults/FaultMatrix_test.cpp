@@ -40,6 +40,9 @@
 #include "buslink/tests/support/BusBytes.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
+#include "devices/panels/Gensa6PUnit.h"
+#include "devices/phones/BastraLorvinUnit.h"
+#include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
@@ -49,6 +52,7 @@
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/CallDevice.h"
 #include "sim/devices/ChattyDevice.h"
+#include "sim/devices/DoorPanel.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
@@ -110,6 +114,11 @@ std::unique_ptr<TZdrojForm> gZdroj;
 std::unique_ptr<TTelefonForm> gTelefon;
 std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
 std::unique_ptr<TRU6Form> gRU6;
+std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
+std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
+std::unique_ptr<TGensa6PForm> gGensa6P;
+// The messages the cell has shown so far.
+const std::vector<testing::ShownMessage>* gShown = nullptr;
 
 // A family's openForm and closeForm: its form made, made the program's, and
 // shown for the selected entry; then gone again.
@@ -149,6 +158,48 @@ TRU6 RU6OnTheBus() {
 }
 std::vector<uint8_t> RU6Eeprom(const std::vector<uint8_t>& eeprom) {
   return std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + kRU6Memory.eepromSize);
+}
+
+// A Lorvin phone of `type` at `id`: every block unlike the entry's defaults,
+// and the configuration password it asks for in its memory.
+std::unique_ptr<sim::MemoryDevice> LorvinPhone(int id, uint16_t type, const std::string& password) {
+  auto d = std::make_unique<sim::Telefon>(id, type);
+  for (size_t i = 1; i < d->eeprom.size(); ++i) d->eeprom[i] = uint8_t(i * 7 + 1);
+  d->SetPassword(password);
+  return d;
+}
+// The entry knows the phone's password, and its record keeps it, so that a
+// write leaves the phone opening with it.
+void LorvinPhonePassword(const std::string& password) {
+  Devices()[0].HesloCfg = password;
+  Devices()[0].Record<TTelefon>()->HesloCfg = password;
+}
+template <class Form>
+std::vector<uint8_t> LorvinPhoneImage(const TZarizeni& e, size_t size) {
+  std::vector<uint8_t> img(size, 0);
+  img[0] = uint8_t(e.ID);
+  Form::EncodeMemory(*e.Record<TTelefon>(), img.data());
+  return img;
+}
+
+// The Gensa 6P rows move the EEPROM's 24 bytes and the FLASH: button map,
+// actions and a code list of two codes (352 bytes with its end record).
+constexpr size_t kGensa6PEeprom = 24;
+TDvere Gensa6POnTheBus() {
+  TDvere r = DvereDefaults(kGensa6PType);
+  r.DobaZamku = 3;
+  r.DelkaHovoru = 90;
+  r.Tlacitka[10] = 77;
+  r.Akce[1] = {2, 4, 10, 0, 0, 0, 0, 0};
+  r.Kody = {TID{3, 1, 1, 2, 3, 4, 5, 6}, TID{4, 2, 1, 2, 3, 4, 5, 6}};
+  return r;
+}
+std::vector<uint8_t> Gensa6PImage(const TDvere& r, int id) {
+  std::vector<uint8_t> img = DvereEepromImage(kGensa6PType, r, id);
+  img.resize(kGensa6PEeprom);
+  const std::vector<uint8_t> flash = DvereFlashImage(kGensa6PType, r);
+  img.insert(img.end(), flash.begin(), flash.end());
+  return img;
 }
 
 const FamilyRows kFamilies[] = {
@@ -251,6 +302,88 @@ const FamilyRows kFamilies[] = {
      },
      [](const TZarizeni& e) { return RU6Eeprom(EncodeRU6(*e.Record<TRU6>(), e.ID).Eeprom); },
      [](sim::MemoryDevice& d) { return RU6Eeprom(d.eeprom); }},
+    // The entry holds the phone's password, so neither asks for it.
+    {"BastraLorvin", kBastraLorvinType,
+     [](int id) { return LorvinPhone(id, kBastraLorvinType, "lorvin32"); },
+     [] {
+       LorvinPhonePassword("lorvin32");
+       OpenForm(gBastraLorvin, BastraLorvinForm)();
+     },
+     CloseForm(gBastraLorvin, BastraLorvinForm),
+     [](std::vector<uint8_t>& image) { return gBastraLorvin->Commands.Read(image); },
+     [] {
+       gBastraLorvin->VyzvaneniEdit->setText("25");
+       gBastraLorvin->WriteButtonClick();
+     },
+     [](const TZarizeni& e) {
+       return LorvinPhoneImage<TBastraLorvinForm>(e, kBastraLorvinEepromSize);
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    // The form's password field opens the phone.
+    {"CorselLorvin", kCorselLorvinType,
+     [](int id) { return LorvinPhone(id, kCorselLorvinType, "corsel56"); },
+     [] {
+       LorvinPhonePassword("corsel56");
+       OpenForm(gCorselLorvin, CorselLorvinForm)();
+     },
+     CloseForm(gCorselLorvin, CorselLorvinForm),
+     [](std::vector<uint8_t>& image) {
+       const std::string password = gCorselLorvin->HesloCfgEdit->text().toStdString();
+       EXPECT_EQ(password, "corsel56");
+       return gCorselLorvin->Commands.Read(image, &password);
+     },
+     [] {
+       gCorselLorvin->DelkaHovoruEdit->setText("45");
+       gCorselLorvin->WriteButtonClick();
+     },
+     [](const TZarizeni& e) {
+       return LorvinPhoneImage<TCorselLorvinForm>(e, kCorselLorvinEepromSize);
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    // The entry's codes are others than the panel's, as many.
+    {"Gensa6P", kGensa6PType,
+     [](int id) {
+       auto d = std::make_unique<sim::DoorPanel>(id, kGensa6PType);
+       const std::vector<uint8_t> eeprom = DvereEepromImage(kGensa6PType, Gensa6POnTheBus(), id);
+       const std::vector<uint8_t> flash = DvereFlashImage(kGensa6PType, Gensa6POnTheBus());
+       std::copy(eeprom.begin(), eeprom.end(), d->eeprom.begin());
+       std::copy(flash.begin(), flash.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       ResetDoorPanels();
+       Devices()[0].Record<TDvere>()->Kody = {TID{5, 1, 9, 8, 7, 6, 5, 4},
+                                              TID{6, 2, 9, 8, 7, 6, 5, 4}};
+       OpenForm(gGensa6P, Gensa6PForm)();
+     },
+     [] {
+       CloseForm(gGensa6P, Gensa6PForm)();
+       ResetDoorPanels();
+     },
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       QLineEdit* zamek = gGensa6P->Edit("ZamekEdit");
+       zamek->setText("1");
+       const size_t shown = gShown->size();
+       gGensa6P->PrecistButtonClick();
+       EXPECT_TRUE(gGensa6P->isEnabled());
+       if (zamek->text() == "1" || gShown->size() != shown) return false;
+       gGensa6P->ZmenitButtonClick();
+       image = Gensa6PImage(*Devices()[0].Record<TDvere>(), Devices()[0].ID);
+       return true;
+     },
+     [] {
+       gGensa6P->Edit("ZamekEdit")->setText("9");
+       gGensa6P->ZapsatButtonClick();
+       EXPECT_TRUE(gGensa6P->isEnabled());
+     },
+     [](const TZarizeni& e) { return Gensa6PImage(*e.Record<TDvere>(), e.ID); },
+     [](sim::MemoryDevice& d) {
+       std::vector<uint8_t> img(kGensa6PEeprom + 352);
+       std::copy_n(d.eeprom.begin(), kGensa6PEeprom, img.begin());
+       std::copy_n(d.flash.begin(), 352, img.begin() + kGensa6PEeprom);
+       return img;
+     }},
 };
 
 // What an operation claims at its end.
@@ -287,12 +420,15 @@ class FaultMatrixTest : public testing::DeviceListFixture,
 
   void SetUp() override {
     DeviceListFixture::SetUp();
+    gShown = &ui.messages;
     ResetDeviceChecks();
     RegisterProgramFamilies();
     Hw().DevTypes.push_back({18, "Tablo", "Tb"});
     Hw().DevTypes.push_back({57, "Čtečka", "Čt"});
     Hw().DevTypes.push_back({kLorvinFarelType, "Lorvin Farel", "LF"});
     Hw().DevTypes.push_back({kRU6Type, "RU6", "RU6"});
+    Hw().DevTypes.push_back({kBastraLorvinType, "Bastra Lorvin", "BL"});
+    Hw().DevTypes.push_back({kCorselLorvinType, "Corsel Lorvin", "CL"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -611,6 +747,66 @@ const Cell kExpected[] = {
     {"RU6Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
     {"RU6Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
     {"RU6Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
+    {"BastraLorvinRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"BastraLorvinRead", kWrongCode, kDone, {}, ""},
+    {"BastraLorvinRead", kShortPayload, kDone, {}, ""},
+    {"BastraLorvinRead", kBadChecksum, kDone, {}, ""},
+    {"BastraLorvinRead", kWaitFrames, kDone, {}, ""},
+    {"BastraLorvinRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"BastraLorvinRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"BastraLorvinRead", kFullBuffer, kDone, {}, ""},
+    {"BastraLorvinRead", kTwinId, kDone, {}, ""},
+    {"BastraLorvinRead", kChatty, kDone, {}, ""},
+    {"BastraLorvinWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 112"}, "NNNNNNNNNNNNNNNOOOOOOOOOOOOOOONN"},
+    {"BastraLorvinWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"BastraLorvinWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"BastraLorvinWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"BastraLorvinWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"BastraLorvinWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 112"}, "NNNNNNNNNNNNNNOOOOOOOOOOOOOOOONN"},
+    {"BastraLorvinWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 112"}, "NNNNNNNNNNNNNNOOOOOOOOOOOOOOOONN"},
+    {"BastraLorvinWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"BastraLorvinWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"BastraLorvinWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CorselLorvinRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"CorselLorvinRead", kWrongCode, kDone, {}, ""},
+    {"CorselLorvinRead", kShortPayload, kDone, {}, ""},
+    {"CorselLorvinRead", kBadChecksum, kDone, {}, ""},
+    {"CorselLorvinRead", kWaitFrames, kDone, {}, ""},
+    {"CorselLorvinRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"CorselLorvinRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"CorselLorvinRead", kFullBuffer, kDone, {}, ""},
+    {"CorselLorvinRead", kTwinId, kDone, {}, ""},
+    {"CorselLorvinRead", kChatty, kDone, {}, ""},
+    {"CorselLorvinWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 88"}, "NNNNNNNNNNNNOOOOOOOOOOOOONN"},
+    {"CorselLorvinWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CorselLorvinWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CorselLorvinWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CorselLorvinWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CorselLorvinWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 88"}, "NNNNNNNNNNNOOOOOOOOOOOOOONN"},
+    {"CorselLorvinWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 88"}, "NNNNNNNNNNNOOOOOOOOOOOOOONN"},
+    {"CorselLorvinWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CorselLorvinWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CorselLorvinWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa6PRead", kNoAnswer, kFailed, {"Chyba při načítání flash - Keyboard reconfig"}, ""},
+    {"Gensa6PRead", kWrongCode, kDone, {}, ""},
+    {"Gensa6PRead", kShortPayload, kDone, {}, ""},
+    {"Gensa6PRead", kBadChecksum, kDone, {}, ""},
+    {"Gensa6PRead", kWaitFrames, kDone, {}, ""},
+    {"Gensa6PRead", kLineShort, kFailed, {"Chyba při načítání flash - Keyboard reconfig"}, ""},
+    {"Gensa6PRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání flash - Keyboard reconfig"}, ""},
+    {"Gensa6PRead", kFullBuffer, kDone, {}, ""},
+    {"Gensa6PRead", kTwinId, kDone, {}, ""},
+    {"Gensa6PRead", kChatty, kDone, {}, ""},
+    {"Gensa6PWrite", kNoAnswer, kFailed, {"Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONN"},
+    {"Gensa6PWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa6PWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa6PWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa6PWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa6PWrite", kLineShort, kFailed, {"Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONN"},
+    {"Gensa6PWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONN"},
+    {"Gensa6PWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa6PWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa6PWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"ConfigureAll", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NOO"},
     {"ConfigureAll", kWrongCode, kDone, {}, "NNN"},
     {"ConfigureAll", kShortPayload, kDone, {}, "NNN"},
