@@ -98,19 +98,29 @@ bool DeviceFormCommands::ChooseOpenFile(std::string& path) const {
   return Ui().OpenFileDialog(req, path);
 }
 
-void DeviceFormCommands::SaveNewer() {
+void DeviceFormCommands::SaveSettingsFile(const std::function<void(IniFile&)>& fill,
+                                          bool ownerOnly) const {
   std::string path;
   if (!ChooseSaveFile(path)) return;
   IniFile ini(path);
-  SaveFormToIni(&form_, ini);
+  ini.SetPrivate(ownerOnly);
+  fill(ini);
   SaveIniFileOrReport(ini);
 }
 
-void DeviceFormCommands::OpenNewer() {
+void DeviceFormCommands::OpenSettingsFile(const std::function<void(IniFile&)>& read) const {
   std::string path;
   if (!ChooseOpenFile(path)) return;
   IniFile ini(path);
-  LoadFormFromIni(&form_, ini);
+  read(ini);
+}
+
+void DeviceFormCommands::SaveNewer() {
+  SaveSettingsFile([this](IniFile& ini) { SaveFormToIni(&form_, ini); }, false);
+}
+
+void DeviceFormCommands::OpenNewer() {
+  OpenSettingsFile([this](IniFile& ini) { LoadFormFromIni(&form_, ini); });
 }
 
 void DeviceFormCommands::Existuje() {

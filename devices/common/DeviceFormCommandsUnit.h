@@ -51,6 +51,11 @@ class DeviceFormCommands {
   // Settings files: the dialog's chosen name; false when cancelled.
   bool ChooseSaveFile(std::string& path) const;
   bool ChooseOpenFile(std::string& path) const;
+  // A settings file chosen in the dialog, written by `fill` (owner-only when
+  // it holds passwords or codes; a failed save says so) or read by `read`.
+  // Nothing happens when the dialog is cancelled.
+  void SaveSettingsFile(const std::function<void(IniFile&)>& fill, bool ownerOnly) const;
+  void OpenSettingsFile(const std::function<void(IniFile&)>& read) const;
   // The newer scheme: every control of the form.
   void SaveNewer();
   void OpenNewer();

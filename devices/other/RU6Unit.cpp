@@ -617,22 +617,20 @@ void TRU6Form::WriteButtonClick() {
 }
 
 void TRU6Form::SaveButtonClick() {
-  std::string path;
-  if (!Commands.ChooseSaveFile(path)) return;
-  IniFile ini(path);
   // The file holds the password and the code table.
-  ini.SetPrivate(true);
-  SaveFormToIni(this, ini);
-  SaveCodeTableKey(ini, kRU6FormKind.settingsSection);
-  SaveIniFileOrReport(ini);
+  Commands.SaveSettingsFile(
+      [&](IniFile& ini) {
+        SaveFormToIni(this, ini);
+        SaveCodeTableKey(ini, kRU6FormKind.settingsSection);
+      },
+      true);
 }
 
 void TRU6Form::OpenButtonClick() {
-  std::string path;
-  if (!Commands.ChooseOpenFile(path)) return;
-  IniFile ini(path);
-  LoadFormFromIni(this, ini);
-  LoadCodeTableKey(ini, kRU6FormKind.settingsSection);
+  Commands.OpenSettingsFile([&](IniFile& ini) {
+    LoadFormFromIni(this, ini);
+    LoadCodeTableKey(ini, kRU6FormKind.settingsSection);
+  });
 }
 
 void TRU6Form::HWIDButtonClick() {

@@ -207,20 +207,15 @@ void TZdrojForm::WriteButtonClick() {
 }
 
 void TZdrojForm::SaveButtonClick() {
-  std::string path;
-  if (!Commands.ChooseSaveFile(path)) return;
-  IniFile ini(path);
-  SaveZdrojSettings(ini, Fields());
-  SaveIniFileOrReport(ini);
+  Commands.SaveSettingsFile([&](IniFile& ini) { SaveZdrojSettings(ini, Fields()); }, false);
 }
 
 void TZdrojForm::OpenButtonClick() {
-  std::string path;
-  if (!Commands.ChooseOpenFile(path)) return;
-  const IniFile ini(path);
-  ZdrojFields f = Fields();
-  LoadZdrojSettings(ini, f);
-  SetFields(f);
+  Commands.OpenSettingsFile([&](const IniFile& ini) {
+    ZdrojFields f = Fields();
+    LoadZdrojSettings(ini, f);
+    SetFields(f);
+  });
 }
 
 void TZdrojForm::ExistButtonClick() {

@@ -330,22 +330,16 @@ void TDoorPanelForm::ZapsatButtonClick() {
 }
 
 void TDoorPanelForm::UlozitButtonClick() {
-  std::string path;
-  if (!Commands.ChooseSaveFile(path)) return;
-  IniFile ini(path);
-  SavePanelSettings(Typ(), ini, Fields());
   // The file holds door codes.
-  ini.SetPrivate(true);
-  SaveIniFileOrReport(ini);
+  Commands.SaveSettingsFile([&](IniFile& ini) { SavePanelSettings(Typ(), ini, Fields()); }, true);
 }
 
 void TDoorPanelForm::OtevritButtonClick() {
-  std::string path;
-  if (!Commands.ChooseOpenFile(path)) return;
-  const IniFile ini(path);
-  PanelFields f = Fields();
-  LoadPanelSettings(Typ(), ini, f);
-  SetFields(f);
+  Commands.OpenSettingsFile([&](const IniFile& ini) {
+    PanelFields f = Fields();
+    LoadPanelSettings(Typ(), ini, f);
+    SetFields(f);
+  });
 }
 
 void TDoorPanelForm::ExistujeButtonClick() {

@@ -464,18 +464,11 @@ void TBastraLorvinForm::LoadSettings(const IniFile& ini) {
 }
 
 void TBastraLorvinForm::SaveButtonClick() {
-  std::string path;
-  if (!Commands.ChooseSaveFile(path)) return;
-  IniFile ini(path);
-  ini.SetPrivate(true);
-  SaveSettings(ini);
-  SaveIniFileOrReport(ini);
+  Commands.SaveSettingsFile([this](IniFile& ini) { SaveSettings(ini); }, true);
 }
 
 void TBastraLorvinForm::OpenButtonClick() {
-  std::string path;
-  if (!Commands.ChooseOpenFile(path)) return;
-  LoadSettings(IniFile(path));
+  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); });
 }
 
 void TBastraLorvinForm::ExistButtonClick() {

@@ -356,18 +356,11 @@ void TCorselLorvinForm::LoadSettings(const IniFile& ini) {
 }
 
 void TCorselLorvinForm::SaveButtonClick() {
-  std::string path;
-  if (!Commands.ChooseSaveFile(path)) return;
-  IniFile ini(path);
-  ini.SetPrivate(true);
-  SaveSettings(ini);
-  SaveIniFileOrReport(ini);
+  Commands.SaveSettingsFile([this](IniFile& ini) { SaveSettings(ini); }, true);
 }
 
 void TCorselLorvinForm::OpenButtonClick() {
-  std::string path;
-  if (!Commands.ChooseOpenFile(path)) return;
-  LoadSettings(IniFile(path));
+  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); });
 }
 
 void TCorselLorvinForm::ExistButtonClick() {

@@ -629,18 +629,11 @@ void TLorvinFarelForm::LoadSettings(const IniFile& ini) {
 }
 
 void TLorvinFarelForm::UlozitButtonClick() {
-  std::string path;
-  if (!Commands.ChooseSaveFile(path)) return;
-  IniFile ini(path);
-  ini.SetPrivate(true);
-  SaveSettings(ini);
-  SaveIniFileOrReport(ini);
+  Commands.SaveSettingsFile([this](IniFile& ini) { SaveSettings(ini); }, true);
 }
 
 void TLorvinFarelForm::OtevritButtonClick() {
-  std::string path;
-  if (!Commands.ChooseOpenFile(path)) return;
-  LoadSettings(IniFile(path));
+  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); });
 }
 
 void TLorvinFarelForm::ExistButtonClick() {

@@ -317,21 +317,15 @@ void TTelefonForm::WriteButtonClick() {
 }
 
 void TTelefonForm::SaveButtonClick() {
-  std::string path;
-  if (!Commands.ChooseSaveFile(path)) return;
-  IniFile ini(path);
-  ini.SetPrivate(true);
-  SaveTelefonSettings(ini, Fields());
-  SaveIniFileOrReport(ini);
+  Commands.SaveSettingsFile([&](IniFile& ini) { SaveTelefonSettings(ini, Fields()); }, true);
 }
 
 void TTelefonForm::OpenButtonClick() {
-  std::string path;
-  if (!Commands.ChooseOpenFile(path)) return;
-  const IniFile ini(path);
-  TelefonFields f = Fields();
-  LoadTelefonSettings(ini, f);
-  SetFields(f);
+  Commands.OpenSettingsFile([&](const IniFile& ini) {
+    TelefonFields f = Fields();
+    LoadTelefonSettings(ini, f);
+    SetFields(f);
+  });
 }
 
 void TTelefonForm::ExistButtonClick() {
