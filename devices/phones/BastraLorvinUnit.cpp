@@ -14,6 +14,7 @@
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/common/RecordFormSlots.h"
 #include "devices/phones/LorvinPhoneButtonsUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
@@ -518,18 +519,8 @@ void TBastraLorvinForm::BitBtn5Click() {
 }
 
 void RegisterBastraLorvinForm(DeviceFamily& f) {
-  f.form = "TBastraLorvinForm";
-  f.showForm = [](TZarizeni& e, int32_t) {
-    if (!BastraLorvinForm) return;
-    BastraLorvinForm->IDEdit->setText(QString::number(e.ID));
-    if (const TTelefon* r = e.Record<TTelefon>()) BastraLorvinForm->ShowRecord(*r);
-    BastraLorvinForm->show();
-  };
-  f.hideForm = [] {
-    if (BastraLorvinForm) BastraLorvinForm->hide();
-  };
-  for (const char* tab : kBastraLorvinTabs)
-    f.helpPages.push_back(TabHelpPage(kBastraLorvinFormKind, tab));
+  SetRecordFormSlots<TTelefon>(f, "TBastraLorvinForm", &BastraLorvinForm, kBastraLorvinFormKind,
+                               kBastraLorvinTabs);
 }
 
 }  // namespace vemo

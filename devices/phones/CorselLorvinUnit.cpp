@@ -15,6 +15,7 @@
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/common/RecordFormSlots.h"
 #include "devices/phones/LorvinPhoneButtonsUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
@@ -410,18 +411,8 @@ void TCorselLorvinForm::BitBtn5Click() {
 }
 
 void RegisterCorselLorvinForm(DeviceFamily& f) {
-  f.form = "TCorselLorvinForm";
-  f.showForm = [](TZarizeni& e, int32_t) {
-    if (!CorselLorvinForm) return;
-    CorselLorvinForm->IDEdit->setText(QString::number(e.ID));
-    if (const TTelefon* r = e.Record<TTelefon>()) CorselLorvinForm->ShowRecord(*r);
-    CorselLorvinForm->show();
-  };
-  f.hideForm = [] {
-    if (CorselLorvinForm) CorselLorvinForm->hide();
-  };
-  for (const char* tab : kCorselLorvinTabs)
-    f.helpPages.push_back(TabHelpPage(kCorselLorvinFormKind, tab));
+  SetRecordFormSlots<TTelefon>(f, "TCorselLorvinForm", &CorselLorvinForm, kCorselLorvinFormKind,
+                               kCorselLorvinTabs);
 }
 
 }  // namespace vemo

@@ -15,6 +15,7 @@
 #include "buslink/Fields.h"
 #include "buslink/Ports.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/common/RecordFormSlots.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -696,18 +697,8 @@ void RegisterLorvinFarelFamily() {
   f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
     if (TLorvinFarel* r = e.Record<TLorvinFarel>()) LoadLorvinFarelProject(*r, ini, s);
   };
-  f.form = "TLorvinFarelForm";
-  f.showForm = [](TZarizeni& e, int32_t) {
-    if (!LorvinFarelForm) return;
-    LorvinFarelForm->IDEdit->setText(QString::number(e.ID));
-    if (const TLorvinFarel* r = e.Record<TLorvinFarel>()) LorvinFarelForm->ShowRecord(*r);
-    LorvinFarelForm->show();
-  };
-  f.hideForm = [] {
-    if (LorvinFarelForm) LorvinFarelForm->hide();
-  };
-  for (const char* tab : kLorvinFarelTabs)
-    f.helpPages.push_back(TabHelpPage(kLorvinFarelFormKind, tab));
+  SetRecordFormSlots<TLorvinFarel>(f, "TLorvinFarelForm", &LorvinFarelForm, kLorvinFarelFormKind,
+                                   kLorvinFarelTabs);
   RegisterDeviceFamily(std::move(f));
 }
 
