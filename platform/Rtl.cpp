@@ -266,6 +266,35 @@ std::string FloatToStrFixed(double v, int decimals) {
   return out;
 }
 
+std::string FloatToStrGeneral(double v, int precision) {
+  precision = std::clamp(precision, 1, 18);
+  if (!std::isfinite(v)) return std::isnan(v) ? "Nan" : (v > 0 ? "+Inf" : "-Inf");
+  if (v == 0) return "0";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
+                               precision - 1);
+  const std::string sci(buf, r.ptr);  // [-]d.ddde[+-]XX
+  const size_t e = sci.find('e');
+  const bool negative = sci[0] == '-';
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (sci[i] != '.') digits += sci[i];
+  }
+  const int exp = std::stoi(sci.substr(e + 1));
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = negative ? "-" : "";
+  if (exp + 1 > precision || exp < -5) {
+    out += digits[0];
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    out += "E" + std::to_string(exp);
+    return out;
+  }
+  if (exp < 0) return out + "0." + std::string(size_t(-exp - 1), '0') + digits;
+  const size_t whole = size_t(exp) + 1;
+  if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+  return out + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
 int32_t HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;

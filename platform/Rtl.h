@@ -35,6 +35,11 @@ int32_t RoundHalfEven32(double v);
 // binary value is rounded to the nearest text, an exact tie away from zero
 // (0.25 -> "0.3", 0.125 -> "0.13"; 0.35 is stored just below and gives "0.3").
 std::string FloatToStrFixed(double v, int decimals);
+// General notation with at most `precision` significant digits (1..18),
+// trailing zeros dropped: fixed while the integer part has at most
+// `precision` digits and the value is at least 0.00001, else "1.5E20",
+// "1E-7". Not finite: "Nan", "+Inf", "-Inf".
+std::string FloatToStrGeneral(double v, int precision);
 // Upper-case hexadecimal of the 32-bit two's complement, left-padded with zeros
 // to `digits` (at least 1, at most 255).
 std::string IntToHex(int32_t v, int digits);

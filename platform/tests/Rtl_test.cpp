@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -275,6 +276,24 @@ TEST(RtlTest, Windows1250AndUtf8Texts) {
   EXPECT_EQ(Utf8ToCp1250("\xC3"
                          "a"),
             "?a");
+}
+
+TEST(Rtl, FloatToStrGeneral) {
+  struct Case {
+    double value;
+    int precision;
+    const char* text;
+  } cases[] = {
+      {0, 15, "0"},           {1.5, 15, "1.5"},        {-2, 15, "-2"},
+      {0.1f, 7, "0.1"},       {0.1f, 15, "0.100000001490116"},
+      {100, 2, "1E2"},        {1000, 3, "1E3"},        {1.5e20, 15, "1.5E20"},
+      {0.00001, 15, "0.00001"}, {0.000001, 15, "1E-6"}, {-0.000123, 15, "-0.000123"},
+      {123456.789, 7, "123456.8"}, {9.9999999, 3, "10"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FloatToStrGeneral(c.value, c.precision), c.text) << c.value << " / " << c.precision;
+  }
+  EXPECT_EQ(FloatToStrGeneral(std::nan(""), 7), "Nan");
 }
 
 }  // namespace
