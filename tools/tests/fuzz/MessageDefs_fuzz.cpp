@@ -1,6 +1,6 @@
-// Reads any bytes as "Messages.xml" (first byte even) or as a value list
-// named by a fixed description (odd), and decodes a fixed set of frames
-// with it.
+// Reads any bytes as "Messages.xml" (first byte even) or, after an odd
+// first byte, the rest as a value list named by a fixed description, and
+// decodes a fixed set of frames with it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (asList) {
     fuzz::WriteFuzzFile("list/MessageDecoder/Messages.xml",
                         reinterpret_cast<const uint8_t*>(kListUser), sizeof kListUser - 1);
-    fuzz::WriteFuzzFile("list/MessageDecoder/L.xml", data, size);
+    fuzz::WriteFuzzFile("list/MessageDecoder/L.xml", data + 1, size - 1);
     st.Settings.Folder = (fuzz::FuzzFolder() / "list/MessageDecoder/").string();
   } else {
     fuzz::WriteFuzzFile("messages/MessageDecoder/Messages.xml", data, size);
