@@ -6,6 +6,7 @@
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/DoorPanelFormUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
+#include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonUnit.h"
 
 namespace vemo {
@@ -18,6 +19,7 @@ void RegisterProgramFamilies() {
   RegisterGSM2Family();
   RegisterLorvinFarelFamily();
   RegisterGensaLorvinKXFamily();
+  RegisterNerdaRK14Family();
 }
 
 }  // namespace vemo

@@ -45,6 +45,7 @@
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
+#include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
@@ -60,6 +61,7 @@
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
+#include "sim/devices/NerdaRK14.h"
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
@@ -112,6 +114,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TZadatVyrazSpektrumForm, &vemo::ZadatVyrazSpektrumForm>},
     {"TSelectForm", &vemo::MakeForm<vemo::TSelectForm, &vemo::SelectForm>},
     {"TFirmwareForm", &vemo::MakeForm<vemo::TFirmwareForm, &vemo::FirmwareForm>},
+    {"TNerdaRK14Form", &vemo::MakeForm<vemo::TNerdaRK14Form, &vemo::NerdaRK14Form>},
 };
 
 class StartupProbe : public QObject {
@@ -140,8 +143,8 @@ int main(int argc, char** argv) {
     simClock = std::make_unique<vemo::sim::RealSimClock>();
     simBus = std::make_unique<vemo::sim::SimBus>(*simClock);
     vemo::sim::AddPowerSupplyFactory(*simBus);
-    // The hands-free handsets carry a bootloader for firmware updates.
-    vemo::sim::AddBootloaderFactory(*simBus, 72);
+    // The hands-free handsets also carry a bootloader for firmware updates.
+    vemo::sim::AddNerdaRK14Factory(*simBus);
     vemo::sim::AddDoorPanelFactory(*simBus);
     vemo::sim::AddTelefonFactory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);

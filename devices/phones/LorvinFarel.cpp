@@ -81,58 +81,12 @@ constexpr const char* kDefaultPopis = "Lorvin Farel";
 constexpr const char* kDefaultHeslo = "------";
 
 constexpr size_t kHesloAt = 56, kHesloBytes = 8, kHesloShown = 6;
-constexpr size_t kSeznamAt = 64, kKameryAt = 192, kEntryBytes = 16;
+constexpr size_t kSeznamAt = 64, kKameryAt = 192;
 constexpr size_t kPopisAt = 320, kPopisBytes = 16;
 constexpr size_t kHesloServisAt = 336, kHesloServisBytes = 8;
 
 int32_t Value(int32_t v) {
   return v == kAlarmDefault ? DefaultAlarmPassword() : v;
-}
-
-// `bytes` into the image at `at`, the rest of `count` bytes 0.
-void PutBytes(LorvinFarelImage& img, size_t at, size_t count, const std::string& bytes) {
-  const size_t n = std::min(count, bytes.size());
-  std::fill(img.begin() + long(at), img.begin() + long(at + count), 0);
-  std::copy(bytes.begin(), bytes.begin() + long(n), img.begin() + long(at));
-}
-
-// Up to `count` bytes from `at`, ending at the first 0.
-std::string GetBytes(const uint8_t* img, size_t at, size_t count) {
-  std::string s;
-  for (size_t i = 0; i < count && img[at + i] != 0; ++i) s += char(img[at + i]);
-  return s;
-}
-
-void PutList(LorvinFarelImage& img, size_t at, const TSeznam& list) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    const size_t p = at + kEntryBytes * i;
-    img[p] = uint8_t(list[i].ID & 0xFF);
-    PutBytes(img, p + 1, kEntryBytes - 1, TextToDisplayBytes(list[i].Popis, kEntryBytes - 1));
-  }
-}
-
-void GetList(const uint8_t* img, size_t at, TSeznam& list) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    const size_t p = at + kEntryBytes * i;
-    list[i].ID = img[p];
-    list[i].Popis = DisplayBytesToText(GetBytes(img, p + 1, kEntryBytes - 1));
-  }
-}
-
-void SaveList(IniFile& ini, const std::string& s, const char* id, const char* popis,
-              const TSeznam& list) {
-  for (int32_t n = 1; n <= kSeznamSize; ++n) {
-    ini.WriteInteger(s, NumberedKey(id, n), list[size_t(n - 1)].ID);
-    ini.WriteString(s, NumberedKey(popis, n), list[size_t(n - 1)].Popis);
-  }
-}
-
-void LoadList(const IniFile& ini, const std::string& s, const char* id, const char* popis,
-              TSeznam& list) {
-  for (int32_t n = 1; n <= kSeznamSize; ++n) {
-    list[size_t(n - 1)].ID = ini.ReadInteger(s, NumberedKey(id, n), 0);
-    list[size_t(n - 1)].Popis = ini.ReadString(s, NumberedKey(popis, n), "");
-  }
 }
 
 }  // namespace
@@ -153,11 +107,11 @@ LorvinFarelImage EncodeLorvinFarel(const TLorvinFarel& r) {
     img[at++] = uint8_t(v & 0xFF);
     if (f.wide) img[at++] = uint8_t((v >> 8) & 0xFF);
   }
-  PutBytes(img, kHesloAt, kHesloBytes, r.Heslo);
-  PutList(img, kSeznamAt, r.Seznam);
-  PutList(img, kKameryAt, r.Kamery);
-  PutBytes(img, kPopisAt, kPopisBytes, TextToDisplayBytes(r.Popis, kPopisBytes));
-  PutBytes(img, kHesloServisAt, kHesloServisBytes,
+  PutSlot(img.data() + kHesloAt, kHesloBytes, r.Heslo);
+  PutSeznam(img.data() + kSeznamAt, r.Seznam);
+  PutSeznam(img.data() + kKameryAt, r.Kamery);
+  PutSlot(img.data() + kPopisAt, kPopisBytes, TextToDisplayBytes(r.Popis, kPopisBytes));
+  PutSlot(img.data() + kHesloServisAt, kHesloServisBytes,
            TextToDisplayBytes(r.HesloServis, kHesloServisBytes));
   return img;
 }
@@ -169,11 +123,11 @@ std::string DecodeLorvinFarel(const uint8_t* img, TLorvinFarel& r) {
     if (f.wide) v |= img[at++] << 8;
     r.*f.field = v;
   }
-  r.Heslo = GetBytes(img, kHesloAt, kHesloShown);
-  GetList(img, kSeznamAt, r.Seznam);
-  GetList(img, kKameryAt, r.Kamery);
-  r.Popis = DisplayBytesToText(GetBytes(img, kPopisAt, kPopisBytes));
-  r.HesloServis = DisplayBytesToText(GetBytes(img, kHesloServisAt, kHesloServisBytes));
+  r.Heslo = GetSlot(img + kHesloAt, kHesloShown);
+  GetSeznam(img + kSeznamAt, r.Seznam);
+  GetSeznam(img + kKameryAt, r.Kamery);
+  r.Popis = DisplayBytesToText(GetSlot(img + kPopisAt, kPopisBytes));
+  r.HesloServis = DisplayBytesToText(GetSlot(img + kHesloServisAt, kHesloServisBytes));
   return r.Popis;
 }
 
@@ -182,8 +136,8 @@ void SaveLorvinFarelProject(const TLorvinFarel& r, IniFile& ini, const std::stri
   ini.WriteString(s, "Heslo", r.Heslo);
   ini.WriteString(s, "Popis", r.Popis);
   ini.WriteString(s, "HesloServis", r.HesloServis);
-  SaveList(ini, s, "SeznamID", "SeznamPopis", r.Seznam);
-  SaveList(ini, s, "KameryID", "KameryPopis", r.Kamery);
+  SaveSeznamKeys(ini, s, "SeznamID", "SeznamPopis", r.Seznam);
+  SaveSeznamKeys(ini, s, "KameryID", "KameryPopis", r.Kamery);
 }
 
 void LoadLorvinFarelProject(TLorvinFarel& r, const IniFile& ini, const std::string& s) {
@@ -192,8 +146,8 @@ void LoadLorvinFarelProject(TLorvinFarel& r, const IniFile& ini, const std::stri
   r.Heslo = ini.ReadString(s, "Heslo", kDefaultHeslo);
   r.Popis = ini.ReadString(s, "Popis", kDefaultPopis);
   r.HesloServis = ini.ReadString(s, "HesloServis", "");
-  LoadList(ini, s, "SeznamID", "SeznamPopis", r.Seznam);
-  LoadList(ini, s, "KameryID", "KameryPopis", r.Kamery);
+  LoadSeznamKeys(ini, s, "SeznamID", "SeznamPopis", r.Seznam);
+  LoadSeznamKeys(ini, s, "KameryID", "KameryPopis", r.Kamery);
 }
 
 }  // namespace vemo

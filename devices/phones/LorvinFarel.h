@@ -15,11 +15,8 @@ struct TZarizeni;
 
 constexpr int32_t kLorvinFarelType = 26;
 constexpr int32_t kLorvinFarelEepromSize = 344;
-constexpr int32_t kSeznamSize = 8;
 // The image byte the service window writes alone (set in production).
 constexpr int32_t kCitlivostMikrofonuByte = 50;
-
-using TSeznam = std::array<TSeznamVolani, kSeznamSize>;
 
 struct TLorvinFarel {
   int32_t CasZakmitu = 0;

@@ -18,6 +18,7 @@
 #include "devices/common/RecordFormSlots.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
+#include "devices/phones/SeznamGridUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Project.h"
 #include "mainwindow/ReadDevices.h"
@@ -31,12 +32,6 @@ TLorvinFarelForm* LorvinFarelForm = nullptr;
 namespace {
 
 constexpr const char* kModeError = "Chyba - Mód telefonu";
-constexpr const char* kAlarmError = "Chyba - Heslo alarmu";
-constexpr const char* kSeznamError = "Chyba - Číslo v seznamu (0-255)";
-constexpr const char* kKameryError = "Chyba - Číslo kamer (0-255)";
-constexpr const char* kEmptyServisText =
-    "Opravdu chcete uživatelům povolit vstup do servisního menu?\r\nPrázdné servisní heslo";
-constexpr const char* kBadHesloText = "Chcete povolit neplatné heslo?";
 constexpr int kSeznamPage = 6, kKameryPage = 7, kAlarmPage = 4;
 
 QString Q(const std::string& s) {
@@ -53,56 +48,6 @@ void SetNumber(QLineEdit* e, int32_t v) {
 
 void ErrorOk(const std::string& text) {
   Ui().MessageBox(MsgKind::Error, text, mbOK);
-}
-
-QTableWidget* MakeGrid(QWidget* parent, const char* name) {
-  auto* g = new QTableWidget(kSeznamSize + 1, 2, parent);
-  g->setObjectName(name);
-  g->horizontalHeader()->hide();
-  g->verticalHeader()->hide();
-  g->horizontalHeader()->setStretchLastSection(true);
-  const char* titles[] = {"Číslo", "Popis"};
-  for (int c = 0; c < 2; ++c) {
-    auto* t = new QTableWidgetItem(QString::fromUtf8(titles[c]));
-    t->setFlags(Qt::ItemIsEnabled);
-    g->setItem(0, c, t);
-  }
-  for (int r = 1; r <= kSeznamSize; ++r)
-    for (int c = 0; c < 2; ++c) g->setItem(r, c, new QTableWidgetItem);
-  return g;
-}
-
-QString Cell(const QTableWidget* g, int row, int col) {
-  const QTableWidgetItem* it = g->item(row, col);
-  return it ? it->text() : QString();
-}
-
-void SetCell(QTableWidget* g, int row, int col, const QString& text) {
-  if (QTableWidgetItem* it = g->item(row, col))
-    it->setText(text);
-  else
-    g->setItem(row, col, new QTableWidgetItem(text));
-}
-
-void ShowList(QTableWidget* g, const TSeznam& list) {
-  for (int n = 1; n <= kSeznamSize; ++n) {
-    SetCell(g, n, 0, QString::number(list[size_t(n - 1)].ID));
-    SetCell(g, n, 1, Q(list[size_t(n - 1)].Popis));
-  }
-}
-
-void SaveGrid(IniFile& ini, const char* section, const QTableWidget* g) {
-  for (int n = 1; n <= kSeznamSize; ++n) {
-    ini.WriteString(section, NumberedKey("ID", n), Cell(g, n, 0).toStdString());
-    ini.WriteString(section, NumberedKey("Popis", n), Cell(g, n, 1).toStdString());
-  }
-}
-
-void LoadGrid(const IniFile& ini, const char* section, QTableWidget* g) {
-  for (int n = 1; n <= kSeznamSize; ++n) {
-    SetCell(g, n, 0, Q(ini.ReadString(section, NumberedKey("ID", n), "0")));
-    SetCell(g, n, 1, Q(ini.ReadString(section, NumberedKey("Popis", n), "")));
-  }
 }
 
 // The mode box: the chosen item's index, else the typed text as an integer.
@@ -129,10 +74,6 @@ void SetModeText(QComboBox* cb, const QString& text) {
   const int i = cb->findText(text);
   cb->setCurrentIndex(i);
   if (i < 0) cb->setEditText(text);
-}
-
-bool ValidHeslo(const std::string& s) {
-  return s.size() >= 6 && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace
@@ -231,10 +172,10 @@ TLorvinFarelForm::TLorvinFarelForm(QWidget* parent) : QWidget(parent, Qt::Window
   video.End();
 
   FormPage seznam(PageControl1, kLorvinFarelTabs[6]);
-  SeznamSG = MakeGrid(seznam.Widget(), "SeznamSG");
+  SeznamSG = MakeSeznamGrid(seznam.Widget(), "SeznamSG");
   seznam.Wide(SeznamSG);
   FormPage kamery(PageControl1, kLorvinFarelTabs[7]);
-  KamerySG = MakeGrid(kamery.Widget(), "KamerySG");
+  KamerySG = MakeSeznamGrid(kamery.Widget(), "KamerySG");
   kamery.Wide(KamerySG);
 
   auto button = [this](const char* caption, const char* name) {
@@ -368,28 +309,13 @@ void TLorvinFarelForm::ShowRecord(const TLorvinFarel& r) {
   SetNumber(KontrastEdit, r.Kontrast);
   SetNumber(SytostEdit, r.Sytost);
   SetNumber(PodsvetleniEdit, r.Podsvetleni);
-  ShowList(SeznamSG, r.Seznam);
-  ShowList(KamerySG, r.Kamery);
+  ShowSeznam(SeznamSG, r.Seznam);
+  ShowSeznam(KamerySG, r.Kamery);
 }
 
 bool TLorvinFarelForm::CheckEditRange(QLineEdit* edit, int32_t min, int32_t max, const char* label,
                                       int32_t& value) {
   return ReadEditInRange(PageControl1, edit, min, max, label, value);
-}
-
-bool TLorvinFarelForm::ReadGrid(QTableWidget* grid, int page, const char* message, TSeznam& list) {
-  for (int n = 1; n <= kSeznamSize; ++n) {
-    int32_t id = 0;
-    if (!TryStrToInt(Cell(grid, n, 0).toStdString(), id) || id < 0 || id > 255) {
-      PageControl1->setCurrentIndex(page);
-      grid->setCurrentCell(n, 0);
-      grid->setFocus();
-      ErrorOk(message);
-      return false;
-    }
-    list[size_t(n - 1)] = {id, Cell(grid, n, 1).toStdString()};
-  }
-  return true;
 }
 
 void TLorvinFarelForm::ZmenitButtonClick() {
@@ -479,7 +405,7 @@ void TLorvinFarelForm::ZmenitButtonClick() {
   if (!ParseAlarmPattern(S(HesloAlarmuEdit), r.HesloAlarmu)) {
     PageControl1->setCurrentIndex(kAlarmPage);
     HesloAlarmuEdit->setFocus();
-    ErrorOk(kAlarmError);
+    ErrorOk(kAlarmPatternText);
     return;
   }
   if (!check({{ZapomenoutSirenuEdit, 255, "Zapomenout sirénu", &L::ZapomenoutSirenu},
@@ -491,12 +417,12 @@ void TLorvinFarelForm::ZmenitButtonClick() {
               {SytostEdit, 255, "Sytost", &L::Sytost},
               {PodsvetleniEdit, 255, "Podsvětlení", &L::Podsvetleni}}))
     return;
-  if (!ReadGrid(SeznamSG, kSeznamPage, kSeznamError, r.Seznam)) return;
-  if (!ReadGrid(KamerySG, kKameryPage, kKameryError, r.Kamery)) return;
+  if (!ReadSeznamGrid(PageControl1, SeznamSG, kSeznamPage, kSeznamNumberText, r.Seznam)) return;
+  if (!ReadSeznamGrid(PageControl1, KamerySG, kKameryPage, kKameryNumberText, r.Kamery)) return;
   r.HesloServis = S(HesloServisEdit);
-  if (r.HesloServis.empty() && !AskYesNo(MsgKind::Warning, kEmptyServisText)) return;
+  if (r.HesloServis.empty() && !AskYesNo(MsgKind::Warning, kEmptyServisPasswordText)) return;
   r.Heslo = S(HesloEdit);
-  if (!ValidHeslo(r.Heslo) && !AskYesNo(MsgKind::Confirmation, kBadHesloText)) return;
+  if (!ValidPhonePassword(r.Heslo) && !AskYesNo(MsgKind::Confirmation, kInvalidPhonePasswordText)) return;
   e->Popis = r.Popis;
   *e->Record<TLorvinFarel>() = std::move(r);
   Commands.Accept(*e, newId);
@@ -606,8 +532,8 @@ void TLorvinFarelForm::SaveSettings(IniFile& ini) const {
   ForEachSetting(*this, text, flag, spin, [&] {
     ini.WriteString(t, "ModTelefonu", ModTelefonuCB->currentText().toStdString());
   });
-  SaveGrid(ini, "Seznam", SeznamSG);
-  SaveGrid(ini, "Kamery", KamerySG);
+  SaveSeznamGrid(ini, "Seznam", SeznamSG);
+  SaveSeznamGrid(ini, "Kamery", KamerySG);
 }
 
 void TLorvinFarelForm::LoadSettings(const IniFile& ini) {
@@ -625,8 +551,8 @@ void TLorvinFarelForm::LoadSettings(const IniFile& ini) {
     SetModeText(ModTelefonuCB,
                 Q(ini.ReadString(t, "ModTelefonu", ModTelefonuCB->currentText().toStdString())));
   });
-  LoadGrid(ini, "Seznam", SeznamSG);
-  LoadGrid(ini, "Kamery", KamerySG);
+  LoadSeznamGrid(ini, "Seznam", SeznamSG);
+  LoadSeznamGrid(ini, "Kamery", KamerySG);
 }
 
 void TLorvinFarelForm::UlozitButtonClick() {

@@ -116,7 +116,6 @@ class TLorvinFarelForm : public QWidget {
 
  private:
   void FormCreate();
-  bool ReadGrid(QTableWidget* grid, int page, const char* message, TSeznam& list);
 };
 
 extern TLorvinFarelForm* LorvinFarelForm;

@@ -1,9 +1,12 @@
 #include "devices/phones/SeznamVolani.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "mainwindow/Devices.h"
+#include "mainwindow/Project.h"
+#include "platform/IniFile.h"
 
 namespace vemo {
 
@@ -49,6 +52,65 @@ std::string DisplayBytesToText(const std::string& bytes) {
       out += c;
   }
   return out;
+}
+
+std::string CutUtf8(const std::string& text, size_t maxBytes) {
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t n = std::min(Utf8Length(uint8_t(text[end])), text.size() - end);
+    if (end + n > maxBytes) break;
+    end += n;
+  }
+  return text.substr(0, end);
+}
+
+void PutSlot(uint8_t* slot, size_t count, const std::string& bytes) {
+  const size_t n = std::min(count, bytes.size());
+  std::fill(slot, slot + count, 0);
+  std::copy(bytes.begin(), bytes.begin() + long(n), slot);
+}
+
+std::string GetSlot(const uint8_t* slot, size_t count) {
+  std::string s;
+  for (size_t i = 0; i < count && slot[i] != 0; ++i) s += char(slot[i]);
+  return s;
+}
+
+void PutSeznam(uint8_t* at, const TSeznam& list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    uint8_t* p = at + kSeznamEntryBytes * i;
+    p[0] = uint8_t(list[i].ID & 0xFF);
+    PutSlot(p + 1, kSeznamEntryBytes - 1, TextToDisplayBytes(list[i].Popis, kSeznamEntryBytes - 1));
+  }
+}
+
+void GetSeznam(const uint8_t* at, TSeznam& list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const uint8_t* p = at + kSeznamEntryBytes * i;
+    list[i].ID = p[0];
+    list[i].Popis = DisplayBytesToText(GetSlot(p + 1, kSeznamEntryBytes - 1));
+  }
+}
+
+void SaveSeznamKeys(IniFile& ini, const std::string& s, const char* id, const char* popis,
+                    const TSeznam& list) {
+  for (int32_t n = 1; n <= kSeznamSize; ++n) {
+    ini.WriteInteger(s, NumberedKey(id, n), list[size_t(n - 1)].ID);
+    ini.WriteString(s, NumberedKey(popis, n), list[size_t(n - 1)].Popis);
+  }
+}
+
+void LoadSeznamKeys(const IniFile& ini, const std::string& s, const char* id, const char* popis,
+                    TSeznam& list) {
+  for (int32_t n = 1; n <= kSeznamSize; ++n) {
+    list[size_t(n - 1)].ID = ini.ReadInteger(s, NumberedKey(id, n), list[size_t(n - 1)].ID);
+    list[size_t(n - 1)].Popis =
+        ini.ReadString(s, NumberedKey(popis, n), list[size_t(n - 1)].Popis);
+  }
+}
+
+bool ValidPhonePassword(const std::string& s) {
+  return s.size() >= 6 && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::string AlarmPatternText(int32_t value) {

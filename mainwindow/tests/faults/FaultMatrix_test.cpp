@@ -44,6 +44,7 @@
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
+#include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ProgramFamilies.h"
@@ -54,6 +55,7 @@
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/LorvinFarel.h"
+#include "sim/devices/NerdaRK14.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
@@ -117,6 +119,7 @@ std::unique_ptr<TRU6Form> gRU6;
 std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
+std::unique_ptr<TNerdaRK14Form> gNerdaRK14;
 // The messages the cell has shown so far.
 const std::vector<testing::ShownMessage>* gShown = nullptr;
 
@@ -180,6 +183,31 @@ std::vector<uint8_t> LorvinPhoneImage(const TZarizeni& e, size_t size) {
   img[0] = uint8_t(e.ID);
   Form::EncodeMemory(*e.Record<TTelefon>(), img.data());
   return img;
+}
+
+// The Nerda RK14 rows move its EEPROM bytes 0-1 (a block of 8 of their own
+// here) and its 372 FLASH bytes; the handset holds a record the form passes
+// without questions, and the entry knows its password.
+TNerdaRK14 NerdaRK14OnTheBus() {
+  TNerdaRK14 r;
+  NerdaRK14SetDefaults(r);
+  r.DobaHovoru = 75;
+  r.StavAlarmu = 161;
+  r.Heslo = "123456";
+  r.HesloCfg = "rk14";
+  r.Seznam[1] = {33, "Vrátnice"};
+  return r;
+}
+std::vector<uint8_t> NerdaRK14Bytes(const TDevMemory& m) {
+  std::vector<uint8_t> img(8, 0);
+  std::copy_n(m.Eeprom.begin(), 2, img.begin());
+  img.insert(img.end(), m.Flash.begin(), m.Flash.begin() + kNerdaRK14FlashSize);
+  return img;
+}
+std::vector<uint8_t> NerdaRK14Image(const TZarizeni& e) {
+  TDevMemory m = EncodeNerdaRK14(*e.Record<TNerdaRK14>());
+  m.Flash[0] = uint8_t(e.ID);
+  return NerdaRK14Bytes(m);
 }
 
 // The Gensa 6P rows move the EEPROM's 24 bytes and the FLASH: button map,
@@ -384,6 +412,39 @@ const FamilyRows kFamilies[] = {
        std::copy_n(d.flash.begin(), 352, img.begin() + kGensa6PEeprom);
        return img;
      }},
+    {"NerdaRK14", kNerdaRK14Type,
+     [](int id) {
+       auto d = std::make_unique<sim::NerdaRK14>(id);
+       TDevMemory m = EncodeNerdaRK14(NerdaRK14OnTheBus());
+       m.Flash[0] = uint8_t(id);
+       std::copy_n(m.Eeprom.begin(), 2, d->eeprom.begin());
+       d->flash = m.Flash;
+       return d;
+     },
+     [] {
+       *Devices()[0].Record<TNerdaRK14>() = NerdaRK14OnTheBus();
+       Devices()[0].HesloCfg = "rk14";
+       OpenForm(gNerdaRK14, NerdaRK14Form)();
+     },
+     CloseForm(gNerdaRK14, NerdaRK14Form),
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       gNerdaRK14->DobaHovoruEdit->setText("1");
+       const size_t shown = gShown->size();
+       gNerdaRK14->ReadButtonClick();
+       EXPECT_TRUE(gNerdaRK14->isEnabled());
+       if (gNerdaRK14->DobaHovoruEdit->text() == "1" || gShown->size() != shown) return false;
+       gNerdaRK14->ZmenitButtonClick();
+       image = NerdaRK14Image(Devices()[0]);
+       return true;
+     },
+     [] {
+       gNerdaRK14->DobaHovoruEdit->setText("45");
+       gNerdaRK14->WriteButtonClick();
+       EXPECT_TRUE(gNerdaRK14->isEnabled());
+     },
+     NerdaRK14Image,
+     [](sim::MemoryDevice& d) { return NerdaRK14Bytes({d.eeprom, d.flash}); }},
 };
 
 // What an operation claims at its end.
@@ -429,6 +490,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kRU6Type, "RU6", "RU6"});
     Hw().DevTypes.push_back({kBastraLorvinType, "Bastra Lorvin", "BL"});
     Hw().DevTypes.push_back({kCorselLorvinType, "Corsel Lorvin", "CL"});
+    Hw().DevTypes.push_back({kNerdaRK14Type, "Nerda RK14", "NerdaRK14"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -807,6 +869,26 @@ const Cell kExpected[] = {
     {"Gensa6PWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"Gensa6PWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"Gensa6PWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Read", kNoAnswer, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
+    {"NerdaRK14Read", kWrongCode, kDone, {}, ""},
+    {"NerdaRK14Read", kShortPayload, kDone, {}, ""},
+    {"NerdaRK14Read", kBadChecksum, kDone, {}, ""},
+    {"NerdaRK14Read", kWaitFrames, kDone, {}, ""},
+    {"NerdaRK14Read", kLineShort, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
+    {"NerdaRK14Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z FLASH"}, ""},
+    {"NerdaRK14Read", kFullBuffer, kDone, {}, ""},
+    {"NerdaRK14Read", kTwinId, kDone, {}, ""},
+    {"NerdaRK14Read", kChatty, kDone, {}, ""},
+    {"NerdaRK14Write", kNoAnswer, kFailed, {"Chyba při zápisu dat do FLASH na adrese 128"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Write", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Write", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Write", kLineShort, kFailed, {"Chyba při zápisu dat do FLASH na adrese 128"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat do FLASH na adrese 128"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"ConfigureAll", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NOO"},
     {"ConfigureAll", kWrongCode, kDone, {}, "NNN"},
     {"ConfigureAll", kShortPayload, kDone, {}, "NNN"},
