@@ -5,6 +5,7 @@
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/DoorPanelFormUnit.h"
+#include "devices/panels/GensaLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 
@@ -18,6 +19,7 @@ void RegisterProgramFamilies() {
   RegisterGSM2Family();
   RegisterLorvinFarelFamily();
   RegisterGensaLorvinKXFamily();
+  RegisterGensaLorvinFamily();
 }
 
 }  // namespace vemo
