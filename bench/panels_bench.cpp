@@ -9,7 +9,10 @@
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
 #include "devices/panels/Dvere.h"
+#include "devices/panels/GensaLorvin.h"
+#include "mainwindow/DeviceRegistry.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/GensaLorvin.h"
 
 namespace {
 
@@ -54,6 +57,29 @@ void BM_BulkRead6PWith1024Codes(benchmark::State& state) {
   state.counters["virtual_over_wire"] = virtualUs / wireUs;
 }
 BENCHMARK(BM_BulkRead6PWith1024Codes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The Gensa Lorvin's 1024-byte image: 64 FLASH reads of 16 bytes.
+void BM_ReadGensaLorvinImage(benchmark::State& state) {
+  bench::VirtualSetup s;
+  auto& panel = static_cast<sim::GensaLorvin&>(s.bus.Add(std::make_unique<sim::GensaLorvin>(50)));
+  panel.configMode = true;
+  const DeviceFamily family = MakeGensaLorvinFamily();
+  DeviceReadData data;
+  double virtualUs = 0, wireUs = 0;
+  for (auto _ : state) {
+    s.progress.Show("");
+    const size_t first = s.bus.SentOnBus().size();
+    const int64_t t0 = s.clock.NowUs();
+    if (!family.read(0, 50, kGensaLorvinType, data)) state.SkipWithError("read failed");
+    virtualUs += double(s.clock.NowUs() - t0);
+    wireUs += double(WireMinimumUs(s.bus, first));
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / n / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / wireUs;
+}
+BENCHMARK(BM_ReadGensaLorvinImage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

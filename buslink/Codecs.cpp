@@ -57,6 +57,13 @@ void BytesToString(std::string& s, const uint8_t* data, int32_t count) {
   for (int32_t i = 0; i < count && data[i] != 0; ++i) s.push_back(char(data[i]));
 }
 
+std::string NonZeroBytesToString(const uint8_t* data, int32_t count) {
+  std::string s;
+  for (int32_t i = 0; i < count; ++i)
+    if (data[i] != 0) s.push_back(char(data[i]));
+  return s;
+}
+
 void StringToBytes(const std::string& s, uint8_t* dest, int32_t count) {
   for (int32_t i = 0; i < count; ++i) dest[i] = size_t(i) < s.size() ? uint8_t(s[size_t(i)]) : 0;
 }

@@ -25,6 +25,9 @@ void PutU16LE(int32_t value, uint8_t* p);
 int32_t SumBytes(const uint8_t* data, int32_t count);
 // One character per byte, up to `count` bytes or the first zero byte.
 void BytesToString(std::string& s, const uint8_t* data, int32_t count);
+// The non-zero bytes of a fixed field of `count` bytes, in order: a zero
+// anywhere in the field is skipped, not taken as the end.
+std::string NonZeroBytesToString(const uint8_t* data, int32_t count);
 // Exactly `count` bytes: longer texts cut, shorter ones zero-filled.
 void StringToBytes(const std::string& s, uint8_t* dest, int32_t count);
 

@@ -5,6 +5,7 @@
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/DoorPanelFormUnit.h"
+#include "devices/panels/GensaLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonUnit.h"
@@ -20,6 +21,7 @@ void RegisterProgramFamilies() {
   RegisterLorvinFarelFamily();
   RegisterGensaLorvinKXFamily();
   RegisterNerdaRK14Family();
+  RegisterGensaLorvinFamily();
 }
 
 }  // namespace vemo

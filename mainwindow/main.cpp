@@ -40,6 +40,7 @@
 #include "devices/panels/DvereUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
+#include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/iButtonUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
@@ -63,6 +64,7 @@
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
 #include "sim/devices/GensaLorvinKX.h"
+#include "sim/devices/GensaLorvin.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
 
@@ -86,6 +88,7 @@ const vemo::FormFactory kForms[] = {
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
+    {"TGensaLorvinForm", &vemo::MakeForm<vemo::TGensaLorvinForm, &vemo::GensaLorvinForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddGsmGatewayFactory(*simBus);
     vemo::sim::AddLorvinFarelFactory(*simBus);
     vemo::sim::AddGensaLorvinKXFactory(*simBus);
+    vemo::sim::AddGensaLorvinFactory(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));

@@ -73,10 +73,7 @@ namespace {
 
 // All non-zero bytes of the field, in order: a zero byte does not end it.
 std::string TextField(const KXImage& image, int32_t at, int32_t count) {
-  std::string s;
-  for (int32_t i = at; i < at + count; ++i)
-    if (image[size_t(i)] != 0) s += char(image[size_t(i)]);
-  return s;
+  return NonZeroBytesToString(&image[size_t(at)], count);
 }
 
 int32_t TypedCodeLength(int32_t typPristupu) {

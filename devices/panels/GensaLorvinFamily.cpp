@@ -1,0 +1,64 @@
+// Type 41 in the main window's registry: new entries with their hook, the
+// bulk read of the 1024-byte image and its decode, the configure-all write
+// and the project keys. The form's slots come with its unit.
+#include <algorithm>
+
+#include "buslink/Hardware.h"
+#include "devices/panels/GensaLorvin.h"
+#include "mainwindow/ConfigureAll.h"
+#include "mainwindow/DeviceRegistry.h"
+
+namespace vemo {
+
+namespace {
+constexpr int32_t kSource = 255;
+constexpr int32_t kFlashBlock = 16;
+constexpr int32_t kFlashDone = 7;
+}  // namespace
+
+bool WriteGensaLorvinDevice(int32_t index) {
+  if (index < 0 || index >= int32_t(Devices().size())) return false;
+  const TZarizeni& e = Devices()[size_t(index)];
+  const TGensaLorvin* r = e.Record<TGensaLorvin>();
+  if (!r) return false;
+  const int32_t id = e.ID;
+  const GensaLorvinImage image = GensaLorvinWriteImage(*r, id);
+  const int32_t written = WriteFlashRegion(id, kGensaLorvinImageSize, image.data(), kFlashBlock,
+                                           kFlashDone, 0, kGensaLorvinImageSize);
+  if (written != kGensaLorvinImageSize)
+    return WriterFailed(AtAddressText(kWriteDataAtText, written), false);
+  if (!FinishDeviceFlashWrite(kSource, id, id, kFlashDone, 0))
+    return WriterFailed(kFinishAt1023FailedText, false);
+  return true;
+}
+
+DeviceFamily MakeGensaLorvinFamily() {
+  DeviceFamily f;
+  f.name = "TGensaLorvin";
+  f.typeCodes = {kGensaLorvinType};
+  f.newRecord = [](int32_t) {
+    return MakeRecord(GensaLorvinDefaults(DeviceList().DefaultPassword));
+  };
+  f.emptyRecord = [](int32_t) { return MakeRecord<TGensaLorvin>(); };
+  f.kontrola = GensaLorvinFindItemUsingID;
+  f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
+    return ReadDeviceFlash(kSource, id, kGensaLorvinImageSize, 0, kFlashBlock, data.Buffer.data());
+  };
+  f.decode = [](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
+    TGensaLorvin* r = e.Record<TGensaLorvin>();
+    if (!r) return;
+    GensaLorvinImage image;
+    std::copy_n(data.Buffer.begin(), image.size(), image.begin());
+    popis = DecodeMemory(*r, image);
+  };
+  f.write = [](int32_t index) { return WriteGensaLorvinDevice(index); };
+  f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
+    SaveGensaLorvinProject(e, ini, s);
+  };
+  f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
+    LoadGensaLorvinProject(e, ini, s);
+  };
+  return f;
+}
+
+}  // namespace vemo

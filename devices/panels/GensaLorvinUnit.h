@@ -1,0 +1,132 @@
+// The configuration form of the Gensa Lorvin door panel (type 41), and the
+// registration of its family with the main window.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "devices/common/DeviceFormCommandsUnit.h"
+#include "devices/panels/GensaLorvin.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace vemo {
+
+// The tab captions, in order.
+inline constexpr std::array<const char*, 7> kGensaLorvinTabs = {
+    "Základní nastavení", "Volání", "Klávesnice", "Vstup", "Soubory", "Záznamy", "Export"};
+
+class TGensaLorvinForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TGensaLorvinForm(QWidget* parent = nullptr);
+
+  // Fills the controls from `r` and stages its button map, actions and
+  // access list in the dialogs that edit them; IDEdit is the caller's.
+  void ShowRecord(const TGensaLorvin& r);
+  // The entries' ID-conflict hook.
+  static void FindItemUsingID(std::string& text, int32_t id, int32_t index);
+
+  DeviceFormCommands Commands{*this, kGensaLorvinFormKind};
+
+  QTabWidget* PageControl1 = nullptr;
+  QLineEdit* IDEdit = nullptr;
+  QLineEdit* ZamekEdit = nullptr;
+  QLineEdit* CasDoVolbyEdit = nullptr;
+  QLineEdit* ZakmitEdit = nullptr;
+  QLineEdit* HovorEdit = nullptr;
+  QLineEdit* VarovaniEdit = nullptr;
+  QLineEdit* VyzvaneniEdit = nullptr;
+  QLineEdit* MaxPresmerEdit = nullptr;
+  QLineEdit* CasPriblizeniEdit = nullptr;
+  QLineEdit* PriblizeniOnEdit = nullptr;
+  QLineEdit* PriblizeniOffEdit = nullptr;
+  QLineEdit* DobaPodsvetleniEdit = nullptr;
+  QLineEdit* PocetTlacitekEdit = nullptr;
+  QLineEdit* AdresaTlacitekEdit = nullptr;
+  QLineEdit* KameraEdit = nullptr;
+  QLineEdit* GroupEdit = nullptr;
+  QLineEdit* SkupinaHavarieEdit = nullptr;
+  QLineEdit* HlasitostInfoEdit = nullptr;
+  QLineEdit* VyberZamkuEdit = nullptr;
+  QLineEdit* Brana1TLEdit = nullptr;
+  QLineEdit* Brana2TLEdit = nullptr;
+  QLineEdit* ZamekTLEdit = nullptr;
+  QLineEdit* CasBranyEdit = nullptr;
+  QLineEdit* ZruseniVolaniEdit = nullptr;
+  QLineEdit* CasHeslaEdit = nullptr;
+  QLineEdit* CasDisplejeEdit = nullptr;
+  QLineEdit* MinNumberEdit = nullptr;
+  QLineEdit* MaxNumberEdit = nullptr;
+  QLineEdit* MonitorIDEdit = nullptr;
+  QLineEdit* MinVirtualEdit = nullptr;
+  QLineEdit* MaxVirtualEdit = nullptr;
+  QLineEdit* VemoDeviceEdit = nullptr;
+  QLineEdit* MinCallAsEdit = nullptr;
+  QLineEdit* MaxCallAsEdit = nullptr;
+  QLineEdit* CallAsDeviceEdit = nullptr;
+  QLineEdit* VemoMinEdit = nullptr;
+  QLineEdit* VemoMaxEdit = nullptr;
+  QLineEdit* MaxJasEdit = nullptr;
+  QLineEdit* PrioritaEdit = nullptr;
+  QLineEdit* PrioritaZruseniEdit = nullptr;
+  QLineEdit* B1IDEdit = nullptr;
+  QLineEdit* B2IDEdit = nullptr;
+  QComboBox* OtevreniKartouCB = nullptr;
+  QLineEdit* ZmenaOteviraniEdit = nullptr;
+  QLineEdit* AutoOpenEdit = nullptr;
+  QLineEdit* AutoDoorsEdit = nullptr;
+  QLineEdit* PopisEdit = nullptr;
+  QLineEdit* HavarieEdit = nullptr;
+  QLineEdit* HesloCfgEdit = nullptr;
+  QLabel* MonitorIDLabel = nullptr;
+
+  // Volby1, bits 0-7.
+  QCheckBox* VypinatKameruCB = nullptr;
+  QCheckBox* VypinatLEDKamCB = nullptr;
+  QCheckBox* SystemVemoCB = nullptr;
+  QCheckBox* PouzitPristupSDCB = nullptr;
+  QCheckBox* PovolitKonfiguraciSDCB = nullptr;
+  QCheckBox* PowerSaveCB = nullptr;
+  QCheckBox* AutoHangCB = nullptr;
+  QCheckBox* VemoInfoCB = nullptr;
+  // Volby2, bits 0-6.
+  QCheckBox* RealneVyzvaneniCB = nullptr;
+  QCheckBox* InverzniZamekCB = nullptr;
+  QCheckBox* PresmerujJakoCB = nullptr;
+  QCheckBox* PrepocitatKlavesniciCB = nullptr;
+  QCheckBox* ZpozdeneZapnutiCB = nullptr;
+  QCheckBox* OznamovatJenZamekCB = nullptr;
+  QCheckBox* ZmenaOteviraniCipyCB = nullptr;
+  // UkladaniKaret, bits 0-2.
+  QCheckBox* SaveCardNumCB = nullptr;
+  QCheckBox* SaveCardIDCB = nullptr;
+  QCheckBox* SaveCardNameCB = nullptr;
+
+  QPushButton* HelpButton = nullptr;
+
+ public slots:
+  void HelpButtonClick();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void FormCreate();
+  void ShowControls(const TGensaLorvin& r);
+};
+
+extern TGensaLorvinForm* GensaLorvinForm;
+
+// Registers the type-41 family with the form's slots.
+void RegisterGensaLorvinFamily();
+
+}  // namespace vemo
