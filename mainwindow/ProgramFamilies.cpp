@@ -5,6 +5,7 @@
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/DoorPanelFormUnit.h"
+#include "devices/panels/GensaBixUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 
@@ -14,6 +15,7 @@ void RegisterProgramFamilies() {
   RegisterZdrojFamily();
   RegisterRU6Family();
   RegisterDvereForms();
+  RegisterGensaBixFamily();
   RegisterTelefonFamily();
   RegisterGSM2Family();
   RegisterLorvinFarelFamily();

@@ -40,7 +40,9 @@
 #include "devices/panels/DvereUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
+#include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/panels/iButtonUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
@@ -57,6 +59,7 @@
 #include "sim/SimBus.h"
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/GensaBix.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
@@ -112,6 +115,9 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TZadatVyrazSpektrumForm, &vemo::ZadatVyrazSpektrumForm>},
     {"TSelectForm", &vemo::MakeForm<vemo::TSelectForm, &vemo::SelectForm>},
     {"TFirmwareForm", &vemo::MakeForm<vemo::TFirmwareForm, &vemo::FirmwareForm>},
+    {"TGensaBixForm", &vemo::MakeForm<vemo::TGensaBixForm, &vemo::GensaBixForm>},
+    {"TVyzvaneniGensaForm",
+     &vemo::MakeForm<vemo::TVyzvaneniGensaForm, &vemo::VyzvaneniGensaForm>},
 };
 
 class StartupProbe : public QObject {
@@ -143,6 +149,7 @@ int main(int argc, char** argv) {
     // The hands-free handsets carry a bootloader for firmware updates.
     vemo::sim::AddBootloaderFactory(*simBus, 72);
     vemo::sim::AddDoorPanelFactory(*simBus);
+    vemo::sim::AddGensaBixFactory(*simBus);
     vemo::sim::AddTelefonFactory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);
