@@ -165,8 +165,7 @@ bool ValidateGensaBixFields(const GensaBixFields& f, TGensaBix& out) {
                        r.DobaVyzvaneni) ||
       !ReadFormInteger(f.Hovor, 1, 255, "Chybně zadaná maximální délka hovoru (1-255)",
                        r.DelkaHovoru) ||
-      !ReadFormInteger(f.Varovani, 1, 255, "Chybně zadaná doba varování (1-255)",
-                       r.DobaVarovani) ||
+      !ReadFormInteger(f.Varovani, 1, 255, "Chybně zadaná doba varování (1-255)", r.DobaVarovani) ||
       !ReadFormScaled(f.ZruseniVolani, 10, 1, 250, "Chybně zadaný čas zrušení volání (0.1-25)",
                       r.ZruseniVolani))
     return false;
@@ -193,8 +192,8 @@ bool ValidateGensaBixFields(const GensaBixFields& f, TGensaBix& out) {
                        r.JasPodsvetleni))
     return false;
   int32_t address = 0;
-  if (f.AdresaTlacitek.empty() || !TryStrToInt("$" + f.AdresaTlacitek, address) ||
-      address < 2 || address > 254 || address % 2 != 0) {
+  if (f.AdresaTlacitek.empty() || !TryStrToInt("$" + f.AdresaTlacitek, address) || address < 2 ||
+      address > 254 || address % 2 != 0) {
     ErrorOk("Chybně zadaná adresa I2C tlačítek (02h-FEh), pouze sudá čísla");
     return false;
   }
@@ -223,15 +222,14 @@ std::vector<TPristupRD> BixAccessList(const std::vector<TPristupRD>& list) {
 
 BixReadStep ReadGensaBixMemory(int32_t id, TDevMemory& image) {
   image.Eeprom.assign(size_t(kBixEepromSize), 0);
-  if (ReadDeviceEeprom(id, 0, kBixEepromSize, kEepromBlock, image.Eeprom.data()) !=
-      kBixEepromSize)
+  if (ReadDeviceEeprom(id, 0, kBixEepromSize, kEepromBlock, image.Eeprom.data()) != kBixEepromSize)
     return BixReadStep::Eeprom;
   image.Flash.assign(size_t(kBixButtonsSize), 0);
   if (!ReadDeviceFlash(kSource, id, kBixButtonsSize, 0, kFlashBlock, image.Flash.data()))
     return BixReadStep::Buttons;
   DPole codes;
-  if (!ReadFlashUntilMarker(id, kBixButtonsSize, kBixCodesMaxBytes, kBixCodeRecord,
-                            kBixCodeTypeAt, 255, kFlashBlock, codes))
+  if (!ReadFlashUntilMarker(id, kBixButtonsSize, kBixCodesMaxBytes, kBixCodeRecord, kBixCodeTypeAt,
+                            255, kFlashBlock, codes))
     return BixReadStep::Codes;
   image.Flash.insert(image.Flash.end(), codes.begin(), codes.end());
   return BixReadStep::Done;
@@ -239,10 +237,14 @@ BixReadStep ReadGensaBixMemory(int32_t id, TDevMemory& image) {
 
 const char* BixReadFailedText(BixReadStep step) {
   switch (step) {
-    case BixReadStep::Eeprom: return kBixReadEepromText;
-    case BixReadStep::Buttons: return kBixReadButtonsText;
-    case BixReadStep::Codes: return kBixReadCodesText;
-    case BixReadStep::Done: break;
+    case BixReadStep::Eeprom:
+      return kBixReadEepromText;
+    case BixReadStep::Buttons:
+      return kBixReadButtonsText;
+    case BixReadStep::Codes:
+      return kBixReadCodesText;
+    case BixReadStep::Done:
+      break;
   }
   return "";
 }

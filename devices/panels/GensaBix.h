@@ -49,8 +49,8 @@ struct TGensaBix {
   int32_t PocetI2CTlacitek = 0;
   int32_t AdresaI2CTlacitek = 0;
   int32_t Volby = 0;
-  int32_t Oznamovat = 0;                 // type 51
-  std::array<uint8_t, 5> HesloEINK{};    // type 51
+  int32_t Oznamovat = 0;               // type 51
+  std::array<uint8_t, 5> HesloEINK{};  // type 51
   std::vector<TPristupRD> Pristupy;
   std::array<uint8_t, 256> Tlacitka{};
   TRingTable VyzvaneniBytu{};

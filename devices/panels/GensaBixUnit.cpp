@@ -141,7 +141,7 @@ TGensaBixForm::TGensaBixForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   ServisBtn->setEnabled(false);
   auto* buttons = new QGridLayout;
   QPushButton* order[] = {OpenButton,   SaveButton, ReadButton,  WriteButton,
-                                ZmenitButton, ServisBtn,  ExistButton, HelpButton};
+                          ZmenitButton, ServisBtn,  ExistButton, HelpButton};
   for (int i = 0; i < 8; ++i) buttons->addWidget(order[i], i / 4, i % 4);
 
   auto* top = new QVBoxLayout(this);

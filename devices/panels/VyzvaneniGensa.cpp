@@ -26,6 +26,7 @@ Tune Repeated(std::initializer_list<std::pair<int, int>> group) {
 }  // namespace
 
 const std::array<Tune, kRingTuneCount>& RingTunes() {
+  // clang-format off
   static const std::array<Tune, kRingTuneCount> tunes = {
       Notes({{32, 10}, {35, 10}, {43, 10}, {32, 10}, {35, 10}, {43, 10}, {30, 10}, {35, 10},
              {43, 10}, {32, 10}, {35, 10}, {43, 10}, {32, 10}, {35, 10}, {43, 10}, {0, 200}}),
@@ -71,6 +72,7 @@ const std::array<Tune, kRingTuneCount>& RingTunes() {
       Repeated({{86, 10}, {54, 10}}),
       Repeated({{18, 3}, {36, 6}, {51, 8}, {69, 11}}),
   };
+  // clang-format on
   return tunes;
 }
 

@@ -56,11 +56,15 @@ TVyzvaneniGensaForm::TVyzvaneniGensaForm(QWidget* parent) : PlacedDialog(parent)
   // the play button; the signal comes after an open editor has committed.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     auto within = [](QWidget* w, QWidget* parent) { return w && parent->isAncestorOf(w); };
-    auto leaves = [&](QWidget* w) { return old && (old == w || within(old, w)) && now != w &&
-                                           !within(now, w); };
-    if (leaves(ZvukyGrid)) ZvukyGridExit();
-    else if (leaves(DeleniEdit)) DeleniEditExit();
-    else if (leaves(PlayBtn)) PlayBtnExit();
+    auto leaves = [&](QWidget* w) {
+      return old && (old == w || within(old, w)) && now != w && !within(now, w);
+    };
+    if (leaves(ZvukyGrid))
+      ZvukyGridExit();
+    else if (leaves(DeleniEdit))
+      DeleniEditExit();
+    else if (leaves(PlayBtn))
+      PlayBtnExit();
   });
 
   FormCreate();

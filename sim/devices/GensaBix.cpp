@@ -14,8 +14,24 @@ GensaBixPanel::GensaBixPanel(int id, uint16_t type)
   // 30 s, light 60 s, no I2C boards at 20h, speaker, proximity 15/5, cancel
   // 3 s, lock sound 0, info volume, brightness 128, cancel a running call.
   const bool diru = type == kGensaBixDiru;
-  const uint8_t head[] = {uint8_t(id), 30, 120, 3, 30, 10, 30, 60, 0, 0x20,
-                          uint8_t(diru ? 27 : 4), 15, 5, 30, 0, uint8_t(diru ? 22 : 2), 128, 1};
+  const uint8_t head[] = {uint8_t(id),
+                          30,
+                          120,
+                          3,
+                          30,
+                          10,
+                          30,
+                          60,
+                          0,
+                          0x20,
+                          uint8_t(diru ? 27 : 4),
+                          15,
+                          5,
+                          30,
+                          0,
+                          uint8_t(diru ? 22 : 2),
+                          128,
+                          1};
   std::copy(std::begin(head), std::end(head), eeprom.begin());
   for (size_t i = 1; i < 256; ++i) eeprom[48 + i] = uint8_t(i % 8);
   std::fill(flash.begin(), flash.end(), 0xFF);

@@ -82,7 +82,8 @@ TEST_F(GensaBixBusTest, WriteGoesEepromEraseFlashInThatOrder) {
 
   const TDevMemory img = EncodeGensaBix(kGensaBixType, r);
   EXPECT_EQ(d.eeprom[0], 1);
-  EXPECT_EQ(Bytes(d.eeprom.begin() + 1, d.eeprom.end()), Bytes(img.Eeprom.begin() + 1, img.Eeprom.end()));
+  EXPECT_EQ(Bytes(d.eeprom.begin() + 1, d.eeprom.end()),
+            Bytes(img.Eeprom.begin() + 1, img.Eeprom.end()));
   EXPECT_EQ(Bytes(d.flash.begin(), d.flash.begin() + 288), img.Flash);
   EXPECT_EQ(d.flash[288 + 10], 0xFF) << "the erase ended the old list";
   EXPECT_TRUE(ui.messages.empty());

@@ -180,7 +180,8 @@ TEST_F(GensaBixFieldsTest, ChecksInOrderWithTheirMessages) {
          f.PocetTlacitek = "8";
        },
        "Chybně zadaný počet tlačítek (0-128), Počet*2<254-Adresa"},
-      {"ringing first", [](GensaBixFields& f) {
+      {"ringing first",
+       [](GensaBixFields& f) {
          f.Vyzvaneni = "0";
          f.Zamek = "x";
        },

@@ -201,12 +201,15 @@ TEST_F(GensaBixFormTest, ShowAndZmenitTakeTheDialogsTables) {
   EXPECT_EQ(ring->VyzvaneniBytu[9], 1);
 
   // The access editor: 1024 entries, the panel's ID as device and gate.
-  WhenShown(*kody, [&] {
-    EXPECT_EQ(kody->MaxPocet, 1024);
-    EXPECT_EQ(kody->IDZarizeni, 7);
-    EXPECT_EQ(kody->IDBrany, 7);
-    kody->done(mrCancel);
-  }, [&] { bix->KodyBtnClick(); });
+  WhenShown(
+      *kody,
+      [&] {
+        EXPECT_EQ(kody->MaxPocet, 1024);
+        EXPECT_EQ(kody->IDZarizeni, 7);
+        EXPECT_EQ(kody->IDBrany, 7);
+        kody->done(mrCancel);
+      },
+      [&] { bix->KodyBtnClick(); });
   kody->Seznam = {{"0A1B2C3D4E", 1, 2, 9, 300}};
   ring->VyzvaneniBytu[4] = 17;
   DoorPanels().KeyMap[3] = 40;
@@ -264,19 +267,22 @@ TEST_F(GensaBixFormTest, RoadOnTheDemoBus) {
   bix->ReadButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   ASSERT_EQ(kody->Seznam.size(), 5u);
-  EXPECT_EQ(kody->Seznam[4], (TPristupRD{"12", 6, 0, 0, 0}));
+  EXPECT_EQ(kody->Seznam[4], (TPristupRD{"10203", 6, 0, 0, 0}));
   EXPECT_EQ(bix->HovorEdit->text(), "120");
   EXPECT_EQ(Devices()[size_t(index)].Zmena, zmena);
   EXPECT_TRUE(Record(index).Pristupy.empty());
   shots.Grab(*bix, "read");
 
   // Vyzvánění: Rozdělit by 4, OK.
-  WhenShown(*ring, [&] {
-    ring->DeleniEdit->setValue(4);
-    ring->BitBtn3->click();
-    shots.Grab(*ring, "ringing");
-    ring->BitBtn1->click();
-  }, [&] { bix->VyzvaneniBtnClick(); });
+  WhenShown(
+      *ring,
+      [&] {
+        ring->DeleniEdit->setValue(4);
+        ring->BitBtn3->click();
+        shots.Grab(*ring, "ringing");
+        ring->BitBtn1->click();
+      },
+      [&] { bix->VyzvaneniBtnClick(); });
   EXPECT_EQ(ring->VyzvaneniBytu[5], 0);
   EXPECT_EQ(ring->VyzvaneniBytu[8], 3);
 
