@@ -9,9 +9,11 @@
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
 #include "devices/panels/Dvere.h"
+#include "devices/panels/GensaBix.h"
 #include "devices/panels/GensaLorvin.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaLorvin.h"
 
 namespace {
@@ -80,6 +82,39 @@ void BM_ReadGensaLorvinImage(benchmark::State& state) {
   state.counters["virtual_over_wire"] = virtualUs / wireUs;
 }
 BENCHMARK(BM_ReadGensaLorvinImage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Zapsat of a Gensa Bix holding 1024 access entries: 38 EEPROM frames of 8,
+// the FLASH erase, 1040 FLASH frames of 16, beside the wire minimum of the
+// same frames plus the panel's erase time.
+void BM_WriteGensaBixWith1024Codes(benchmark::State& state) {
+  bench::VirtualSetup s;
+  auto& panel = static_cast<sim::GensaBixPanel&>(
+      s.bus.Add(std::make_unique<sim::GensaBixPanel>(1, kGensaBixType)));
+  panel.configMode = true;
+  TGensaBix r = GensaBixDefaults(kGensaBixType);
+  for (int k = 0; k < kBixMaxCodes; ++k)
+    r.Pristupy.push_back({std::to_string(100000 + k), 2, uint8_t(k), 0, 0});
+  const TDevMemory image = EncodeGensaBix(kGensaBixType, r);
+  double virtualUs = 0, wireUs = 0;
+  for (auto _ : state) {
+    s.progress.Show("");
+    const size_t first = s.bus.SentOnBus().size();
+    const int64_t t0 = s.clock.NowUs();
+    if (!WriteGensaBixMemory(1, image).empty()) state.SkipWithError("write failed");
+    virtualUs += double(s.clock.NowUs() - t0);
+    int64_t wire = int64_t(panel.eraseMs) * 1000;
+    const auto& sent = s.bus.SentOnBus();
+    for (size_t i = first; i < sent.size(); ++i)
+      wire += bench::ExchangeMinimumUs(s.bus, int(sent[i].size()), 7);
+    wireUs += double(wire);
+    state.counters["frames"] = double(sent.size() - first);
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / n / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / wireUs;
+}
+BENCHMARK(BM_WriteGensaBixWith1024Codes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

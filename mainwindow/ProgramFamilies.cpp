@@ -6,6 +6,7 @@
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/DoorPanelFormUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
+#include "devices/panels/GensaBixUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonUnit.h"
@@ -16,6 +17,7 @@ void RegisterProgramFamilies() {
   RegisterZdrojFamily();
   RegisterRU6Family();
   RegisterDvereForms();
+  RegisterGensaBixFamily();
   RegisterTelefonFamily();
   RegisterGSM2Family();
   RegisterLorvinFarelFamily();

@@ -41,7 +41,9 @@
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
+#include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/panels/iButtonUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
@@ -59,6 +61,7 @@
 #include "sim/SimBus.h"
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/GensaBix.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
@@ -118,6 +121,9 @@ const vemo::FormFactory kForms[] = {
     {"TSelectForm", &vemo::MakeForm<vemo::TSelectForm, &vemo::SelectForm>},
     {"TFirmwareForm", &vemo::MakeForm<vemo::TFirmwareForm, &vemo::FirmwareForm>},
     {"TNerdaRK14Form", &vemo::MakeForm<vemo::TNerdaRK14Form, &vemo::NerdaRK14Form>},
+    {"TGensaBixForm", &vemo::MakeForm<vemo::TGensaBixForm, &vemo::GensaBixForm>},
+    {"TVyzvaneniGensaForm",
+     &vemo::MakeForm<vemo::TVyzvaneniGensaForm, &vemo::VyzvaneniGensaForm>},
 };
 
 class StartupProbe : public QObject {
@@ -149,6 +155,7 @@ int main(int argc, char** argv) {
     // The hands-free handsets also carry a bootloader for firmware updates.
     vemo::sim::AddNerdaRK14Factory(*simBus);
     vemo::sim::AddDoorPanelFactory(*simBus);
+    vemo::sim::AddGensaBixFactory(*simBus);
     vemo::sim::AddTelefonFactory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);

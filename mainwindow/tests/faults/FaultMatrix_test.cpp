@@ -38,9 +38,12 @@
 
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
+#include "devices/access/PristupRDUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
+#include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
@@ -54,6 +57,7 @@
 #include "sim/devices/CallDevice.h"
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/GensaBix.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
 #include "sim/devices/ModuleDevice.h"
@@ -120,6 +124,9 @@ std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
 std::unique_ptr<TNerdaRK14Form> gNerdaRK14;
+std::unique_ptr<TGensaBixForm> gGensaBix;
+std::unique_ptr<TVyzvaneniGensaForm> gVyzvaneniGensa;
+std::unique_ptr<TPristupRDForm> gPristupRD;
 // The messages the cell has shown so far.
 const std::vector<testing::ShownMessage>* gShown = nullptr;
 
@@ -228,6 +235,24 @@ std::vector<uint8_t> Gensa6PImage(const TDvere& r, int id) {
   const std::vector<uint8_t> flash = DvereFlashImage(kGensa6PType, r);
   img.insert(img.end(), flash.begin(), flash.end());
   return img;
+}
+
+// The Gensa Bix rows move the 304 EEPROM bytes and the FLASH: the button
+// table and two access records (288 bytes); the entry holds two others.
+TGensaBix GensaBixOnTheBus() {
+  TGensaBix r = GensaBixDefaults(kGensaBixType);
+  r.Zamek = 45;
+  r.DelkaHovoru = 90;
+  r.Tlacitka[10] = 77;
+  r.VyzvaneniBytu[3] = 12;
+  r.Pristupy = {{"0A1B2C3D4E", 1, 0, 0, 0}, {"123456", 2, 1, 0, 0}};
+  return r;
+}
+std::vector<uint8_t> GensaBixImage(const TGensaBix& r, int id) {
+  TDevMemory m = EncodeGensaBix(kGensaBixType, r);
+  m.Eeprom[0] = uint8_t(id);
+  m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
+  return m.Eeprom;
 }
 
 const FamilyRows kFamilies[] = {
@@ -445,6 +470,52 @@ const FamilyRows kFamilies[] = {
      },
      NerdaRK14Image,
      [](sim::MemoryDevice& d) { return NerdaRK14Bytes({d.eeprom, d.flash}); }},
+    {"GensaBix", kGensaBixType,
+     [](int id) {
+       auto d = std::make_unique<sim::GensaBixPanel>(id, kGensaBixType);
+       const std::vector<uint8_t> img = GensaBixImage(GensaBixOnTheBus(), id);
+       std::copy_n(img.begin(), kBixEepromSize, d->eeprom.begin());
+       std::copy(img.begin() + kBixEepromSize, img.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       ResetDoorPanels();
+       Devices()[0].Record<TGensaBix>()->Pristupy = {{"99AABBCCDD", 3, 0, 0, 0},
+                                                     {"12", 6, 0, 0, 0}};
+       gVyzvaneniGensa = std::make_unique<TVyzvaneniGensaForm>();
+       VyzvaneniGensaForm = gVyzvaneniGensa.get();
+       gPristupRD = std::make_unique<TPristupRDForm>();
+       PristupRDForm = gPristupRD.get();
+       OpenForm(gGensaBix, GensaBixForm)();
+     },
+     [] {
+       CloseForm(gGensaBix, GensaBixForm)();
+       CloseForm(gPristupRD, PristupRDForm)();
+       CloseForm(gVyzvaneniGensa, VyzvaneniGensaForm)();
+       ResetDoorPanels();
+     },
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       gGensaBix->HovorEdit->setText("1");
+       const size_t shown = gShown->size();
+       gGensaBix->ReadButtonClick();
+       EXPECT_TRUE(gGensaBix->isEnabled());
+       if (gGensaBix->HovorEdit->text() == "1" || gShown->size() != shown) return false;
+       gGensaBix->ZmenitButtonClick();
+       image = GensaBixImage(*Devices()[0].Record<TGensaBix>(), Devices()[0].ID);
+       return true;
+     },
+     [] {
+       gGensaBix->HovorEdit->setText("45");
+       gGensaBix->WriteButtonClick();
+       EXPECT_TRUE(gGensaBix->isEnabled());
+     },
+     [](const TZarizeni& e) { return GensaBixImage(*e.Record<TGensaBix>(), e.ID); },
+     [](sim::MemoryDevice& d) {
+       std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kBixEepromSize);
+       img.insert(img.end(), d.flash.begin(), d.flash.begin() + 288);
+       return img;
+     }},
 };
 
 // What an operation claims at its end.
@@ -889,6 +960,26 @@ const Cell kExpected[] = {
     {"NerdaRK14Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"GensaBixRead", kWrongCode, kDone, {}, ""},
+    {"GensaBixRead", kShortPayload, kDone, {}, ""},
+    {"GensaBixRead", kBadChecksum, kDone, {}, ""},
+    {"GensaBixRead", kWaitFrames, kDone, {}, ""},
+    {"GensaBixRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"GensaBixRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"GensaBixRead", kFullBuffer, kDone, {}, ""},
+    {"GensaBixRead", kTwinId, kDone, {}, ""},
+    {"GensaBixRead", kChatty, kDone, {}, ""},
+    {"GensaBixWrite", kNoAnswer, kFailed, {"Chyba při zápisu do EEPROM na adrese 216"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOO"},
+    {"GensaBixWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 216"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOO"},
+    {"GensaBixWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 216"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOO"},
+    {"GensaBixWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"ConfigureAll", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NOO"},
     {"ConfigureAll", kWrongCode, kDone, {}, "NNN"},
     {"ConfigureAll", kShortPayload, kDone, {}, "NNN"},

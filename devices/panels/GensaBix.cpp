@@ -1,0 +1,288 @@
+#include "devices/panels/GensaBix.h"
+
+#include <algorithm>
+
+#include "buslink/Codecs.h"
+#include "buslink/Ports.h"
+#include "devices/common/DeviceFormCommands.h"
+#include "mainwindow/ConfigureAll.h"
+#include "mainwindow/DeviceRegistry.h"
+#include "platform/Rtl.h"
+
+namespace vemo {
+
+namespace {
+
+constexpr int32_t kSource = 255;
+constexpr int32_t kEepromBlock = 8;
+constexpr int32_t kFlashBlock = 16;
+constexpr int32_t kFlashDone = 7;
+constexpr int32_t kEraseEnd = 0x10000;
+constexpr int32_t kEraseTimeoutMs = 3000;
+
+// The settings bytes 1-17 of the EEPROM image.
+struct EepromField {
+  int32_t TGensaBix::*field;
+  size_t at;
+};
+constexpr EepromField kEepromFields[] = {
+    {&TGensaBix::Zamek, 1},
+    {&TGensaBix::DelkaHovoru, 2},
+    {&TGensaBix::DobaVarovani, 3},
+    {&TGensaBix::CasDoVolby, 4},
+    {&TGensaBix::CasHesla, 5},
+    {&TGensaBix::DobaVyzvaneni, 6},
+    {&TGensaBix::DobaPodsvetleni, 7},
+    {&TGensaBix::PocetI2CTlacitek, 8},
+    {&TGensaBix::AdresaI2CTlacitek, 9},
+    {&TGensaBix::HlasitostReproduktoru, 10},
+    {&TGensaBix::PriblizeniOn, 11},
+    {&TGensaBix::PriblizeniOff, 12},
+    {&TGensaBix::ZruseniVolani, 13},
+    {&TGensaBix::ZvukZamku, 14},
+    {&TGensaBix::HlasitostInfo, 15},
+    {&TGensaBix::JasPodsvetleni, 16},
+    {&TGensaBix::Volby, 17},
+};
+constexpr size_t kHesloAt = 18;
+constexpr size_t kOznamovatAt = 23;
+
+void ErrorOk(const std::string& text) {
+  Ui().MessageBox(MsgKind::Error, text, mbOK);
+}
+
+}  // namespace
+
+bool IsGensaBixType(int32_t typ) {
+  return typ == kGensaBixType || typ == kGensaBixDiruType;
+}
+
+TGensaBix GensaBixDefaults(int32_t typ) {
+  TGensaBix r;
+  r.Zamek = 30;
+  r.CasDoVolby = 30;
+  r.DelkaHovoru = 120;
+  r.DobaVarovani = 3;
+  r.DobaVyzvaneni = 30;
+  r.CasHesla = 10;
+  r.ZruseniVolani = 30;
+  r.ZvukZamku = 0;
+  r.PriblizeniOn = 15;
+  r.PriblizeniOff = 5;
+  r.DobaPodsvetleni = 60;
+  r.JasPodsvetleni = 128;
+  r.PocetI2CTlacitek = 0;
+  r.AdresaI2CTlacitek = 0x20;
+  r.Volby = kBixZrusitHovor;
+  const bool diru = typ == kGensaBixDiruType;
+  r.HlasitostReproduktoru = diru ? 27 : 4;
+  r.HlasitostInfo = diru ? 22 : 2;
+  // A new Diru has no nameplate password: the bytes of erased memory.
+  r.HesloEINK.fill(0xFF);
+  for (int i = 1; i < 256; ++i) {
+    r.Tlacitka[size_t(i)] = uint8_t(i);
+    r.VyzvaneniBytu[size_t(i)] = uint8_t(i % 8);
+  }
+  return r;
+}
+
+void DecodeGensaBix(int32_t typ, const TDevMemory& image, TGensaBix& r) {
+  const std::vector<uint8_t>& e = image.Eeprom;
+  if (e.size() >= size_t(kBixEepromSize)) {
+    for (const EepromField& f : kEepromFields) r.*f.field = e[f.at];
+    if (typ == kGensaBixDiruType) {
+      std::copy_n(e.begin() + kHesloAt, r.HesloEINK.size(), r.HesloEINK.begin());
+      r.Oznamovat = e[kOznamovatAt];
+    }
+    std::copy_n(e.begin() + kBixRingAt, r.VyzvaneniBytu.size(), r.VyzvaneniBytu.begin());
+  }
+  const std::vector<uint8_t>& fl = image.Flash;
+  std::copy_n(fl.begin(), std::min(fl.size(), r.Tlacitka.size()), r.Tlacitka.begin());
+  r.Pristupy.clear();
+  for (size_t at = kBixButtonsSize;
+       at + kBixCodeRecord <= fl.size() && r.Pristupy.size() < size_t(kBixMaxCodes);
+       at += kBixCodeRecord) {
+    const uint8_t* rec = fl.data() + at;
+    if (rec[kBixCodeTypeAt] == 0xFF) break;
+    TPristupRD p;
+    CodeToText(p.Kod, rec[kBixCodeTypeAt], rec);
+    p.Typ = rec[10];
+    p.Info = rec[11];
+    p.Brana = rec[12];
+    p.Param = rec[13];
+    r.Pristupy.push_back(std::move(p));
+  }
+}
+
+TDevMemory EncodeGensaBix(int32_t typ, const TGensaBix& r) {
+  TDevMemory m;
+  m.Eeprom.assign(size_t(kBixEepromSize), 0);
+  for (const EepromField& f : kEepromFields) m.Eeprom[f.at] = uint8_t(r.*f.field);
+  if (typ == kGensaBixDiruType) {
+    std::copy(r.HesloEINK.begin(), r.HesloEINK.end(), m.Eeprom.begin() + kHesloAt);
+    m.Eeprom[kOznamovatAt] = uint8_t(r.Oznamovat);
+  }
+  std::copy(r.VyzvaneniBytu.begin(), r.VyzvaneniBytu.end(), m.Eeprom.begin() + kBixRingAt);
+  m.Flash.assign(r.Tlacitka.begin(), r.Tlacitka.end());
+  for (const TPristupRD& p : r.Pristupy) {
+    uint8_t rec[kBixCodeRecord] = {};
+    TextToCode(p.Typ, p.Kod, rec);
+    rec[10] = p.Typ;
+    rec[11] = p.Info;
+    rec[12] = p.Brana;
+    rec[13] = uint8_t(p.Param);
+    m.Flash.insert(m.Flash.end(), std::begin(rec), std::end(rec));
+  }
+  return m;
+}
+
+GensaBixFields GensaBixToFields(const TGensaBix& r) {
+  GensaBixFields f;
+  f.Vyzvaneni = std::to_string(r.DobaVyzvaneni);
+  f.Hovor = std::to_string(r.DelkaHovoru);
+  f.Varovani = std::to_string(r.DobaVarovani);
+  f.PriblizeniOn = std::to_string(r.PriblizeniOn);
+  f.PriblizeniOff = std::to_string(r.PriblizeniOff);
+  f.DobaPodsvetleni = std::to_string(r.DobaPodsvetleni);
+  f.JasPodsvetleni = std::to_string(r.JasPodsvetleni);
+  f.PocetTlacitek = std::to_string(r.PocetI2CTlacitek);
+  f.AdresaTlacitek = IntToHex(r.AdresaI2CTlacitek, 2);
+  f.CasDoVolby = ScaledText(r.CasDoVolby, 10);
+  f.Zamek = ScaledText(r.Zamek, 10);
+  f.ZruseniVolani = ScaledText(r.ZruseniVolani, 10);
+  f.CasHesla = ScaledText(r.CasHesla, 10);
+  f.ZvukZamku = r.ZvukZamku;
+  f.HlasitostReproduktoru = r.HlasitostReproduktoru;
+  f.HlasitostInfo = r.HlasitostInfo;
+  f.ZrusitHovor = (r.Volby & kBixZrusitHovor) != 0;
+  f.ZvoneniTlacitkem = (r.Volby & kBixZvoneniTlacitkem) != 0;
+  return f;
+}
+
+bool ValidateGensaBixFields(const GensaBixFields& f, TGensaBix& out) {
+  TGensaBix r = out;
+  if (!ReadFormInteger(f.Vyzvaneni, 1, 255, "Chybně zadaná doba vyzvánění (1-255)",
+                       r.DobaVyzvaneni) ||
+      !ReadFormInteger(f.Hovor, 1, 255, "Chybně zadaná maximální délka hovoru (1-255)",
+                       r.DelkaHovoru) ||
+      !ReadFormInteger(f.Varovani, 1, 255, "Chybně zadaná doba varování (1-255)", r.DobaVarovani) ||
+      !ReadFormScaled(f.ZruseniVolani, 10, 1, 250, "Chybně zadaný čas zrušení volání (0.1-25)",
+                      r.ZruseniVolani))
+    return false;
+  if (r.ZruseniVolani >= r.DobaVyzvaneni * 10) {
+    ErrorOk(kBixCancelBelowRingText);
+    return false;
+  }
+  if (!ReadFormScaled(f.CasDoVolby, 10, 1, 250, "Chybně zadaný čas do volby (0.1-25)",
+                      r.CasDoVolby) ||
+      !ReadFormScaled(f.Zamek, 10, 1, 250, "Chybně zadaná doba otevření zámku (1-25)", r.Zamek) ||
+      !ReadFormScaled(f.CasHesla, 10, 0, 255, "Chybně zadaný čas hesla (0-25.5)", r.CasHesla) ||
+      !ReadFormInteger(f.PriblizeniOn, 1, 255, "Chybně zadaný čas zapnutí přiblížení (1-255)",
+                       r.PriblizeniOn) ||
+      !ReadFormInteger(f.PriblizeniOff, 0, 255, "Chybně zadaný čas vypnutí přiblížení (0-255)",
+                       r.PriblizeniOff))
+    return false;
+  if (r.PriblizeniOff >= r.PriblizeniOn) {
+    ErrorOk("Čas vypnutí přiblížení je větší nebo roven času zapnutí přiblížení");
+    return false;
+  }
+  if (!ReadFormInteger(f.DobaPodsvetleni, 1, 255, "Chybně zadaná doba podsvětlení (1-255)",
+                       r.DobaPodsvetleni) ||
+      !ReadFormInteger(f.JasPodsvetleni, 1, 128, "Chybně zadaný jas podsvětlení (1-128)",
+                       r.JasPodsvetleni))
+    return false;
+  int32_t address = 0;
+  if (f.AdresaTlacitek.empty() || !TryStrToInt("$" + f.AdresaTlacitek, address) || address < 2 ||
+      address > 254 || address % 2 != 0) {
+    ErrorOk("Chybně zadaná adresa I2C tlačítek (02h-FEh), pouze sudá čísla");
+    return false;
+  }
+  r.AdresaI2CTlacitek = address;
+  int32_t count = 0;
+  if (!TryStrToInt(f.PocetTlacitek, count) || count < 0 || count > 128 ||
+      (count >= 1 && 2 * count > 254 - address)) {
+    ErrorOk("Chybně zadaný počet tlačítek (0-128), Počet*2<254-Adresa");
+    return false;
+  }
+  r.PocetI2CTlacitek = count;
+  r.ZvukZamku = f.ZvukZamku;
+  r.HlasitostReproduktoru = f.HlasitostReproduktoru;
+  r.HlasitostInfo = f.HlasitostInfo;
+  r.Volby = (f.ZrusitHovor ? kBixZrusitHovor : 0) | (f.ZvoneniTlacitkem ? kBixZvoneniTlacitkem : 0);
+  out = r;
+  return true;
+}
+
+std::vector<TPristupRD> BixAccessList(const std::vector<TPristupRD>& list) {
+  std::vector<TPristupRD> out;
+  out.reserve(list.size());
+  for (const TPristupRD& p : list) out.push_back(TPristupRD{p.Kod, p.Typ, p.Info, 0, 0});
+  return out;
+}
+
+BixReadStep ReadGensaBixMemory(int32_t id, TDevMemory& image) {
+  image.Eeprom.assign(size_t(kBixEepromSize), 0);
+  if (ReadDeviceEeprom(id, 0, kBixEepromSize, kEepromBlock, image.Eeprom.data()) != kBixEepromSize)
+    return BixReadStep::Eeprom;
+  image.Flash.assign(size_t(kBixButtonsSize), 0);
+  if (!ReadDeviceFlash(kSource, id, kBixButtonsSize, 0, kFlashBlock, image.Flash.data()))
+    return BixReadStep::Buttons;
+  DPole codes;
+  if (!ReadFlashUntilMarker(id, kBixButtonsSize, kBixCodesMaxBytes, kBixCodeRecord, kBixCodeTypeAt,
+                            255, kFlashBlock, codes))
+    return BixReadStep::Codes;
+  image.Flash.insert(image.Flash.end(), codes.begin(), codes.end());
+  return BixReadStep::Done;
+}
+
+const char* BixReadFailedText(BixReadStep step) {
+  switch (step) {
+    case BixReadStep::Eeprom:
+      return kBixReadEepromText;
+    case BixReadStep::Buttons:
+      return kBixReadButtonsText;
+    case BixReadStep::Codes:
+      return kBixReadCodesText;
+    case BixReadStep::Done:
+      break;
+  }
+  return "";
+}
+
+std::string WriteGensaBixMemory(int32_t id, const TDevMemory& image) {
+  std::vector<uint8_t> eeprom = image.Eeprom;
+  if (!eeprom.empty()) eeprom[0] = uint8_t(id);
+  const int32_t eLen = int32_t(eeprom.size()), fLen = int32_t(image.Flash.size());
+  const int32_t written = WriteEepromRegion(id, eLen, eeprom.data());
+  if (written != eLen) return AtAddressText(kWriteToEepromAtText, written);
+  if (!EraseDeviceFlash(kSource, id, 0, kEraseEnd, kEraseTimeoutMs)) return kFlashEraseFailedText;
+  const int32_t flashed =
+      WriteFlashRegion(id, fLen, image.Flash.data(), kFlashBlock, kFlashDone, 0, fLen);
+  if (flashed != fLen) return AtAddressText(kWriteToFlashAtText, flashed);
+  return {};
+}
+
+DeviceFamily MakeGensaBixFamily() {
+  DeviceFamily f;
+  f.name = "TGensaBix";
+  f.typeCodes = {kGensaBixType};
+  f.newRecord = [](int32_t typ) { return MakeRecord(GensaBixDefaults(typ)); };
+  f.emptyRecord = [](int32_t) { return MakeRecord<TGensaBix>(); };
+  f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
+    return ReadGensaBixMemory(id, data.Image) == BixReadStep::Done;
+  };
+  f.decode = [](TZarizeni& e, int32_t typ, const DeviceReadData& data, std::string&) {
+    if (TGensaBix* r = e.Record<TGensaBix>()) DecodeGensaBix(typ, data.Image, *r);
+  };
+  f.write = [](int32_t index) {
+    if (index < 0 || index >= int32_t(Devices().size())) return false;
+    const TZarizeni& e = Devices()[size_t(index)];
+    const TGensaBix* r = e.Record<TGensaBix>();
+    if (!r) return false;
+    const std::string failed = WriteGensaBixMemory(e.ID, EncodeGensaBix(e.Typ, *r));
+    return failed.empty() || WriterFailed(failed, false);
+  };
+  return f;
+}
+
+}  // namespace vemo

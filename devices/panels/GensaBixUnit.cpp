@@ -1,0 +1,330 @@
+#include "devices/panels/GensaBixUnit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "buslink/PanelData.h"
+#include "buslink/Ports.h"
+#include "devices/access/PristupRDUnit.h"
+#include "devices/common/RecordFormSlots.h"
+#include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/panels/VyzvaneniGensaUnit.h"
+#include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/MainUnit.h"
+
+namespace vemo {
+
+TGensaBixForm* GensaBixForm = nullptr;
+
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+std::string S(const QLineEdit* e) {
+  return e->text().toStdString();
+}
+
+struct Page {
+  QWidget* widget;
+  QGridLayout* grid;
+  int row = 0;
+
+  QLineEdit* Edit(const char* caption, const char* name) {
+    auto* label = new QLabel(QString::fromUtf8(caption), widget);
+    auto* edit = new QLineEdit(widget);
+    edit->setObjectName(name);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row++, 1);
+    return edit;
+  }
+  QSpinBox* Spin(const char* caption, const char* name, int max) {
+    auto* label = new QLabel(QString::fromUtf8(caption), widget);
+    auto* spin = new QSpinBox(widget);
+    spin->setObjectName(name);
+    spin->setRange(0, max);
+    label->setBuddy(spin);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(spin, row++, 1);
+    return spin;
+  }
+  QCheckBox* Check(const char* caption, const char* name) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), widget);
+    box->setObjectName(name);
+    grid->addWidget(box, row++, 0, 1, 2);
+    return box;
+  }
+  QPushButton* Button(const char* caption, const char* name) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), widget);
+    b->setObjectName(name);
+    grid->addWidget(b, row++, 1);
+    return b;
+  }
+};
+
+Page NewPage(QTabWidget* tabs, const char* caption) {
+  auto* w = new QWidget(tabs);
+  auto* grid = new QGridLayout(w);
+  tabs->addTab(w, QString::fromUtf8(caption));
+  return {w, grid};
+}
+
+void Finish(Page& p) {
+  p.grid->setRowStretch(p.row, 1);
+}
+
+}  // namespace
+
+TGensaBixForm::TGensaBixForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("GensaBixForm");
+  setWindowTitle("Gensa Bix Diru");
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+
+  Page volani = NewPage(PageControl1, kGensaBixPages[0]);
+  IDEdit = volani.Edit("ID/Číslo (1-250)", "IDEdit");
+  IDEdit->setReadOnly(true);
+  HovorEdit = volani.Edit("Max. délka hovoru [s]", "HovorEdit");
+  VarovaniEdit = volani.Edit("Doba varování [s]", "VarovaniEdit");
+  CasDoVolbyEdit = volani.Edit("Čas do volby [s]", "CasDoVolbyEdit");
+  ZruseniVolaniEdit = volani.Edit("Čas zrušení volání [s]", "ZruseniVolaniEdit");
+  VyzvaneniEdit = volani.Edit("Doba vyzvánění [s]", "VyzvaneniEdit");
+  ZrusitHovorCB = volani.Check("Zrušit hovor", "ZrusitHovorCB");
+  ZvoneniTlacitkemCB = volani.Check("Zvonení tlačítkem", "ZvoneniTlacitkemCB");
+  VyzvaneniBtn = volani.Button("Vyzvánění", "VyzvaneniBtn");
+  Finish(volani);
+
+  Page vstup = NewPage(PageControl1, kGensaBixPages[1]);
+  ZamekEdit = vstup.Edit("Doba otevření zámku [s]", "ZamekEdit");
+  CasHeslaEdit = vstup.Edit("Čas hesla [s]", "CasHeslaEdit");
+  ZvukZamkuEdit = vstup.Spin("Zvuk zámku", "ZvukZamkuEdit", 30);
+  KodyBtn = vstup.Button("Přístupy v čipu", "KodyBtn");
+  Finish(vstup);
+
+  Page hw = NewPage(PageControl1, kGensaBixPages[2]);
+  PocetTlacitekEdit = hw.Edit("Počet I2C DPS", "PocetTlacitekEdit");
+  AdresaTlacitekEdit = hw.Edit("Poč. adresa I2C", "AdresaTlacitekEdit");
+  HlasitostReproduktoruEdit = hw.Spin("Hlasitost reproduktoru", "HlasitostReproduktoruEdit", 8);
+  HlasitostInfoEdit = hw.Spin("Hlasitost info", "HlasitostInfoEdit", 8);
+  PriblizeniOnEdit = hw.Edit("Čas zapnutí přiblížení", "PriblizeniOnEdit");
+  PriblizeniOffEdit = hw.Edit("Čas vypnutí přiblížení", "PriblizeniOffEdit");
+  DobaPodsvetleniEdit = hw.Edit("Doba podsvětlení [s]", "DobaPodsvetleniEdit");
+  JasPodsvetleniEdit = hw.Edit("Jas podsvětlení", "JasPodsvetleniEdit");
+  Klavesnice = hw.Button("Tlačítka", "Klavesnice");
+  Finish(hw);
+
+  auto button = [this](const char* caption, const char* name) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(name);
+    return b;
+  };
+  OpenButton = button("Otevřít", "OpenButton");
+  SaveButton = button("Uložit", "SaveButton");
+  ReadButton = button("Přečíst", "ReadButton");
+  WriteButton = button("Zapsat", "WriteButton");
+  ZmenitButton = button("Změnit", "ZmenitButton");
+  ServisBtn = button("Servis", "ServisBtn");
+  ExistButton = button("Existuje", "ExistButton");
+  HelpButton = button("Nápověda", "HelpButton");
+  // The settings file and the service window come with their own windows.
+  OpenButton->setEnabled(false);
+  SaveButton->setEnabled(false);
+  ServisBtn->setEnabled(false);
+  auto* buttons = new QGridLayout;
+  QPushButton* order[] = {OpenButton,   SaveButton, ReadButton,  WriteButton,
+                          ZmenitButton, ServisBtn,  ExistButton, HelpButton};
+  for (int i = 0; i < 8; ++i) buttons->addWidget(order[i], i / 4, i % 4);
+
+  auto* top = new QVBoxLayout(this);
+  top->addWidget(PageControl1);
+  top->addLayout(buttons);
+
+  connect(ZmenitButton, &QPushButton::clicked, this, &TGensaBixForm::ZmenitButtonClick);
+  connect(ReadButton, &QPushButton::clicked, this, &TGensaBixForm::ReadButtonClick);
+  connect(WriteButton, &QPushButton::clicked, this, &TGensaBixForm::WriteButtonClick);
+  connect(ExistButton, &QPushButton::clicked, this, &TGensaBixForm::ExistButtonClick);
+  connect(Klavesnice, &QPushButton::clicked, this, &TGensaBixForm::KlavesniceClick);
+  connect(VyzvaneniBtn, &QPushButton::clicked, this, &TGensaBixForm::VyzvaneniBtnClick);
+  connect(KodyBtn, &QPushButton::clicked, this, &TGensaBixForm::KodyBtnClick);
+  connect(HelpButton, &QPushButton::clicked, this, &TGensaBixForm::HelpButtonClick);
+
+  SetFields(GensaBixToFields(GensaBixDefaults(kGensaBixType)));
+  FormCreate();
+}
+
+void TGensaBixForm::FormCreate() {
+  Commands.FormCreate();
+}
+
+void TGensaBixForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  Commands.FormShow();
+}
+
+GensaBixFields TGensaBixForm::Fields() const {
+  GensaBixFields f;
+  f.Hovor = S(HovorEdit);
+  f.Varovani = S(VarovaniEdit);
+  f.CasDoVolby = S(CasDoVolbyEdit);
+  f.ZruseniVolani = S(ZruseniVolaniEdit);
+  f.Vyzvaneni = S(VyzvaneniEdit);
+  f.Zamek = S(ZamekEdit);
+  f.CasHesla = S(CasHeslaEdit);
+  f.PocetTlacitek = S(PocetTlacitekEdit);
+  f.AdresaTlacitek = S(AdresaTlacitekEdit);
+  f.PriblizeniOn = S(PriblizeniOnEdit);
+  f.PriblizeniOff = S(PriblizeniOffEdit);
+  f.DobaPodsvetleni = S(DobaPodsvetleniEdit);
+  f.JasPodsvetleni = S(JasPodsvetleniEdit);
+  f.ZvukZamku = ZvukZamkuEdit->value();
+  f.HlasitostReproduktoru = HlasitostReproduktoruEdit->value();
+  f.HlasitostInfo = HlasitostInfoEdit->value();
+  f.ZrusitHovor = ZrusitHovorCB->isChecked();
+  f.ZvoneniTlacitkem = ZvoneniTlacitkemCB->isChecked();
+  return f;
+}
+
+void TGensaBixForm::SetFields(const GensaBixFields& f) {
+  HovorEdit->setText(Q(f.Hovor));
+  VarovaniEdit->setText(Q(f.Varovani));
+  CasDoVolbyEdit->setText(Q(f.CasDoVolby));
+  ZruseniVolaniEdit->setText(Q(f.ZruseniVolani));
+  VyzvaneniEdit->setText(Q(f.Vyzvaneni));
+  ZamekEdit->setText(Q(f.Zamek));
+  CasHeslaEdit->setText(Q(f.CasHesla));
+  PocetTlacitekEdit->setText(Q(f.PocetTlacitek));
+  AdresaTlacitekEdit->setText(Q(f.AdresaTlacitek));
+  PriblizeniOnEdit->setText(Q(f.PriblizeniOn));
+  PriblizeniOffEdit->setText(Q(f.PriblizeniOff));
+  DobaPodsvetleniEdit->setText(Q(f.DobaPodsvetleni));
+  JasPodsvetleniEdit->setText(Q(f.JasPodsvetleni));
+  ZvukZamkuEdit->setValue(f.ZvukZamku);
+  HlasitostReproduktoruEdit->setValue(f.HlasitostReproduktoru);
+  HlasitostInfoEdit->setValue(f.HlasitostInfo);
+  ZrusitHovorCB->setChecked(f.ZrusitHovor);
+  ZvoneniTlacitkemCB->setChecked(f.ZvoneniTlacitkem);
+}
+
+void TGensaBixForm::ShowRecord(const TGensaBix& r) {
+  SetFields(GensaBixToFields(r));
+  DoorPanels().KeyMap = r.Tlacitka;
+  if (VyzvaneniGensaForm) VyzvaneniGensaForm->VyzvaneniBytu = r.VyzvaneniBytu;
+  if (PristupRDForm) PristupRDForm->Seznam = BixAccessList(r.Pristupy);
+}
+
+void TGensaBixForm::ZmenitButtonClick() {
+  TZarizeni* e = Commands.BeginZmenit();
+  if (!e) return;
+  TGensaBix r = *e->Record<TGensaBix>();
+  if (!ValidateGensaBixFields(Fields(), r)) return;
+  r.Tlacitka = DoorPanels().KeyMap;
+  if (VyzvaneniGensaForm) r.VyzvaneniBytu = VyzvaneniGensaForm->VyzvaneniBytu;
+  if (PristupRDForm) r.Pristupy = BixAccessList(PristupRDForm->Seznam);
+  *e->Record<TGensaBix>() = std::move(r);
+  Commands.Accept(*e, e->ID);
+}
+
+void TGensaBixForm::EndBusWork() {
+  setEnabled(true);
+  Progress().Hide();
+}
+
+void TGensaBixForm::ReadButtonClick() {
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (!e || !e->Record<TGensaBix>()) return;
+  const int32_t id = e->ID;
+  // What the panel holds is only shown: the entry changes through Změnit.
+  TGensaBix shown = *e->Record<TGensaBix>();
+  std::string password = e->HesloCfg;
+  if (!Commands.Enter(id, kGensaBixType, password)) return;
+  Progress().SetTitle("Čtu zařízení");
+  TDevMemory image;
+  const BixReadStep step = ReadGensaBixMemory(id, image);
+  EndBusWork();
+  if (step != BixReadStep::Done) {
+    Ui().MessageBox(MsgKind::Error, BixReadFailedText(step), mbAbort);
+    return;
+  }
+  DecodeGensaBix(kGensaBixType, image, shown);
+  ShowRecord(shown);
+}
+
+void TGensaBixForm::WriteButtonClick() {
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  if (!Commands.SelectedEntry()) {
+    ZmenitButtonClick();
+    return;
+  }
+  const int32_t index = Commands.SelectedIndex();
+  ZmenitButtonClick();
+  if (!Commands.ChangeAccepted() || index >= int32_t(Devices().size())) return;
+  const int32_t id = Devices()[size_t(index)].ID;
+  std::string password = Devices()[size_t(index)].HesloCfg;
+  if (!Commands.Enter(id, kGensaBixType, password)) return;
+  Progress().SetTitle("Zapisuji zařízení");
+  // The list may have changed while a password prompt was open.
+  if (index >= int32_t(Devices().size()) || !Devices()[size_t(index)].Record<TGensaBix>()) {
+    EndBusWork();
+    return;
+  }
+  TZarizeni& e = Devices()[size_t(index)];
+  const std::string failed =
+      WriteGensaBixMemory(e.ID, EncodeGensaBix(kGensaBixType, *e.Record<TGensaBix>()));
+  EndBusWork();
+  if (!failed.empty()) {
+    Ui().MessageBox(MsgKind::Error, failed, mbAbort);
+    return;
+  }
+  e.Zmena = 0;
+  if (MainForm) MainForm->RefreshDeviceList();
+}
+
+void TGensaBixForm::ExistButtonClick() {
+  Commands.Existuje();
+}
+
+void TGensaBixForm::KlavesniceClick() {
+  if (!KeyboardReconfigForm) return;
+  KeyboardReconfigForm->ShowKeyMap();
+  KeyboardReconfigForm->ShowModal();
+}
+
+void TGensaBixForm::VyzvaneniBtnClick() {
+  if (!VyzvaneniGensaForm) return;
+  VyzvaneniGensaForm->LoadRingGrid();
+  VyzvaneniGensaForm->ShowModal();
+}
+
+void TGensaBixForm::KodyBtnClick() {
+  if (!PristupRDForm) return;
+  const TZarizeni* e = Commands.SelectedEntry();
+  const int32_t id = e ? e->ID : IDEdit->text().toInt();
+  PristupRDForm->MaxPocet = kBixMaxCodes;
+  PristupRDForm->IDZarizeni = uint8_t(id);
+  PristupRDForm->IDBrany = id;
+  PristupRDForm->ShowAccessList();
+  PristupRDForm->ShowModal();
+}
+
+void TGensaBixForm::HelpButtonClick() {
+  Commands.NapovedaTab(PageControl1->tabText(PageControl1->currentIndex()).toStdString());
+}
+
+void RegisterGensaBixFamily() {
+  DeviceFamily f = MakeGensaBixFamily();
+  SetRecordFormSlots<TGensaBix>(f, "TGensaBixForm", &GensaBixForm, kGensaBixFormKind,
+                                kGensaBixPages);
+  RegisterDeviceFamily(std::move(f));
+}
+
+}  // namespace vemo

@@ -1,0 +1,280 @@
+// The Gensa Bix record and images, the form's checks and the ringing table's
+// rules.
+#include "devices/panels/GensaBix.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "buslink/tests/support/FakePorts.h"
+
+namespace vemo {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TDevMemory WithEndRecord(TDevMemory m) {
+  m.Flash.resize(m.Flash.size() + kBixCodeRecord, 0xFF);
+  return m;
+}
+
+TEST(GensaBixTest, DefaultsOfBothTypes) {
+  const TGensaBix six = GensaBixDefaults(kGensaBixType);
+  EXPECT_EQ(six.HlasitostReproduktoru, 4);
+  EXPECT_EQ(six.HlasitostInfo, 2);
+  EXPECT_EQ(six.Zamek, 30);
+  EXPECT_EQ(six.DelkaHovoru, 120);
+  EXPECT_EQ(six.AdresaI2CTlacitek, 0x20);
+  EXPECT_EQ(six.Volby, kBixZrusitHovor);
+  EXPECT_TRUE(six.Pristupy.empty());
+  EXPECT_EQ(six.VyzvaneniBytu[0], 0);
+  EXPECT_EQ(six.Tlacitka[0], 0);
+  for (int i = 1; i < 256; ++i) {
+    EXPECT_EQ(six.VyzvaneniBytu[size_t(i)], i % 8) << i;
+    EXPECT_EQ(six.Tlacitka[size_t(i)], i) << i;
+  }
+  const TGensaBix diru = GensaBixDefaults(kGensaBixDiruType);
+  EXPECT_EQ(diru.HlasitostReproduktoru, 27);
+  EXPECT_EQ(diru.HlasitostInfo, 22);
+}
+
+TEST(GensaBixTest, EepromLayoutAndTypeOnlyBytes) {
+  TGensaBix r = GensaBixDefaults(kGensaBixDiruType);
+  r.Zamek = 11;
+  r.DelkaHovoru = 12;
+  r.DobaVarovani = 13;
+  r.CasDoVolby = 14;
+  r.CasHesla = 15;
+  r.DobaVyzvaneni = 16;
+  r.DobaPodsvetleni = 17;
+  r.PocetI2CTlacitek = 18;
+  r.AdresaI2CTlacitek = 0x22;
+  r.HlasitostReproduktoru = 20;
+  r.PriblizeniOn = 21;
+  r.PriblizeniOff = 2;
+  r.ZruseniVolani = 23;
+  r.ZvukZamku = 24;
+  r.HlasitostInfo = 25;
+  r.JasPodsvetleni = 26;
+  r.Volby = 7;
+  r.HesloEINK = {'1', '2', 0xFF, '4', '5'};
+  r.Oznamovat = 9;
+  r.VyzvaneniBytu[255] = 23;
+  const TDevMemory six = EncodeGensaBix(kGensaBixType, r);
+  ASSERT_EQ(six.Eeprom.size(), 304u);
+  EXPECT_EQ(Bytes(six.Eeprom.begin(), six.Eeprom.begin() + 18),
+            (Bytes{0, 11, 12, 13, 14, 15, 16, 17, 18, 0x22, 20, 21, 2, 23, 24, 25, 26, 7}));
+  EXPECT_EQ(Bytes(six.Eeprom.begin() + 18, six.Eeprom.begin() + 48), Bytes(30, 0))
+      << "type 6 writes zeros in 18-23 whatever the Diru fields hold";
+  EXPECT_EQ(six.Eeprom[48 + 255], 23);
+  const TDevMemory diru = EncodeGensaBix(kGensaBixDiruType, r);
+  EXPECT_EQ(Bytes(diru.Eeprom.begin() + 18, diru.Eeprom.begin() + 24),
+            (Bytes{'1', '2', 0xFF, '4', '5', 9}));
+
+  TGensaBix back = GensaBixDefaults(kGensaBixType);
+  back.Oznamovat = 77;
+  DecodeGensaBix(kGensaBixType, WithEndRecord(diru), back);
+  EXPECT_EQ(back.Oznamovat, 77) << "type 6 does not read the Diru fields";
+  DecodeGensaBix(kGensaBixDiruType, WithEndRecord(diru), back);
+  EXPECT_EQ(back, r);
+}
+
+TEST(GensaBixTest, AccessRecordsRoundTripWithTheParameterCutToItsLowByte) {
+  TGensaBix r = GensaBixDefaults(kGensaBixType);
+  r.Pristupy = {{"0A1B2C3D4E", 1, 3, 4, 300}, {"123456", 2, 0, 0, 5}, {"12", 6, 1, 0, 0}};
+  const TDevMemory m = EncodeGensaBix(kGensaBixType, r);
+  ASSERT_EQ(m.Flash.size(), 256u + 3 * 16);
+  EXPECT_EQ(Bytes(m.Flash.begin() + 256, m.Flash.begin() + 272),
+            (Bytes{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0, 0, 0, 0, 0, 1, 3, 4, 44, 0, 0}));
+  TGensaBix back = GensaBixDefaults(kGensaBixType);
+  DecodeGensaBix(kGensaBixType, WithEndRecord(m), back);
+  r.Pristupy[0].Param = 44;
+  EXPECT_EQ(back, r);
+
+  r.Pristupy.clear();
+  EXPECT_EQ(EncodeGensaBix(kGensaBixType, r).Flash.size(), 256u) << "no entries, no records";
+}
+
+TEST(GensaBixTest, AccessListEndsAtTheEndRecordAfter1024OrAtAPartRecord) {
+  TDevMemory m;
+  m.Eeprom.assign(304, 0);
+  m.Flash.assign(256 + 16, 0xFF);
+  TGensaBix r = GensaBixDefaults(kGensaBixType);
+  r.Pristupy = {{"1", 2, 0, 0, 0}};
+  DecodeGensaBix(kGensaBixType, m, r);
+  EXPECT_TRUE(r.Pristupy.empty()) << "a first record of type 0xFF";
+
+  Bytes rec = {0x11, 0x22, 0x33, 0x44, 0x55, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+  m.Flash.assign(256, 0);
+  for (int n = 0; n < 1025; ++n) m.Flash.insert(m.Flash.end(), rec.begin(), rec.end());
+  DecodeGensaBix(kGensaBixType, m, r);
+  EXPECT_EQ(r.Pristupy.size(), 1024u);
+  EXPECT_EQ(r.Pristupy[1023].Kod, "1122334455");
+
+  m.Flash.resize(256 + 2 * 16 + 9);
+  DecodeGensaBix(kGensaBixType, m, r);
+  EXPECT_EQ(r.Pristupy.size(), 2u) << "the part record is not read";
+}
+
+TEST(GensaBixTest, FieldsShowTenthsWithAPointAndTheAddressInHex) {
+  TGensaBix r = GensaBixDefaults(kGensaBixType);
+  r.CasHesla = 5;
+  const GensaBixFields f = GensaBixToFields(r);
+  EXPECT_EQ(f.Zamek, "3.0");
+  EXPECT_EQ(f.CasHesla, "0.5");
+  EXPECT_EQ(f.AdresaTlacitek, "20");
+  EXPECT_EQ(f.Hovor, "120");
+  EXPECT_TRUE(f.ZrusitHovor);
+  EXPECT_FALSE(f.ZvoneniTlacitkem);
+}
+
+class GensaBixFieldsTest : public ::testing::Test {
+ protected:
+  testing::FakeUi ui;
+  Ports saved_;
+  void SetUp() override {
+    saved_ = CurrentPorts();
+    SetPorts({&ui, nullptr, nullptr});
+  }
+  void TearDown() override { SetPorts(saved_); }
+};
+
+TEST_F(GensaBixFieldsTest, ChecksInOrderWithTheirMessages) {
+  struct Case {
+    const char* what;
+    void (*edit)(GensaBixFields&);
+    const char* message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"comma", [](GensaBixFields& f) { f.Zamek = "2,5"; },
+       "Chybně zadaná doba otevření zámku (1-25)"},
+      {"point", [](GensaBixFields& f) { f.Zamek = "2.5"; }, ""},
+      {"half second lock", [](GensaBixFields& f) { f.Zamek = "0.5"; }, ""},
+      {"cancel = ringing",
+       [](GensaBixFields& f) {
+         f.ZruseniVolani = "10";
+         f.Vyzvaneni = "10";
+       },
+       "Čas zrušení volání musí být menší než doba vyzvánění"},
+      {"password 0", [](GensaBixFields& f) { f.CasHesla = "0"; }, ""},
+      {"password 25.6", [](GensaBixFields& f) { f.CasHesla = "25.6"; },
+       "Chybně zadaný čas hesla (0-25.5)"},
+      {"proximity equal",
+       [](GensaBixFields& f) {
+         f.PriblizeniOn = "9";
+         f.PriblizeniOff = "9";
+       },
+       "Čas vypnutí přiblížení je větší nebo roven času zapnutí přiblížení"},
+      {"odd address", [](GensaBixFields& f) { f.AdresaTlacitek = "21"; },
+       "Chybně zadaná adresa I2C tlačítek (02h-FEh), pouze sudá čísla"},
+      {"FE", [](GensaBixFields& f) { f.AdresaTlacitek = "FE"; }, ""},
+      {"F0 with 7",
+       [](GensaBixFields& f) {
+         f.AdresaTlacitek = "F0";
+         f.PocetTlacitek = "7";
+       },
+       ""},
+      {"F0 with 8",
+       [](GensaBixFields& f) {
+         f.AdresaTlacitek = "F0";
+         f.PocetTlacitek = "8";
+       },
+       "Chybně zadaný počet tlačítek (0-128), Počet*2<254-Adresa"},
+      {"ringing first",
+       [](GensaBixFields& f) {
+         f.Vyzvaneni = "0";
+         f.Zamek = "x";
+       },
+       "Chybně zadaná doba vyzvánění (1-255)"},
+      {"brightness", [](GensaBixFields& f) { f.JasPodsvetleni = "129"; },
+       "Chybně zadaný jas podsvětlení (1-128)"},
+  };
+  for (const Case& c : cases) {
+    ui.messages.clear();
+    GensaBixFields f = GensaBixToFields(GensaBixDefaults(kGensaBixType));
+    c.edit(f);
+    const TGensaBix before = GensaBixDefaults(kGensaBixType);
+    TGensaBix r = before;
+    const bool ok = ValidateGensaBixFields(f, r);
+    if (*c.message) {
+      EXPECT_FALSE(ok) << c.what;
+      ASSERT_EQ(ui.Texts(), std::vector<std::string>{c.message}) << c.what;
+      EXPECT_EQ(ui.messages[0].buttons, unsigned(mbOK)) << c.what;
+      EXPECT_EQ(r, before) << c.what << ": nothing stored";
+    } else {
+      EXPECT_TRUE(ok) << c.what;
+      EXPECT_TRUE(ui.messages.empty()) << c.what;
+    }
+  }
+}
+
+TEST_F(GensaBixFieldsTest, AcceptedFieldsAreStoredAndVolbyRebuilt) {
+  GensaBixFields f = GensaBixToFields(GensaBixDefaults(kGensaBixType));
+  f.Zamek = "2.5";
+  f.CasHesla = "25.5";
+  f.AdresaTlacitek = "fe";
+  f.PocetTlacitek = "0";
+  f.ZrusitHovor = false;
+  f.ZvoneniTlacitkem = true;
+  f.HlasitostInfo = 8;
+  TGensaBix r = GensaBixDefaults(kGensaBixType);
+  r.Volby = 0xFF;
+  ASSERT_TRUE(ValidateGensaBixFields(f, r));
+  EXPECT_EQ(r.Zamek, 25);
+  EXPECT_EQ(r.CasHesla, 255);
+  EXPECT_EQ(r.AdresaI2CTlacitek, 0xFE);
+  EXPECT_EQ(r.Volby, kBixZvoneniTlacitkem);
+  EXPECT_EQ(r.HlasitostInfo, 8);
+}
+
+TEST(GensaBixTest, EditorListKeepsCodeTypeAndInfoOnly) {
+  EXPECT_EQ(BixAccessList({{"0A1B2C3D4E", 1, 3, 4, 300}}),
+            (std::vector<TPristupRD>{{"0A1B2C3D4E", 1, 3, 0, 0}}));
+}
+
+TEST(RingTableTest, SpreadSetAndStore) {
+  RingTexts t;
+  SpreadRingTunes(t, 4);
+  EXPECT_EQ((std::vector<std::string>{t[1], t[2], t[3], t[4], t[5]}),
+            (std::vector<std::string>{"0", "1", "2", "3", "0"}));
+  SpreadRingTunes(t, 0);
+  EXPECT_EQ(t[16], "15");
+  EXPECT_EQ(t[17], "0");
+  SetRingTunes(t, 23);
+  for (int i = 1; i <= 255; ++i) ASSERT_EQ(t[size_t(i)], "23");
+
+  TRingTable table = GensaBixDefaults(kGensaBixType).VyzvaneniBytu;
+  const TRingTable before = table;
+  t[7] = "";
+  EXPECT_EQ(StoreRingTexts(t, table), 7);
+  EXPECT_EQ(table, before) << "a refused OK stores nothing";
+  t[7] = "256";
+  EXPECT_EQ(StoreRingTexts(t, table), 7);
+  t[7] = "200";
+  EXPECT_EQ(StoreRingTexts(t, table), 0);
+  EXPECT_EQ(table[7], 200);
+  EXPECT_EQ(table[1], 23);
+  EXPECT_EQ(table[0], before[0]);
+  EXPECT_EQ(RingTableTexts(table)[7], "200");
+}
+
+TEST(RingTableTest, PreviewOnlyOfTheBuiltInTunes) {
+  EXPECT_EQ(RingPreviewTune("5"), 5);
+  EXPECT_EQ(RingPreviewTune("23"), 23);
+  EXPECT_EQ(RingPreviewTune("24"), -1);
+  EXPECT_EQ(RingPreviewTune("200"), -1);
+  EXPECT_EQ(RingPreviewTune(""), -1);
+  EXPECT_TRUE(RingTune(24).empty());
+  const TMelodie t15 = RingTune(15);
+  ASSERT_EQ(t15.size(), 16u);
+  EXPECT_EQ(t15[6].d, 64);
+  EXPECT_EQ(t15[15].length, 120);
+  const TMelodie t23 = RingTune(23);
+  EXPECT_EQ(t23[12].d, 18);
+  EXPECT_EQ(t23[15].length, 11);
+  for (int n = 16; n < 24; ++n)
+    for (const TTon& note : RingTune(n)) EXPECT_NE(note.d, 0) << "tune " << n << " has no pause";
+}
+
+}  // namespace
+}  // namespace vemo
