@@ -695,12 +695,7 @@ class Compiler {
             mode = Mode::Var, Take();
           else if (tok_.Word("out"))
             mode = Mode::Out, Take();
-          std::vector<Token> names{Ident()};
-          while (tok_.Is(",")) {
-            Take();
-            names.push_back(Ident());
-          }
-          Expect(":");
+          const std::vector<Token> names = NameList();
           const Type t = TypeName();
           for (const Token& n : names) {
             if (seen[n.low] || n.low == nameTok_.low) {
@@ -768,13 +763,19 @@ class Compiler {
     Expect(";");
   }
 
-  void VarDecl() {
+  // "a, b:" before a type.
+  std::vector<Token> NameList() {
     std::vector<Token> names{Ident()};
     while (tok_.Is(",")) {
       Take();
       names.push_back(Ident());
     }
     Expect(":");
+    return names;
+  }
+
+  void VarDecl() {
+    const std::vector<Token> names = NameList();
     const Type t = TypeName();
     for (const Token& n : names) {
       Sym s;
@@ -860,10 +861,10 @@ class Compiler {
   }
 
   std::unique_ptr<Stmt> Statement() {
+    if (tok_.Word("begin")) return Block();
     Depth d(*this, tok_);
     CheckUnsupported(tok_);
     const Token at = tok_;
-    if (tok_.Word("begin")) return Block();
     if (tok_.Word("if")) {
       Take();
       auto s = NewStmt(Stmt::K::If, at);
@@ -1126,8 +1127,8 @@ class Compiler {
   std::unique_ptr<Expr> SimpleExpression() { return Level(&Compiler::Term, true); }
   std::unique_ptr<Expr> Term() { return Level(&Compiler::Factor, false); }
 
+  // Parentheses, arguments and indexes nest through Expression(), which counts.
   std::unique_ptr<Expr> Factor() {
-    Depth d(*this, tok_);
     CheckUnsupported(tok_);
     const Token at = tok_;
     if (tok_.kind == Tok::Int) {
@@ -1152,6 +1153,7 @@ class Compiler {
     }
     if (tok_.Word("not") || tok_.Is("-") || tok_.Is("+")) {
       Take();
+      Depth d(*this, at);
       auto inner = Factor();
       if (at.Is("+")) {
         if (!IsInt(inner->type)) Fail(at, "Type mismatch");

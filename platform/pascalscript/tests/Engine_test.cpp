@@ -177,6 +177,16 @@ TEST(PascalScript, NestingBeyondTheLimitFailsToCompile) {
   EXPECT_FALSE(s.Compile());
   EXPECT_NE(s.Message().find("Too deeply nested"), std::string::npos) << s.Message();
 
+  // 120 blocks around 120 parentheses are within the limit.
+  std::string blocks = "begin ";
+  for (int n = 0; n < 120; ++n) blocks += "begin ";
+  blocks += "Info(IntToStr(" + std::string(120, '(') + "1" + std::string(120, ')') + "))";
+  for (int n = 0; n < 120; ++n) blocks += " end";
+  Script within(blocks + " end.");
+  ASSERT_TRUE(within.Compile()) << within.Message();
+  ASSERT_TRUE(within.engine.Execute());
+  EXPECT_EQ(within.Out(), "1");
+
   // A long flat sum is no nesting.
   std::string sum = "begin Info(IntToStr(0";
   for (int n = 0; n < 5000; ++n) sum += "+1";
