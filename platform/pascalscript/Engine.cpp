@@ -1388,12 +1388,8 @@ class Runner {
         return e.ival;
       case Expr::K::Var:
         return Ref(e).i;
-      case Expr::K::Index: {
-        const Expr& base = *e.kids[0];
-        const int64_t i = Ord(*e.kids[1]);
-        if (base.k == Expr::K::Var) return CharAt(Ref(base).s, i, e);
-        return CharAt(Str(base), i, e);
-      }
+      case Expr::K::Index:
+        return IndexOrd(e);
       case Expr::K::Unary: {
         const int64_t v = Ord(*e.kids[0]);
         if (e.op == Op::Neg) return Wrap(e.type, -v);
@@ -1456,8 +1452,7 @@ class Runner {
         const Expr& b = *e.kids[1];
         int c;
         if (a.type == Type::String) {
-          const int r = Str(a).compare(Str(b));
-          c = r < 0 ? -1 : r > 0;
+          c = CompareStr(a, b);
         } else {
           const int64_t x = Ord(a), y = Ord(b);
           c = x < y ? -1 : x > y;
@@ -1478,10 +1473,23 @@ class Runner {
         }
       }
       case Expr::K::Call:
-        return CallValue(e).i;
+        return CallOrd(e);
       default:
         return 0;
     }
+  }
+
+  // Kept out of Ord() so that its integer paths need no string temporaries.
+  [[gnu::noinline]] int64_t IndexOrd(const Expr& e) {
+    const Expr& base = *e.kids[0];
+    const int64_t i = Ord(*e.kids[1]);
+    if (base.k == Expr::K::Var) return CharAt(Ref(base).s, i, e);
+    return CharAt(Str(base), i, e);
+  }
+  [[gnu::noinline]] int64_t CallOrd(const Expr& e) { return CallValue(e).i; }
+  [[gnu::noinline]] int CompareStr(const Expr& a, const Expr& b) {
+    const int r = Str(a).compare(Str(b));
+    return r < 0 ? -1 : r > 0;
   }
 
   std::string Str(const Expr& e) {
