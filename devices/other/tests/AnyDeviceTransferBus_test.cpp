@@ -311,3 +311,27 @@ TEST_F(AnyDeviceTransferTest, TheDeliveredSecuredModuleRoundTrips) {
 
 }  // namespace
 }  // namespace vemo
+
+namespace vemo {
+namespace {
+
+TEST_F(AnyDeviceTransferTest, TheDemoBusSecuredModuleReadsWithTheDefaultPassword) {
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(testing::SourceDir() + "/data/sim/demo.ini", err)) << err;
+  std::filesystem::copy_file(testing::SourceDir() + "/data/ZabezpecenyModul.xml",
+                             dir.Path() / "ZabezpecenyModul.xml",
+                             std::filesystem::copy_options::overwrite_existing);
+  state.DeviceID = 101;
+  TAnyDevice r = Record();
+  r.FlashWriteResult = 14;
+  ASSERT_TRUE(state.ReadMemory(r, true, ShippedDefaultPassword()));
+  EXPECT_EQ(state.AccessLevel, 2);
+  EXPECT_EQ(std::string(r.Eeprom.begin() + 1, r.Eeprom.begin() + 12), "Vstup sklad");
+  std::string error;
+  state.WriteMemory(error, r, 101, ShippedDefaultPassword());
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace vemo
