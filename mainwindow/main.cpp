@@ -47,6 +47,7 @@
 #include "devices/panels/iButtonUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
+#include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonUnit.h"
@@ -98,6 +99,8 @@ const vemo::FormFactory kForms[] = {
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TLorvinFarelForm", &vemo::MakeForm<vemo::TLorvinFarelForm, &vemo::LorvinFarelForm>},
+    {"TLorvinFarelServisForm",
+     &vemo::MakeForm<vemo::TLorvinFarelServisForm, &vemo::LorvinFarelServisForm>},
     {"TBastraLorvinForm", &vemo::MakeForm<vemo::TBastraLorvinForm, &vemo::BastraLorvinForm>},
     {"TCorselLorvinForm", &vemo::MakeForm<vemo::TCorselLorvinForm, &vemo::CorselLorvinForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},

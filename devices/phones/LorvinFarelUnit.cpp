@@ -17,6 +17,7 @@
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/phones/PhoneFormCommands.h"
+#include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "devices/phones/SeznamGridUnit.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -195,8 +196,6 @@ TLorvinFarelForm::TLorvinFarelForm(QWidget* parent) : QWidget(parent, Qt::Window
   HWIDButton->setToolTip(QString::fromUtf8("Změní ID pokud je stisknuto tlačítko 4"));
   ZvonekButton = button("Zvonek", "ZvonekButton");
   ServisBtn = button("Servis", "ServisBtn");
-  // The service window is not part of the program yet.
-  ServisBtn->setEnabled(false);
   NapovedaButton = button("Nápověda", "NapovedaButton");
   auto* top = new QHBoxLayout;
   for (QPushButton* b : {OtevritButton, UlozitButton, PrecistButton, ZapsatButton, ExistButton,
@@ -575,7 +574,16 @@ void TLorvinFarelForm::NapovedaButtonClick() {
   Commands.NapovedaTab(PageControl1->tabText(PageControl1->currentIndex()).toStdString());
 }
 
-void TLorvinFarelForm::ServisBtnClick() {}
+void TLorvinFarelForm::ServisBtnClick() {
+  if (!LorvinFarelServisForm) return;
+  const int32_t index = Commands.SelectedIndex();
+  const std::vector<TZarizeni>& list = Devices();
+  LorvinFarelServisForm->ID = index >= 0 && index < int32_t(list.size())
+                                  ? list[size_t(index)].ID
+                                  : StrToIntDef(S(IDEdit), 0);
+  LorvinFarelServisForm->HlasitostAECEdit->setText(HlasitostAECEdit->text());
+  LorvinFarelServisForm->exec();
+}
 
 void TLorvinFarelForm::VolatButtonClick() {
   PhoneCall(Commands.SelectedIndex(), HandsFreeCallFrame());

@@ -8,6 +8,13 @@ namespace vemo::sim {
 
 namespace {
 constexpr uint8_t kCallFrameType = 15, kCallCommand = 6;
+constexpr uint8_t kConfig = 1, kByte = 3, kService = 12, kPowerMessage = 41;
+
+Bytes FloatBytes(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+}
 }  // namespace
 
 LorvinFarel::LorvinFarel(int id) : IdRelayDevice(id, kType) {
@@ -25,6 +32,18 @@ LorvinFarel::LorvinFarel(int id) : IdRelayDevice(id, kType) {
   std::copy(heslo, heslo + 6, eeprom.begin() + 56);
   const char name[] = "Lorvin Farel";
   std::copy(name, name + std::strlen(name), eeprom.begin() + 320);
+  // A phone at rest on a 24 V bus: 3.3 V and the bell input up, the green LED on.
+  inputs = {0x00, 0x02, 0x03};
+  voltages = {{18, 23.9f}, {10, 3.31f}, {6, 1.79f}, {4, 0.42f}, {19, 11.8f}, {9, 4.95f},
+              {5, 23.41f}, {7, 12.02f}, {0, 1.21f}, {1, 0.85f}, {8, 1.02f}};
+  speakerVolume = 128;
+  // The live spectra: a speaker falling off above 3 kHz, a flatter line.
+  Bytes& spectrum = buffers[33];
+  for (int k = 0; k < 256; ++k) {
+    const int v = k < 90 ? 9000 + 40 * k : std::max(600, 12600 - 70 * (k - 90));
+    spectrum.push_back(uint8_t(v >> 8));
+    spectrum.push_back(uint8_t(v));
+  }
 }
 
 void LorvinFarel::OnFrame(SimBus& bus, const Bytes& f) {
@@ -33,7 +52,93 @@ void LorvinFarel::OnFrame(SimBus& bus, const Bytes& f) {
     TakeCall(bus);
     return;
   }
+  if (f.size() == 8 && f[0] == kByte && f[1] == uint8_t(id) && f[5] == kPowerMessage) {
+    // [3, ID, src, 8, 41, 41, mode, sum]
+    dspMode = f[6];
+    statusAsked_ = 0;
+  }
+  if (f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService) {
+    OnService(bus, f);
+    return;
+  }
   IdRelayDevice::OnFrame(bus, f);
+}
+
+void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
+  // [1, ID, src, L, index, 12, sub, params..., sum] -> [7, src, ID, L', index, 12, sub, data...,
+  // sum]
+  serviceRequests.push_back(f);
+  const int64_t now = bus.NowUs();
+  if (now < answerDueUs_) ++overlapping;
+  if (mute && mute(f)) return;
+  const uint8_t sub = f[6];
+  const Bytes params(f.begin() + 7, f.end() - 1);
+  auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
+  Bytes data;
+  switch (sub) {
+    case 1:
+      outputs = {p(0), p(1)};
+      break;
+    case 2:
+      data.assign(inputs.begin(), inputs.end());
+      break;
+    case 3:
+      data = {0, 0};
+      for (uint8_t b : FloatBytes(voltages[p(0)])) data.push_back(b);
+      break;
+    case 13:
+      if (std::find(shortChannels.begin(), shortChannels.end(), p(0)) == shortChannels.end())
+        data = FloatBytes(voltages[p(0)]);
+      break;
+    case 14:
+      speakerVolume = p(0);
+      volumesSet.push_back(p(0));
+      break;
+    case 15:
+      data = {speakerVolume};
+      break;
+    case 16:
+      parameters[p(0)] = p(1);
+      break;
+    case 17: {
+      const bool powered = dspMode != 0 && ++statusAsked_ > powerUpDelay;
+      data = {uint8_t(powered ? 1 : 0), powerByte8};
+      break;
+    }
+    case 20:
+      dspCommands.push_back(p(0));
+      break;
+    case 12: {
+      data = {p(0), p(1), p(2)};
+      const Bytes& buf = buffers[p(0)];
+      const size_t at = size_t(p(1)) << 8 | p(2);
+      for (size_t i = 0; i < 32; ++i) data.push_back(at + i < buf.size() ? buf[at + i] : 0);
+      break;
+    }
+    case 22:
+      data.assign(poll22.begin(), poll22.end());
+      break;
+    case 7:
+      i2cWrites.push_back(params);
+      break;
+    case 8:
+      data = {uint8_t(i2cNak ? 1 : 0)};
+      if (!i2cNak)
+        for (size_t i = 0; i < p(1) && i < i2cData.size(); ++i) data.push_back(i2cData[i]);
+      break;
+    case 23:
+      lcdWrites.push_back(params);
+      break;
+    default:
+      return;
+  }
+  Bytes body{f[4], kService, sub};
+  body.insert(body.end(), data.begin(), data.end());
+  Bytes out{7, AnswerTo(), uint8_t(id), uint8_t(body.size() + 5)};
+  out.insert(out.end(), body.begin(), body.end());
+  out.push_back(0);  // the bus fills in the sum
+  answerDueUs_ = now + bus.deviceAnswerUs;
+  bus.DeviceSend(std::move(out), bus.deviceAnswerUs);
 }
 
 void AddLorvinFarelFactory(SimBus& bus) {

@@ -78,7 +78,7 @@ TEST_F(LorvinFarelFormTest, OpeningTheEntryShowsTheNewEntryValues) {
   EXPECT_EQ(lf->ModTelefonuCB->currentText(), "Normální");
   EXPECT_EQ(lf->HesloServisEdit->echoMode(), QLineEdit::Password);
   EXPECT_EQ(lf->SeznamSG->item(3, 0)->text(), "0");
-  EXPECT_FALSE(lf->ServisBtn->isEnabled());
+  EXPECT_TRUE(lf->ServisBtn->isEnabled());
 }
 
 TEST_F(LorvinFarelFormTest, ZmenitRefusesWhatItMustAndStoresTheRest) {

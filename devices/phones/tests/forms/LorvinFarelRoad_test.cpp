@@ -8,7 +8,13 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
 
+#include "controls/GaugesUnit.h"
+#include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
@@ -119,6 +125,46 @@ TEST_F(LorvinFarelRoadTest, ScanReadFillWriteReadBackSaveOpenAndHwId) {
   EXPECT_EQ(Devices()[size_t(added)].Record<TLorvinFarel>()->Kamery[0].Popis, "Vchod");
   EXPECT_EQ(Devices()[size_t(added)].Zmena, 1);
   shots.Grab(*form, "hw-id");
+}
+
+TEST_F(LorvinFarelRoadTest, ServisWindowFollowsTheInputsAndReadsTheSpeakerSpectrum) {
+  sim::AddLorvinFarelFactory(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+  TLorvinFarelServisForm servis;
+  LorvinFarelServisForm = &servis;
+  form->resize(640, 480);
+  form->show();
+  ASSERT_TRUE(form->FastSearch(1, 254));
+  Open(IndexOf(47));
+  auto* phone = dynamic_cast<sim::LorvinFarel*>(bus.Find(47));
+  ASSERT_NE(phone, nullptr);
+  bool ran = false;
+  QTimer::singleShot(0, &servis, [&] {
+    ran = true;
+    EXPECT_EQ(servis.ID, 47);
+    clock.RunFor(300);
+    EXPECT_EQ(servis.TlacLabel->text(), "Tlačítko = ");
+    EXPECT_TRUE(servis.U3V3LED->Lit());
+    phone->inputs[2] |= 0x20;  // button 2 pressed
+    clock.RunFor(250);
+    EXPECT_EQ(servis.TlacLabel->text(), "Tlačítko = 2");
+    shots.Grab(servis, "servis-vstupy");
+    servis.PageControl1->setCurrentIndex(lfpNapeti);
+    clock.RunFor(1100);
+    EXPECT_EQ(servis.VoltageLabels[6]->text(), "Linka D = 23.41 V");
+    shots.Grab(servis, "servis-napeti");
+    servis.PageControl1->setCurrentIndex(lfpOnLine);
+    servis.OnLineReproBtn->click();
+    EXPECT_EQ(servis.ROnLine->count(), 256);
+    shots.Grab(servis, "servis-online");
+    servis.KonecBtn->click();
+  });
+  lf->ServisBtn->click();
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(phone->overlapping, 0);
+  LorvinFarelServisForm = nullptr;
 }
 
 }  // namespace

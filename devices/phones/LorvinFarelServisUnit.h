@@ -1,0 +1,132 @@
+// The Lorvin Farel service window (type 26): live inputs, voltages and
+// speaker volume, outputs, beep, reset, live spectra and the raw DSP, I2C and
+// LCD commands. The poll and the commands are LorvinFarelServis's.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "controls/LogViewModel.h"
+#include "devices/phones/LorvinFarelServis.h"
+
+class QChart;
+class QChartView;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+
+namespace vemo {
+
+class TGauge;
+class TLED;
+class TLEDLabel;
+class TLogView;
+
+class TLorvinFarelServisForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TLorvinFarelServisForm(QWidget* parent = nullptr);
+
+  LorvinFarelServis Servis;
+  int32_t& ID = Servis.ID;
+
+  // Appends to the results' last line (the caller starts new lines).
+  void WriteResult(const std::string& text, LogKind format);
+  LogKind fmtNazev = kPlainKind, fmtChyba = kPlainKind, fmtInfo = kPlainKind,
+          fmtSelhalo = kPlainKind, fmtOK = kPlainKind;
+
+  // The charts, made on the first show.
+  void BuildCharts();
+  bool ChartShows(QLineSeries* series) const;
+  // The microphone curve: the maximum of every frequency point.
+  void DrawMicrophone(const SpectrumValues& maxima);
+
+  QTabWidget* PageControl1 = nullptr;
+  // Page 0
+  std::array<TLED*, 7> OutputLEDs{};  // AudioVideoLED .. ResetLCDLED
+  std::array<QCheckBox*, 7> OutputCBs{};
+  std::array<TLED*, 7> LedLEDs{};  // LEDRLED, LEDGLED, LEDBLED, DM1LED .. DM2TLED
+  std::array<QCheckBox*, 7> LedCBs{};
+  TLEDLabel *U3V3LED = nullptr, *ZvonekLED = nullptr, *SCLLED = nullptr, *SDALED = nullptr,
+            *DSPIntrLED = nullptr;
+  QLabel* TlacLabel = nullptr;
+  QPushButton* NastavButton = nullptr;
+  // Page 1, in the order of kLorvinFarelVoltages
+  std::array<QLabel*, kVoltageChannels> VoltageLabels{};
+  // Page 2
+  QProgressBar* SpeakerVolumePB = nullptr;
+  QSlider* NovaHlasitostTB = nullptr;
+  QLabel* HlasitostLabel = nullptr;
+  QPushButton* PipButton = nullptr;
+  // Page 3
+  QLineEdit* HlasitostAECEdit = nullptr;
+  // Page 4
+  TLogView* Vysledky = nullptr;
+  // Page 5
+  QLineEdit *PrikazEdit = nullptr, *I2CDSPEdit = nullptr;
+  QPushButton *OdeslatDSPButton = nullptr, *OdeslatI2CButton = nullptr, *ZiskatI2CButton = nullptr;
+  QPlainTextEdit* I2CMemo = nullptr;
+  // Page 6
+  QChartView* GrafMikrofonu = nullptr;
+  QLineSeries* DataMikrofonu = nullptr;
+  TGauge* MicGauge = nullptr;
+  // Page 8
+  QLineEdit *AdresaLCDEdit = nullptr, *DataLCDEdit = nullptr;
+  QPushButton* OdeslatLCDButton = nullptr;
+  // Page 9
+  QChartView* OnLineGraf = nullptr;
+  QLineSeries *ROnLine = nullptr, *LOnLine = nullptr;
+  QPushButton *OnLineReproBtn = nullptr, *OnLineLinkaBtn = nullptr, *OnLineSmazatBtn = nullptr,
+              *OnLineHovorBtn = nullptr;
+  // Bottom row
+  TLEDLabel* StatusLED = nullptr;
+  QPushButton *ResetBtn = nullptr, *InitBtn = nullptr, *HelpBtn = nullptr, *KonecBtn = nullptr;
+
+ public slots:
+  void NastavButtonClick();
+  void PipButtonClick();
+  void ResetBtnClick();
+  void InitBtnClick();
+  void HelpBtnClick();
+  void VysledkyClick();
+  void VysledkyChange() {}
+  void OnLineReproBtnClick();
+  void OnLineLinkaBtnClick();
+  void OnLineReproBtnMouseUp(Qt::MouseButton button);
+  void OnLineLinkaBtnMouseUp(Qt::MouseButton button);
+  void OnLineSmazatBtnClick();
+  void OnLineHovorBtnClick();
+  void OdeslatDSPButtonClick();
+  void OdeslatI2CButtonClick();
+  void ZiskatI2CButtonClick();
+  void OdeslatLCDButtonClick();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  LorvinFarelServisView View();
+  void ShowInputs(uint8_t b7, uint8_t b8, uint8_t b9);
+  void OnLineRead(uint8_t dspCommand, QLineSeries* series);
+  void ToggleSeries(QLineSeries* series);
+
+  int designedLeft_ = 0;
+  QChart* onLineChart_ = nullptr;
+};
+
+extern TLorvinFarelServisForm* LorvinFarelServisForm;
+
+}  // namespace vemo

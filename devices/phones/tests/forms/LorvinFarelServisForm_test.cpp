@@ -1,0 +1,140 @@
+// The Lorvin Farel service window against a simulated phone: opened from the
+// phone form's Servis button, the lamps of page 0, the live spectra and their
+// right-click, help from a page and from a result line.
+#include <gtest/gtest.h>
+
+#include <QChart>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest/QTest>
+
+#include "buslink/HelpUnit.h"
+#include "controls/GaugesUnit.h"
+#include "controls/LogViewUnit.h"
+#include "devices/phones/LorvinFarelServisUnit.h"
+#include "devices/phones/LorvinFarelUnit.h"
+#include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "sim/devices/LorvinFarel.h"
+
+namespace vemo {
+namespace {
+
+class LorvinFarelServisFormTest : public testing::DeviceListFixture {
+ protected:
+  std::unique_ptr<TLorvinFarelForm> lf;
+  std::unique_ptr<TLorvinFarelServisForm> servis;
+  sim::LorvinFarel* phone = nullptr;
+  std::vector<std::string> opened;
+
+  void SetUp() override {
+    DeviceListFixture::SetUp();
+    Hw().DevTypes.push_back({26, "Lorvin Farel", "LF"});
+    RegisterLorvinFarelFamily();
+    lf = std::make_unique<TLorvinFarelForm>();
+    LorvinFarelForm = lf.get();
+    servis = std::make_unique<TLorvinFarelServisForm>();
+    LorvinFarelServisForm = servis.get();
+    phone = &static_cast<sim::LorvinFarel&>(bus.Add(std::make_unique<sim::LorvinFarel>(30)));
+    form->SetVypisItemIndex(form->AddDevice(30, 26));
+    form->VypisClick();
+    ui.messages.clear();
+    SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
+  }
+  void TearDown() override {
+    SetUrlOpener({});
+    LorvinFarelServisForm = nullptr;
+    servis.reset();
+    LorvinFarelForm = nullptr;
+    lf.reset();
+    DeviceListFixture::TearDown();
+  }
+  void Show() {
+    servis->ID = 30;
+    servis->show();
+  }
+  // The page a help request named: opened, or reported missing.
+  std::string HelpAsked() const {
+    if (!opened.empty())
+      return QUrl::fromPercentEncoding(QByteArray::fromStdString(opened.back())).toStdString();
+    return ui.messages.empty() ? "" : ui.messages.back().text;
+  }
+};
+
+TEST_F(LorvinFarelServisFormTest, ServisOpensTheWindowForTheEntryWithTheAecVolume) {
+  ASSERT_TRUE(lf->ServisBtn->isEnabled());
+  lf->HlasitostAECEdit->setText("77");
+  bool seen = false;
+  QTimer::singleShot(0, servis.get(), [&] {
+    seen = servis->isVisible() && servis->isModal();
+    EXPECT_EQ(servis->ID, 30);
+    EXPECT_EQ(servis->HlasitostAECEdit->text(), "77");
+    EXPECT_TRUE(servis->Servis.Polling());
+    servis->KonecBtn->click();
+  });
+  lf->ServisBtn->click();
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(servis->Servis.Polling());
+  EXPECT_EQ(servis->windowTitle(), "Lorvin Farel Servis");
+}
+
+TEST_F(LorvinFarelServisFormTest, PageZeroFollowsTheInputs) {
+  phone->inputs = {0x01, 0x04, 0x53};
+  Show();
+  clock.RunFor(250);
+  EXPECT_TRUE(servis->U3V3LED->Lit());
+  EXPECT_TRUE(servis->ZvonekLED->Lit());
+  EXPECT_FALSE(servis->SCLLED->Lit());
+  EXPECT_TRUE(servis->OutputLEDs[0]->Lit());
+  EXPECT_TRUE(servis->LedLEDs[2]->Lit());  // blue
+  EXPECT_EQ(servis->TlacLabel->text(), "Tlačítko = 13");
+  EXPECT_EQ(servis->StatusLED->Caption(), "OK");
+  phone->inputs = {0, 0, 0};
+  clock.RunFor(250);
+  EXPECT_EQ(servis->TlacLabel->text(), "Tlačítko = ");
+  EXPECT_FALSE(servis->U3V3LED->Lit());
+  servis->hide();
+}
+
+TEST_F(LorvinFarelServisFormTest, OnLineCurvesAndTheirRightClick) {
+  Show();
+  servis->PageControl1->setCurrentIndex(lfpOnLine);
+  servis->OnLineLinkaBtn->click();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(servis->LOnLine->count(), 256);
+  EXPECT_EQ(servis->LOnLine->at(0).x(), 34);
+  EXPECT_EQ(servis->LOnLine->at(255).x(), 34 + 255 * 8680 / 256);
+  EXPECT_TRUE(servis->ChartShows(servis->LOnLine));
+  QTest::mouseClick(servis->OnLineLinkaBtn, Qt::RightButton);
+  EXPECT_FALSE(servis->ChartShows(servis->LOnLine));
+  EXPECT_TRUE(servis->ChartShows(servis->ROnLine));
+  QTest::mouseClick(servis->OnLineLinkaBtn, Qt::RightButton);
+  EXPECT_TRUE(servis->ChartShows(servis->LOnLine));
+  QTest::mouseClick(servis->OnLineLinkaBtn, Qt::RightButton);
+  servis->OnLineLinkaBtn->click();  // a new read shows it in any case
+  EXPECT_TRUE(servis->ChartShows(servis->LOnLine));
+  servis->OnLineSmazatBtn->click();
+  EXPECT_EQ(servis->LOnLine->count(), 0);
+  servis->hide();
+}
+
+TEST_F(LorvinFarelServisFormTest, HelpFromThePageAndFromAResultLine) {
+  servis->PageControl1->setCurrentIndex(lfpNapeti);
+  servis->HelpBtnClick();
+  EXPECT_NE(HelpAsked().find("LorvinFarel/Napětí.html"), std::string::npos) << HelpAsked();
+  opened.clear();
+  servis->WriteResult("Napětí 3,3V = ", servis->fmtInfo);
+  servis->WriteResult("3.31 V", servis->fmtOK);
+  servis->Vysledky->SetCaretLine(1);
+  servis->VysledkyClick();
+  EXPECT_NE(HelpAsked().find("LorvinFarel/Test/Napětí 3,3V.html"), std::string::npos)
+      << HelpAsked();
+  EXPECT_EQ(servis->Vysledky->Line(0), "Napětí 3,3V = 3.31 V");
+}
+
+}  // namespace
+}  // namespace vemo
