@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "buslink/Hardware.h"
 #include "sim/SimBus.h"
 
 namespace vemo::bench {
@@ -24,6 +25,17 @@ inline int64_t ExchangeMinimumUs(const sim::SimBus& bus, int requestLen, int ans
 inline int64_t CommandMinimumUs(const sim::SimBus& bus, int len) {
   const int64_t usb = bus.ByteUs(bus.usbBaud);
   return len * usb + usb + int64_t(bus.latencyMs) * 1000;
+}
+
+// The wire minimum of memory requests on the bus (each answered with its
+// count of data bytes; configuration mode with 7 bytes).
+inline int64_t MemoryWireMinimumUs(const sim::SimBus& bus) {
+  int64_t total = 0;
+  for (const auto& f : bus.SentOnBus()) {
+    const bool init = f[5] == ccInitConfig;
+    total += ExchangeMinimumUs(bus, int(f.size()), init ? 7 : f[8] + 10);
+  }
+  return total;
 }
 
 // CPU time of the process (program and in-process simulator), in µs.
