@@ -27,11 +27,13 @@ inline int64_t CommandMinimumUs(const sim::SimBus& bus, int len) {
   return len * usb + usb + int64_t(bus.latencyMs) * 1000;
 }
 
-// The wire minimum of memory requests on the bus (each answered with its
-// count of data bytes; configuration mode with 7 bytes).
-inline int64_t MemoryWireMinimumUs(const sim::SimBus& bus) {
+// The wire minimum of the memory requests on the bus from frame `from` on
+// (each answered with its count of data bytes; configuration mode with 7).
+inline int64_t MemoryWireMinimumUs(const sim::SimBus& bus, size_t from = 0) {
   int64_t total = 0;
-  for (const auto& f : bus.SentOnBus()) {
+  const auto& frames = bus.SentOnBus();
+  for (size_t i = from; i < frames.size(); ++i) {
+    const auto& f = frames[i];
     const bool init = f[5] == ccInitConfig;
     total += ExchangeMinimumUs(bus, int(f.size()), init ? 7 : f[8] + 10);
   }

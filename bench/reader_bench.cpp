@@ -33,9 +33,11 @@ void BM_Level2Read(benchmark::State& state) {
   ModuleAccess access;
   if (ModuleAuthenticate(access, 71, "trombix", false, {}) != 2) state.SkipWithError("no login");
   double virtualUs = 0, wireUs = 0, cpuUs = 0;
+  bool first = true;
   for (auto _ : state) {
     s.progress.Show("");
     s.bus.ClearTrace();
+    const size_t sentBefore = s.bus.SentOnBus().size();
     const int64_t t0 = s.clock.NowUs();
     const double c0 = CpuUs();
     TDevMemory image;
@@ -44,7 +46,8 @@ void BM_Level2Read(benchmark::State& state) {
       state.SkipWithError("read failed");
     cpuUs += CpuUs() - c0;
     virtualUs += double(s.clock.NowUs() - t0);
-    wireUs = double(MemoryWireMinimumUs(s.bus));
+    if (first) wireUs = double(MemoryWireMinimumUs(s.bus, sentBefore));
+    first = false;
   }
   const double n = double(state.iterations());
   state.counters["virtual_ms"] = virtualUs / n / 1000.0;

@@ -437,6 +437,7 @@ void TCteckaRFIDForm::ZmenitButtonClick() {
   int32_t newId = 0;
   if (!ReadFields(index, r, newId)) return;
   *e->Record<TCteckaRFID>() = r;
+  e->Popis = r.Popis;
   Commands.Accept(*e, newId);
   if (MainForm) MainForm->SetVypisItemIndex(index);
 }

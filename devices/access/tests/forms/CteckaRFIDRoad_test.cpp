@@ -98,6 +98,7 @@ TEST_F(CteckaRFIDRoadTest, ReadChangeWriteAndReadAgainOnTheDemoBus) {
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(Entry().PeriodaCtecky, 25);
   EXPECT_EQ(Devices()[size_t(Index())].ID, 73);
+  EXPECT_EQ(Devices()[size_t(Index())].Popis, "Brána");
   EXPECT_EQ(Devices()[size_t(Index())].Zmena, 0);
   EXPECT_EQ(r71->id, 73);
   EXPECT_EQ(r71->eeprom[15], 25);
