@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "buslink/Hardware.h"
 #include "sim/SimBus.h"
 
 namespace vemo::bench {
@@ -24,6 +25,19 @@ inline int64_t ExchangeMinimumUs(const sim::SimBus& bus, int requestLen, int ans
 inline int64_t CommandMinimumUs(const sim::SimBus& bus, int len) {
   const int64_t usb = bus.ByteUs(bus.usbBaud);
   return len * usb + usb + int64_t(bus.latencyMs) * 1000;
+}
+
+// The wire minimum of the memory requests on the bus from frame `from` on
+// (each answered with its count of data bytes; configuration mode with 7).
+inline int64_t MemoryWireMinimumUs(const sim::SimBus& bus, size_t from = 0) {
+  int64_t total = 0;
+  const auto& frames = bus.SentOnBus();
+  for (size_t i = from; i < frames.size(); ++i) {
+    const auto& f = frames[i];
+    const bool init = f[5] == ccInitConfig;
+    total += ExchangeMinimumUs(bus, int(f.size()), init ? 7 : f[8] + 10);
+  }
+  return total;
 }
 
 // CPU time of the process (program and in-process simulator), in µs.

@@ -14,16 +14,7 @@ namespace {
 
 using namespace vemo;
 using bench::CpuUs;
-using bench::ExchangeMinimumUs;
-
-int64_t WireMinimumUs(const sim::SimBus& bus) {
-  int64_t total = 0;
-  for (const auto& f : bus.SentOnBus()) {
-    const bool init = f[5] == ccInitConfig;
-    total += ExchangeMinimumUs(bus, int(f.size()), init ? 7 : f[8] + 10);
-  }
-  return total;
-}
+using bench::MemoryWireMinimumUs;
 
 void BM_ReadEeprom256(benchmark::State& state) {
   const int block = int(state.range(0));
@@ -44,7 +35,7 @@ void BM_ReadEeprom256(benchmark::State& state) {
     if (ReadDeviceEeprom(12, 0, 256, block, buf) != 256) state.SkipWithError("short read");
     cpuUs += CpuUs() - c0;
     virtualUs += double(clock.NowUs() - t0);
-    if (sentBefore == 0) wireUs = double(WireMinimumUs(bus));
+    if (sentBefore == 0) wireUs = double(MemoryWireMinimumUs(bus));
   }
   const double n = double(state.iterations());
   state.counters["virtual_ms"] = virtualUs / n / 1000.0;

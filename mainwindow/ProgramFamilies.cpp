@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramFamilies.h"
 
+#include "devices/access/CteckaRFIDUnit.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/RU6Unit.h"
@@ -16,6 +17,7 @@ namespace vemo {
 void RegisterProgramFamilies() {
   RegisterZdrojFamily();
   RegisterRU6Family();
+  RegisterCteckaRFIDFamily();
   RegisterDvereForms();
   RegisterGensaBixFamily();
   RegisterTelefonFamily();

@@ -37,6 +37,7 @@
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/panels/DvereUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
@@ -89,6 +90,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TKeyboardReconfigForm, &vemo::KeyboardReconfigForm>},
     {"TGensa6PForm", &vemo::MakeForm<vemo::TGensa6PForm, &vemo::Gensa6PForm>},
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
+    {"TCteckaRFIDForm", &vemo::MakeForm<vemo::TCteckaRFIDForm, &vemo::CteckaRFIDForm>},
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
@@ -121,6 +123,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TInvertovatSpektrumForm, &vemo::InvertovatSpektrumForm>},
     {"TZadatVyrazSpektrumForm",
      &vemo::MakeForm<vemo::TZadatVyrazSpektrumForm, &vemo::ZadatVyrazSpektrumForm>},
+    {"TCteckaRFIDKXForm", &vemo::MakeForm<vemo::TCteckaRFIDKXForm, &vemo::CteckaRFIDKXForm>},
     {"TSelectForm", &vemo::MakeForm<vemo::TSelectForm, &vemo::SelectForm>},
     {"TFirmwareForm", &vemo::MakeForm<vemo::TFirmwareForm, &vemo::FirmwareForm>},
     {"TNerdaRK14Form", &vemo::MakeForm<vemo::TNerdaRK14Form, &vemo::NerdaRK14Form>},
@@ -161,6 +164,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddGensaBixFactory(*simBus);
     vemo::sim::AddTelefonFactory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
+    vemo::sim::AddRfidReaderFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);
     vemo::sim::AddLorvinFarelFactory(*simBus);
     vemo::sim::AddGensaLorvinKXFactory(*simBus);

@@ -18,6 +18,7 @@
 #include "sim/devices/DescribedDevice.h"
 #include "sim/devices/HandsetDevice.h"
 #include "sim/devices/MemoryCard.h"
+#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/MemoryDevice.h"
 
 namespace vemo::sim {
@@ -134,6 +135,7 @@ struct DeviceEntry {
   bool hasEeprom = false, hasFlash = false;
   Bytes eeprom, flash;
   bool handsetLifted = false;
+  uint8_t level = 0;  // the level a reader's own password grants
   std::shared_ptr<MemoryCard> card;
   Bytes presentedCard;  // a card held to the reader, 5 bytes
   // A generic device as its description has it; EepromSize or FlashSize
@@ -363,6 +365,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           if (!ParseNumber(value, 0, 1, v))
             return fail(section, "chybné " + key + " (0 nebo 1)");
           d.handsetLifted = v == 1;
+        } else if (k == "level") {
+          if (!ParseNumber(value, 1, 2, v)) return fail(section, "chybná úroveň přístupu (1 nebo 2)");
+          d.level = uint8_t(v);
         } else if (k == "presentedcard") {
           if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)
             return fail(section, "chybná přiložená karta (5 šestnáctkových bajtů)");
@@ -424,6 +429,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       if (!h) return fail(d.section, "zařízení tohoto typu nemá sluchátko");
       h->handsetLifted = true;
     }
+    // Without the readers' factory the device has no login to set.
+    if (auto* m = dynamic_cast<ModuleDevice*>(dev.get()); m && d.level) m->grantedLevel = d.level;
     if (d.card) dev->card = d.card;
     dev->presentedCard = d.presentedCard;
     devices.push_back(std::move(dev));

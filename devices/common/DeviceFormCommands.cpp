@@ -105,6 +105,17 @@ std::string ScaledText(int32_t value, int32_t scale) {
   return FloatToStrFixed(double(value) / scale, 1);
 }
 
+std::string StoredMessageText(const uint8_t* message, size_t size) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string s;
+  if (size < 4 || message[3] <= 5) return s;
+  for (size_t i = 0; i < std::min<size_t>(message[3], size); ++i) {
+    s += kHex[message[i] >> 4];
+    s += kHex[message[i] & 15];
+  }
+  return s;
+}
+
 bool AskYesNo(MsgKind kind, const std::string& text) {
   return Ui().MessageBox(kind, text, mbYes | mbNo) == mbYes;
 }

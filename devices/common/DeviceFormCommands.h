@@ -45,6 +45,8 @@ struct DeviceFormKind {
   bool writeWithoutSelection = false;
   const char* readCaption = "Čtu zařízení";
   const char* writeCaption = "Zapisuji zařízení";
+  // The open dialog's filter when it lists more than the save dialog.
+  const char* settingsOpenFilter = "";
 };
 
 constexpr int32_t kFormBlock = 8;
@@ -106,7 +108,7 @@ inline constexpr DeviceFormKind kGXLFormKind{.typ = 52,
                                              .existText = "Rozhraní třetích stran - GXL"};
 
 // The alarm module RU6: login and enciphered transfers of its own
-// (devices/other/ModuleAccess.h); the help page is "RU6\\" + the active tab.
+// (devices/common/ModuleAccess.h); the help page is "RU6\\" + the active tab.
 inline constexpr DeviceFormKind kRU6FormKind{.typ = 61,
                                              .memorySize = 168,
                                              .settings = DeviceFormKind::Settings::Newer,
@@ -115,6 +117,29 @@ inline constexpr DeviceFormKind kRU6FormKind{.typ = 61,
                                              .settingsSection = "RU6",
                                              .existText = "RU6",
                                              .helpFolder = "RU6"};
+
+// The 125 kHz readers: login and enciphered transfers of
+// devices/common/ModuleAccess.h; the help page is the type's folder + the
+// active tab. The open dialog also lists the files of the reader's older
+// default extension.
+inline constexpr DeviceFormKind kCteckaRFIDFormKind{
+    .typ = 60,
+    .memorySize = 115,
+    .settings = DeviceFormKind::Settings::Newer,
+    .settingsExt = "Ctecka",
+    .settingsFilter = "Soubory čtečky (*.Ctecka)",
+    .settingsSection = "Ctecka",
+    .helpFolder = "CteckaRFID",
+    .settingsOpenFilter = "Soubory čtečky (*.Ctecka *.CteckaBT)"};
+inline constexpr DeviceFormKind kCteckaRFIDKXFormKind{
+    .typ = 68,
+    .memorySize = 116,
+    .settings = DeviceFormKind::Settings::Newer,
+    .settingsExt = "Ctecka",
+    .settingsFilter = "Soubory čtečky (*.Ctecka)",
+    .settingsSection = "Ctecka",
+    .helpFolder = "CteckaRFIDKX",
+    .settingsOpenFilter = "Soubory čtečky (*.Ctecka *.CteckaBT)"};
 
 constexpr const char* kLostSelectionText =
     "Došlo k neočekávané chybě:MainListBox ztratil vybranou položku";
@@ -146,6 +171,10 @@ bool ReadFormScaled(const std::string& text, int32_t scale, int32_t min, int32_t
                     const std::string& message, int32_t& value);
 // A scaled value as the form shows it: value / scale with one decimal.
 std::string ScaledText(int32_t value, int32_t scale);
+// A stored bus message as its field shows it: nothing unless byte 3 (the
+// frame's length) is above 5, else that many bytes (at most the buffer) as
+// upper-case hexadecimal pairs without separators.
+std::string StoredMessageText(const uint8_t* message, size_t size);
 // A question with Yes and No; true for Yes.
 bool AskYesNo(MsgKind kind, const std::string& text);
 // The end of a successful Změnit: the entry's new ID, the changed mark and

@@ -93,7 +93,7 @@ bool DeviceFormCommands::ChooseSaveFile(std::string& path) const {
 
 bool DeviceFormCommands::ChooseOpenFile(std::string& path) const {
   FileDialogRequest req;
-  req.filter = kind_.settingsFilter;
+  req.filter = *kind_.settingsOpenFilter ? kind_.settingsOpenFilter : kind_.settingsFilter;
   req.defaultExt = kind_.settingsExt;
   return Ui().OpenFileDialog(req, path);
 }

@@ -183,7 +183,7 @@ void DecodeRU6(TRU6& r, const TDevMemory& image, std::string& popis) {
     r.Heslo = ee[kHesloAt] == 0xFF ? std::string() : GetText(ee, kHesloAt);
     r.Popis = GetText(ee, kPopisAt);
     r.TextAlarmu = GetText(ee, kTextAlarmuAt);
-    RU6Access().AcceptedPassword = r.Heslo;
+    RU6Access().LoginPassword = r.Heslo;
     popis = r.Popis;
   }
   if (image.Flash.size() >= size_t(kCodeTableSize))

@@ -11,7 +11,7 @@
 
 #include "buslink/CodeTable.h"
 #include "buslink/Hardware.h"
-#include "devices/other/ModuleAccess.h"
+#include "devices/common/ModuleAccess.h"
 
 namespace vemo {
 
@@ -57,7 +57,7 @@ ModuleAccess& RU6Access();
 // has no terminator) and the 256-byte table.
 TDevMemory EncodeRU6(const TRU6& r, int32_t id);
 // An EEPROM part shorter than 168 bytes leaves the fields as they were, a
-// FLASH part shorter than 256 the table. Sets RU6Access().AcceptedPassword to
+// FLASH part shorter than 256 the table. Sets RU6Access().LoginPassword to
 // the decoded password; `popis` gets the description.
 void DecodeRU6(TRU6& r, const TDevMemory& image, std::string& popis);
 

@@ -30,9 +30,6 @@ namespace {
 
 constexpr const char* kTextTooLongText = "Text může mít nejvýše 16 znaků";
 constexpr const char* kInvalidCodeText = "Chcete povolit neplatné heslo?";
-constexpr const char* kPristupText =
-    "Opravdu chcete vymazat šifrovací tabulku a tím zpřístupnit zařízení?\r\nSpojte pomocí "
-    "jumperu na programovacím konektoru J1 vývody 3 a 4, když jsou spojeny, klikněte na ANO";
 
 constexpr const char* kRelayItems[] = {"Nic nedělat",
                                        "Časované sepnutí",
@@ -192,20 +189,6 @@ class Page {
 // Changes the decimal value shown by a one-decimal field.
 void SetTenths(TFloatRangeEdit* e, int32_t tenths) {
   e->setText(Q(ScaledText(tenths, 10)));
-}
-
-std::string HexText(const uint8_t* data, size_t n) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string s;
-  for (size_t i = 0; i < n; ++i) {
-    s += kHex[data[i] >> 4];
-    s += kHex[data[i] & 15];
-  }
-  return s;
-}
-
-std::string MessageText(const std::array<uint8_t, 16>& m) {
-  return m[3] > 5 ? HexText(m.data(), std::min<size_t>(m[3], 16)) : std::string();
 }
 
 // A text of at most 16 device bytes.
@@ -392,7 +375,7 @@ bool TRU6Form::ReadMemory(int32_t id, bool fromForm, TDevMemory& image) {
 bool TRU6Form::WriteMemory(int32_t id, int32_t newId, bool fromForm, const TRU6& record) {
   return WriteModuleMemory(
       RU6Access(), kRU6Memory, id, newId, fromForm, [this](bool on) { Enable(on); },
-      EncodeRU6(record, newId), RU6Access().AcceptedPassword);
+      EncodeRU6(record, newId), RU6Access().LoginPassword);
 }
 
 void TRU6Form::Enable(bool on) {
@@ -438,8 +421,8 @@ void TRU6Form::ShowRecord(const TRU6& r) {
     ParamCasovaceACG->SetChecked(i, CheckGroupItemChecked(r.ParamCasovace1, i));
     ParamCasovaceBCG->SetChecked(i, CheckGroupItemChecked(r.ParamCasovace2, i));
   }
-  Zprava1Edit->setText(Q(MessageText(r.Zprava1)));
-  Zprava2Edit->setText(Q(MessageText(r.Zprava2)));
+  Zprava1Edit->setText(Q(StoredMessageText(r.Zprava1.data(), r.Zprava1.size())));
+  Zprava2Edit->setText(Q(StoredMessageText(r.Zprava2.data(), r.Zprava2.size())));
   AkceByteIDEdit->SetValue(r.AkceByteID);
   AkceByteValueEdit->SetValue(r.AkceByteValue);
   SetComboIndexOrText(AkceHavarie1CB, r.AkceHavarie1);
@@ -642,31 +625,18 @@ void TRU6Form::ExistButtonClick() {
 }
 
 void TRU6Form::LoadSTBtnClick() {
-  FileDialogRequest req;
-  req.title = "Načíst šifrovací tabulku";
-  req.filter = "Šifrovací tabulka (*.CodeTable)";
-  req.defaultExt = "CodeTable";
-  std::string path;
-  if (!Ui().OpenFileDialog(req, path)) return;
-  LoadCodeTable(path);
+  LoadCodeTableFromDialog();
 }
 
 void TRU6Form::SaveSTBtnClick() {
-  FileDialogRequest req;
-  req.title = "Uložit šifrovací tabulku";
-  req.filter = "Šifrovací tabulka (*.CodeTable)";
-  req.defaultExt = "CodeTable";
-  std::string path;
-  if (!Ui().SaveFileDialog(req, path)) return;
-  if (!SaveCodeTable(path, Cipher().CodeTable))
-    Ui().MessageBox(MsgKind::Error, "Chyba při ukládání", mbOK);
+  SaveCodeTableToDialog();
 }
 
 void TRU6Form::PristupBtnClick() {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e) return;
   // The message box port has no captions of its own; the text says it all.
-  if (Ui().MessageBox(MsgKind::Warning, kPristupText, mbYes | mbNo) != mbYes) return;
+  if (Ui().MessageBox(MsgKind::Warning, PristupQuestion("J1"), mbYes | mbNo) != mbYes) return;
   const int32_t id = e->ID;
   std::string password = e->HesloCfg;
   RestoreModuleAccess(
@@ -707,7 +677,7 @@ void RegisterRU6Family() {
     // device logged in last.
     if (!ModuleLogin(RU6Access(), e.ID)) return false;
     if (!WriteModuleMemory(RU6Access(), kRU6Memory, e.ID, e.ID, false, {}, EncodeRU6(*r, e.ID),
-                           RU6Access().AcceptedPassword))
+                           RU6Access().LoginPassword))
       return false;
     e.Zmena = 0;
     return true;

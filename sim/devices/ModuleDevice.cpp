@@ -38,12 +38,13 @@ void ModuleDevice::LoadTable() {
 }
 
 std::string ModuleDevice::StoredPassword() const {
-  if (eeprom[kPasswordAt] == 0xFF) return {};
-  const auto* p = reinterpret_cast<const char*>(&eeprom[kPasswordAt]);
+  if (eeprom[passwordAt] == 0xFF) return {};
+  const auto* p = reinterpret_cast<const char*>(&eeprom[passwordAt]);
   return std::string(p, strnlen(p, 16));
 }
 
 uint8_t ModuleDevice::StoredLevel() const {
+  if (grantedLevel != 0) return grantedLevel;
   return eeprom[kEncryptionAt] != 0 ? 2 : 1;
 }
 
@@ -67,7 +68,7 @@ void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
     ++defaultsRestored;
     std::copy(kDefaultCodeTable.begin(), kDefaultCodeTable.end(), flash.begin());
     LoadTable();
-    std::fill(eeprom.begin() + kPasswordAt, eeprom.begin() + kPasswordAt + 16, 0xFF);
+    std::fill(eeprom.begin() + long(passwordAt), eeprom.begin() + long(passwordAt) + 16, 0xFF);
     eeprom[kEncryptionAt] = 0;
     Answer(bus, 7);
     return;
@@ -105,6 +106,17 @@ void AddModuleFactory(SimBus& bus) {
   bus.makeDevice = [before](int id, uint16_t type) -> std::unique_ptr<SimDevice> {
     if (type == ModuleDevice::kType) return std::make_unique<ModuleDevice>(id, type);
     return before ? before(id, type) : nullptr;
+  };
+}
+
+void AddRfidReaderFactory(SimBus& bus) {
+  auto before = bus.makeDevice;
+  bus.makeDevice = [before](int id, uint16_t type) -> std::unique_ptr<SimDevice> {
+    if (type != 60 && type != 68) return before ? before(id, type) : nullptr;
+    auto reader = std::make_unique<ModuleDevice>(id, type);
+    reader->passwordAt = ModuleDevice::kReaderPasswordAt;
+    reader->grantedLevel = 1;
+    return reader;
   };
 }
 

@@ -1,7 +1,7 @@
-// A simulated alarm I/O module (type 61): the reader login, its 168-byte
-// configuration in EEPROM and its code table in FLASH. The password and the
-// encryption mode are those its EEPROM holds; at level 2 EEPROM and FLASH
-// blocks of 32 bytes travel enciphered with the login's challenge.
+// A simulated alarm I/O module (type 61) and the 125 kHz readers (types 60
+// and 68): the reader login, the configuration in EEPROM and the code table
+// in FLASH. The password is the one its EEPROM holds; at level 2 EEPROM and
+// FLASH blocks of 32 bytes travel enciphered with the login's challenge.
 #pragma once
 
 #include "sim/devices/ReaderDevice.h"
@@ -14,8 +14,15 @@ class ModuleDevice : public ReaderDevice {
   static constexpr size_t kConfigSize = 168;
   static constexpr size_t kPasswordAt = 120;
   static constexpr size_t kEncryptionAt = 8;
+  // The readers keep their password at 80.
+  static constexpr size_t kReaderPasswordAt = 80;
 
   ModuleDevice(int id, uint16_t type = kType);
+
+  // Where the password starts in EEPROM.
+  size_t passwordAt = kPasswordAt;
+  // The level the stored password grants; 0: by the encryption mode.
+  uint8_t grantedLevel = 0;
 
   // The access-recovery jumper: command 46 is obeyed only while it is set.
   bool jumper = false;
@@ -29,8 +36,8 @@ class ModuleDevice : public ReaderDevice {
   // The password its EEPROM holds: bytes up to the first 0, at most 16; an
   // erased first byte (0xFF) is no password.
   std::string StoredPassword() const;
-  // The level a login with the stored password gets: 2 when the EEPROM's
-  // encryption mode is not 0, else 1.
+  // The level a login with the stored password gets: grantedLevel when set,
+  // else 2 when the EEPROM's encryption mode is not 0, else 1.
   uint8_t StoredLevel() const;
 
   void OnFrame(SimBus& bus, const Bytes& frame) override;
@@ -45,5 +52,8 @@ class ModuleDevice : public ReaderDevice {
 
 // Makes the bus file's devices of type 61 modules.
 void AddModuleFactory(SimBus& bus);
+// Makes the bus file's devices of types 60 and 68 readers: the password at
+// 80, level 1 unless the bus file says otherwise.
+void AddRfidReaderFactory(SimBus& bus);
 
 }  // namespace vemo::sim

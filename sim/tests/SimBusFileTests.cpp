@@ -83,6 +83,8 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
       {"no_type.ini", "[Bus]\n[Device7]\nID=3\n", " v sekci [Device7]: chybí ID nebo Type"},
       {"bad_key.ini", "[Device1]\nID=3\nType=1\nColor=red\n",
        " v sekci [Device1]: neznámá položka Color"},
+      {"bad_level.ini", "[Device1]\nID=3\nType=60\nLevel=3\n",
+       " v sekci [Device1]: chybná úroveň přístupu (1 nebo 2)"},
       {"bad_section.ini", "\n[Devices]\nA=1\n", ": neznámá sekce [Devices]"},
       {"bad_date.ini", "[Bus]\nFirmware=32.1.2020\n",
        " v sekci [Bus]: chybné datum firmware (d.m.rrrr)"},

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "buslink/tests/support/SimFixture.h"
-#include "devices/other/ModuleAccess.h"
+#include "devices/common/ModuleAccess.h"
 #include "mainwindow/ReaderLogin.h"
 #include "sim/devices/ModuleDevice.h"
 
@@ -66,7 +66,7 @@ class ModuleAccessTest : public testing::SimFixture {
 
 TEST_F(ModuleAccessTest, Level2ReadsWholeBlocksDecipheredAndChecked) {
   ASSERT_EQ(ModuleAuthenticate(access, 83, "tajne", true, window), 2);
-  EXPECT_EQ(access.AcceptedPassword, "tajne");
+  EXPECT_EQ(access.LoginPassword, "tajne");
   TDevMemory image;
   ASSERT_TRUE(ReadModuleMemory(access, kRU6Memory, 83, true, window, image));
   ASSERT_EQ(image.Eeprom.size(), 192u);
@@ -127,7 +127,7 @@ TEST_F(ModuleAccessTest, PersistentLoginTriesTheStoredPasswordsThenAsks) {
   EXPECT_TRUE(ModuleLogin(access, 83));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(access.AccessLevel, 2);
-  EXPECT_EQ(access.AcceptedPassword, "tajne");
+  EXPECT_EQ(access.LoginPassword, "tajne");
   // Next time the accepted password is enough.
   Cipher().AccessPassword = "spatne";
   EXPECT_TRUE(ModuleLogin(access, 83));
@@ -148,7 +148,7 @@ TEST_F(ModuleAccessTest, WriteReLogsInAtTheNewIdAndEnciphersWithTheNewKey) {
   seen = bus.SentOnBus().size();
   TDevMemory image = Image(1, "tajne");
   ASSERT_TRUE(
-      WriteModuleMemory(access, kRU6Memory, 83, 84, true, window, image, access.AcceptedPassword));
+      WriteModuleMemory(access, kRU6Memory, 83, 84, true, window, image, access.LoginPassword));
   EXPECT_NE(Cipher().SessionKey, firstKey);
   EXPECT_EQ(module->id, 84);
   EXPECT_EQ(module->eeprom[0], 84);
@@ -175,7 +175,7 @@ TEST_F(ModuleAccessTest, WriteFromLevel1ToLevel2AndARefusedReLogin) {
   SetPassword("tajne", 0);
   ASSERT_EQ(ModuleAuthenticate(access, 83, "tajne", true, window), 1);
   ASSERT_TRUE(WriteModuleMemory(access, kRU6Memory, 83, 83, false, window, Image(2, "tajne"),
-                                access.AcceptedPassword));
+                                access.LoginPassword));
   EXPECT_EQ(access.AccessLevel, 2);
   EXPECT_EQ(module->eeprom[8], 2);
   EXPECT_EQ(module->eeprom[167], uint8_t(167 * 7));
@@ -183,7 +183,7 @@ TEST_F(ModuleAccessTest, WriteFromLevel1ToLevel2AndARefusedReLogin) {
   module->refuseAfterBlock0 = true;
   ui.messages.clear();
   EXPECT_FALSE(WriteModuleMemory(access, kRU6Memory, 83, 83, false, window, Image(2, "tajne"),
-                                 access.AcceptedPassword));
+                                 access.LoginPassword));
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{kAccessText});
 }
 

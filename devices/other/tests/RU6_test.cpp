@@ -58,7 +58,7 @@ TEST(RU6Test, ImagePlacesEveryFieldAndDecodesBack) {
   DecodeRU6(back, m, popis);
   EXPECT_EQ(back, r);
   EXPECT_EQ(popis, "Přízemí");
-  EXPECT_EQ(RU6Access().AcceptedPassword, "heslo");
+  EXPECT_EQ(RU6Access().LoginPassword, "heslo");
 }
 
 TEST(RU6Test, DecodingTakesTheLevel2SizeAndAnErasedPassword) {
@@ -69,7 +69,7 @@ TEST(RU6Test, DecodingTakesTheLevel2SizeAndAnErasedPassword) {
   std::string popis;
   DecodeRU6(back, m, popis);
   EXPECT_EQ(back.Heslo, "");
-  EXPECT_EQ(RU6Access().AcceptedPassword, "");
+  EXPECT_EQ(RU6Access().LoginPassword, "");
   EXPECT_EQ(back.Popis, "Přízemí");
 
   // A short image changes nothing.

@@ -39,6 +39,7 @@
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/access/CteckaRFIDUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
@@ -120,6 +121,7 @@ std::unique_ptr<TZdrojForm> gZdroj;
 std::unique_ptr<TTelefonForm> gTelefon;
 std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
 std::unique_ptr<TRU6Form> gRU6;
+std::unique_ptr<TCteckaRFIDForm> gCteckaRFID;
 std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
@@ -168,6 +170,16 @@ TRU6 RU6OnTheBus() {
 }
 std::vector<uint8_t> RU6Eeprom(const std::vector<uint8_t>& eeprom) {
   return std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + kRU6Memory.eepromSize);
+}
+
+// The reader the CteckaRFID rows work with: level 2 for its own password,
+// fields unlike a new entry's.
+TCteckaRFID CteckaOnTheBus() {
+  TCteckaRFID r = CteckaRFIDDefaults(kCteckaRFIDType);
+  r.Popis = "Sklad";
+  r.CasRele = 45;
+  r.sndOpen = 5;
+  return r;
 }
 
 // A Lorvin phone of `type` at `id`: every block unlike the entry's defaults,
@@ -355,6 +367,48 @@ const FamilyRows kFamilies[] = {
      },
      [](const TZarizeni& e) { return RU6Eeprom(EncodeRU6(*e.Record<TRU6>(), e.ID).Eeprom); },
      [](sim::MemoryDevice& d) { return RU6Eeprom(d.eeprom); }},
+    {"CteckaRFID", kCteckaRFIDType,
+     [](int id) {
+       auto d = std::make_unique<sim::ModuleDevice>(id, uint16_t(kCteckaRFIDType));
+       d->passwordAt = sim::ModuleDevice::kReaderPasswordAt;
+       d->grantedLevel = 2;
+       const TDevMemory image = EncodeCteckaRFID(kCteckaRFIDType, CteckaOnTheBus(), id);
+       std::copy(image.Eeprom.begin(), image.Eeprom.end(), d->eeprom.begin());
+       return d;
+     },
+     [] {
+       ResetCipher();
+       CteckaAccess(kCteckaRFIDType) = {};
+       OpenForm(gCteckaRFID, CteckaRFIDForm)();
+     },
+     [] {
+       CloseForm(gCteckaRFID, CteckaRFIDForm)();
+       CteckaAccess(kCteckaRFIDType) = {};
+       ResetCipher();
+     },
+     [](std::vector<uint8_t>& image) {
+       gCteckaRFID->PopisEdit->setText("nepřečteno");
+       gCteckaRFID->ReadButtonClick();
+       EXPECT_TRUE(gCteckaRFID->isEnabled());
+       if (gCteckaRFID->PopisEdit->text() == "nepřečteno") return false;
+       gCteckaRFID->ZmenitButtonClick();
+       image = EncodeCteckaRFID(kCteckaRFIDType, *Devices()[0].Record<TCteckaRFID>(),
+                                Devices()[0].ID)
+                   .Eeprom;
+       return true;
+     },
+     [] {
+       gCteckaRFID->PopisEdit->setText("Vrátnice");
+       gCteckaRFID->WriteButtonClick();
+       EXPECT_TRUE(gCteckaRFID->isEnabled());
+     },
+     [](const TZarizeni& e) {
+       return EncodeCteckaRFID(kCteckaRFIDType, *e.Record<TCteckaRFID>(), e.ID).Eeprom;
+     },
+     [](sim::MemoryDevice& d) {
+       return std::vector<uint8_t>(d.eeprom.begin(),
+                                   d.eeprom.begin() + kCteckaRFIDMemory.eepromSize);
+     }},
     // The entry holds the phone's password, so neither asks for it.
     {"BastraLorvin", kBastraLorvinType,
      [](int id) { return LorvinPhone(id, kBastraLorvinType, "lorvin32"); },
@@ -559,6 +613,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({57, "Čtečka", "Čt"});
     Hw().DevTypes.push_back({kLorvinFarelType, "Lorvin Farel", "LF"});
     Hw().DevTypes.push_back({kRU6Type, "RU6", "RU6"});
+    Hw().DevTypes.push_back({kCteckaRFIDType, "Čtečka RFID", "RFID"});
     Hw().DevTypes.push_back({kBastraLorvinType, "Bastra Lorvin", "BL"});
     Hw().DevTypes.push_back({kCorselLorvinType, "Corsel Lorvin", "CL"});
     Hw().DevTypes.push_back({kNerdaRK14Type, "Nerda RK14", "NerdaRK14"});
@@ -880,6 +935,26 @@ const Cell kExpected[] = {
     {"RU6Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
     {"RU6Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
     {"RU6Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaRFIDRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"CteckaRFIDRead", kWrongCode, kDone, {}, ""},
+    {"CteckaRFIDRead", kShortPayload, kDone, {}, ""},
+    {"CteckaRFIDRead", kBadChecksum, kDone, {}, ""},
+    {"CteckaRFIDRead", kWaitFrames, kDone, {}, ""},
+    {"CteckaRFIDRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"CteckaRFIDRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"CteckaRFIDRead", kFullBuffer, kDone, {}, ""},
+    {"CteckaRFIDRead", kTwinId, kDone, {}, ""},
+    {"CteckaRFIDRead", kChatty, kDone, {}, ""},
+    {"CteckaRFIDWrite", kNoAnswer, kFailed, {"Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNONN"},
+    {"CteckaRFIDWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNONN"},
+    {"CteckaRFIDWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNONN"},
+    {"CteckaRFIDWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"BastraLorvinRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
     {"BastraLorvinRead", kWrongCode, kDone, {}, ""},
     {"BastraLorvinRead", kShortPayload, kDone, {}, ""},

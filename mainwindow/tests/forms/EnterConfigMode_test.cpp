@@ -86,7 +86,7 @@ TEST_F(EnterConfigModeTest, ADeviceWithoutPasswordTakesOneInitConfig) {
   EXPECT_TRUE(bus.Find(10)->configMode);
 }
 
-TEST_F(EnterConfigModeTest, AnAcceptedPasswordNeverShowsThePrompt) {
+TEST_F(EnterConfigModeTest, AnLoginPasswordNeverShowsThePrompt) {
   Device(10, 31, "tajne");
   std::string password = "tajne";
   EXPECT_TRUE(Enter(10, 31, password));

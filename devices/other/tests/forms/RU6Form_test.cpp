@@ -163,7 +163,7 @@ TEST_F(RU6FormTest, CancellingThePermissionDialogReadsNothing) {
   ModuleDevice* m = AddModule();
   const TRU6 before = Entry();
   Cipher().AccessPassword = "spatne";
-  RU6Access().AcceptedPassword = "spatne";
+  RU6Access().LoginPassword = "spatne";
   int asked = 0;
   ModulePermissionDialog() = [&] {
     ++asked;

@@ -1,4 +1,4 @@
-#include "devices/other/ModuleAccess.h"
+#include "devices/common/ModuleAccess.h"
 
 #include <algorithm>
 
@@ -68,7 +68,7 @@ bool WriteMonitorFlash(ModuleAccess& access, int32_t id, std::vector<uint8_t> fl
                                          kModuleTableAnswer, flash.data());
   if (table != kCodeTableSize) return ShortFlash(table, fail);
   Cipher().CodeTable = Cipher().LastCodeTable;
-  const std::string accepted = access.AcceptedPassword;
+  const std::string accepted = access.LoginPassword;
   if (ModuleAuthenticate(access, id, accepted, false, {}) == 0) return fail(kTableLoginText);
   EncipherBlocks(flash.data() + kChipListStart, kChipListMax);
   const int32_t chips =
@@ -87,14 +87,13 @@ PermissionDialog& ModulePermissionDialog() {
 
 int32_t ModuleAuthenticate(ModuleAccess& access, int32_t id, const std::string& password,
                            bool showErrors, const WindowEnabler& window) {
-  TSessionKey key{};
   access.AccessLevel =
-      AuthenticateDevice(id, password, showErrors, window, access.AcceptedPassword, key);
+      AuthenticateDevice(id, password, showErrors, window, access.LoginPassword, access.LoginKey);
   return access.AccessLevel;
 }
 
 bool ModuleLogin(ModuleAccess& access, int32_t id) {
-  const std::string accepted = access.AcceptedPassword;
+  const std::string accepted = access.LoginPassword;
   if (ModuleAuthenticate(access, id, accepted, false, {}) != 0) return true;
   for (;;) {
     if (ModuleAuthenticate(access, id, Cipher().AccessPassword, false, {}) != 0) return true;
@@ -105,7 +104,7 @@ bool ModuleLogin(ModuleAccess& access, int32_t id) {
 
 bool ModuleWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed,
                       const WindowEnabler& window) {
-  const std::string accepted = access.AcceptedPassword;
+  const std::string accepted = access.LoginPassword;
   if (ModuleAuthenticate(access, id, accepted, false, window) != 0) return true;
   return ModuleAuthenticate(access, id, typed, true, window) != 0;
 }
@@ -121,7 +120,7 @@ bool MonitorReadLogin(ModuleAccess& access, int32_t id, const std::string& typed
 
 bool MonitorWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed,
                        const WindowEnabler& window) {
-  const std::string accepted = access.AcceptedPassword;
+  const std::string accepted = access.LoginPassword;
   if (ModuleAuthenticate(access, id, accepted, false, window) != 0) return true;
   if (!IsCodeTableUnchanged()) {
     Cipher().CodeTable = Cipher().LastCodeTable;
@@ -156,7 +155,7 @@ bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, 
   if (fromForm) Progress().SetTitle("Čtu šifrovací tabulku");
   image.Flash.assign(kCodeTableSize, 0);
   if (!ReadDeviceFlash(255, id, kCodeTableSize, 0, kModuleBlock, image.Flash.data()))
-    return fail(kTableReadText);
+    return fail(kind.tableReadText);
   if (enciphered) {
     DecipherBlocks(image.Flash.data(), kCodeTableSize);
     if (!std::equal(image.Flash.begin(), image.Flash.end(), Cipher().CodeTable.begin()))
@@ -189,6 +188,21 @@ bool WriteModuleMemory(ModuleAccess& access, const ModuleMemoryKind& kind, int32
   if (ee.size() < size_t(kModuleBlock)) ee.resize(kModuleBlock, 0xFF);
   ee[0] = uint8_t(newId);
 
+  if (kind.onePass) {
+    // The device takes the new ID after block 0; the level stays the one
+    // this form holds.
+    const bool enciphered = access.AccessLevel == alEnciphered;
+    if (enciphered) {
+      ee.resize(size_t(ModuleBlockSize(int32_t(ee.size()))), 0xFF);
+      EncipherBlocks(ee.data(), int32_t(ee.size()));
+    }
+    const int32_t size = int32_t(ee.size());
+    const int32_t done = WriteDeviceEeprom(id, newId, 0, size, kModuleBlock, ee.data());
+    if (done != size) return fail(kEepromWriteText + std::to_string(done));
+    Progress().SetTitle("Zapisuji FLASH");
+    return WriteModuleTable(newId, enciphered, image.Flash, fail);
+  }
+
   uint8_t block0[kModuleBlock];
   std::copy_n(ee.begin(), kModuleBlock, block0);
   if (access.AccessLevel == alEnciphered) EncipherBlocks(block0, kModuleBlock);
@@ -220,6 +234,33 @@ void SaveCodeTableKey(IniFile& ini, std::string_view section) {
 void LoadCodeTableKey(const IniFile& ini, std::string_view section) {
   if (ini.ReadString(section, "CodeTable", "").empty()) return;
   ReadIniHexBytes(ini, section, "CodeTable", Cipher().CodeTable.data(), kCodeTableSize, "");
+}
+
+void LoadCodeTableFromDialog() {
+  FileDialogRequest req;
+  req.title = "Načíst šifrovací tabulku";
+  req.filter = "Šifrovací tabulka (*.CodeTable)";
+  req.defaultExt = "CodeTable";
+  std::string path;
+  if (!Ui().OpenFileDialog(req, path)) return;
+  LoadCodeTable(path);
+}
+
+void SaveCodeTableToDialog() {
+  FileDialogRequest req;
+  req.title = "Uložit šifrovací tabulku";
+  req.filter = "Šifrovací tabulka (*.CodeTable)";
+  req.defaultExt = "CodeTable";
+  std::string path;
+  if (!Ui().SaveFileDialog(req, path)) return;
+  if (!SaveCodeTable(path, Cipher().CodeTable))
+    Ui().MessageBox(MsgKind::Error, "Chyba při ukládání", mbOK);
+}
+
+std::string PristupQuestion(const char* connector) {
+  return std::string("Opravdu chcete vymazat šifrovací tabulku a tím zpřístupnit zařízení?\r\n"
+                     "Spojte pomocí jumperu na programovacím konektoru ") +
+         connector + " vývody 3 a 4, když jsou spojeny, klikněte na ANO";
 }
 
 bool RestoreModuleAccess(int32_t id, const std::function<bool()>& enter,

@@ -1,7 +1,8 @@
-// What the password-protected module forms share: the logins, the reading
-// and writing of their configuration (enciphered at access level 2 in
-// 32-byte blocks with the session key), the code table in their settings
-// files and the access recovery. Each form keeps its own ModuleAccess.
+// What the password-protected reader and module forms share: the logins,
+// the reading and writing of their configuration (enciphered at access level
+// 2 in 32-byte blocks with the session key), the code table in their
+// settings files and the access recovery. Each form keeps its own
+// ModuleAccess.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,9 @@ struct ModuleAccess {
   // The level of the last login of this form, 0 until one happened.
   int32_t AccessLevel = 0;
   // The password the device last accepted or the one decoded from its memory.
-  std::string AcceptedPassword;
+  std::string LoginPassword;
+  // The challenge of the last answered exchange of this form.
+  TSessionKey LoginKey{};
 };
 
 // The permission dialog: true when closed with OK (it has then replaced
@@ -31,14 +34,21 @@ struct ModuleAccess {
 using PermissionDialog = std::function<bool()>;
 PermissionDialog& ModulePermissionDialog();
 
-// What the two module kinds differ in: the plain configuration size and
-// whether FLASH holds a chip list after the table (the tank-level monitor).
+// What the kinds differ in: the plain configuration size, whether FLASH
+// holds a chip list after the table (the tank-level monitor), whether the
+// whole EEPROM goes out in one pass without the login after block 0 (the
+// newer 125 kHz reader), and the message of a failed table read.
 struct ModuleMemoryKind {
   int32_t eepromSize = 0;
   bool chipList = false;
+  bool onePass = false;
+  const char* tableReadText = "Chyba při načítání šifrovací tabulky";
 };
 inline constexpr ModuleMemoryKind kRU6Memory{.eepromSize = 168};
 inline constexpr ModuleMemoryKind kDornMemory{.eepromSize = 296, .chipList = true};
+inline constexpr ModuleMemoryKind kCteckaRFIDMemory{.eepromSize = 115};
+inline constexpr ModuleMemoryKind kCteckaRFIDKXMemory{
+    .eepromSize = 116, .onePass = true, .tableReadText = "Chyba při načítání dat z FLASH"};
 // The chip list: FLASH 256 up to 2304, 8-byte records, a record starting
 // with 255 ends it.
 constexpr int32_t kChipListStart = 256;
@@ -52,7 +62,6 @@ constexpr int32_t kModuleTableCommit = 255;
 
 constexpr const char* kEepromReadText = "Chyba při načítání dat z EEPROM";
 constexpr const char* kEepromDecipherText = "Chyba při dešifrování dat z EEPROM";
-constexpr const char* kTableReadText = "Chyba při načítání šifrovací tabulky";
 constexpr const char* kFlashDecipherText = "Chyba při dešifrování dat z FLASH";
 constexpr const char* kEepromWriteText = "Chyba při zápisu do EEPROM na adrese ";
 constexpr const char* kFlashWriteText = "Chyba při zápisu do FLASH na adrese ";
@@ -61,8 +70,8 @@ constexpr const char* kDefaultConfigText = "Chyba při nastavení výchozí konf
 constexpr const char* kFlashReadText = "Chyba při načítání dat z FLASH";
 constexpr const char* kTableLoginText = "Chyba při autorizaci po zápisu šifrovací tabulky";
 
-// One login; AccessLevel takes its result, AcceptedPassword the password on
-// success. Messages as AuthenticateDevice shows them.
+// One login; AccessLevel takes its result, LoginPassword the password and
+// LoginKey the challenge on success. Messages as AuthenticateDevice shows them.
 int32_t ModuleAuthenticate(ModuleAccess& access, int32_t id, const std::string& password,
                            bool showErrors, const WindowEnabler& window);
 
@@ -99,7 +108,8 @@ bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, 
 // Writes `image` (EEPROM of the kind's size; FLASH the 256-byte table, on the
 // monitor followed by the 2048 chip-list bytes): block 0 under id, a login at
 // newId with `reLogin` (the module's accepted password, the monitor's
-// password field), the rest with the level and key of that login. The
+// password field), the rest with the level and key of that login. A one-pass
+// kind sends the whole EEPROM from address 0 at the level it holds. The
 // module's table then goes out with its commit; the monitor's table at level
 // 2 becomes LastCodeTable and CodeTable, and a further login with the
 // accepted password keys the chip list. False after the message.
@@ -112,6 +122,14 @@ bool WriteModuleMemory(ModuleAccess& access, const ModuleMemoryKind& kind, int32
 // table; a short one is completed with zeros.
 void SaveCodeTableKey(IniFile& ini, std::string_view section);
 void LoadCodeTableKey(const IniFile& ini, std::string_view section);
+
+// The code-table buttons of the forms: "Šifrovací tabulka" loads CodeTable
+// from a chosen file, "Uložit š. tabulku" saves it ("Chyba při ukládání").
+void LoadCodeTableFromDialog();
+void SaveCodeTableToDialog();
+
+// The question of "Přístup"; `connector` names the jumper's connector.
+std::string PristupQuestion(const char* connector);
 
 // Access recovery from configuration mode (entered by `enter`): command 46,
 // then the end of the session. False after "Chyba při nastavení výchozí

@@ -1,0 +1,77 @@
+// The 125 kHz reader's level-2 read (128 EEPROM and 256 FLASH bytes, every
+// block deciphered) through the whole stack from a simulated reader on the
+// virtual clock, against the wire minimum of the same exchanges; and the CPU
+// of one login (challenge, enciphered password block, verdict), program and
+// in-process simulator together.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSetup.h"
+#include "bench/BenchWire.h"
+#include "devices/access/CteckaRFID.h"
+#include "sim/devices/ModuleDevice.h"
+
+namespace {
+
+using namespace vemo;
+using bench::CpuUs;
+using bench::MemoryWireMinimumUs;
+
+sim::ModuleDevice& AddReader(sim::SimBus& bus) {
+  auto d = std::make_unique<sim::ModuleDevice>(71, uint16_t(kCteckaRFIDType));
+  d->passwordAt = sim::ModuleDevice::kReaderPasswordAt;
+  d->grantedLevel = 2;
+  const TDevMemory m = EncodeCteckaRFID(kCteckaRFIDType, CteckaRFIDDefaults(kCteckaRFIDType), 71);
+  std::copy(m.Eeprom.begin(), m.Eeprom.end(), d->eeprom.begin());
+  const std::string password = "trombix";
+  std::copy(password.begin(), password.end(), d->eeprom.begin() + 80);
+  return static_cast<sim::ModuleDevice&>(bus.Add(std::move(d)));
+}
+
+void BM_Level2Read(benchmark::State& state) {
+  bench::VirtualSetup s;
+  AddReader(s.bus).configMode = true;
+  ModuleAccess access;
+  if (ModuleAuthenticate(access, 71, "trombix", false, {}) != 2) state.SkipWithError("no login");
+  double virtualUs = 0, wireUs = 0, cpuUs = 0;
+  bool first = true;
+  for (auto _ : state) {
+    s.progress.Show("");
+    s.bus.ClearTrace();
+    const size_t sentBefore = s.bus.SentOnBus().size();
+    const int64_t t0 = s.clock.NowUs();
+    const double c0 = CpuUs();
+    TDevMemory image;
+    if (!ReadModuleMemory(access, kCteckaRFIDMemory, 71, false, {}, image) ||
+        image.Eeprom.size() != 128)
+      state.SkipWithError("read failed");
+    cpuUs += CpuUs() - c0;
+    virtualUs += double(s.clock.NowUs() - t0);
+    if (first) wireUs = double(MemoryWireMinimumUs(s.bus, sentBefore));
+    first = false;
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
+  state.counters["cpu_us_per_read"] = cpuUs / n;
+}
+BENCHMARK(BM_Level2Read)->Unit(benchmark::kMillisecond);
+
+void BM_Login(benchmark::State& state) {
+  bench::VirtualSetup s;
+  AddReader(s.bus).configMode = true;
+  ModuleAccess access;
+  double cpuUs = 0;
+  for (auto _ : state) {
+    const double c0 = CpuUs();
+    if (ModuleAuthenticate(access, 71, "trombix", false, {}) != 2) state.SkipWithError("refused");
+    cpuUs += CpuUs() - c0;
+    s.bus.ClearTrace();
+  }
+  state.counters["cpu_us_per_login"] = cpuUs / double(state.iterations());
+}
+BENCHMARK(BM_Login)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,7 @@
+#include "devices/access/CteckaRFIDKXUnit.h"
+
+namespace vemo {
+
+TCteckaRFIDKXForm* CteckaRFIDKXForm = nullptr;
+
+}  // namespace vemo
