@@ -143,7 +143,17 @@ TEST_F(ZdrojRoadTest, ARightClickLeavesTheSelectionAndTheOpenFormTogether) {
 
   QTest::mouseClick(viewport, Qt::RightButton, {}, centre(second));
   EXPECT_EQ(form->VypisItemIndex(), index);
-  const QRect last = form->Vypis->visualRect(form->VypisModel->index(int(Devices().size()) - 1));
+  // The demo bus may fill the list: grow the list until empty space shows
+  // below the last line.
+  const auto lastRect = [&] {
+    return form->Vypis->visualRect(form->VypisModel->index(int(Devices().size()) - 1));
+  };
+  if (lastRect().bottom() + 20 > viewport->height()) {
+    form->Vypis->resize(form->Vypis->width(),
+                        form->Vypis->height() + lastRect().bottom() + 20 - viewport->height());
+    QCoreApplication::processEvents();
+  }
+  const QRect last = lastRect();
   const QPoint below(last.center().x(), last.bottom() + 10);
   ASSERT_TRUE(viewport->rect().contains(below));
   QTest::mouseClick(viewport, Qt::RightButton, {}, below);
