@@ -32,9 +32,9 @@
 #include "devices/access/PristupRDUnit.h"
 #include "devices/kxpanel/PristupKXUnit.h"
 #include "devices/other/GSM2.h"
+#include "devices/other/RU6Unit.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
-#include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/DvereUnit.h"
@@ -57,12 +57,13 @@
 #include "sim/SimBus.h"
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/DoorPanel.h"
-#include "sim/devices/ModuleDevice.h"
+#include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
-#include "sim/devices/GensaLorvinKX.h"
+#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
+#include "tools/TesterUnit.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ const vemo::FormFactory kForms[] = {
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
     {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
     {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
+    {"TTesterForm", &vemo::MakeForm<vemo::TTesterForm, &vemo::TesterForm>},
     {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
     {"THesloForm",
      [] {
