@@ -1,0 +1,182 @@
+// The bus monitor of the tester window: the receive loop that reads the
+// configurator's replies, the listing records and their rendering into a
+// coloured listing, the filter and the 100 ms poll timer. The window binds a
+// listing (TLogView) and the check boxes; tests and the bench bind a LogModel.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "buslink/Hardware.h"
+#include "buslink/Ports.h"
+#include "controls/LogViewModel.h"
+#include "tools/MessageDecoder.h"
+
+namespace vemo {
+
+// Kinds of listing records.
+constexpr uint8_t rkStatus = 1;
+constexpr uint8_t rkFrame = 2;
+
+// One listed line group, kept for re-rendering: the decoded texts are made
+// once, at arrival.
+struct TRadek {
+  uint8_t Kind = rkStatus;
+  std::string Time;   // "t=d.m. h:nn:ss.zzz SWDelta=…" or "… HWDelta=…"
+  std::string Raw;    // the status text, or the frame in hexadecimal
+  std::string Names;  // chosen with the output setting at arrival
+  TDecodedStrings Decoded;
+};
+
+// The listing's attributes in creation order; the 16 "Color" ones follow.
+enum TesterAttr : int {
+  taStatus,
+  taTime,
+  taTyp,
+  taID,
+  taDelka,
+  taUID,
+  taParams,
+  taData,
+  taCRC,
+  taError,
+  taBadCRC,
+  taZarizeni,
+  taColor0,
+  kTesterAttrCount = taColor0 + 16
+};
+
+struct TesterAttrInfo {
+  std::string Name;
+  TColor Color = clBlack;
+  TColor Background = clDefault;  // the listing's own
+  unsigned Style = fsNone;
+};
+// The attributes for a listing with this background colour.
+std::vector<TesterAttrInfo> TesterAttributes(TColor listingBackground);
+// The attribute a style code selects; `current` for a code without one.
+int StyleAttribute(int code, int current);
+
+// Where the records are rendered.
+class TesterListing {
+ public:
+  virtual ~TesterListing() = default;
+  // Text to the end of the last line in an attribute (the highlighter rule
+  // of LogModel::Append).
+  virtual void Append(const std::string& text, int attr) = 0;
+  virtual void NewLine() = 0;
+  virtual void Clear() = 0;
+  // Appends between these are shown at once, at the end.
+  virtual void BeginUpdate() {}
+  virtual void EndUpdate() {}
+};
+
+// A listing kept in a LogModel, with the attributes created as kinds.
+class LogModelListing : public TesterListing {
+ public:
+  explicit LogModelListing(TColor background = clWhite);
+  void Append(const std::string& text, int attr) override;
+  void NewLine() override { model.NewLine(); }
+  void Clear() override { model.Clear(); }
+  LogModel model;
+
+ private:
+  std::vector<LogKind> kinds_;
+};
+
+// What the window's controls say.
+struct TesterOptions {
+  bool Casy = false;       // "Časy": time lines
+  bool Potvrzeni = false;  // "Potvrzení": Accept frames
+  bool Filtr = false;      // "Filtr"
+  std::string FiltrText;   // FiltrEdit, case-sensitive
+  int Output = 0;          // TypVystupuCB 0..4
+};
+
+// The configurator mode of the "Mód" items Debug, Config and All.
+constexpr std::array<uint8_t, 3> kTesterModes = {0xA5, 0x00, 0xAA};
+enum class TesterModeResult { Ok, LinkError, NoReply };
+
+constexpr const char* kModeFailedText = "Nemohu nastavit požadovaný mód";
+
+class Tester {
+ public:
+  static constexpr int kIntervalMs = 100;
+  // Waits of the replies that carry bytes.
+  static constexpr int kReplyBytesMs = 20;
+
+  explicit Tester(TesterListing& listing);
+  ~Tester();
+  Tester(const Tester&) = delete;
+  Tester& operator=(const Tester&) = delete;
+
+  TesterOptions Options;
+  // Wall-clock milliseconds since the epoch for the time texts.
+  std::function<int64_t()> WallClockMs;
+
+  // Appends a record and renders it when `show` and the filters let it
+  // through. Kind 2 takes the frame as hexadecimal text.
+  void AddListingLine(uint8_t kind, const std::string& text, bool show);
+  // Clears the listing and renders every record again as the options say now.
+  void RerenderListing();
+  // One pass of the receive loop; true when the last pass read something.
+  bool ReceiveConfiguratorReplies();
+
+  // The monitor's buttons and timer.
+  void PrijimatButtonClick();
+  void ZastavitButtonClick();
+  void Timer1Timer();
+  void SmazatButtonClick();
+  // Closing the window stops receiving.
+  void Close() { Stop(); }
+  bool Receiving() const { return receiving_; }
+  bool TimerEnabled() const { return timer_ != 0; }
+
+  // The mode frame [9, 3, m] of a "Mód" item with its waits (20 ms, then
+  // reply 1 within 100 ms). A link error shows its text in an error box.
+  TesterModeResult SendMode(int item);
+  // The window's show: the mode of `item` when the link is open; a missing
+  // reply is listed.
+  void FormShow(int item);
+
+  const std::vector<TRadek>& Records() const { return records_; }
+
+  // Shared with the auto-send thread: it sets a value and polls it; the loop
+  // clears it on arrival and, for a frame, copies it before the type is
+  // cleared (release; the thread reads with acquire).
+  std::atomic<int32_t> AwaitedReply{0};
+  std::atomic<int32_t> AwaitedFrameType{0};
+  TBuf CapturedFrame{};
+
+ private:
+  // The replies the configurator sent, read from the link in bulk.
+  class ReplyBuffer;
+  void Render(const TRadek& r);
+  void RenderStyled(const std::string& text);
+  bool Shown(const TRadek& r) const;
+  void Status(const std::string& text) { AddListingLine(rkStatus, text, true); }
+  void FtdiError();
+  void Start();
+  void Stop();
+  void OnTimer();
+  void Pass();
+
+  TesterListing& listing_;
+  std::vector<TRadek> records_;
+  int64_t lastFrameMs_ = 0;
+  int currentAttr_ = taStatus;
+  TimerId timer_ = 0;
+  bool receiving_ = false;
+};
+
+// "d.m. h:nn:ss.zzz" of a wall-clock time in local time.
+std::string TesterTimeText(int64_t wallMs);
+// Pairs of hexadecimal digits from the start into a frame; the first pair
+// that is not hexadecimal ends it.
+TFrame FrameFromHex(const std::string& text);
+
+}  // namespace vemo

@@ -1,0 +1,132 @@
+// The bus tester window "Tester Vemo": the coloured listing of what the
+// configurator reports, with the monitor's buttons, filters and the output
+// setting. Composing and sending frames and the tools of the menu come with
+// their own handlers; until then their controls are disabled.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "tools/Tester.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTableWidget;
+
+namespace vemo {
+
+class TLogView;
+class TRadioGroup;
+
+// The listing drawn by a TLogView, its attributes created as kinds.
+class LogViewListing : public TesterListing {
+ public:
+  explicit LogViewListing(TLogView& view);
+  void Append(const std::string& text, int attr) override;
+  void NewLine() override;
+  void Clear() override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
+
+ private:
+  TLogView& view_;
+  std::vector<LogKind> kinds_;
+};
+
+class TTesterForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TTesterForm(QWidget* parent = nullptr);
+  ~TTesterForm() override;
+
+  int ShowModal();
+
+  // The listing's HTML export as Ctrl+C and Uložit write it.
+  LogHtmlOptions HtmlExportOptions(bool fragment) const;
+
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* SouborMenu = nullptr;
+  QMenu* HardwareMenu = nullptr;
+  QMenu* NastrojeMenu = nullptr;
+  QAction* UlozitMI = nullptr;
+  QAction* PrijimatMI = nullptr;
+  QAction* ZastavitMI = nullptr;
+  QAction* FirmwareMI = nullptr;
+  QAction* NastaveniHWMI = nullptr;
+  QAction* OpakovatMI = nullptr;
+  QAction* RychleHledatMI = nullptr;
+  QAction* HexDecMI = nullptr;
+  QAction* BytyNaDoubleMI = nullptr;
+  QAction* SifrovaniMI = nullptr;
+  QAction* AutoSendItem = nullptr;
+
+  TLogView* Vypis = nullptr;
+  QListWidget* PrikazLB = nullptr;
+  QLabel* VystupLabel = nullptr;
+  QComboBox* TypVystupuCB = nullptr;
+  QLabel* VstupLabel = nullptr;
+  QComboBox* TypVstupuCB = nullptr;
+  QLabel* TypLabel = nullptr;
+  QComboBox* TypZarizeniCB = nullptr;
+  QPushButton* VysliButton = nullptr;
+  QPushButton* PrijimatButton = nullptr;
+  QPushButton* ZastavitButton = nullptr;
+  QPushButton* SmazatButton = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* IDEdit = nullptr;
+  QCheckBox* CasyCheckBox = nullptr;
+  QCheckBox* PotvrzeniCheckBox = nullptr;
+  TRadioGroup* ModeRG = nullptr;
+  QComboBox* PoslanoComboBox = nullptr;
+  QPushButton* CopyBackBtn = nullptr;
+  QMenu* PoslanoMenu = nullptr;
+  QAction* Odstranit = nullptr;
+  QPushButton* SaveBtn = nullptr;
+  QPushButton* OpenBtn = nullptr;
+  QLabel* GoodImage = nullptr;
+  QLabel* BadImage = nullptr;
+  QCheckBox* FiltrCheckBox = nullptr;
+  QLineEdit* FiltrEdit = nullptr;
+  QTableWidget* VstupSG = nullptr;
+  FileDialogRequest SaveDialog2;
+
+  std::unique_ptr<LogViewListing> Listing;
+  std::unique_ptr<Tester> Model;
+
+ public slots:
+  void PrijimatButtonClick();
+  void ZastavitButtonClick();
+  void SmazatButtonClick();
+  void FiltrCheckBoxChange();
+  void CasyCheckBoxChange();
+  void PotvrzeniCheckBoxChange();
+  void TypVystupuCBChange();
+  void UlozitMIClick();
+  // Ctrl+C: the whole listing as an HTML document on the clipboard.
+  void VypisCopy();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void OptionsFromControls();
+
+  int designedLeft_ = 0;
+};
+
+extern TTesterForm* TesterForm;
+
+}  // namespace vemo
