@@ -72,6 +72,7 @@
 #include "sim/devices/GensaLorvin.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
+#include "tools/TesterSelectCommandUnit.h"
 #include "tools/TesterUnit.h"
 
 namespace {
@@ -110,6 +111,8 @@ const vemo::FormFactory kForms[] = {
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
     {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
     {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
+    {"TTesterCommandSelectForm",
+     &vemo::MakeForm<vemo::TTesterCommandSelectForm, &vemo::TesterCommandSelectForm>},
     {"TTesterForm", &vemo::MakeForm<vemo::TTesterForm, &vemo::TesterForm>},
     {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
     {"THesloForm",

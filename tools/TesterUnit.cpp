@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
 #include "platform/SafeFile.h"
+#include "tools/TesterSelectCommandUnit.h"
 
 namespace vemo {
 
@@ -99,7 +101,6 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   int row = 0;
   PrikazLB = Named(new QListWidget(this), "PrikazLB");
   PrikazLB->setFixedWidth(260);
-  PrikazLB->setEnabled(false);
   side->addWidget(PrikazLB, row++, 0, 1, 2);
   side->setRowStretch(0, 1);
   VystupLabel = Named(new QLabel("Výstup", this), "VystupLabel");
@@ -111,12 +112,10 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   VstupLabel = Named(new QLabel("Vstup", this), "VstupLabel");
   TypVstupuCB = Named(new QComboBox(this), "TypVstupuCB");
   TypVstupuCB->addItems({"Zprávy", "Příkazy"});
-  TypVstupuCB->setEnabled(false);
   side->addWidget(VstupLabel, row, 0);
   side->addWidget(TypVstupuCB, row++, 1);
   TypLabel = Named(new QLabel("Typ", this), "TypLabel");
   TypZarizeniCB = Named(new QComboBox(this), "TypZarizeniCB");
-  TypZarizeniCB->setEnabled(false);
   side->addWidget(TypLabel, row, 0);
   side->addWidget(TypZarizeniCB, row++, 1);
 
@@ -159,7 +158,6 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   root->addLayout(send);
   PoslanoComboBox = Named(new QComboBox(this), "PoslanoComboBox");
   PoslanoComboBox->setEditable(true);
-  PoslanoComboBox->setEnabled(false);
   send->addWidget(PoslanoComboBox, 1);
   GoodImage = Named(new QLabel(this), "GoodImage");
   BadImage = Named(new QLabel(this), "BadImage");
@@ -168,7 +166,6 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   CopyBackBtn = Named(new QPushButton("↑", this), "CopyBackBtn");
   PoslanoMenu = Named(new QMenu(this), "PoslanoMenu");
   Odstranit = Item(PoslanoMenu, "Odstranit", "Odstranit", false);
-  CopyBackBtn->setEnabled(false);
   send->addWidget(CopyBackBtn);
   SaveBtn = Named(new QPushButton("Uložit příkazy", this), "SaveBtn");
   OpenBtn = Named(new QPushButton("Načíst příkazy", this), "OpenBtn");
@@ -183,10 +180,16 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   send->addWidget(FiltrEdit);
 
   VstupSG = Named(new QTableWidget(2, 5, this), "VstupSG");
-  VstupSG->setMaximumHeight(80);
   VstupSG->verticalHeader()->hide();
-  VstupSG->setEnabled(false);
+  VstupSG->horizontalHeader()->hide();
+  VstupSG->setContextMenuPolicy(Qt::CustomContextMenu);
   root->addWidget(VstupSG);
+  VyberPrikazuMenu = Named(new QMenu(this), "VyberPrikazuMenu");
+  GoodImage->setText("✔");
+  GoodImage->setStyleSheet("color: #0a0; font-weight: bold;");
+  BadImage->setText("✘");
+  BadImage->setStyleSheet("color: #c00; font-weight: bold;");
+  GoodImage->hide();
 
   SaveDialog2.defaultExt = "html";
   SaveDialog2.filter = "HTML soubory (*.html)";
@@ -204,6 +207,20 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   // The filter text applies to the lines that arrive; its box re-renders.
   connect(FiltrEdit, &QLineEdit::textChanged, this,
           [this] { Model->Options.FiltrText = FiltrEdit->text().toStdString(); });
+
+  connect(TypVstupuCB, &QComboBox::activated, this, &TTesterForm::TypVstupuCBCloseUp);
+  connect(TypZarizeniCB, &QComboBox::activated, this, &TTesterForm::TypZarizeniCBCloseUp);
+  connect(PrikazLB, &QListWidget::currentRowChanged, this, &TTesterForm::PrikazLBSelectionChange);
+  connect(VstupSG, &QTableWidget::cellClicked, this, &TTesterForm::VstupSGClick);
+  connect(VstupSG, &QTableWidget::customContextMenuRequested, this,
+          &TTesterForm::VstupSGContextPopup);
+  connect(VstupSG, &QTableWidget::cellChanged, this, &TTesterForm::VstupSGEditingDone);
+  connect(CopyBackBtn, &QPushButton::clicked, this, &TTesterForm::CopyBackBtnClick);
+  connect(VyberPrikazuMenu, &QMenu::triggered, this, &TTesterForm::ChoiceMenuClick);
+  // The entries go once the menu has closed and its click was handled.
+  connect(VyberPrikazuMenu, &QMenu::aboutToHide, this,
+          [this] { QMetaObject::invokeMethod(this, [this] { VyberPrikazy.clear(); }, Qt::QueuedConnection); });
+  connect(PoslanoComboBox, &QComboBox::editTextChanged, this, &TTesterForm::CheckSendText);
 
   FormCreate();
 }
@@ -308,6 +325,230 @@ void TTesterForm::closeEvent(QCloseEvent* e) {
 void TTesterForm::hideEvent(QHideEvent* e) {
   if (!e->spontaneous()) FormClose();
   QDialog::hideEvent(e);
+}
+
+// ---- The input grid ----
+
+EncoderContext TTesterForm::EncoderSettings() const {
+  EncoderContext ctx = TesterEncoderContext();
+  ctx.GridFile = GridFile;
+  ctx.Active = AktivniPrikaz;
+  return ctx;
+}
+
+EncoderGrid TTesterForm::GridFromTable() const {
+  EncoderGrid g;
+  const int rows = VstupSG->rowCount();
+  auto text = [&](int r, int c) {
+    const QTableWidgetItem* it = r < rows ? VstupSG->item(r, c) : nullptr;
+    return it ? it->text().toStdString() : std::string();
+  };
+  const bool commands = rows == 3;
+  for (int c = 0; c < VstupSG->columnCount(); ++c)
+    g.AddColumn(text(0, c), commands ? text(1, c) : "", text(commands ? 2 : 1, c));
+  return g;
+}
+
+void TTesterForm::TableFromGrid(const EncoderGrid& g) {
+  updatingGrid_ = true;
+  const bool commands = g.CommandsMode();
+  const int rows = commands ? 3 : 2;
+  const bool newRows = VstupSG->rowCount() != rows;
+  VstupSG->setRowCount(rows);
+  VstupSG->setColumnCount(g.Columns());
+  auto put = [&](int r, int c, const std::string& t, bool fixed) {
+    auto* it = new QTableWidgetItem(QString::fromStdString(t));
+    if (fixed) {
+      it->setFlags(Qt::ItemIsEnabled);
+      it->setBackground(palette().button());
+    }
+    VstupSG->setItem(r, c, it);
+  };
+  for (int c = 0; c < g.Columns(); ++c) {
+    put(0, c, g.Headings[size_t(c)], true);
+    if (commands) put(1, c, g.Kinds[size_t(c)], true);
+    put(rows - 1, c, g.Values[size_t(c)], false);
+  }
+  VstupSG->resizeColumnsToContents();
+  for (int c = 0; c < g.Columns(); ++c)
+    if (VstupSG->columnWidth(c) < 60) VstupSG->setColumnWidth(c, 60);
+  if (newRows || VstupSG->maximumHeight() == QWIDGETSIZE_MAX) {
+    const int h = VstupSG->verticalHeader()->defaultSectionSize();
+    VstupSG->setFixedHeight(rows * h + 2 * VstupSG->frameWidth() +
+                            VstupSG->horizontalScrollBar()->sizeHint().height());
+  }
+  updatingGrid_ = false;
+}
+
+TTesterCommandSelectForm& TTesterForm::CommandSelectForm() {
+  if (TesterCommandSelectForm) return *TesterCommandSelectForm;
+  if (!ownSelectForm_) ownSelectForm_ = std::make_unique<TTesterCommandSelectForm>(this);
+  return *ownSelectForm_;
+}
+
+void TTesterForm::FillDeviceTypeList() {
+  TypZarizeniCB->clear();
+  for (const std::string& n : DeviceTypeNames(EncoderSettings()))
+    TypZarizeniCB->addItem(QString::fromStdString(n));
+}
+
+void TTesterForm::FillInputList() {
+  const EncoderContext ctx = EncoderSettings();
+  bool filled = false;
+  if (TypVstupuCB->currentIndex() == 0) {
+    ListFile = "Messages.xml";
+    filled = FillMessageList(ctx, Prikazy);
+  } else if (TypVstupuCB->currentIndex() == 1 && TypZarizeniCB->currentIndex() >= 0) {
+    const int32_t code = FindDeviceTypeCode(ctx, TypZarizeniCB->currentText().toStdString());
+    Prikazy.Clear();
+    filled = true;
+    if (code > 0) {
+      ListFile = DeviceFileName(code);
+      FillCommandList(ctx, code, Prikazy);
+    }
+  }
+  if (!filled) return;
+  const QSignalBlocker block(PrikazLB);
+  PrikazLB->clear();
+  for (const std::string& line : Prikazy.Lines) PrikazLB->addItem(QString::fromStdString(line));
+}
+
+void TTesterForm::TypVstupuCBCloseUp() { FillInputList(); }
+
+void TTesterForm::TypZarizeniCBCloseUp() {
+  if (TypVstupuCB->currentIndex() == 1) FillInputList();
+}
+
+void TTesterForm::PrikazLBSelectionChange() {
+  const int row = PrikazLB->currentRow();
+  if (row < 0) return;
+  GridFile = ListFile;
+  const EncoderContext ctx = EncoderSettings();
+  EncoderGrid g = GridFromTable();
+  if (GridFile == "Messages.xml") {
+    StartMessageGrid(g, PrikazLB->item(row)->text().toStdString(), IDEdit->text().toStdString());
+    BuildMessageGrid(g, ctx, 4, nullptr);
+    TableFromGrid(g);
+    return;
+  }
+  if (size_t(row) >= Prikazy.Entries.size()) return;
+  const TRP& e = Prikazy.Entries[size_t(row)];
+  const auto file = ctx.Read(GridFile);
+  if (!file) return;
+  FoundCommand found;
+  if (!LocateCommand(*file, e.Typ, e.Prikaz, found)) {
+    Ui().MessageBox(MsgKind::Error, CommandNotFoundText(e.Prikaz), mbOK);
+    return;
+  }
+  // The addresses typed before stay.
+  const std::string komu = g.Columns() > 2 && g.CommandsMode() ? g.Values[1] : "";
+  const std::string odkud = g.Columns() > 2 && g.CommandsMode() ? g.Values[2] : IDEdit->text().toStdString();
+  BuildCommandGrid(g, e.Prikaz, found);
+  g.Values[1] = komu;
+  g.Values[2] = odkud;
+  AktivniPrikaz = {e.Typ, GridFile, e.Prikaz};
+  TableFromGrid(g);
+  EncodeCommandGrid(-1);
+}
+
+void TTesterForm::ShowEncoding(const EncodeResult& r) {
+  if (!r.Error.empty()) Ui().MessageBox(MsgKind::Error, r.Error, mbOK);
+  if (!r.Changed) return;
+  PoslanoComboBox->setEditText(QString::fromStdString(r.Text));
+  CheckSendText();
+}
+
+void TTesterForm::EncodeMessageGrid(int edited) {
+  EncoderGrid g = GridFromTable();
+  g.Edited = edited;
+  const EncodeResult r = vemo::EncodeMessageGrid(g, EncoderSettings());
+  TableFromGrid(g);
+  ShowEncoding(r);
+}
+
+void TTesterForm::EncodeCommandGrid(int edited) {
+  EncoderGrid g = GridFromTable();
+  g.Edited = edited;
+  const EncodeResult r = vemo::EncodeCommandGrid(g, EncoderSettings());
+  TableFromGrid(g);
+  ShowEncoding(r);
+}
+
+void TTesterForm::VstupSGEditingDone(int row, int column) {
+  if (updatingGrid_ || row == 0) return;
+  const QTableWidgetItem* head = VstupSG->item(0, 0);
+  const QString h = head ? head->text() : QString();
+  if (h == "Typ") EncodeMessageGrid(column);
+  else if (h == "Příkaz") EncodeCommandGrid(column);
+}
+
+void TTesterForm::VstupSGClick(int row, int column) {
+  if (row != 1 || column == 0 || VstupSG->rowCount() != 2) return;
+  EncoderGrid g = GridFromTable();
+  const EncoderContext ctx = EncoderSettings();
+  const std::vector<std::string> names = MessageChoiceNames(g, ctx, column);
+  if (names.empty()) return;
+  TTesterCommandSelectForm& dlg = CommandSelectForm();
+  dlg.CommadLB->clear();
+  for (const std::string& n : names) dlg.CommadLB->addItem(QString::fromStdString(n));
+  if (dlg.exec() != QDialog::Accepted || !dlg.CommadLB->currentItem()) return;
+  ApplyMessageChoice(g, ctx, column, dlg.CommadLB->currentItem()->text().toStdString());
+  TableFromGrid(g);
+  EncodeMessageGrid(column);
+}
+
+void TTesterForm::VstupSGContextPopup(const QPoint& pos) {
+  const QModelIndex at = VstupSG->indexAt(pos);
+  if (VstupSG->rowCount() != 3 || at.row() != 1) return;
+  const QTableWidgetItem* kind = VstupSG->item(1, at.column());
+  if (!kind || kind->text() != "Výběr") return;
+  const EncoderContext ctx = EncoderSettings();
+  const auto file = ctx.Read(AktivniPrikaz.Soubor);
+  if (!file) return;
+  FoundCommand found;
+  if (!LocateCommand(*file, AktivniPrikaz.Typ, AktivniPrikaz.Nazev, found)) {
+    Ui().MessageBox(MsgKind::Error, CommandNotFoundText(AktivniPrikaz.Nazev), mbOK);
+    return;
+  }
+  ShowChoiceMenu(found, at.column(), VstupSG->viewport()->mapToGlobal(pos));
+}
+
+void TTesterForm::ShowChoiceMenu(const FoundCommand& command, int column, const QPoint& at) {
+  VyberPrikazy = ChoiceMenuEntries(GridFromTable(), EncoderSettings(), command, column);
+  if (VyberPrikazy.empty()) return;
+  VyberPrikazuMenu->clear();
+  for (size_t i = 0; i < VyberPrikazy.size(); ++i) {
+    QAction* a = VyberPrikazuMenu->addAction(QString::fromStdString(VyberPrikazy[i].Text));
+    a->setData(int(i));
+    if (VyberPrikazy[i].Mask) {
+      a->setCheckable(true);
+      a->setChecked(VyberPrikazy[i].Checked);
+    }
+  }
+  VyberPrikazuMenu->popup(at);
+}
+
+void TTesterForm::ChoiceMenuClick(QAction* item) {
+  const int i = item ? item->data().toInt() : -1;
+  if (i < 0 || size_t(i) >= VyberPrikazy.size()) return;
+  EncoderGrid g = GridFromTable();
+  if (!vemo::ChoiceMenuClick(g, VyberPrikazy[size_t(i)])) return;
+  TableFromGrid(g);
+  EncodeCommandGrid(VyberPrikazy[size_t(i)].Column);
+}
+
+void TTesterForm::CopyBackBtnClick() {
+  EncoderGrid g = GridFromTable();
+  const EncoderContext ctx = EncoderSettings();
+  if (!ctx.GridFile.empty() && ctx.GridFile != "Messages.xml") return;
+  CopyBackToGrid(g, ctx, PoslanoComboBox->currentText().toStdString());
+  TableFromGrid(g);
+}
+
+void TTesterForm::CheckSendText() {
+  const bool good = vemo::CheckSendText(PoslanoComboBox->currentText().toStdString());
+  GoodImage->setVisible(good);
+  BadImage->setVisible(!good);
 }
 
 }  // namespace vemo

@@ -1,12 +1,14 @@
 // The bus tester window "Tester Vemo": the coloured listing of what the
 // configurator reports, with the monitor's buttons, filters and the output
-// setting. Composing and sending frames and the tools of the menu come with
-// their own handlers; until then their controls are disabled.
+// setting, and the input grid that composes a frame from the message
+// definitions. Sending and the tools of the menu come with their own
+// handlers; until then their controls are disabled.
 #pragma once
 
 #include <QDialog>
 #include <memory>
 
+#include "tools/MessageEncoder.h"
 #include "tools/Tester.h"
 
 class QAction;
@@ -23,6 +25,7 @@ class QTableWidget;
 namespace vemo {
 
 class TLogView;
+class TTesterCommandSelectForm;
 class TRadioGroup;
 
 // The listing drawn by a TLogView, its attributes created as kinds.
@@ -96,7 +99,22 @@ class TTesterForm : public QDialog {
   QCheckBox* FiltrCheckBox = nullptr;
   QLineEdit* FiltrEdit = nullptr;
   QTableWidget* VstupSG = nullptr;
+  QMenu* VyberPrikazuMenu = nullptr;
   FileDialogRequest SaveDialog2;
+
+  // PrikazLB's entries, line for line.
+  CommandList Prikazy;
+  TAktivniPrikaz AktivniPrikaz;
+  std::string ListFile;  // the file the list was last filled from
+  std::string GridFile;  // the list file when the grid was built
+  std::vector<TVyberPrikaz> VyberPrikazy;
+
+  // The grid as the encoder reads it, and back.
+  EncoderGrid GridFromTable() const;
+  void TableFromGrid(const EncoderGrid& grid);
+  EncoderContext EncoderSettings() const;
+  // The dialog the message grid's command choice shows.
+  TTesterCommandSelectForm& CommandSelectForm();
 
   std::unique_ptr<LogViewListing> Listing;
   std::unique_ptr<Tester> Model;
@@ -113,6 +131,21 @@ class TTesterForm : public QDialog {
   // Ctrl+C: the whole listing as an HTML document on the clipboard.
   void VypisCopy();
 
+  void TypVstupuCBCloseUp();
+  void TypZarizeniCBCloseUp();
+  void PrikazLBSelectionChange();
+  void VstupSGClick(int row, int column);
+  void VstupSGContextPopup(const QPoint& pos);
+  void VstupSGEditingDone(int row, int column);
+  void CopyBackBtnClick();
+  void ChoiceMenuClick(QAction* item);
+  void FillDeviceTypeList();
+  void CheckSendText();
+  void EncodeMessageGrid(int edited);
+  void EncodeCommandGrid(int edited);
+  // The value menu of a command grid column at a screen point.
+  void ShowChoiceMenu(const FoundCommand& command, int column, const QPoint& at);
+
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -124,7 +157,12 @@ class TTesterForm : public QDialog {
   void FormClose();
   void OptionsFromControls();
 
+  void FillInputList();
+  void ShowEncoding(const EncodeResult& r);
+
   int designedLeft_ = 0;
+  bool updatingGrid_ = false;
+  std::unique_ptr<TTesterCommandSelectForm> ownSelectForm_;
 };
 
 extern TTesterForm* TesterForm;

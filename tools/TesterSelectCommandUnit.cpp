@@ -1,0 +1,48 @@
+#include "tools/TesterSelectCommandUnit.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "buslink/QtPlacement.h"
+
+namespace vemo {
+
+TTesterCommandSelectForm* TesterCommandSelectForm = nullptr;
+
+TTesterCommandSelectForm::TTesterCommandSelectForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("TesterCommandSelectForm");
+  setWindowTitle("Vybrat příkaz");
+  resize(300, 360);
+  auto* root = new QVBoxLayout(this);
+  CommadLB = new QListWidget(this);
+  CommadLB->setObjectName("CommadLB");
+  root->addWidget(CommadLB, 1);
+  auto* buttons = new QHBoxLayout;
+  root->addLayout(buttons);
+  OKBtn = new QPushButton("OK", this);
+  OKBtn->setObjectName("OKBtn");
+  OKBtn->setDefault(true);
+  CancelBtn = new QPushButton("Zrušit", this);
+  CancelBtn->setObjectName("CancelBtn");
+  buttons->addStretch(1);
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(CommadLB, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  FormCreate();
+}
+
+void TTesterCommandSelectForm::FormCreate() { designedLeft_ = x(); }
+
+void TTesterCommandSelectForm::FormShow() { PlaceForm(*this, designedLeft_); }
+
+void TTesterCommandSelectForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+}  // namespace vemo
