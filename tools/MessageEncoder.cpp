@@ -465,29 +465,37 @@ int HexTextSum(const std::string& text) {
   return sum;
 }
 
-bool CheckSendText(const std::string& text) {
+namespace {
+// The message part of a text (after the first ":") as hex bytes: two digits
+// a byte, a blank closes a single digit. False when another character came.
+bool ReadHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
   const size_t colon = text.find(':');
   const std::string body = colon == std::string::npos ? text : text.substr(colon + 1);
-  std::vector<int> bytes;
+  bool readable = true;
   int pending = -1;
   for (char c : body) {
     const int d = HexDigitValue(c);
     if (d >= 0) {
       if (pending < 0) {
         pending = d;
-      } else {
-        bytes.push_back(pending * 16 + d);
-        pending = -1;
+        continue;
       }
-    } else if (c == ' ') {
-      if (pending >= 0) bytes.push_back(pending);
-      pending = -1;
+      bytes.push_back(uint8_t(pending * 16 + d));
     } else {
-      return false;
+      readable = readable && c == ' ';
+      if (pending >= 0) bytes.push_back(uint8_t(pending));
     }
+    pending = -1;
   }
-  if (pending >= 0) bytes.push_back(pending);
-  return bytes.size() > 3 && bytes[3] >= 5 && int(bytes.size()) == bytes[3];
+  if (pending >= 0) bytes.push_back(uint8_t(pending));
+  return readable;
+}
+}  // namespace
+
+bool CheckSendText(const std::string& text) {
+  std::vector<uint8_t> bytes;
+  return ReadHexBytes(text, bytes) && bytes.size() > 3 && bytes[3] >= 5 &&
+         bytes.size() == bytes[3];
 }
 
 std::vector<std::string> ConvertByKind(const std::string& text, const std::string& kindText,
@@ -1148,24 +1156,7 @@ int32_t DataLengthToFrameLength(const EncoderGrid& grid, const EncoderContext& c
 void CopyBackToGrid(EncoderGrid& grid, const EncoderContext& ctx, const std::string& text) {
   if (GridFileOf(grid, ctx) != "Messages.xml" && GridFileOf(grid, ctx) != "Extended.xml") return;
   std::vector<uint8_t> bytes;
-  const size_t colon = text.find(':');
-  const std::string body = colon == std::string::npos ? text : text.substr(colon + 1);
-  int pending = -1;
-  for (char ch : body) {
-    const int d = HexDigitValue(ch);
-    if (d >= 0) {
-      if (pending < 0) {
-        pending = d;
-      } else {
-        bytes.push_back(uint8_t(pending * 16 + d));
-        pending = -1;
-      }
-    } else if (pending >= 0) {
-      bytes.push_back(uint8_t(pending));
-      pending = -1;
-    }
-  }
-  if (pending >= 0) bytes.push_back(uint8_t(pending));
+  ReadHexBytes(text, bytes);
   grid = EncoderGrid{};
   for (const char* h : {"Typ", "Komu", "Odkud", "Délka", "UID"}) grid.AddColumn(h);
   if (!bytes.empty()) grid.Values[0] = FrameTypeName(bytes[0]);

@@ -27,25 +27,13 @@
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
 #include "tools/TesterUnit.h"
+#include "tools/tests/forms/TesterFixture.h"
 
 namespace vemo {
 namespace {
 
-class TesterFormTest : public testing::SimFixture {
+class TesterFormTest : public testing::TesterFixture {
  protected:
-  std::unique_ptr<TTesterForm> form;
-
-  void SetUp() override {
-    SimFixture::SetUp();
-    ResetMessageDecoderState();
-    MessageDecoder().Settings.Folder = testing::SourceDir() + "/data/MessageDecoder/";
-    form = std::make_unique<TTesterForm>();
-  }
-  void TearDown() override {
-    form.reset();
-    ResetMessageDecoderState();
-    SimFixture::TearDown();
-  }
 
   // The listing's lines as the HTML shows them: tags dropped, entities back.
   static std::vector<std::string> HtmlLines(const std::string& html) {

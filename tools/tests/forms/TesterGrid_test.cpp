@@ -18,30 +18,17 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "buslink/tests/support/SimFixture.h"
-#include "buslink/tests/support/TestPaths.h"
-#include "tools/MessageDecoder.h"
 #include "tools/TesterSelectCommandUnit.h"
-#include "tools/TesterUnit.h"
+#include "tools/tests/forms/TesterFixture.h"
 
 namespace vemo {
 namespace {
 
-class TesterGridTest : public testing::SimFixture {
+class TesterGridTest : public testing::TesterFixture {
  protected:
-  std::unique_ptr<TTesterForm> form;
-
   void SetUp() override {
-    SimFixture::SetUp();
-    ResetMessageDecoderState();
-    MessageDecoder().Settings.Folder = testing::SourceDir() + "/data/MessageDecoder/";
-    form = std::make_unique<TTesterForm>();
+    TesterFixture::SetUp();
     form->FillDeviceTypeList();
-  }
-  void TearDown() override {
-    form.reset();
-    ResetMessageDecoderState();
-    SimFixture::TearDown();
   }
 
   std::vector<std::string> Row(int r) const {
