@@ -158,7 +158,7 @@ TEST_F(EncoderTest, CommandOfTheDeliveredPowerSupplyFile) {
   ASSERT_TRUE(FillCommandList(ctx, 31, list));
   ASSERT_GE(list.Lines.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(list.Lines.begin(), list.Lines.begin() + 4),
-            (std::vector<std::string>{"Čtení nastavení", "Zápis nastavení", "Dotaz na stav", "stav"}));
+            (std::vector<std::string>{"Čtení nastavení", "Zápis nastavení", "Nastavení režimu", "Dotaz na stav"}));
   EncoderGrid g;
   const EncodeResult r = Command("001F.xml", 1, "Čtení nastavení", {}, &g);
   EXPECT_EQ(g.Headings, (std::vector<std::string>{"Příkaz", "Komu", "Odkud", "Adresa", "Počet"}));
@@ -262,6 +262,36 @@ TEST_F(EncoderTest, CopyBackAndLengths) {
   r = EncodeMessageGrid(g, ctx);
   EXPECT_EQ(g.Values[7], "3");
   EXPECT_EQ(r.Text, "01 0A FF 0D 00 03 10 00 03 01 02 03 33");
+}
+
+// The delivered definitions reach the selector, a length with `Refer` and
+// `SearchLen`, bit items and two parameters sharing one byte.
+TEST_F(EncoderTest, DeliveredSamplesReachEveryGridForm) {
+  ctx.Folder = testing::SourceDir() + "/data/MessageDecoder/";
+  EncoderGrid g;
+  StartMessageGrid(g, "Config", "FF");
+  BuildMessageGrid(g, ctx, 4, nullptr);
+  ApplyMessageChoice(g, ctx, 5, "WriteEE");
+  g.Values[1] = "0A";
+  g.Values[6] = "0";
+  g.Values[7] = "2";
+  g.Values[8] = "AA BB";
+  g.Edited = 7;
+  EXPECT_EQ(EncodeMessageGrid(g, ctx).Text, "01 0A FF 0C 00 03 00 00 02 AA BB 80");
+
+  EncoderGrid c;
+  const EncodeResult r =
+      Command("001F.xml", 3, "Nastavení režimu", {{"Režim", "21"}, {"Příznaky", "C0"}}, &c);
+  EXPECT_EQ(c.Kinds[c.Find("Příznaky")], "Výběr");
+  EXPECT_EQ(r.Text.substr(0, 20), "03 0A FF 08 00 07 C5");  // 21 & 0F, then the flags
+  FoundCommand found;
+  ASSERT_TRUE(LocateCommand(*ctx.Read("001F.xml"), 3, "Nastavení režimu", found));
+  const std::vector<TVyberPrikaz> bits = ChoiceMenuEntries(c, ctx, found, c.Find("Příznaky"));
+  ASSERT_EQ(bits.size(), 2u);
+  EXPECT_TRUE(bits[0].Checked && bits[1].Checked);
+  ChoiceMenuClick(c, bits[0]);
+  EXPECT_EQ(c.Values[size_t(c.Find("Příznaky"))], "80");
+  EXPECT_TRUE(ChoiceMenuEntries(c, ctx, found, c.Find("Kód")).empty());
 }
 
 }  // namespace
