@@ -65,6 +65,8 @@ TEST_F(EncoderTest, MessageGridLengthAndChecksum) {
                 <Value Value="*" Display="Hex"/></Param></Message>)");
   EncoderGrid g = MessageGrid({"Typ", "Komu", "Odkud", "Délka", "UID", "P", "CRC"},
                               {"T", "0A", "FF", "", "00", "2A", ""}, 5);
+  // A command shown before does not make the message grid read its file.
+  ctx.Active = {5, "001F.xml", "Dotaz na stav"};
   EncodeResult r = EncodeMessageGrid(g, ctx);
   EXPECT_EQ(r.Text, "01 0A FF 07 00 2A 3B");
   EXPECT_EQ(g.Values[3], "07");
