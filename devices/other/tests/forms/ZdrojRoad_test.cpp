@@ -143,7 +143,10 @@ TEST_F(ZdrojRoadTest, ARightClickLeavesTheSelectionAndTheOpenFormTogether) {
 
   QTest::mouseClick(viewport, Qt::RightButton, {}, centre(second));
   EXPECT_EQ(form->VypisItemIndex(), index);
-  const QRect last = form->Vypis->visualRect(form->VypisModel->index(int(Devices().size()) - 1));
+  // Room below the last line: the rows after both supplies are hidden.
+  const int lastRow = std::max(index, second);
+  for (int row = lastRow + 1; row < int(Devices().size()); ++row) form->Vypis->setRowHidden(row, true);
+  const QRect last = form->Vypis->visualRect(form->VypisModel->index(lastRow));
   const QPoint below(last.center().x(), last.bottom() + 10);
   ASSERT_TRUE(viewport->rect().contains(below));
   QTest::mouseClick(viewport, Qt::RightButton, {}, below);
