@@ -73,6 +73,7 @@ void BM_MifareLevel2Read(benchmark::State& state) {
   double virtualUs = 0, wireUs = 0;
   bool first = true;
   for (auto _ : state) {
+    s.progress.Show("");
     s.bus.ClearTrace();
     const size_t sentBefore = s.bus.SentOnBus().size();
     const int64_t t0 = s.clock.NowUs();
