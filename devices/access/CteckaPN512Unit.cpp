@@ -24,6 +24,7 @@
 #include "devices/access/CteckaMifareKXUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ModulePristupUnit.h"
+#include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ReaderLogin.h"
@@ -870,20 +871,13 @@ void RegisterType(int32_t type) {
   f.loadProject = [type](TZarizeni& e, IniFile& ini, const std::string& s) {
     LoadCteckaPN512Project(type, e, ini, s);
   };
-  f.form = kx ? "TCteckaMifareKXForm" : "TCteckaPN512Form";
-  f.showForm = [type](TZarizeni& e, int32_t) {
-    TCteckaPN512Form* form = FormOf(type);
-    if (!form) return;
-    form->IDEdit->setText(QString::number(e.ID));
-    if (const TCteckaPN512* r = e.Record<TCteckaPN512>()) form->ShowRecord(*r);
-    form->show();
-  };
-  f.hideForm = [type] {
-    if (TCteckaPN512Form* form = FormOf(type)) form->hide();
-  };
-  const DeviceFormKind& kind = kx ? kCteckaMifareKXFormKind : kCteckaPN512FormKind;
-  for (const char* tab : {"Konfigurace", "Otevírání", "Porovnávání"})
-    f.helpPages.push_back(TabHelpPage(kind, tab));
+  constexpr const char* kTabs[] = {"Konfigurace", "Otevírání", "Porovnávání"};
+  if (kx)
+    SetRecordFormSlots<TCteckaPN512>(f, "TCteckaMifareKXForm", &CteckaMifareKXForm,
+                                     kCteckaMifareKXFormKind, kTabs);
+  else
+    SetRecordFormSlots<TCteckaPN512>(f, "TCteckaPN512Form", &CteckaPN512Form,
+                                     kCteckaPN512FormKind, kTabs);
   RegisterDeviceFamily(std::move(f));
 }
 
