@@ -1,12 +1,14 @@
 // The 125 kHz reader's level-2 read (128 EEPROM and 256 FLASH bytes, every
-// block deciphered) through the whole stack from a simulated reader on the
-// virtual clock, against the wire minimum of the same exchanges; and the CPU
+// block deciphered) and the MIFARE reader's (480 FLASH bytes, the table
+// checked) through the whole stack from a simulated reader on the virtual
+// clock, against the wire minimum of the same exchanges; and the CPU
 // of one login (challenge, enciphered password block, verdict), program and
 // in-process simulator together.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
+#include "devices/access/CteckaPN512.h"
 #include "devices/access/CteckaRFID.h"
 #include "sim/devices/ModuleDevice.h"
 
@@ -56,6 +58,38 @@ void BM_Level2Read(benchmark::State& state) {
   state.counters["cpu_us_per_read"] = cpuUs / n;
 }
 BENCHMARK(BM_Level2Read)->Unit(benchmark::kMillisecond);
+
+void BM_MifareLevel2Read(benchmark::State& state) {
+  bench::VirtualSetup s;
+  auto d = sim::MakeMifareReader(74, uint16_t(kCteckaMifareKXType));
+  d->grantedLevel = 2;
+  d->configMode = true;
+  const std::vector<uint8_t> img =
+      CteckaPN512Image(kCteckaMifareKXType, CteckaPN512Defaults(kCteckaMifareKXType), 74);
+  std::copy(img.begin(), img.end(), d->flash.begin());
+  s.bus.Add(std::move(d));
+  ModuleAccess access;
+  if (ModuleAuthenticate(access, 74, "trombix", false, {}) != 2) state.SkipWithError("no login");
+  double virtualUs = 0, wireUs = 0;
+  bool first = true;
+  for (auto _ : state) {
+    s.progress.Show("");
+    s.bus.ClearTrace();
+    const size_t sentBefore = s.bus.SentOnBus().size();
+    const int64_t t0 = s.clock.NowUs();
+    std::vector<uint8_t> image;
+    if (!ReadModuleFlashImage(access, 74, kCteckaPN512ImageSize, false, {}, image))
+      state.SkipWithError("read failed");
+    virtualUs += double(s.clock.NowUs() - t0);
+    if (first) wireUs = double(MemoryWireMinimumUs(s.bus, sentBefore));
+    first = false;
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
+}
+BENCHMARK(BM_MifareLevel2Read)->Unit(benchmark::kMillisecond);
 
 void BM_Login(benchmark::State& state) {
   bench::VirtualSetup s;

@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramFamilies.h"
 
+#include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/other/GSM2.h"
@@ -18,6 +19,7 @@ void RegisterProgramFamilies() {
   RegisterZdrojFamily();
   RegisterRU6Family();
   RegisterCteckaRFIDFamily();
+  RegisterCteckaPN512Family();
   RegisterDvereForms();
   RegisterGensaBixFamily();
   RegisterTelefonFamily();

@@ -37,6 +37,7 @@
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/access/CteckaMifareKXUnit.h"
 #include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/panels/DvereUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
@@ -93,6 +94,9 @@ const vemo::FormFactory kForms[] = {
     {"TGensa6PForm", &vemo::MakeForm<vemo::TGensa6PForm, &vemo::Gensa6PForm>},
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
     {"TCteckaRFIDForm", &vemo::MakeForm<vemo::TCteckaRFIDForm, &vemo::CteckaRFIDForm>},
+    {"TCteckaPN512Form", &vemo::MakeForm<vemo::TCteckaPN512Form, &vemo::CteckaPN512Form>},
+    {"TCteckaMifareKXForm",
+     &vemo::MakeForm<vemo::TCteckaMifareKXForm, &vemo::CteckaMifareKXForm>},
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
@@ -188,6 +192,8 @@ int main(int argc, char** argv) {
   vemo::RegisterProgramFamilies();
   // The SIM PIN of new gateway entries is a setting.
   vemo::LoadDefaultPIN(vemo::kDorevozodivoIni);
+  // So is the fixed part of new MIFARE reader entries.
+  vemo::LoadCteckaDefaultFixedPart(vemo::kDorevozodivoIni);
   std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
   // From here on the progress window is the cancel flag and password prompts
   // use the shared password dialog.

@@ -417,6 +417,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     if (auto* g = dynamic_cast<DescribedDevice*>(dev.get());
         g && g->idInFlashAt >= 0 && size_t(g->idInFlashAt) < g->flash.size())
       g->flash[size_t(g->idInFlashAt)] = uint8_t(d.id);
+    if (auto* m = dynamic_cast<ModuleDevice*>(dev.get()); m && m->idInFlashAt >= 0)
+      m->flash[size_t(m->idInFlashAt)] = uint8_t(d.id);
     if (d.hasDate) {
       dev->fwDay = d.day;
       dev->fwMonth = d.month;

@@ -20,6 +20,7 @@
 #include "controls/EditsUnit.h"
 #include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/common/ModulePristupUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
@@ -524,15 +525,7 @@ void TCteckaRFIDForm::SaveSTBtnClick() {
 }
 
 void TCteckaRFIDForm::PristupBtnClick() {
-  const TZarizeni* e = Commands.SelectedEntry();
-  if (!e) return;
-  if (Ui().MessageBox(MsgKind::Warning, PristupQuestion(kx() ? "J3" : "J1"), mbYes | mbNo) !=
-      mbYes)
-    return;
-  const int32_t id = e->ID;
-  std::string password = e->HesloCfg;
-  RestoreModuleAccess(
-      id, [&] { return Commands.Enter(id, type_, password); }, [this](bool on) { Enable(on); });
+  ModulePristup(Commands, type_, kx() ? "J3" : "J1", [this](bool on) { Enable(on); });
 }
 
 void TCteckaRFIDForm::HelpButtonClick() {
@@ -540,12 +533,7 @@ void TCteckaRFIDForm::HelpButtonClick() {
 }
 
 void TCteckaRFIDForm::SoundButtonClick(int which) {
-  if (!VyberZvukuForm) return;
-  TRangeEdit* field = which == 0 ? sndOpenEdit : which == 1 ? sndDeniedEdit : sndAutoOpenEdit;
-  const QPoint at = field->mapTo(this, QPoint(0, 0));
-  VyberZvukuForm->move(x() + at.x(), y() + at.y());
-  VyberZvukuForm->SetSound(field->text());
-  if (VyberZvukuForm->ShowModal() == mrOk) field->setText(QString::number(VyberZvukuForm->GetSound()));
+  PickSound(*this, which == 0 ? sndOpenEdit : which == 1 ? sndDeniedEdit : sndAutoOpenEdit);
 }
 
 // --- the families

@@ -9,7 +9,9 @@
 #include <QTabWidget>
 #include <string>
 
+#include "buslink/ModalResult.h"
 #include "buslink/Ports.h"
+#include "buslink/VyberZvukuUnit.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -59,8 +61,20 @@ void FormPage::Wide(QWidget* w) {
   grid_->addWidget(w, row_++, 0, 1, 2);
 }
 
+void FormPage::Beside(QWidget* w) {
+  grid_->addWidget(w, row_ - 1, 2);
+}
+
 void FormPage::End() {
   grid_->setRowStretch(row_, 1);
+}
+
+void PickSound(QWidget& form, QLineEdit* field) {
+  if (!VyberZvukuForm) return;
+  const QPoint at = field->mapTo(&form, QPoint(0, 0));
+  VyberZvukuForm->move(form.x() + at.x(), form.y() + at.y());
+  VyberZvukuForm->SetSound(field->text());
+  if (VyberZvukuForm->ShowModal() == mrOk) field->setText(QString::number(VyberZvukuForm->GetSound()));
 }
 
 void FocusOnPage(QTabWidget* tabs, QWidget* w) {

@@ -32,6 +32,8 @@ class FormPage {
   void Label(const char* caption);
   // A widget over both columns.
   void Wide(QWidget* w);
+  // A widget right of the last row's field, still a control of the page.
+  void Beside(QWidget* w);
   void End();
 
  private:
@@ -40,6 +42,10 @@ class FormPage {
   QGridLayout* grid_;
   int row_ = 0;
 };
+
+// The sound picker of a sound-number field: placed at the field's place on
+// `form`, started with its number; OK puts the picked number in.
+void PickSound(QWidget& form, QLineEdit* field);
 
 // Makes the page of `tabs` that holds `w` the current one and focuses `w`.
 void FocusOnPage(QTabWidget* tabs, QWidget* w);

@@ -22,6 +22,13 @@ void Fail(bool fromForm, const WindowEnabler& window, const std::string& text) {
   Ui().MessageBox(MsgKind::Error, text, mbAbort);
 }
 
+// A read ends early when the progress window goes (its Stop, or no window
+// at all): that is the user's end, not a read error, so nothing is shown.
+void FailRead(bool fromForm, const WindowEnabler& window, const std::string& text) {
+  if (Progress().Visible()) return Fail(fromForm, window, text);
+  if (fromForm && window) window(true);
+}
+
 void EncipherBlocks(uint8_t* data, int32_t size) {
   for (int32_t at = 0; at + kModuleBlock <= size; at += kModuleBlock)
     CodeTableEncrypt(Cipher().SessionKey.data(), data + at, kKeyLen, kModuleBlock, kModuleRounds);
@@ -38,17 +45,25 @@ bool ShortFlash(int32_t written, const FailFn& fail) {
   return fail(kFlashWriteText + std::to_string(written));
 }
 
+// FLASH from address 0, then the commit at `commitAt`; a failed commit
+// counts as `commitFailed` bytes.
+bool WriteFlashAndCommit(int32_t id, bool enciphered, std::vector<uint8_t> data, int32_t commitAt,
+                         int32_t commitFailed, const FailFn& fail) {
+  const int32_t size = int32_t(data.size());
+  if (enciphered) EncipherBlocks(data.data(), size);
+  int32_t written =
+      WriteDeviceFlash(id, size, 0, 0, size, kModuleBlock, kModuleTableAnswer, data.data());
+  if (written == size && !FinishDeviceFlashWrite(255, id, id, kModuleTableAnswer, commitAt))
+    written = commitFailed;
+  if (written != size) return ShortFlash(written, fail);
+  return true;
+}
+
 // The module's table, then the commit; a failed commit counts as 255 bytes.
 bool WriteModuleTable(int32_t id, bool enciphered, std::vector<uint8_t> table, const FailFn& fail) {
   table.resize(kCodeTableSize, 0xFF);
-  if (enciphered) EncipherBlocks(table.data(), kCodeTableSize);
-  int32_t written = WriteDeviceFlash(id, kCodeTableSize, 0, 0, kCodeTableSize, kModuleBlock,
-                                     kModuleTableAnswer, table.data());
-  if (written == kCodeTableSize &&
-      !FinishDeviceFlashWrite(255, id, id, kModuleTableAnswer, kModuleTableCommit))
-    written = kModuleTableCommit;
-  if (written != kCodeTableSize) return ShortFlash(written, fail);
-  return true;
+  return WriteFlashAndCommit(id, enciphered, std::move(table), kModuleTableCommit,
+                             kModuleTableCommit, fail);
 }
 
 // The monitor's table and chip list, without a commit. At level 2 the new
@@ -140,7 +155,7 @@ bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, 
   auto fail = [&](const char* text) {
     image.Eeprom.clear();
     image.Flash.clear();
-    Fail(fromForm, window, text);
+    FailRead(fromForm, window, text);
     return false;
   };
   if (fromForm) Progress().SetTitle("Čtu konfiguraci");
@@ -225,6 +240,32 @@ bool WriteModuleMemory(ModuleAccess& access, const ModuleMemoryKind& kind, int32
   Progress().SetTitle("Zapisuji FLASH");
   return kind.chipList ? WriteMonitorFlash(access, newId, image.Flash, fail)
                        : WriteModuleTable(newId, enciphered, image.Flash, fail);
+}
+
+bool ReadModuleFlashImage(const ModuleAccess& access, int32_t id, int32_t size, bool fromForm,
+                          const WindowEnabler& window, std::vector<uint8_t>& image) {
+  auto fail = [&](const char* text) {
+    image.clear();
+    FailRead(fromForm, window, text);
+    return false;
+  };
+  image.assign(size_t(size), 0);
+  if (!ReadDeviceFlash(255, id, size, 0, kModuleBlock, image.data())) return fail(kFlashReadText);
+  if (access.AccessLevel == alEnciphered) {
+    DecipherBlocks(image.data(), size);
+    if (!std::equal(Cipher().CodeTable.begin(), Cipher().CodeTable.end(), image.begin()))
+      return fail(kFlashDecipherText);
+  }
+  return true;
+}
+
+bool WriteModuleFlashImage(const ModuleAccess& access, int32_t id, std::vector<uint8_t> image,
+                           int32_t commitFailed, bool fromForm, const WindowEnabler& window) {
+  return WriteFlashAndCommit(id, access.AccessLevel == alEnciphered, std::move(image), 0,
+                             commitFailed, [&](const std::string& text) {
+                               Fail(fromForm, window, text);
+                               return false;
+                             });
 }
 
 void SaveCodeTableKey(IniFile& ini, std::string_view section) {

@@ -101,7 +101,8 @@ int32_t ModuleBlockSize(int32_t n);
 // blocks, deciphered and checked by byte 0 = id), its code table and, on the
 // monitor, the chip list after it. On failure the image is empty, the
 // message shown (fromForm: the form re-enabled and the progress window
-// hidden first) and the result false.
+// hidden first) and the result false. The reads run under the progress
+// window, whose Stop ends them: without it they end at once, showing nothing.
 bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, int32_t id,
                       bool fromForm, const WindowEnabler& window, TDevMemory& image);
 
@@ -116,6 +117,18 @@ bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, 
 bool WriteModuleMemory(ModuleAccess& access, const ModuleMemoryKind& kind, int32_t id,
                        int32_t newId, bool fromForm, const WindowEnabler& window, TDevMemory image,
                        const std::string& reLogin);
+
+// The readers keeping their whole configuration in FLASH: `size` bytes from
+// address 0 (the code table first), at level 2 deciphered and the table
+// checked against CodeTable. On failure the image is empty, the message shown
+// (fromForm: the form re-enabled and the progress window hidden first) and
+// the result false.
+bool ReadModuleFlashImage(const ModuleAccess& access, int32_t id, int32_t size, bool fromForm,
+                          const WindowEnabler& window, std::vector<uint8_t>& image);
+// Writes such an image (enciphered at level 2), then commits it at address
+// 0; a failed commit counts as `commitFailed` bytes in the message.
+bool WriteModuleFlashImage(const ModuleAccess& access, int32_t id, std::vector<uint8_t> image,
+                           int32_t commitFailed, bool fromForm, const WindowEnabler& window);
 
 // The code table in a settings file: key "CodeTable" in `section`, 512
 // upper-case hexadecimal digits. Loading an empty or missing key keeps the

@@ -17,6 +17,7 @@
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "devices/common/ModulePristupUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
@@ -633,14 +634,7 @@ void TRU6Form::SaveSTBtnClick() {
 }
 
 void TRU6Form::PristupBtnClick() {
-  const TZarizeni* e = Commands.SelectedEntry();
-  if (!e) return;
-  // The message box port has no captions of its own; the text says it all.
-  if (Ui().MessageBox(MsgKind::Warning, PristupQuestion("J1"), mbYes | mbNo) != mbYes) return;
-  const int32_t id = e->ID;
-  std::string password = e->HesloCfg;
-  RestoreModuleAccess(
-      id, [&] { return Commands.Enter(id, kRU6Type, password); }, [this](bool on) { Enable(on); });
+  ModulePristup(Commands, kRU6Type, "J1", [this](bool on) { Enable(on); });
 }
 
 void TRU6Form::HelpButtonClick() {

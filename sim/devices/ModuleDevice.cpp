@@ -38,8 +38,9 @@ void ModuleDevice::LoadTable() {
 }
 
 std::string ModuleDevice::StoredPassword() const {
-  if (eeprom[passwordAt] == 0xFF) return {};
-  const auto* p = reinterpret_cast<const char*>(&eeprom[passwordAt]);
+  const Bytes& memory = passwordInFlash ? flash : eeprom;
+  if (memory[passwordAt] == 0xFF) return {};
+  const auto* p = reinterpret_cast<const char*>(&memory[passwordAt]);
   return std::string(p, strnlen(p, 16));
 }
 
@@ -95,7 +96,13 @@ void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
     ReaderDevice::OnFrame(bus, f);
   }
   // A commit (a FLASH write of no bytes) puts the new table to work.
-  if (f.size() == 10 && f[0] == kConfig && f[5] == kWriteFlash && f[8] == 0) LoadTable();
+  if (f.size() == 10 && f[0] == kConfig && f[5] == kWriteFlash && f[8] == 0) {
+    LoadTable();
+    if (idInFlashAt >= 0) {
+      const uint8_t newId = flash[size_t(idInFlashAt)];
+      if (newId >= 1 && newId <= 254) id = newId;
+    }
+  }
   if (tableWithoutCommit && IsWrite32(f, kWriteFlash) && f[6] == 256 - kMemBlock && f[7] == 0)
     LoadTable();
   if (eepromWrite && f[6] == 0 && f[7] == 0 && refuseAfterBlock0) refusing_ = true;
@@ -109,9 +116,21 @@ void AddModuleFactory(SimBus& bus) {
   };
 }
 
+std::unique_ptr<ModuleDevice> MakeMifareReader(int id, uint16_t type) {
+  auto reader = std::make_unique<ModuleDevice>(id, type);
+  reader->grantedLevel = 1;
+  reader->passwordInFlash = true;
+  reader->passwordAt = type == 69 ? 393 : 392;
+  reader->idInFlashAt = 256;
+  reader->idInEeprom = false;
+  reader->flash[256] = uint8_t(id);
+  return reader;
+}
+
 void AddRfidReaderFactory(SimBus& bus) {
   auto before = bus.makeDevice;
   bus.makeDevice = [before](int id, uint16_t type) -> std::unique_ptr<SimDevice> {
+    if (type == 57 || type == 69) return MakeMifareReader(id, type);
     if (type != 60 && type != 68) return before ? before(id, type) : nullptr;
     auto reader = std::make_unique<ModuleDevice>(id, type);
     reader->passwordAt = ModuleDevice::kReaderPasswordAt;

@@ -19,8 +19,12 @@ class ModuleDevice : public ReaderDevice {
 
   ModuleDevice(int id, uint16_t type = kType);
 
-  // Where the password starts in EEPROM.
+  // Where the password starts in EEPROM (in FLASH with passwordInFlash).
   size_t passwordAt = kPasswordAt;
+  // The MIFARE readers keep their whole configuration in FLASH: the
+  // password there, and the ID at idInFlashAt, taken over by a commit.
+  bool passwordInFlash = false;
+  int idInFlashAt = -1;
   // The level the stored password grants; 0: by the encryption mode.
   uint8_t grantedLevel = 0;
 
@@ -50,10 +54,16 @@ class ModuleDevice : public ReaderDevice {
   bool refusing_ = false;
 };
 
+// A MIFARE/DESFire reader of type 57 or 69 at level 1, its FLASH erased but
+// the built-in table and the ID.
+std::unique_ptr<ModuleDevice> MakeMifareReader(int id, uint16_t type);
+
 // Makes the bus file's devices of type 61 modules.
 void AddModuleFactory(SimBus& bus);
-// Makes the bus file's devices of types 60 and 68 readers: the password at
-// 80, level 1 unless the bus file says otherwise.
+// Makes the bus file's devices of types 60 and 68 readers (the password at
+// EEPROM 80) and of types 57 and 69 (a 480-byte FLASH image: the table, the
+// ID at 256, the password at 392 / 393); level 1 unless the bus file says
+// otherwise.
 void AddRfidReaderFactory(SimBus& bus);
 
 }  // namespace vemo::sim

@@ -39,6 +39,7 @@
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -122,6 +123,7 @@ std::unique_ptr<TTelefonForm> gTelefon;
 std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
 std::unique_ptr<TRU6Form> gRU6;
 std::unique_ptr<TCteckaRFIDForm> gCteckaRFID;
+std::unique_ptr<TCteckaPN512Form> gCteckaPN512;
 std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
@@ -180,6 +182,19 @@ TCteckaRFID CteckaOnTheBus() {
   r.CasRele = 45;
   r.sndOpen = 5;
   return r;
+}
+
+// The MIFARE reader the CteckaPN512 rows work with: level 2 for its own
+// password, fields unlike a new entry's.
+TCteckaPN512 PN512OnTheBus() {
+  TCteckaPN512 r = CteckaPN512Defaults(kCteckaPN512Type);
+  r.Popis = "Sklad";
+  r.CasRele = 45;
+  r.DesfireAppID = 0x123456;
+  return r;
+}
+std::vector<uint8_t> PN512Image(const TZarizeni& e) {
+  return CteckaPN512Image(kCteckaPN512Type, *e.Record<TCteckaPN512>(), e.ID);
 }
 
 // A Lorvin phone of `type` at `id`: every block unlike the entry's defaults,
@@ -408,6 +423,42 @@ const FamilyRows kFamilies[] = {
      [](sim::MemoryDevice& d) {
        return std::vector<uint8_t>(d.eeprom.begin(),
                                    d.eeprom.begin() + kCteckaRFIDMemory.eepromSize);
+     }},
+    {"CteckaPN512", kCteckaPN512Type,
+     [](int id) -> std::unique_ptr<sim::MemoryDevice> {
+       auto d = sim::MakeMifareReader(id, uint16_t(kCteckaPN512Type));
+       d->grantedLevel = 2;
+       const std::vector<uint8_t> image = CteckaPN512Image(kCteckaPN512Type, PN512OnTheBus(), id);
+       std::copy(image.begin(), image.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       ResetCipher();
+       CteckaPN512Access(kCteckaPN512Type) = {};
+       OpenForm(gCteckaPN512, CteckaPN512Form)();
+     },
+     [] {
+       CloseForm(gCteckaPN512, CteckaPN512Form)();
+       CteckaPN512Access(kCteckaPN512Type) = {};
+       ResetCipher();
+     },
+     [](std::vector<uint8_t>& image) {
+       gCteckaPN512->PopisEdit->setText("nepřečteno");
+       gCteckaPN512->ReadButtonClick();
+       EXPECT_TRUE(gCteckaPN512->isEnabled());
+       if (gCteckaPN512->PopisEdit->text() == "nepřečteno") return false;
+       gCteckaPN512->ZmenitButtonClick();
+       image = PN512Image(Devices()[0]);
+       return true;
+     },
+     [] {
+       gCteckaPN512->PopisEdit->setText("Vrátnice");
+       gCteckaPN512->WriteButtonClick();
+       EXPECT_TRUE(gCteckaPN512->isEnabled());
+     },
+     PN512Image,
+     [](sim::MemoryDevice& d) {
+       return std::vector<uint8_t>(d.flash.begin(), d.flash.begin() + kCteckaPN512ImageSize);
      }},
     // The entry holds the phone's password, so neither asks for it.
     {"BastraLorvin", kBastraLorvinType,
@@ -955,6 +1006,26 @@ const Cell kExpected[] = {
     {"CteckaRFIDWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaPN512Read", kNoAnswer, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
+    {"CteckaPN512Read", kWrongCode, kDone, {}, ""},
+    {"CteckaPN512Read", kShortPayload, kDone, {}, ""},
+    {"CteckaPN512Read", kBadChecksum, kDone, {}, ""},
+    {"CteckaPN512Read", kWaitFrames, kDone, {}, ""},
+    {"CteckaPN512Read", kLineShort, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
+    {"CteckaPN512Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z FLASH"}, ""},
+    {"CteckaPN512Read", kFullBuffer, kDone, {}, ""},
+    {"CteckaPN512Read", kTwinId, kDone, {}, ""},
+    {"CteckaPN512Read", kChatty, kDone, {}, ""},
+    {"CteckaPN512Write", kNoAnswer, kFailed, {"Chyba při zápisu do FLASH na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONNNNNNNNNNONNNNNNNN"},
+    {"CteckaPN512Write", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaPN512Write", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaPN512Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaPN512Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaPN512Write", kLineShort, kFailed, {"Chyba při zápisu do FLASH na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONNNNNNNNNNONNNNNNNN"},
+    {"CteckaPN512Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do FLASH na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONNNNNNNNNNONNNNNNNN"},
+    {"CteckaPN512Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaPN512Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaPN512Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"BastraLorvinRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
     {"BastraLorvinRead", kWrongCode, kDone, {}, ""},
     {"BastraLorvinRead", kShortPayload, kDone, {}, ""},

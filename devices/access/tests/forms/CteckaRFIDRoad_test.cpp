@@ -93,14 +93,14 @@ TEST_F(CteckaRFIDRoadTest, ReadChangeWriteAndReadAgainOnTheDemoBus) {
 
   rfid->PopisEdit->setText("Brána");
   rfid->PeriodaCteckyEdit->setText("255");
-  rfid->IDEdit->setText("73");
+  rfid->IDEdit->setText("75");
   rfid->WriteButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(Entry().PeriodaCtecky, 25);
-  EXPECT_EQ(Devices()[size_t(Index())].ID, 73);
+  EXPECT_EQ(Devices()[size_t(Index())].ID, 75);
   EXPECT_EQ(Devices()[size_t(Index())].Popis, "Brána");
   EXPECT_EQ(Devices()[size_t(Index())].Zmena, 0);
-  EXPECT_EQ(r71->id, 73);
+  EXPECT_EQ(r71->id, 75);
   EXPECT_EQ(r71->eeprom[15], 25);
   EXPECT_EQ(r71->flashCommits, 1);
 

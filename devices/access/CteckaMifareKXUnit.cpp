@@ -1,0 +1,7 @@
+#include "devices/access/CteckaMifareKXUnit.h"
+
+namespace vemo {
+
+TCteckaMifareKXForm* CteckaMifareKXForm = nullptr;
+
+}  // namespace vemo
