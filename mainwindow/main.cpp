@@ -30,6 +30,7 @@
 #include "buslink/WaitUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/kxpanel/PristupKXUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/SeznamGSMUnit.h"
@@ -98,6 +99,8 @@ const vemo::FormFactory kForms[] = {
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
     {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
     {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
+    {"TGensaLorvinKXForm",
+     &vemo::MakeForm<vemo::TGensaLorvinKXForm, &vemo::GensaLorvinKXForm>},
     {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
     {"THesloForm",
      [] {

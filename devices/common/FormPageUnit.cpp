@@ -59,6 +59,10 @@ void FormPage::Wide(QWidget* w) {
   grid_->addWidget(w, row_++, 0, 1, 2);
 }
 
+void FormPage::Beside(QWidget* w) {
+  grid_->addWidget(w, row_ - 1, 2);
+}
+
 void FormPage::End() {
   grid_->setRowStretch(row_, 1);
 }

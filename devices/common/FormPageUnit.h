@@ -32,6 +32,8 @@ class FormPage {
   void Label(const char* caption);
   // A widget over both columns.
   void Wide(QWidget* w);
+  // A widget in a third column beside the last row.
+  void Beside(QWidget* w);
   void End();
 
  private:
