@@ -45,6 +45,7 @@
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
+#include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ProgramFamilies.h"
@@ -56,6 +57,8 @@
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
+#include "sim/devices/GensaLorvinKX.h"
+#include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
@@ -120,6 +123,7 @@ std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
 std::unique_ptr<TNerdaRK14Form> gNerdaRK14;
+std::unique_ptr<TGensaLorvinKXForm> gKX;
 // The messages the cell has shown so far.
 const std::vector<testing::ShownMessage>* gShown = nullptr;
 
@@ -208,6 +212,20 @@ std::vector<uint8_t> NerdaRK14Image(const TZarizeni& e) {
   TDevMemory m = EncodeNerdaRK14(*e.Record<TNerdaRK14>());
   m.Flash[0] = uint8_t(e.ID);
   return NerdaRK14Bytes(m);
+}
+
+// The KX rows move the 768-byte image; the panel carries a card for the
+// access-log line of every write.
+TGensaLorvinKX KXOnTheBus() {
+  TGensaLorvinKX r;
+  SetDefaults(r, "kxheslo");
+  r.CasVolani = 90;
+  r.Popis = "Brána KX";
+  return r;
+}
+std::vector<uint8_t> KXBytes(const TZarizeni& e) {
+  const KXImage img = WriteImage(*e.Record<TGensaLorvinKX>(), e.ID);
+  return {img.begin(), img.end()};
 }
 
 // The Gensa 6P rows move the EEPROM's 24 bytes and the FLASH: button map,
@@ -445,6 +463,42 @@ const FamilyRows kFamilies[] = {
      },
      NerdaRK14Image,
      [](sim::MemoryDevice& d) { return NerdaRK14Bytes({d.eeprom, d.flash}); }},
+    {"GensaLorvinKX", kGensaLorvinKXType,
+     [](int id) {
+       auto d = std::make_unique<sim::GensaLorvinKX>(id);
+       const KXImage img = WriteImage(KXOnTheBus(), id);
+       std::copy(img.begin(), img.end(), d->flash.begin());
+       d->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Newer);
+       d->card->AddDir("/LOGS");
+       return d;
+     },
+     [] {
+       *Devices()[0].Record<TGensaLorvinKX>() = KXOnTheBus();
+       Devices()[0].HesloCfg = "kxheslo";
+       OpenForm(gKX, GensaLorvinKXForm)();
+     },
+     CloseForm(gKX, GensaLorvinKXForm),
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       auto* ringing = static_cast<QLineEdit*>(gKX->Control("CasVolaniEdit"));
+       ringing->setText("1");
+       const size_t shown = gShown->size();
+       gKX->PrecistButtonClick();
+       EXPECT_TRUE(gKX->isEnabled());
+       if (ringing->text() == "1" || gShown->size() != shown) return false;
+       gKX->ZmenitButtonClick();
+       image = KXBytes(Devices()[0]);
+       return true;
+     },
+     [] {
+       static_cast<QLineEdit*>(gKX->Control("CasVolaniEdit"))->setText("45");
+       gKX->ZapsatButtonClick();
+       EXPECT_TRUE(gKX->isEnabled());
+     },
+     KXBytes,
+     [](sim::MemoryDevice& d) {
+       return std::vector<uint8_t>(d.flash.begin(), d.flash.begin() + kKXImageSize);
+     }},
 };
 
 // What an operation claims at its end.
@@ -491,6 +545,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kBastraLorvinType, "Bastra Lorvin", "BL"});
     Hw().DevTypes.push_back({kCorselLorvinType, "Corsel Lorvin", "CL"});
     Hw().DevTypes.push_back({kNerdaRK14Type, "Nerda RK14", "NerdaRK14"});
+    Hw().DevTypes.push_back({kGensaLorvinKXType, "Gensa Lorvin KX", "KX"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -889,6 +944,26 @@ const Cell kExpected[] = {
     {"NerdaRK14Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXRead", kNoAnswer, kFailed, {"Chyba při načítání konfigurace"}, ""},
+    {"GensaLorvinKXRead", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinKXRead", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinKXRead", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinKXRead", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinKXRead", kLineShort, kFailed, {"Chyba při načítání konfigurace"}, ""},
+    {"GensaLorvinKXRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání konfigurace"}, ""},
+    {"GensaLorvinKXRead", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinKXRead", kTwinId, kDone, {}, ""},
+    {"GensaLorvinKXRead", kChatty, kDone, {}, ""},
+    {"GensaLorvinKXWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 192"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 192"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 192"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"ConfigureAll", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NOO"},
     {"ConfigureAll", kWrongCode, kDone, {}, "NNN"},
     {"ConfigureAll", kShortPayload, kDone, {}, "NNN"},
