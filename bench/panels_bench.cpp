@@ -15,7 +15,6 @@ namespace {
 
 using namespace vemo;
 
-
 void BM_BulkRead6PWith1024Codes(benchmark::State& state) {
   bench::VirtualSetup s;
   auto& panel =
