@@ -21,6 +21,21 @@ inline int64_t ExchangeMinimumUs(const sim::SimBus& bus, int requestLen, int ans
          (1 * usb + latency);
 }
 
+// Every frame the PC put on the bus from `firstFrame` on, each with its
+// answer: memory reads carry their data, the card's answers (command 62) one
+// status byte, the rest none.
+inline int64_t FramesMinimumUs(const sim::SimBus& bus, size_t firstFrame) {
+  int64_t total = 0;
+  const auto& sent = bus.SentOnBus();
+  for (size_t i = firstFrame; i < sent.size(); ++i) {
+    const auto& f = sent[i];
+    const bool read = f[5] == ccReadEE || f[5] == ccReadFlash;
+    const int answer = read ? f[8] + 10 : f[5] == 62 ? 8 : 7;
+    total += ExchangeMinimumUs(bus, int(f.size()), answer);
+  }
+  return total;
+}
+
 // A configurator command and its one-byte reply.
 inline int64_t CommandMinimumUs(const sim::SimBus& bus, int len) {
   const int64_t usb = bus.ByteUs(bus.usbBaud);

@@ -20,17 +20,6 @@ namespace {
 
 using namespace vemo;
 
-int64_t WireMinimumUs(const sim::SimBus& bus, size_t firstFrame) {
-  int64_t total = 0;
-  const auto& sent = bus.SentOnBus();
-  for (size_t i = firstFrame; i < sent.size(); ++i) {
-    const auto& f = sent[i];
-    const bool read = f[5] == ccReadEE || f[5] == ccReadFlash;
-    total += bench::ExchangeMinimumUs(bus, int(f.size()), read ? f[8] + 10 : 7);
-  }
-  return total;
-}
-
 void BM_BulkRead6PWith1024Codes(benchmark::State& state) {
   bench::VirtualSetup s;
   auto& panel =
@@ -51,7 +40,7 @@ void BM_BulkRead6PWith1024Codes(benchmark::State& state) {
         DoorPanels().CodeList.size() != size_t(kMaxCodeListRecords))
       state.SkipWithError("read failed");
     virtualUs += double(s.clock.NowUs() - t0);
-    wireUs += double(WireMinimumUs(s.bus, first));
+    wireUs += double(bench::FramesMinimumUs(s.bus, first));
   }
   const double n = double(state.iterations());
   state.counters["virtual_ms"] = virtualUs / n / 1000.0;

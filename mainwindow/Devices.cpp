@@ -127,6 +127,16 @@ int32_t CountByID(int32_t id) {
                                [id](const TZarizeni& e) { return e.ID == id; }));
 }
 
+const TZarizeni* BeginKontrola(std::string& text, int32_t id, int32_t index) {
+  text.clear();
+  const std::vector<TZarizeni>& list = Devices();
+  if (index < 0 || index >= int32_t(list.size())) return nullptr;
+  const TZarizeni& e = list[size_t(index)];
+  if (id != e.ID) return &e;
+  text = "ID";
+  return nullptr;
+}
+
 bool CheckIDConflict(const std::string& prefix, int32_t exceptIndex, int32_t id) {
   const std::vector<TZarizeni>& list = Devices();
   for (int32_t i = 0; i < int32_t(list.size()); ++i) {

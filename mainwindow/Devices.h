@@ -164,6 +164,10 @@ void RefreshDeviceList();
 void AttachFamilyHook(TZarizeni& entry);
 
 int32_t CountByID(int32_t id);
+// The first step of every ID-conflict hook: `text` emptied, "ID" when `id`
+// is entry `index`'s own; the entry when the hook has its own numbers to
+// check, else null.
+const TZarizeni* BeginKontrola(std::string& text, int32_t id, int32_t index);
 // True, after an error box, when `id` is used by an entry other than
 // `exceptIndex` (-1: none excluded), directly or through a family's hook.
 bool CheckIDConflict(const std::string& prefix, int32_t exceptIndex, int32_t id);

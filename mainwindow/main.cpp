@@ -30,6 +30,7 @@
 #include "buslink/WaitUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/kxpanel/PristupKXUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/SeznamGSMUnit.h"
@@ -118,6 +119,8 @@ const vemo::FormFactory kForms[] = {
     {"TTesterCommandSelectForm",
      &vemo::MakeForm<vemo::TTesterCommandSelectForm, &vemo::TesterCommandSelectForm>},
     {"TTesterForm", &vemo::MakeForm<vemo::TTesterForm, &vemo::TesterForm>},
+    {"TGensaLorvinKXForm",
+     &vemo::MakeForm<vemo::TGensaLorvinKXForm, &vemo::GensaLorvinKXForm>},
     {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
     {"THesloForm",
      [] {

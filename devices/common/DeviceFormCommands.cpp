@@ -25,6 +25,13 @@ void EndBusWork(const std::function<void(bool)>& enable) {
 
 }  // namespace
 
+bool FailFormTransfer(bool interactive, const std::function<void(bool)>& enable,
+                      const std::string& text) {
+  if (interactive) EndBusWork(enable);
+  ErrorAbort(text);
+  return false;
+}
+
 bool FormTakesType(const DeviceFormKind& kind, int32_t typ) {
   if (typ == kind.typ) return true;
   for (int32_t t : kind.otherTypes)

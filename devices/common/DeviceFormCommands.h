@@ -198,6 +198,11 @@ bool ReadFormDevice(const DeviceFormKind& kind, int32_t index, const std::string
 bool WriteFormDevice(const DeviceFormKind& kind, int32_t index, int32_t oldId,
                      const std::string& password, const std::vector<uint8_t>& image,
                      const ConfigModeEnterer& enter, const std::function<void(bool)>& enable);
+// A failed bus step of a form's read or write: with `interactive` the form
+// is re-enabled and the progress window hidden first; then `text` (error,
+// Abort). Always false.
+bool FailFormTransfer(bool interactive, const std::function<void(bool)>& enable,
+                      const std::string& text);
 // The configure-all write of one entry (configuration mode is open): the
 // image under the entry's ID; clears the changed mark, or shows "Chyba při
 // zápisu dat". True when all was written.

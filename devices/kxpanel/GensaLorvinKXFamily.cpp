@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "devices/kxpanel/GensaLorvinKX.h"
-#include "mainwindow/DeviceRegistry.h"
+#include "devices/kxpanel/GensaLorvinKXCommands.h"
 #include "mainwindow/ReadDevices.h"
 
 namespace vemo {
 
-namespace {
-constexpr int32_t kFlashBlockRead = 64;
-}
-
-void RegisterGensaLorvinKXFamily() {
+DeviceFamily GensaLorvinKXFamily() {
   DeviceFamily f;
   f.name = "TGensaLorvinKX";
   f.typeCodes = {kGensaLorvinKXType};
@@ -22,8 +18,9 @@ void RegisterGensaLorvinKXFamily() {
     return MakeRecord(std::move(r));
   };
   f.emptyRecord = [](int32_t) { return MakeRecord<TGensaLorvinKX>(); };
+  f.kontrola = KXFindItemUsingID;
   f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
-    return ReadFlashStep(id, kKXImageSize, 0, kFlashBlockRead, data.Buffer.data());
+    return ReadFlashStep(id, kKXImageSize, 0, kKXBlock, data.Buffer.data());
   };
   f.decode = [](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
     TGensaLorvinKX* r = e.Record<TGensaLorvinKX>();
@@ -32,9 +29,17 @@ void RegisterGensaLorvinKXFamily() {
     std::copy_n(data.Buffer.begin(), image.size(), image.begin());
     DecodeMemory(*r, image, popis);
   };
-  // The in-chip list editor's page; the configuration form adds its own.
+  f.write = [](int32_t index) {
+    const TZarizeni& e = Devices()[size_t(index)];
+    const TGensaLorvinKX* r = e.Record<TGensaLorvinKX>();
+    if (!r) return false;
+    // The record is copied: the write runs window events.
+    const TGensaLorvinKX copy = *r;
+    return WriteKXMemory(e.ID, e.ID, false, {}, copy);
+  };
+  // The in-chip list editor's page; the form adds its own.
   f.helpPages = {"GensaLorvinKX\\Pristup.html"};
-  RegisterDeviceFamily(std::move(f));
+  return f;
 }
 
 }  // namespace vemo

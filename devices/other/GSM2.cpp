@@ -294,15 +294,8 @@ void DecodeMemory(TGSM2& r, const std::vector<uint8_t>& eeprom, const std::vecto
 }
 
 void FindItemUsingID(std::string& text, int32_t id, int32_t index) {
-  text.clear();
-  const std::vector<TZarizeni>& list = Devices();
-  if (index < 0 || index >= int32_t(list.size())) return;
-  const TZarizeni& e = list[size_t(index)];
-  if (id == e.ID) {
-    text = "ID";
-    return;
-  }
-  const TGSM2* r = e.Typ == kGSM2Type ? e.Record<TGSM2>() : nullptr;
+  const TZarizeni* e = BeginKontrola(text, id, index);
+  const TGSM2* r = e && e->Typ == kGSM2Type ? e->Record<TGSM2>() : nullptr;
   // An alternative ID of 0 is not set.
   if (!r || id <= 0) return;
   if (id == r->AltID1)

@@ -191,14 +191,8 @@ void DecodeRU6(TRU6& r, const TDevMemory& image, std::string& popis) {
 }
 
 void RU6FindItemUsingID(std::string& text, int32_t id, int32_t index) {
-  text.clear();
-  if (index < 0 || size_t(index) >= Devices().size()) return;
-  const TZarizeni& e = Devices()[size_t(index)];
-  if (e.ID == id) {
-    text = "ID";
-    return;
-  }
-  const TRU6* r = e.Record<TRU6>();
+  const TZarizeni* e = BeginKontrola(text, id, index);
+  const TRU6* r = e ? e->Record<TRU6>() : nullptr;
   if (!r) return;
   // An extra ID of 0 is unset: two modules without extra IDs do not clash.
   for (size_t n = 0; n < r->DIDIDs.size(); ++n)

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "buslink/Ports.h"
+#include "devices/common/DeviceFormCommands.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -96,12 +97,7 @@ constexpr uint8_t kErased = 0xFF;
 constexpr int32_t kEepromBlock = 8, kFlashBlock = 32, kPc = 255;
 
 bool Fail(bool showProgress, const WindowEnabler& window, const std::string& text) {
-  if (showProgress) {
-    if (window) window(true);
-    Progress().Hide();
-  }
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-  return false;
+  return FailFormTransfer(showProgress, window, text);
 }
 
 int32_t Value(int32_t v) {

@@ -1,10 +1,16 @@
 // A simulated Gensa Lorvin KX panel (type 65): a memory device whose FLASH
 // starts with the 768-byte parameter image of a new panel (ID in byte 0,
 // factory times, description "Gensa Lorvin KX", identity button map, no
-// access entries); the rest of the FLASH is erased. FLASH writes answer 7.
+// access entries); the rest of the FLASH is erased. FLASH blocks answer 14;
+// the commit answers 7 under the ID in image byte 0, which the panel takes
+// from then on. The configuration password is the one the image holds. A
+// clock runs on the virtual clock: service sub-command 12 sets it, 13 reads it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "sim/devices/MemoryDevice.h"
 
@@ -14,8 +20,22 @@ class GensaLorvinKX : public MemoryDevice {
  public:
   static constexpr uint16_t kType = 65;
   static constexpr size_t kImageSize = 768;
+  static constexpr size_t kPasswordAt = 97, kPasswordBytes = 16;
 
   GensaLorvinKX(int id, uint16_t type = kType);
+
+  std::string ConfigPassword() const override;
+  void SetPassword(const std::string& p) override;
+  void OnFrame(SimBus& bus, const Bytes& frame) override;
+
+  // The clock: year from 2000, month, day, hour, minute, second, as it was
+  // at virtual time clockSetUs.
+  std::array<uint8_t, 6> clock{26, 12, 1, 9, 5, 7};
+  int64_t clockSetUs = 0;
+  bool answerClock = true;  // false: sub-commands 12 and 13 go unanswered
+  std::vector<Bytes> clockSets;  // every set-clock request, whole
+  // The clock now.
+  std::array<uint8_t, 6> ClockNow(SimBus& bus) const;
 };
 
 // Makes the bus files' type-65 devices simulated KX panels, leaving every

@@ -153,7 +153,7 @@ void MemoryDevice::OnFrame(SimBus& bus, const Bytes& f) {
       if (n == 0) {
         ++flashCommits;
         commitTries.push_back(f[4]);
-        Send(bus, flashDoneCode, {}, 0, fault);
+        Send(bus, flashCommitCode ? flashCommitCode : flashDoneCode, {}, 0, fault);
         return;
       }
       if (WriteFails(Memory::Flash, Address16(f))) return;

@@ -30,6 +30,8 @@ class MemoryDevice : public SimDevice {
   uint8_t flashDoneCode = 7;
   // Answer code of a done EEPROM write.
   uint8_t eepromDoneCode = 7;
+  // Answer code of a FLASH commit when it differs (0: flashDoneCode).
+  uint8_t flashCommitCode = 0;
   // Busy times: the answer comes this late. While busy longer than
   // kWaitEveryMs the device sends a Wait frame of kWaitMs every kWaitEveryMs.
   int eraseMs = 1000;

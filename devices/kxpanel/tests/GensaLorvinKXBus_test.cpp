@@ -23,7 +23,7 @@ class GensaLorvinKXBusTest : public testing::SimFixture {
     SimFixture::SetUp();
     ResetDeviceList();
     ResetDeviceRegistry();
-    RegisterGensaLorvinKXFamily();
+    RegisterDeviceFamily(GensaLorvinKXFamily());
     Hw().DevTypes = {{65, "Gensa Lorvin KX", "KX"}};
   }
   void TearDown() override {

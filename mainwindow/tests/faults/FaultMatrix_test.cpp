@@ -50,6 +50,7 @@
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
+#include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ProgramFamilies.h"
@@ -62,6 +63,8 @@
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
+#include "sim/devices/GensaLorvinKX.h"
+#include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
@@ -131,6 +134,7 @@ std::unique_ptr<TNerdaRK14Form> gNerdaRK14;
 std::unique_ptr<TGensaBixForm> gGensaBix;
 std::unique_ptr<TVyzvaneniGensaForm> gVyzvaneniGensa;
 std::unique_ptr<TPristupRDForm> gPristupRD;
+std::unique_ptr<TGensaLorvinKXForm> gKX;
 // The messages the cell has shown so far.
 const std::vector<testing::ShownMessage>* gShown = nullptr;
 
@@ -242,6 +246,20 @@ std::vector<uint8_t> NerdaRK14Image(const TZarizeni& e) {
   TDevMemory m = EncodeNerdaRK14(*e.Record<TNerdaRK14>());
   m.Flash[0] = uint8_t(e.ID);
   return NerdaRK14Bytes(m);
+}
+
+// The KX rows move the 768-byte image; the panel carries a card for the
+// access-log line of every write.
+TGensaLorvinKX KXOnTheBus() {
+  TGensaLorvinKX r;
+  SetDefaults(r, "kxheslo");
+  r.CasVolani = 90;
+  r.Popis = "Brána KX";
+  return r;
+}
+std::vector<uint8_t> KXBytes(const TZarizeni& e) {
+  const KXImage img = WriteImage(*e.Record<TGensaLorvinKX>(), e.ID);
+  return {img.begin(), img.end()};
 }
 
 // The Gensa 6P rows move the EEPROM's 24 bytes and the FLASH: button map,
@@ -620,6 +638,41 @@ const FamilyRows kFamilies[] = {
        std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kBixEepromSize);
        img.insert(img.end(), d.flash.begin(), d.flash.begin() + 288);
        return img;
+    {"GensaLorvinKX", kGensaLorvinKXType,
+     [](int id) {
+       auto d = std::make_unique<sim::GensaLorvinKX>(id);
+       const KXImage img = WriteImage(KXOnTheBus(), id);
+       std::copy(img.begin(), img.end(), d->flash.begin());
+       d->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Newer);
+       d->card->AddDir("/LOGS");
+       return d;
+     },
+     [] {
+       *Devices()[0].Record<TGensaLorvinKX>() = KXOnTheBus();
+       Devices()[0].HesloCfg = "kxheslo";
+       OpenForm(gKX, GensaLorvinKXForm)();
+     },
+     CloseForm(gKX, GensaLorvinKXForm),
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       auto* ringing = static_cast<QLineEdit*>(gKX->Control("CasVolaniEdit"));
+       ringing->setText("1");
+       const size_t shown = gShown->size();
+       gKX->PrecistButtonClick();
+       EXPECT_TRUE(gKX->isEnabled());
+       if (ringing->text() == "1" || gShown->size() != shown) return false;
+       gKX->ZmenitButtonClick();
+       image = KXBytes(Devices()[0]);
+       return true;
+     },
+     [] {
+       static_cast<QLineEdit*>(gKX->Control("CasVolaniEdit"))->setText("45");
+       gKX->ZapsatButtonClick();
+       EXPECT_TRUE(gKX->isEnabled());
+     },
+     KXBytes,
+     [](sim::MemoryDevice& d) {
+       return std::vector<uint8_t>(d.flash.begin(), d.flash.begin() + kKXImageSize);
      }},
 };
 
@@ -668,6 +721,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kBastraLorvinType, "Bastra Lorvin", "BL"});
     Hw().DevTypes.push_back({kCorselLorvinType, "Corsel Lorvin", "CL"});
     Hw().DevTypes.push_back({kNerdaRK14Type, "Nerda RK14", "NerdaRK14"});
+    Hw().DevTypes.push_back({kGensaLorvinKXType, "Gensa Lorvin KX", "KX"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -1126,6 +1180,26 @@ const Cell kExpected[] = {
     {"GensaBixWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaBixWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaBixWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXRead", kNoAnswer, kFailed, {"Chyba při načítání konfigurace"}, ""},
+    {"GensaLorvinKXRead", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinKXRead", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinKXRead", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinKXRead", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinKXRead", kLineShort, kFailed, {"Chyba při načítání konfigurace"}, ""},
+    {"GensaLorvinKXRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání konfigurace"}, ""},
+    {"GensaLorvinKXRead", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinKXRead", kTwinId, kDone, {}, ""},
+    {"GensaLorvinKXRead", kChatty, kDone, {}, ""},
+    {"GensaLorvinKXWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 192"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 192"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 192"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"ConfigureAll", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NOO"},
     {"ConfigureAll", kWrongCode, kDone, {}, "NNN"},
     {"ConfigureAll", kShortPayload, kDone, {}, "NNN"},

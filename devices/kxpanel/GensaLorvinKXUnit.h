@@ -1,0 +1,134 @@
+// The configuration window of the newer-generation door panel Gensa Lorvin
+// KX (type 65): nine pages of settings, Změnit, Přečíst, Zapsat, the panel
+// clock, and the registration of the type with its form.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "buslink/Ports.h"
+#include "devices/common/DeviceFormCommandsUnit.h"
+#include "devices/kxpanel/GensaLorvinKX.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace vemo {
+
+class TRangeEdit;
+
+inline constexpr DeviceFormKind kGensaLorvinKXFormKind{.typ = kGensaLorvinKXType,
+                                                       .memorySize = kKXImageSize,
+                                                       .formPassword = true,
+                                                       .settingsExt = "gensa",
+                                                       .settingsFilter = "Soubory gensa (*.gensa)",
+                                                       .helpFolder = "GensaLorvinKX",
+                                                       .readCaption = "Čtu konfiguraci",
+                                                       .writeCaption = "Zapisuji konfiguraci"};
+
+inline constexpr const char* kGensaLorvinKXTabs[] = {
+    "Základní nastavení", "Volání",   "Klávesnice", "Vstup",  "Definované brány",
+    "Hardware",           "Soubory", "Záznamy",    "Export"};
+constexpr int kKXZaznamyPage = 7;
+constexpr int kKXBitCount = 21;
+
+class TGensaLorvinKXForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TGensaLorvinKXForm(QWidget* parent = nullptr);
+  ~TGensaLorvinKXForm() override;
+
+  // Record -> controls and the three dialogs; IDEdit is the caller's.
+  void ShowRecord(const TGensaLorvinKX& r);
+  static void DecodeMemory(TGensaLorvinKX& r, const KXImage& image) {
+    std::string popis;
+    vemo::DecodeMemory(r, image, popis);
+  }
+  bool ReadConfiguration(int32_t id, bool interactive, KXImage& image);
+  bool WriteMemory(int32_t busId, int32_t newId, bool interactive, const TGensaLorvinKX& r);
+  static bool SendPcTime(int32_t id);
+  static void FindItemUsingID(std::string& text, int32_t id, int32_t index);
+  bool ChangeAccepted() const { return Commands.ChangeAccepted(); }
+  bool TimerOn() const { return timer_ != 0; }
+
+  // A value control of the table by its name (null when there is none).
+  QWidget* Control(const std::string& name) const;
+
+  DeviceFormCommands Commands{*this, kGensaLorvinKXFormKind};
+
+  QTabWidget* PageControl1 = nullptr;
+  TRangeEdit* IDEdit = nullptr;
+  QLineEdit *HesloCfgEdit = nullptr, *PopisEdit = nullptr, *TextHavarieEdit = nullptr;
+  QComboBox *JazykCB = nullptr, *PrikazNeplatneKartyCB = nullptr, *PrikazVnejsiCB = nullptr;
+  std::array<QComboBox*, 4> DefBranaPrikazCB{};
+  std::array<QCheckBox*, kKXBitCount> BitCB{};  // by bit of BitConfig1
+
+  QMenu* DvereKXPopupMenu = nullptr;
+  // Dveře, Brána, Definovaná brána 1-4, Vnější čtečka; each item's bit is its data.
+  std::array<QAction*, 7> DvereKXPopupItems{};
+  QToolButton *ZmenaOteviraniSel = nullptr, *ZmenaOdchozihoTlacitkaSel = nullptr,
+              *DvereHavarieSel = nullptr;
+
+  // Záznamy and Export
+  QLabel* Casvtable = nullptr;
+  QPushButton* NastavitCasBtn = nullptr;
+  QCheckBox* SetTimeCB = nullptr;
+  QDateEdit* DateEdit1 = nullptr;
+  TRangeEdit *HodinEdit = nullptr, *MinutEdit = nullptr, *AddMinEdit = nullptr;
+
+  QPushButton *OtevritButton = nullptr, *UlozitButton = nullptr, *PrecistButton = nullptr,
+              *ZapsatButton = nullptr, *ExistujeButton = nullptr, *ZmenitButton = nullptr,
+              *HWIDButton = nullptr, *ServisBtn = nullptr, *NapovedaButton = nullptr,
+              *Klavesnice = nullptr, *AkceBtn = nullptr, *KodyBtn = nullptr,
+              *KodySDBtn = nullptr;
+
+ public slots:
+  void ZmenitButtonClick();
+  void PrecistButtonClick();
+  void ZapsatButtonClick();
+  void ExistujeButtonClick();
+  void HWIDButtonClick();
+  void NapovedaButtonClick();
+  void KlavesniceClick();
+  void AkceBtnClick();
+  void KodyBtnClick();
+  void ServisBtnClick();
+  // Opens the door pop-up for `target` at the mouse.
+  void DvereSelClick(TRangeEdit* target);
+  void DvereKXPopupClick();
+  void Timer1Timer();
+  void CasvtableClick();
+  void NastavitCasBtnClick();
+  void SetTimeCBClick();
+  void AddMinEditChange();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void FormCreate();
+  void Finish();
+  void StartTimer();
+  void StopTimer();
+  void ShowTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute);
+
+  TRangeEdit* popupTarget_ = nullptr;
+  TimerId timer_ = 0;
+};
+
+extern TGensaLorvinKXForm* GensaLorvinKXForm;
+
+}  // namespace vemo
