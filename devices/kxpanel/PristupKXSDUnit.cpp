@@ -42,6 +42,7 @@ TPristupKXSDForm::TPristupKXSDForm(QWidget* parent)
                   ksPristup, {{ksTyp, types}, {ksPristup, roles}}, PristupGrid),
               {kColumnWidths.begin(), kColumnWidths.end()});
   BuildMenus({kKXSDTitles.begin(), kKXSDTitles.begin() + ksHwKod});
+  resize(1080, 560);  // room for all nine columns
   // The editor's own menu: no caller choice.
   ParamMenu = MakeParamMenu("ParamMenu", kParamBits);
   FormCreate();

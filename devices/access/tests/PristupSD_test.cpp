@@ -234,6 +234,14 @@ TEST_F(TempDir, SDFolderSplitsByTheLastByte) {
   cards.rows = {Sd("Karta", "00000012A7")};
   EXPECT_EQ(cards.ExportFolder().size(), 1u);
   EXPECT_EQ(cards.ExportFolder()[0].first, "CA7.TXT");
+  // A lower-case ending finds its file; a card without a hex ending stays in
+  // the main file instead of being lost.
+  cards.rows = {Sd("Karta", "00000012a7"), Sd("Delete karta", "12345678XY")};
+  const auto split = cards.ExportFolder();
+  ASSERT_EQ(split.size(), 2u);
+  EXPECT_EQ(split[0].first, "CODES.TXT");
+  EXPECT_NE(split[0].second.find("D\t12345678XY"), std::string::npos);
+  EXPECT_EQ(split[1].first, "CA7.TXT");
 
   // A folder that holds only the file of byte 05 loads exactly its rows.
   fs::remove(dir / "CODES" / "CA7.TXT");
