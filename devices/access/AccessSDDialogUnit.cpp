@@ -222,11 +222,11 @@ void AccessSDDialog::GridContextMenu(const QPoint& pos) {
     ParamMenu->popup(global);
     return;
   }
-  if (column == columns_.sound && row >= 0) {
+  if (columns_.soundMenu && column == columns_.sound && row >= 0) {
     SoundMenu->popup(global);
     return;
   }
-  PopupMenu1->popup(global);
+  if (row < 0 || column <= columns_.lastMain) PopupMenu1->popup(global);
 }
 
 void AccessSDDialog::GridCellClick(const QModelIndex& index) {

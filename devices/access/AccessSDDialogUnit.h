@@ -31,6 +31,10 @@ struct AccessSDColumns {
   int param;   // the parameter bits
   int sound;   // the sound file
   int hidden;  // the stored code
+  // Right-click: the main menu on columns 0..lastMain (and below the rows),
+  // the sound column's own menu when it has one, nothing elsewhere.
+  int lastMain;
+  bool soundMenu;
 };
 
 class AccessSDDialog : public AccessGridDialog {

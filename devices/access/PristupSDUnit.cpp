@@ -29,7 +29,7 @@ const std::vector<std::pair<const char*, uint32_t>> kParamBits = {
 
 TPristupSDForm::TPristupSDForm(QWidget* parent)
     : AccessSDDialogOf(parent, "PristupSDForm", "PristupSDUnit",
-                       {sdKod, sdParam, sdZvuk, sdHwKod}, kSDTitles) {
+                       {sdKod, sdParam, sdZvuk, sdHwKod, sdBrana, true}, kSDTitles) {
   QStringList types;
   for (int t = 1; t <= 6; ++t) types << QText(AccessEntryTypeName(t));
   BindColumns(Model,

@@ -30,7 +30,7 @@ const std::vector<std::pair<const char*, uint32_t>> kParamBits = {
 
 TPristupKXSDForm::TPristupKXSDForm(QWidget* parent)
     : AccessSDDialogOf(parent, "PristupKXSDForm", "PristupKXSDUnit",
-                       {ksKod, ksParam, ksZvuk, ksHwKod}, kKXSDTitles) {
+                       {ksKod, ksParam, ksZvuk, ksHwKod, ksZvuk, false}, kKXSDTitles) {
   QStringList types, roles;
   for (const char* t : kKXSDTypeNames) types << t;
   for (int r : {1, 3, 4, 6}) roles << QText(AccessRoleToName(r));

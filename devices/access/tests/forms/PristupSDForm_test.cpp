@@ -141,6 +141,23 @@ TEST_F(PristupSDFormTest, TheCallersParameterMenuSetsTheBits) {
   EXPECT_EQ(Grid().rows[0][sdParam], "230");
 }
 
+TEST_F(PristupSDFormTest, RightClickOffersTheMenuOfTheColumn) {
+  Grid().rows = {{"Heslo", "123456", "0", "1", "10", "", "", "123456"}};
+  form->ObnovitClick();
+  auto at = [&](int column) {
+    return form->PristupGrid->visualRect(form->Model->index(0, column)).center();
+  };
+  form->GridContextMenu(at(sdJmeno));
+  EXPECT_FALSE(form->PopupMenu1->isVisible());
+  EXPECT_FALSE(form->SoundMenu->isVisible());
+  form->GridContextMenu(at(sdZvuk));
+  EXPECT_TRUE(form->SoundMenu->isVisible());
+  form->SoundMenu->hide();
+  form->GridContextMenu(at(sdBrana));
+  EXPECT_TRUE(form->PopupMenu1->isVisible());
+  form->PopupMenu1->hide();
+}
+
 TEST_F(PristupSDFormTest, SoundCellTakesTheFileNameOnly) {
   Grid().rows = {{"Heslo", "123456", "0", "1", "10", "", "", "123456"}};
   form->ObnovitClick();
