@@ -30,8 +30,10 @@
 #include "buslink/WaitUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/access/PristupSDUnit.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/kxpanel/PristupKXUnit.h"
+#include "devices/kxpanel/PristupKXSDUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
@@ -105,6 +107,7 @@ const vemo::FormFactory kForms[] = {
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
+    {"TPristupSDForm", &vemo::MakeForm<vemo::TPristupSDForm, &vemo::PristupSDForm>},
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TLorvinFarelForm", &vemo::MakeForm<vemo::TLorvinFarelForm, &vemo::LorvinFarelForm>},
@@ -122,6 +125,7 @@ const vemo::FormFactory kForms[] = {
     {"TGensaLorvinKXForm",
      &vemo::MakeForm<vemo::TGensaLorvinKXForm, &vemo::GensaLorvinKXForm>},
     {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
+    {"TPristupKXSDForm", &vemo::MakeForm<vemo::TPristupKXSDForm, &vemo::PristupKXSDForm>},
     {"THesloForm",
      [] {
        // Offers the default device password, read from the settings at start-up.

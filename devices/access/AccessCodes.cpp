@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Random.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 namespace {
@@ -170,6 +171,16 @@ std::string ImportedCode(const std::string& field) {
   std::string even;
   for (size_t k = 1; k < field.size(); k += 2) even += field[k];
   return even;
+}
+
+bool DecimalTextIn(const std::string& text, int32_t max) {
+  int32_t v = 0;
+  return TryStrToInt(text, v) && v >= 0 && v <= max;
+}
+
+bool HexTextIn(const std::string& text, int32_t max) {
+  int32_t v = 0;
+  return TryStrToInt("$" + text, v) && v >= 0 && v <= max;
 }
 
 }  // namespace vemo

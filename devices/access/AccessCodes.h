@@ -17,6 +17,11 @@ bool IsDecimalCode(const std::string& text, int32_t count);
 // even number with count 0.
 bool IsHexCode(const std::string& text, int32_t count);
 
+// A decimal (or, for HexTextIn, hexadecimal) number 0..max as the grids'
+// cells hold it.
+bool DecimalTextIn(const std::string& text, int32_t max);
+bool HexTextIn(const std::string& text, int32_t max);
+
 // Card technologies and "Heslo" (37, a keypad password, not a card).
 int32_t NameToCardType(const std::string& name);
 // Empty for a code without a name.

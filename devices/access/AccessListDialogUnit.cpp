@@ -16,13 +16,9 @@
 
 namespace vemo {
 
-AccessListDialog::AccessListDialog(QWidget* parent, const char* objectName, int width,
-                                   int hiddenColumn)
-    : PlacedDialog(parent) {
+AccessGridDialog::AccessGridDialog(QWidget* parent, const char* objectName, int hiddenColumn)
+    : PlacedDialog(parent), hiddenColumn_(hiddenColumn) {
   setObjectName(objectName);
-  setWindowTitle("Přístupové kódy");
-  resize(width, 520);
-
   PristupGrid = new QTableView(this);
   PristupGrid->setObjectName("PristupGrid");
   PristupGrid->verticalHeader()->hide();
@@ -33,13 +29,19 @@ AccessListDialog::AccessListDialog(QWidget* parent, const char* objectName, int 
                                QAbstractItemView::AnyKeyPressed);
   PristupGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   PristupGrid->installEventFilter(this);
-  hiddenColumn_ = hiddenColumn;
 
   SearchEdit = new QLineEdit(this);
   SearchEdit->setObjectName("SearchEdit");
   SearchEdit->hide();
   SearchEdit->installEventFilter(this);
-  connect(SearchEdit, &QLineEdit::textChanged, this, &AccessListDialog::SearchEditChange);
+  connect(SearchEdit, &QLineEdit::textChanged, this, &AccessGridDialog::SearchEditChange);
+}
+
+AccessListDialog::AccessListDialog(QWidget* parent, const char* objectName, int width,
+                                   int hiddenColumn)
+    : AccessGridDialog(parent, objectName, hiddenColumn) {
+  setWindowTitle("Přístupové kódy");
+  resize(width, 520);
 
   auto button = [this](QPushButton*& b, const char* name, const QString& caption,
                        const std::function<void()>& slot) {
@@ -77,7 +79,7 @@ AccessListDialog::AccessListDialog(QWidget* parent, const char* objectName, int 
   all->addLayout(right);
 }
 
-void AccessListDialog::BindModel(QAbstractItemModel* model, QAbstractItemDelegate* delegate,
+void AccessGridDialog::BindModel(QAbstractItemModel* model, QAbstractItemDelegate* delegate,
                                  const std::vector<int>& widths) {
   PristupGrid->setModel(model);
   PristupGrid->setItemDelegate(delegate);
@@ -85,30 +87,30 @@ void AccessListDialog::BindModel(QAbstractItemModel* model, QAbstractItemDelegat
   PristupGrid->setColumnHidden(hiddenColumn_, true);
 }
 
-int AccessListDialog::SelectedRow() const {
+int AccessGridDialog::SelectedRow() const {
   const QModelIndex i = PristupGrid->currentIndex();
   return i.isValid() && i.row() < RowCount() ? i.row() : -1;
 }
 
-int AccessListDialog::SelectedColumn() const {
+int AccessGridDialog::SelectedColumn() const {
   const QModelIndex i = PristupGrid->currentIndex();
   return i.isValid() ? i.column() : -1;
 }
 
-void AccessListDialog::SelectCell(int row, int column) {
+void AccessGridDialog::SelectCell(int row, int column) {
   if (row < 0 || row >= RowCount()) return;
   const QModelIndex i = PristupGrid->model()->index(row, column);
   PristupGrid->setCurrentIndex(i);
   PristupGrid->scrollTo(i);
 }
 
-void AccessListDialog::CommitEdit() {
+void AccessGridDialog::CommitEdit() {
   if (QWidget* w = QApplication::focusWidget();
       w && w != PristupGrid && PristupGrid->isAncestorOf(w))
     PristupGrid->setFocus();
 }
 
-void AccessListDialog::RemoveBtnClick() {
+void AccessGridDialog::RemoveBtnClick() {
   const int row = SelectedRow();
   if (row < 0) return;
   const int column = SelectedColumn();
@@ -133,7 +135,7 @@ void AccessListDialog::DownBtnClick() {
   SelectCell(row + 1, column);
 }
 
-void AccessListDialog::NajitBtnClick() {
+void AccessGridDialog::NajitBtnClick() {
   if (SearchEdit->isVisible()) {
     SearchEdit->hide();
     return;
@@ -142,7 +144,7 @@ void AccessListDialog::NajitBtnClick() {
   SearchEdit->setFocus();
 }
 
-void AccessListDialog::SearchEditChange() {
+void AccessGridDialog::SearchEditChange() {
   const std::string text = SearchEdit->text().toStdString();
   // Like the old text search, an empty text is found nowhere.
   if (text.empty()) return;
@@ -152,7 +154,7 @@ void AccessListDialog::SearchEditChange() {
     SelectCell(cell->first, cell->second);
 }
 
-bool AccessListDialog::eventFilter(QObject* watched, QEvent* event) {
+bool AccessGridDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == PristupGrid && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
@@ -184,10 +186,11 @@ QMenu* BuildAccessGridMenu(QWidget* owner, const AccessGridMenu& actions,
   menu->setObjectName("PopupMenu1");
   menu->addAction("Přidat", owner, actions.add);
   menu->addAction("Odstranit", owner, actions.remove);
-  menu->addAction("Přidat poslední");  // no action
+  if (actions.presented) menu->addAction("Přiložená", owner, actions.presented);
+  if (actions.print) menu->addAction("Přidat poslední");  // no action
   menu->addAction("Obnovit", owner, actions.refresh);
   menu->addAction("Vymazat seznam", owner, actions.clear);
-  menu->addAction("Vytisknout", owner, actions.print);
+  if (actions.print) menu->addAction("Vytisknout", owner, actions.print);
   menu->addAction("Nastavit sloupec", owner, actions.setColumn);
   QMenu* zobrazit = menu->addMenu("Zobrazit jako");
   auto* group = new QActionGroup(owner);

@@ -31,19 +31,26 @@ struct AccessGridMenu {
   std::function<void()> add, remove, refresh, clear, print, setColumn;
   std::function<void(int mode)> mode;
   std::vector<std::pair<QString, std::function<void()>>> sorts;
+  // The memory-card editors: "Přiložená" in the menu, and no printing.
+  std::function<void()> presented = {};
 };
-// "Přidat", "Odstranit", "Přidat poslední" (no action), "Obnovit", "Vymazat
-// seznam", "Vytisknout", "Nastavit sloupec", "Zobrazit jako" (radio items,
-// into `modeItems`) and "Setřítit podle"; `refresh` runs again when it closes.
+// "Přidat", "Odstranit", "Přiložená" (when `presented` is set), "Přidat
+// poslední" (no action) and later "Vytisknout" (both when `print` is set),
+// "Obnovit", "Vymazat seznam", "Nastavit sloupec", "Zobrazit jako" (radio
+// items, into `modeItems`) and "Setřítit podle"; `refresh` runs again when
+// it closes.
 QMenu* BuildAccessGridMenu(QWidget* owner, const AccessGridMenu& actions,
                            std::array<QAction*, 3>& modeItems);
 
-class AccessListDialog : public PlacedDialog {
+// A dialog over an access grid: the grid with its hidden stored-code column,
+// the search field and the selection. The editors add their buttons and
+// lay the two out.
+class AccessGridDialog : public PlacedDialog {
   Q_OBJECT
 
  public:
   // `hiddenColumn` is the stored code's column.
-  AccessListDialog(QWidget* parent, const char* objectName, int width, int hiddenColumn);
+  AccessGridDialog(QWidget* parent, const char* objectName, int hiddenColumn);
   // The grid shows `model` through `delegate`, columns `widths` wide.
   void BindModel(QAbstractItemModel* model, QAbstractItemDelegate* delegate,
                  const std::vector<int>& widths);
@@ -52,12 +59,42 @@ class AccessListDialog : public PlacedDialog {
   int SelectedRow() const;
   int SelectedColumn() const;
   void SelectCell(int row, int column);
+
+  QTableView* PristupGrid = nullptr;
+  QLineEdit* SearchEdit = nullptr;
+
+ public slots:
+  void RemoveBtnClick();
+  void NajitBtnClick();
+  void SearchEditChange();
+
+ protected:
+  virtual int RowCount() const = 0;
+  virtual void RemoveRowAt(int row) = 0;
+  virtual std::optional<std::pair<int, int>> FindText(const std::string& text, int row,
+                                                      int column) const = 0;
+  // After a change of the rows as a whole.
+  virtual void Refresh() = 0;
+  // An open cell editor hands its text over.
+  void CommitEdit();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  int hiddenColumn_ = 0;
+};
+
+class AccessListDialog : public AccessGridDialog {
+  Q_OBJECT
+
+ public:
+  // `hiddenColumn` is the stored code's column.
+  AccessListDialog(QWidget* parent, const char* objectName, int width, int hiddenColumn);
+
   // Paints the list on `device` (a printer), page by page.
   void PrintList(QPagedPaintDevice& device);
   virtual void PaintPages(QPainter& p, QPaintDevice& device, int w, int h,
                           const std::function<void()>& newPage) = 0;
 
-  QTableView* PristupGrid = nullptr;
   QPushButton* OKButton = nullptr;
   QPushButton* BitBtn2 = nullptr;
   QPushButton* AddBtn = nullptr;
@@ -70,7 +107,6 @@ class AccessListDialog : public PlacedDialog {
   QPushButton* SaveBtn = nullptr;
   QPushButton* OpenBtn = nullptr;
   QPushButton* BitBtn6 = nullptr;
-  QLineEdit* SearchEdit = nullptr;
 
  public slots:
   virtual void OKButtonClick() = 0;
@@ -80,27 +116,11 @@ class AccessListDialog : public PlacedDialog {
   virtual void SaveBtnClick() = 0;
   virtual void OpenBtnClick() = 0;
   virtual void BitBtn6Click() = 0;
-  void RemoveBtnClick();
   void UpBtnClick();
   void DownBtnClick();
-  void NajitBtnClick();
-  void SearchEditChange();
 
  protected:
-  // The grid's rows: moved, removed, searched; Refresh after a change of
-  // the rows as a whole.
-  virtual int RowCount() const = 0;
   virtual bool MoveRow(int row, bool up) = 0;
-  virtual void RemoveRowAt(int row) = 0;
-  virtual std::optional<std::pair<int, int>> FindText(const std::string& text, int row,
-                                                      int column) const = 0;
-  virtual void Refresh() = 0;
-  // An open cell editor hands its text over.
-  void CommitEdit();
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  int hiddenColumn_ = 0;
 };
 
 // The hooks over a grid with Count(), MoveUp(), MoveDown(), Remove() and Find().

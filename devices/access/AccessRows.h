@@ -4,10 +4,13 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "devices/access/AccessCodes.h"
 
 namespace vemo {
 
@@ -70,5 +73,38 @@ std::optional<std::pair<int, int>> FindInRows(const std::vector<Row>& rows, cons
       if (holds(r, c)) return std::make_pair(r, c);
   return std::nullopt;
 }
+
+}  // namespace vemo
+
+namespace vemo {
+
+// The text rows of an editor's grid with the row commands above: the stored
+// code in column `Hidden`, sorting by the shown columns, the search over
+// columns 0..`LastFound`.
+template <class Row, int Hidden, int LastFound>
+struct TextRowsGrid {
+  std::vector<Row> rows;
+  CodeDisplay mode = CodeDisplay::HardwareId;
+
+  int Count() const { return int(rows.size()); }
+  bool MoveUp(int row) { return MoveRowUp(rows, row); }
+  bool MoveDown(int row) { return MoveRowDown(rows, row); }
+  void Remove(int row) { RemoveRow(rows, row); }
+  void Clear() { rows.clear(); }
+  void SetColumn(int row, int column) { SetColumnFrom(rows, row, column); }
+  // Ascending by the column's text, stable.
+  void Sort(int column) {
+    if (column >= 0 && column < Hidden) SortRowsBy(rows, column, std::less<std::string>());
+  }
+  std::optional<std::pair<int, int>> Find(const std::string& text, int row, int column) const {
+    return FindInRows(rows, text, row, column, LastFound);
+  }
+  // The row whose stored code is `code`, or -1.
+  int FindCode(const std::string& code) const {
+    for (int i = 0; i < Count(); ++i)
+      if (rows[size_t(i)][size_t(Hidden)] == code) return i;
+    return -1;
+  }
+};
 
 }  // namespace vemo

@@ -28,14 +28,14 @@ bool ParamText(const std::string& text, int32_t& value) {
   return TryStrToInt("$" + text, value) && value >= 0 && value <= 0x3FF;
 }
 
-bool CodeFits(const std::string& type, const std::string& code) {
+}  // namespace
+
+bool EntryCodeFits(const std::string& type, const std::string& code) {
   if (type == "Heslo" || type == "Master heslo") return IsDecimalCode(code, 6);
   if (IsCardEntryName(type)) return IsHexCode(code, 5);
   if (type == "Jmenovka") return IsDecimalCode(code, 5);
   return false;
 }
-
-}  // namespace
 
 const AccessRow kAccessTitles = {"Typ", "Kód", "Info", "ID brány", "Parametr", ""};
 
@@ -188,7 +188,7 @@ bool AccessGrid::CellFaulty(int row, int column) const {
   int32_t v = 0;
   switch (column) {
     case acKod:
-      return !CodeFits(r[acTyp], r[acHwKod]);
+      return !EntryCodeFits(r[acTyp], r[acHwKod]);
     case acInfo:
       return !ByteText(r[acInfo], v);
     case acBrana:

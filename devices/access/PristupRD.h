@@ -36,6 +36,9 @@ std::string CanonicalEntryTypeName(const std::string& name);
 // "Karta", "Master karta" or "Delete karta".
 bool IsCardEntryName(const std::string& name);
 
+// The stored code has the form the entry type carries.
+bool EntryCodeFits(const std::string& type, const std::string& code);
+
 // A card code shown in `mode`; other types and Hardware ID unchanged.
 std::string FormatCode(const std::string& typeName, const std::string& code, CodeDisplay mode);
 
