@@ -89,9 +89,12 @@ bool ReadUntilMarker(int32_t source, int32_t id, int32_t start, int32_t max, int
     const int32_t a = start + done;
     const uint8_t p[] = {uint8_t(a % 256), uint8_t((a / 256) % 256), uint8_t(block)};
     BuildConfigRequest(frame, id, source, 0, cmd, p, sizeof p, kUsbFlagRead);
-    // An answer shorter than the block would leave stale bytes in the list.
+    // An answer shorter than the block would leave stale bytes in the list,
+    // and a late answer to an earlier request carries another address.
     if (!RequestWithTries(frame, cmd, id, kMemReadMs, kMemTries, answer,
-                          [block](const uint8_t* f) { return HasCount(f, 8, block); }))
+                          [&p, block](const uint8_t* f) {
+                            return f[6] == p[0] && f[7] == p[1] && HasCount(f, 8, block);
+                          }))
       return false;
     uint8_t* data = answer.data() + 9;
     if (decode) decode(data, block);

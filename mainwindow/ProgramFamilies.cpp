@@ -9,6 +9,7 @@
 #include "devices/panels/DoorPanelFormUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaZRUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonUnit.h"
@@ -28,6 +29,7 @@ void RegisterProgramFamilies() {
   RegisterGensaLorvinKXFamily();
   RegisterNerdaRK14Family();
   RegisterGensaLorvinFamily();
+  RegisterGensaZRFamily();
 }
 
 }  // namespace vemo

@@ -47,6 +47,7 @@
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/panels/iButtonUnit.h"
@@ -68,6 +69,7 @@
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaBix.h"
+#include "sim/devices/GensaZR.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
@@ -146,6 +148,7 @@ const vemo::FormFactory kForms[] = {
     {"TGensaBixForm", &vemo::MakeForm<vemo::TGensaBixForm, &vemo::GensaBixForm>},
     {"TVyzvaneniGensaForm",
      &vemo::MakeForm<vemo::TVyzvaneniGensaForm, &vemo::VyzvaneniGensaForm>},
+    {"TGensaZRForm", &vemo::MakeForm<vemo::TGensaZRForm, &vemo::GensaZRForm>},
 };
 
 class StartupProbe : public QObject {
@@ -178,6 +181,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddNerdaRK14Factory(*simBus);
     vemo::sim::AddDoorPanelFactory(*simBus);
     vemo::sim::AddGensaBixFactory(*simBus);
+    vemo::sim::AddGensaZRFactory(*simBus);
     vemo::sim::AddTelefonFactory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
     vemo::sim::AddRfidReaderFactory(*simBus);

@@ -224,6 +224,17 @@ TEST_F(RecordReaderTest, UnansweredBlockKeepsTheEarlierOnes) {
   EXPECT_EQ(Requests(15).size(), 2u);
 }
 
+TEST_F(RecordReaderTest, AnswerForAnotherAddressIsAskedAgain) {
+  // A late answer to an earlier request must not become a record.
+  std::fill(dev->flash.begin(), dev->flash.end(), 0x66);
+  dev->flash[16 + 10] = 255;  // the second record ends the list
+  dev->FailRequest(1, sim::MemoryDevice::Fault::WrongAddress);
+  DPole list;
+  EXPECT_TRUE(ReadFlashUntilMarker(12, 0, 4096, 16, 10, 255, 16, list));
+  EXPECT_EQ(list, Bytes(dev->flash.begin(), dev->flash.begin() + 32));
+  EXPECT_EQ(Requests(15).size(), 3u);
+}
+
 TEST_F(RecordReaderTest, StopReturnsThePartialList) {
   std::fill(dev->flash.begin(), dev->flash.end(), 0x44);
   progress.onUpdate = [](testing::FakeProgress& p) {

@@ -5,6 +5,7 @@
 #include "buslink/Codecs.h"
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/panels/PanelShared.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "platform/Rtl.h"
@@ -12,13 +13,6 @@
 namespace vemo {
 
 namespace {
-
-constexpr int32_t kSource = 255;
-constexpr int32_t kEepromBlock = 8;
-constexpr int32_t kFlashBlock = 16;
-constexpr int32_t kFlashDone = 7;
-constexpr int32_t kEraseEnd = 0x10000;
-constexpr int32_t kEraseTimeoutMs = 3000;
 
 // The settings bytes 1-17 of the EEPROM image.
 struct EepromField {
@@ -98,20 +92,7 @@ void DecodeGensaBix(int32_t typ, const TDevMemory& image, TGensaBix& r) {
   }
   const std::vector<uint8_t>& fl = image.Flash;
   std::copy_n(fl.begin(), std::min(fl.size(), r.Tlacitka.size()), r.Tlacitka.begin());
-  r.Pristupy.clear();
-  for (size_t at = kBixButtonsSize;
-       at + kBixCodeRecord <= fl.size() && r.Pristupy.size() < size_t(kBixMaxCodes);
-       at += kBixCodeRecord) {
-    const uint8_t* rec = fl.data() + at;
-    if (rec[kBixCodeTypeAt] == 0xFF) break;
-    TPristupRD p;
-    CodeToText(p.Kod, rec[kBixCodeTypeAt], rec);
-    p.Typ = rec[10];
-    p.Info = rec[11];
-    p.Brana = rec[12];
-    p.Param = rec[13];
-    r.Pristupy.push_back(std::move(p));
-  }
+  r.Pristupy = DecodeCodeRecords(fl, kBixButtonsSize);
 }
 
 TDevMemory EncodeGensaBix(int32_t typ, const TGensaBix& r) {
@@ -124,15 +105,7 @@ TDevMemory EncodeGensaBix(int32_t typ, const TGensaBix& r) {
   }
   std::copy(r.VyzvaneniBytu.begin(), r.VyzvaneniBytu.end(), m.Eeprom.begin() + kBixRingAt);
   m.Flash.assign(r.Tlacitka.begin(), r.Tlacitka.end());
-  for (const TPristupRD& p : r.Pristupy) {
-    uint8_t rec[kBixCodeRecord] = {};
-    TextToCode(p.Typ, p.Kod, rec);
-    rec[10] = p.Typ;
-    rec[11] = p.Info;
-    rec[12] = p.Brana;
-    rec[13] = uint8_t(p.Param);
-    m.Flash.insert(m.Flash.end(), std::begin(rec), std::end(rec));
-  }
+  AppendCodeRecords(m.Flash, r.Pristupy);
   return m;
 }
 
@@ -182,29 +155,14 @@ bool ValidateGensaBixFields(const GensaBixFields& f, TGensaBix& out) {
       !ReadFormInteger(f.PriblizeniOff, 0, 255, "Chybně zadaný čas vypnutí přiblížení (0-255)",
                        r.PriblizeniOff))
     return false;
-  if (r.PriblizeniOff >= r.PriblizeniOn) {
-    ErrorOk("Čas vypnutí přiblížení je větší nebo roven času zapnutí přiblížení");
-    return false;
-  }
+  if (!CheckProximityOrder(r.PriblizeniOn, r.PriblizeniOff)) return false;
   if (!ReadFormInteger(f.DobaPodsvetleni, 1, 255, "Chybně zadaná doba podsvětlení (1-255)",
                        r.DobaPodsvetleni) ||
       !ReadFormInteger(f.JasPodsvetleni, 1, 128, "Chybně zadaný jas podsvětlení (1-128)",
                        r.JasPodsvetleni))
     return false;
-  int32_t address = 0;
-  if (f.AdresaTlacitek.empty() || !TryStrToInt("$" + f.AdresaTlacitek, address) || address < 2 ||
-      address > 254 || address % 2 != 0) {
-    ErrorOk("Chybně zadaná adresa I2C tlačítek (02h-FEh), pouze sudá čísla");
+  if (!ReadI2CBoards(f.AdresaTlacitek, f.PocetTlacitek, r.AdresaI2CTlacitek, r.PocetI2CTlacitek))
     return false;
-  }
-  r.AdresaI2CTlacitek = address;
-  int32_t count = 0;
-  if (!TryStrToInt(f.PocetTlacitek, count) || count < 0 || count > 128 ||
-      (count >= 1 && 2 * count > 254 - address)) {
-    ErrorOk("Chybně zadaný počet tlačítek (0-128), Počet*2<254-Adresa");
-    return false;
-  }
-  r.PocetI2CTlacitek = count;
   r.ZvukZamku = f.ZvukZamku;
   r.HlasitostReproduktoru = f.HlasitostReproduktoru;
   r.HlasitostInfo = f.HlasitostInfo;
@@ -221,17 +179,16 @@ std::vector<TPristupRD> BixAccessList(const std::vector<TPristupRD>& list) {
 }
 
 BixReadStep ReadGensaBixMemory(int32_t id, TDevMemory& image) {
-  image.Eeprom.assign(size_t(kBixEepromSize), 0);
-  if (ReadDeviceEeprom(id, 0, kBixEepromSize, kEepromBlock, image.Eeprom.data()) != kBixEepromSize)
-    return BixReadStep::Eeprom;
-  image.Flash.assign(size_t(kBixButtonsSize), 0);
-  if (!ReadDeviceFlash(kSource, id, kBixButtonsSize, 0, kFlashBlock, image.Flash.data()))
-    return BixReadStep::Buttons;
-  DPole codes;
-  if (!ReadFlashUntilMarker(id, kBixButtonsSize, kBixCodesMaxBytes, kBixCodeRecord, kBixCodeTypeAt,
-                            255, kFlashBlock, codes))
-    return BixReadStep::Codes;
-  image.Flash.insert(image.Flash.end(), codes.begin(), codes.end());
+  switch (ReadPanelMemory(id, kBixEepromSize, kBixButtonsSize, image)) {
+    case PanelReadStep::Eeprom:
+      return BixReadStep::Eeprom;
+    case PanelReadStep::Flash:
+      return BixReadStep::Buttons;
+    case PanelReadStep::Codes:
+      return BixReadStep::Codes;
+    case PanelReadStep::Done:
+      break;
+  }
   return BixReadStep::Done;
 }
 
@@ -250,16 +207,7 @@ const char* BixReadFailedText(BixReadStep step) {
 }
 
 std::string WriteGensaBixMemory(int32_t id, const TDevMemory& image) {
-  std::vector<uint8_t> eeprom = image.Eeprom;
-  if (!eeprom.empty()) eeprom[0] = uint8_t(id);
-  const int32_t eLen = int32_t(eeprom.size()), fLen = int32_t(image.Flash.size());
-  const int32_t written = WriteEepromRegion(id, eLen, eeprom.data());
-  if (written != eLen) return AtAddressText(kWriteToEepromAtText, written);
-  if (!EraseDeviceFlash(kSource, id, 0, kEraseEnd, kEraseTimeoutMs)) return kFlashEraseFailedText;
-  const int32_t flashed =
-      WriteFlashRegion(id, fLen, image.Flash.data(), kFlashBlock, kFlashDone, 0, fLen);
-  if (flashed != fLen) return AtAddressText(kWriteToFlashAtText, flashed);
-  return {};
+  return WritePanelMemory(id, id, image);
 }
 
 DeviceFamily MakeGensaBixFamily() {

@@ -5,6 +5,7 @@
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "buslink/IniHex.h"
+#include "devices/panels/PanelShared.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/Project.h"
 #include "platform/IniFile.h"
@@ -133,11 +134,6 @@ constexpr const char* kHavarieDefault = "Havarie";
 constexpr const char* kHesloKey = "HesloCfg";
 constexpr const char* kTlacitkaKey = "Tlacitka";
 constexpr const char* kAkceKey = "Akce";
-constexpr size_t kAkceDigits = 128;
-
-void IdentityMap(TKeyMap& map) {
-  for (size_t n = 0; n < map.size(); ++n) map[n] = uint8_t(n);
-}
 
 }  // namespace
 
@@ -149,7 +145,7 @@ TGensaLorvin GensaLorvinDefaults(const std::string& password) {
   r.Popis = kPopisDefault;
   r.TextHavarie = kHavarieDefault;
   r.HesloCfg = password;
-  IdentityMap(r.Tlacitka);
+  IdentityKeyMap(r.Tlacitka);
   return r;
 }
 
@@ -236,20 +232,9 @@ void SaveGensaLorvinProject(const TZarizeni& entry, IniFile& ini, const std::str
   ini.WriteString(s, kPopisKey, r->Popis);
   ini.WriteString(s, kHavarieKey, r->TextHavarie);
   ini.WriteString(s, kHesloKey, r->HesloCfg);
-  for (size_t i = 0; i < r->Pristupy.size(); ++i) {
-    const TPristupRD& e = r->Pristupy[i];
-    const int32_t n = int32_t(i);
-    ini.WriteInteger(s, NumberedKey("PristupTyp", n), e.Typ);
-    ini.WriteString(s, NumberedKey("PristupCode", n), e.Kod);
-    ini.WriteInteger(s, NumberedKey("PristupInfo", n), e.Info);
-    ini.WriteInteger(s, NumberedKey("PristupBrana", n), e.Brana);
-    ini.WriteInteger(s, NumberedKey("PristupParam", n), e.Param);
-  }
+  SaveProjectAccessList(ini, s, r->Pristupy);
   WriteIniHexBytes(ini, s, kTlacitkaKey, &r->Tlacitka[1], int32_t(r->Tlacitka.size()) - 1);
-  std::string akce;
-  for (const TActionRow& row : r->Akce)
-    for (int32_t v : row) akce += IntToHex(v & 0xFF, 2);
-  ini.WriteString(s, kAkceKey, akce);
+  ini.WriteString(s, kAkceKey, ActionsToHex(r->Akce));
 }
 
 void LoadGensaLorvinProject(TZarizeni& entry, const IniFile& ini, const std::string& s) {
@@ -259,30 +244,12 @@ void LoadGensaLorvinProject(TZarizeni& entry, const IniFile& ini, const std::str
   r->Popis = ini.ReadString(s, kPopisKey, kPopisDefault);
   r->TextHavarie = ini.ReadString(s, kHavarieKey, kHavarieDefault);
   r->HesloCfg = ini.ReadString(s, kHesloKey, DeviceList().DefaultPassword);
-  r->Pristupy.clear();
-  ReadProjectList(
-      ini, s, "PristupTyp", 0, -1, [](int32_t typ) { return typ < 0; },
-      [&](int32_t n, int32_t typ) {
-        TPristupRD e;
-        e.Typ = uint8_t(typ);
-        e.Kod = Copy(ini.ReadString(s, NumberedKey("PristupCode", n), ""), 1, 255);
-        e.Info = uint8_t(ini.ReadInteger(s, NumberedKey("PristupInfo", n), 0));
-        e.Brana = uint8_t(ini.ReadInteger(s, NumberedKey("PristupBrana", n), 0));
-        e.Param = uint16_t(ini.ReadInteger(s, NumberedKey("PristupParam", n), 0));
-        r->Pristupy.push_back(std::move(e));
-      });
-  IdentityMap(r->Tlacitka);
+  r->Pristupy = LoadProjectAccessList(ini, s);
+  IdentityKeyMap(r->Tlacitka);
   // No default text: a missing or empty value keeps the identity map.
   if (!ini.ReadString(s, kTlacitkaKey, "").empty())
     ReadIniHexBytes(ini, s, kTlacitkaKey, &r->Tlacitka[1], int32_t(r->Tlacitka.size()) - 1, "");
-  std::string akce = ini.ReadString(s, kAkceKey, "");
-  if (akce.size() < kAkceDigits) akce.append(kAkceDigits - akce.size(), '0');
-  for (size_t a = 0; a < r->Akce.size(); ++a)
-    for (size_t v = 0; v < r->Akce[a].size(); ++v) {
-      const size_t at = 16 * a + 2 * v;
-      const int32_t hi = HexDigitValue(akce[at]), lo = HexDigitValue(akce[at + 1]);
-      r->Akce[a][v] = hi < 0 || lo < 0 ? 0 : hi * 16 + lo;
-    }
+  r->Akce = ActionsFromHex(ini.ReadString(s, kAkceKey, ""));
 }
 
 }  // namespace vemo

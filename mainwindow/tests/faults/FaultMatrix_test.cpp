@@ -43,8 +43,10 @@
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
+#include "devices/panels/AkceUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
@@ -61,6 +63,7 @@
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaBix.h"
+#include "sim/devices/GensaZR.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
 #include "sim/devices/GensaLorvinKX.h"
@@ -132,6 +135,8 @@ std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
 std::unique_ptr<TNerdaRK14Form> gNerdaRK14;
 std::unique_ptr<TGensaBixForm> gGensaBix;
+std::unique_ptr<TGensaZRForm> gGensaZR;
+std::unique_ptr<TAkceForm> gAkce;
 std::unique_ptr<TVyzvaneniGensaForm> gVyzvaneniGensa;
 std::unique_ptr<TPristupRDForm> gPristupRD;
 std::unique_ptr<TGensaLorvinKXForm> gKX;
@@ -295,6 +300,26 @@ TGensaBix GensaBixOnTheBus() {
 }
 std::vector<uint8_t> GensaBixImage(const TGensaBix& r, int id) {
   TDevMemory m = EncodeGensaBix(kGensaBixType, r);
+  m.Eeprom[0] = uint8_t(id);
+  m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
+  return m.Eeprom;
+}
+
+// The Gensa ZR rows move the 64 EEPROM bytes (the password "zr29" in 48-63)
+// and the FLASH: map, actions and two access records (352 bytes); the entry
+// holds two others.
+constexpr const char* kGensaZRPassword = "zr29";
+TGensa7Y GensaZROnTheBus() {
+  TGensa7Y r = GensaZRDefaults(kGensaZRPassword);
+  r.Zamek = 45;
+  r.DelkaHovoru = 90;
+  r.Klavesnice[10] = 77;
+  r.Akce[2] = {4, 3, 1, 0, 0, 0, 0, 0};
+  r.Pristupy = {{"0A1B2C3D4E", 1, 0, 0, 0}, {"123456", 2, 1, 0, 0}};
+  return r;
+}
+std::vector<uint8_t> GensaZRImage(const TGensa7Y& r, int id) {
+  TDevMemory m = EncodeGensaZR(r);
   m.Eeprom[0] = uint8_t(id);
   m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
   return m.Eeprom;
@@ -674,6 +699,55 @@ const FamilyRows kFamilies[] = {
      [](sim::MemoryDevice& d) {
        return std::vector<uint8_t>(d.flash.begin(), d.flash.begin() + kKXImageSize);
      }},
+    {"GensaZR", kGensaZRType,
+     [](int id) {
+       auto d = std::make_unique<sim::GensaZRPanel>(id);
+       const std::vector<uint8_t> img = GensaZRImage(GensaZROnTheBus(), id);
+       std::copy_n(img.begin(), kZREepromSize, d->eeprom.begin());
+       std::copy(img.begin() + kZREepromSize, img.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       ResetDoorPanels();
+       TZarizeni& e = Devices()[0];
+       e.HesloCfg = kGensaZRPassword;
+       e.Record<TGensa7Y>()->HesloCfg = kGensaZRPassword;
+       e.Record<TGensa7Y>()->Pristupy = {{"99AABBCCDD", 3, 0, 0, 0}, {"12", 6, 0, 0, 0}};
+       gPristupRD = std::make_unique<TPristupRDForm>();
+       PristupRDForm = gPristupRD.get();
+       gAkce = std::make_unique<TAkceForm>();
+       AkceForm = gAkce.get();
+       OpenForm(gGensaZR, GensaZRForm)();
+     },
+     [] {
+       CloseForm(gGensaZR, GensaZRForm)();
+       CloseForm(gAkce, AkceForm)();
+       CloseForm(gPristupRD, PristupRDForm)();
+       ResetDoorPanels();
+     },
+     // Přečíst logs in with the form's password and shows what it read;
+     // Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       gGensaZR->HovorEdit->setText("1");
+       const size_t shown = gShown->size();
+       gGensaZR->ReadButtonClick();
+       EXPECT_TRUE(gGensaZR->isEnabled());
+       if (gGensaZR->HovorEdit->text() == "1" || gShown->size() != shown) return false;
+       gGensaZR->ZmenitButtonClick();
+       image = GensaZRImage(*Devices()[0].Record<TGensa7Y>(), Devices()[0].ID);
+       return true;
+     },
+     [] {
+       gGensaZR->HovorEdit->setText("45");
+       gGensaZR->WriteButtonClick();
+       EXPECT_TRUE(gGensaZR->isEnabled());
+     },
+     [](const TZarizeni& e) { return GensaZRImage(*e.Record<TGensa7Y>(), e.ID); },
+     [](sim::MemoryDevice& d) {
+       std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kZREepromSize);
+       img.insert(img.end(), d.flash.begin(), d.flash.begin() + 352);
+       return img;
+     }},
 };
 
 // What an operation claims at its end.
@@ -722,6 +796,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kCorselLorvinType, "Corsel Lorvin", "CL"});
     Hw().DevTypes.push_back({kNerdaRK14Type, "Nerda RK14", "NerdaRK14"});
     Hw().DevTypes.push_back({kGensaLorvinKXType, "Gensa Lorvin KX", "KX"});
+    Hw().DevTypes.push_back({kGensaZRType, "Gensa 7Y 2014", "ZR"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -1200,6 +1275,26 @@ const Cell kExpected[] = {
     {"GensaLorvinKXWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinKXWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinKXWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaZRRead", kNoAnswer, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
+    {"GensaZRRead", kWrongCode, kDone, {}, ""},
+    {"GensaZRRead", kShortPayload, kDone, {}, ""},
+    {"GensaZRRead", kBadChecksum, kDone, {}, ""},
+    {"GensaZRRead", kWaitFrames, kDone, {}, ""},
+    {"GensaZRRead", kLineShort, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
+    {"GensaZRRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z FLASH"}, ""},
+    {"GensaZRRead", kFullBuffer, kDone, {}, ""},
+    {"GensaZRRead", kTwinId, kDone, {}, ""},
+    {"GensaZRRead", kChatty, kDone, {}, ""},
+    {"GensaZRWrite", kNoAnswer, kFailed, {"Chyba při zápisu do FLASH na adrese 64"}, "NNNNNNNNNNNNNNNNNNXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {"GensaZRWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaZRWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaZRWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaZRWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaZRWrite", kLineShort, kFailed, {"Chyba při zápisu do FLASH na adrese 64"}, "NNNNNNNNNNNNNNNNXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {"GensaZRWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do FLASH na adrese 64"}, "NNNNNNNNNNNNNNNNXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {"GensaZRWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaZRWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaZRWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"ConfigureAll", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NOO"},
     {"ConfigureAll", kWrongCode, kDone, {}, "NNN"},
     {"ConfigureAll", kShortPayload, kDone, {}, "NNN"},

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/panels/GensaZR.h"
 #include "devices/panels/PanelForms.h"
 #include "platform/IniFile.h"
 
@@ -48,6 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(vemo::DoorPanels().iButtonList.size() == first.iButtonList.size());
     Check(vemo::DoorPanels().Actions == first.Actions);
   }
+  {
+    // The Gensa ZR form's file.
+    vemo::IniFile ini;
+    ini.LoadFromString(text);
+    vemo::GensaZRFields f = vemo::GensaZRToFields(vemo::GensaZRDefaults(""));
+    vemo::GensaZRTables t;
+    vemo::LoadGensaZRSettings(ini, f, t);
+    vemo::IniFile saved;
+    vemo::SaveGensaZRSettings(saved, f, t);
+    vemo::GensaZRFields again;
+    again.ZruseniVolani = f.ZruseniVolani;  // not in the file
+    vemo::GensaZRTables back;
+    vemo::LoadGensaZRSettings(saved, again, back);
+    Check(again == f);
+    Check(back.Akce == t.Akce && back.Klavesnice == t.Klavesnice);
+  }
   std::vector<vemo::TID> codes;
   int bad = -1;
   std::string message;
@@ -68,6 +85,8 @@ const std::vector<std::string>& FuzzSeeds() {
       "3: 01 02 0a 0b 0c 0d\n5# 1 2 3 4 5 6\n",
       "??: 01 02 03 04 05 06\n0:010203040506\n",
       std::string(600, 'F'),
+      "[Volani]\r\nZrusitHovor=1\r\n[Klávesnice]\r\nCasDoVolby=2.5\r\n[Akce2]\r\n"
+      "Params=1A2\r\n[Pristupy]\r\nTyp 1=2\r\nCode 1=1234\r\nTyp 2=0\r\n",
   };
   return seeds;
 }

@@ -1,0 +1,470 @@
+#include "devices/panels/GensaZR.h"
+
+#include <algorithm>
+
+#include "buslink/Codecs.h"
+#include "buslink/IniHex.h"
+#include "buslink/Ports.h"
+#include "devices/common/DeviceFormCommands.h"
+#include "mainwindow/ConfigureAll.h"
+#include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/Devices.h"
+#include "mainwindow/Project.h"
+#include "platform/IniFile.h"
+#include "platform/Rtl.h"
+
+namespace vemo {
+
+namespace {
+
+using R = TGensa7Y;
+
+// One byte each in the EEPROM image.
+struct EepromField {
+  int32_t R::*field;
+  size_t at;
+};
+constexpr EepromField kEepromFields[] = {
+    {&R::Zamek, 1},
+    {&R::DelkaHovoru, 2},
+    {&R::DobaVarovani, 3},
+    {&R::CasDoVolby, 4},
+    {&R::ZvukZamku, 5},
+    {&R::CasHesla, 6},
+    {&R::DobaVyzvaneni, 7},
+    {&R::MaxPresmer, 8},
+    {&R::PriblizeniOn, 9},
+    {&R::PriblizeniOff, 10},
+    {&R::DobaPodsvetleni, 11},
+    {&R::Kamera, 12},
+    {&R::PocetI2CTlacitek, 13},
+    {&R::AdresaI2CTlacitek, 14},
+    {&R::Skupina, 15},
+    {&R::VemoDevice, 16},
+    {&R::MinNumber, 17},
+    {&R::MaxNumber, 18},
+    {&R::JasPodsvetleni, 19},
+    {&R::Volby, 20},
+    {&R::ZruseniVolani, 21},
+    {&R::Priorita, 22},
+    {&R::MinVolaniJako, 28},
+    {&R::MaxVolaniJako, 29},
+    {&R::CisloVolaniJako, 30},
+};
+constexpr size_t kMinVirtualAt = 24, kMaxVirtualAt = 26;
+
+// Project keys in the order they are written, with the value a missing key
+// loads.
+struct ProjectKey {
+  const char* key;
+  int32_t R::*field;
+  int32_t def;
+};
+constexpr ProjectKey kProjectKeys[] = {
+    {"AdresaI2CTlacitek", &R::AdresaI2CTlacitek, 32},
+    {"CasDoVolby", &R::CasDoVolby, 30},
+    {"CasHesla", &R::CasHesla, 100},
+    {"CasPodsvetleni", &R::DobaPodsvetleni, 10},
+    {"Config", &R::Volby, 1},
+    {"DobaHovoru", &R::DelkaHovoru, 120},
+    {"DobaVarobani", &R::DobaVarovani, 3},
+    {"DobaVyzvaneni", &R::DobaVyzvaneni, 30},
+    {"DobaZamku", &R::Zamek, 30},
+    {"VemoDevice", &R::VemoDevice, 0},
+    {"JasPodsvetleni", &R::JasPodsvetleni, 128},
+    {"Kamera", &R::Kamera, 0},
+    {"MaxNumber", &R::MaxNumber, 255},
+    {"MinNumber", &R::MinNumber, 0},
+    {"PocetI2CTlacitek", &R::PocetI2CTlacitek, 1},
+    {"PocetPresmerovani", &R::MaxPresmer, 5},
+    {"PriblizeniOff", &R::PriblizeniOff, 5},
+    {"PriblizeniOn", &R::PriblizeniOn, 15},
+    {"Skupina", &R::Skupina, 0},
+    {"VirtualMaxNumber", &R::MaxVirtualniCislo, 0},
+    {"VirtualMinNumber", &R::MinVirtualniCislo, 65535},
+    {"ZvukZamku", &R::ZvukZamku, 7},
+    {"Priorita", &R::Priorita, 10},
+    {"MinCallAs", &R::MinVolaniJako, 255},
+    {"MaxCallAs", &R::MaxVolaniJako, 0},
+    {"CasZruseniVolani", &R::ZruseniVolani, 30},
+};
+constexpr const char* kTlacitkaKey = "Tlacitka";
+constexpr const char* kAkceKey = "Akce";
+// Kept so that a reopened project writes the panel what it holds.
+constexpr const char* kCisloVolaniJakoKey = "CisloVolaniJako";
+constexpr const char* kHesloKey = "HesloCfg";
+
+// --- the settings file
+using F = GensaZRFields;
+struct SettingsText {
+  const char* section;
+  const char* key;
+  std::string F::*field;
+};
+constexpr const char* kVolani = "Volani";
+constexpr SettingsText kVolaniTexts[] = {
+    {kVolani, "DobaVyzvaneni", &F::Vyzvaneni},
+    {kVolani, "DelkaHovoru", &F::Hovor},
+    {kVolani, "DobaVarovani", &F::Varovani},
+    {kVolani, "Skupina", &F::Skupina},
+    {kVolani, "MaxPresmer", &F::MaxPresmer},
+    {kVolani, "Kamera", &F::Kamera},
+    {kVolani, "MinVirtualniCislo", &F::MinVirtual},
+    {kVolani, "MaxVirtualniCislo", &F::MaxVirtual},
+    {kVolani, "Priorita", &F::Priorita},
+    {kVolani, "MinVolaniJako", &F::MinCallAs},
+    {kVolani, "MaxVolaniJako", &F::MaxCallAs},
+    {kVolani, "CisloVolaniJako", &F::CallAsDevice},
+    {kVolani, "Popis", &F::Popis},
+    {kVolani, "HesloCfg", &F::HesloCfg},
+};
+struct SettingsBool {
+  const char* key;
+  bool F::*field;
+};
+constexpr SettingsBool kVolaniBools[] = {{"ZrusitHovor", &F::ZrusitHovor},
+                                         {"PresmerovaniJako", &F::PresmerujJako},
+                                         {"PrepocitatKlavesnici", &F::PrepocitatKlavesnici}};
+// The dial time goes under the accented name, its neighbours under the plain one.
+constexpr SettingsText kOtherTexts[] = {
+    {"Klávesnice", "CasDoVolby", &F::CasDoVolby},
+    {"Klavesnice", "MinNumber", &F::MinNumber},
+    {"Klavesnice", "MaxNumber", &F::MaxNumber},
+    {"Klavesnice", "CasHesla", &F::CasHesla},
+    {"Vstup", "Zamek", &F::Zamek},
+};
+constexpr const char* kVstup = "Vstup";
+constexpr const char* kHardware = "Hardware";
+constexpr SettingsText kHardwareTexts[] = {
+    {kHardware, "AdresaI2CTlacitek", &F::AdresaTlacitek},
+    {kHardware, "PocetI2CTlacitek", &F::PocetTlacitek},
+    {kHardware, "PriblizeniOn", &F::PriblizeniOn},
+    {kHardware, "PriblizeniOff", &F::PriblizeniOff},
+    {kHardware, "DobaPodsvetleni", &F::DobaPodsvetleni},
+    {kHardware, "JasPodsvetleni", &F::JasPodsvetleni},
+    {"Zakladni", "VemoDevice", &F::VemoDevice},
+};
+constexpr const char* kPristupy = "Pristupy";
+constexpr size_t kParamsDigits = 12;
+constexpr size_t kTlacitkaDigits = 510;
+
+std::string ActionSection(int k) {
+  return "Akce" + std::to_string(k);
+}
+
+// Two hex digits as a byte; -1 when they are not hex.
+int32_t HexPair(const std::string& s, size_t at) {
+  const int32_t hi = HexDigitValue(s[at]), lo = HexDigitValue(s[at + 1]);
+  return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
+}  // namespace
+
+TGensa7Y GensaZRDefaults(const std::string& password) {
+  TGensa7Y r;
+  r.Zamek = 30;
+  r.DelkaHovoru = 120;
+  r.DobaVarovani = 3;
+  r.CasDoVolby = 30;
+  r.ZvukZamku = 7;
+  r.CasHesla = 100;
+  r.DobaVyzvaneni = 30;
+  r.MaxPresmer = 5;
+  r.PriblizeniOn = 15;
+  r.PriblizeniOff = 5;
+  r.DobaPodsvetleni = 10;
+  r.JasPodsvetleni = 128;
+  r.PocetI2CTlacitek = 1;
+  r.AdresaI2CTlacitek = 0x20;
+  r.MaxNumber = 255;
+  r.Volby = kZRZrusitHovor;
+  r.MinVirtualniCislo = 999;
+  r.ZruseniVolani = 30;
+  r.Priorita = 10;
+  IdentityKeyMap(r.Klavesnice);
+  r.Popis = "GensaZR";
+  r.HesloCfg = password;
+  return r;
+}
+
+std::string DecodeGensaZR(const TDevMemory& image, TGensa7Y& r) {
+  const std::vector<uint8_t>& e = image.Eeprom;
+  if (e.size() >= size_t(kZREepromSize)) {
+    for (const EepromField& f : kEepromFields) r.*f.field = e[f.at];
+    r.MinVirtualniCislo = e[kMinVirtualAt] + 256 * e[kMinVirtualAt + 1];
+    r.MaxVirtualniCislo = e[kMaxVirtualAt] + 256 * e[kMaxVirtualAt + 1];
+    r.HesloCfg = NonZeroBytesToString(&e[kZRHesloAt], kZRTextBytes);
+    if (!r.HesloCfg.empty() && uint8_t(r.HesloCfg[0]) == 0xFF) r.HesloCfg.clear();
+    r.Popis = NonZeroBytesToString(&e[kZRPopisAt], kZRTextBytes);
+  }
+  const std::vector<uint8_t>& fl = image.Flash;
+  std::copy_n(fl.begin(), std::min(fl.size(), r.Klavesnice.size()), r.Klavesnice.begin());
+  for (size_t k = 0; k < r.Akce.size(); ++k)
+    for (size_t v = 0; v < r.Akce[k].size(); ++v) {
+      const size_t at = size_t(kZRActionsAt) + 8 * k + v;
+      if (at < fl.size()) r.Akce[k][v] = fl[at];
+    }
+  r.Pristupy = DecodeCodeRecords(fl, kZRCodesAt);
+  return r.Popis;
+}
+
+TDevMemory EncodeGensaZR(const TGensa7Y& r) {
+  TDevMemory m;
+  m.Eeprom.assign(size_t(kZREepromSize), 0);
+  for (const EepromField& f : kEepromFields) m.Eeprom[f.at] = uint8_t(r.*f.field);
+  m.Eeprom[kMinVirtualAt] = uint8_t(r.MinVirtualniCislo);
+  m.Eeprom[kMinVirtualAt + 1] = uint8_t(r.MinVirtualniCislo >> 8);
+  m.Eeprom[kMaxVirtualAt] = uint8_t(r.MaxVirtualniCislo);
+  m.Eeprom[kMaxVirtualAt + 1] = uint8_t(r.MaxVirtualniCislo >> 8);
+  StringToBytes(r.Popis, &m.Eeprom[kZRPopisAt], kZRTextBytes);
+  StringToBytes(r.HesloCfg, &m.Eeprom[kZRHesloAt], kZRTextBytes);
+  m.Flash.assign(r.Klavesnice.begin(), r.Klavesnice.end());
+  for (const TActionRow& row : r.Akce)
+    for (int32_t v : row) m.Flash.push_back(uint8_t(v));
+  AppendCodeRecords(m.Flash, r.Pristupy);
+  return m;
+}
+
+GensaZRFields GensaZRToFields(const TGensa7Y& r) {
+  GensaZRFields f;
+  auto n = [](int32_t v) { return std::to_string(v); };
+  f.Vyzvaneni = n(r.DobaVyzvaneni);
+  f.Hovor = n(r.DelkaHovoru);
+  f.Varovani = n(r.DobaVarovani);
+  f.Skupina = n(r.Skupina);
+  f.MaxPresmer = n(r.MaxPresmer);
+  f.Kamera = n(r.Kamera);
+  f.MinVirtual = n(r.MinVirtualniCislo);
+  f.MaxVirtual = n(r.MaxVirtualniCislo);
+  f.Priorita = n(r.Priorita);
+  f.ZruseniVolani = ScaledText(r.ZruseniVolani, 10);
+  f.MinCallAs = n(r.MinVolaniJako);
+  f.MaxCallAs = n(r.MaxVolaniJako);
+  f.CallAsDevice = n(r.CisloVolaniJako);
+  f.Popis = r.Popis;
+  f.HesloCfg = r.HesloCfg;
+  f.CasDoVolby = ScaledText(r.CasDoVolby, 10);
+  f.CasHesla = ScaledText(r.CasHesla, 10);
+  f.Zamek = ScaledText(r.Zamek, 10);
+  f.MinNumber = n(r.MinNumber);
+  f.MaxNumber = n(r.MaxNumber);
+  f.PriblizeniOn = n(r.PriblizeniOn);
+  f.PriblizeniOff = n(r.PriblizeniOff);
+  f.DobaPodsvetleni = n(r.DobaPodsvetleni);
+  f.JasPodsvetleni = n(r.JasPodsvetleni);
+  f.VemoDevice = n(r.VemoDevice);
+  f.PocetTlacitek = n(r.PocetI2CTlacitek);
+  f.AdresaTlacitek = IntToHex(r.AdresaI2CTlacitek, 2);
+  f.ZvukZamku = r.ZvukZamku;
+  f.ZrusitHovor = (r.Volby & kZRZrusitHovor) != 0;
+  f.PresmerujJako = (r.Volby & kZRPresmerovaniJako) != 0;
+  f.PrepocitatKlavesnici = (r.Volby & kZRPrepocitatKlavesnici) != 0;
+  return f;
+}
+
+bool ValidateGensaZRFields(const GensaZRFields& f, TGensa7Y& out) {
+  TGensa7Y r = out;
+  struct Int {
+    const std::string& text;
+    int32_t min, max;
+    const char* message;
+    int32_t& value;
+  };
+  auto all = [](std::initializer_list<Int> list) {
+    for (const Int& i : list)
+      if (!ReadFormInteger(i.text, i.min, i.max, i.message, i.value)) return false;
+    return true;
+  };
+  if (!all({
+          {f.Vyzvaneni, 1, 255, "Chybně zadaná doba vyzvánění (1-255)", r.DobaVyzvaneni},
+          {f.Hovor, 1, 255, "Chybně zadaná maximální délka hovoru (1-255)", r.DelkaHovoru},
+          {f.Varovani, 1, 255, "Chybně zadaná doba varování (1-255)", r.DobaVarovani},
+          {f.Priorita, 0, 255, "Chybně zadaná priorita (0-255)", r.Priorita},
+          {f.Skupina, 0, 255, "Chybně zadaná doba skupina (0-255)", r.Skupina},
+          {f.MaxPresmer, 0, 255, "Chybně zadaný počet přesměrování (0-255)", r.MaxPresmer},
+          {f.Kamera, 0, 255, "Chybně zadané ID kamery (0-255)", r.Kamera},
+          {f.MinVirtual, 0, 65535, "Chybně zadané minimální virtuální číslo (0-65535)",
+           r.MinVirtualniCislo},
+          {f.MaxVirtual, 0, 65535, "Chybně zadané maximální virtuální číslo (0-65535)",
+           r.MaxVirtualniCislo},
+          {f.MinCallAs, 0, 255, "Chybně zadané minimální volání jako (0-255)", r.MinVolaniJako},
+          {f.MaxCallAs, 0, 255, "Chybně zadané maximální volání jako (0-255)", r.MaxVolaniJako},
+          {f.CallAsDevice, 0, 255, "Chybně zadané číslo pro volání jako (0-255)",
+           r.CisloVolaniJako},
+      }))
+    return false;
+  r.Popis = f.Popis;
+  r.HesloCfg = f.HesloCfg;
+  if (!ReadFormScaled(f.CasDoVolby, 10, 1, 250, "Chybně zadaný čas do volby (0.1-25)",
+                      r.CasDoVolby))
+    return false;
+  r.Volby = (f.ZrusitHovor ? kZRZrusitHovor : 0) | (f.PresmerujJako ? kZRPresmerovaniJako : 0) |
+            (f.PrepocitatKlavesnici ? kZRPrepocitatKlavesnici : 0);
+  if (!ReadFormScaled(f.Zamek, 10, 1, 250, "Chybně zadaná doba otevření zámku (1-25)", r.Zamek) ||
+      !ReadFormScaled(f.CasHesla, 10, 0, 255, "Chybně zadaný čas hesla (0-25.5)", r.CasHesla) ||
+      !all({{f.MinNumber, 0, 255, "Chybně zadané minimální číslo (0-255)", r.MinNumber},
+            {f.MaxNumber, 0, 255, "Chybně zadané maximální číslo (0-255)", r.MaxNumber}}) ||
+      !ReadFormScaled(f.ZruseniVolani, 10, 1, 255, "Chybně zadaný čas zrušení volání (0.1-25.5)",
+                      r.ZruseniVolani))
+    return false;
+  r.ZvukZamku = f.ZvukZamku;
+  if (!all(
+          {{f.PriblizeniOn, 1, 255, "Chybně zadaný čas zapnutí přiblížení (1-255)", r.PriblizeniOn},
+           {f.PriblizeniOff, 0, 255, "Chybně zadaný čas vypnutí přiblížení (0-255)",
+            r.PriblizeniOff}}))
+    return false;
+  if (!CheckProximityOrder(r.PriblizeniOn, r.PriblizeniOff)) return false;
+  if (!all(
+          {{f.DobaPodsvetleni, 1, 255, "Chybně zadaná doba podsvětlení (1-255)", r.DobaPodsvetleni},
+           {f.JasPodsvetleni, 1, 128, "Chybně zadaný jas podsvětlení (1-128)", r.JasPodsvetleni}}))
+    return false;
+  if (!ReadI2CBoards(f.AdresaTlacitek, f.PocetTlacitek, r.AdresaI2CTlacitek, r.PocetI2CTlacitek))
+    return false;
+  if (!ReadFormInteger(f.VemoDevice, 0, 255, "Chybně zadané zařízení Vemo (0-255), 0 = nepoužito",
+                       r.VemoDevice))
+    return false;
+  out = std::move(r);
+  return true;
+}
+
+std::string ReadGensaZRMemory(int32_t id, TDevMemory& image) {
+  switch (ReadPanelMemory(id, kZREepromSize, kZRCodesAt, image)) {
+    case PanelReadStep::Eeprom:
+      return kZRReadEepromText;
+    case PanelReadStep::Flash:
+      return kZRReadFlashText;
+    case PanelReadStep::Codes:
+      return kZRReadCodesText;
+    case PanelReadStep::Done:
+      break;
+  }
+  return {};
+}
+
+void SaveGensaZRSettings(IniFile& ini, const GensaZRFields& f, const GensaZRTables& t) {
+  for (const SettingsText& k : kVolaniTexts) ini.WriteString(k.section, k.key, f.*k.field);
+  for (const SettingsBool& k : kVolaniBools) ini.WriteBool(kVolani, k.key, f.*k.field);
+  for (const SettingsText& k : kOtherTexts) ini.WriteString(k.section, k.key, f.*k.field);
+  ini.WriteInteger(kVstup, "ZvukZamku", f.ZvukZamku);
+  for (const SettingsText& k : kHardwareTexts) ini.WriteString(k.section, k.key, f.*k.field);
+  for (int k = 1; k <= int(t.Akce.size()); ++k) {
+    const TActionRow& a = t.Akce[size_t(k - 1)];
+    ini.WriteInteger(ActionSection(k), "ID", a[kActionButton]);
+    ini.WriteInteger(ActionSection(k), "Action", a[kActionCommand]);
+    std::string params;
+    for (int j = 0; j < 6; ++j) params += IntToHex(a[size_t(kActionParam1 + j)] & 0xFF, 2);
+    ini.WriteString(ActionSection(k), "Params", params);
+  }
+  WriteIniHexBytes(ini, "Klavesnice", kTlacitkaKey, &t.Klavesnice[1],
+                   int32_t(t.Klavesnice.size()) - 1);
+  // Entries of an older, longer list would come back on opening.
+  ini.EraseSection(kPristupy);
+  for (size_t i = 0; i < t.Pristupy.size(); ++i) {
+    const TPristupRD& p = t.Pristupy[i];
+    const int32_t n = int32_t(i) + 1;
+    ini.WriteInteger(kPristupy, NumberedKey("Typ ", n), p.Typ);
+    ini.WriteString(kPristupy, NumberedKey("Code ", n), p.Kod);
+    ini.WriteInteger(kPristupy, NumberedKey("Info ", n), p.Info);
+    ini.WriteInteger(kPristupy, NumberedKey("Brana ", n), p.Brana);
+    ini.WriteInteger(kPristupy, NumberedKey("Param ", n), p.Param);
+  }
+}
+
+void LoadGensaZRSettings(const IniFile& ini, GensaZRFields& f, GensaZRTables& t) {
+  auto text = [&](const SettingsText& k) {
+    f.*k.field = ini.ReadString(k.section, k.key, f.*k.field);
+  };
+  for (const SettingsText& k : kVolaniTexts) text(k);
+  for (const SettingsBool& k : kVolaniBools) f.*k.field = ini.ReadBool(kVolani, k.key, f.*k.field);
+  for (const SettingsText& k : kOtherTexts) text(k);
+  f.ZvukZamku = ini.ReadInteger(kVstup, "ZvukZamku", f.ZvukZamku);
+  for (const SettingsText& k : kHardwareTexts) text(k);
+  for (int k = 1; k <= int(t.Akce.size()); ++k) {
+    TActionRow& a = t.Akce[size_t(k - 1)];
+    a[kActionButton] = ini.ReadInteger(ActionSection(k), "ID", 0);
+    a[kActionCommand] = ini.ReadInteger(ActionSection(k), "Action", 0);
+    std::string params = ini.ReadString(ActionSection(k), "Params", "");
+    if (params.size() < kParamsDigits) params.append(kParamsDigits - params.size(), '0');
+    for (size_t j = 0; j < 6; ++j)
+      a[size_t(kActionParam1) + j] = std::max(0, HexPair(params, 2 * j));
+  }
+  std::string keys = ini.ReadString("Klavesnice", kTlacitkaKey, "");
+  if (keys.size() > kTlacitkaDigits) keys.resize(kTlacitkaDigits);
+  for (size_t n = 1; n <= keys.size() / 2; ++n) {
+    const int32_t v = HexPair(keys, 2 * (n - 1));
+    if (v >= 0) t.Klavesnice[n] = uint8_t(v);
+  }
+  std::vector<TPristupRD> list;
+  for (int32_t n = 1;; ++n) {
+    const int32_t typ = ini.ReadInteger(kPristupy, NumberedKey("Typ ", n), 0);
+    if (typ <= 0) break;
+    TPristupRD p;
+    p.Typ = uint8_t(typ);
+    p.Kod = Copy(ini.ReadString(kPristupy, NumberedKey("Code ", n), ""), 1, 255);
+    p.Info = uint8_t(ini.ReadInteger(kPristupy, NumberedKey("Info ", n), 0));
+    p.Brana = uint8_t(ini.ReadInteger(kPristupy, NumberedKey("Brana ", n), 0));
+    p.Param = uint16_t(ini.ReadInteger(kPristupy, NumberedKey("Param ", n), 0));
+    list.push_back(std::move(p));
+  }
+  if (!list.empty()) t.Pristupy = std::move(list);
+}
+
+void SaveGensaZRProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {
+  const TGensa7Y* r = entry.Record<TGensa7Y>();
+  if (!r) return;
+  for (const ProjectKey& k : kProjectKeys) ini.WriteInteger(s, k.key, r->*k.field);
+  SaveProjectAccessList(ini, s, r->Pristupy);
+  WriteIniHexBytes(ini, s, kTlacitkaKey, &r->Klavesnice[1], int32_t(r->Klavesnice.size()) - 1);
+  ini.WriteString(s, kAkceKey, ActionsToHex(r->Akce));
+  ini.WriteInteger(s, kCisloVolaniJakoKey, r->CisloVolaniJako);
+  ini.WriteString(s, kHesloKey, r->HesloCfg);
+}
+
+void LoadGensaZRProject(TZarizeni& entry, const IniFile& ini, const std::string& s) {
+  TGensa7Y* r = entry.Record<TGensa7Y>();
+  if (!r) return;
+  for (const ProjectKey& k : kProjectKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
+  r->Pristupy = LoadProjectAccessList(ini, s);
+  IdentityKeyMap(r->Klavesnice);
+  // No default text: a missing or empty value keeps the identity map.
+  if (!ini.ReadString(s, kTlacitkaKey, "").empty())
+    ReadIniHexBytes(ini, s, kTlacitkaKey, &r->Klavesnice[1], int32_t(r->Klavesnice.size()) - 1, "");
+  r->Akce = ActionsFromHex(ini.ReadString(s, kAkceKey, ""));
+  r->CisloVolaniJako = ini.ReadInteger(s, kCisloVolaniJakoKey, 0);
+  // The frame holds the description; the password is the panel's.
+  r->Popis = entry.Popis;
+  r->HesloCfg = ini.ReadString(s, kHesloKey, entry.HesloCfg);
+}
+
+bool WriteGensaZRDevice(int32_t index) {
+  if (index < 0 || index >= int32_t(Devices().size())) return false;
+  const TZarizeni& e = Devices()[size_t(index)];
+  const TGensa7Y* r = e.Record<TGensa7Y>();
+  if (!r) return false;
+  const std::string failed = WritePanelMemory(e.ID, e.ID, EncodeGensaZR(*r));
+  return failed.empty() || WriterFailed(failed, false);
+}
+
+DeviceFamily MakeGensaZRFamily() {
+  DeviceFamily f;
+  f.name = "TGensa7Y";
+  f.typeCodes = {kGensaZRType};
+  f.newRecord = [](int32_t) { return MakeRecord(GensaZRDefaults(DeviceList().DefaultPassword)); };
+  f.emptyRecord = [](int32_t) { return MakeRecord<TGensa7Y>(); };
+  f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
+    return ReadGensaZRMemory(id, data.Image).empty();
+  };
+  f.decode = [](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
+    if (TGensa7Y* r = e.Record<TGensa7Y>()) popis = DecodeGensaZR(data.Image, *r);
+  };
+  f.write = [](int32_t index) { return WriteGensaZRDevice(index); };
+  f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
+    SaveGensaZRProject(e, ini, s);
+  };
+  f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
+    LoadGensaZRProject(e, ini, s);
+  };
+  return f;
+}
+
+}  // namespace vemo

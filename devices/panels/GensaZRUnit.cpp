@@ -1,0 +1,401 @@
+#include "devices/panels/GensaZRUnit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "buslink/ModalResult.h"
+#include "buslink/PanelData.h"
+#include "buslink/Ports.h"
+#include "buslink/VyberZvukuUnit.h"
+#include "devices/access/PristupRDUnit.h"
+#include "devices/common/FormPageUnit.h"
+#include "devices/common/RecordFormSlots.h"
+#include "devices/panels/AkceUnit.h"
+#include "devices/panels/KeyboardReconfigUnit.h"
+#include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/MainUnit.h"
+
+namespace vemo {
+
+TGensaZRForm* GensaZRForm = nullptr;
+
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+std::string S(const QLineEdit* e) {
+  return e->text().toStdString();
+}
+
+}  // namespace
+
+TGensaZRForm::TGensaZRForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("GensaZRForm");
+  setWindowTitle("Gensa Lorvin Lite (ZR)");
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+
+  FormPage volani(PageControl1, kGensaZRPages[0]);
+  IDEdit = volani.Edit("ID/Číslo (1-250)", "IDEdit");
+  VyzvaneniEdit = volani.Edit("Doba vyzvánění [s]", "VyzvaneniEdit");
+  HovorEdit = volani.Edit("Max. délka hovoru [s]", "HovorEdit");
+  VarovaniEdit = volani.Edit("Doba varování [s]", "VarovaniEdit");
+  VarovaniEdit->setToolTip(
+      "Doba před ukončením hovoru, při které se ozve signalizace konce hovoru");
+  GroupEdit = volani.Edit("Skupina", "GroupEdit");
+  GroupEdit->setToolTip(
+      "Omezení hesla a příjmu globálního volání na skupinu, 0 znamená že funkce je vypnuta");
+  MaxPresmerEdit = volani.Edit("Max. počet přesměrování", "MaxPresmerEdit");
+  KameraEdit = volani.Edit("Kamera ID", "KameraEdit");
+  MinVirtualEdit = volani.Edit("Min. virtuální číslo", "MinVirtualEdit");
+  MaxVirtualEdit = volani.Edit("Max. virtuální číslo", "MaxVirtualEdit");
+  PrioritaEdit = volani.Edit("Priorita", "PrioritaEdit");
+  ZruseniVolaniEdit = volani.Edit("Čas zrušení volání", "ZruseniVolaniEdit");
+  MinCallAsEdit = volani.Edit("Min. volání jako", "MinCallAsEdit");
+  MaxCallAsEdit = volani.Edit("Max. volání jako", "MaxCallAsEdit");
+  CallAsDeviceEdit = volani.Edit("Číslo pro volání jako", "CallAsDeviceEdit");
+  PopisEdit = volani.Edit("Popis", "PopisEdit");
+  PopisEdit->setMaxLength(24);
+  PopisEdit->setToolTip("Popis se zobrazí na displeji telefonu, pokud funkci podporuje");
+  HesloCfgEdit = volani.Edit("Konfigurační heslo", "HesloCfgEdit");
+  HesloCfgEdit->setMaxLength(16);
+  HesloCfgEdit->setEchoMode(QLineEdit::Password);
+  HesloCfgEdit->setToolTip("Heslo pro konfiguraci konfigurátorem");
+  ZrusitHovorCB = volani.Check("Zrušit hovor", "ZrusitHovorCB");
+  PresmerujJakoCB = volani.Check("Přesměrování volání jako", "PresmerujJakoCB");
+  AkceBtn = volani.Button("Akce", "AkceBtn");
+  volani.End();
+
+  FormPage klav(PageControl1, kGensaZRPages[1]);
+  CasDoVolbyEdit = klav.Edit("Čas do volby [s]", "CasDoVolbyEdit");
+  CasHeslaEdit = klav.Edit("Čas hesla [s]", "CasHeslaEdit");
+  ZamekEdit = klav.Edit("Doba otevření zámku [s]", "ZamekEdit");
+  auto* sound = new QWidget(klav.Widget());
+  auto* soundRow = new QHBoxLayout(sound);
+  soundRow->setContentsMargins(0, 0, 0, 0);
+  ZvukZamkuEdit = new QSpinBox(sound);
+  ZvukZamkuEdit->setObjectName("ZvukZamkuEdit");
+  ZvukZamkuEdit->setRange(0, 30);
+  ZvukZamkuSB = new QToolButton(sound);
+  ZvukZamkuSB->setObjectName("ZvukZamkuSB");
+  ZvukZamkuSB->setText("...");
+  soundRow->addWidget(ZvukZamkuEdit, 1);
+  soundRow->addWidget(ZvukZamkuSB);
+  klav.Add("Zvuk zámku", "ZvukZamku", sound);
+  MinNumberEdit = klav.Edit("Minimální číslo", "MinNumberEdit");
+  MaxNumberEdit = klav.Edit("Maximální číslo", "MaxNumberEdit");
+  PrepocitatKlavesniciCB = klav.Check("Přepočítat klávesnici", "PrepocitatKlavesniciCB");
+  Klavesnice = klav.Button("Tlačítka", "Klavesnice");
+  KodyBtn = klav.Button("Přístupy", "KodyBtn");
+  klav.End();
+
+  FormPage hw(PageControl1, kGensaZRPages[2]);
+  PriblizeniOnEdit = hw.Edit("Čas zapnutí přiblížení", "PriblizeniOnEdit");
+  PriblizeniOffEdit = hw.Edit("Čas vypnutí přiblížení", "PriblizeniOffEdit");
+  DobaPodsvetleniEdit = hw.Edit("Doba podsvětlení [s]", "DobaPodsvetleniEdit");
+  JasPodsvetleniEdit = hw.Edit("Maximální jas podsvětlení", "JasPodsvetleniEdit");
+  VemoDeviceEdit = hw.Edit("Zařízení Vemo", "VemoDeviceEdit");
+  PocetTlacitekEdit = hw.Edit("Počet I2C DPS", "PocetTlacitekEdit");
+  AdresaTlacitekEdit = hw.Edit("Poč. adresa I2C", "AdresaTlacitekEdit");
+  hw.End();
+
+  auto button = [this](const char* caption, const char* name) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(name);
+    return b;
+  };
+  OpenButton = button("Otevřít", "OpenButton");
+  SaveButton = button("Uložit", "SaveButton");
+  ReadButton = button("Přečíst", "ReadButton");
+  WriteButton = button("Zapsat", "WriteButton");
+  ExistButton = button("Existuje", "ExistButton");
+  VolatButton = button("Volat", "VolatButton");
+  ZavesitButton = button("Zavěsit", "ZavesitButton");
+  ZmenitButton = button("Změnit", "ZmenitButton");
+  HWIDButton = button("HW-ID", "HWIDButton");
+  HWIDButton->setToolTip("Změní ID pokud je stisknuto tlačítko 1");
+  ServisBtn = button("Servis", "ServisBtn");
+  HelpButton = button("Nápověda", "HelpButton");
+  // The service window comes with its own issue.
+  ServisBtn->setEnabled(false);
+  auto* buttons = new QGridLayout;
+  QPushButton* order[] = {OpenButton,  SaveButton,  ReadButton,    WriteButton,
+                          ExistButton, VolatButton, ZavesitButton, ZmenitButton,
+                          HWIDButton,  ServisBtn,   HelpButton};
+  for (int i = 0; i < int(std::size(order)); ++i) buttons->addWidget(order[i], i / 4, i % 4);
+
+  auto* top = new QVBoxLayout(this);
+  top->addWidget(PageControl1);
+  top->addLayout(buttons);
+
+  connect(ZmenitButton, &QPushButton::clicked, this, &TGensaZRForm::ZmenitButtonClick);
+  connect(ReadButton, &QPushButton::clicked, this, &TGensaZRForm::ReadButtonClick);
+  connect(WriteButton, &QPushButton::clicked, this, &TGensaZRForm::WriteButtonClick);
+  connect(ExistButton, &QPushButton::clicked, this, &TGensaZRForm::ExistButtonClick);
+  connect(HWIDButton, &QPushButton::clicked, this, &TGensaZRForm::HWIDButtonClick);
+  connect(VolatButton, &QPushButton::clicked, this, &TGensaZRForm::VolatButtonClick);
+  connect(ZvukZamkuSB, &QToolButton::clicked, this, &TGensaZRForm::ZvukZamkuSBClick);
+  connect(Klavesnice, &QPushButton::clicked, this, &TGensaZRForm::KlavesniceClick);
+  connect(AkceBtn, &QPushButton::clicked, this, &TGensaZRForm::AkceBtnClick);
+  connect(KodyBtn, &QPushButton::clicked, this, &TGensaZRForm::KodyBtnClick);
+  connect(HelpButton, &QPushButton::clicked, this, &TGensaZRForm::HelpButtonClick);
+  connect(SaveButton, &QPushButton::clicked, this, &TGensaZRForm::SaveButtonClick);
+  connect(OpenButton, &QPushButton::clicked, this, &TGensaZRForm::OpenButtonClick);
+
+  SetFields(GensaZRToFields(GensaZRDefaults("")));
+  FormCreate();
+}
+
+void TGensaZRForm::FormCreate() {
+  Commands.FormCreate();
+}
+
+void TGensaZRForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  Commands.FormShow();
+}
+
+GensaZRFields TGensaZRForm::Fields() const {
+  GensaZRFields f;
+  f.Vyzvaneni = S(VyzvaneniEdit);
+  f.Hovor = S(HovorEdit);
+  f.Varovani = S(VarovaniEdit);
+  f.Skupina = S(GroupEdit);
+  f.MaxPresmer = S(MaxPresmerEdit);
+  f.Kamera = S(KameraEdit);
+  f.MinVirtual = S(MinVirtualEdit);
+  f.MaxVirtual = S(MaxVirtualEdit);
+  f.Priorita = S(PrioritaEdit);
+  f.ZruseniVolani = S(ZruseniVolaniEdit);
+  f.MinCallAs = S(MinCallAsEdit);
+  f.MaxCallAs = S(MaxCallAsEdit);
+  f.CallAsDevice = S(CallAsDeviceEdit);
+  f.Popis = S(PopisEdit);
+  f.HesloCfg = S(HesloCfgEdit);
+  f.CasDoVolby = S(CasDoVolbyEdit);
+  f.CasHesla = S(CasHeslaEdit);
+  f.Zamek = S(ZamekEdit);
+  f.MinNumber = S(MinNumberEdit);
+  f.MaxNumber = S(MaxNumberEdit);
+  f.PriblizeniOn = S(PriblizeniOnEdit);
+  f.PriblizeniOff = S(PriblizeniOffEdit);
+  f.DobaPodsvetleni = S(DobaPodsvetleniEdit);
+  f.JasPodsvetleni = S(JasPodsvetleniEdit);
+  f.VemoDevice = S(VemoDeviceEdit);
+  f.PocetTlacitek = S(PocetTlacitekEdit);
+  f.AdresaTlacitek = S(AdresaTlacitekEdit);
+  f.ZvukZamku = ZvukZamkuEdit->value();
+  f.ZrusitHovor = ZrusitHovorCB->isChecked();
+  f.PresmerujJako = PresmerujJakoCB->isChecked();
+  f.PrepocitatKlavesnici = PrepocitatKlavesniciCB->isChecked();
+  return f;
+}
+
+void TGensaZRForm::SetFields(const GensaZRFields& f) {
+  VyzvaneniEdit->setText(Q(f.Vyzvaneni));
+  HovorEdit->setText(Q(f.Hovor));
+  VarovaniEdit->setText(Q(f.Varovani));
+  GroupEdit->setText(Q(f.Skupina));
+  MaxPresmerEdit->setText(Q(f.MaxPresmer));
+  KameraEdit->setText(Q(f.Kamera));
+  MinVirtualEdit->setText(Q(f.MinVirtual));
+  MaxVirtualEdit->setText(Q(f.MaxVirtual));
+  PrioritaEdit->setText(Q(f.Priorita));
+  ZruseniVolaniEdit->setText(Q(f.ZruseniVolani));
+  MinCallAsEdit->setText(Q(f.MinCallAs));
+  MaxCallAsEdit->setText(Q(f.MaxCallAs));
+  CallAsDeviceEdit->setText(Q(f.CallAsDevice));
+  PopisEdit->setText(Q(f.Popis));
+  HesloCfgEdit->setText(Q(f.HesloCfg));
+  CasDoVolbyEdit->setText(Q(f.CasDoVolby));
+  CasHeslaEdit->setText(Q(f.CasHesla));
+  ZamekEdit->setText(Q(f.Zamek));
+  MinNumberEdit->setText(Q(f.MinNumber));
+  MaxNumberEdit->setText(Q(f.MaxNumber));
+  PriblizeniOnEdit->setText(Q(f.PriblizeniOn));
+  PriblizeniOffEdit->setText(Q(f.PriblizeniOff));
+  DobaPodsvetleniEdit->setText(Q(f.DobaPodsvetleni));
+  JasPodsvetleniEdit->setText(Q(f.JasPodsvetleni));
+  VemoDeviceEdit->setText(Q(f.VemoDevice));
+  PocetTlacitekEdit->setText(Q(f.PocetTlacitek));
+  AdresaTlacitekEdit->setText(Q(f.AdresaTlacitek));
+  ZvukZamkuEdit->setValue(f.ZvukZamku);
+  ZrusitHovorCB->setChecked(f.ZrusitHovor);
+  PresmerujJakoCB->setChecked(f.PresmerujJako);
+  PrepocitatKlavesniciCB->setChecked(f.PrepocitatKlavesnici);
+}
+
+GensaZRTables TGensaZRForm::Tables() const {
+  GensaZRTables t;
+  t.Akce = DoorPanels().Actions;
+  t.Klavesnice = DoorPanels().KeyMap;
+  if (PristupRDForm) t.Pristupy = PristupRDForm->Seznam;
+  return t;
+}
+
+void TGensaZRForm::SetTables(const GensaZRTables& t) {
+  DoorPanels().Actions = t.Akce;
+  DoorPanels().KeyMap = t.Klavesnice;
+  if (PristupRDForm) PristupRDForm->Seznam = t.Pristupy;
+}
+
+void TGensaZRForm::ShowRecord(const TGensa7Y& r) {
+  SetFields(GensaZRToFields(r));
+  SetTables({r.Akce, r.Klavesnice, r.Pristupy});
+}
+
+void TGensaZRForm::ZmenitButtonClick() {
+  TZarizeni* e = Commands.BeginZmenit();
+  if (!e) return;
+  int32_t newId = 0;
+  if (!ReadFormId(S(IDEdit), Commands.SelectedIndex(), newId)) return;
+  TGensa7Y r = *e->Record<TGensa7Y>();
+  if (!ValidateGensaZRFields(Fields(), r)) return;
+  const GensaZRTables t = Tables();
+  r.Klavesnice = t.Klavesnice;
+  r.Akce = t.Akce;
+  if (PristupRDForm) r.Pristupy = t.Pristupy;
+  e->Popis = r.Popis;
+  *e->Record<TGensa7Y>() = std::move(r);
+  Commands.Accept(*e, newId);
+}
+
+void TGensaZRForm::EndBusWork() {
+  setEnabled(true);
+  Progress().Hide();
+}
+
+void TGensaZRForm::ReadButtonClick() {
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (!e || !e->Record<TGensa7Y>()) return;
+  const int32_t index = Commands.SelectedIndex();
+  const int32_t id = e->ID;
+  // What the panel holds is only shown: the entry changes through Změnit.
+  TGensa7Y shown = *e->Record<TGensa7Y>();
+  std::string password = S(HesloCfgEdit);
+  if (!Commands.Enter(id, kGensaZRType, password)) return;
+  Progress().SetTitle("Čtu zařízení");
+  TDevMemory image;
+  const std::string failed = ReadGensaZRMemory(id, image);
+  EndBusWork();
+  if (!failed.empty()) {
+    Ui().MessageBox(MsgKind::Error, failed, mbAbort);
+    return;
+  }
+  DecodeGensaZR(image, shown);
+  ShowRecord(shown);
+  // The list may have changed while a password prompt was open.
+  if (index < int32_t(Devices().size()) && Devices()[size_t(index)].ID == id)
+    Devices()[size_t(index)].HesloCfg = shown.HesloCfg;
+}
+
+void TGensaZRForm::WriteButtonClick() {
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  const TZarizeni* selected = Commands.SelectedEntry();
+  if (!selected) return;
+  const int32_t index = Commands.SelectedIndex();
+  const int32_t oldId = selected->ID;
+  ZmenitButtonClick();
+  if (!Commands.ChangeAccepted() || index >= int32_t(Devices().size())) return;
+  std::string password = Devices()[size_t(index)].HesloCfg;
+  if (!Commands.Enter(oldId, kGensaZRType, password)) return;
+  Progress().SetTitle("Zapisuji zařízení");
+  if (index >= int32_t(Devices().size()) || !Devices()[size_t(index)].Record<TGensa7Y>()) {
+    EndBusWork();
+    return;
+  }
+  TZarizeni& e = Devices()[size_t(index)];
+  const TGensa7Y& r = *e.Record<TGensa7Y>();
+  const std::string failed = WritePanelMemory(oldId, e.ID, EncodeGensaZR(r));
+  EndBusWork();
+  if (!failed.empty()) {
+    Ui().MessageBox(MsgKind::Error, failed, mbAbort);
+    return;
+  }
+  // The panel now asks for the password it was given.
+  e.HesloCfg = r.HesloCfg;
+  e.Zmena = 0;
+  if (MainForm) MainForm->RefreshDeviceList();
+}
+
+void TGensaZRForm::ExistButtonClick() {
+  Commands.Existuje();
+}
+
+void TGensaZRForm::HWIDButtonClick() {
+  Commands.HWID(S(IDEdit), [this] { ZmenitButtonClick(); });
+}
+
+void TGensaZRForm::VolatButtonClick() {
+  if (MainForm) MainForm->CallDevice();
+}
+
+void TGensaZRForm::ZvukZamkuSBClick() {
+  if (!VyberZvukuForm) return;
+  const QPoint at = ZvukZamkuEdit->mapTo(this, QPoint(0, 0));
+  VyberZvukuForm->move(x() + at.x(), y() + at.y());
+  VyberZvukuForm->SetSound(QString::number(ZvukZamkuEdit->value()));
+  if (VyberZvukuForm->ShowModal() == mrOk) ZvukZamkuEdit->setValue(VyberZvukuForm->GetSound());
+}
+
+void TGensaZRForm::KlavesniceClick() {
+  if (!KeyboardReconfigForm) return;
+  KeyboardReconfigForm->ShowKeyMap();
+  KeyboardReconfigForm->ShowModal();
+}
+
+void TGensaZRForm::AkceBtnClick() {
+  if (!AkceForm) return;
+  AkceForm->ShowActions();
+  AkceForm->HelpPage = "Help/Akce.html";
+  AkceForm->ShowModal();
+}
+
+void TGensaZRForm::KodyBtnClick() {
+  if (!PristupRDForm) return;
+  const TZarizeni* e = Commands.SelectedEntry();
+  const int32_t id = e ? e->ID : IDEdit->text().toInt();
+  PristupRDForm->MaxPocet = kPanelMaxCodes;
+  PristupRDForm->IDZarizeni = uint8_t(id);
+  PristupRDForm->IDBrany = id;
+  PristupRDForm->ShowAccessList();
+  PristupRDForm->ShowModal();
+}
+
+void TGensaZRForm::HelpButtonClick() {
+  Commands.NapovedaTab(PageControl1->tabText(PageControl1->currentIndex()).toStdString());
+}
+
+void TGensaZRForm::SaveButtonClick() {
+  const GensaZRFields f = Fields();
+  const GensaZRTables t = Tables();
+  // The file holds the configuration password and the access codes.
+  Commands.SaveSettingsFile([&](IniFile& ini) { SaveGensaZRSettings(ini, f, t); }, true);
+}
+
+void TGensaZRForm::OpenButtonClick() {
+  Commands.OpenSettingsFile([this](IniFile& ini) {
+    GensaZRFields f = Fields();
+    GensaZRTables t = Tables();
+    LoadGensaZRSettings(ini, f, t);
+    SetFields(f);
+    SetTables(t);
+  });
+}
+
+void RegisterGensaZRFamily() {
+  DeviceFamily f = MakeGensaZRFamily();
+  SetRecordFormSlots<TGensa7Y>(f, "TGensaZRForm", &GensaZRForm, kGensaZRFormKind, kGensaZRPages);
+  RegisterDeviceFamily(std::move(f));
+}
+
+}  // namespace vemo
