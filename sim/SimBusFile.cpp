@@ -15,6 +15,7 @@
 
 #include "platform/IniFile.h"
 #include "sim/SimBus.h"
+#include "sim/devices/DescribedDevice.h"
 #include "sim/devices/HandsetDevice.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/MemoryDevice.h"
@@ -135,7 +136,84 @@ struct DeviceEntry {
   bool handsetLifted = false;
   std::shared_ptr<MemoryCard> card;
   Bytes presentedCard;  // a card held to the reader, 5 bytes
+  // A generic device as its description has it; EepromSize or FlashSize
+  // makes one.
+  struct Described {
+    bool any = false, sized = false;
+    long eepromSize = 0, flashSize = 0, eepromBlock = 8, flashBlock = 16;
+    long eepromAnswer = 7, flashAnswer = 7, flashAddressing = 16, flashId = -1;
+    bool hasLogin = false, levelInBit7 = false;
+    std::string accessPassword;
+    long accessLevel = 1;
+  } described;
 };
+
+// The keys of a described generic device; false when `k` is none of them,
+// else `error` is empty or names the bad value.
+bool ParseDescribedKey(const std::string& k, const std::string& value, DeviceEntry::Described& d,
+                       std::string& error) {
+  struct NumberKey {
+    const char* key;
+    long min, max;
+    long DeviceEntry::Described::*field;
+    const char* what;
+  };
+  static const NumberKey kNumbers[] = {
+      {"eepromsize", 0, 65536, &DeviceEntry::Described::eepromSize, "chybná velikost EEPROM"},
+      {"flashsize", 0, 65536, &DeviceEntry::Described::flashSize, "chybná velikost FLASH"},
+      {"eepromblock", 1, 256, &DeviceEntry::Described::eepromBlock, "chybný blok EEPROM"},
+      {"flashblock", 1, 256, &DeviceEntry::Described::flashBlock, "chybný blok FLASH"},
+      {"eepromanswer", 0, 255, &DeviceEntry::Described::eepromAnswer,
+       "chybná odpověď na zápis EEPROM"},
+      {"flashanswer", 0, 255, &DeviceEntry::Described::flashAnswer,
+       "chybná odpověď na zápis FLASH"},
+      {"flashid", 0, 65535, &DeviceEntry::Described::flashId, "chybná adresa ID ve FLASH"},
+      {"accesslevel", 1, 2, &DeviceEntry::Described::accessLevel,
+       "chybná úroveň přístupu (1 nebo 2)"},
+  };
+  error.clear();
+  for (const NumberKey& n : kNumbers) {
+    if (k != n.key) continue;
+    long v = 0;
+    if (!ParseNumber(value, n.min, n.max, v)) error = n.what;
+    d.*n.field = v;
+    d.any = true;
+    d.sized = d.sized || k == "eepromsize" || k == "flashsize";
+    return true;
+  }
+  long v = 0;
+  if (k == "flashaddressing") {
+    if (!ParseNumber(value, 16, 32, v) || (v != 16 && v != 32))
+      error = "chybné adresování FLASH (16 nebo 32)";
+    d.flashAddressing = v;
+  } else if (k == "levelinbit7") {
+    if (!ParseNumber(value, 0, 1, v)) error = "chybné LevelInBit7 (0 nebo 1)";
+    d.levelInBit7 = v == 1;
+  } else if (k == "accesspassword") {
+    d.accessPassword = value;
+    d.hasLogin = true;
+  } else {
+    return false;
+  }
+  d.any = true;
+  return true;
+}
+
+std::unique_ptr<SimDevice> MakeDescribed(const DeviceEntry& e) {
+  const DeviceEntry::Described& d = e.described;
+  auto dev =
+      std::make_unique<DescribedDevice>(e.id, e.type, size_t(d.eepromSize), size_t(d.flashSize));
+  dev->eepromBlock = size_t(d.eepromBlock);
+  dev->flashBlock = size_t(d.flashBlock);
+  dev->eepromDoneCode = uint8_t(d.eepromAnswer);
+  dev->flashDoneCode = uint8_t(d.flashAnswer);
+  dev->addressing32 = d.flashAddressing == 32;
+  dev->idInFlashAt = int(d.flashId);
+  dev->idInEeprom = d.flashId < 0;
+  dev->levelInBit7 = d.levelInBit7;
+  if (d.hasLogin) dev->levels[d.accessPassword] = uint8_t(d.accessLevel);
+  return dev;
+}
 
 // The file's modification time as the card keeps it (FAT, local time).
 uint32_t PackedTime(const std::filesystem::path& file) {
@@ -288,11 +366,15 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "presentedcard") {
           if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)
             return fail(section, "chybná přiložená karta (5 šestnáctkových bajtů)");
+        } else if (std::string err; ParseDescribedKey(k, value, d.described, err)) {
+          if (!err.empty()) return fail(section, err);
         } else {
           return fail(section, "neznámá položka " + key);
         }
       }
       if (!hasId || !hasType) return fail(section, "chybí ID nebo Type");
+      if (d.described.any && !d.described.sized)
+        return fail(section, "popsané zařízení potřebuje EepromSize nebo FlashSize");
       if (!cardFolder.empty()) {
         d.card = std::make_shared<MemoryCard>(MemoryCard::KindForType(d.type));
         if (std::string err = FillCard(*d.card, cardFolder, ""); !err.empty())
@@ -306,7 +388,11 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
 
   std::vector<std::unique_ptr<SimDevice>> devices;
   for (const DeviceEntry& d : entries) {
-    std::unique_ptr<SimDevice> dev = makeDevice ? makeDevice(d.id, d.type) : nullptr;
+    std::unique_ptr<SimDevice> dev;
+    if (d.described.any)
+      dev = MakeDescribed(d);
+    else if (makeDevice)
+      dev = makeDevice(d.id, d.type);
     const bool withMemory = d.hasEeprom || d.hasFlash;
     // Without a family of its own a lifted handset is a plain phone.
     if (!dev && d.handsetLifted) dev = std::make_unique<HandsetDevice>(d.id, d.type);
@@ -322,6 +408,10 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       // The EEPROM's first byte is the device's ID, whatever the file says.
       if (m->idInEeprom && !m->eeprom.empty()) m->eeprom[0] = uint8_t(d.id);
     }
+    // A described device keeping its ID in FLASH holds it there, too.
+    if (auto* g = dynamic_cast<DescribedDevice*>(dev.get());
+        g && g->idInFlashAt >= 0 && size_t(g->idInFlashAt) < g->flash.size())
+      g->flash[size_t(g->idInFlashAt)] = uint8_t(d.id);
     if (d.hasDate) {
       dev->fwDay = d.day;
       dev->fwMonth = d.month;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/ConfigModeEntry.h"
+
 namespace vemo {
 
 class IniFile;
@@ -113,8 +115,11 @@ struct TScriptCommand {
 };
 using TScript = std::vector<TScriptCommand>;
 
-// The known commands among the element's children, in document order.
+// The known commands among the element's children, in document order. A
+// command's argument is all of its element's text, untrimmed.
 TScript ReadScript(const pugi::xml_node& element);
+// True when one of the commands is an Authorize.
+bool HasAuthorize(const TScript& script);
 
 // ---------------------------------------------------------------- service panel
 
@@ -195,5 +200,81 @@ bool IsHexText(const std::string& s);
 // Two digits in a row make a byte; a lone digit before a space or at the end
 // is a byte of its own; other characters are skipped.
 std::vector<uint8_t> HexTextToBytes(const std::string& s);
+
+// ---------------------------------------------------------------- record
+
+// The parameter record of a generic list entry: both images (plain bytes)
+// and the transfer settings its description gave.
+struct TAnyDevice {
+  int32_t EepromSize = 0;
+  int32_t FlashSize = 0;
+  TPamet Eeprom;
+  TPamet Flash;
+  uint8_t DevIdInFlash = 0;
+  uint8_t EepromWriteResult = 7;
+  uint8_t FlashWriteResult = 7;
+  int32_t FlashBlockSize = 16;
+  int32_t EepromBlockSize = 8;
+  int32_t FlashAddressing = 16;
+};
+
+// ---------------------------------------------------------------- scripts and transfers
+
+constexpr const char* kScriptArgumentText = "Chyba ve zprávě:";
+constexpr const char* kFlashCommitText = "Chyba při dokončení zápisu do FLASH";
+constexpr const char* kUnknownDebugText = "Neznámý příkaz DEBUG:";
+constexpr const char* kAnyEepromReadText = "Chyba při načítání dat z EEPROM";
+constexpr const char* kAnyFlashReadText = "Chyba při načítání dat z FLASH";
+constexpr const char* kAnyEepromDecipherText = "Chyba při dešifrování dat z EEPROM";
+constexpr const char* kAnyFlashDecipherText = "Chyba při dešifrování dat z FLASH";
+constexpr const char* kAnyEepromWriteText = "Chyba při zápisu EEPROM na adrese ";
+constexpr const char* kAnyFlashWriteText = "Chyba při zápisu FLASH na adrese ";
+constexpr const char* kScriptExit = "Exit";
+
+// The generic form's state, shared by its transfers, the description
+// scripts and the service console. Callers set DeviceType and DeviceID to
+// the entry they work on first.
+struct AnyDeviceState {
+  int32_t DeviceType = 0;
+  int32_t DeviceID = 0;
+  // 0 refused, 1 plain memory, 2 memory enciphered in blocks with the
+  // session key of the last login.
+  int32_t AccessLevel = 0;
+  // The password of the last accepted login; never logged.
+  std::string AuthPassword;
+  // Commands for the console's log, each followed by ";".
+  std::string DebugCommands;
+  // The form's parameter grid (Hodnoty), header excluded.
+  TGrid Hodnoty;
+  // Enables the generic form again when a shown read failure ends its work.
+  WindowEnabler Window;
+
+  // Runs the commands in order until the last, Exit, a refused login or an
+  // error; "Exit" for the first two, else empty. Frames go to `id`; a FLASH
+  // commit awaits its answer from `newId`. A non-empty `parameterText`
+  // fills the "-" of Message texts and replaces the argument of Delay, the
+  // waits, WaitKey and FlashComplete. `record` may be null.
+  std::string RunDescriptionScript(const TScript& script, int32_t id, int32_t newId,
+                                   const std::string& parameterText, const std::string& password,
+                                   const TAnyDevice* record);
+
+  // The access parameter's grid value, when the grid has a non-empty one,
+  // replaces `password`.
+  void GetAccessPassword(std::string& password) const;
+
+  // Reads device DeviceID into the record's images as its description says.
+  // With showErrors a failure re-enables the form, hides the progress window
+  // and shows its message.
+  bool ReadMemory(TAnyDevice& record, bool showErrors, const std::string& password);
+  // Writes the record's images into device DeviceID, which is to answer to
+  // newId afterwards. errorText is empty on success and when nothing was
+  // written.
+  void WriteMemory(std::string& errorText, TAnyDevice& record, int32_t newId,
+                   const std::string& password);
+};
+
+// The program-wide state of the generic form.
+AnyDeviceState& AnyDevices();
+void ResetAnyDevices();
 
 }  // namespace vemo

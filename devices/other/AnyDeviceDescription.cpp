@@ -56,6 +56,23 @@ bool UsableAddress(const pugi::xml_node& e, int32_t& address) {
   return a && TryStrToInt(a.value(), address) && address >= 0 && address <= 65535;
 }
 
+// All text of the element and its descendants in document order, as the
+// DOM's text content gives it.
+std::string TextContent(const pugi::xml_node& element) {
+  std::string text;
+  for (pugi::xml_node n = element.first_child(); n;) {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+    if (n.type() == pugi::node_element && n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && !n.next_sibling() && n != element) n = n.parent();
+    if (!n || n == element) break;
+    n = n.next_sibling();
+  }
+  return text;
+}
+
 }  // namespace
 
 pugi::xml_node FirstChildElement(const pugi::xml_node& parent, const char* name) {
@@ -227,13 +244,19 @@ TScript ReadScript(const pugi::xml_node& element) {
       if (std::strcmp(n.name(), c) != 0) continue;
       TScriptCommand cmd;
       cmd.Name = c;
-      cmd.Argument = n.text().get();
+      cmd.Argument = TextContent(n);
       if (cmd.Name == "Authorize") cmd.Type = GetXmlIntAttr(n, "type", 0, 0, 255);
       script.push_back(std::move(cmd));
       break;
     }
   }
   return script;
+}
+
+bool HasAuthorize(const TScript& script) {
+  for (const TScriptCommand& c : script)
+    if (c.Name == "Authorize") return true;
+  return false;
 }
 
 TServisLayout ReadServisLayout(const pugi::xml_node& servis) {

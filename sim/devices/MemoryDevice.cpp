@@ -129,7 +129,7 @@ void MemoryDevice::OnFrame(SimBus& bus, const Bytes& f) {
       const size_t n = f[8];
       if (WriteFails(Memory::Eeprom, a)) return;
       WriteMem(eeprom, a, &f[9], n);
-      Send(bus, kDone, {}, writeMs, fault);
+      Send(bus, eepromDoneCode, {}, writeMs, fault);
       // The answer above still carries the old ID.
       if (idInEeprom && a == 0 && n > 0 && !eeprom.empty() && eeprom[0] >= 1 && eeprom[0] <= 254)
         id = eeprom[0];

@@ -28,6 +28,8 @@ class MemoryDevice : public SimDevice {
   bool idInEeprom = true;
   // Answer code of a done FLASH write and commit (some families answer 14).
   uint8_t flashDoneCode = 7;
+  // Answer code of a done EEPROM write.
+  uint8_t eepromDoneCode = 7;
   // Busy times: the answer comes this late. While busy longer than
   // kWaitEveryMs the device sends a Wait frame of kWaitMs every kWaitEveryMs.
   int eraseMs = 1000;

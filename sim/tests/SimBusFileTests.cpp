@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "sim/SimBus.h"
+#include "sim/devices/DescribedDevice.h"
 #include "sim/devices/MemoryDevice.h"
 
 namespace vemo::sim {
@@ -94,6 +95,12 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
        " v sekci [Device1]: chybná přiložená karta (5 šestnáctkových bajtů)"},
       {"bad_bootloader.ini", "[Bus]\nBootloader=2\n",
        " v sekci [Bus]: chybná položka Bootloader (0 nebo 1)"},
+      {"bad_block.ini", "[Device1]\nID=3\nType=81\nEepromSize=100\nEepromBlock=0\n",
+       " v sekci [Device1]: chybný blok EEPROM"},
+      {"bad_addressing.ini", "[Device1]\nID=3\nType=81\nFlashSize=64\nFlashAddressing=24\n",
+       " v sekci [Device1]: chybné adresování FLASH (16 nebo 32)"},
+      {"unsized.ini", "[Device1]\nID=3\nType=81\nAccessLevel=2\n",
+       " v sekci [Device1]: popsané zařízení potřebuje EepromSize nebo FlashSize"},
   };
   for (const auto& c : cases) {
     VirtualClock clock;
@@ -153,6 +160,43 @@ TEST(SimBusFileTest, DevicesCarryPasswordFirmwareAndMemory) {
   EXPECT_EQ(dynamic_cast<MemoryDevice*>(bus.Find(8)), nullptr);
   EXPECT_TRUE(bus.Find(8)->fwDateSupported);
   EXPECT_EQ(bus.Find(8)->password, "");
+}
+
+TEST(SimBusFileTest, DescribedDevicesTakeTheirDescriptionsSettings) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  const std::string path = WriteFile("bus_described.ini",
+                                     "[Device1]\r\n"
+                                     "ID=101\r\nType=81\r\nEepromSize=100\r\nEepromBlock=16\r\n"
+                                     "FlashSize=64\r\nFlashAddressing=32\r\nFlashAnswer=14\r\n"
+                                     "EepromAnswer=$0B\r\nFlashId=5\r\n"
+                                     "AccessPassword=trombix\r\nAccessLevel=2\r\nLevelInBit7=1\r\n"
+                                     "EEPROM=00 11 22\r\n"
+                                     "[Device2]\r\n"
+                                     "ID=102\r\nType=80\r\nEepromSize=64\r\n");
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  auto* g = dynamic_cast<DescribedDevice*>(bus.Find(101));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->eeprom.size(), 100u);
+  EXPECT_EQ(g->flash.size(), 64u);
+  EXPECT_EQ(g->eepromBlock, 16u);
+  EXPECT_EQ(g->flashBlock, 16u);
+  EXPECT_TRUE(g->addressing32);
+  EXPECT_EQ(g->flashDoneCode, 14);
+  EXPECT_EQ(g->eepromDoneCode, 11);
+  EXPECT_EQ(g->idInFlashAt, 5);
+  EXPECT_FALSE(g->idInEeprom);
+  EXPECT_EQ(g->flash[5], 101) << "the ID lives in FLASH";
+  EXPECT_EQ(Bytes(g->eeprom.begin(), g->eeprom.begin() + 4), (Bytes{0, 0x11, 0x22, 0xFF}));
+  EXPECT_EQ(g->levels, (std::map<std::string, uint8_t>{{"trombix", 2}}));
+  EXPECT_TRUE(g->levelInBit7);
+  auto* plain = dynamic_cast<DescribedDevice*>(bus.Find(102));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->eeprom[0], 102);
+  EXPECT_TRUE(plain->flash.empty());
+  EXPECT_FALSE(plain->addressing32);
+  EXPECT_TRUE(plain->levels.empty());
 }
 
 }  // namespace
