@@ -147,20 +147,34 @@ void TAnyDeviceServisForm::FormClose() {
   SetDebugTimerEnabled(false);
 }
 
+std::vector<TBitLabel*> TAnyDeviceServisForm::Lamps() const {
+  std::vector<TBitLabel*> out;
+  for (TLEDLabel* l : findChildren<TLEDLabel*>())
+    if (auto* b = dynamic_cast<TBitLabel*>(l)) out.push_back(b);
+  return out;
+}
+
+std::vector<TBitCheckBox*> TAnyDeviceServisForm::CheckBoxes() const {
+  std::vector<TBitCheckBox*> out;
+  for (QCheckBox* c : findChildren<QCheckBox*>())
+    if (auto* b = dynamic_cast<TBitCheckBox*>(c)) out.push_back(b);
+  return out;
+}
+
 std::string TAnyDeviceServisForm::GroupText(const std::string& group, bool lamps) const {
   std::vector<GroupMember> members;
   if (lamps) {
-    for (const TBitLabel* l : findChildren<TBitLabel*>())
+    for (const TBitLabel* l : Lamps())
       if (l->Group == group) members.push_back({l->Bit, l->Lit()});
   } else {
-    for (const TBitCheckBox* c : findChildren<TBitCheckBox*>())
+    for (const TBitCheckBox* c : CheckBoxes())
       if (c->Group == group) members.push_back({c->Bit, c->isChecked()});
   }
   return GroupValueText(members, lamps);
 }
 
 void TAnyDeviceServisForm::ConsoleClick(QObject* sender) {
-  auto* lamp = qobject_cast<TBitLabel*>(sender);
+  auto* lamp = dynamic_cast<TBitLabel*>(sender);
   auto* button = qobject_cast<QPushButton*>(sender);
   if (lamp) lamp->SetLit(!lamp->Lit());
   DeviceDescription d;

@@ -22,10 +22,9 @@ namespace vemo {
 
 class TLogView;
 
-// A lamp standing for bit `Bit` of its group's value.
+// A lamp standing for bit `Bit` of its group's value. Like the check box it
+// adds data only, no virtual of its own (found by dynamic_cast).
 class TBitLabel : public TLEDLabel {
-  Q_OBJECT
-
  public:
   using TLEDLabel::TLEDLabel;
   std::string Group;
@@ -34,8 +33,6 @@ class TBitLabel : public TLEDLabel {
 
 // A check box contributing bit `Bit` to the button captioned `Group`.
 class TBitCheckBox : public QCheckBox {
-  Q_OBJECT
-
  public:
   using QCheckBox::QCheckBox;
   std::string Group;
@@ -70,6 +67,9 @@ class TAnyDeviceServisForm : public QDialog {
   // One dissected frame as one log line.
   void WriteFrame(const uint8_t* frame, size_t size);
   LogKind ClassKind(DissectClass cls) const { return kinds_[size_t(cls)]; }
+  // The panel's bit lamps and bit check boxes, in creation order.
+  std::vector<TBitLabel*> Lamps() const;
+  std::vector<TBitCheckBox*> CheckBoxes() const;
 
  public slots:
   // Sender: the clicked push button or lamp.

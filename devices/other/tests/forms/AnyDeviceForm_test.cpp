@@ -361,14 +361,16 @@ TEST_F(AnyDeviceConsoleTest, BuilderPlacesControlsByTheCursor) {
   EXPECT_EQ(edit->x(), 20 + 90 + 20);
   EXPECT_EQ(edit->property("Tag"), h->property("Tag"));
   EXPECT_EQ(edit->toolTip(), "hex");
-  auto* lamp = console->findChild<TBitLabel*>();
+  ASSERT_EQ(console->Lamps().size(), 1u);
+  auto* lamp = console->Lamps()[0];
   ASSERT_TRUE(lamp);
   EXPECT_EQ(lamp->Group, "G");
   EXPECT_EQ(lamp->Bit, 3);
   EXPECT_FALSE(lamp->Lit());
   EXPECT_EQ(lamp->OffColor(), TColor(128));
   EXPECT_EQ(lamp->OnColor(), TColor(255));
-  auto* box = console->findChild<TBitCheckBox*>();
+  ASSERT_EQ(console->CheckBoxes().size(), 1u);
+  auto* box = console->CheckBoxes()[0];
   ASSERT_TRUE(box);
   EXPECT_EQ(box->y(), 180);
   ASSERT_TRUE(console->DebugWindow);
@@ -420,12 +422,12 @@ TEST_F(AnyDeviceConsoleTest, ButtonsRunEveryElementOfTheirCaptionWithTheirGroup)
   console->ConsoleClick(Button("A"));
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"prvni", "00"}));
   ui.messages.clear();
-  console->findChildren<TBitCheckBox*>()[1]->setChecked(true);
+  console->CheckBoxes()[1]->setChecked(true);
   console->ConsoleClick(Button("B"));
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"0200"});
   ui.messages.clear();
   // A lamp toggles and sends its group, two digits wider.
-  auto lamps = console->findChildren<TBitLabel*>();
+  auto lamps = console->Lamps();
   console->ConsoleClick(lamps[1]);
   EXPECT_TRUE(lamps[1]->Lit());
   console->ConsoleClick(lamps[0]);
@@ -545,8 +547,8 @@ TEST_F(AnyDeviceConsoleTest, SecuredModuleOnTheDemoBus) {
   console->ConsoleClick(Button("Reset modulu"));
   clock.AdvanceTo(clock.NowUs() + 20000);
   console->ConsoleReceiveLoop();
-  console->findChildren<TBitLabel*>()[0]->SetLit(true);
-  console->findChildren<TBitCheckBox*>()[0]->setChecked(true);
+  console->Lamps()[0]->SetLit(true);
+  console->CheckBoxes()[0]->setChecked(true);
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   ASSERT_GE(LogLines().size(), 2u);
   EXPECT_EQ(LogLines()[0].rfind("ConfigAnswer Komu=FF Odkud=65", 0), 0u) << LogLines()[0];
