@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "buslink/HelpUnit.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "controls/LogViewUnit.h"
@@ -538,6 +539,16 @@ TEST_F(AnyDeviceConsoleTest, SecuredModuleOnTheDemoBus) {
   EXPECT_EQ(Value("Umístění"), "Strojovna");
   EXPECT_EQ(any->State().AccessLevel, 2);
   shots.Grab(*any, "anydevice-form");
+  // Nápověda opens the type's page, which ships under data/Devices/.
+  std::string opened;
+  SetUrlOpener([&opened](const std::string& url) { opened = url; });
+  std::filesystem::create_directories(dir.Path() / "Devices");
+  std::filesystem::copy_file(testing::SourceDir() + "/data/Devices/Zabezpečený modul.htm",
+                             dir.Path() / "Devices" / "Zabezpečený modul.htm");
+  any->HelpButtonClick();
+  SetUrlOpener({});
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_NE(opened.find("/Devices/Zabezpe%C4%8Den%C3%BD%20modul.htm"), std::string::npos) << opened;
   ASSERT_TRUE(any->ServisBtn->isVisible());
   console->Prepare(any->windowTitle().toStdString(), kSecured, 101);
   console->show();
