@@ -34,6 +34,8 @@
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/kxpanel/PristupKXUnit.h"
 #include "devices/kxpanel/PristupKXSDUnit.h"
+#include "devices/other/AnyDeviceServisUnit.h"
+#include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
@@ -106,6 +108,9 @@ const vemo::FormFactory kForms[] = {
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
     {"TGensaLorvinForm", &vemo::MakeForm<vemo::TGensaLorvinForm, &vemo::GensaLorvinForm>},
+    {"TAnyDeviceForm", &vemo::MakeForm<vemo::TAnyDeviceForm, &vemo::AnyDeviceForm>},
+    {"TAnyDeviceServisForm",
+     &vemo::MakeForm<vemo::TAnyDeviceServisForm, &vemo::AnyDeviceServisForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},

@@ -273,6 +273,22 @@ struct AnyDeviceState {
                    const std::string& password);
 };
 
+// ---------------------------------------------------------------- form rules
+
+// The new bus ID typed into the grid: the first row named like the ID
+// parameter ("ID" when the description has none) whose value is an integer
+// 1..254; 0 when there is none. 255, the PC's own address, would leave the
+// device unreachable.
+int32_t GetGridDeviceId(const TGrid& grid, int32_t type);
+
+// The lit colour of a bit lamp from its off colour (red in the low byte):
+// every channel scaled so the strongest reaches 255; one already at 255 is
+// brightened by half; black gives white.
+int32_t LampOnColor(int32_t offColor);
+
+// The device's description text: the EEPROM's "Popis", else the FLASH's.
+std::string DecodeDescription(int32_t type, const TAnyDevice& record);
+
 // The program-wide state of the generic form.
 AnyDeviceState& AnyDevices();
 void ResetAnyDevices();

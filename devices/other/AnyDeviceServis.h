@@ -33,6 +33,36 @@ struct DissectPiece {
 std::vector<DissectPiece> DissectFrame(const uint8_t* frame, size_t size);
 std::vector<DissectPiece> DissectFrame(const std::vector<uint8_t>& frame);
 
+// ---------------------------------------------------------------- console rules
+
+// A hex command's parameter text: the field without spaces (at most 255
+// characters), padded on the left with "0" to 2 × length characters (length
+// 1..128, else 1; never beyond 255). False when a character is no hex digit.
+bool HexCommandParameter(const std::string& field, int32_t length, std::string& parameter);
+
+// One check box or lamp of a group.
+struct GroupMember {
+  int32_t Bit = 0;  // taken modulo 32
+  bool Set = false;
+};
+// The group's value in upper-case hex: as many digits as its highest member
+// bit needs (an even number, 2 to 8), a lamp group two more; empty without
+// members.
+std::string GroupValueText(const std::vector<GroupMember>& members, bool lamps);
+
+// What a button's script asked of the console's log, from DebugCommands.
+struct DebugActions {
+  bool Start = false, Stop = false, Toggle = false, Clear = false;
+  bool Filter = false;
+  int32_t SourceFilter = 0;  // with Filter: 0 shows every source
+};
+DebugActions ParseDebugCommands(const std::string& commands, int32_t deviceId);
+
+// The pieces as the console's log writes them: leading spaces dropped, each
+// followed by one space, except a label ending in "=" that stands before a
+// run of bytes, which the run follows directly.
+std::vector<DissectPiece> LogPieces(const std::vector<DissectPiece>& pieces);
+
 // The pieces joined into the line.
 std::string DissectedText(const std::vector<DissectPiece>& pieces);
 
