@@ -54,20 +54,25 @@ TVyzvaneniGensaForm::TVyzvaneniGensaForm(QWidget* parent) : PlacedDialog(parent)
   connect(PlayBtn, &QPushButton::clicked, this, &TVyzvaneniGensaForm::PlayBtnClick);
   // The exits of the grid (its cell editor included), the spin field and
   // the play button; the signal comes after an open editor has committed.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    auto within = [](QWidget* w, QWidget* parent) { return w && parent->isAncestorOf(w); };
-    auto leaves = [&](QWidget* w) {
-      return old && (old == w || within(old, w)) && now != w && !within(now, w);
-    };
-    if (leaves(ZvukyGrid))
-      ZvukyGridExit();
-    else if (leaves(DeleniEdit))
-      DeleniEditExit();
-    else if (leaves(PlayBtn))
-      PlayBtnExit();
-  });
+  focusWatch_ =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        auto within = [](QWidget* w, QWidget* parent) { return w && parent->isAncestorOf(w); };
+        auto leaves = [&](QWidget* w) {
+          return old && (old == w || within(old, w)) && now != w && !within(now, w);
+        };
+        if (leaves(ZvukyGrid))
+          ZvukyGridExit();
+        else if (leaves(DeleniEdit))
+          DeleniEditExit();
+        else if (leaves(PlayBtn))
+          PlayBtnExit();
+      });
 
   FormCreate();
+}
+
+TVyzvaneniGensaForm::~TVyzvaneniGensaForm() {
+  disconnect(focusWatch_);
 }
 
 void TVyzvaneniGensaForm::FormCreate() {

@@ -18,6 +18,7 @@ class TVyzvaneniGensaForm : public PlacedDialog {
 
  public:
   explicit TVyzvaneniGensaForm(QWidget* parent = nullptr);
+  ~TVyzvaneniGensaForm() override;
 
   TRingTable VyzvaneniBytu{};
   // The tune Přehrát/Stop plays, -1 when none.
@@ -51,6 +52,8 @@ class TVyzvaneniGensaForm : public PlacedDialog {
 
  private:
   void FormCreate();
+  // Cut before the children go: deleting them moves the focus.
+  QMetaObject::Connection focusWatch_;
 };
 
 extern TVyzvaneniGensaForm* VyzvaneniGensaForm;
