@@ -53,6 +53,9 @@ class CallableDevice : public MemoryDevice {
  protected:
   // A call request taken: counted, then answered busy or rung with onCall.
   void TakeCall(SimBus& bus);
+  // The answer to a service request: [7, to, ID, L, index, command, sub,
+  // data..., sum] after the device's answer delay.
+  void ServiceAnswer(SimBus& bus, uint8_t index, uint8_t command, uint8_t sub, const Bytes& data);
 
  private:
   uint8_t caller_ = 255;
