@@ -94,6 +94,7 @@ void TNerdaRK14ServisForm::FormCreate() {
       led->setObjectName(kOut[i][0]);
       led->SetOnColor(clLime);
       led->SetOffColor(clGreen);
+      led->setFixedSize(20, 20);
       OutputLEDs[size_t(i)] = led;
       OutputCBs[size_t(i)] = new QCheckBox(kOut[i][2], p);
       OutputCBs[size_t(i)]->setObjectName(kOut[i][1]);
@@ -114,6 +115,7 @@ void TNerdaRK14ServisForm::FormCreate() {
     RLED->setObjectName("RLED");
     RLED->SetLit(false);
     RLED->SetOffColor(0x606060);
+    RLED->setFixedSize(20, 20);
     for (QWidget* w : std::initializer_list<QWidget*>{RLED, RCB, GCB, BCB, WCB}) rv->addWidget(w);
     g->addWidget(rgbw, 0, 2, 5, 1);
     auto* leds = new QGridLayout;

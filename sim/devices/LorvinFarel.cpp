@@ -83,10 +83,7 @@ void LorvinFarel::OnFrame(SimBus& bus, const Bytes& f) {
 void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
   // [1, ID, src, L, index, 12, sub, params..., sum] -> [7, src, ID, L', index, 12, sub, data...,
   // sum]
-  serviceRequests.push_back(f);
-  const int64_t now = bus.NowUs();
-  if (now < answerDueUs_) ++overlapping;
-  if (mute && mute(f)) return;
+  if (!TakeServiceRequest(bus, f)) return;
   const uint8_t sub = f[6];
   const Bytes params(f.begin() + 7, f.end() - 1);
   auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
@@ -171,7 +168,6 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
     default:
       return;
   }
-  answerDueUs_ = now + bus.deviceAnswerUs;
   ServiceAnswer(bus, f[4], kService, sub, data);
 }
 

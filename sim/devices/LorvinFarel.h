@@ -56,16 +56,9 @@ class LorvinFarel : public IdRelayDevice {
   Bytes i2cData;
   bool i2cNak = false;
   std::vector<Bytes> lcdWrites;  // sub-code 23: address low, high, data
-  // Service requests received, whole; a request for which `mute` is true
-  // gets no answer.
-  std::vector<Bytes> serviceRequests;
-  std::function<bool(const Bytes&)> mute;
-  // Requests that came while an answer to an earlier one was still due.
-  int overlapping = 0;
 
  private:
   void OnService(SimBus& bus, const Bytes& frame);
-  int64_t answerDueUs_ = 0;
   int statusAsked_ = 0;
 };
 

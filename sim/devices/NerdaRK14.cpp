@@ -85,10 +85,7 @@ void NerdaRK14::OnFrame(SimBus& bus, const Bytes& f) {
 void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
   // [1, ID, src, L, index, 12, sub, params..., sum]; settings are answered
   // with command 7, readings and the spectrum requests with 12 and the sub.
-  serviceRequests.push_back(f);
-  const int64_t now = bus.NowUs();
-  if (now < answerDueUs_) ++overlapping;
-  if (mute && mute(f)) return;
+  if (!TakeServiceRequest(bus, f)) return;
   const uint8_t sub = f[6];
   const Bytes params(f.begin() + 7, f.end() - 1);
   auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
@@ -151,7 +148,6 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
     default:
       return;
   }
-  answerDueUs_ = now + bus.deviceAnswerUs;
   ServiceAnswer(bus, f[4], command, sub, data);
 }
 

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,11 +52,6 @@ class NerdaRK14 : public CallableDevice {
   // factory commands (sub 31) taken.
   std::array<Bytes, 5> spectra, staged;
   int factoryStores = 0;
-  // Service requests received, whole; a request for which `mute` is true
-  // gets no answer. Requests that came while an answer was still due.
-  std::vector<Bytes> serviceRequests;
-  std::function<bool(const Bytes&)> mute;
-  int overlapping = 0;
 
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
@@ -66,7 +60,6 @@ class NerdaRK14 : public CallableDevice {
 
  private:
   void OnService(SimBus& bus, const Bytes& frame);
-  int64_t answerDueUs_ = 0;
 };
 
 // Makes the bus files' type 72 devices simulated Nerda RK14 handsets,
