@@ -28,6 +28,13 @@ constexpr ButtonMap kButtons[] = {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// A filter index the caller preset (from 1) is the one the dialog opens with.
+void PresetFilter(QFileDialog& dlg, const FileDialogRequest& req) {
+  if (!req.filterIndex || *req.filterIndex < 1) return;
+  const QStringList filters = dlg.nameFilters();
+  if (*req.filterIndex <= filters.size()) dlg.selectNameFilter(filters[*req.filterIndex - 1]);
+}
+
 void ChosenFilter(const QFileDialog& dlg, const FileDialogRequest& req) {
   if (req.filterIndex)
     *req.filterIndex = int(dlg.nameFilters().indexOf(dlg.selectedNameFilter())) + 1;
@@ -87,6 +94,7 @@ bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
   QFileDialog dlg(parent, Q(req.title), dir, Q(req.filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
+  PresetFilter(dlg, req);
   // A name typed without an extension opens the file with the default one.
   if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Q(req.defaultExt));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
@@ -106,6 +114,7 @@ bool QtUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
   if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
   QFileDialog dlg(parent, Q(req.title), dir, Q(req.filter));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
+  PresetFilter(dlg, req);
   if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Q(req.defaultExt));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
   path = dlg.selectedFiles().first().toStdString();

@@ -52,6 +52,10 @@ static_assert(std::size(kSoundNames) == 25);
 
 }  // namespace
 
+std::vector<std::string> SoundNames() {
+  return std::vector<std::string>(std::begin(kSoundNames), std::end(kSoundNames));
+}
+
 TVyberZvukuForm::TVyberZvukuForm(QWidget* parent) : QDialog(parent) {
   setObjectName("VyberZvukuForm");
   setWindowTitle("Výběr zvuku");

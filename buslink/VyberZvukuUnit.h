@@ -7,12 +7,17 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
 class QToolButton;
 
 namespace vemo {
+
+// The 25 sound names, item i being sound number i.
+std::vector<std::string> SoundNames();
 
 class TVyberZvukuForm : public QDialog {
   Q_OBJECT

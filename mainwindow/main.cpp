@@ -56,6 +56,7 @@
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelServisUnit.h"
+#include "devices/phones/NerdaRK14ServisUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonUnit.h"
@@ -120,6 +121,8 @@ const vemo::FormFactory kForms[] = {
     {"TLorvinFarelForm", &vemo::MakeForm<vemo::TLorvinFarelForm, &vemo::LorvinFarelForm>},
     {"TLorvinFarelServisForm",
      &vemo::MakeForm<vemo::TLorvinFarelServisForm, &vemo::LorvinFarelServisForm>},
+    {"TNerdaRK14ServisForm",
+     &vemo::MakeForm<vemo::TNerdaRK14ServisForm, &vemo::NerdaRK14ServisForm>},
     {"TBastraLorvinForm", &vemo::MakeForm<vemo::TBastraLorvinForm, &vemo::BastraLorvinForm>},
     {"TCorselLorvinForm", &vemo::MakeForm<vemo::TCorselLorvinForm, &vemo::CorselLorvinForm>},
     {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},

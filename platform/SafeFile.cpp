@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace vemo {
 
@@ -139,6 +142,22 @@ bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOn
   SafeFile file;
   return file.Open(LinkTarget(path), ownerOnly) && file.Write(data.data(), data.size()) &&
          file.Commit();
+}
+
+}  // namespace vemo
+
+namespace vemo {
+
+bool ReadWholeFile(const std::string& path, std::string& data) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  data = s.str();
+  return true;
 }
 
 }  // namespace vemo

@@ -59,4 +59,8 @@ class SafeFile {
 // file as it was, under the rules above or when writing fails.
 bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOnly);
 
+// The whole contents of a file the user opened; false for a missing,
+// unreadable file or a folder.
+bool ReadWholeFile(const std::string& path, std::string& data);
+
 }  // namespace vemo

@@ -1,10 +1,7 @@
 #include "devices/access/ImportReport.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "buslink/Ports.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -51,17 +48,9 @@ std::vector<std::string> ReadImportLines(std::string_view data, ImportReport& re
 }
 
 bool ReadImportFile(const std::string& path, std::string& data) {
-  std::error_code ec;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  const bool readable = in && !std::filesystem::is_directory(path, ec);
-  if (readable) s << in.rdbuf();
-  if (!readable || in.bad()) {
-    Ui().MessageBox(MsgKind::Error, "Soubor nelze otevřít: " + path, mbOK);
-    return false;
-  }
-  data = s.str();
-  return true;
+  if (ReadWholeFile(path, data)) return true;
+  Ui().MessageBox(MsgKind::Error, "Soubor nelze otevřít: " + path, mbOK);
+  return false;
 }
 
 }  // namespace vemo

@@ -6,6 +6,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "devices/phones/ServisPoll.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/Rtl.h"
 
@@ -43,15 +44,7 @@ int32_t DspPageWord(DspDevice device, const DspPage& page, int k) {
 }
 
 bool PowerUpDsp(int32_t id, uint8_t mode) {
-  if (!CheckHardwareKind(hkConfigurator)) return false;
-  if (!IsUsbConnected()) {
-    Ui().MessageBox(MsgKind::Error, kLinkLostText, mbAbort);
-    return false;
-  }
-  if (PingConfigurator() != stOk) {
-    Ui().MessageBox(MsgKind::Error, kConfiguratorSilentText, mbAbort);
-    return false;
-  }
+  if (!ServisLinkReady()) return false;
   if (OpenConfigSession(id) != stOk) return false;
   Progress().SetGauge(0, 100, 0);
   Progress().SetGauge2(false);

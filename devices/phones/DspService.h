@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/common/SpectrumFile.h"
+
 namespace vemo {
 
 enum class DspDevice { LorvinFarel, NerdaRK14 };
@@ -74,7 +76,6 @@ void StopMeasurement(int32_t id);
 // when the text is empty or holds another character outside quotes.
 std::vector<uint8_t> HexTextToBytes(const std::string& text);
 
-enum class SpectrumKind { Blizke, Vzdalene, Mikrofon, Reproduktor };
 // The spectrum point under chart position x (Hz), y (value); true when it is
 // one of the 256 points and the value fits the kind.
 bool SpectrumPointAt(double x, double y, SpectrumKind kind, int32_t& point, int32_t& value);

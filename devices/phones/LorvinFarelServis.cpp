@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/phones/DspService.h"
@@ -44,14 +45,6 @@ constexpr uint8_t kDspRawMode = 1, kHovorCommand = 1, kBeepParameter = 4;
 constexpr size_t kMaxI2CBytes = 243, kMaxLcdBytes = 241;
 constexpr int kOnLinePages = 16;
 
-float SingleAt(const uint8_t* p) {
-  float v;
-  const uint32_t bits =
-      uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
 bool HexInteger(const std::string& text, uint32_t& value) {
   if (text.empty() || text.size() > 8) return false;
   value = 0;
@@ -87,28 +80,8 @@ std::string LorvinFarelResultHelp(const std::string& line) {
 
 // --- lifecycle and poll
 
-void LorvinFarelServis::StartTimer(int intervalMs) {
-  StopTimer();
-  interval_ = intervalMs;
-  timer_ = Clock().StartTimer(intervalMs, [this] { OnTimer(); });
-}
-
-void LorvinFarelServis::StopTimer() {
-  if (timer_ == 0) return;
-  Clock().StopTimer(timer_);
-  timer_ = 0;
-}
-
 void LorvinFarelServis::Show() {
-  if (!CheckHardwareKind(hkConfigurator)) return;
-  if (!IsUsbConnected()) {
-    Ui().MessageBox(MsgKind::Error, kLinkLostText, mbAbort);
-    return;
-  }
-  if (PingConfigurator() != stOk) {
-    Ui().MessageBox(MsgKind::Error, kConfiguratorSilentText, mbAbort);
-    return;
-  }
+  if (!ServisLinkReady()) return;
   if (OpenConfigSession(ID) != stOk) return;
   StartTimer(kShowIntervalMs);
 }
@@ -139,7 +112,7 @@ void LorvinFarelServis::Tick() {
   if (!exchanged) return;
   const bool ok = PollPage(page);
   if (view_.setStatus) view_.setStatus(ok);
-  if (wanted != interval_ && timer_ != 0) StartTimer(wanted);
+  if (wanted != interval_ && Polling()) StartTimer(wanted);
 }
 
 bool LorvinFarelServis::PollPage(int page) {
@@ -156,9 +129,9 @@ bool LorvinFarelServis::PollPage(int page) {
       if (!SendServiceRequestIndexed(f.data(), ID, c.sub, c.index, 100)) return false;
       std::string text;
       if (c.sub == 3)
-        text = VoltageText(c.prefix, SingleAt(&f[9]));
+        text = VoltageText(c.prefix, float(GetSingle(&f[9])));
       else if (f[3] >= 12)
-        text = VoltageText(c.prefix, SingleAt(&f[7]));
+        text = VoltageText(c.prefix, float(GetSingle(&f[7])));
       else
         text = std::string(c.prefix) + "?";
       if (view_.setVoltage) view_.setVoltage(v, text);
@@ -191,25 +164,6 @@ bool LorvinFarelServis::PollPage(int page) {
     }
   }
   return true;
-}
-
-// --- sharing the link with the commands
-
-void LorvinFarelServis::Command(std::function<void()> run) {
-  if (LinkBusy()) {
-    pending_.push_back(std::move(run));
-    return;
-  }
-  run();
-  RunPending();
-}
-
-void LorvinFarelServis::RunPending() {
-  while (!pending_.empty() && !LinkBusy()) {
-    auto run = std::move(pending_.front());
-    pending_.pop_front();
-    run();
-  }
 }
 
 // --- live commands

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "buslink/Ports.h"
+#include "devices/phones/ServisPoll.h"
 
 namespace vemo {
 
@@ -68,12 +69,12 @@ struct LorvinFarelServisView {
   std::function<void(bool enabled)> enableWindow;
 };
 
-class LorvinFarelServis {
+class LorvinFarelServis : public ServisPoll {
  public:
   static constexpr int kShowIntervalMs = 200;
 
-  explicit LorvinFarelServis(LorvinFarelServisView view) : view_(std::move(view)) {}
-  ~LorvinFarelServis() { StopTimer(); }
+  explicit LorvinFarelServis(LorvinFarelServisView view)
+      : ServisPoll(false), view_(std::move(view)) {}
 
   void SetView(LorvinFarelServisView view) { view_ = std::move(view); }
 
@@ -87,15 +88,9 @@ class LorvinFarelServis {
   void Show();
   void Hide() { StopTimer(); }
   void SetLastVolume(int v) { lastVolume_ = v; }
-  bool Polling() const { return timer_ != 0; }
-  int IntervalMs() const { return interval_; }
 
   // One tick; skipped while the link is held.
-  void OnTimer();
-
-  // A command: run now, or when the poll's exchange in progress returns.
-  void Command(std::function<void()> run);
-  bool CommandPending() const { return !pending_.empty(); }
+  void OnTimer() override;
 
   // The live commands (run through Command by the window).
   void Nastav(uint8_t outputsA, uint8_t outputsB);
@@ -115,20 +110,14 @@ class LorvinFarelServis {
   void OdeslatLCD(const std::string& addressText, const std::string& dataText);
 
  private:
-  void StartTimer(int intervalMs);
-  void StopTimer();
   void Tick();
   bool PollPage(int page);
-  void RunPending();
   void Enable(bool on) {
     if (view_.enableWindow) view_.enableWindow(on);
   }
 
   LorvinFarelServisView view_;
-  TimerId timer_ = 0;
-  int interval_ = 0;
   int lastVolume_ = 0;
-  std::deque<std::function<void()>> pending_;
 };
 
 }  // namespace vemo

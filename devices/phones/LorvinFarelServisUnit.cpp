@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "devices/phones/DspService.h"
+#include "devices/phones/ServisWindowUnit.h"
+#include "devices/phones/SpectrumPageUnit.h"
 
 namespace vemo {
 
@@ -36,15 +39,6 @@ QString Q(const std::string& s) {
 }
 std::string S(const QLineEdit* e) {
   return e->text().toStdString();
-}
-
-TLEDLabel* CaptionedLamp(QWidget* parent, const char* name, const char* caption) {
-  auto* led = new TLEDLabel(parent);
-  led->setObjectName(name);
-  led->setFixedSize(110, 22);
-  led->SetCaption(caption);
-  led->SetLit(false);
-  return led;
 }
 
 QChartView* MakeChart(QWidget* page, const char* name) {
@@ -107,11 +101,11 @@ void TLorvinFarelServisForm::FormCreate() {
     LedLEDs[0]->SetOffColor(clMaroon);
     LedLEDs[2]->SetOnColor(kBlueLit);
     LedLEDs[2]->SetOffColor(kBlueUnlit);
-    U3V3LED = CaptionedLamp(pages[0], "U3V3LED", "3,3 V");
-    ZvonekLED = CaptionedLamp(pages[0], "ZvonekLED", "Zvonek");
-    SCLLED = CaptionedLamp(pages[0], "SCLLED", "SCL");
-    SDALED = CaptionedLamp(pages[0], "SDALED", "SDA");
-    DSPIntrLED = CaptionedLamp(pages[0], "DSPIntrLED", "DSP Intr");
+    U3V3LED = ServisLamp(pages[0], "U3V3LED", "3,3 V");
+    ZvonekLED = ServisLamp(pages[0], "ZvonekLED", "Zvonek");
+    SCLLED = ServisLamp(pages[0], "SCLLED", "SCL");
+    SDALED = ServisLamp(pages[0], "SDALED", "SDA");
+    DSPIntrLED = ServisLamp(pages[0], "DSPIntrLED", "DSP Intr");
     int row = 0;
     for (TLEDLabel* l : {U3V3LED, ZvonekLED, SCLLED, SDALED, DSPIntrLED}) g->addWidget(l, row++, 4);
     TlacLabel = new QLabel("Tlačítko = ?", pages[0]);
@@ -161,29 +155,35 @@ void TLorvinFarelServisForm::FormCreate() {
     v->addWidget(PipButton, 0, Qt::AlignLeft);
     v->addStretch();
   }
-  // 3 "Spektrum": the AEC volume the phone form hands over
+  // 3 "Spektrum": the spectra, the AEC volume the phone form hands over and
+  // the speaker multiplier
   {
-    auto* h = new QHBoxLayout(pages[lfpSpektrum]);
-    h->addWidget(new QLabel("Hlasitost AEC", pages[3]));
-    HlasitostAECEdit = new QLineEdit(pages[3]);
+    auto* v = new QVBoxLayout(pages[lfpSpektrum]);
+    SpectrumPage = new TSpectrumPage(Spectra, pages[3]);
+    SpectrumPage->RunCommand = [this](std::function<void()> run) { Servis.Command(std::move(run)); };
+    v->addWidget(SpectrumPage);
+    QVBoxLayout* side = SpectrumPage->Side;
+    const int at = side->count() - 1;  // before the stretch
+    side->insertWidget(at, new QLabel("Hlasitost AEC", SpectrumPage));
+    HlasitostAECEdit = new QLineEdit(SpectrumPage);
     HlasitostAECEdit->setObjectName("HlasitostAECEdit");
     HlasitostAECEdit->setMaximumWidth(80);
-    h->addWidget(HlasitostAECEdit);
-    h->addStretch();
+    side->insertWidget(at + 1, HlasitostAECEdit);
+    side->insertWidget(at + 2, new QLabel("Repro násobitel", SpectrumPage));
+    ReproNasobitelEdit = new QDoubleSpinBox(SpectrumPage);
+    ReproNasobitelEdit->setObjectName("ReproNasobitelEdit");
+    ReproNasobitelEdit->setLocale(QLocale::c());
+    ReproNasobitelEdit->setDecimals(1);
+    ReproNasobitelEdit->setRange(0.1, 512);
+    ReproNasobitelEdit->setSingleStep(0.1);
+    ReproNasobitelEdit->setValue(2.5);
+    side->insertWidget(at + 3, ReproNasobitelEdit);
   }
   // 4 "Test": the results memo
   {
     auto* v = new QVBoxLayout(pages[lfpTest]);
     v->addWidget(new QLabel("Výsledky", pages[4]));
-    Vysledky = new TLogView(pages[4]);
-    Vysledky->setObjectName("Vysledky");
-    Vysledky->SetFontFamilies({"DejaVu Sans Mono"}, 0, 13);
-    fmtNazev = Vysledky->AddKind("fmtNazev", clBlue, clDefault, fsBold);
-    fmtChyba = Vysledky->AddKind("fmtChyba", clFuchsia, clDefault, fsItalic);
-    fmtInfo = Vysledky->AddKind("fmtInfo", clBlack);
-    fmtSelhalo = Vysledky->AddKind("fmtSelhalo", clRed, clDefault, fsBold);
-    fmtOK = Vysledky->AddKind("fmtOK", clGreen, clDefault, fsBold);
-    Vysledky->SetLastKind(kPlainKind);
+    Vysledky = ResultsMemo(pages[4], *this);
     Vysledky->OnClick = [this] { VysledkyClick(); };
     v->addWidget(Vysledky);
   }
@@ -222,6 +222,9 @@ void TLorvinFarelServisForm::FormCreate() {
     MicGauge->SetMaxValue(162);
     MicGauge->setMinimumHeight(20);
     v->addWidget(MicGauge);
+    UlozitMicButton = new QPushButton("Uložit", pages[6]);
+    UlozitMicButton->setObjectName("UlozitMicButton");
+    v->addWidget(UlozitMicButton, 0, Qt::AlignLeft);
   }
   // 7 "Přeslechy": its measurement fills it
   // 8 "LCD"
@@ -264,7 +267,7 @@ void TLorvinFarelServisForm::FormCreate() {
   // The bottom row
   {
     auto* h = new QHBoxLayout;
-    StatusLED = CaptionedLamp(this, "StatusLED", "Error");
+    StatusLED = ServisLamp(this, "StatusLED", "Error");
     h->addWidget(StatusLED);
     h->addStretch();
     ResetBtn = new QPushButton("Reset", this);
@@ -304,12 +307,16 @@ void TLorvinFarelServisForm::FormCreate() {
           &TLorvinFarelServisForm::ZiskatI2CButtonClick);
   connect(OdeslatLCDButton, &QPushButton::clicked, this,
           &TLorvinFarelServisForm::OdeslatLCDButtonClick);
+  connect(UlozitMicButton, &QPushButton::clicked, this, &TLorvinFarelServisForm::UlozitMicClick);
+  connect(ReproNasobitelEdit, &QDoubleSpinBox::valueChanged, this,
+          &TLorvinFarelServisForm::ReproNasobitelEditChange);
 
   resize(760, 520);
   designedLeft_ = x();
   Servis.SetView(View());
   Servis.SetLastVolume(NovaHlasitostTB->value());
   Servis.LiveMicrophone = false;
+  Spectra.enableWindow = [this](bool on) { setEnabled(on); };
 }
 
 LorvinFarelServisView TLorvinFarelServisForm::View() {
@@ -419,6 +426,7 @@ void TLorvinFarelServisForm::showEvent(QShowEvent* e) {
   if (e->spontaneous()) return;
   BuildCharts();
   PlaceForm(*this, designedLeft_);
+  Spectra.ID = ID;
   Servis.Show();
 }
 
@@ -533,6 +541,16 @@ void TLorvinFarelServisForm::ZiskatI2CButtonClick() {
 void TLorvinFarelServisForm::OdeslatLCDButtonClick() {
   const std::string address = S(AdresaLCDEdit), data = S(DataLCDEdit);
   Servis.Command([this, address, data] { Servis.OdeslatLCD(address, data); });
+}
+
+void TLorvinFarelServisForm::UlozitMicClick() {
+  Spectra.SaveMicResponse();
+}
+
+void TLorvinFarelServisForm::ReproNasobitelEditChange() {
+  if (SpectrumPage->Chosen() != SpectrumKind::Reproduktor) return;
+  RecomputeSpeakerSpectrum(Spectra.Spectra, ReproNasobitelEdit->cleanText().toStdString());
+  SpectrumPage->SpectrumSelectClick();
 }
 
 }  // namespace vemo

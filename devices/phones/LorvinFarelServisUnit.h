@@ -10,10 +10,13 @@
 
 #include "controls/LogViewModel.h"
 #include "devices/phones/LorvinFarelServis.h"
+#include "devices/phones/ServisWindowUnit.h"
+#include "devices/phones/SpectrumTransfer.h"
 
 class QChart;
 class QChartView;
 class QCheckBox;
+class QDoubleSpinBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -30,8 +33,9 @@ class TGauge;
 class TLED;
 class TLEDLabel;
 class TLogView;
+class TSpectrumPage;
 
-class TLorvinFarelServisForm : public QDialog {
+class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   Q_OBJECT
 
  public:
@@ -39,11 +43,10 @@ class TLorvinFarelServisForm : public QDialog {
 
   LorvinFarelServis Servis;
   int32_t& ID = Servis.ID;
+  SpectrumTools Spectra{DspDevice::LorvinFarel};
 
   // Appends to the results' last line (the caller starts new lines).
   void WriteResult(const std::string& text, LogKind format);
-  LogKind fmtNazev = kPlainKind, fmtChyba = kPlainKind, fmtInfo = kPlainKind,
-          fmtSelhalo = kPlainKind, fmtOK = kPlainKind;
 
   // The charts, made on the first show.
   void BuildCharts();
@@ -69,7 +72,9 @@ class TLorvinFarelServisForm : public QDialog {
   QLabel* HlasitostLabel = nullptr;
   QPushButton* PipButton = nullptr;
   // Page 3
+  TSpectrumPage* SpectrumPage = nullptr;
   QLineEdit* HlasitostAECEdit = nullptr;
+  QDoubleSpinBox* ReproNasobitelEdit = nullptr;
   // Page 4
   TLogView* Vysledky = nullptr;
   // Page 5
@@ -80,6 +85,7 @@ class TLorvinFarelServisForm : public QDialog {
   QChartView* GrafMikrofonu = nullptr;
   QLineSeries* DataMikrofonu = nullptr;
   TGauge* MicGauge = nullptr;
+  QPushButton* UlozitMicButton = nullptr;
   // Page 8
   QLineEdit *AdresaLCDEdit = nullptr, *DataLCDEdit = nullptr;
   QPushButton* OdeslatLCDButton = nullptr;
@@ -110,6 +116,8 @@ class TLorvinFarelServisForm : public QDialog {
   void OdeslatI2CButtonClick();
   void ZiskatI2CButtonClick();
   void OdeslatLCDButtonClick();
+  void UlozitMicClick();
+  void ReproNasobitelEditChange();
 
  protected:
   void showEvent(QShowEvent* e) override;

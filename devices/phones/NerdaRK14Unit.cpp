@@ -16,9 +16,11 @@
 #include "devices/common/LiveRequests.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/phones/PhoneFormCommands.h"
+#include "devices/phones/NerdaRK14ServisUnit.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "devices/phones/SeznamGridUnit.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/Devices.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
 
@@ -212,7 +214,6 @@ TNerdaRK14Form::TNerdaRK14Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   HWIDButton = button("HW-ID", "HWIDButton");
   ServisBtn = button("Servis", "ServisBtn");
   // The service window is not part of the program yet.
-  ServisBtn->setEnabled(false);
   HelpButton = button("Nápověda", "HelpButton");
   auto* top = new QHBoxLayout;
   for (QPushButton* b :
@@ -665,7 +666,13 @@ void TNerdaRK14Form::HelpButtonClick() {
   Commands.NapovedaTab(PageControl1->tabText(PageControl1->currentIndex()).toStdString());
 }
 
-void TNerdaRK14Form::ServisBtnClick() {}
+void TNerdaRK14Form::ServisBtnClick() {
+  const int32_t index = Commands.SelectedIndex();
+  const std::vector<TZarizeni>& list = Devices();
+  if (!NerdaRK14ServisForm || index < 0 || index >= int32_t(list.size())) return;
+  NerdaRK14ServisForm->SetDevice(list[size_t(index)].ID, S(KonfiguracniHesloEdit));
+  NerdaRK14ServisForm->exec();
+}
 
 void TNerdaRK14Form::VolatButtonClick() {
   PhoneCall(Commands.SelectedIndex(), PhoneByteMessage(kPhoneCallCode, kPhoneCallValue));

@@ -1,10 +1,12 @@
 #include "devices/phones/ServisResults.h"
 
+#include <cstring>
 #include <vector>
 
 namespace vemo {
 
-std::string ResultHelpTopic(const std::string& line) {
+std::string ResultHelpTopic(const std::string& line, const char* stopsBefore,
+                            const char* stopsAt) {
   size_t start = 0;
   while (start < line.size() && line[start] == '<') ++start;
   // Offsets of the characters from `start` on (UTF-8 lead bytes).
@@ -14,13 +16,10 @@ std::string ResultHelpTopic(const std::string& line) {
   chars.push_back(line.size());
   for (size_t c = 0; c + 1 < chars.size(); ++c) {
     const char here = line[chars[c]];
-    if (here == '>') return line.substr(start, chars[c] - start);
+    if (here != '\0' && std::strchr(stopsAt, here)) return line.substr(start, chars[c] - start);
     const size_t next = chars[c + 1];
-    if (next < line.size()) {
-      const char n = line[next];
-      if (n == '\r' || n == '\n' || n == '[' || n == '=' || n == '.')
-        return line.substr(start, chars[c] - start);
-    }
+    if (next < line.size() && line[next] != '\0' && std::strchr(stopsBefore, line[next]))
+      return line.substr(start, chars[c] - start);
   }
   return line.substr(start);
 }

@@ -7,7 +7,14 @@
 namespace vemo {
 
 // The topic of a result line: after its leading "<", up to the character
-// before a line break, "[", "=" or "." follows, or up to a ">", or the end.
-std::string ResultHelpTopic(const std::string& line);
+// before which one of `stopsBefore` follows, or up to one of `stopsAt`, or
+// the end. The Lorvin Farel's lines stop before a line break, "[", "=" or
+// "." and at ">"; the Nerda's also at ":" but not before ".".
+constexpr const char* kFarelTopicStopsBefore = "\r\n[=.";
+constexpr const char* kFarelTopicStopsAt = ">";
+constexpr const char* kNerdaTopicStopsBefore = "\r\n[=";
+constexpr const char* kNerdaTopicStopsAt = ">:";
+std::string ResultHelpTopic(const std::string& line, const char* stopsBefore = kFarelTopicStopsBefore,
+                            const char* stopsAt = kFarelTopicStopsAt);
 
 }  // namespace vemo

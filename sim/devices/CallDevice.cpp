@@ -58,4 +58,19 @@ void CallableDevice::OnFrame(SimBus& bus, const Bytes& f) {
   MemoryDevice::OnFrame(bus, f);
 }
 
+bool CallableDevice::TakeServiceRequest(SimBus& bus, const Bytes& f) {
+  serviceRequests.push_back(f);
+  if (bus.NowUs() < answerDueUs_) ++overlapping;
+  return !(mute && mute(f));
+}
+
+void CallableDevice::ServiceAnswer(SimBus& bus, uint8_t index, uint8_t command, uint8_t sub,
+                                   const Bytes& data) {
+  answerDueUs_ = bus.NowUs() + bus.deviceAnswerUs;
+  Bytes out{7, AnswerTo(), uint8_t(id), uint8_t(data.size() + 8), index, command, sub};
+  out.insert(out.end(), data.begin(), data.end());
+  out.push_back(0);  // the bus fills in the sum
+  bus.DeviceSend(std::move(out), bus.deviceAnswerUs);
+}
+
 }  // namespace vemo::sim

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "sim/devices/MemoryDevice.h"
@@ -50,12 +51,25 @@ class CallableDevice : public MemoryDevice {
 
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 
+  // Service requests received, whole; a request for which `mute` is true
+  // gets no answer. The device takes one request at a time: `overlapping`
+  // counts requests that came while an answer was still due.
+  std::vector<Bytes> serviceRequests;
+  std::function<bool(const Bytes&)> mute;
+  int overlapping = 0;
+
  protected:
   // A call request taken: counted, then answered busy or rung with onCall.
   void TakeCall(SimBus& bus);
+  // Keeps a service request; false when it is to go unanswered.
+  bool TakeServiceRequest(SimBus& bus, const Bytes& frame);
+  // The answer to a service request: [7, to, ID, L, index, command, sub,
+  // data..., sum] after the device's answer delay.
+  void ServiceAnswer(SimBus& bus, uint8_t index, uint8_t command, uint8_t sub, const Bytes& data);
 
  private:
   uint8_t caller_ = 255;
+  int64_t answerDueUs_ = 0;
 };
 
 }  // namespace vemo::sim

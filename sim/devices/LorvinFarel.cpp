@@ -44,6 +44,22 @@ LorvinFarel::LorvinFarel(int id) : IdRelayDevice(id, kType) {
     spectrum.push_back(uint8_t(v >> 8));
     spectrum.push_back(uint8_t(v));
   }
+  // The stored spectra: a hump around 1 kHz in the near and far spectra,
+  // gentle slopes in the microphone and speaker curves.
+  for (uint8_t buffer : {18, 19}) {
+    Bytes& b = buffers[buffer];
+    const size_t words = buffer == 18 ? 1024 : 256;
+    for (size_t w = 0; w < words; ++w) {
+      const int point = int(w % 512) / 2;
+      const int v = std::max(300, 8000 - 50 * std::abs(point - 28)) / (buffer == 18 ? 1 : 2);
+      b.push_back(uint8_t(v >> 8));
+      b.push_back(uint8_t(v));
+    }
+  }
+  for (int i = 0; i < 256; ++i) {
+    buffers[23].push_back(uint8_t(70 + i / 10));
+    buffers[29].push_back(uint8_t(100 - i / 4));
+  }
 }
 
 void LorvinFarel::OnFrame(SimBus& bus, const Bytes& f) {
@@ -67,10 +83,7 @@ void LorvinFarel::OnFrame(SimBus& bus, const Bytes& f) {
 void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
   // [1, ID, src, L, index, 12, sub, params..., sum] -> [7, src, ID, L', index, 12, sub, data...,
   // sum]
-  serviceRequests.push_back(f);
-  const int64_t now = bus.NowUs();
-  if (now < answerDueUs_) ++overlapping;
-  if (mute && mute(f)) return;
+  if (!TakeServiceRequest(bus, f)) return;
   const uint8_t sub = f[6];
   const Bytes params(f.begin() + 7, f.end() - 1);
   auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
@@ -118,6 +131,29 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
     case 22:
       data.assign(poll22.begin(), poll22.end());
       break;
+    case 10: {
+      // [page-write code, address high, low, 32 bytes]
+      Bytes& b = staged[p(0)];
+      const size_t at = size_t(p(1)) << 8 | p(2);
+      if (b.size() < at + 32) b.resize(at + 32);
+      for (size_t i = 0; i < 32; ++i) b[at + i] = p(3 + i);
+      break;
+    }
+    case 11: {
+      static const std::map<uint8_t, std::pair<uint8_t, size_t>> kStores = {
+          {15, {18, 2048}}, {17, {19, 512}}, {24, {23, 256}}, {30, {29, 256}}};
+      const auto store = kStores.find(p(0));
+      if (p(0) == 20 || p(0) == 21) {
+        factoryStores.push_back(p(0));
+      } else if (store != kStores.end()) {
+        Bytes b = staged[store->first == 15 ? 14 : 16];
+        b.resize(store->second.second);
+        buffers[store->second.first] = b;
+      } else {
+        return;
+      }
+      break;
+    }
     case 7:
       i2cWrites.push_back(params);
       break;
@@ -132,13 +168,7 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
     default:
       return;
   }
-  Bytes body{f[4], kService, sub};
-  body.insert(body.end(), data.begin(), data.end());
-  Bytes out{7, AnswerTo(), uint8_t(id), uint8_t(body.size() + 5)};
-  out.insert(out.end(), body.begin(), body.end());
-  out.push_back(0);  // the bus fills in the sum
-  answerDueUs_ = now + bus.deviceAnswerUs;
-  bus.DeviceSend(std::move(out), bus.deviceAnswerUs);
+  ServiceAnswer(bus, f[4], kService, sub, data);
 }
 
 void AddLorvinFarelFactory(SimBus& bus) {

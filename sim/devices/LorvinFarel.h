@@ -40,8 +40,15 @@ class LorvinFarel : public IdRelayDevice {
   uint8_t powerByte8 = 0;
   std::map<uint8_t, uint8_t> parameters;  // sub-code 16
   std::vector<uint8_t> dspCommands;       // sub-code 20
-  // Memory buffers read in pages by sub-code 12 (buffer 33: the live spectrum).
+  // Memory buffers read in pages by sub-code 12 (buffer 33: the live
+  // spectrum; 18, 19, 23, 29: the near, far, microphone and speaker spectra
+  // in the DSP FLASH, words high byte first).
   std::map<uint8_t, Bytes> buffers;
+  // Spectrum pages written by sub-code 10 by page-write code (14 the near
+  // spectrum, 16 the others), moved into a FLASH buffer by a store (sub-code
+  // 11: 15, 17, 24, 30); the factory commands (11 with 20 or 21) taken.
+  std::map<uint8_t, Bytes> staged;
+  std::vector<uint8_t> factoryStores;
   // Bytes 7..12 of the answer to sub-code 22 (measurement poll, live microphone).
   std::array<uint8_t, 6> poll22{};
   // I2C: writes (sub-code 7, whole), reads answer i2cData (or NAK).
@@ -49,16 +56,9 @@ class LorvinFarel : public IdRelayDevice {
   Bytes i2cData;
   bool i2cNak = false;
   std::vector<Bytes> lcdWrites;  // sub-code 23: address low, high, data
-  // Service requests received, whole; a request for which `mute` is true
-  // gets no answer.
-  std::vector<Bytes> serviceRequests;
-  std::function<bool(const Bytes&)> mute;
-  // Requests that came while an answer to an earlier one was still due.
-  int overlapping = 0;
 
  private:
   void OnService(SimBus& bus, const Bytes& frame);
-  int64_t answerDueUs_ = 0;
   int statusAsked_ = 0;
 };
 

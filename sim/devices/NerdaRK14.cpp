@@ -7,7 +7,14 @@
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kWriteFlash = 14;
+constexpr uint8_t kConfig = 1, kWriteFlash = 14, kService = 12, kConfigAnswer = 7;
+constexpr size_t kSpectrumBytes[] = {0, 2048, 512, 256, 256};
+
+void PutFloat(Bytes& to, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  for (int i = 0; i < 4; ++i) to.push_back(uint8_t(bits >> (8 * i)));
+}
 }  // namespace
 
 NerdaRK14::NerdaRK14(int id) : CallableDevice(id, kType, kEepromSize, kFlashSize) {
@@ -29,6 +36,23 @@ NerdaRK14::NerdaRK14(int id) : CallableDevice(id, kType, kEepromSize, kFlashSize
   std::copy(name, name + std::strlen(name), flash.begin() + 340);
   const char fire[] = "Požár";
   std::copy(fire, fire + std::strlen(fire), flash.begin() + 356);
+  // Spectra as a handset leaves the factory: a hump around 1 kHz in the
+  // near and far spectra, flat microphone and speaker curves.
+  for (size_t kind = 1; kind <= 4; ++kind) {
+    Bytes& b = spectra[kind];
+    b.assign(kSpectrumBytes[kind], 0);
+    if (kind <= 2) {
+      for (size_t w = 0; w < b.size() / 2; ++w) {
+        const int point = int(w % 512) / 2;
+        const int v = std::max(200, 9000 - 40 * std::abs(point - 32)) / int(kind);
+        b[2 * w] = uint8_t(v);
+        b[2 * w + 1] = uint8_t(v >> 8);
+      }
+    } else {
+      for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(kind == 3 ? 60 + i / 16 : 90 - i / 8);
+    }
+    staged[kind] = b;
+  }
 }
 
 std::string NerdaRK14::ConfigPassword() const {
@@ -46,12 +70,85 @@ void NerdaRK14::SetPassword(const std::string& p) {
 
 void NerdaRK14::OnFrame(SimBus& bus, const Bytes& f) {
   if (boot.OnFrame(*this, bus, f)) return;
+  if (f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService) {
+    OnService(bus, f);
+    return;
+  }
   // The commit [1, id, src, 10, try, 14, A lo, A hi, 0, sum] makes the
   // written FLASH the settings: the answer already comes from its ID.
   if (f.size() == 10 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kWriteFlash &&
       f[8] == 0 && flash[0] >= 1 && flash[0] <= 254)
     id = flash[0];
   CallableDevice::OnFrame(bus, f);
+}
+
+void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
+  // [1, ID, src, L, index, 12, sub, params..., sum]; settings are answered
+  // with command 7, readings and the spectrum requests with 12 and the sub.
+  if (!TakeServiceRequest(bus, f)) return;
+  const uint8_t sub = f[6];
+  const Bytes params(f.begin() + 7, f.end() - 1);
+  auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
+  uint8_t command = kService;
+  Bytes data;
+  const uint8_t kind = p(0);
+  const bool spectrum = kind >= 1 && kind <= 4;
+  const size_t at = size_t(p(1)) << 8 | p(2);
+  switch (sub) {
+    case 1:
+      outputs = {p(0), p(1)};
+      for (size_t i = 0; i < leds.size(); ++i) leds[i] = p(2 + i);
+      command = kConfigAnswer;
+      break;
+    case 2:
+      data = {outputs[0], outputs[1]};
+      data.insert(data.end(), leds.begin(), leds.end());
+      data.push_back(inputs);
+      PutFloat(data, temperature);
+      break;
+    case 3:
+      data = {keys};
+      break;
+    case 4:
+      beeps.push_back({p(0), p(1)});
+      command = kConfigAnswer;
+      break;
+    case 5:
+      keyBacklight = p(0);
+      command = kConfigAnswer;
+      break;
+    case 6:
+      for (float v : voltages) PutFloat(data, v);
+      break;
+    case 23:
+      data = {speakerVolume};
+      break;
+    case 27:
+      speakerVolume = p(0);
+      sensitivity = p(1);
+      command = kConfigAnswer;
+      break;
+    case 28:
+      if (!spectrum) return;
+      data = {p(0), p(1), p(2)};
+      for (size_t i = 0; i < 32; ++i)
+        data.push_back(at + i < spectra[kind].size() ? spectra[kind][at + i] : 0);
+      break;
+    case 29:
+      if (!spectrum) return;
+      for (size_t i = 0; i < 32 && at + i < staged[kind].size(); ++i) staged[kind][at + i] = p(3 + i);
+      break;
+    case 30:
+      if (!spectrum) return;
+      spectra[kind] = staged[kind];
+      break;
+    case 31:
+      ++factoryStores;
+      break;
+    default:
+      return;
+  }
+  ServiceAnswer(bus, f[4], command, sub, data);
 }
 
 bool NerdaRK14::OnSerialByte(SimBus& bus, uint8_t b) {

@@ -82,7 +82,7 @@ TEST_F(NerdaRK14FormTest, OpeningTheEntryShowsTheNewRecord) {
   EXPECT_TRUE(rk->EkvalizerMikrofonuCB->isChecked());
   EXPECT_FALSE(rk->ZakazatAktualizaceCB->isChecked());
   EXPECT_EQ(rk->KonfiguracniHesloEdit->echoMode(), QLineEdit::Password);
-  EXPECT_FALSE(rk->ServisBtn->isEnabled());
+  EXPECT_TRUE(rk->ServisBtn->isEnabled());
   EXPECT_EQ(rk->PageControl1->count(), 8);
 }
 

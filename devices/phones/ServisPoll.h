@@ -1,0 +1,53 @@
+// What the phones' service windows share about their link: the poll on the
+// clock port's timer and the commands clicked meanwhile. A tick that finds
+// the link held makes no exchange; a command clicked while an exchange is in
+// progress (the poll's or another command's) waits until it has returned and
+// runs then, never inside that exchange's wait.
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "buslink/Ports.h"
+
+namespace vemo {
+
+// The checks before a service window or a DSP transfer starts: the
+// configurator, a connected link that answers its ping; their messages are
+// shown here.
+bool ServisLinkReady();
+
+class ServisPoll {
+ public:
+  ServisPoll(const ServisPoll&) = delete;
+  ServisPoll& operator=(const ServisPoll&) = delete;
+  virtual ~ServisPoll() { StopTimer(); }
+
+  bool Polling() const { return timer_ != 0; }
+  int IntervalMs() const { return interval_; }
+
+  // A command: run now, or when the exchange in progress has returned.
+  void Command(std::function<void()> run);
+  bool CommandPending() const { return !pending_.empty(); }
+
+  // One tick of the timer.
+  virtual void OnTimer() = 0;
+
+ protected:
+  // `latestOnly`: a later waiting command replaces an earlier one (they read
+  // their controls when they run); otherwise they queue.
+  explicit ServisPoll(bool latestOnly) : latestOnly_(latestOnly) {}
+
+  void StartTimer(int intervalMs);
+  void StopTimer();
+  void RunPending();
+
+  int interval_ = 0;
+
+ private:
+  TimerId timer_ = 0;
+  bool latestOnly_;
+  std::deque<std::function<void()>> pending_;
+};
+
+}  // namespace vemo

@@ -1,0 +1,176 @@
+#include "devices/phones/SpectrumPageUnit.h"
+
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPen>
+#include <QPushButton>
+#include <QValueAxis>
+
+#include "controls/GroupsUnit.h"
+
+namespace vemo {
+
+TSpectrumPage::TSpectrumPage(SpectrumTools& tools, QWidget* parent) : QWidget(parent), Tools(tools) {
+  setObjectName("SpectrumPage");
+  auto* h = new QHBoxLayout(this);
+  Graf = new QChartView(this);
+  Graf->setObjectName("Graf");
+  Graf->setMinimumSize(480, 300);
+  h->addWidget(Graf, 1);
+  Side = new QVBoxLayout;
+  h->addLayout(Side);
+  SpectrumSelect = new TRadioGroup(this);
+  SpectrumSelect->setObjectName("SpectrumSelect");
+  SpectrumSelect->setTitle("Spektrum");
+  SpectrumSelect->SetItems({"Blízké", "Vzdálené", "Mikrofon", "Reproduktor"});
+  SpectrumSelect->SetItemIndex(0);
+  Side->addWidget(SpectrumSelect);
+  auto button = [&](const char* text, const char* name) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    Side->addWidget(b);
+    return b;
+  };
+  PrecistSpektrumButton = button("Přečíst", "PrecistSpektrumButton");
+  ZapsatSpektrumButton = button("Zapsat", "ZapsatSpektrumButton");
+  VyrobniSpektrumButton = button("Výrobní", "VyrobniSpektrumButton");
+  VyrobniSpektrumButton->setToolTip(
+      tools.Device == DspDevice::LorvinFarel
+          ? "Nastaví výrobní parametry podle spektra uloženého v telefonu\npoužívá se při výrobě "
+            "telefonu, nebo až po odzkoušení správnosti"
+          : "Nastaví výrobní parametry podle spektra uloženého v mikropočítači\npoužívá se při "
+            "výrobě zařízení na výstupní kontrole");
+  OtevritSpektrumButton = button("Otevřít", "OtevritSpektrumButton");
+  UlozitSpektrumButton = button("Uložit", "UlozitSpektrumButton");
+  Side->addStretch();
+
+  connect(PrecistSpektrumButton, &QPushButton::clicked, this,
+          &TSpectrumPage::PrecistSpektrumButtonClick);
+  connect(ZapsatSpektrumButton, &QPushButton::clicked, this,
+          &TSpectrumPage::ZapsatSpektrumButtonClick);
+  connect(VyrobniSpektrumButton, &QPushButton::clicked, this,
+          &TSpectrumPage::VyrobniSpektrumButtonClick);
+  connect(OtevritSpektrumButton, &QPushButton::clicked, this,
+          &TSpectrumPage::OtevritSpektrumButtonClick);
+  connect(UlozitSpektrumButton, &QPushButton::clicked, this,
+          &TSpectrumPage::UlozitSpektrumButtonClick);
+  SpectrumSelect->OnClick = [this] { SpectrumSelectClick(); };
+}
+
+std::optional<SpectrumKind> TSpectrumPage::Chosen() const {
+  const int i = SpectrumSelect->ItemIndex();
+  if (i < 0 || i >= kSpectrumKinds) return std::nullopt;
+  return SpectrumKind(i);
+}
+
+double TSpectrumPage::SpectrumPointFrequency(int point) const {
+  return Chosen() ? SpectrumPointHz(DspDevice::NerdaRK14, point) : 0;
+}
+
+void TSpectrumPage::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  BuildChart();
+}
+
+void TSpectrumPage::BuildChart() {
+  if (DataGrafu) return;
+  auto* chart = new QChart;
+  chart->legend()->hide();
+  DataGrafu = new QLineSeries(chart);
+  DataGrafu->setName("DataGrafu");
+  QPen pen(Qt::red);
+  pen.setWidth(2);
+  DataGrafu->setPen(pen);
+  chart->addSeries(DataGrafu);
+  auto* x = new QValueAxis(chart);
+  x->setObjectName("FrequencyAxis");
+  x->setLabelFormat("%g");
+  auto* y = new QValueAxis(chart);
+  y->setLabelFormat("%g");
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  DataGrafu->attachAxis(x);
+  DataGrafu->attachAxis(y);
+  const auto [lo, hi] = SpectrumAxisHz(Tools.Device);
+  x->setRange(lo, hi);
+  Graf->setChart(chart);
+  SpectrumSelectClick();
+}
+
+void TSpectrumPage::SpectrumSelectClick() {
+  BuildChart();
+  QChart* chart = Graf->chart();
+  const auto [lo, hi] = SpectrumAxisHz(Tools.Device);
+  const auto axes = chart->axes(Qt::Horizontal);
+  if (!axes.isEmpty()) axes.front()->setRange(lo, hi);
+  const std::optional<SpectrumKind> kind = Chosen();
+  if (!kind) {
+    DataGrafu->clear();
+    return;
+  }
+  const ChartCurve y = SpectrumChart(Tools.Device, Tools.Spectra, *kind);
+  QList<QPointF> points;
+  points.reserve(int(y.size()));
+  double top = 0, bottom = 0;
+  for (int i = 0; i < int(y.size()); ++i) {
+    points.append(QPointF(SpectrumPointHz(Tools.Device, i), y[size_t(i)]));
+    top = std::max(top, y[size_t(i)]);
+    bottom = std::min(bottom, y[size_t(i)]);
+  }
+  DataGrafu->replace(points);
+  // The value axis follows the curve.
+  const auto vertical = chart->axes(Qt::Vertical);
+  if (!vertical.isEmpty()) vertical.front()->setRange(bottom, top > bottom ? top * 1.05 : bottom + 1);
+}
+
+void TSpectrumPage::Run(std::function<void()> command) {
+  if (RunCommand)
+    RunCommand(std::move(command));
+  else
+    command();
+}
+
+void TSpectrumPage::PrecistSpektrumButtonClick() {
+  const std::optional<SpectrumKind> kind = Chosen();
+  if (!kind) return;
+  Run([this, kind] {
+    if (Tools.Read(*kind)) SpectrumSelectClick();
+  });
+}
+
+void TSpectrumPage::ZapsatSpektrumButtonClick() {
+  const std::optional<SpectrumKind> kind = Chosen();
+  if (!kind) return;
+  Run([this, kind] { Tools.Write(*kind); });
+}
+
+void TSpectrumPage::VyrobniSpektrumButtonClick() {
+  const std::optional<SpectrumKind> kind = Chosen();
+  // The Nerda takes its factory command whatever is chosen.
+  if (!kind && Tools.Device == DspDevice::LorvinFarel) return;
+  Run([this, kind] { Tools.Factory(kind.value_or(SpectrumKind::Blizke)); });
+}
+
+void TSpectrumPage::OtevritSpektrumButtonClick() {
+  bool redraw = false;
+  const std::optional<SpectrumKind> kind =
+      Tools.Load(Chosen().value_or(SpectrumKind::Blizke), redraw);
+  if (!kind) return;
+  if (SpectrumSelect->ItemIndex() != int(*kind)) {
+    // The choice follows the file's kind; its click handler redraws.
+    const auto handler = std::move(SpectrumSelect->OnClick);
+    SpectrumSelect->OnClick = nullptr;
+    SpectrumSelect->SetItemIndex(int(*kind));
+    SpectrumSelect->OnClick = handler;
+  }
+  if (redraw) SpectrumSelectClick();
+}
+
+void TSpectrumPage::UlozitSpektrumButtonClick() {
+  if (const std::optional<SpectrumKind> kind = Chosen()) Tools.Save(*kind);
+}
+
+}  // namespace vemo
