@@ -42,6 +42,7 @@
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/panels/iButtonUnit.h"
@@ -122,6 +123,7 @@ const vemo::FormFactory kForms[] = {
     {"TFirmwareForm", &vemo::MakeForm<vemo::TFirmwareForm, &vemo::FirmwareForm>},
     {"TNerdaRK14Form", &vemo::MakeForm<vemo::TNerdaRK14Form, &vemo::NerdaRK14Form>},
     {"TGensaBixForm", &vemo::MakeForm<vemo::TGensaBixForm, &vemo::GensaBixForm>},
+    {"TGensaBixVovuForm", &vemo::MakeForm<vemo::TGensaBixVovuForm, &vemo::GensaBixVovuForm>},
     {"TVyzvaneniGensaForm",
      &vemo::MakeForm<vemo::TVyzvaneniGensaForm, &vemo::VyzvaneniGensaForm>},
 };

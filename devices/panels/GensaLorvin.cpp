@@ -5,6 +5,7 @@
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "buslink/IniHex.h"
+#include "devices/access/PristupRDProject.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/Project.h"
 #include "platform/IniFile.h"
@@ -236,15 +237,7 @@ void SaveGensaLorvinProject(const TZarizeni& entry, IniFile& ini, const std::str
   ini.WriteString(s, kPopisKey, r->Popis);
   ini.WriteString(s, kHavarieKey, r->TextHavarie);
   ini.WriteString(s, kHesloKey, r->HesloCfg);
-  for (size_t i = 0; i < r->Pristupy.size(); ++i) {
-    const TPristupRD& e = r->Pristupy[i];
-    const int32_t n = int32_t(i);
-    ini.WriteInteger(s, NumberedKey("PristupTyp", n), e.Typ);
-    ini.WriteString(s, NumberedKey("PristupCode", n), e.Kod);
-    ini.WriteInteger(s, NumberedKey("PristupInfo", n), e.Info);
-    ini.WriteInteger(s, NumberedKey("PristupBrana", n), e.Brana);
-    ini.WriteInteger(s, NumberedKey("PristupParam", n), e.Param);
-  }
+  SavePristupRDList(ini, s, kPristupRDProjectKeys, r->Pristupy);
   WriteIniHexBytes(ini, s, kTlacitkaKey, &r->Tlacitka[1], int32_t(r->Tlacitka.size()) - 1);
   std::string akce;
   for (const TActionRow& row : r->Akce)
@@ -259,18 +252,7 @@ void LoadGensaLorvinProject(TZarizeni& entry, const IniFile& ini, const std::str
   r->Popis = ini.ReadString(s, kPopisKey, kPopisDefault);
   r->TextHavarie = ini.ReadString(s, kHavarieKey, kHavarieDefault);
   r->HesloCfg = ini.ReadString(s, kHesloKey, DeviceList().DefaultPassword);
-  r->Pristupy.clear();
-  ReadProjectList(
-      ini, s, "PristupTyp", 0, -1, [](int32_t typ) { return typ < 0; },
-      [&](int32_t n, int32_t typ) {
-        TPristupRD e;
-        e.Typ = uint8_t(typ);
-        e.Kod = Copy(ini.ReadString(s, NumberedKey("PristupCode", n), ""), 1, 255);
-        e.Info = uint8_t(ini.ReadInteger(s, NumberedKey("PristupInfo", n), 0));
-        e.Brana = uint8_t(ini.ReadInteger(s, NumberedKey("PristupBrana", n), 0));
-        e.Param = uint16_t(ini.ReadInteger(s, NumberedKey("PristupParam", n), 0));
-        r->Pristupy.push_back(std::move(e));
-      });
+  r->Pristupy = LoadPristupRDList(ini, s, kPristupRDProjectKeys);
   IdentityMap(r->Tlacitka);
   // No default text: a missing or empty value keeps the identity map.
   if (!ini.ReadString(s, kTlacitkaKey, "").empty())
