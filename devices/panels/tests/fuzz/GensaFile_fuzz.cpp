@@ -1,6 +1,7 @@
-// Opens any bytes as a "*.gensa" settings file of each panel form and as the
-// iButton memo: nothing breaks, what is saved opens to the same form, and a
-// memo that passes reads back equal from the lines the 6P shows for it.
+// Opens any bytes as a "*.gensa" settings file of each panel form (the two
+// Gensa Bix forms included) and as the iButton memo: nothing breaks, what is
+// saved opens to the same form, and a memo that passes reads back equal from
+// the lines the 6P shows for it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/panels/GensaBix.h"
 #include "devices/panels/PanelForms.h"
 #include "platform/IniFile.h"
 
@@ -48,6 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(vemo::DoorPanels().iButtonList.size() == first.iButtonList.size());
     Check(vemo::DoorPanels().Actions == first.Actions);
   }
+  for (int32_t typ : {vemo::kGensaBixType, vemo::kGensaBixDiruType}) {
+    vemo::IniFile ini;
+    ini.LoadFromString(text);
+    const vemo::TGensaBix r = vemo::GensaBixDefaults(typ);
+    vemo::GensaBixSettings s{vemo::GensaBixToFields(r), r.Tlacitka, r.VyzvaneniBytu, {}};
+    vemo::LoadGensaBixSettings(typ, ini, s);
+    vemo::IniFile saved;
+    vemo::SaveGensaBixSettings(typ, saved, s);
+    vemo::GensaBixSettings again = s;
+    vemo::LoadGensaBixSettings(typ, saved, again);
+    // A type that is 0 as a byte ("Typ 2=256") ends the list when read again.
+    bool typed = true;
+    for (const vemo::TPristupRD& p : s.Pristupy) typed = typed && p.Typ != 0;
+    if (typed) Check(again == s);
+  }
   std::vector<vemo::TID> codes;
   int bad = -1;
   std::string message;
@@ -68,6 +85,8 @@ const std::vector<std::string>& FuzzSeeds() {
       "3: 01 02 0a 0b 0c 0d\n5# 1 2 3 4 5 6\n",
       "??: 01 02 03 04 05 06\n0:010203040506\n",
       std::string(600, 'F'),
+      "[Volani]\nVyzvaneniBytu=07080G09\nZrusitHovor=1\n[Vstup]\nCasHesla=12\nHesloEINK=1-x4\n"
+      "[Klavesnice]\nTlacitka=0A0B\n[Pristupy]\nTyp 1=2\nCode 1=4321\nTyp 2=256\nTyp 3=1\n",
   };
   return seeds;
 }
