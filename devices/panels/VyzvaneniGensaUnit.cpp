@@ -70,6 +70,10 @@ TVyzvaneniGensaForm::TVyzvaneniGensaForm(QWidget* parent) : PlacedDialog(parent)
   FormCreate();
 }
 
+TVyzvaneniGensaForm::~TVyzvaneniGensaForm() {
+  disconnect(qApp, nullptr, this, nullptr);
+}
+
 void TVyzvaneniGensaForm::FormCreate() {
   PlacedDialog::FormCreate();
   ZvukyGrid->item(0, 0)->setText(QString::fromUtf8("Číslo bytu"));

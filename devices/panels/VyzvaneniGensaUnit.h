@@ -18,6 +18,9 @@ class TVyzvaneniGensaForm : public PlacedDialog {
 
  public:
   explicit TVyzvaneniGensaForm(QWidget* parent = nullptr);
+  // Leaves the application's focus signal before the children go: their
+  // destruction moves the focus, and the form is no longer whole then.
+  ~TVyzvaneniGensaForm() override;
 
   TRingTable VyzvaneniBytu{};
   // The tune Přehrát/Stop plays, -1 when none.
