@@ -129,10 +129,37 @@ GensaBixFields GensaBixToFields(const TGensaBix& r) {
   f.HlasitostInfo = r.HlasitostInfo;
   f.ZrusitHovor = (r.Volby & kBixZrusitHovor) != 0;
   f.ZvoneniTlacitkem = (r.Volby & kBixZvoneniTlacitkem) != 0;
+  f.PrepocitatKlavesnici = (r.Volby & kBixPrepocitatKlavesnici) != 0;
+  f.HesloEINK = HesloEINKText(r.HesloEINK);
+  f.Oznamovat = std::to_string(r.Oznamovat);
   return f;
 }
 
+int32_t GensaBixMaxVolume(int32_t typ) {
+  return typ == kGensaBixDiruType ? 31 : 8;
+}
+
+std::string HesloEINKText(const std::array<uint8_t, 5>& heslo) {
+  std::string text;
+  for (uint8_t b : heslo) text += b >= '0' && b <= '9' ? char(b) : '-';
+  return text;
+}
+
+std::array<uint8_t, 5> HesloEINKBytes(const std::string& text) {
+  std::array<uint8_t, 5> heslo;
+  for (size_t i = 0; i < heslo.size(); ++i) {
+    const char c = i < text.size() ? text[i] : '\0';
+    heslo[i] = c >= '0' && c <= '9' ? uint8_t(c) : 0xFF;
+  }
+  return heslo;
+}
+
 bool ValidateGensaBixFields(const GensaBixFields& f, TGensaBix& out) {
+  return ValidateGensaBixFields(kGensaBixType, f, out);
+}
+
+bool ValidateGensaBixFields(int32_t typ, const GensaBixFields& f, TGensaBix& out) {
+  const bool diru = typ == kGensaBixDiruType;
   TGensaBix r = out;
   if (!ReadFormInteger(f.Vyzvaneni, 1, 255, "Chybně zadaná doba vyzvánění (1-255)",
                        r.DobaVyzvaneni) ||
@@ -149,8 +176,11 @@ bool ValidateGensaBixFields(const GensaBixFields& f, TGensaBix& out) {
   if (!ReadFormScaled(f.CasDoVolby, 10, 1, 250, "Chybně zadaný čas do volby (0.1-25)",
                       r.CasDoVolby) ||
       !ReadFormScaled(f.Zamek, 10, 1, 250, "Chybně zadaná doba otevření zámku (1-25)", r.Zamek) ||
-      !ReadFormScaled(f.CasHesla, 10, 0, 255, "Chybně zadaný čas hesla (0-25.5)", r.CasHesla) ||
-      !ReadFormInteger(f.PriblizeniOn, 1, 255, "Chybně zadaný čas zapnutí přiblížení (1-255)",
+      !ReadFormScaled(f.CasHesla, 10, 0, 255, "Chybně zadaný čas hesla (0-25.5)", r.CasHesla))
+    return false;
+  if (diru && !ReadFormInteger(f.Oznamovat, 0, 255, "Chybně zadáno oznamovat (0-255)", r.Oznamovat))
+    return false;
+  if (!ReadFormInteger(f.PriblizeniOn, 1, 255, "Chybně zadaný čas zapnutí přiblížení (1-255)",
                        r.PriblizeniOn) ||
       !ReadFormInteger(f.PriblizeniOff, 0, 255, "Chybně zadaný čas vypnutí přiblížení (0-255)",
                        r.PriblizeniOff))
@@ -163,10 +193,17 @@ bool ValidateGensaBixFields(const GensaBixFields& f, TGensaBix& out) {
     return false;
   if (!ReadI2CBoards(f.AdresaTlacitek, f.PocetTlacitek, r.AdresaI2CTlacitek, r.PocetI2CTlacitek))
     return false;
+  if (diru) {
+    r.HesloEINK = HesloEINKBytes(f.HesloEINK);
+    const bool invalid =
+        std::find(r.HesloEINK.begin(), r.HesloEINK.end(), 0xFF) != r.HesloEINK.end();
+    if (invalid && !AskYesNo(MsgKind::Confirmation, kBixInvalidHesloQuestion)) return false;
+  }
   r.ZvukZamku = f.ZvukZamku;
   r.HlasitostReproduktoru = f.HlasitostReproduktoru;
   r.HlasitostInfo = f.HlasitostInfo;
   r.Volby = (f.ZrusitHovor ? kBixZrusitHovor : 0) | (f.ZvoneniTlacitkem ? kBixZvoneniTlacitkem : 0);
+  if (diru && f.PrepocitatKlavesnici) r.Volby |= kBixPrepocitatKlavesnici;
   out = r;
   return true;
 }
@@ -210,10 +247,10 @@ std::string WriteGensaBixMemory(int32_t id, const TDevMemory& image) {
   return WritePanelMemory(id, id, image);
 }
 
-DeviceFamily MakeGensaBixFamily() {
+DeviceFamily MakeGensaBixFamily(int32_t typ) {
   DeviceFamily f;
   f.name = "TGensaBix";
-  f.typeCodes = {kGensaBixType};
+  f.typeCodes = {typ};
   f.newRecord = [](int32_t typ) { return MakeRecord(GensaBixDefaults(typ)); };
   f.emptyRecord = [](int32_t) { return MakeRecord<TGensaBix>(); };
   f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
@@ -229,6 +266,12 @@ DeviceFamily MakeGensaBixFamily() {
     if (!r) return false;
     const std::string failed = WriteGensaBixMemory(e.ID, EncodeGensaBix(e.Typ, *r));
     return failed.empty() || WriterFailed(failed, false);
+  };
+  f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
+    SaveGensaBixProject(e, ini, s);
+  };
+  f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
+    LoadGensaBixProject(e, ini, s);
   };
   return f;
 }

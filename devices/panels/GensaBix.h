@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "buslink/Hardware.h"
+#include "buslink/PanelData.h"
 #include "devices/access/PristupRD.h"
 #include "devices/panels/VyzvaneniGensa.h"
 
 namespace vemo {
+
+class IniFile;
+struct TZarizeni;
 
 constexpr int32_t kGensaBixType = 6;
 constexpr int32_t kGensaBixDiruType = 51;
@@ -69,7 +73,7 @@ void DecodeGensaBix(int32_t typ, const TDevMemory& image, TGensaBix& r);
 // access entry; no end record: the writer erases the FLASH first.
 TDevMemory EncodeGensaBix(int32_t typ, const TGensaBix& r);
 
-// --- the form's fields as texts (type 6)
+// --- the form's fields as texts; the last three only in the type-51 form
 struct GensaBixFields {
   std::string Hovor, Varovani, CasDoVolby, ZruseniVolani, Vyzvaneni;
   std::string Zamek, CasHesla;
@@ -77,9 +81,20 @@ struct GensaBixFields {
   std::string DobaPodsvetleni, JasPodsvetleni;
   int32_t ZvukZamku = 0, HlasitostReproduktoru = 0, HlasitostInfo = 0;
   bool ZrusitHovor = false, ZvoneniTlacitkem = false;
+  bool PrepocitatKlavesnici = false;
+  std::string HesloEINK, Oznamovat;
   bool operator==(const GensaBixFields&) const = default;
 };
 GensaBixFields GensaBixToFields(const TGensaBix& r);
+// The highest volume each type's spin fields offer.
+int32_t GensaBixMaxVolume(int32_t typ);
+
+// The nameplate password as shown: a digit byte as itself, any other as "-".
+std::string HesloEINKText(const std::array<uint8_t, 5>& heslo);
+// Characters 1-5 of the text: a digit stays, anything else (or a missing
+// character) becomes 0xFF.
+std::array<uint8_t, 5> HesloEINKBytes(const std::string& text);
+constexpr const char* kBixInvalidHesloQuestion = "Chcete povolit neplatné heslo?";
 
 constexpr const char* kBixCancelBelowRingText =
     "Čas zrušení volání musí být menší než doba vyzvánění";
@@ -88,6 +103,10 @@ constexpr const char* kBixCancelBelowRingText =
 // form's values and Volby the two boxes (other bits 0); the tables and the
 // list are the caller's.
 bool ValidateGensaBixFields(const GensaBixFields& f, TGensaBix& r);
+// The same for the form of `typ`: type 51 also checks Oznamovat after the
+// password time, asks before storing a nameplate password that is not five
+// digits (No: false, `r` untouched), and stores Volby bit 2.
+bool ValidateGensaBixFields(int32_t typ, const GensaBixFields& f, TGensaBix& r);
 // The editor's list as Změnit stores it: code, type and info; gate and
 // parameter 0.
 std::vector<TPristupRD> BixAccessList(const std::vector<TPristupRD>& list);
@@ -105,8 +124,32 @@ const char* BixReadFailedText(BixReadStep step);
 // blocks of 16 answered 7. Empty on success, else the message to show.
 std::string WriteGensaBixMemory(int32_t id, const TDevMemory& image);
 
-// Registers type 6 with the main window, without a form.
+// --- the settings file "*.gensa" of both forms: the fields and what the
+// three dialogs hold.
+struct GensaBixSettings {
+  GensaBixFields Fields;
+  TKeyMap Tlacitka{};
+  TRingTable VyzvaneniBytu{};
+  std::vector<TPristupRD> Pristupy;
+  bool operator==(const GensaBixSettings&) const = default;
+};
+// Sections Volani, Vstup, Hardware, Klavesnice, Pristupy; type 51 writes its
+// three keys more. The lock sound has a key of its own, "ZvukZamku"; the
+// access entries replace the file's section "Pristupy".
+void SaveGensaBixSettings(int32_t typ, IniFile& ini, const GensaBixSettings& s);
+// A missing key leaves its value. A table ends at its first pair that is not
+// hexadecimal; the access list is replaced only when the file has entries.
+// Files without "ZvukZamku" take the lock sound from "CasHesla".
+void LoadGensaBixSettings(int32_t typ, const IniFile& ini, GensaBixSettings& s);
+
+// --- project keys of types 6 and 51 (after the frame's "ID")
+void SaveGensaBixProject(const TZarizeni& entry, IniFile& ini, const std::string& section);
+// Into the entry's record; the type chooses the volume defaults. A nameplate
+// password character that is not a digit reads as 0xFF.
+void LoadGensaBixProject(TZarizeni& entry, const IniFile& ini, const std::string& section);
+
+// Registers type 6 or 51 with the main window, without a form.
 struct DeviceFamily;
-DeviceFamily MakeGensaBixFamily();
+DeviceFamily MakeGensaBixFamily(int32_t typ = kGensaBixType);
 
 }  // namespace vemo

@@ -8,16 +8,19 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "buslink/PanelData.h"
 #include "buslink/Ports.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/common/RecordFormSlots.h"
+#include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
+#include "platform/IniFile.h"
 
 namespace vemo {
 
@@ -84,9 +87,15 @@ void Finish(Page& p) {
 
 }  // namespace
 
-TGensaBixForm::TGensaBixForm(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setObjectName("GensaBixForm");
-  setWindowTitle("Gensa Bix Diru");
+TGensaBixForm::TGensaBixForm(QWidget* parent) : TGensaBixForm(kGensaBixType, parent) {}
+
+TGensaBixForm::TGensaBixForm(int32_t typ, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      Commands(*this, typ == kGensaBixDiruType ? kGensaBixVovuFormKind : kGensaBixFormKind),
+      typ_(typ) {
+  const bool diru = typ == kGensaBixDiruType;
+  setObjectName(diru ? "GensaBixVovuForm" : "GensaBixForm");
+  setWindowTitle(diru ? "Gensa Bix Diru v.2" : "Gensa Bix Diru");
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -107,18 +116,29 @@ TGensaBixForm::TGensaBixForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   ZamekEdit = vstup.Edit("Doba otevření zámku [s]", "ZamekEdit");
   CasHeslaEdit = vstup.Edit("Čas hesla [s]", "CasHeslaEdit");
   ZvukZamkuEdit = vstup.Spin("Zvuk zámku", "ZvukZamkuEdit", 30);
+  if (diru) {
+    ZvukZamkuSB = new QToolButton(vstup.widget);
+    ZvukZamkuSB->setObjectName("ZvukZamkuSB");
+    ZvukZamkuSB->setText("...");
+    vstup.grid->addWidget(ZvukZamkuSB, vstup.row - 1, 2);
+    HesloEINKEdit = vstup.Edit("Heslo pro jmenovku", "HesloEINKEdit");
+    OznamovatEdit = vstup.Edit("Oznamovat", "OznamovatEdit");
+  }
   KodyBtn = vstup.Button("Přístupy v čipu", "KodyBtn");
   Finish(vstup);
 
   Page hw = NewPage(PageControl1, kGensaBixPages[2]);
   PocetTlacitekEdit = hw.Edit("Počet I2C DPS", "PocetTlacitekEdit");
   AdresaTlacitekEdit = hw.Edit("Poč. adresa I2C", "AdresaTlacitekEdit");
-  HlasitostReproduktoruEdit = hw.Spin("Hlasitost reproduktoru", "HlasitostReproduktoruEdit", 8);
-  HlasitostInfoEdit = hw.Spin("Hlasitost info", "HlasitostInfoEdit", 8);
+  const int maxVolume = GensaBixMaxVolume(typ);
+  HlasitostReproduktoruEdit =
+      hw.Spin("Hlasitost reproduktoru", "HlasitostReproduktoruEdit", maxVolume);
+  HlasitostInfoEdit = hw.Spin("Hlasitost info", "HlasitostInfoEdit", maxVolume);
   PriblizeniOnEdit = hw.Edit("Čas zapnutí přiblížení", "PriblizeniOnEdit");
   PriblizeniOffEdit = hw.Edit("Čas vypnutí přiblížení", "PriblizeniOffEdit");
   DobaPodsvetleniEdit = hw.Edit("Doba podsvětlení [s]", "DobaPodsvetleniEdit");
   JasPodsvetleniEdit = hw.Edit("Jas podsvětlení", "JasPodsvetleniEdit");
+  if (diru) PrepocitatKlavesniciCB = hw.Check("Přepočítat klávesnici", "PrepocitatKlavesniciCB");
   Klavesnice = hw.Button("Tlačítka", "Klavesnice");
   Finish(hw);
 
@@ -135,9 +155,7 @@ TGensaBixForm::TGensaBixForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   ServisBtn = button("Servis", "ServisBtn");
   ExistButton = button("Existuje", "ExistButton");
   HelpButton = button("Nápověda", "HelpButton");
-  // The settings file and the service window come with their own windows.
-  OpenButton->setEnabled(false);
-  SaveButton->setEnabled(false);
+  // The service window comes with its own window.
   ServisBtn->setEnabled(false);
   auto* buttons = new QGridLayout;
   QPushButton* order[] = {OpenButton,   SaveButton, ReadButton,  WriteButton,
@@ -156,8 +174,10 @@ TGensaBixForm::TGensaBixForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(VyzvaneniBtn, &QPushButton::clicked, this, &TGensaBixForm::VyzvaneniBtnClick);
   connect(KodyBtn, &QPushButton::clicked, this, &TGensaBixForm::KodyBtnClick);
   connect(HelpButton, &QPushButton::clicked, this, &TGensaBixForm::HelpButtonClick);
+  connect(OpenButton, &QPushButton::clicked, this, &TGensaBixForm::OpenButtonClick);
+  connect(SaveButton, &QPushButton::clicked, this, &TGensaBixForm::SaveButtonClick);
 
-  SetFields(GensaBixToFields(GensaBixDefaults(kGensaBixType)));
+  SetFields(GensaBixToFields(GensaBixDefaults(typ)));
   FormCreate();
 }
 
@@ -190,6 +210,9 @@ GensaBixFields TGensaBixForm::Fields() const {
   f.HlasitostInfo = HlasitostInfoEdit->value();
   f.ZrusitHovor = ZrusitHovorCB->isChecked();
   f.ZvoneniTlacitkem = ZvoneniTlacitkemCB->isChecked();
+  if (PrepocitatKlavesniciCB) f.PrepocitatKlavesnici = PrepocitatKlavesniciCB->isChecked();
+  if (HesloEINKEdit) f.HesloEINK = S(HesloEINKEdit);
+  if (OznamovatEdit) f.Oznamovat = S(OznamovatEdit);
   return f;
 }
 
@@ -212,6 +235,25 @@ void TGensaBixForm::SetFields(const GensaBixFields& f) {
   HlasitostInfoEdit->setValue(f.HlasitostInfo);
   ZrusitHovorCB->setChecked(f.ZrusitHovor);
   ZvoneniTlacitkemCB->setChecked(f.ZvoneniTlacitkem);
+  if (PrepocitatKlavesniciCB) PrepocitatKlavesniciCB->setChecked(f.PrepocitatKlavesnici);
+  if (HesloEINKEdit) HesloEINKEdit->setText(Q(f.HesloEINK));
+  if (OznamovatEdit) OznamovatEdit->setText(Q(f.Oznamovat));
+}
+
+GensaBixSettings TGensaBixForm::Settings() const {
+  GensaBixSettings s;
+  s.Fields = Fields();
+  s.Tlacitka = DoorPanels().KeyMap;
+  if (VyzvaneniGensaForm) s.VyzvaneniBytu = VyzvaneniGensaForm->VyzvaneniBytu;
+  if (PristupRDForm) s.Pristupy = PristupRDForm->Seznam;
+  return s;
+}
+
+void TGensaBixForm::SetSettings(const GensaBixSettings& s) {
+  SetFields(s.Fields);
+  DoorPanels().KeyMap = s.Tlacitka;
+  if (VyzvaneniGensaForm) VyzvaneniGensaForm->VyzvaneniBytu = s.VyzvaneniBytu;
+  if (PristupRDForm) PristupRDForm->Seznam = s.Pristupy;
 }
 
 void TGensaBixForm::ShowRecord(const TGensaBix& r) {
@@ -225,7 +267,7 @@ void TGensaBixForm::ZmenitButtonClick() {
   TZarizeni* e = Commands.BeginZmenit();
   if (!e) return;
   TGensaBix r = *e->Record<TGensaBix>();
-  if (!ValidateGensaBixFields(Fields(), r)) return;
+  if (!ValidateGensaBixFields(typ_, Fields(), r)) return;
   r.Tlacitka = DoorPanels().KeyMap;
   if (VyzvaneniGensaForm) r.VyzvaneniBytu = VyzvaneniGensaForm->VyzvaneniBytu;
   if (PristupRDForm) r.Pristupy = BixAccessList(PristupRDForm->Seznam);
@@ -246,7 +288,7 @@ void TGensaBixForm::ReadButtonClick() {
   // What the panel holds is only shown: the entry changes through Změnit.
   TGensaBix shown = *e->Record<TGensaBix>();
   std::string password = e->HesloCfg;
-  if (!Commands.Enter(id, kGensaBixType, password)) return;
+  if (!Commands.Enter(id, typ_, password)) return;
   Progress().SetTitle("Čtu zařízení");
   TDevMemory image;
   const BixReadStep step = ReadGensaBixMemory(id, image);
@@ -255,7 +297,7 @@ void TGensaBixForm::ReadButtonClick() {
     Ui().MessageBox(MsgKind::Error, BixReadFailedText(step), mbAbort);
     return;
   }
-  DecodeGensaBix(kGensaBixType, image, shown);
+  DecodeGensaBix(typ_, image, shown);
   ShowRecord(shown);
 }
 
@@ -270,7 +312,7 @@ void TGensaBixForm::WriteButtonClick() {
   if (!Commands.ChangeAccepted() || index >= int32_t(Devices().size())) return;
   const int32_t id = Devices()[size_t(index)].ID;
   std::string password = Devices()[size_t(index)].HesloCfg;
-  if (!Commands.Enter(id, kGensaBixType, password)) return;
+  if (!Commands.Enter(id, typ_, password)) return;
   Progress().SetTitle("Zapisuji zařízení");
   // The list may have changed while a password prompt was open.
   if (index >= int32_t(Devices().size()) || !Devices()[size_t(index)].Record<TGensaBix>()) {
@@ -279,7 +321,7 @@ void TGensaBixForm::WriteButtonClick() {
   }
   TZarizeni& e = Devices()[size_t(index)];
   const std::string failed =
-      WriteGensaBixMemory(e.ID, EncodeGensaBix(kGensaBixType, *e.Record<TGensaBix>()));
+      WriteGensaBixMemory(e.ID, EncodeGensaBix(typ_, *e.Record<TGensaBix>()));
   EndBusWork();
   if (!failed.empty()) {
     Ui().MessageBox(MsgKind::Error, failed, mbAbort);
@@ -320,11 +362,29 @@ void TGensaBixForm::HelpButtonClick() {
   Commands.NapovedaTab(PageControl1->tabText(PageControl1->currentIndex()).toStdString());
 }
 
+void TGensaBixForm::SaveButtonClick() {
+  // The file holds the nameplate password and the access codes.
+  Commands.SaveSettingsFile([&](IniFile& ini) { SaveGensaBixSettings(typ_, ini, Settings()); },
+                            true);
+}
+
+void TGensaBixForm::OpenButtonClick() {
+  Commands.OpenSettingsFile([&](const IniFile& ini) {
+    GensaBixSettings s = Settings();
+    LoadGensaBixSettings(typ_, ini, s);
+    SetSettings(s);
+  });
+}
+
 void RegisterGensaBixFamily() {
-  DeviceFamily f = MakeGensaBixFamily();
+  DeviceFamily f = MakeGensaBixFamily(kGensaBixType);
   SetRecordFormSlots<TGensaBix>(f, "TGensaBixForm", &GensaBixForm, kGensaBixFormKind,
                                 kGensaBixPages);
   RegisterDeviceFamily(std::move(f));
+  DeviceFamily diru = MakeGensaBixFamily(kGensaBixDiruType);
+  SetRecordFormSlots<TGensaBix>(diru, "TGensaBixVovuForm", &GensaBixVovuForm, kGensaBixVovuFormKind,
+                                kGensaBixPages);
+  RegisterDeviceFamily(std::move(diru));
 }
 
 }  // namespace vemo

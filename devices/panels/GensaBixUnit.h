@@ -1,5 +1,6 @@
 // "Gensa Bix Diru": the configuration form of the two-wire door panel of
-// type 6, and the registration of its family with the main window.
+// type 6, the base of the type-51 form (GensaBixVovuUnit.h), and the
+// registration of both types with the main window.
 #pragma once
 
 #include <QWidget>
@@ -13,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 
 namespace vemo {
 
@@ -23,6 +25,13 @@ inline constexpr DeviceFormKind kGensaBixFormKind{.typ = kGensaBixType,
                                                   .settingsSection = "Gensa",
                                                   .existText = "Gensa Bix",
                                                   .helpFolder = "GensaBix"};
+inline constexpr DeviceFormKind kGensaBixVovuFormKind{.typ = kGensaBixDiruType,
+                                                      .memorySize = kBixEepromSize,
+                                                      .settingsExt = "gensa",
+                                                      .settingsFilter = "Soubory gensa (*.gensa)",
+                                                      .settingsSection = "Gensa",
+                                                      .existText = "Gensa bix plus v.2",
+                                                      .helpFolder = "GensaBixVovu"};
 
 class TGensaBixForm : public QWidget {
   Q_OBJECT
@@ -30,12 +39,16 @@ class TGensaBixForm : public QWidget {
  public:
   explicit TGensaBixForm(QWidget* parent = nullptr);
 
+  int32_t Typ() const { return typ_; }
   GensaBixFields Fields() const;
   void SetFields(const GensaBixFields& f);
   // The record into the fields and the three dialogs' tables.
   void ShowRecord(const TGensaBix& r);
+  // The fields and the three dialogs' tables, as the settings file holds them.
+  GensaBixSettings Settings() const;
+  void SetSettings(const GensaBixSettings& s);
 
-  DeviceFormCommands Commands{*this, kGensaBixFormKind};
+  DeviceFormCommands Commands;
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* IDEdit = nullptr;
@@ -60,6 +73,11 @@ class TGensaBixForm : public QWidget {
   QLineEdit* DobaPodsvetleniEdit = nullptr;
   QLineEdit* JasPodsvetleniEdit = nullptr;
   QPushButton* Klavesnice = nullptr;
+  // Only in the type-51 form.
+  QCheckBox* PrepocitatKlavesniciCB = nullptr;
+  QLineEdit* HesloEINKEdit = nullptr;
+  QLineEdit* OznamovatEdit = nullptr;
+  QToolButton* ZvukZamkuSB = nullptr;
 
   QPushButton* OpenButton = nullptr;
   QPushButton* SaveButton = nullptr;
@@ -79,13 +97,19 @@ class TGensaBixForm : public QWidget {
   void VyzvaneniBtnClick();
   void KodyBtnClick();
   void HelpButtonClick();
+  void OpenButtonClick();
+  void SaveButtonClick();
 
  protected:
+  // The form of `typ` (6 or 51).
+  TGensaBixForm(int32_t typ, QWidget* parent);
   void showEvent(QShowEvent* e) override;
 
  private:
   void FormCreate();
   void EndBusWork();
+
+  int32_t typ_;
 };
 
 extern TGensaBixForm* GensaBixForm;
@@ -93,8 +117,8 @@ extern TGensaBixForm* GensaBixForm;
 // The pages' captions, which name their help pages.
 inline constexpr const char* kGensaBixPages[] = {"Volání", "Vstup", "Hardware"};
 
-// Registers type 6: record, defaults, read and decode, the configure-all
-// write and the form.
+// Registers types 6 and 51 (one record, a form each): record, defaults, read
+// and decode, the configure-all write, the project keys and the form.
 void RegisterGensaBixFamily();
 
 }  // namespace vemo

@@ -2,6 +2,7 @@
 
 #include "buslink/Codecs.h"
 #include "buslink/Ports.h"
+#include "devices/access/PristupRDProject.h"
 #include "devices/panels/PanelForms.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/Project.h"
@@ -104,31 +105,11 @@ bool ReadI2CBoards(const std::string& addressText, const std::string& countText,
 
 void SaveProjectAccessList(IniFile& ini, const std::string& s,
                            const std::vector<TPristupRD>& list) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    const TPristupRD& e = list[i];
-    const int32_t n = int32_t(i);
-    ini.WriteInteger(s, NumberedKey("PristupTyp", n), e.Typ);
-    ini.WriteString(s, NumberedKey("PristupCode", n), e.Kod);
-    ini.WriteInteger(s, NumberedKey("PristupInfo", n), e.Info);
-    ini.WriteInteger(s, NumberedKey("PristupBrana", n), e.Brana);
-    ini.WriteInteger(s, NumberedKey("PristupParam", n), e.Param);
-  }
+  SavePristupRDList(ini, s, kPristupRDProjectKeys, list);
 }
 
 std::vector<TPristupRD> LoadProjectAccessList(const IniFile& ini, const std::string& s) {
-  std::vector<TPristupRD> list;
-  ReadProjectList(
-      ini, s, "PristupTyp", 0, -1, [](int32_t typ) { return typ < 0; },
-      [&](int32_t n, int32_t typ) {
-        TPristupRD e;
-        e.Typ = uint8_t(typ);
-        e.Kod = Copy(ini.ReadString(s, NumberedKey("PristupCode", n), ""), 1, 255);
-        e.Info = uint8_t(ini.ReadInteger(s, NumberedKey("PristupInfo", n), 0));
-        e.Brana = uint8_t(ini.ReadInteger(s, NumberedKey("PristupBrana", n), 0));
-        e.Param = uint16_t(ini.ReadInteger(s, NumberedKey("PristupParam", n), 0));
-        list.push_back(std::move(e));
-      });
-  return list;
+  return LoadPristupRDList(ini, s, kPristupRDProjectKeys);
 }
 
 std::string ActionsToHex(const TActionTable& table) {

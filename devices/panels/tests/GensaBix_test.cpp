@@ -1,4 +1,4 @@
-// The Gensa Bix record and images, the form's checks and the ringing table's
+// The Gensa Bix record and images, both forms' checks and the ringing table's
 // rules.
 #include "devices/panels/GensaBix.h"
 
@@ -12,6 +12,7 @@ namespace vemo {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using Heslo = std::array<uint8_t, 5>;
 
 TDevMemory WithEndRecord(TDevMemory m) {
   m.Flash.resize(m.Flash.size() + kBixCodeRecord, 0xFF);
@@ -137,6 +138,9 @@ class GensaBixFieldsTest : public ::testing::Test {
     SetPorts({&ui, nullptr, nullptr});
   }
   void TearDown() override { SetPorts(saved_); }
+  static GensaBixFields DiruFields() {
+    return GensaBixToFields(GensaBixDefaults(kGensaBixDiruType));
+  }
 };
 
 TEST_F(GensaBixFieldsTest, ChecksInOrderWithTheirMessages) {
@@ -225,6 +229,80 @@ TEST_F(GensaBixFieldsTest, AcceptedFieldsAreStoredAndVolbyRebuilt) {
   EXPECT_EQ(r.AdresaI2CTlacitek, 0xFE);
   EXPECT_EQ(r.Volby, kBixZvoneniTlacitkem);
   EXPECT_EQ(r.HlasitostInfo, 8);
+}
+
+TEST_F(GensaBixFieldsTest, NameplatePasswordAndItsQuestion) {
+  struct Case {
+    const char* text;
+    MsgButton answer;  // mbOK: no question expected
+    bool stored;
+    Heslo heslo;
+  };
+  const Case cases[] = {
+      {"12345", mbOK, true, {'1', '2', '3', '4', '5'}},
+      {"123456", mbOK, true, {'1', '2', '3', '4', '5'}},
+      {"", mbYes, true, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {"12-45", mbYes, true, {'1', '2', 0xFF, '4', '5'}},
+      {"1234", mbNo, false, {}},
+  };
+  for (const Case& c : cases) {
+    ui.messages.clear();
+    if (c.answer != mbOK) ui.answers = {c.answer};
+    GensaBixFields f = DiruFields();
+    f.HesloEINK = c.text;
+    f.Zamek = "2.5";
+    const TGensaBix before = GensaBixDefaults(kGensaBixDiruType);
+    TGensaBix r = before;
+    EXPECT_EQ(ValidateGensaBixFields(kGensaBixDiruType, f, r), c.stored) << c.text;
+    if (c.answer == mbOK) {
+      EXPECT_TRUE(ui.messages.empty()) << c.text;
+    } else {
+      ASSERT_EQ(ui.Texts(), std::vector<std::string>{"Chcete povolit neplatné heslo?"}) << c.text;
+      EXPECT_EQ(ui.messages[0].kind, MsgKind::Confirmation);
+      EXPECT_EQ(ui.messages[0].buttons, unsigned(mbYes | mbNo));
+    }
+    if (c.stored) {
+      EXPECT_EQ(r.HesloEINK, c.heslo) << c.text;
+      EXPECT_EQ(r.Zamek, 25);
+    } else {
+      EXPECT_EQ(r, before) << "No leaves the record unchanged";
+    }
+  }
+  EXPECT_EQ(HesloEINKText({'1', '2', 0xFF, '4', '5'}), "12-45");
+  EXPECT_EQ(HesloEINKText({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), "-----");
+}
+
+TEST_F(GensaBixFieldsTest, OznamovatIsCheckedAfterThePasswordTimeAndBeforeProximity) {
+  GensaBixFields f = DiruFields();
+  f.HesloEINK = "12345";
+  f.Oznamovat = "256";
+  f.PriblizeniOn = "0";
+  TGensaBix r = GensaBixDefaults(kGensaBixDiruType);
+  EXPECT_FALSE(ValidateGensaBixFields(kGensaBixDiruType, f, r));
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chybně zadáno oznamovat (0-255)"});
+  ui.messages.clear();
+  f.CasHesla = "26";
+  EXPECT_FALSE(ValidateGensaBixFields(kGensaBixDiruType, f, r));
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chybně zadaný čas hesla (0-25.5)"});
+
+  // Type 6 knows neither the field nor the question nor bit 2.
+  ui.messages.clear();
+  f = DiruFields();
+  f.Oznamovat = "x";
+  f.HesloEINK = "";
+  f.PrepocitatKlavesnici = true;
+  r = GensaBixDefaults(kGensaBixType);
+  ASSERT_TRUE(ValidateGensaBixFields(kGensaBixType, f, r));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(r.Volby, kBixZrusitHovor);
+
+  f.Oznamovat = "255";
+  f.HesloEINK = "00000";
+  r = GensaBixDefaults(kGensaBixDiruType);
+  ASSERT_TRUE(ValidateGensaBixFields(kGensaBixDiruType, f, r));
+  EXPECT_EQ(r.Oznamovat, 255);
+  EXPECT_EQ(r.Volby, kBixZrusitHovor | kBixPrepocitatKlavesnici);
+  EXPECT_TRUE(GensaBixToFields(r).PrepocitatKlavesnici);
 }
 
 TEST(GensaBixTest, EditorListKeepsCodeTypeAndInfoOnly) {

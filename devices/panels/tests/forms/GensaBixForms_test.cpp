@@ -1,24 +1,31 @@
-// The ringing table dialog and the Gensa Bix form on the simulated bus, and
-// the panel's whole road on the demo bus: scan, select, Přečíst, Vyzvánění,
-// Zapsat, read again. With VEMO_SHOTS naming a folder the steps are grabbed.
+// The ringing table dialog and the Gensa Bix and Gensa Bix Diru forms on the
+// simulated bus, and the panels' whole roads on the demo bus: scan, select,
+// Přečíst, Vyzvánění or the lock sound, Zapsat, read again, save and reopen
+// the project, Konfigurovat. With VEMO_SHOTS naming a folder the steps are
+// grabbed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "buslink/ModalResult.h"
 #include "buslink/NotaUnit.h"
+#include "buslink/VyberZvukuUnit.h"
 #include "buslink/tests/forms/ModalRun.h"
 #include "buslink/tests/support/FakePortAudio.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
+#include "mainwindow/tests/ProjectTestFamily.h"
 #include "mainwindow/tests/forms/DemoBus.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "mainwindow/tests/forms/RoadTrip.h"
@@ -28,6 +35,12 @@ namespace vemo {
 namespace {
 
 using testing::RunModal;
+using Bytes = std::vector<uint8_t>;
+
+GensaBixSettings SettingsOfNewForm() {
+  const TGensaBix r = GensaBixDefaults(kGensaBixDiruType);
+  return {GensaBixToFields(r), r.Tlacitka, r.VyzvaneniBytu, {}};
+}
 
 // Runs `act` once the next modal dialog is up, then `open` opens it; a
 // dialog `act` left open is closed.
@@ -145,6 +158,8 @@ TEST_F(RingDialogTest, PreviewRepeatsTheCellsTuneUntilPressedAgain) {
 class GensaBixFormTest : public testing::DeviceListFixture {
  protected:
   std::unique_ptr<TGensaBixForm> bix;
+  std::unique_ptr<TGensaBixVovuForm> diru;
+  std::unique_ptr<TVyberZvukuForm> zvuk;
   std::unique_ptr<TVyzvaneniGensaForm> ring;
   std::unique_ptr<TPristupRDForm> kody;
   std::unique_ptr<TKeyboardReconfigForm> keys;
@@ -154,6 +169,7 @@ class GensaBixFormTest : public testing::DeviceListFixture {
     ResetDoorPanels();
     RegisterGensaBixFamily();
     Hw().DevTypes.push_back({6, "Gensa Bix", "GB"});
+    Hw().DevTypes.push_back({51, "Gensa Bix Diru", "GensaBixVovu"});
     ring = std::make_unique<TVyzvaneniGensaForm>();
     VyzvaneniGensaForm = ring.get();
     kody = std::make_unique<TPristupRDForm>();
@@ -162,8 +178,16 @@ class GensaBixFormTest : public testing::DeviceListFixture {
     KeyboardReconfigForm = keys.get();
     bix = std::make_unique<TGensaBixForm>();
     GensaBixForm = bix.get();
+    diru = std::make_unique<TGensaBixVovuForm>();
+    GensaBixVovuForm = diru.get();
+    zvuk = std::make_unique<TVyberZvukuForm>();
+    VyberZvukuForm = zvuk.get();
   }
   void TearDown() override {
+    VyberZvukuForm = nullptr;
+    GensaBixVovuForm = nullptr;
+    diru.reset();
+    zvuk.reset();
     GensaBixForm = nullptr;
     KeyboardReconfigForm = nullptr;
     PristupRDForm = nullptr;
@@ -185,6 +209,20 @@ class GensaBixFormTest : public testing::DeviceListFixture {
     form->VypisClick();
   }
   TGensaBix& Record(int index) { return *Devices()[size_t(index)].Record<TGensaBix>(); }
+  // The demo bus scanned from `from` to `to` and the panel `id` opened.
+  void ScanAndOpen(int id, int to, sim::GensaBixPanel*& panel, int& index) {
+    sim::AddGensaBixFactory(bus);
+    std::string err;
+    ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+    panel = dynamic_cast<sim::GensaBixPanel*>(bus.Find(id));
+    ASSERT_NE(panel, nullptr);
+    form->resize(640, 480);
+    form->show();
+    ASSERT_TRUE(form->FastSearch(id, to));
+    index = IndexOf(id);
+    ASSERT_GE(index, 0);
+    Select(index);
+  }
 };
 
 TEST_F(GensaBixFormTest, ShowAndZmenitTakeTheDialogsTables) {
@@ -248,17 +286,9 @@ TEST_F(GensaBixFormTest, FailedWriteIsReportedAndKeepsTheMark) {
 
 TEST_F(GensaBixFormTest, RoadOnTheDemoBus) {
   testing::RoadShots shots;
-  sim::AddGensaBixFactory(bus);
-  std::string err;
-  ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
-  auto* panel = dynamic_cast<sim::GensaBixPanel*>(bus.Find(1));
-  ASSERT_NE(panel, nullptr);
-  form->resize(640, 480);
-  form->show();
-  ASSERT_TRUE(form->FastSearch(1, 9));
-  const int index = IndexOf(1);
-  ASSERT_GE(index, 0);
-  Select(index);
+  sim::GensaBixPanel* panel = nullptr;
+  int index = -1;
+  ASSERT_NO_FATAL_FAILURE(ScanAndOpen(1, 9, panel, index));
   ASSERT_TRUE(bix->isVisible());
   shots.Grab(*bix, "selected");
 
@@ -307,6 +337,173 @@ TEST_F(GensaBixFormTest, RoadOnTheDemoBus) {
   EXPECT_EQ(ring->VyzvaneniBytu[8], 3);
   EXPECT_EQ(kody->Seznam.size(), 5u);
   shots.Grab(*bix, "read-again");
+}
+
+// Picks sound `n` in the sound picker opened by the Diru's button and closes
+// it with OK or Storno.
+void PickLockSound(TGensaBixVovuForm& form, TVyberZvukuForm& picker, int n, bool ok) {
+  WhenShown(
+      picker,
+      [&] {
+        picker.VyberZvukuCB->setCurrentIndex(n);
+        (ok ? picker.BitBtn1 : picker.BitBtn2)->click();
+      },
+      [&] { form.ZvukZamkuSB->click(); });
+}
+
+TEST_F(GensaBixFormTest, DiruFormShowsItsFieldsAndPicksTheLockSound) {
+  form->AddDevice(54, kGensaBixDiruType);
+  Select(0);
+  ASSERT_TRUE(diru->isVisible());
+  EXPECT_FALSE(bix->isVisible());
+  EXPECT_EQ(diru->windowTitle(), "Gensa Bix Diru v.2");
+  EXPECT_EQ(diru->IDEdit->text(), "54");
+  EXPECT_EQ(diru->HlasitostReproduktoruEdit->maximum(), 31);
+  EXPECT_EQ(diru->HlasitostReproduktoruEdit->value(), 27);
+  EXPECT_EQ(diru->HlasitostInfoEdit->value(), 22);
+  EXPECT_EQ(bix->HlasitostInfoEdit->maximum(), 8);
+  EXPECT_EQ(diru->HesloEINKEdit->text(), "-----");
+  EXPECT_EQ(diru->OznamovatEdit->text(), "0");
+  EXPECT_EQ(bix->HesloEINKEdit, nullptr);
+  EXPECT_TRUE(diru->OpenButton->isEnabled());
+  EXPECT_TRUE(diru->SaveButton->isEnabled());
+  EXPECT_FALSE(diru->ServisBtn->isEnabled());
+
+  // The picker starts at the field's sound; Storno leaves it, OK takes the pick.
+  diru->ZvukZamkuEdit->setValue(3);
+  int shownAt = -1;
+  WhenShown(
+      *zvuk,
+      [&] {
+        shownAt = zvuk->VyberZvukuCB->currentIndex();
+        zvuk->VyberZvukuCB->setCurrentIndex(9);
+        zvuk->BitBtn2->click();
+      },
+      [&] { diru->ZvukZamkuSB->click(); });
+  EXPECT_EQ(shownAt, 3);
+  EXPECT_EQ(diru->ZvukZamkuEdit->value(), 3);
+  PickLockSound(*diru, *zvuk, 12, true);
+  EXPECT_EQ(diru->ZvukZamkuEdit->value(), 12);
+
+  // Změnit: an empty nameplate password asks; No keeps the record.
+  const TGensaBix before = Record(0);
+  diru->HesloEINKEdit->clear();
+  diru->OznamovatEdit->setText("17");
+  diru->PrepocitatKlavesniciCB->setChecked(true);
+  ui.answers = {mbNo};
+  diru->ZmenitButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chcete povolit neplatné heslo?"});
+  EXPECT_EQ(Record(0), before);
+  ui.messages.clear();
+  diru->HesloEINKEdit->setText("54321");
+  diru->ZmenitButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(Record(0).ZvukZamku, 12);
+  EXPECT_EQ(Record(0).Oznamovat, 17);
+  EXPECT_EQ(Record(0).HesloEINK, (std::array<uint8_t, 5>{'5', '4', '3', '2', '1'}));
+  EXPECT_EQ(Record(0).Volby, kBixZrusitHovor | kBixPrepocitatKlavesnici);
+
+  // A type-6 entry is refused by the type-51 form.
+  form->AddDevice(7, kGensaBixType);
+  form->SetVypisItemIndex(IndexOf(7));
+  diru->ZmenitButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kLostRecordText});
+}
+
+TEST_F(GensaBixFormTest, SettingsFileSavesAndOpensTheFormAndItsDialogs) {
+  testing::TempFolder dir("gensa_bix_settings");
+  const std::string path = dir.Path("diru.gensa");
+  diru->CasHeslaEdit->setText("2.5");
+  diru->ZvukZamkuEdit->setValue(12);
+  diru->HesloEINKEdit->setText("12-45");
+  diru->HlasitostInfoEdit->setValue(30);
+  DoorPanels().KeyMap[7] = 70;
+  ring->VyzvaneniBytu[3] = 21;
+  kody->Seznam = {{"1234", 2, 0, 0, 0}};
+  ui.fileAnswers = {{true, path}};
+  diru->SaveButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write)
+      << "the file holds the nameplate password and codes";
+
+  const GensaBixSettings saved = diru->Settings();
+  diru->SetSettings(SettingsOfNewForm());
+  ui.fileAnswers = {{true, path}};
+  diru->OpenButtonClick();
+  EXPECT_EQ(diru->Settings(), saved);
+  EXPECT_EQ(diru->CasHeslaEdit->text(), "2.5");
+  EXPECT_EQ(diru->ZvukZamkuEdit->value(), 12);
+  EXPECT_EQ(kody->Seznam.size(), 1u);
+
+  // The type-6 form's file in the type-51 form leaves the three controls.
+  const std::string six = dir.Path("bix.gensa");
+  ui.fileAnswers = {{true, six}};
+  bix->SaveButtonClick();
+  diru->OznamovatEdit->setText("99");
+  ui.fileAnswers = {{true, six}};
+  diru->OpenButtonClick();
+  EXPECT_EQ(diru->OznamovatEdit->text(), "99");
+  EXPECT_EQ(diru->HesloEINKEdit->text(), "12-45");
+  // Cancelled dialogs do nothing.
+  diru->OpenButtonClick();
+  diru->SaveButtonClick();
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(GensaBixFormTest, DiruRoadOnTheDemoBus) {
+  testing::RoadShots shots;
+  sim::GensaBixPanel* panel = nullptr;
+  int index = -1;
+  ASSERT_NO_FATAL_FAILURE(ScanAndOpen(54, 55, panel, index));
+  ASSERT_EQ(Devices()[size_t(index)].Typ, kGensaBixDiruType);
+  ASSERT_TRUE(diru->isVisible());
+  shots.Grab(*diru, "diru-selected");
+
+  diru->HlasitostReproduktoruEdit->setValue(0);
+  diru->ReadButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(diru->HlasitostReproduktoruEdit->value(), 27);
+
+  // The lock sound from the picker, a nameplate password, Zapsat.
+  PickLockSound(*diru, *zvuk, 12, true);
+  diru->PageControl1->setCurrentIndex(1);
+  diru->HesloEINKEdit->setText("12345");
+  diru->OznamovatEdit->setText("5");
+  shots.Grab(*diru, "diru-lock-sound");
+  diru->WriteButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
+  EXPECT_EQ(panel->eeprom[14], 12);
+  EXPECT_EQ(std::string(panel->eeprom.begin() + 18, panel->eeprom.begin() + 23), "12345");
+  EXPECT_EQ(panel->eeprom[23], 5);
+  const TGensaBix written = Record(index);
+
+  // The project keeps the record; the form shows it again.
+  testing::TempFolder dir("gensa_bix_road");
+  ASSERT_TRUE(testing::SaveAndReopenProject(progress, dir.Path("demo.rediredi")));
+  index = IndexOf(54);
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(Devices()[size_t(index)].Typ, kGensaBixDiruType);
+  EXPECT_EQ(Record(index), written);
+  Select(index);
+  ASSERT_TRUE(diru->isVisible());
+  EXPECT_EQ(diru->ZvukZamkuEdit->value(), 12);
+  EXPECT_EQ(diru->HesloEINKEdit->text(), "12345");
+  shots.Grab(*form, "diru-reopened");
+
+  // Konfigurovat writes bytes 18-23 from the record.
+  Record(index).HesloEINK = {'9', '8', 0xFF, '6', '5'};
+  Record(index).Oznamovat = 200;
+  Devices()[size_t(index)].Zmena = 1;
+  ui.messages.clear();
+  form->KonfigurovatButtonClick();
+  EXPECT_EQ(Devices()[size_t(index)].Zmena, 0) << (ui.messages.empty() ? "" : ui.Texts().back());
+  EXPECT_EQ(Bytes(panel->eeprom.begin() + 18, panel->eeprom.begin() + 24),
+            (Bytes{'9', '8', 0xFF, '6', '5', 200}));
+  EXPECT_EQ(panel->eeprom[0], 54);
+  shots.Grab(*form, "diru-configured");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Opens any bytes as a "*.gensa" settings file of each panel form and as the
-// iButton memo: nothing breaks, what is saved opens to the same form, and a
-// memo that passes reads back equal from the lines the 6P shows for it.
+// Opens any bytes as a "*.gensa" settings file of each panel form (the two
+// Gensa Bix forms included) and as the iButton memo: nothing breaks, what is
+// saved opens to the same form, and a memo that passes reads back equal from
+// the lines the 6P shows for it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "devices/panels/GensaZR.h"
+#include "devices/panels/GensaBix.h"
 #include "devices/panels/PanelForms.h"
 #include "platform/IniFile.h"
 
@@ -65,6 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(again == f);
     Check(back.Akce == t.Akce && back.Klavesnice == t.Klavesnice);
   }
+  for (int32_t typ : {vemo::kGensaBixType, vemo::kGensaBixDiruType}) {
+    vemo::IniFile ini;
+    ini.LoadFromString(text);
+    const vemo::TGensaBix r = vemo::GensaBixDefaults(typ);
+    vemo::GensaBixSettings s{vemo::GensaBixToFields(r), r.Tlacitka, r.VyzvaneniBytu, {}};
+    vemo::LoadGensaBixSettings(typ, ini, s);
+    vemo::IniFile saved;
+    vemo::SaveGensaBixSettings(typ, saved, s);
+    vemo::GensaBixSettings again = s;
+    vemo::LoadGensaBixSettings(typ, saved, again);
+    // A type that is 0 as a byte ("Typ 2=256") ends the list when read again.
+    bool typed = true;
+    for (const vemo::TPristupRD& p : s.Pristupy) typed = typed && p.Typ != 0;
+    if (typed) Check(again == s);
+  }
   std::vector<vemo::TID> codes;
   int bad = -1;
   std::string message;
@@ -87,6 +104,8 @@ const std::vector<std::string>& FuzzSeeds() {
       std::string(600, 'F'),
       "[Volani]\r\nZrusitHovor=1\r\n[Klávesnice]\r\nCasDoVolby=2.5\r\n[Akce2]\r\n"
       "Params=1A2\r\n[Pristupy]\r\nTyp 1=2\r\nCode 1=1234\r\nTyp 2=0\r\n",
+      "[Volani]\nVyzvaneniBytu=07080G09\nZrusitHovor=1\n[Vstup]\nCasHesla=12\nHesloEINK=1-x4\n"
+      "[Klavesnice]\nTlacitka=0A0B\n[Pristupy]\nTyp 1=2\nCode 1=4321\nTyp 2=256\nTyp 3=1\n",
   };
   return seeds;
 }
