@@ -63,7 +63,7 @@ void BM_ReadGensaLorvinImage(benchmark::State& state) {
     const int64_t t0 = s.clock.NowUs();
     if (!family.read(0, 50, kGensaLorvinType, data)) state.SkipWithError("read failed");
     virtualUs += double(s.clock.NowUs() - t0);
-    wireUs += double(WireMinimumUs(s.bus, first));
+    wireUs += double(bench::FramesMinimumUs(s.bus, first));
   }
   const double n = double(state.iterations());
   state.counters["virtual_ms"] = virtualUs / n / 1000.0;

@@ -199,7 +199,7 @@ void ExtractDescriptionText(std::string& text, const pugi::xml_node& memory, con
 bool IsHexText(const std::string& s);
 // Two digits in a row make a byte; a lone digit before a space or at the end
 // is a byte of its own; other characters are skipped.
-std::vector<uint8_t> HexTextToBytes(const std::string& s);
+std::vector<uint8_t> HexDigitsToBytes(const std::string& s);
 
 // ---------------------------------------------------------------- record
 

@@ -41,7 +41,7 @@ std::string Substitute(const std::string& text, const std::string& p) {
 // frame the link can carry.
 bool BuildScriptFrame(const std::string& text, bool toDevice, int32_t id, TBuf& frame) {
   if (!IsHexText(text)) return false;
-  const std::vector<uint8_t> bytes = HexTextToBytes(text);
+  const std::vector<uint8_t> bytes = HexDigitsToBytes(text);
   if (bytes.size() < 4) return false;
   const int32_t len = bytes[3];
   frame = {};

@@ -239,7 +239,7 @@ void FillOne(const TParameter& p, TPamet& image) {
       StringToBytes(text, image.data() + p.Address, p.Length);
       break;
     case ValueType::Hex:
-      PlaceHex(image, p, HexTextToBytes(text), 0);
+      PlaceHex(image, p, HexDigitsToBytes(text), 0);
       break;
     case ValueType::Number:
       StoreDigits(image, p, Digits(text));
@@ -351,7 +351,7 @@ bool EncodeOne(const TParameter& p, const std::string& text, bool checked, TPame
         error = "Toto nejsou hex data";
         return false;
       }
-      const std::vector<uint8_t> bytes = HexTextToBytes(text);
+      const std::vector<uint8_t> bytes = HexDigitsToBytes(text);
       if (bytes.empty()) {
         error = "Žádná data";
         return false;
@@ -485,7 +485,7 @@ bool IsHexText(const std::string& s) {
   return true;
 }
 
-std::vector<uint8_t> HexTextToBytes(const std::string& s) {
+std::vector<uint8_t> HexDigitsToBytes(const std::string& s) {
   std::vector<uint8_t> bytes;
   int32_t pending = -1;
   for (char c : s) {

@@ -440,11 +440,11 @@ TEST(AnyDeviceValues, DescriptionTextStopsAtEndMarks) {
 }
 
 TEST(AnyDeviceValues, HexTextReader) {
-  EXPECT_EQ(HexTextToBytes("1 23"), (Bytes{1, 0x23}));
-  EXPECT_EQ(HexTextToBytes("ff0a5"), (Bytes{0xFF, 0x0A, 5}));
-  EXPECT_EQ(HexTextToBytes("  A  b  "), (Bytes{0xA, 0xB}));
-  EXPECT_EQ(HexTextToBytes("1G2"), (Bytes{0x12}));  // other characters skipped
-  EXPECT_TRUE(HexTextToBytes("").empty());
+  EXPECT_EQ(HexDigitsToBytes("1 23"), (Bytes{1, 0x23}));
+  EXPECT_EQ(HexDigitsToBytes("ff0a5"), (Bytes{0xFF, 0x0A, 5}));
+  EXPECT_EQ(HexDigitsToBytes("  A  b  "), (Bytes{0xA, 0xB}));
+  EXPECT_EQ(HexDigitsToBytes("1G2"), (Bytes{0x12}));  // other characters skipped
+  EXPECT_TRUE(HexDigitsToBytes("").empty());
   EXPECT_TRUE(IsHexText(""));
   EXPECT_TRUE(IsHexText(" aF 09"));
   EXPECT_FALSE(IsHexText("0x1"));

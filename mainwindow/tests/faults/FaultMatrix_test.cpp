@@ -663,6 +663,7 @@ const FamilyRows kFamilies[] = {
        std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kBixEepromSize);
        img.insert(img.end(), d.flash.begin(), d.flash.begin() + 288);
        return img;
+     }},
     {"GensaLorvinKX", kGensaLorvinKXType,
      [](int id) {
        auto d = std::make_unique<sim::GensaLorvinKX>(id);
