@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramFamilies.h"
 
+#include "devices/access/CteckaBT.h"
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
@@ -21,6 +22,7 @@ void RegisterProgramFamilies() {
   RegisterRU6Family();
   RegisterCteckaRFIDFamily();
   RegisterCteckaPN512Family();
+  RegisterCteckaBTFamily();
   RegisterDvereForms();
   RegisterGensaBixFamily();
   RegisterTelefonFamily();

@@ -119,17 +119,6 @@ int TextShift(int32_t type) {
   return IsKX(type) ? 1 : 0;
 }
 
-void PutText(uint8_t* at, size_t size, const std::string& text) {
-  const std::string bytes = Utf8ToCp1250(text);
-  std::memset(at, 0, size);
-  std::memcpy(at, bytes.data(), std::min(bytes.size(), size));
-}
-
-std::string GetText(const uint8_t* at, size_t size) {
-  const auto* p = reinterpret_cast<const char*>(at);
-  return Cp1250ToUtf8(std::string(p, strnlen(p, size)));
-}
-
 void WriteInt(uint8_t* at, Width w, int32_t v) {
   switch (w) {
     case w8: at[0] = uint8_t(v); break;
@@ -227,8 +216,8 @@ void EncodeCteckaPN512(int32_t type, const TCteckaPN512& record, uint8_t* image)
   }
   const int shift = TextShift(type);
   image[kRezervaAt57 + shift] = r.Rezerva;
-  PutText(image + kHesloAt57 + shift, kHesloSize, r.Heslo);
-  PutText(image + kPopisAt57 + shift, kPopisSize, r.Popis);
+  PutImageText(image + kHesloAt57 + shift, kHesloSize, r.Heslo);
+  PutImageText(image + kPopisAt57 + shift, kPopisSize, r.Popis);
 }
 
 void DecodeCteckaPN512(int32_t type, TCteckaPN512& r, const uint8_t* image, std::string& popis) {
@@ -252,8 +241,8 @@ void DecodeCteckaPN512(int32_t type, TCteckaPN512& r, const uint8_t* image, std:
   }
   const int shift = TextShift(type);
   r.Rezerva = image[kRezervaAt57 + shift];
-  r.Heslo = GetText(image + kHesloAt57 + shift, kHesloSize);
-  r.Popis = GetText(image + kPopisAt57 + shift, kPopisSize);
+  r.Heslo = GetImageText(image + kHesloAt57 + shift, kHesloSize);
+  r.Popis = GetImageText(image + kPopisAt57 + shift, kPopisSize);
   popis = r.Popis;
 }
 

@@ -1,12 +1,14 @@
 #include "devices/common/ModuleAccess.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "buslink/Codecs.h"
 #include "buslink/IniHex.h"
 #include "buslink/Ports.h"
 #include "mainwindow/ReaderLogin.h"
 #include "platform/IniFile.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -45,15 +47,16 @@ bool ShortFlash(int32_t written, const FailFn& fail) {
   return fail(kFlashWriteText + std::to_string(written));
 }
 
-// FLASH from address 0, then the commit at `commitAt`; a failed commit
-// counts as `commitFailed` bytes.
+// FLASH from address 0, then the commit at `commitAt` (none when negative);
+// a failed commit counts as `commitFailed` bytes.
 bool WriteFlashAndCommit(int32_t id, bool enciphered, std::vector<uint8_t> data, int32_t commitAt,
                          int32_t commitFailed, const FailFn& fail) {
   const int32_t size = int32_t(data.size());
   if (enciphered) EncipherBlocks(data.data(), size);
   int32_t written =
       WriteDeviceFlash(id, size, 0, 0, size, kModuleBlock, kModuleTableAnswer, data.data());
-  if (written == size && !FinishDeviceFlashWrite(255, id, id, kModuleTableAnswer, commitAt))
+  if (written == size && commitAt >= 0 &&
+      !FinishDeviceFlashWrite(255, id, id, kModuleTableAnswer, commitAt))
     written = commitFailed;
   if (written != size) return ShortFlash(written, fail);
   return true;
@@ -144,6 +147,17 @@ bool MonitorWriteLogin(ModuleAccess& access, int32_t id, const std::string& type
   return ModuleAuthenticate(access, id, typed, true, window) != 0;
 }
 
+void PutImageText(uint8_t* at, size_t size, const std::string& text) {
+  const std::string bytes = Utf8ToCp1250(text);
+  std::memset(at, 0, size);
+  std::memcpy(at, bytes.data(), std::min(bytes.size(), size));
+}
+
+std::string GetImageText(const uint8_t* at, size_t size) {
+  const auto* p = reinterpret_cast<const char*>(at);
+  return Cp1250ToUtf8(std::string(p, strnlen(p, size)));
+}
+
 int32_t ModuleBlockSize(int32_t n) {
   return (n + kModuleBlock - 1) / kModuleBlock * kModuleBlock;
 }
@@ -176,16 +190,16 @@ bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, 
     if (!std::equal(image.Flash.begin(), image.Flash.end(), Cipher().CodeTable.begin()))
       return fail(kFlashDecipherText);
   }
-  if (kind.chipList) {
-    if (fromForm) Progress().SetTitle("Čtu seznam čipů");
+  if (kind.listRecord > 0) {
+    if (fromForm) Progress().SetTitle(kind.listTitle);
     DPole list;
     const bool ok =
-        enciphered ? ReadFlashUntilMarkerDecrypt(id, kChipListStart, kChipListMax, kChipRecord, 0,
-                                                 255, kModuleBlock, Cipher().SessionKey.data(),
+        enciphered ? ReadFlashUntilMarkerDecrypt(id, kCodeTableSize, kind.listMax, kind.listRecord,
+                                                 0, 255, kModuleBlock, Cipher().SessionKey.data(),
                                                  kKeyLen, kModuleRounds, list)
-                   : ReadFlashUntilMarker(id, kChipListStart, kChipListMax, kChipRecord, 0, 255,
-                                          kModuleBlock, list);
-    if (!ok) return fail(kFlashReadText);
+                   : ReadFlashUntilMarker(id, kCodeTableSize, kind.listMax, kind.listRecord, 0,
+                                          255, kModuleBlock, list);
+    if (!ok) return fail(kind.listText);
     image.Flash.insert(image.Flash.end(), list.begin(), list.end());
   }
   return true;
@@ -238,6 +252,12 @@ bool WriteModuleMemory(ModuleAccess& access, const ModuleMemoryKind& kind, int32
   if (rest != size) return fail(kEepromWriteText + std::to_string(rest));
 
   Progress().SetTitle("Zapisuji FLASH");
+  if (kind.wholeFlash) {
+    std::vector<uint8_t>& flash = image.Flash;
+    const int32_t size = int32_t(flash.size());
+    const int32_t commitAt = (size & 0xFF) == 0xE0 ? -1 : size - 1;
+    return WriteFlashAndCommit(newId, enciphered, std::move(flash), commitAt, size - 1, fail);
+  }
   return kind.chipList ? WriteMonitorFlash(access, newId, image.Flash, fail)
                        : WriteModuleTable(newId, enciphered, image.Flash, fail);
 }

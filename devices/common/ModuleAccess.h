@@ -34,6 +34,12 @@ struct ModuleAccess {
 using PermissionDialog = std::function<bool()>;
 PermissionDialog& ModulePermissionDialog();
 
+// The chip list: FLASH 256 up to 2304, 8-byte records, a record starting
+// with 255 ends it.
+constexpr int32_t kChipListStart = 256;
+constexpr int32_t kChipListMax = 2048;
+constexpr int32_t kChipRecord = 8;
+
 // What the kinds differ in: the plain configuration size, whether FLASH
 // holds a chip list after the table (the tank-level monitor), whether the
 // whole EEPROM goes out in one pass without the login after block 0 (the
@@ -43,17 +49,28 @@ struct ModuleMemoryKind {
   bool chipList = false;
   bool onePass = false;
   const char* tableReadText = "Chyba při načítání šifrovací tabulky";
+  // A list in FLASH after the table (records of listRecord bytes, at most
+  // listMax bytes, a record starting with 255 ends it), read under
+  // listTitle; a failed read shows listText.
+  int32_t listRecord = 0;
+  int32_t listMax = 0;
+  const char* listTitle = nullptr;
+  const char* listText = nullptr;
+  // The whole FLASH image goes out in one write, committed at its last byte
+  // unless the low byte of its length is 0xE0 (the device then takes it at
+  // once); a failed commit counts as the length - 1.
+  bool wholeFlash = false;
 };
 inline constexpr ModuleMemoryKind kRU6Memory{.eepromSize = 168};
-inline constexpr ModuleMemoryKind kDornMemory{.eepromSize = 296, .chipList = true};
+inline constexpr ModuleMemoryKind kDornMemory{.eepromSize = 296,
+                                              .chipList = true,
+                                              .listRecord = kChipRecord,
+                                              .listMax = kChipListMax,
+                                              .listTitle = "Čtu seznam čipů",
+                                              .listText = "Chyba při načítání dat z FLASH"};
 inline constexpr ModuleMemoryKind kCteckaRFIDMemory{.eepromSize = 115};
 inline constexpr ModuleMemoryKind kCteckaRFIDKXMemory{
     .eepromSize = 116, .onePass = true, .tableReadText = "Chyba při načítání dat z FLASH"};
-// The chip list: FLASH 256 up to 2304, 8-byte records, a record starting
-// with 255 ends it.
-constexpr int32_t kChipListStart = 256;
-constexpr int32_t kChipListMax = 2048;
-constexpr int32_t kChipRecord = 8;
 
 constexpr int32_t kModuleBlock = 32;
 constexpr int32_t kModuleRounds = 96;
@@ -93,6 +110,11 @@ bool MonitorReadLogin(ModuleAccess& access, int32_t id, const std::string& typed
 // then `typed` with messages.
 bool MonitorWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed,
                        const WindowEnabler& window);
+
+// Texts in the readers' images: code page 1250, zero-filled, cut to `size`;
+// read up to the first 0 or the end of the area.
+void PutImageText(uint8_t* at, size_t size, const std::string& text);
+std::string GetImageText(const uint8_t* at, size_t size);
 
 // N rounded up to whole 32-byte blocks.
 int32_t ModuleBlockSize(int32_t n);

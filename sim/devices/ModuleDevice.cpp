@@ -105,6 +105,7 @@ void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
   }
   if (tableWithoutCommit && IsWrite32(f, kWriteFlash) && f[6] == 256 - kMemBlock && f[7] == 0)
     LoadTable();
+  if (tableAtE0 && IsWrite32(f, kWriteFlash) && ((f[6] + kMemBlock) & 0xFF) == 0xE0) LoadTable();
   if (eepromWrite && f[6] == 0 && f[7] == 0 && refuseAfterBlock0) refusing_ = true;
 }
 
@@ -127,10 +128,20 @@ std::unique_ptr<ModuleDevice> MakeMifareReader(int id, uint16_t type) {
   return reader;
 }
 
+std::unique_ptr<ModuleDevice> MakeBTReader(int id) {
+  auto reader = std::make_unique<ModuleDevice>(id, 58);
+  reader->grantedLevel = 1;
+  reader->passwordAt = 56;
+  reader->tableAtE0 = true;
+  // The list ends at once: its first record is erased FLASH.
+  return reader;
+}
+
 void AddRfidReaderFactory(SimBus& bus) {
   auto before = bus.makeDevice;
   bus.makeDevice = [before](int id, uint16_t type) -> std::unique_ptr<SimDevice> {
     if (type == 57 || type == 69) return MakeMifareReader(id, type);
+    if (type == 58) return MakeBTReader(id);
     if (type != 60 && type != 68) return before ? before(id, type) : nullptr;
     auto reader = std::make_unique<ModuleDevice>(id, type);
     reader->passwordAt = ModuleDevice::kReaderPasswordAt;

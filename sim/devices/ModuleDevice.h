@@ -36,6 +36,9 @@ class ModuleDevice : public ReaderDevice {
   // The tank-level monitor's way: no commit, the table works as soon as its
   // last block is written.
   bool tableWithoutCommit = false;
+  // The Bluetooth reader: a FLASH write ending where the low byte of the
+  // address is 0xE0 is not committed, so its end puts the table to work.
+  bool tableAtE0 = false;
 
   // The password its EEPROM holds: bytes up to the first 0, at most 16; an
   // erased first byte (0xFF) is no password.
@@ -58,12 +61,16 @@ class ModuleDevice : public ReaderDevice {
 // the built-in table and the ID.
 std::unique_ptr<ModuleDevice> MakeMifareReader(int id, uint16_t type);
 
+// A Bluetooth reader (type 58) at level 1: the password at EEPROM 56, an
+// empty device list.
+std::unique_ptr<ModuleDevice> MakeBTReader(int id);
+
 // Makes the bus file's devices of type 61 modules.
 void AddModuleFactory(SimBus& bus);
 // Makes the bus file's devices of types 60 and 68 readers (the password at
 // EEPROM 80) and of types 57 and 69 (a 480-byte FLASH image: the table, the
-// ID at 256, the password at 392 / 393); level 1 unless the bus file says
-// otherwise.
+// ID at 256, the password at 392 / 393) and of type 58 Bluetooth readers;
+// level 1 unless the bus file says otherwise.
 void AddRfidReaderFactory(SimBus& bus);
 
 }  // namespace vemo::sim
