@@ -4,6 +4,7 @@
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
+#include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -19,6 +20,7 @@ namespace vemo {
 
 void RegisterProgramFamilies() {
   RegisterZdrojFamily();
+  RegisterAnyDeviceFamily();
   RegisterRU6Family();
   RegisterCteckaRFIDFamily();
   RegisterCteckaPN512Family();

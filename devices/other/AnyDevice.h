@@ -218,6 +218,18 @@ struct TAnyDevice {
   int32_t FlashAddressing = 16;
 };
 
+// A new entry's record: the description's sizes, default values and
+// transfer settings; sizes 0 and empty images without a description.
+void SetDefaults(int32_t type, TAnyDevice& record);
+// The parameter keys of the entry into the project's section; `id` goes into
+// the ID parameter's byte. The record itself is left as it is.
+void SaveToProjectIni(int32_t type, IniFile& ini, const TAnyDevice& record,
+                      const std::string& section, int32_t id);
+// The record from those keys; a missing or unreadable key gives the
+// parameter's filler. Sizes 0 and empty images without a description.
+void LoadFromProjectIni(int32_t type, const IniFile& ini, TAnyDevice& record,
+                        const std::string& section);
+
 // ---------------------------------------------------------------- scripts and transfers
 
 constexpr const char* kScriptArgumentText = "Chyba ve zprávě:";

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -13,6 +14,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/HelpUnit.h"
 #include "devices/other/AnyDeviceServisUnit.h"
+#include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
 
@@ -422,6 +424,91 @@ void TAnyDeviceForm::ResetBtnClick() {
     return;
   }
   if (!ResetDevice(id)) Ui().MessageBox(MsgKind::Error, kResetFailedText, mbAbort);
+}
+
+namespace {
+
+// The entry at `index` when it still carries `record` (a transfer runs
+// window events); null otherwise.
+TZarizeni* EntryWith(int32_t index, const TAnyDevice* record) {
+  if (index < 0 || index >= int32_t(Devices().size())) return nullptr;
+  TZarizeni& e = Devices()[size_t(index)];
+  return e.Record<TAnyDevice>() == record ? &e : nullptr;
+}
+
+}  // namespace
+
+void RegisterAnyDeviceFamily() {
+  DeviceFamily f;
+  f.name = "TAnyDevice";
+  f.newRecord = [](int32_t typ) {
+    TAnyDevice r;
+    SetDefaults(typ, r);
+    return MakeRecord(std::move(r));
+  };
+  f.emptyRecord = [](int32_t) { return MakeRecord<TAnyDevice>(); };
+  // Read into a copy that goes back into the entry, what was read before a
+  // failure included.
+  f.read = [](int32_t index, int32_t id, int32_t typ, DeviceReadData&) {
+    TZarizeni& e = Devices()[size_t(index)];
+    const TAnyDevice* rec = e.Record<TAnyDevice>();
+    if (!rec) return false;
+    TAnyDevice copy = *rec;
+    const std::string password = e.HesloCfg;
+    AnyDeviceState& s = AnyDevices();
+    s.DeviceType = typ;
+    s.DeviceID = id;
+    const bool ok = s.ReadMemory(copy, false, password);
+    if (TZarizeni* still = EntryWith(index, rec)) *still->Record<TAnyDevice>() = std::move(copy);
+    return ok && EntryWith(index, rec);
+  };
+  f.decode = [](TZarizeni& e, int32_t typ, const DeviceReadData&, std::string& popis) {
+    if (const TAnyDevice* r = e.Record<TAnyDevice>()) popis = DecodeDescription(typ, *r);
+  };
+  f.write = [](int32_t index) {
+    TZarizeni& e = Devices()[size_t(index)];
+    const TAnyDevice* rec = e.Record<TAnyDevice>();
+    if (!rec) return false;
+    if (AnyDeviceForm) AnyDeviceForm->hide();
+    AnyDeviceState& s = AnyDevices();
+    s.DeviceType = e.Typ;
+    s.DeviceID = e.ID;
+    TAnyDevice copy = *rec;
+    const int32_t id = e.ID;
+    const std::string password = e.HesloCfg;
+    std::string error;
+    s.WriteMemory(error, copy, id, password);
+    if (TZarizeni* still = EntryWith(index, rec)) *still->Record<TAnyDevice>() = std::move(copy);
+    if (!error.empty()) {
+      Ui().MessageBox(MsgKind::Error, error, mbAbort);
+      return false;
+    }
+    return EntryWith(index, rec) != nullptr;
+  };
+  f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& section) {
+    AnyDevices().DeviceID = e.ID;
+    if (const TAnyDevice* r = e.Record<TAnyDevice>())
+      SaveToProjectIni(e.Typ, ini, *r, section, e.ID);
+  };
+  f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& section) {
+    if (TAnyDevice* r = e.Record<TAnyDevice>()) LoadFromProjectIni(e.Typ, ini, *r, section);
+  };
+  f.form = "TAnyDeviceForm";
+  f.showForm = [](TZarizeni& e, int32_t) {
+    if (!AnyDeviceForm) return;
+    TAnyDevice* r = e.Record<TAnyDevice>();
+    if (!r) return;
+    AnyDevices().DeviceID = e.ID;
+    AnyDeviceForm->LoadDeviceDescription(e.Typ, *r);
+    AnyDevices().GetAccessPassword(e.HesloCfg);
+    AnyDeviceForm->setWindowTitle(QString::fromStdString(DeviceTypeName(e.Typ, true)));
+    if (MainForm) AnyDeviceForm->setWindowIcon(QIcon(MainForm->ObrazkyZarizeni.Image(e.Typ)));
+    AnyDeviceForm->show();
+  };
+  f.hideForm = [] {
+    if (AnyDeviceForm) AnyDeviceForm->hide();
+  };
+  RegisterGenericFamily(std::move(f));
 }
 
 }  // namespace vemo

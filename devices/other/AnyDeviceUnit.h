@@ -87,4 +87,8 @@ class TAnyDeviceForm : public QWidget {
 
 extern TAnyDeviceForm* AnyDeviceForm;
 
+// Every type code without a family of its own: its entries carry a
+// TAnyDevice and are shown, read, written and saved through its description.
+void RegisterAnyDeviceFamily();
+
 }  // namespace vemo

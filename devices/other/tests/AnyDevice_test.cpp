@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -483,6 +484,141 @@ TEST(AnyDeviceValues, DeliveredTestModuleRoundTrips) {
   EXPECT_EQ(again, image);
   ASSERT_TRUE(d.Child("SERVIS"));
   EXPECT_EQ(ReadServisLayout(d.Child("SERVIS")).Controls.size(), 4u);
+}
+
+// A working folder where type 80 is described by `xml` (none when empty).
+class AnyDeviceRecordTest : public ::testing::Test {
+ protected:
+  testing::WorkingFolder dir;
+  void SetUp() override {
+    dir.Write("MessageDecoder/DevTypes.xml",
+              "<DevTypes><Value Value=\"80\" Name=\"Testovací modul\" "
+              "ShortName=\"TestModul\"/></DevTypes>");
+    ASSERT_EQ(LoadDevTypes(dir.Path().string()), "");
+  }
+  void TearDown() override { ResetHardware(); }
+  void Describe(const std::string& xml) { dir.Write("TestModul.xml", xml); }
+};
+
+TEST_F(AnyDeviceRecordTest, DefaultsComeFromTheDescription) {
+  TAnyDevice r;
+  r.Eeprom = {1, 2};
+  SetDefaults(80, r);  // no file yet
+  EXPECT_EQ(r.EepromSize, 0);
+  EXPECT_TRUE(r.Eeprom.empty());
+  EXPECT_EQ(r.EepromWriteResult, 7);
+  EXPECT_EQ(r.FlashBlockSize, 16);
+  EXPECT_EQ(r.EepromBlockSize, 8);
+  EXPECT_EQ(r.FlashAddressing, 16);
+
+  Describe("<T><EEPROM size='64'><byte name='A' address='0'>5</byte></EEPROM></T>");
+  SetDefaults(80, r);
+  EXPECT_EQ(r.EepromSize, 64);
+  Bytes expected(64, 0);
+  expected[0] = 5;
+  EXPECT_EQ(r.Eeprom, expected);
+  EXPECT_EQ(r.FlashSize, 0);
+  EXPECT_TRUE(r.Flash.empty());
+
+  // Transfer settings apply even where a memory has no usable size.
+  Describe("<T><EEPROM size='x' write_result='9'><BlockSize>4</BlockSize></EEPROM>"
+           "<FLASH size='32' write_result='14' addressing='32'><BlockSize>32</BlockSize>"
+           "<byte name='ID' address='3' DevID='1'/></FLASH></T>");
+  SetDefaults(80, r);
+  EXPECT_EQ(r.EepromSize, 0);
+  EXPECT_TRUE(r.Eeprom.empty());
+  EXPECT_EQ(r.EepromWriteResult, 9);
+  EXPECT_EQ(r.EepromBlockSize, 4);
+  EXPECT_EQ(r.FlashSize, 32);
+  EXPECT_EQ(r.Flash.size(), 32u);
+  EXPECT_EQ(r.FlashWriteResult, 14);
+  EXPECT_EQ(r.FlashBlockSize, 32);
+  EXPECT_EQ(r.FlashAddressing, 32);
+  EXPECT_EQ(r.DevIdInFlash, 1);
+
+  Describe("<T><EEPROM size='8'>");  // not well-formed: as without a file
+  SetDefaults(80, r);
+  EXPECT_EQ(r.FlashSize, 0);
+  EXPECT_EQ(r.DevIdInFlash, 0);
+  EXPECT_EQ(r.FlashWriteResult, 7);
+}
+
+TEST_F(AnyDeviceRecordTest, DescriptionTextFallsBackToTheFlash) {
+  Describe("<T><EEPROM size='8'><text name='Popis' address='1' length='4'/></EEPROM>"
+           "<FLASH size='8'><text name='Popis' address='0' length='4'/></FLASH></T>");
+  TAnyDevice r;
+  SetDefaults(80, r);
+  r.Flash = {'F', 'l', 0, 0, 0, 0, 0, 0};
+  r.Eeprom = {9, 'E', 'e', 0, 0, 0, 0, 0};
+  EXPECT_EQ(DecodeDescription(80, r), "Ee");
+  for (uint8_t empty : {uint8_t(0), uint8_t(255)}) {
+    r.Eeprom[1] = empty;
+    EXPECT_EQ(DecodeDescription(80, r), "Fl") << int(empty);
+  }
+  Describe("");
+  EXPECT_EQ(DecodeDescription(80, r), "");
+}
+
+TEST_F(AnyDeviceRecordTest, ProjectKeysGiveTheSameBytesBack) {
+  Describe("<T><EEPROM size='40' write_result='9'>"
+           "<byte name='ID' address='0' DevID='1'/>"
+           "<int name='I' address='1' length='2' BigEndian='1'/>"
+           "<long name='L' address='5' signed='1'/>"
+           "<hex name='H' address='9' length='3'/>"
+           "<number name='N' address='12' length='4'/>"
+           "<bit name='B' address='16' b='2'/>"
+           "<text name='Popis' address='17' length='6'/>"
+           "<double name='D' address='24'/>"
+           "</EEPROM><FLASH size='4'><byte name='F' address='1' length='2'/></FLASH></T>");
+  TAnyDevice r;
+  SetDefaults(80, r);
+  const Bytes eeprom = {33, 0x12, 0x34, 0x56, 0x78, 0xFE, 0xFF, 0xFF, 0xFF, 0xAB, 0xCD, 0xEF,
+                        1,  2,    3,    4,    0x04, 'V',  'c',  'h',  0,    0,    0,    0xEE};
+  std::copy(eeprom.begin(), eeprom.end(), r.Eeprom.begin());
+  r.Eeprom[23] = 0xEE;  // no parameter covers it
+  const float d = 21.123456f;  // a "double" is stored in four bytes
+  std::memcpy(&r.Eeprom[24], &d, sizeof d);
+  r.Flash = {0x77, 5, 6, 0x88};
+  IniFile ini;
+  SaveToProjectIni(80, ini, r, "Device3", 42);
+  EXPECT_EQ(r.Eeprom[0], 33);  // the record is left as it was
+  EXPECT_EQ(ini.ReadString("Device3", "EEPROM@0:ID", ""), "42");
+  EXPECT_EQ(ini.ReadString("Device3", "EEPROM@17:Popis", ""), "Vch");
+  EXPECT_EQ(ini.ReadString("Device3", "FLASH@1:F", ""), "5,6");
+  const std::vector<std::string> keys = ini.ReadSection("Device3");
+  ASSERT_EQ(keys.size(), 9u);
+  EXPECT_EQ(keys.front(), "EEPROM@0:ID");
+  EXPECT_EQ(keys.back(), "FLASH@1:F");
+
+  TAnyDevice back;
+  LoadFromProjectIni(80, ini, back, "Device3");
+  EXPECT_EQ(back.EepromSize, 40);
+  EXPECT_EQ(back.EepromWriteResult, 9);
+  ASSERT_EQ(back.Eeprom.size(), 40u);
+  Bytes want = r.Eeprom;
+  want[0] = 42;
+  want[23] = 0;
+  const float rounded = 21.123f;
+  std::memcpy(&want[24], &rounded, sizeof rounded);
+  EXPECT_EQ(back.Eeprom, want);
+  EXPECT_EQ(back.Flash, (Bytes{0, 5, 6, 0}));
+
+  // A key that is no hex costs only its own parameter.
+  ini.WriteString("Device3", "EEPROM@9:H", "xyz");
+  LoadFromProjectIni(80, ini, back, "Device3");
+  EXPECT_EQ(back.Eeprom[9], 0);
+  EXPECT_EQ(back.Eeprom[11], 0);
+  EXPECT_EQ(back.Eeprom[12], 1);
+  EXPECT_EQ(back.Eeprom[17], 'V');
+
+  // Without a description nothing is written and the record stays empty.
+  Describe("");
+  IniFile none;
+  SaveToProjectIni(80, none, r, "Device3", 42);
+  EXPECT_TRUE(none.ReadSection("Device3").empty());
+  LoadFromProjectIni(80, ini, back, "Device3");
+  EXPECT_EQ(back.EepromSize, 0);
+  EXPECT_TRUE(back.Eeprom.empty());
 }
 
 }  // namespace

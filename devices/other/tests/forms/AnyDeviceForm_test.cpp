@@ -20,6 +20,7 @@
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "mainwindow/tests/forms/DemoBus.h"
+#include "devices/other/tests/forms/AnyDeviceFixture.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "mainwindow/tests/forms/RoadTrip.h"
 #include "platform/IniFile.h"
@@ -28,42 +29,9 @@
 namespace vemo {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class AnyDeviceFormTest : public testing::DeviceListFixture {
+class AnyDeviceFormTest : public testing::AnyDeviceFixture {
  protected:
-  static constexpr int32_t kTest = 80, kSecured = 81;
-  testing::WorkingFolder dir;
-  std::unique_ptr<TAnyDeviceForm> any;
-  std::unique_ptr<TAnyDeviceServisForm> console;
   sim::DescribedDevice* device = nullptr;
-  testing::RoadShots shots;
-
-  void SetUp() override {
-    DeviceListFixture::SetUp();
-    ResetAnyDevices();
-    for (const char* f : {"TestModul.xml", "ZabezpecenyModul.xml"})
-      dir.Write(f, ReadFile(testing::SourceDir() + "/data/" + f));
-    Hw().DevTypes.push_back({kTest, "Testovací modul", "TestModul"});
-    Hw().DevTypes.push_back({kSecured, "Zabezpečený modul", "ZabezpecenyModul"});
-    any = std::make_unique<TAnyDeviceForm>();
-    console = std::make_unique<TAnyDeviceServisForm>();
-    AnyDeviceForm = any.get();
-    AnyDeviceServisForm = console.get();
-  }
-  void TearDown() override {
-    AnyDeviceServisForm = nullptr;
-    AnyDeviceForm = nullptr;
-    console.reset();
-    any.reset();
-    ResetAnyDevices();
-    DeviceListFixture::TearDown();
-  }
 
   // A described device on the bus and its list entry (a record of the sizes
   // given, zero-filled), shown in the form as the main window shows it.
@@ -106,17 +74,6 @@ class AnyDeviceFormTest : public testing::DeviceListFixture {
   }
   TZarizeni& Entry(int32_t index = 0) { return Devices()[size_t(index)]; }
   const TAnyDevice& Record(int32_t index = 0) { return *Entry(index).Record<TAnyDevice>(); }
-  int Row(const std::string& name) const {
-    for (int r = 0; r < any->Hodnoty->rowCount(); ++r)
-      if (any->Hodnoty->item(r, 0)->text().toStdString() == name) return r;
-    return -1;
-  }
-  std::string Value(const std::string& name) const {
-    return any->Hodnoty->item(Row(name), TAnyDeviceForm::colHodnota)->text().toStdString();
-  }
-  void SetValue(const std::string& name, const std::string& v) {
-    any->Hodnoty->item(Row(name), TAnyDeviceForm::colHodnota)->setText(QString::fromStdString(v));
-  }
 };
 
 TEST_F(AnyDeviceFormTest, GridShowsTheEntrysIdAndTakesANewOne) {
