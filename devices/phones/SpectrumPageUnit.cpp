@@ -107,8 +107,12 @@ QPointF TSpectrumPage::ChartValue(int X, int Y) {
 
 void TSpectrumPage::ShowChanged() {
   if (Editor.ChangedHi < Editor.ChangedLo || DataGrafu->count() != int(kSpectrumPointCount)) return;
+  // One replacement of the whole series redraws once; point by point would
+  // redraw the line for every point.
+  QList<QPointF> points = DataGrafu->points();
   for (int i = Editor.ChangedLo; i <= Editor.ChangedHi; ++i)
-    DataGrafu->replace(i, QPointF(SpectrumPointHz(Tools.Device, i), Editor.Shown[size_t(i)]));
+    points[i].setY(Editor.Shown[size_t(i)]);
+  DataGrafu->replace(points);
 }
 
 void TSpectrumPage::Edit(EditEvent event, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,

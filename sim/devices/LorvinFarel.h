@@ -91,9 +91,6 @@ class MicrophoneTester : public SimDevice {
   void OnFrame(SimBus& bus, const Bytes& frame) override;
   // The data bytes of every data message received.
   std::vector<Bytes> messages;
-  bool Playing() const {
-    return !messages.empty() && messages.back().size() > 1 && messages.back()[1] != 0;
-  }
 };
 
 // Makes the bus files' type 26 simulated Lorvin Farel phones and the
