@@ -77,7 +77,6 @@ TSpectrumPage::TSpectrumPage(SpectrumTools& tools, QWidget* parent)
 
 void TSpectrumPage::EditWith(QChartView* chart) {
   chart->viewport()->installEventFilter(this);
-  chart->viewport()->setMouseTracking(false);
 }
 
 bool TSpectrumPage::eventFilter(QObject* watched, QEvent* event) {
