@@ -1,13 +1,20 @@
 // The spectra of the hands-free phones: the Nerda's 64-page near-spectrum
 // read in virtual time against its wire minimum, one redraw of the 256 near
-// points on the chart, and one speaker-spectrum recomputation.
+// points on the chart, one speaker-spectrum recomputation, one Ctrl-drag move
+// on the near spectrum (its preview and the chart points it changes; the
+// whole redraw above is its reference) and one expression over the 256
+// points of a curve.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QResizeEvent>
 
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
+#include "devices/phones/SpectrumEditing.h"
 #include "devices/phones/SpectrumPageUnit.h"
 #include "devices/phones/SpectrumTransfer.h"
 #include "sim/devices/NerdaRK14.h"
@@ -35,8 +42,8 @@ void BM_NerdaNearRead(benchmark::State& state) {
       const auto& sent = s.bus.SentOnBus();
       for (size_t i = before; i < sent.size(); ++i) {
         const auto& f = sent[i];
-        wireUs += double(ExchangeMinimumUs(s.bus, int(f.size()),
-                                           f[5] == ccInitConfig ? 7 : kPageAnswerLen));
+        wireUs += double(
+            ExchangeMinimumUs(s.bus, int(f.size()), f[5] == ccInitConfig ? 7 : kPageAnswerLen));
       }
     }
   }
@@ -76,6 +83,50 @@ void BM_SpeakerRecomputation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SpeakerRecomputation)->Unit(benchmark::kMicrosecond);
+
+void BM_NearCtrlDragMove(benchmark::State& state) {
+  SpectrumTools tools(DspDevice::NerdaRK14);
+  for (size_t k = 0; k < kNearValues; ++k) tools.Spectra.Near[k] = int32_t((k * 97) % 30000);
+  TSpectrumPage page(tools);
+  page.resize(700, 400);
+  page.BuildChart();
+  page.Graf->resize(560, 360);
+  QResizeEvent e(page.Graf->size(), QSize());
+  QApplication::sendEvent(page.Graf, &e);
+  QApplication::processEvents();
+  page.SpectrumSelectClick();
+  QChart* chart = page.Graf->chart();
+  auto pixel = [&](int point, double value) {
+    const QPointF at = chart->mapToPosition(
+        QPointF(SpectrumPointHz(DspDevice::NerdaRK14, point), value), page.DataGrafu);
+    return page.Graf->mapFromScene(chart->mapToScene(at));
+  };
+  const QPoint down = pixel(128, 10000);
+  page.GrafMouseDown(Qt::LeftButton, Qt::ControlModifier, down.x(), down.y());
+  int n = 0;
+  for (auto _ : state) {
+    const QPoint at = pixel(128, 10000 + (n++ % 50) * 100);
+    page.GrafMouseMove(Qt::LeftButton, Qt::ControlModifier, at.x(), at.y());
+    page.Graf->viewport()->repaint();
+  }
+  page.GrafMouseUp(Qt::LeftButton, Qt::NoModifier, down.x(), down.y());
+}
+BENCHMARK(BM_NearCtrlDragMove)->Unit(benchmark::kMicrosecond);
+
+void BM_CurveExpression(benchmark::State& state) {
+  TPrvek* tree = nullptr;
+  if (ParseExpression("Y*0.5+Data[255-X]/4+Res/8-MeanData/16", tree) != 0)
+    state.SkipWithError("parse failed");
+  SpectrumCurve c{};
+  for (size_t k = 0; k < c.size(); ++k) c[k] = int32_t(k % 128);
+  for (auto _ : state) {
+    SpectrumCurve work = c;
+    if (!ApplyCurveExpression(work, tree)) state.SkipWithError("evaluation failed");
+    benchmark::DoNotOptimize(work);
+  }
+  FreeExpression(tree);
+}
+BENCHMARK(BM_CurveExpression)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vemo::bench

@@ -6,8 +6,10 @@
 #include "buslink/Hardware.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/phones/DspService.h"
+#include "devices/phones/LorvinFarel.h"
 #include "devices/phones/ServisResults.h"
 #include "mainwindow/ConfigModeEntry.h"
+#include "mainwindow/Devices.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -44,6 +46,12 @@ constexpr uint8_t kDspRawMode = 1, kHovorCommand = 1, kBeepParameter = 4;
 // A request frame holds at most 251 bytes: 8 + the I2C bytes, 10 + the LCD bytes.
 constexpr size_t kMaxI2CBytes = 243, kMaxLcdBytes = 241;
 constexpr int kOnLinePages = 16;
+constexpr uint8_t kMicStart = 25, kMicStop = 7, kMicCalibrate = 37;
+constexpr int kMicMs = 100;
+constexpr const char* kTesterSilentText = "Tester mikrofonu neodpovídá";
+constexpr const char* kDspInitFailedText = "Chyba inicializace DSP";
+constexpr const char* kNoResultText = "Nepodařilo se zjistit výsledek";
+constexpr const char* kOverloadText = "Došlo k přetížení při měření, zopakujte měření znovu";
 
 bool HexInteger(const std::string& text, uint32_t& value) {
   if (text.empty() || text.size() > 8) return false;
@@ -156,9 +164,9 @@ bool LorvinFarelServis::PollPage(int page) {
     const int bin = f[10];
     const int32_t value = f[8] * 256 + f[9];
     if (bin > 0 && f[7] == f[12]) {
-      if (value > MicMaxima[size_t(bin)]) {
-        MicMaxima[size_t(bin)] = value;
-        if (view_.drawMicrophone) view_.drawMicrophone(MicMaxima);
+      if (value > MicMaxima()[size_t(bin)]) {
+        MicMaxima()[size_t(bin)] = value;
+        if (view_.drawMicrophone) view_.drawMicrophone(MicMaxima());
       }
       if (view_.setMicGauge) view_.setMicGauge(f[11]);
     }
@@ -261,6 +269,116 @@ void LorvinFarelServis::ObnovitHovor() {
   TBuf f = DspRequest(kDspSubCommand, {kHovorCommand});
   if (!SendServiceRequestIndexedExact(f.data(), ID, kDspSubCommand, 1, 100))
     Ui().MessageBox(MsgKind::Error, kRequestFailedText, mbOK);
+}
+
+// --- the microphone
+
+void LorvinFarelServis::StartMicrophone() {
+  StopTimer();
+  LiveMicrophone = false;
+  MicMaxima().fill(0);
+  if (view_.drawMicrophone) view_.drawMicrophone(MicMaxima());
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  const LinkHold hold;
+  if (!PowerUpDsp(ID, kDspRawMode)) return;
+  TBuf f = DspRequest(kDspSubCommand, {kMicStart});
+  if (!SendServiceRequestIndexedExact(f.data(), ID, kDspSubCommand, 1, kMicMs)) {
+    Ui().MessageBox(MsgKind::Error, kRequestFailedText, mbOK);
+    return;
+  }
+  LiveMicrophone = true;
+  StartTimer(interval_ > 0 ? interval_ : kShowIntervalMs);
+}
+
+void LorvinFarelServis::StopMicrophone() {
+  StopTimer();
+  LiveMicrophone = false;
+  bool stopped = false;
+  {
+    const LinkHold hold;
+    TBuf f = DspRequest(kDspSubCommand, {kMicStop});
+    stopped = SendServiceRequestIndexedExact(f.data(), ID, kDspSubCommand, 1, kMicMs);
+  }
+  if (!stopped) {
+    Ui().MessageBox(MsgKind::Error, kRequestFailedText, mbOK);
+    return;
+  }
+  StartTimer(interval_ > 0 ? interval_ : kShowIntervalMs);
+}
+
+void LorvinFarelServis::CalibrateMicrophone(TZarizeni* selected,
+                                            const std::function<void(int)>& showSensitivity) {
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  const LinkHold hold;
+  if (OpenConfigSession(ID) != stOk) return;
+  bool overload = false;
+  // From the tester's start on, every way out switches it off again and
+  // ends the phone's measurement.
+  auto measure = [&] {
+    static constexpr uint8_t kToneOn[] = {1, 232, 3, 255};
+    if (!SendDataMessage(kMicrophoneTesterId, 4, kToneOn)) {
+      Ui().MessageBox(MsgKind::Error, kTesterSilentText, mbOK);
+      return;
+    }
+    if (!PowerUpDsp(ID, kDspRawMode)) {
+      Ui().MessageBox(MsgKind::Error, kDspInitFailedText, mbOK);
+      return;
+    }
+    Clock().SleepMs(200);
+    TBuf f = DspRequest(kDspSubI2CWrite, {208, 128, 96, 0});
+    if (!SendServiceRequestIndexedExact(f.data(), ID, kDspSubI2CWrite, 1, 200)) {
+      Ui().MessageBox(MsgKind::Error, std::string(kRequestFailedText) + " 1", mbOK);
+      return;
+    }
+    f = DspRequest(kDspSubCommand, {kMicCalibrate});
+    if (!SendServiceRequestIndexedExact(f.data(), ID, kDspSubCommand, 2, kMicMs)) {
+      Ui().MessageBox(MsgKind::Error, std::string(kRequestFailedText) + " 2", mbOK);
+      return;
+    }
+    Progress().SetGauge(0, 7, 0);
+    Progress().Show("Měřím mikrofon");
+    for (;;) {
+      Clock().SleepMs(200);
+      const DspProgress p = PollDspMeasurement(ID);
+      if (p.answered) {
+        if (p.overload) overload = true;
+        Progress().SetColor(p.overload ? kOverloadColor : clDefault);
+        if (p.progress < 8) Progress().SetGauge(0, 7, p.progress);
+      }
+      Ui().ProcessMessages();
+      if (!Progress().Visible()) {
+        Progress().SetColor(clDefault);
+        return;
+      }
+      if (p.answered && p.progress == 255) break;
+    }
+    Progress().SetColor(clDefault);
+    Progress().Hide();
+    f = DspRequest(kDspSubFarelPoll, {128, 1});
+    if (!SendServiceRequestIndexed(f.data(), ID, kDspSubFarelPoll, 2, kMicMs)) {
+      Ui().MessageBox(MsgKind::Error, kNoResultText, mbOK);
+      return;
+    }
+    const uint8_t c = f[7];
+    if (showSensitivity) showSensitivity(c);
+    TLorvinFarel* r =
+        selected && selected->Typ == kLorvinFarelType ? selected->Record<TLorvinFarel>() : nullptr;
+    if (r)
+      r->CitlivostMikrofonu = c;
+    else
+      Ui().MessageBox(MsgKind::Error, kLostRecordText, mbAbort);
+    if (WriteDeviceEeprom(ID, ID, kCitlivostMikrofonuByte, 1, 8, &c) != 1)
+      Ui().MessageBox(MsgKind::Warning,
+                      "Citlivost mikrofonu má být nastavena na " + std::to_string(c) +
+                          "\r\nZapiště konfiguraci ručně",
+                      mbOK);
+  };
+  measure();
+  static constexpr uint8_t kToneOff[] = {1, 0, 0, 0};
+  SendDataMessage(kMicrophoneTesterId, 4, kToneOff);
+  TBuf f = DspRequest(kDspSubCommand, {kMicStop});
+  SendServiceRequestIndexedExact(f.data(), ID, kDspSubCommand, 2, kMicMs);
+  if (overload) Ui().MessageBox(MsgKind::Warning, kOverloadText, mbAbort);
 }
 
 // --- raw requests

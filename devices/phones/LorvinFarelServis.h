@@ -20,6 +20,11 @@
 
 namespace vemo {
 
+struct TZarizeni;
+
+// The microphone tester the sensitivity calibration plays its tone with.
+constexpr int32_t kMicrophoneTesterId = 253;
+
 enum LorvinFarelPage {
   lfpVstupy,
   lfpNapeti,
@@ -80,9 +85,11 @@ class LorvinFarelServis : public ServisPoll {
 
   int32_t ID = 0;
   // The live microphone of page 6 (set by the microphone commands) and the
-  // maxima per frequency point it raises.
+  // maxima per frequency point it raises: the window's measured microphone
+  // response, which the window binds to its spectra.
   bool LiveMicrophone = false;
-  SpectrumValues MicMaxima{};
+  SpectrumValues& MicMaxima() { return *micResponse_; }
+  void BindMicResponse(SpectrumValues& response) { micResponse_ = &response; }
 
   // Show: checks, configuration mode without a password, the poll at 200 ms.
   void Show();
@@ -102,6 +109,15 @@ class LorvinFarelServis : public ServisPoll {
   std::optional<SpectrumValues> OnLine(uint8_t dspCommand);
   void ObnovitHovor();
 
+  // The live microphone: "Start" clears the response and, once the phone
+  // took the command, polls it; "Stop" ends it.
+  void StartMicrophone();
+  void StopMicrophone();
+  // The microphone sensitivity measured with the tester at ID 253: shown
+  // through `showSensitivity`, put in `selected` (a Lorvin Farel entry; its
+  // changed mark stays) and written to EEPROM byte 50.
+  void CalibrateMicrophone(TZarizeni* selected, const std::function<void(int)>& showSensitivity);
+
   // Raw requests.
   void OdeslatDSP(const std::string& commandText);
   void OdeslatI2C(const std::string& bytesText);
@@ -118,6 +134,8 @@ class LorvinFarelServis : public ServisPoll {
 
   LorvinFarelServisView view_;
   int lastVolume_ = 0;
+  SpectrumValues ownResponse_{};
+  SpectrumValues* micResponse_ = &ownResponse_;
 };
 
 }  // namespace vemo

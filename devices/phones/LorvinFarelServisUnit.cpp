@@ -14,16 +14,21 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "buslink/HelpUnit.h"
 #include "buslink/QtPlacement.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "devices/phones/DspService.h"
+#include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/ServisWindowUnit.h"
+#include "devices/phones/SpectrumEditing.h"
 #include "devices/phones/SpectrumPageUnit.h"
+#include "mainwindow/MainUnit.h"
 
 namespace vemo {
 
@@ -160,7 +165,9 @@ void TLorvinFarelServisForm::FormCreate() {
   {
     auto* v = new QVBoxLayout(pages[lfpSpektrum]);
     SpectrumPage = new TSpectrumPage(Spectra, pages[3]);
-    SpectrumPage->RunCommand = [this](std::function<void()> run) { Servis.Command(std::move(run)); };
+    SpectrumPage->RunCommand = [this](std::function<void()> run) {
+      Servis.Command(std::move(run));
+    };
     v->addWidget(SpectrumPage);
     QVBoxLayout* side = SpectrumPage->Side;
     const int at = side->count() - 1;  // before the stretch
@@ -222,9 +229,31 @@ void TLorvinFarelServisForm::FormCreate() {
     MicGauge->SetMaxValue(162);
     MicGauge->setMinimumHeight(20);
     v->addWidget(MicGauge);
-    UlozitMicButton = new QPushButton("Uložit", pages[6]);
-    UlozitMicButton->setObjectName("UlozitMicButton");
-    v->addWidget(UlozitMicButton, 0, Qt::AlignLeft);
+    auto* h = new QHBoxLayout;
+    auto button = [&](const char* text, const char* name) {
+      auto* b = new QPushButton(text, pages[6]);
+      b->setObjectName(name);
+      b->setAutoDefault(false);
+      h->addWidget(b);
+      return b;
+    };
+    StartMicBtn = button("Start", "StartMicBtn");
+    StopMicBtn = button("Stop", "StopMicBtn");
+    UlozitMicButton = button("Uložit", "UlozitMicButton");
+    SpojitVrcholy = button("Spojit vrcholy", "SpojitVrcholy");
+    NaMikrofonButton = button("Na mikrofon", "NaMikrofonButton");
+    MicMax = new QSpinBox(pages[6]);
+    MicMax->setObjectName("MicMax");
+    MicMax->setRange(0, 600000);
+    MicMax->setSingleStep(100);
+    MicMax->setValue(10000);
+    h->addWidget(MicMax);
+    CitlivostMikrofonuBtn = button("Citlivost", "CitlivostMikrofonuBtn");
+    CitlivostMikrofonuBtn->setToolTip(
+        "Kalibrace citlivosti mikrofonu - vyžaduje kalibrační zařízení");
+    h->addStretch();
+    v->addLayout(h);
+    MicMax->installEventFilter(this);
   }
   // 7 "Přeslechy": its measurement fills it
   // 8 "LCD"
@@ -308,12 +337,22 @@ void TLorvinFarelServisForm::FormCreate() {
   connect(OdeslatLCDButton, &QPushButton::clicked, this,
           &TLorvinFarelServisForm::OdeslatLCDButtonClick);
   connect(UlozitMicButton, &QPushButton::clicked, this, &TLorvinFarelServisForm::UlozitMicClick);
+  connect(StartMicBtn, &QPushButton::clicked, this, &TLorvinFarelServisForm::StartMicBtnClick);
+  connect(StopMicBtn, &QPushButton::clicked, this, &TLorvinFarelServisForm::StopMicBtnClick);
+  connect(SpojitVrcholy, &QPushButton::clicked, this, &TLorvinFarelServisForm::SpojitVrcholyClick);
+  connect(NaMikrofonButton, &QPushButton::clicked, this,
+          &TLorvinFarelServisForm::NaMikrofonButtonClick);
+  connect(CitlivostMikrofonuBtn, &QPushButton::clicked, this,
+          &TLorvinFarelServisForm::CitlivostMikrofonuBtnClick);
+  connect(MicMax, &QSpinBox::valueChanged, this, &TLorvinFarelServisForm::MicMaxChange);
+  SpectrumPage->EditWith(GrafMikrofonu);
   connect(ReproNasobitelEdit, &QDoubleSpinBox::valueChanged, this,
           &TLorvinFarelServisForm::ReproNasobitelEditChange);
 
   resize(760, 520);
   designedLeft_ = x();
   Servis.SetView(View());
+  Servis.BindMicResponse(Spectra.Spectra.MicResponse);
   Servis.SetLastVolume(NovaHlasitostTB->value());
   Servis.LiveMicrophone = false;
   Spectra.enableWindow = [this](bool on) { setEnabled(on); };
@@ -417,6 +456,10 @@ void TLorvinFarelServisForm::DrawMicrophone(const SpectrumValues& maxima) {
   for (int k = 0; k < kSpectrumPoints; ++k)
     points.append(QPointF(SpectrumPointHz(k), maxima[size_t(k)]));
   DataMikrofonu->replace(points);
+  // The response and its correction curve differ by orders of magnitude.
+  const int32_t top = *std::max_element(maxima.begin(), maxima.end());
+  const auto vertical = GrafMikrofonu->chart()->axes(Qt::Vertical);
+  if (!vertical.isEmpty()) vertical.front()->setRange(0, top > 0 ? top * 1.05 : 1);
 }
 
 // --- lifecycle
@@ -502,6 +545,8 @@ void TLorvinFarelServisForm::OnLineLinkaBtnMouseUp(Qt::MouseButton button) {
 }
 
 bool TLorvinFarelServisForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == MicMax && (event->type() == QEvent::Leave || event->type() == QEvent::FocusOut))
+    MicMaxMouseLeave();
   if (event->type() == QEvent::MouseButtonRelease) {
     const auto* me = static_cast<QMouseEvent*>(event);
     BuildCharts();
@@ -551,6 +596,52 @@ void TLorvinFarelServisForm::ReproNasobitelEditChange() {
   if (SpectrumPage->Chosen() != SpectrumKind::Reproduktor) return;
   RecomputeSpeakerSpectrum(Spectra.Spectra, ReproNasobitelEdit->cleanText().toStdString());
   SpectrumPage->SpectrumSelectClick();
+}
+
+}  // namespace vemo
+
+namespace vemo {
+
+// --- the microphone page
+
+void TLorvinFarelServisForm::StartMicBtnClick() {
+  Servis.Command([this] { Servis.StartMicrophone(); });
+}
+
+void TLorvinFarelServisForm::StopMicBtnClick() {
+  Servis.Command([this] { Servis.StopMicrophone(); });
+}
+
+void TLorvinFarelServisForm::MicMaxChange() {
+  DrawMicrophone(MicrophoneCorrection(Spectra.Spectra.MicResponse, MicMax->value()));
+}
+
+void TLorvinFarelServisForm::MicMaxMouseLeave() {
+  DrawMicrophone(Spectra.Spectra.MicResponse);
+}
+
+void TLorvinFarelServisForm::NaMikrofonButtonClick() {
+  const SpectrumCurve c = MicrophoneCorrection(Spectra.Spectra.MicResponse, MicMax->value());
+  DrawMicrophone(c);
+  Spectra.Spectra.Mic = c;
+  SpectrumPage->ChooseQuietly(SpectrumKind::Mikrofon);
+  SpectrumPage->SpectrumSelectClick();
+}
+
+void TLorvinFarelServisForm::SpojitVrcholyClick() {
+  JoinMicrophonePeaks(Spectra.Spectra.MicResponse);
+  DrawMicrophone(Spectra.Spectra.MicResponse);
+}
+
+void TLorvinFarelServisForm::CitlivostMikrofonuBtnClick() {
+  Servis.Command([this] {
+    const int index = MainForm ? MainForm->VypisItemIndex() : -1;
+    TZarizeni* selected =
+        index >= 0 && index < int(Devices().size()) ? &Devices()[size_t(index)] : nullptr;
+    Servis.CalibrateMicrophone(selected, [](int c) {
+      if (LorvinFarelForm) LorvinFarelForm->CitlivostMikrofonuEdit->setText(QString::number(c));
+    });
+  });
 }
 
 }  // namespace vemo

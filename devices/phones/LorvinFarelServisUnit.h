@@ -17,6 +17,7 @@ class QChart;
 class QChartView;
 class QCheckBox;
 class QDoubleSpinBox;
+class QSpinBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,9 +42,10 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
  public:
   explicit TLorvinFarelServisForm(QWidget* parent = nullptr);
 
+  // The spectra first: the poll fills their measured microphone response.
+  SpectrumTools Spectra{DspDevice::LorvinFarel};
   LorvinFarelServis Servis;
   int32_t& ID = Servis.ID;
-  SpectrumTools Spectra{DspDevice::LorvinFarel};
 
   // Appends to the results' last line (the caller starts new lines).
   void WriteResult(const std::string& text, LogKind format);
@@ -86,6 +88,9 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   QLineSeries* DataMikrofonu = nullptr;
   TGauge* MicGauge = nullptr;
   QPushButton* UlozitMicButton = nullptr;
+  QPushButton *StartMicBtn = nullptr, *StopMicBtn = nullptr, *SpojitVrcholy = nullptr,
+              *NaMikrofonButton = nullptr, *CitlivostMikrofonuBtn = nullptr;
+  QSpinBox* MicMax = nullptr;
   // Page 8
   QLineEdit *AdresaLCDEdit = nullptr, *DataLCDEdit = nullptr;
   QPushButton* OdeslatLCDButton = nullptr;
@@ -118,6 +123,13 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   void OdeslatLCDButtonClick();
   void UlozitMicClick();
   void ReproNasobitelEditChange();
+  void StartMicBtnClick();
+  void StopMicBtnClick();
+  void MicMaxChange();
+  void MicMaxMouseLeave();
+  void NaMikrofonButtonClick();
+  void SpojitVrcholyClick();
+  void CitlivostMikrofonuBtnClick();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -15,8 +15,11 @@
 
 #include "buslink/Codecs.h"
 #include "buslink/HelpUnit.h"
+#include "buslink/InvertovatSpektrumUnit.h"
+#include "buslink/ModalResult.h"
 #include "buslink/QtPlacement.h"
 #include "buslink/VyberZvukuUnit.h"
+#include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "controls/GaugesUnit.h"
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
@@ -132,16 +135,16 @@ void TNerdaRK14ServisForm::FormCreate() {
     }
     g->addLayout(leds, 5, 2, 5, 1);
     static constexpr const char* kIn[7][2] = {
-        {"SCL1LEDLabel", "SCL1"},     {"SDA1LEDLabel", "SDA1"},   {"SCL2LEDLabel", "SCL2"},
-        {"SDA2LEDLabel", "SDA2"},     {"I2CIntLEDLabel", "I2CInt"}, {"ZvonekLEDLabel", "Zvonek"},
+        {"SCL1LEDLabel", "SCL1"},        {"SDA1LEDLabel", "SDA1"},     {"SCL2LEDLabel", "SCL2"},
+        {"SDA2LEDLabel", "SDA2"},        {"I2CIntLEDLabel", "I2CInt"}, {"ZvonekLEDLabel", "Zvonek"},
         {"NaruseniLEDLabel", "Narušení"}};
     for (int i = 0; i < 7; ++i) {
       InputLEDs[size_t(i)] = ServisLamp(p, kIn[i][0], kIn[i][1], 90);
       g->addWidget(InputLEDs[size_t(i)], i, 3);
     }
     static constexpr const char* kValues[kNerdaVoltages] = {
-        "P3V3Label",     "NapajeniLabel", "P5VLabel",    "P10VLabel", "LineStabLabel",
-        "LineOutLabel",  "AnalogIntLabel", "VemoRxLabel", "PIRLabel",  "BLDiagLabel"};
+        "P3V3Label",    "NapajeniLabel",  "P5VLabel",    "P10VLabel", "LineStabLabel",
+        "LineOutLabel", "AnalogIntLabel", "VemoRxLabel", "PIRLabel",  "BLDiagLabel"};
     for (int i = 0; i < kNerdaVoltages; ++i) {
       VoltageLabels[size_t(i)] = new QLabel("-", p);
       VoltageLabels[size_t(i)]->setObjectName(kValues[i]);
@@ -215,7 +218,9 @@ void TNerdaRK14ServisForm::FormCreate() {
   {
     auto* v = new QVBoxLayout(pages[npSpektrum]);
     SpectrumPage = new TSpectrumPage(Spectra, pages[npSpektrum]);
-    SpectrumPage->RunCommand = [this](std::function<void()> run) { Servis.Command(std::move(run)); };
+    SpectrumPage->RunCommand = [this](std::function<void()> run) {
+      Servis.Command(std::move(run));
+    };
     v->addWidget(SpectrumPage);
     SpectrumPage->Side->insertWidget(SpectrumPage->Side->count() - 1,
                                      new QLabel("Hlasitost AEC", SpectrumPage));
@@ -223,6 +228,17 @@ void TNerdaRK14ServisForm::FormCreate() {
     HlasitostAECEdit->setObjectName("HlasitostAECEdit");
     HlasitostAECEdit->setMaximumWidth(80);
     SpectrumPage->Side->insertWidget(SpectrumPage->Side->count() - 1, HlasitostAECEdit);
+    InvertCharBtn = new QPushButton("Invertovat", SpectrumPage);
+    InvertCharBtn->setObjectName("InvertCharBtn");
+    InvertCharBtn->setAutoDefault(false);
+    InvertCharBtn->setToolTip(
+        "Změřené charakteristiky mikrofonu a reproduktoru je potřeba invertovat,\naby se touto "
+        "vzniklou charakteristikou mohl násobit signál.");
+    VypocetBtn = new QPushButton("Výpočet", SpectrumPage);
+    VypocetBtn->setObjectName("VypocetBtn");
+    VypocetBtn->setAutoDefault(false);
+    SpectrumPage->Side->insertWidget(SpectrumPage->Side->count() - 1, InvertCharBtn);
+    SpectrumPage->Side->insertWidget(SpectrumPage->Side->count() - 1, VypocetBtn);
   }
   // 4 "Přeslechy" and 5 "Získat": their measurements fill them.
   // 6 "Test"
@@ -279,6 +295,8 @@ void TNerdaRK14ServisForm::FormCreate() {
   connect(ResetBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::ResetBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::HelpBtnClick);
   connect(KonecBtn, &QPushButton::clicked, this, &QDialog::close);
+  connect(InvertCharBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::InvertCharBtnClick);
+  connect(VypocetBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::VypocetBtnClick);
 
   resize(820, 560);
   designedLeft_ = x();
@@ -401,8 +419,8 @@ void TNerdaRK14ServisForm::ResetBtnClick() {
 }
 
 void TNerdaRK14ServisForm::HelpBtnClick() {
-  OpenHelpFile(this,
-               NerdaRK14PageHelp(PageControl1->tabText(PageControl1->currentIndex()).toStdString()));
+  OpenHelpFile(
+      this, NerdaRK14PageHelp(PageControl1->tabText(PageControl1->currentIndex()).toStdString()));
 }
 
 void TNerdaRK14ServisForm::VysledkyClick() {
@@ -416,6 +434,46 @@ void TNerdaRK14ServisForm::ObnovTest() {
   SpustitButton->setText("Spustit");
   KonecBtn->setEnabled(true);
   ResetBtn->setEnabled(true);
+}
+
+}  // namespace vemo
+
+namespace vemo {
+
+namespace {
+
+// The curve the two commands work on: the microphone or the speaker spectrum.
+SpectrumCurve* ChosenCurve(TSpectrumPage& page) {
+  const std::optional<SpectrumKind> kind = page.Chosen();
+  if (kind == SpectrumKind::Mikrofon) return &page.Tools.Spectra.Mic;
+  if (kind == SpectrumKind::Reproduktor) return &page.Tools.Spectra.Speaker;
+  return nullptr;
+}
+
+}  // namespace
+
+void TNerdaRK14ServisForm::InvertCharBtnClick() {
+  SpectrumCurve* curve = ChosenCurve(*SpectrumPage);
+  if (!curve || !InvertovatSpektrumForm) return;
+  if (InvertovatSpektrumForm->ShowModal() != mrOk) return;
+  int32_t m = 0;
+  double k = 0;
+  if (!ReadInversion(InvertovatSpektrumForm->MaxEdit->text().toStdString(),
+                     InvertovatSpektrumForm->NasobeniEdit->text().toStdString(), m, k))
+    return;
+  InvertCurve(*curve, m, k);
+  SpectrumPage->SpectrumSelectClick();
+}
+
+void TNerdaRK14ServisForm::VypocetBtnClick() {
+  if (!ZadatVyrazSpektrumForm || ZadatVyrazSpektrumForm->ShowModal() != mrOk) return;
+  TPrvek* tree = nullptr;
+  const bool parsed =
+      ParseExpression(ZadatVyrazSpektrumForm->VyrazEdit->text().toStdString(), tree) == 0;
+  SpectrumCurve* curve = ChosenCurve(*SpectrumPage);
+  const bool done = parsed && curve && ApplyCurveExpression(*curve, tree, EvaluateCurvePoint);
+  FreeExpression(tree);
+  if (done) SpectrumPage->SpectrumSelectClick();
 }
 
 }  // namespace vemo

@@ -12,6 +12,7 @@
 #include "controls/LogViewModel.h"
 #include "devices/phones/NerdaRK14Servis.h"
 #include "devices/phones/ServisWindowUnit.h"
+#include "devices/phones/SpectrumEditing.h"
 #include "devices/phones/SpectrumTransfer.h"
 
 class QCheckBox;
@@ -43,6 +44,9 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   void SetDevice(int32_t id, const std::string& password);
 
   LogKind LastFormat = 1;
+  // How Výpočet evaluates a point: empty, the evaluator's own (a test sets
+  // one that fails where it wants).
+  CurveEvaluator EvaluateCurvePoint;
   double SpectrumPointFrequency(int point) const;
 
   QTabWidget* PageControl1 = nullptr;
@@ -55,7 +59,7 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   TLED* RLED = nullptr;
   std::array<TLEDLabel*, 5> LEDLabels{};
   std::array<TRadioGroup*, 5> LEDRGs{};
-  std::array<TLEDLabel*, 7> InputLEDs{};  // SCL1 .. Narušení
+  std::array<TLEDLabel*, 7> InputLEDs{};                // SCL1 .. Narušení
   std::array<QLabel*, kNerdaVoltages> VoltageLabels{};  // P3V3Label .. BLDiagLabel
   QLabel* TempLabel = nullptr;
   QPushButton *NastavButton = nullptr, *KopirujBtn = nullptr;
@@ -70,6 +74,7 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   // Page 3
   TSpectrumPage* SpectrumPage = nullptr;
   QLineEdit* HlasitostAECEdit = nullptr;
+  QPushButton *InvertCharBtn = nullptr, *VypocetBtn = nullptr;
   // Page 6
   QPushButton* SpustitButton = nullptr;
   TLogView* Vysledky = nullptr;
@@ -89,6 +94,9 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   void HelpBtnClick();
   void VysledkyClick();
   void ObnovTest();
+  // The microphone or speaker curve inverted, or recomputed by an expression.
+  void InvertCharBtnClick();
+  void VypocetBtnClick();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPen>
 #include <QPushButton>
 #include <QValueAxis>
@@ -12,7 +13,20 @@
 
 namespace vemo {
 
-TSpectrumPage::TSpectrumPage(SpectrumTools& tools, QWidget* parent) : QWidget(parent), Tools(tools) {
+namespace {
+
+EditModifier ModifierOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift) {
+  if (buttons != Qt::LeftButton) return EditModifier::None;
+  shift &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  if (shift == Qt::ShiftModifier) return EditModifier::Shift;
+  if (shift == Qt::ControlModifier) return EditModifier::Ctrl;
+  return EditModifier::None;
+}
+
+}  // namespace
+
+TSpectrumPage::TSpectrumPage(SpectrumTools& tools, QWidget* parent)
+    : QWidget(parent), Tools(tools), Editor(tools.Device) {
   setObjectName("SpectrumPage");
   auto* h = new QHBoxLayout(this);
   Graf = new QChartView(this);
@@ -58,6 +72,77 @@ TSpectrumPage::TSpectrumPage(SpectrumTools& tools, QWidget* parent) : QWidget(pa
   connect(UlozitSpektrumButton, &QPushButton::clicked, this,
           &TSpectrumPage::UlozitSpektrumButtonClick);
   SpectrumSelect->OnClick = [this] { SpectrumSelectClick(); };
+  EditWith(Graf);
+}
+
+void TSpectrumPage::EditWith(QChartView* chart) {
+  chart->viewport()->installEventFilter(this);
+}
+
+bool TSpectrumPage::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type t = event->type();
+  if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease &&
+      t != QEvent::MouseButtonDblClick)
+    return QWidget::eventFilter(watched, event);
+  const auto* me = static_cast<QMouseEvent*>(event);
+  const QPoint at = me->position().toPoint();
+  if (t == QEvent::MouseButtonPress)
+    GrafMouseDown(me->buttons(), me->modifiers(), at.x(), at.y());
+  else if (t == QEvent::MouseMove)
+    GrafMouseMove(me->buttons(), me->modifiers(), at.x(), at.y());
+  else if (t == QEvent::MouseButtonRelease)
+    GrafMouseUp(me->buttons() | me->button(), me->modifiers(), at.x(), at.y());
+  // The charts have nothing else to do with the mouse, and the chart view's
+  // own press handler fails on a pixel without an item under it.
+  return true;
+}
+
+QPointF TSpectrumPage::ChartValue(int X, int Y) {
+  BuildChart();
+  QChart* chart = Graf->chart();
+  const QPointF scene = Graf->mapToScene(QPoint(X, Y));
+  return chart->mapToValue(chart->mapFromScene(scene), DataGrafu);
+}
+
+void TSpectrumPage::ShowChanged() {
+  if (Editor.ChangedHi < Editor.ChangedLo || DataGrafu->count() != int(kSpectrumPointCount)) return;
+  // One replacement of the whole series redraws once; point by point would
+  // redraw the line for every point.
+  QList<QPointF> points = DataGrafu->points();
+  for (int i = Editor.ChangedLo; i <= Editor.ChangedHi; ++i)
+    points[i].setY(Editor.Shown[size_t(i)]);
+  DataGrafu->replace(points);
+}
+
+void TSpectrumPage::Edit(EditEvent event, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
+                         int X, int Y) {
+  const std::optional<SpectrumKind> kind = Chosen();
+  const EditModifier m = ModifierOf(buttons, shift);
+  if (!kind || m == EditModifier::None) return;
+  const QPointF v = ChartValue(X, Y);
+  (Editor.*event)(Tools.Spectra, *kind, m, v.x(), v.y());
+  ShowChanged();
+}
+
+void TSpectrumPage::GrafMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X,
+                                  int Y) {
+  Edit(&SpectrumEditor::Press, buttons, shift, X, Y);
+}
+
+void TSpectrumPage::GrafMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X,
+                                  int Y) {
+  Edit(&SpectrumEditor::Move, buttons, shift, X, Y);
+}
+
+void TSpectrumPage::GrafMouseUp(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X,
+                                int Y) {
+  const std::optional<SpectrumKind> kind = Chosen();
+  if (kind) {
+    const QPointF v = ChartValue(X, Y);
+    Editor.Release(Tools.Spectra, *kind, ModifierOf(buttons, shift), v.x(), v.y());
+  }
+  // Every release shows the spectrum again: a preview not applied goes.
+  SpectrumSelectClick();
 }
 
 std::optional<SpectrumKind> TSpectrumPage::Chosen() const {
@@ -111,7 +196,8 @@ void TSpectrumPage::SpectrumSelectClick() {
     DataGrafu->clear();
     return;
   }
-  const ChartCurve y = SpectrumChart(Tools.Device, Tools.Spectra, *kind);
+  Editor.Redraw(Tools.Spectra, *kind);
+  const ChartCurve& y = Editor.Shown;
   QList<QPointF> points;
   points.reserve(int(y.size()));
   double top = 0, bottom = 0;
@@ -123,7 +209,8 @@ void TSpectrumPage::SpectrumSelectClick() {
   DataGrafu->replace(points);
   // The value axis follows the curve.
   const auto vertical = chart->axes(Qt::Vertical);
-  if (!vertical.isEmpty()) vertical.front()->setRange(bottom, top > bottom ? top * 1.05 : bottom + 1);
+  if (!vertical.isEmpty())
+    vertical.front()->setRange(bottom, top > bottom ? top * 1.05 : bottom + 1);
 }
 
 void TSpectrumPage::Run(std::function<void()> command) {
@@ -159,14 +246,16 @@ void TSpectrumPage::OtevritSpektrumButtonClick() {
   const std::optional<SpectrumKind> kind =
       Tools.Load(Chosen().value_or(SpectrumKind::Blizke), redraw);
   if (!kind) return;
-  if (SpectrumSelect->ItemIndex() != int(*kind)) {
-    // The choice follows the file's kind; its click handler redraws.
-    const auto handler = std::move(SpectrumSelect->OnClick);
-    SpectrumSelect->OnClick = nullptr;
-    SpectrumSelect->SetItemIndex(int(*kind));
-    SpectrumSelect->OnClick = handler;
-  }
+  ChooseQuietly(*kind);
   if (redraw) SpectrumSelectClick();
+}
+
+void TSpectrumPage::ChooseQuietly(SpectrumKind kind) {
+  if (SpectrumSelect->ItemIndex() == int(kind)) return;
+  const auto handler = std::move(SpectrumSelect->OnClick);
+  SpectrumSelect->OnClick = nullptr;
+  SpectrumSelect->SetItemIndex(int(kind));
+  SpectrumSelect->OnClick = handler;
 }
 
 void TSpectrumPage::UlozitSpektrumButtonClick() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "devices/phones/SpectrumEditing.h"
 #include "devices/phones/SpectrumTransfer.h"
 
 class QChartView;
@@ -39,10 +40,18 @@ class TSpectrumPage : public QWidget {
 
   // The chosen kind; nothing when none is chosen.
   std::optional<SpectrumKind> Chosen() const;
+  // Switches the choice without its redraw (the caller redraws).
+  void ChooseQuietly(SpectrumKind kind);
   // The frequency of a chart point for the chosen spectrum (0 with none).
   double SpectrumPointFrequency(int point) const;
   // Builds the chart (on the first show, or when first drawn).
   void BuildChart();
+  // Binds the mouse of another chart to the editing handlers; its positions
+  // are read as positions on the spectrum chart.
+  void EditWith(QChartView* chart);
+
+  // The mouse editing of the chosen spectrum and the chart it keeps.
+  SpectrumEditor Editor;
 
  public slots:
   void PrecistSpektrumButtonClick();
@@ -51,12 +60,24 @@ class TSpectrumPage : public QWidget {
   void OtevritSpektrumButtonClick();
   void UlozitSpektrumButtonClick();
   void SpectrumSelectClick();
+  // The chart's mouse: `buttons` are the buttons held (on a release the
+  // released one counts as still held), X and Y pixels of the chart.
+  void GrafMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y);
+  void GrafMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y);
+  void GrafMouseUp(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y);
 
  protected:
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Run(std::function<void()> command);
+  // The chart position of a pixel of the spectrum chart.
+  QPointF ChartValue(int X, int Y);
+  void ShowChanged();
+  using EditEvent = void (SpectrumEditor::*)(DspSpectra&, SpectrumKind, EditModifier, double,
+                                             double);
+  void Edit(EditEvent event, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y);
 };
 
 }  // namespace vemo

@@ -8,7 +8,8 @@ namespace vemo::sim {
 
 namespace {
 constexpr uint8_t kCallFrameType = 15, kCallCommand = 6;
-constexpr uint8_t kConfig = 1, kByte = 3, kService = 12, kPowerMessage = 41;
+constexpr uint8_t kConfig = 1, kByte = 3, kArray = 4, kService = 12, kPowerMessage = 41;
+constexpr uint8_t kMicStart = 25, kMeasureStop = 7, kCalibrate = 37;
 
 Bytes FloatBytes(float v) {
   uint32_t bits;
@@ -120,6 +121,12 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
     }
     case 20:
       dspCommands.push_back(p(0));
+      if (p(0) == kMicStart) micLive = true;
+      if (p(0) == kCalibrate) {
+        calibrating = true;
+        calibrationPolls = 0;
+      }
+      if (p(0) == kMeasureStop) micLive = calibrating = false;
       break;
     case 12: {
       data = {p(0), p(1), p(2)};
@@ -129,7 +136,7 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
       break;
     }
     case 22:
-      data.assign(poll22.begin(), poll22.end());
+      data = Poll22(p(0), p(1));
       break;
     case 10: {
       // [page-write code, address high, low, 32 bytes]
@@ -171,10 +178,48 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
   ServiceAnswer(bus, f[4], kService, sub, data);
 }
 
+Bytes LorvinFarel::Poll22(uint8_t a, uint8_t b) {
+  if (a == 0x80 && b == 6 && micLive) {
+    if (!micAnswers.empty()) {
+      const auto answer = micAnswers.front();
+      micAnswers.pop_front();
+      return Bytes(answer.begin(), answer.end());
+    }
+    // A voice band response: loud around 1 kHz (bin 30), falling off above.
+    micBin_ = uint8_t(micBin_ % 255 + 1);
+    const int level = std::max(200, 30000 - 180 * std::abs(int(micBin_) - 30)) +
+                      (micCount_ * 37 + micBin_ * 11) % 900;
+    ++micCount_;
+    return {micCount_, uint8_t(level >> 8),        uint8_t(level),
+            micBin_,   uint8_t(60 + micBin_ % 90), micCount_};
+  }
+  if (a == 0 && b == 3 && calibrating) {
+    const int n = calibrationPolls++;
+    const uint8_t progress =
+        calibrationProgress.empty()
+            ? 255
+            : calibrationProgress[std::min(size_t(n), calibrationProgress.size() - 1)];
+    const bool over = std::find(overloadAt.begin(), overloadAt.end(), n) != overloadAt.end();
+    return {uint8_t(over ? 8 : 0), 0, progress, 0, 0, 0};
+  }
+  if (a == 128 && b == 1 && calibrating) return {calibrationResult};
+  return Bytes(poll22.begin(), poll22.end());
+}
+
+void MicrophoneTester::OnFrame(SimBus& bus, const Bytes& f) {
+  // [4, ID, src, len + 7, data[0], len, data..., sum]
+  if (f.size() >= 7 && f[0] == kArray && f[1] == uint8_t(id) && size_t(f[5]) + 7 == f.size()) {
+    messages.emplace_back(f.begin() + 6, f.end() - 1);
+    return;
+  }
+  SimDevice::OnFrame(bus, f);
+}
+
 void AddLorvinFarelFactory(SimBus& bus) {
   auto before = bus.makeDevice;
   bus.makeDevice = [before](int id, uint16_t type) -> std::unique_ptr<SimDevice> {
     if (type == LorvinFarel::kType) return std::make_unique<LorvinFarel>(id);
+    if (type == 0 && id == MicrophoneTester::kId) return std::make_unique<MicrophoneTester>();
     return before ? before(id, type) : nullptr;
   };
 }

@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "sim/devices/HandsetDevice.h"
 
@@ -49,8 +51,24 @@ class LorvinFarel : public IdRelayDevice {
   // 11: 15, 17, 24, 30); the factory commands (11 with 20 or 21) taken.
   std::map<uint8_t, Bytes> staged;
   std::vector<uint8_t> factoryStores;
-  // Bytes 7..12 of the answer to sub-code 22 (measurement poll, live microphone).
+  // Bytes 7..12 of the answer to sub-code 22 (measurement poll, live
+  // microphone) while neither the live microphone nor the calibration runs.
   std::array<uint8_t, 6> poll22{};
+  // The live microphone (DSP command 25 starts it, 7 stops every
+  // measurement): each poll [0x80, 6] answers the next bin from 1 to 255
+  // with its level, [n, level high, low, bin, gauge, n]; answers queued in
+  // micAnswers go first (bytes 7..12 as given).
+  bool micLive = false;
+  std::deque<std::array<uint8_t, 6>> micAnswers;
+  // The sensitivity calibration (DSP command 37): each poll [0, 3] answers
+  // the next progress byte in byte 9 (the last one stays), byte 7 bit 3 while
+  // overloadAt lists that poll (counted from 0); [128, 1] answers the
+  // sensitivity found in byte 7.
+  bool calibrating = false;
+  std::vector<uint8_t> calibrationProgress{0, 1, 2, 3, 4, 5, 6, 7, 255};
+  std::vector<int> overloadAt;
+  uint8_t calibrationResult = 181;
+  int calibrationPolls = 0;
   // I2C: writes (sub-code 7, whole), reads answer i2cData (or NAK).
   std::vector<Bytes> i2cWrites;
   Bytes i2cData;
@@ -59,11 +77,25 @@ class LorvinFarel : public IdRelayDevice {
 
  private:
   void OnService(SimBus& bus, const Bytes& frame);
+  Bytes Poll22(uint8_t a, uint8_t b);
   int statusAsked_ = 0;
+  uint8_t micBin_ = 0, micCount_ = 0;
 };
 
-// Makes the bus files' type 26 simulated Lorvin Farel phones, leaving every
-// other type to the factory `bus` had before.
+// The microphone tester the calibration plays its tone with (always ID 253;
+// a bus file gives it type 0): it takes data messages and keeps them.
+class MicrophoneTester : public SimDevice {
+ public:
+  static constexpr int kId = 253;
+  MicrophoneTester() : SimDevice(kId, 0) {}
+  void OnFrame(SimBus& bus, const Bytes& frame) override;
+  // The data bytes of every data message received.
+  std::vector<Bytes> messages;
+};
+
+// Makes the bus files' type 26 simulated Lorvin Farel phones and the
+// microphone tester (ID 253, type 0), leaving every other device to the
+// factory `bus` had before.
 void AddLorvinFarelFactory(SimBus& bus);
 
 }  // namespace vemo::sim

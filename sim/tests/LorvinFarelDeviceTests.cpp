@@ -1,5 +1,6 @@
 // The simulated Lorvin Farel phone: its factory memory, the form's call frame
-// (type 15), the phones' byte messages, and button 4 from the bus file.
+// (type 15), the phones' byte messages, button 4 from the bus file, and the
+// microphone tester beside it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -71,6 +72,21 @@ TEST_F(LorvinFarelDeviceTest, ButtonFourFromTheBusFileLetsItTakeANewId) {
   std::ofstream(path) << "[Device1]\nID=47\nType=26\nButton4=3\n";
   EXPECT_FALSE(bus.LoadBusFile(path, err));
   EXPECT_NE(err.find("Button4"), std::string::npos) << err;
+}
+
+TEST_F(LorvinFarelDeviceTest, TheMicrophoneTesterKeepsItsDataMessages) {
+  const std::string path = ::testing::TempDir() + "tester.ini";
+  std::ofstream(path) << "[Device1]\nID=253\nType=0\n[Device2]\nID=252\nType=0\n";
+  AddLorvinFarelFactory(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  auto* tester = dynamic_cast<MicrophoneTester*>(bus.Find(253));
+  ASSERT_NE(tester, nullptr);
+  EXPECT_EQ(dynamic_cast<MicrophoneTester*>(bus.Find(252)), nullptr);  // only at 253
+  Exchange({4, 253, 255, 11, 1, 4, 1, 232, 3, 255, 0}, 0);
+  Exchange({4, 252, 255, 11, 1, 4, 1, 0, 0, 0, 0}, 0);  // another ID
+  Exchange({4, 253, 255, 11, 1, 4, 1, 0, 0, 0, 0}, 0);
+  EXPECT_EQ(tester->messages, (std::vector<Bytes>{{1, 232, 3, 255}, {1, 0, 0, 0}}));
 }
 
 }  // namespace

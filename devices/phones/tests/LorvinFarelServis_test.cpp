@@ -9,7 +9,9 @@
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "devices/phones/DspService.h"
+#include "devices/phones/LorvinFarel.h"
 #include "devices/phones/ServisResults.h"
+#include "mainwindow/Devices.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/ServiceDevice.h"
 
@@ -316,6 +318,182 @@ TEST_F(LorvinFarelServisTest, HidingStopsThePollAndShowingStartsItAgainAt200) {
   servis->Show();
   EXPECT_EQ(servis->IntervalMs(), 200);
   EXPECT_TRUE(phone->configMode);
+}
+
+TEST_F(LorvinFarelServisTest, LiveMicrophoneKeepsTheMaximaOfConsistentBins) {
+  int draws = 0, gauge = -1;
+  LorvinFarelServisView v;
+  v.page = [] { return int(lfpMikrofon); };
+  v.visible = [] { return true; };
+  v.drawMicrophone = [&](const SpectrumValues&) { ++draws; };
+  v.setMicGauge = [&](int level) { gauge = level; };
+  servis->SetView(v);
+  SpectrumValues response{};
+  response.fill(9);
+  servis->BindMicResponse(response);
+  servis->Show();
+  phone->micAnswers = {{4, 0x01, 0x00, 0, 50, 4},   // bin 0: ignored
+                       {5, 0x02, 0x00, 7, 51, 6},   // bytes 7 and 12 differ: ignored
+                       {6, 0x03, 0x00, 7, 52, 6},   // bin 7 = 768
+                       {7, 0x01, 0x00, 7, 53, 7}};  // lower: the maximum stays
+  servis->StartMicrophone();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_TRUE(servis->LiveMicrophone);
+  EXPECT_EQ(phone->dspMode, 1);
+  EXPECT_EQ(Requests(kDspSubCommand).back(), (Bytes{1, 12, 20, 25}));
+  for (int32_t r : response) EXPECT_EQ(r, 0);  // cleared by the start
+  const int cleared = draws;
+  clock.RunFor(800);
+  EXPECT_EQ(response[0], 0);
+  EXPECT_EQ(response[7], 768);
+  EXPECT_EQ(draws - cleared, 1 + int(std::count_if(response.begin() + 8, response.end(),
+                                                   [](int32_t r) { return r > 0; })));
+  EXPECT_GT(gauge, 0);
+  EXPECT_EQ(servis->IntervalMs(), 150);
+
+  servis->StopMicrophone();
+  EXPECT_FALSE(servis->LiveMicrophone);
+  EXPECT_FALSE(phone->micLive);
+  EXPECT_TRUE(servis->Polling());
+  const std::vector<Bytes> polls = Requests(kDspSubFarelPoll);
+  clock.RunFor(1000);
+  EXPECT_EQ(Requests(kDspSubFarelPoll).size(), polls.size());  // the page is idle
+  for (const Bytes& r : polls) EXPECT_EQ(r, (Bytes{2, 12, 22, 0x80, 6}));
+}
+
+TEST_F(LorvinFarelServisTest, MicrophoneCommandsThatAreNotTaken) {
+  servis->Show();
+  phone->mute = [](const Bytes& f) { return f[6] == 20; };
+  servis->StartMicrophone();
+  EXPECT_FALSE(servis->LiveMicrophone);
+  EXPECT_FALSE(servis->Polling());  // until the window is shown again
+  servis->Show();
+  servis->StopMicrophone();
+  EXPECT_FALSE(servis->Polling());
+  EXPECT_EQ(ui.Texts(),
+            (Lines{"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}));
+  EXPECT_EQ(Requests(kDspSubCommand), (std::vector<Bytes>{{1, 12, 20, 25}, {1, 12, 20, 7}}));
+}
+
+class CalibrationTest : public LorvinFarelServisTest {
+ protected:
+  sim::MicrophoneTester* tester = nullptr;
+  TZarizeni entry;
+  std::vector<int> shown;
+
+  void SetUp() override {
+    LorvinFarelServisTest::SetUp();
+    tester =
+        static_cast<sim::MicrophoneTester*>(&bus.Add(std::make_unique<sim::MicrophoneTester>()));
+    entry.Typ = kLorvinFarelType;
+    entry.ID = 47;
+    entry.Parametry = std::make_unique<RecordOf<TLorvinFarel>>();
+  }
+  void Calibrate(TZarizeni* selected) {
+    servis->CalibrateMicrophone(selected, [this](int c) { shown.push_back(c); });
+  }
+  TLorvinFarel& Record() { return *entry.Record<TLorvinFarel>(); }
+};
+
+const std::vector<Bytes> kToneOnOff = {{1, 232, 3, 255}, {1, 0, 0, 0}};
+
+TEST_F(CalibrationTest, TheResultGoesToTheRecordAndEepromByte50) {
+  phone->calibrationResult = 177;
+  phone->calibrationProgress = {0, 3, 7, 9, 200, 255};
+  std::vector<int> gauge;  // while the measurement's window shows
+  progress.onUpdate = [&](testing::FakeProgress& p) {
+    if (p.visible && p.max == 7) gauge.push_back(p.pos);
+  };
+  Calibrate(&entry);
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(tester->messages, kToneOnOff);
+  EXPECT_EQ(shown, std::vector<int>{177});
+  EXPECT_EQ(Record().CitlivostMikrofonu, 177);
+  EXPECT_EQ(entry.Zmena, 0);
+  EXPECT_EQ(phone->eeprom[50], 177);
+  EXPECT_EQ(progress.titles.back(), "Měřím mikrofon");
+  EXPECT_EQ(gauge, (std::vector<int>{0, 3, 7}));  // 9 and 200 leave it at 7
+  EXPECT_FALSE(progress.visible);
+  EXPECT_EQ(phone->i2cWrites.back(), (Bytes{208, 128, 96, 0}));
+  const std::vector<Bytes> commands = Requests(kDspSubCommand);
+  EXPECT_EQ(commands, (std::vector<Bytes>{{2, 12, 20, 37}, {2, 12, 20, 7}}));
+  EXPECT_EQ(Requests(kDspSubFarelPoll).back(), (Bytes{2, 12, 22, 128, 1}));
+}
+
+TEST_F(CalibrationTest, AnotherSelectionIsReportedAndTheByteStillWritten) {
+  TZarizeni other;
+  other.Typ = 9;
+  Calibrate(&other);
+  EXPECT_EQ(ui.Texts(), Lines{"Došlo k neočekávané chybě:Ztráta pointeru nebo neplatný typ"});
+  EXPECT_EQ(phone->eeprom[50], phone->calibrationResult);
+  ui.messages.clear();
+  phone->eeprom[50] = 0;
+  Calibrate(nullptr);
+  EXPECT_EQ(ui.Texts(), Lines{"Došlo k neočekávané chybě:Ztráta pointeru nebo neplatný typ"});
+  EXPECT_EQ(phone->eeprom[50], phone->calibrationResult);
+}
+
+TEST_F(CalibrationTest, EveryEndSwitchesTheTesterOff) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    Lines texts;
+  };
+  const std::vector<Case> cases = {
+      {"EEPROM write lost",
+       [this] { phone->FailWriteAt(sim::MemoryDevice::Memory::Eeprom, 50); },
+       {"Citlivost mikrofonu má být nastavena na 181\r\nZapiště konfiguraci ručně"}},
+      {"I2C request lost",
+       [this] { phone->mute = [](const Bytes& f) { return f[6] == 7; }; },
+       {"Nepodařilo se odeslat požadavek 1"}},
+      {"start lost",
+       [this] { phone->mute = [](const Bytes& f) { return f[6] == 20 && f[7] == 37; }; },
+       {"Nepodařilo se odeslat požadavek 2"}},
+      {"result lost",
+       [this] { phone->mute = [](const Bytes& f) { return f[6] == 22 && f[7] == 128; }; },
+       {"Nepodařilo se zjistit výsledek"}},
+      {"DSP off",
+       [this] { phone->powerByte8 = 1; },
+       {"Chyba - procesor nezapnul napájení, nelze pokračovat", "Chyba inicializace DSP"}},
+      {"overload",
+       [this] { phone->overloadAt = {2}; },
+       {"Došlo k přetížení při měření, zopakujte měření znovu"}},
+      {"stopped with an overload",
+       [this] {
+         phone->overloadAt = {1};
+         phone->calibrationProgress = {1, 2, 3};
+         progress.onUpdate = [](testing::FakeProgress& p) {
+           if (p.pos == 3) p.visible = false;
+         };
+       },
+       {"Došlo k přetížení při měření, zopakujte měření znovu"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    phone->ClearWriteFaults();
+    phone->mute = nullptr;
+    phone->powerByte8 = 0;
+    phone->overloadAt.clear();
+    phone->calibrationProgress = {0, 1, 2, 3, 4, 5, 6, 7, 255};
+    phone->serviceRequests.clear();
+    progress.onUpdate = nullptr;
+    tester->messages.clear();
+    ui.messages.clear();
+    c.arrange();
+    Calibrate(&entry);
+    EXPECT_EQ(ui.Texts(), c.texts);
+    EXPECT_EQ(tester->messages, kToneOnOff);
+    EXPECT_EQ(Requests(kDspSubCommand).back(), (Bytes{2, 12, 20, 7})) << "the measurement ended";
+    EXPECT_EQ(progress.color, clDefault);
+    EXPECT_FALSE(progress.visible);
+  }
+  // Without the configuration session nothing is sent, not even to the tester.
+  tester->messages.clear();
+  ui.messages.clear();
+  servis->ID = 99;  // nobody answers its configuration session
+  Calibrate(&entry);
+  EXPECT_TRUE(tester->messages.empty());
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace
