@@ -20,8 +20,12 @@ constexpr int kTickMs = 1000;
 
 PanelClockDisplay::PanelClockDisplay(QWidget& form, QTabWidget* pages, QLabel* label,
                                      std::function<int32_t()> selectedId, bool tickOnClick)
-    : QObject(&form), form_(form), pages_(pages), label_(label),
-      selectedId_(std::move(selectedId)), tickOnClick_(tickOnClick) {
+    : QObject(&form),
+      form_(form),
+      pages_(pages),
+      label_(label),
+      selectedId_(std::move(selectedId)),
+      tickOnClick_(tickOnClick) {
   label_->setText(QString::fromUtf8(kPanelClockOffText));
   label_->setCursor(Qt::PointingHandCursor);
   label_->installEventFilter(this);
@@ -63,7 +67,9 @@ void PanelClockDisplay::Click() {
 
 void PanelClockDisplay::SetTime(const std::function<void(int32_t)>& after) {
   Off();
-  if (!SetPanelClock(selectedId_(), [this](bool on) { form_.setEnabled(on); }, after)) return;
+  if (!SetPanelClock(
+          selectedId_(), [this](bool on) { form_.setEnabled(on); }, after))
+    return;
   Start();
   form_.setEnabled(true);
 }
@@ -108,8 +114,12 @@ void PanelExportTime::AddMinEditChange() {
 
 PanelDateTime PanelExportTime::Chosen() const {
   const QDate d = DateEdit1->date();
-  return {d.year(), d.month(), d.day(), std::clamp(HodinEdit->Value(), 0, 23),
-          std::clamp(MinutEdit->Value(), 0, 59), 0};
+  return {d.year(),
+          d.month(),
+          d.day(),
+          std::clamp(HodinEdit->Value(), 0, 23),
+          std::clamp(MinutEdit->Value(), 0, 59),
+          0};
 }
 
 }  // namespace vemo

@@ -69,10 +69,9 @@ std::string GensardCfgText(const TGensaLorvin& r, int32_t id,
                                         "PouzitPristupSD", "PovolitKonfiguraciSD", "PowerSave",
                                         "AutoHang"};
   for (int bit = 0; bit < 7; ++bit) w.Bit(kVolby1[bit], r.Volby1, bit);
-  static const char* const kVolby2[] = {"RealneVyzvaneni",      "InverzniZamek",
-                                        "PresmerujCallAs",      "PrepocitatKlavesnici",
-                                        "ZpozdeneZapnuti",      "OznamovatJenZamek",
-                                        "ZmenaOteviraniCipy"};
+  static const char* const kVolby2[] = {
+      "RealneVyzvaneni", "InverzniZamek",     "PresmerujCallAs",   "PrepocitatKlavesnici",
+      "ZpozdeneZapnuti", "OznamovatJenZamek", "ZmenaOteviraniCipy"};
   for (int bit = 0; bit < 7; ++bit) w.Bit(kVolby2[bit], r.Volby2, bit);
   w.Line("CasHesla", r.CasHesla);
   w.Line("CasovacDispleje", r.CasDispleje);

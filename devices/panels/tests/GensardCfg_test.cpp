@@ -102,14 +102,14 @@ TEST(GensardCfg, AccessEntries) {
   const std::vector<std::string> lines = Lines(GensardCfgText(Sample(), 50, std::nullopt));
   const size_t first = IndexOf(lines, "Tlacitko255=0") + 1;
   const std::vector<std::string> want = {
-      "Pristup0.Typ=1",           "Pristup0.Kod=0102030405",   "Pristup0.Info=5",
-      "Pristup0.IDBrany=50",      "Pristup0.ParamBrany=18",    "Pristup0.ParamKarty=3",
-      "Pristup1.Typ=2",           "Pristup1.Kod=313233343536", "Pristup1.Info=0",
-      "Pristup1.IDBrany=50",      "Pristup1.ParamBrany=16",    "Pristup1.ParamKarty=0",
-      "Pristup2.Typ=6",           "Pristup2.Info=1",           "Pristup2.IDBrany=50",
-      "Pristup2.ParamBrany=0",    "Pristup2.ParamKarty=2",     "Pristup3.Typ=5",
-      "Pristup3.Kod=34373131",    "Pristup3.Info=2",           "Pristup3.IDBrany=51",
-      "Pristup3.ParamBrany=255",  "Pristup3.ParamKarty=3",     "Play=CFGDONE.WAV"};
+      "Pristup0.Typ=1",          "Pristup0.Kod=0102030405",   "Pristup0.Info=5",
+      "Pristup0.IDBrany=50",     "Pristup0.ParamBrany=18",    "Pristup0.ParamKarty=3",
+      "Pristup1.Typ=2",          "Pristup1.Kod=313233343536", "Pristup1.Info=0",
+      "Pristup1.IDBrany=50",     "Pristup1.ParamBrany=16",    "Pristup1.ParamKarty=0",
+      "Pristup2.Typ=6",          "Pristup2.Info=1",           "Pristup2.IDBrany=50",
+      "Pristup2.ParamBrany=0",   "Pristup2.ParamKarty=2",     "Pristup3.Typ=5",
+      "Pristup3.Kod=34373131",   "Pristup3.Info=2",           "Pristup3.IDBrany=51",
+      "Pristup3.ParamBrany=255", "Pristup3.ParamKarty=3",     "Play=CFGDONE.WAV"};
   ASSERT_EQ(lines.size(), first + want.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin() + long(first), lines.end()), want);
 }
@@ -123,8 +123,8 @@ TEST(GensardCfg, EmptyListAndTheClock) {
   ASSERT_EQ(lines.size(), play + 7);
   EXPECT_EQ(lines[play], "Play=CFGDONE.WAV");
   const std::vector<std::string> clock(lines.begin() + long(play) + 1, lines.end());
-  EXPECT_EQ(clock, (std::vector<std::string>{"Rok=2027", "Mesic=1", "Den=2", "Hodina=0",
-                                              "Minuta=1", "Sekunda=0"}));
+  EXPECT_EQ(clock, (std::vector<std::string>{"Rok=2027", "Mesic=1", "Den=2", "Hodina=0", "Minuta=1",
+                                             "Sekunda=0"}));
 }
 
 TEST(GensardCfg, ProposedName) {
