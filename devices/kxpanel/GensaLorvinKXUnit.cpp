@@ -340,26 +340,18 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
   // The card, log and export work comes with their own commands.
   KodySDBtn->setEnabled(false);
   pages[6]->Label("Soubory na SD kartě panelu");
-  Casvtable = new QLabel(Q(kKXClockOffText), pages[kKXZaznamyPage]->Widget());
+  Casvtable = new QLabel(pages[kKXZaznamyPage]->Widget());
   Casvtable->setObjectName("Casvtable");
-  Casvtable->setCursor(Qt::PointingHandCursor);
-  Casvtable->installEventFilter(this);
   pages[kKXZaznamyPage]->Wide(Casvtable);
+  Clock1 = new PanelClockDisplay(
+      *this, PageControl1, Casvtable,
+      [this] {
+        const TZarizeni* e = Commands.SelectedEntry();
+        return e ? e->ID : -1;
+      },
+      true);
   NastavitCasBtn = pages[kKXZaznamyPage]->Button("Nastavit čas", "NastavitCasBtn");
-  FormPage& exp = *pages[8];
-  SetTimeCB = exp.Check("Nastavit čas", "SetTimeCB");
-  DateEdit1 = exp.Add("Datum", "DateEdit1", new QDateEdit(exp.Widget()));
-  DateEdit1->setDisplayFormat("d.M.yyyy");
-  HodinEdit = exp.Add("Hodin", "HodinEdit", new TRangeEdit(exp.Widget()));
-  HodinEdit->SetMinRange(0);
-  HodinEdit->SetMaxRange(23);
-  MinutEdit = exp.Add("Minut", "MinutEdit", new TRangeEdit(exp.Widget()));
-  MinutEdit->SetMinRange(0);
-  MinutEdit->SetMaxRange(59);
-  AddMinEdit = exp.Add("Přidat minut", "AddMinEdit", new TRangeEdit(exp.Widget()));
-  AddMinEdit->SetMinRange(0);
-  AddMinEdit->SetMaxRange(60);
-  AddMinEdit->SetValue(3);
+  ExportTime.Build(*pages[8], "Přidat minut");
   for (auto& p : pages) p->End();
 
   DvereKXPopupMenu = new QMenu(this);
@@ -407,8 +399,8 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
   connect(AkceBtn, &QPushButton::clicked, this, &TGensaLorvinKXForm::AkceBtnClick);
   connect(KodyBtn, &QPushButton::clicked, this, &TGensaLorvinKXForm::KodyBtnClick);
   connect(NastavitCasBtn, &QPushButton::clicked, this, &TGensaLorvinKXForm::NastavitCasBtnClick);
-  connect(SetTimeCB, &QCheckBox::clicked, this, &TGensaLorvinKXForm::SetTimeCBClick);
-  AddMinEdit->OnChange = [this] { AddMinEditChange(); };
+  connect(ExportTime.SetTimeCB, &QCheckBox::clicked, this, &TGensaLorvinKXForm::SetTimeCBClick);
+  ExportTime.AddMinEdit->OnChange = [this] { AddMinEditChange(); };
 
   TGensaLorvinKX defaults;
   SetDefaults(defaults, "");
@@ -416,9 +408,7 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
   FormCreate();
 }
 
-TGensaLorvinKXForm::~TGensaLorvinKXForm() {
-  StopTimer();
-}
+TGensaLorvinKXForm::~TGensaLorvinKXForm() = default;
 
 void TGensaLorvinKXForm::FormCreate() {
   Commands.FormCreate();
@@ -427,20 +417,6 @@ void TGensaLorvinKXForm::FormCreate() {
 void TGensaLorvinKXForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   Commands.FormShow();
-}
-
-void TGensaLorvinKXForm::hideEvent(QHideEvent* e) {
-  QWidget::hideEvent(e);
-  // The next tick would find the form hidden; stop it now.
-  if (TimerOn()) {
-    Casvtable->setText(Q(kKXClockOffText));
-    StopTimer();
-  }
-}
-
-bool TGensaLorvinKXForm::eventFilter(QObject* o, QEvent* e) {
-  if (o == Casvtable && e->type() == QEvent::MouseButtonRelease) CasvtableClick();
-  return QWidget::eventFilter(o, e);
 }
 
 void TGensaLorvinKXForm::Finish() {
@@ -592,7 +568,7 @@ bool TGensaLorvinKXForm::WriteMemory(int32_t busId, int32_t newId, bool interact
 }
 
 bool TGensaLorvinKXForm::SendPcTime(int32_t id) {
-  return vemo::SendPcTime(id);
+  return SendPanelTime(id);
 }
 
 void TGensaLorvinKXForm::FindItemUsingID(std::string& text, int32_t id, int32_t index) {
@@ -656,16 +632,11 @@ void TGensaLorvinKXForm::NapovedaButtonClick() {
 }
 
 void TGensaLorvinKXForm::KlavesniceClick() {
-  if (!KeyboardReconfigForm) return;
-  KeyboardReconfigForm->ShowKeyMap();
-  KeyboardReconfigForm->ShowModal();
+  OpenKeyMapDialog();
 }
 
 void TGensaLorvinKXForm::AkceBtnClick() {
-  if (!AkceForm) return;
-  AkceForm->ShowActions();
-  AkceForm->HelpPage = "GensaLorvinKX\\Akce.html";
-  AkceForm->ShowModal();
+  OpenActionsDialog("GensaLorvinKX\\Akce.html");
 }
 
 void TGensaLorvinKXForm::KodyBtnClick() {
@@ -682,7 +653,7 @@ void TGensaLorvinKXForm::KodyBtnClick() {
 }
 
 void TGensaLorvinKXForm::ServisBtnClick() {
-  StopTimer();
+  Clock1->Off();
 }
 
 void TGensaLorvinKXForm::DvereSelClick(TRangeEdit* target) {
@@ -700,74 +671,24 @@ void TGensaLorvinKXForm::DvereKXPopupClick() {
   popupTarget_->SetValue(v);
 }
 
-void TGensaLorvinKXForm::StartTimer() {
-  if (timer_ == 0) timer_ = Clock().StartTimer(1000, [this] { Timer1Timer(); });
-}
-
-void TGensaLorvinKXForm::StopTimer() {
-  if (timer_ != 0) Clock().StopTimer(timer_);
-  timer_ = 0;
-}
-
 void TGensaLorvinKXForm::Timer1Timer() {
-  if (!isVisible() || !IsUsbConnected() || PageControl1->currentIndex() != kKXZaznamyPage) {
-    Casvtable->setText(Q(kKXClockOffText));
-    StopTimer();
-    return;
-  }
-  // A read, a write or Nastavit čas holds the link: skip this tick.
-  if (LinkBusy()) return;
-  const TZarizeni* e = Commands.SelectedEntry();
-  if (!e) return;
-  std::string text;
-  Casvtable->setText(Q(QueryKXClock(e->ID, text) ? text : kKXClockFailText));
+  Clock1->Tick();
 }
 
 void TGensaLorvinKXForm::CasvtableClick() {
-  if (!TimerOn()) Timer1Timer();
-  StartTimer();
+  Clock1->Click();
 }
 
 void TGensaLorvinKXForm::NastavitCasBtnClick() {
-  StopTimer();
-  Casvtable->setText(Q(kKXClockOffText));
-  if (!IsUsbConnected()) {
-    Ui().MessageBox(MsgKind::Error, kLinkLostText, mbAbort);
-    return;
-  }
-  setEnabled(false);
-  PurgeUsb();
-  if (PingConfigurator() != stOk || SetConfiguratorAddress(255) != stOk) {
-    Finish();
-    Ui().MessageBox(MsgKind::Error, kConfiguratorSilentText, mbAbort);
-    return;
-  }
-  if (const TZarizeni* e = Commands.SelectedEntry()) {
-    const int32_t id = e->ID;
-    if (!SendPcTime(id)) Ui().MessageBox(MsgKind::Error, kKXSetTimeFailText, mbOK);
-    AppendAccessLog(id, kKXSetTimeAction);
-  }
-  StartTimer();
-  setEnabled(true);
-}
-
-void TGensaLorvinKXForm::ShowTime(int32_t year, int32_t month, int32_t day, int32_t hour,
-                                  int32_t minute) {
-  DateEdit1->setDate(QDate(year, month, day));
-  HodinEdit->SetValue(hour);
-  MinutEdit->SetValue(minute);
+  Clock1->SetTime([](int32_t id) { AppendAccessLog(id, kKXSetTimeAction); });
 }
 
 void TGensaLorvinKXForm::SetTimeCBClick() {
-  const KXDateTime t = KXPcClock()();
-  ShowTime(t.year, t.month, t.day, t.hour, t.minute);
+  ExportTime.ShowNow();
 }
 
 void TGensaLorvinKXForm::AddMinEditChange() {
-  if (!DateEdit1) return;
-  const int32_t add = std::clamp(AddMinEdit->Value(), 0, 60);
-  const KXDateTime t = AddMinutes(KXPcClock()(), add);
-  ShowTime(t.year, t.month, t.day, t.hour, t.minute);
+  ExportTime.AddMinEditChange();
 }
 
 // --- the family

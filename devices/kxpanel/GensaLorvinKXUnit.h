@@ -10,6 +10,7 @@
 
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
+#include "devices/common/PanelClockUnit.h"
 #include "devices/kxpanel/GensaLorvinKX.h"
 
 class QAction;
@@ -60,7 +61,7 @@ class TGensaLorvinKXForm : public QWidget {
   static bool SendPcTime(int32_t id);
   static void FindItemUsingID(std::string& text, int32_t id, int32_t index);
   bool ChangeAccepted() const { return Commands.ChangeAccepted(); }
-  bool TimerOn() const { return timer_ != 0; }
+  bool TimerOn() const { return Clock1 && Clock1->On(); }
 
   // A value control of the table by its name (null when there is none).
   QWidget* Control(const std::string& name) const;
@@ -83,9 +84,8 @@ class TGensaLorvinKXForm : public QWidget {
   // Záznamy and Export
   QLabel* Casvtable = nullptr;
   QPushButton* NastavitCasBtn = nullptr;
-  QCheckBox* SetTimeCB = nullptr;
-  QDateEdit* DateEdit1 = nullptr;
-  TRangeEdit *HodinEdit = nullptr, *MinutEdit = nullptr, *AddMinEdit = nullptr;
+  PanelClockDisplay* Clock1 = nullptr;  // Casvtable with its timer
+  PanelExportTime ExportTime;
 
   QPushButton *OtevritButton = nullptr, *UlozitButton = nullptr, *PrecistButton = nullptr,
               *ZapsatButton = nullptr, *ExistujeButton = nullptr, *ZmenitButton = nullptr,
@@ -115,18 +115,12 @@ class TGensaLorvinKXForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void FormCreate();
   void Finish();
-  void StartTimer();
-  void StopTimer();
-  void ShowTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute);
 
   TRangeEdit* popupTarget_ = nullptr;
-  TimerId timer_ = 0;
 };
 
 extern TGensaLorvinKXForm* GensaLorvinKXForm;

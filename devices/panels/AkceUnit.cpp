@@ -168,4 +168,11 @@ void TAkceForm::OKBtnClick() {
   done(mrOk);
 }
 
+void OpenActionsDialog(const std::string& helpPage) {
+  if (!AkceForm) return;
+  AkceForm->ShowActions();
+  AkceForm->HelpPage = helpPage;
+  AkceForm->ShowModal();
+}
+
 }  // namespace vemo

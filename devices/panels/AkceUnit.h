@@ -66,4 +66,8 @@ class TAkceForm : public PlacedDialog {
 
 extern TAkceForm* AkceForm;
 
+// A panel form's "Akce": the dialog over DoorPanels().Actions with the
+// form's help page, modally.
+void OpenActionsDialog(const std::string& helpPage);
+
 }  // namespace vemo

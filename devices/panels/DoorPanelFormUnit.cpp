@@ -373,16 +373,11 @@ void TDoorPanelForm::iButtonClick() {
 }
 
 void TDoorPanelForm::KlavesniceClick() {
-  if (!KeyboardReconfigForm) return;
-  KeyboardReconfigForm->ShowKeyMap();
-  KeyboardReconfigForm->ShowModal();
+  OpenKeyMapDialog();
 }
 
 void TDoorPanelForm::AkceBtnClick() {
-  if (!AkceForm) return;
-  AkceForm->ShowActions();
-  AkceForm->HelpPage = "Help/Akce.html";
-  AkceForm->ShowModal();
+  OpenActionsDialog("Help/Akce.html");
 }
 
 void TDoorPanelForm::HWIDButtonClick() {

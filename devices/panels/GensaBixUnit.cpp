@@ -336,9 +336,7 @@ void TGensaBixForm::ExistButtonClick() {
 }
 
 void TGensaBixForm::KlavesniceClick() {
-  if (!KeyboardReconfigForm) return;
-  KeyboardReconfigForm->ShowKeyMap();
-  KeyboardReconfigForm->ShowModal();
+  OpenKeyMapDialog();
 }
 
 void TGensaBixForm::VyzvaneniBtnClick() {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,15 @@ std::string DecodeMemory(TGensaLorvin& r, const GensaLorvinImage& image);
 void EncodeMemory(const TGensaLorvin& r, GensaLorvinImage& image);
 // The image a write sends: bytes 697-1023 zero, byte 0 the panel's `id`.
 GensaLorvinImage GensaLorvinWriteImage(const TGensaLorvin& r, int32_t id);
+
+// Změnit's checks of the form's fields in order: `text` gives the text of
+// the control named so, `cardItem` the item chosen in OtevreniKartouCB (-1:
+// none, its typed text is read). The first refused field shows its message
+// (error, OK), is named in `failed` and ends with false; `r` is then as it
+// was. On success `r` holds the fields (the rest as it was) and `newId` the ID.
+bool ValidateGensaLorvinFields(const std::function<std::string(const std::string&)>& text,
+                               int cardItem, int32_t index, TGensaLorvin& r, int32_t& newId,
+                               std::string& failed);
 
 // The caption of the form's MonitorID label, which the hook reports.
 inline constexpr const char* kGensaLorvinMonitorIDCaption = "MonitorID";

@@ -2,19 +2,34 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "buslink/FieldsUnit.h"
 #include "buslink/PanelData.h"
+#include "controls/EditsUnit.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/access/PristupSDUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
+#include "devices/panels/AkceUnit.h"
+#include "devices/panels/GensardCfg.h"
+#include "devices/panels/KeyboardReconfigUnit.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/MainUnit.h"
 #include "platform/Rtl.h"
+#include "platform/Volumes.h"
 
 namespace vemo {
 
@@ -38,6 +53,25 @@ QString Hex2(int32_t v) {
 void SetBits(int32_t bits, std::initializer_list<QCheckBox*> boxes) {
   int bit = 0;
   for (QCheckBox* b : boxes) b->setChecked((bits >> bit++) & 1);
+}
+
+int32_t GetBits(std::initializer_list<QCheckBox*> boxes) {
+  int32_t bits = 0, bit = 0;
+  for (QCheckBox* b : boxes) bits |= int32_t(b->isChecked()) << bit++;
+  return bits;
+}
+
+// A file grid of the Soubory page: the title row, name and size.
+QTableWidget* FileGrid(QWidget* parent, const char* name) {
+  auto* grid = new QTableWidget(1, 2, parent);
+  grid->setObjectName(name);
+  grid->horizontalHeader()->hide();
+  grid->verticalHeader()->hide();
+  grid->setItem(0, 0, new QTableWidgetItem(QString::fromUtf8("Jméno souboru")));
+  grid->setItem(0, 1, new QTableWidgetItem(QString::fromUtf8("Velikost")));
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->horizontalHeader()->setStretchLastSection(true);
+  return grid;
 }
 
 }  // namespace
@@ -94,6 +128,7 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   AutoHangCB = volani.Check("Zrušit hovor", "AutoHangCB");
   RealneVyzvaneniCB = volani.Check("Reálné vyzvánění", "RealneVyzvaneniCB");
   PresmerujJakoCB = volani.Check("Přesměrování volání jako", "PresmerujJakoCB");
+  AkceBtn = volani.Button("Akce", "AkceBtn");
   volani.End();
 
   FormPage klavesnice(PageControl1, kGensaLorvinTabs[2]);
@@ -105,6 +140,7 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   CasHeslaEdit = klavesnice.Edit("Čas hesla [s]", "CasHeslaEdit");
   CasDisplejeEdit = klavesnice.Edit("Čas displeje [s]", "CasDisplejeEdit");
   PrepocitatKlavesniciCB = klavesnice.Check("Přepočítat klávesnici", "PrepocitatKlavesniciCB");
+  Klavesnice = klavesnice.Button("Tlačítka", "Klavesnice");
   klavesnice.End();
 
   FormPage vstup(PageControl1, kGensaLorvinTabs[3]);
@@ -132,20 +168,65 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   SaveCardNumCB = vstup.Check("Ukládat čísla karet", "SaveCardNumCB");
   SaveCardIDCB = vstup.Check("Ukládat ID karet", "SaveCardIDCB");
   SaveCardNameCB = vstup.Check("Ukládat jména karet", "SaveCardNameCB");
+  KodyBtn = vstup.Button("Přístupy v čipu", "KodyBtn");
+  KodySDBtn = vstup.Button("Přístupy na SD kartě", "KodySDBtn");
   vstup.End();
 
-  // The card, log and export pages are filled by their own commands.
-  for (size_t t = 4; t < kGensaLorvinTabs.size(); ++t)
-    FormPage(PageControl1, kGensaLorvinTabs[t]).End();
+  // The file manager's commands fill the grids.
+  auto* soubory = new QWidget(PageControl1);
+  auto* files = new QGridLayout(soubory);
+  files->addWidget(new QLabel(QString::fromUtf8("Soubory na SD kartě"), soubory), 0, 0);
+  files->addWidget(new QLabel(QString::fromUtf8("Soubory na disku PC"), soubory), 0, 1);
+  SDCardList = FileGrid(soubory, "SDCardList");
+  SDFileList = FileGrid(soubory, "SDFileList");
+  files->addWidget(SDCardList, 1, 0);
+  files->addWidget(SDFileList, 1, 1);
+  PageControl1->addTab(soubory, QString::fromUtf8(kGensaLorvinTabs[kGensaLorvinSouboryPage]));
+
+  FormPage zaznamy(PageControl1, kGensaLorvinTabs[kGensaLorvinZaznamyPage]);
+  Casvtable = new QLabel(zaznamy.Widget());
+  Casvtable->setObjectName("Casvtable");
+  zaznamy.Wide(Casvtable);
+  NastavitCasBtn = zaznamy.Button("Nastavit čas", "NastavitCasBtn");
+  zaznamy.End();
+  Timer1 = new PanelClockDisplay(
+      *this, PageControl1, Casvtable,
+      [this] {
+        const TZarizeni* e = Commands.SelectedEntry();
+        return e ? e->ID : -1;
+      },
+      false);
+
+  FormPage exportPage(PageControl1, kGensaLorvinTabs[kGensaLorvinExportPage]);
+  exportPage.Label(
+      "Nastavení se exportuje do souboru pro SD kartu panelu, bez konfigurátoru.");
+  exportPage.Label("Po vložení karty panel soubor načte a nastaví zadaný čas.");
+  ExportTime.Build(exportPage, "m+");
+  ExportBtn = exportPage.Button("Export do souboru", "ExportBtn");
+  exportPage.End();
 
   for (QLabel* l : findChildren<QLabel*>())
     if (l->buddy() == MonitorIDEdit) MonitorIDLabel = l;
 
+  ZmenitButton = new QPushButton(QString::fromUtf8("Změnit"), this);
+  ZmenitButton->setObjectName("ZmenitButton");
   HelpButton = new QPushButton(QString::fromUtf8("Nápověda"), this);
   HelpButton->setObjectName("HelpButton");
+  connect(ZmenitButton, &QPushButton::clicked, this, &TGensaLorvinForm::ZmenitButtonClick);
   connect(HelpButton, &QPushButton::clicked, this, &TGensaLorvinForm::HelpButtonClick);
+  connect(AkceBtn, &QPushButton::clicked, this, &TGensaLorvinForm::AkceBtnClick);
+  connect(Klavesnice, &QPushButton::clicked, this, &TGensaLorvinForm::KlavesniceClick);
+  connect(KodyBtn, &QPushButton::clicked, this, &TGensaLorvinForm::KodyBtnClick);
+  connect(KodySDBtn, &QPushButton::clicked, this, &TGensaLorvinForm::KodySDBtnClick);
+  connect(NastavitCasBtn, &QPushButton::clicked, this, &TGensaLorvinForm::NastavitCasBtnClick);
+  connect(ExportBtn, &QPushButton::clicked, this, &TGensaLorvinForm::ExportBtnClick);
+  connect(PageControl1, &QTabWidget::currentChanged, this,
+          &TGensaLorvinForm::PageControl1PageChanged);
+  ExportTime.AddMinEdit->OnChange = [this] { AddMinEditChange(); };
+  setAcceptDrops(true);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
+  buttons->addWidget(ZmenitButton);
   buttons->addWidget(HelpButton);
   auto* top = new QVBoxLayout(this);
   top->addWidget(PageControl1);
@@ -234,6 +315,139 @@ void TGensaLorvinForm::ShowControls(const TGensaLorvin& r) {
   HesloCfgEdit->setText(QString::fromStdString(r.HesloCfg));
 }
 
+QWidget* TGensaLorvinForm::Control(const std::string& name) const {
+  return findChild<QWidget*>(QString::fromStdString(name));
+}
+
+void TGensaLorvinForm::ZmenitButtonClick() {
+  TZarizeni* e = Commands.BeginZmenit();
+  if (!e) return;
+  const int32_t index = Commands.SelectedIndex();
+  const auto text = [this](const std::string& name) -> std::string {
+    QWidget* c = Control(name);
+    if (auto* cb = qobject_cast<QComboBox*>(c)) return cb->currentText().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(c)) return edit->text().toStdString();
+    return {};
+  };
+  // Fields no control shows keep what the entry holds.
+  TGensaLorvin r = *e->Record<TGensaLorvin>();
+  int32_t newId = 0;
+  std::string failed;
+  if (!ValidateGensaLorvinFields(text, ComboItemIndex(OtevreniKartouCB), index, r, newId,
+                                 failed)) {
+    if (QWidget* c = Control(failed)) FocusOnPage(PageControl1, c);
+    return;
+  }
+  r.Volby1 = GetBits({VypinatKameruCB, VypinatLEDKamCB, SystemVemoCB, PouzitPristupSDCB,
+                      PovolitKonfiguraciSDCB, PowerSaveCB, AutoHangCB, VemoInfoCB});
+  r.Volby2 = GetBits({RealneVyzvaneniCB, InverzniZamekCB, PresmerujJakoCB, PrepocitatKlavesniciCB,
+                      ZpozdeneZapnutiCB, OznamovatJenZamekCB, ZmenaOteviraniCipyCB});
+  r.UkladaniKaret = GetBits({SaveCardNumCB, SaveCardIDCB, SaveCardNameCB});
+  r.Popis = PopisEdit->text().toStdString();
+  r.TextHavarie = HavarieEdit->text().toStdString();
+  r.HesloCfg = HesloCfgEdit->text().toStdString();
+  r.Tlacitka = DoorPanels().KeyMap;
+  r.Akce = DoorPanels().Actions;
+  if (PristupRDForm) r.Pristupy = PristupRDForm->Seznam;
+  e->Popis = r.Popis;
+  *e->Record<TGensaLorvin>() = std::move(r);
+  Commands.Accept(*e, newId);
+}
+
+void TGensaLorvinForm::KlavesniceClick() {
+  OpenKeyMapDialog();
+}
+
+void TGensaLorvinForm::AkceBtnClick() {
+  OpenActionsDialog(kGensaLorvinAkceHelp);
+}
+
+void TGensaLorvinForm::KodyBtnClick() {
+  if (!PristupRDForm) return;
+  PristupRDForm->MaxPocet = kGensaLorvinMaxPristupy;
+  if (const TZarizeni* e = Commands.SelectedEntry()) {
+    if (e->Typ == kGensaLorvinType && e->Record<TGensaLorvin>()) PristupRDForm->IDBrany = e->ID;
+    PristupRDForm->IDZarizeni = uint8_t(e->ID);
+  }
+  PristupRDForm->ShowAccessList();
+  PristupRDForm->ShowModal();
+}
+
+void TGensaLorvinForm::KodySDBtnClick() {
+  if (!PristupSDForm) return;
+  TPristupSDForm& sd = *PristupSDForm;
+  sd.PrecistKartu = ReadPresentedCard;
+  sd.PrecistSD = ReadCodesFromSD;
+  sd.ZapsatSD = WriteCodesToSD;
+  if (const TZarizeni* e = Commands.SelectedEntry()) sd.IDZarizeni = e->ID;
+  sd.ParamMenu = sd.PristupParamMenu;
+  sd.HelpPage = kGensaLorvinPristupSDHelp;
+  sd.ShowModal();
+  // The editor may not call this form once it is closed.
+  sd.PrecistKartu = nullptr;
+  sd.PrecistSD = nullptr;
+  sd.ZapsatSD = nullptr;
+  sd.ParamMenu = nullptr;
+}
+
+void TGensaLorvinForm::NastavitCasBtnClick() {
+  Timer1->SetTime();
+}
+
+void TGensaLorvinForm::CasvtableClick() {
+  Timer1->Click();
+}
+
+void TGensaLorvinForm::PageControl1PageChanged(int index) {
+  const QString caption = PageControl1->tabText(index);
+  if (caption == QString::fromUtf8(kGensaLorvinTabs[kGensaLorvinZaznamyPage])) Timer1->Start();
+  if (caption == QString::fromUtf8(kGensaLorvinTabs[kGensaLorvinExportPage])) AddMinEditChange();
+}
+
+void TGensaLorvinForm::AddMinEditChange() {
+  ExportTime.AddMinEditChange();
+}
+
+void TGensaLorvinForm::ExportBtnClick() {
+  FileDialogRequest req;
+  req.title = "Exportovat nastavení jako soubor";
+  req.defaultExt = "CFG";
+  req.filter = "Konfigurační soubory pro GENSARD (GENSARD.CFG)";
+  req.fileName = GensardCfgProposedName(RemovableVolumes()());
+  std::string path;
+  if (!Ui().SaveFileDialog(req, path)) return;
+  const TZarizeni* e = Commands.SelectedEntry();
+  const TGensaLorvin* r = e ? e->Record<TGensaLorvin>() : nullptr;
+  if (!r) {
+    Ui().MessageBox(MsgKind::Error, kLostSelectionText, mbAbort);
+    return;
+  }
+  std::optional<PanelDateTime> clock;
+  if (ExportTime.SetTimeCB->isChecked()) clock = ExportTime.Chosen();
+  if (!SaveGensardCfg(path, GensardCfgText(*r, e->ID, clock)))
+    Ui().MessageBox(MsgKind::Error, "Soubor nelze uložit: " + path, mbAbort);
+}
+
+void TGensaLorvinForm::FormDropFiles(const QStringList& files, const QPoint& pos) {
+  if (files.isEmpty() || !UploadFileToCard) return;
+  QWidget* at = childAt(pos);
+  if (!at || (at != SDCardList && !SDCardList->isAncestorOf(at))) return;
+  UploadFileToCard(files.first().toStdString());
+}
+
+void TGensaLorvinForm::dragEnterEvent(QDragEnterEvent* e) {
+  // Files only, and only while there is an upload to hand them to.
+  if (e->mimeData()->hasUrls() && UploadFileToCard) e->acceptProposedAction();
+}
+
+void TGensaLorvinForm::dropEvent(QDropEvent* e) {
+  QStringList files;
+  for (const QUrl& url : e->mimeData()->urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  FormDropFiles(files, e->position().toPoint());
+  e->acceptProposedAction();
+}
+
 void TGensaLorvinForm::FindItemUsingID(std::string& text, int32_t id, int32_t index) {
   GensaLorvinFindItemUsingID(text, id, index);
 }
@@ -247,6 +461,8 @@ void RegisterGensaLorvinFamily() {
   f.kontrola = &TGensaLorvinForm::FindItemUsingID;
   SetRecordFormSlots<TGensaLorvin>(f, "TGensaLorvinForm", &GensaLorvinForm, kGensaLorvinFormKind,
                                    kGensaLorvinTabs);
+  f.helpPages.push_back(kGensaLorvinAkceHelp);
+  f.helpPages.push_back(kGensaLorvinPristupSDHelp);
   RegisterDeviceFamily(std::move(f));
 }
 

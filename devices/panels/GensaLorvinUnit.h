@@ -2,12 +2,16 @@
 // registration of its family with the main window.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "devices/access/PristupSD.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
+#include "devices/common/PanelClockUnit.h"
 #include "devices/panels/GensaLorvin.h"
 
 class QCheckBox;
@@ -16,12 +20,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 
 namespace vemo {
 
 // The tab captions, in order.
 inline constexpr std::array<const char*, 7> kGensaLorvinTabs = {
     "Základní nastavení", "Volání", "Klávesnice", "Vstup", "Soubory", "Záznamy", "Export"};
+constexpr int kGensaLorvinSouboryPage = 4, kGensaLorvinZaznamyPage = 5,
+              kGensaLorvinExportPage = 6;
+inline constexpr const char* kGensaLorvinAkceHelp = "Help/Akce.html";
+inline constexpr const char* kGensaLorvinPristupSDHelp = "GensaLorvin\\PristupSD.html";
 
 class TGensaLorvinForm : public QWidget {
   Q_OBJECT
@@ -34,6 +43,16 @@ class TGensaLorvinForm : public QWidget {
   void ShowRecord(const TGensaLorvin& r);
   // The entries' ID-conflict hook.
   static void FindItemUsingID(std::string& text, int32_t id, int32_t index);
+  // Set when the last Změnit stored the record (the write command tests it).
+  bool ChangeApplied() const { return Commands.ChangeAccepted(); }
+  bool TimerOn() const { return Timer1->On(); }
+
+  // The memory-card routines the SD list editor calls back and the upload a
+  // file drop starts; each stays unset until its work is built.
+  std::function<void(int32_t ID, std::string& Code)> ReadPresentedCard;
+  std::function<void(int32_t ID, SDAccessGrid& Grid)> ReadCodesFromSD;
+  std::function<void(int32_t ID, SDAccessGrid& Grid)> WriteCodesToSD;
+  std::function<void(const std::string& PathName)> UploadFileToCard;
 
   DeviceFormCommands Commands{*this, kGensaLorvinFormKind};
 
@@ -111,17 +130,44 @@ class TGensaLorvinForm : public QWidget {
   QCheckBox* SaveCardIDCB = nullptr;
   QCheckBox* SaveCardNameCB = nullptr;
 
+  QPushButton* AkceBtn = nullptr;
+  QPushButton* Klavesnice = nullptr;
+  QPushButton* KodyBtn = nullptr;
+  QPushButton* KodySDBtn = nullptr;
+  QTableWidget* SDCardList = nullptr;  // the memory card's files
+  QTableWidget* SDFileList = nullptr;  // the PC's files
+  QLabel* Casvtable = nullptr;
+  QPushButton* NastavitCasBtn = nullptr;
+  PanelClockDisplay* Timer1 = nullptr;  // the clock label's timer
+  PanelExportTime ExportTime;
+  QPushButton* ExportBtn = nullptr;
+  QPushButton* ZmenitButton = nullptr;
   QPushButton* HelpButton = nullptr;
 
  public slots:
+  void ZmenitButtonClick();
+  void KlavesniceClick();
+  void AkceBtnClick();
+  void KodyBtnClick();
+  void KodySDBtnClick();
+  void NastavitCasBtnClick();
+  void CasvtableClick();
+  void PageControl1PageChanged(int index);
+  void AddMinEditChange();
+  void ExportBtnClick();
   void HelpButtonClick();
+  // Files dropped at `pos` (form coordinates).
+  void FormDropFiles(const QStringList& files, const QPoint& pos);
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   void FormCreate();
   void ShowControls(const TGensaLorvin& r);
+  QWidget* Control(const std::string& name) const;
 };
 
 extern TGensaLorvinForm* GensaLorvinForm;

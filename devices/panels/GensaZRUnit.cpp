@@ -348,16 +348,11 @@ void TGensaZRForm::ZvukZamkuSBClick() {
 }
 
 void TGensaZRForm::KlavesniceClick() {
-  if (!KeyboardReconfigForm) return;
-  KeyboardReconfigForm->ShowKeyMap();
-  KeyboardReconfigForm->ShowModal();
+  OpenKeyMapDialog();
 }
 
 void TGensaZRForm::AkceBtnClick() {
-  if (!AkceForm) return;
-  AkceForm->ShowActions();
-  AkceForm->HelpPage = "Help/Akce.html";
-  AkceForm->ShowModal();
+  OpenActionsDialog("Help/Akce.html");
 }
 
 void TGensaZRForm::KodyBtnClick() {

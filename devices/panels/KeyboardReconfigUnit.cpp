@@ -140,4 +140,10 @@ void TKeyboardReconfigForm::OKBtnClick() {
   done(mrOk);
 }
 
+void OpenKeyMapDialog() {
+  if (!KeyboardReconfigForm) return;
+  KeyboardReconfigForm->ShowKeyMap();
+  KeyboardReconfigForm->ShowModal();
+}
+
 }  // namespace vemo

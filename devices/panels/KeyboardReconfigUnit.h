@@ -53,4 +53,7 @@ class TKeyboardReconfigForm : public PlacedDialog {
 
 extern TKeyboardReconfigForm* KeyboardReconfigForm;
 
+// A panel form's "Tlačítka": the dialog over DoorPanels().KeyMap, modally.
+void OpenKeyMapDialog();
+
 }  // namespace vemo

@@ -9,7 +9,7 @@ namespace {
 constexpr uint8_t kConfigFrame = 1, kWriteFlash = 14;
 }
 
-GensaLorvin::GensaLorvin(int id, uint16_t type) : MemoryDevice(id, type, 256, 65536) {
+GensaLorvin::GensaLorvin(int id, uint16_t type) : ClockPanel(id, type, 256, 65536) {
   // The panel keeps its ID in the parameter image, not in the EEPROM.
   idInEeprom = false;
   flashDoneCode = 7;
@@ -44,6 +44,7 @@ void GensaLorvin::SetPassword(const std::string& p) {
 }
 
 void GensaLorvin::OnFrame(SimBus& bus, const Bytes& f) {
+  if (OnClockFrame(bus, f)) return;
   // [1, id, src, 10, sub, 14, A lo, A hi, 0, sum]: the commit.
   const bool commit = f.size() == 10 && f[0] == kConfigFrame && f[5] == kWriteFlash && f[8] == 0;
   if (commit && flash[0] >= 1 && flash[0] <= 254) id = flash[0];

@@ -3,17 +3,18 @@
 // description "Gensa Lorvin", identity button map, no access entries); the
 // rest of the FLASH is erased. FLASH writes and the commit answer 7; the
 // commit answers under the ID then in image byte 0, which the panel takes.
-// Configuration mode asks for the password in image bytes 680-695.
+// Configuration mode asks for the password in image bytes 680-695. A clock
+// runs on the virtual clock: service sub-command 12 sets it, 13 reads it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "sim/devices/MemoryDevice.h"
+#include "sim/devices/ClockPanel.h"
 
 namespace vemo::sim {
 
-class GensaLorvin : public MemoryDevice {
+class GensaLorvin : public ClockPanel {
  public:
   static constexpr uint16_t kType = 41;
   static constexpr size_t kImageSize = 1024;

@@ -7,16 +7,14 @@
 // clock runs on the virtual clock: service sub-command 12 sets it, 13 reads it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "sim/devices/MemoryDevice.h"
+#include "sim/devices/ClockPanel.h"
 
 namespace vemo::sim {
 
-class GensaLorvinKX : public MemoryDevice {
+class GensaLorvinKX : public ClockPanel {
  public:
   static constexpr uint16_t kType = 65;
   static constexpr size_t kImageSize = 768;
@@ -27,15 +25,6 @@ class GensaLorvinKX : public MemoryDevice {
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
   void OnFrame(SimBus& bus, const Bytes& frame) override;
-
-  // The clock: year from 2000, month, day, hour, minute, second, as it was
-  // at virtual time clockSetUs.
-  std::array<uint8_t, 6> clock{26, 12, 1, 9, 5, 7};
-  int64_t clockSetUs = 0;
-  bool answerClock = true;  // false: sub-commands 12 and 13 go unanswered
-  std::vector<Bytes> clockSets;  // every set-clock request, whole
-  // The clock now.
-  std::array<uint8_t, 6> ClockNow(SimBus& bus) const;
 };
 
 // Makes the bus files' type-65 devices simulated KX panels, leaving every

@@ -39,6 +39,7 @@ void FakeUi::TakeFilter(const FileDialogRequest& req) {
 
 bool FakeUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
   prompts.push_back("open|" + req.title);
+  fileRequests.push_back(req);
   TakeFilter(req);
   if (fileAnswers.empty()) return false;
   auto a = fileAnswers.front();
@@ -49,6 +50,7 @@ bool FakeUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
 
 bool FakeUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
   prompts.push_back("save|" + req.title);
+  fileRequests.push_back(req);
   TakeFilter(req);
   if (fileAnswers.empty()) return false;
   auto a = fileAnswers.front();

@@ -36,6 +36,7 @@ class FakeUi : public UiPort {
 
   std::vector<ShownMessage> messages;
   std::vector<std::string> prompts;  // captions/prompts shown
+  std::vector<FileDialogRequest> fileRequests;  // every file dialog, as asked
   int processCount = 0;
   std::function<void()> onProcessMessages;
   // Called with every message box as it is shown, before it is answered.

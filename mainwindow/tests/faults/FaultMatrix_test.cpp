@@ -46,6 +46,7 @@
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
@@ -66,6 +67,7 @@
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
+#include "sim/devices/GensaLorvin.h"
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
@@ -798,6 +800,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kNerdaRK14Type, "Nerda RK14", "NerdaRK14"});
     Hw().DevTypes.push_back({kGensaLorvinKXType, "Gensa Lorvin KX", "KX"});
     Hw().DevTypes.push_back({kGensaZRType, "Gensa 7Y 2014", "ZR"});
+    Hw().DevTypes.push_back({kGensaLorvinType, "Gensa Lorvin", "GL"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -941,6 +944,30 @@ std::vector<Row> Rows() {
                     r->levels = {{"heslo", 1}};
                     return r;
                   }});
+  // Nastavit čas of the memory-card panels (the KX form runs the same).
+  rows.push_back({"PanelSetClock", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(
+                        t.bus.Add(std::make_unique<sim::GensaLorvin>(gTargetId)));
+                    t.form->AddDevice(gTargetId, kGensaLorvinType);
+                    t.form->SetVypisItemIndex(0);
+                  },
+                  [](FaultMatrixTest& t) {
+                    TGensaLorvinForm lorvin;
+                    GensaLorvinForm = &lorvin;
+                    lorvin.NastavitCasBtnClick();
+                    GensaLorvinForm = nullptr;
+                    EXPECT_TRUE(lorvin.isEnabled());
+                    const auto& panel = static_cast<sim::GensaLorvin&>(*t.target);
+                    // Done only when the panel confirmed the time it took.
+                    const std::vector<std::string> shown = t.ui.Texts();
+                    const bool refused = std::find(shown.begin(), shown.end(),
+                                                   kPanelSetTimeFailText) != shown.end();
+                    const bool set = panel.clockSetUs != 0 && lorvin.TimerOn() && !refused;
+                    return set ? Outcome::Done : Outcome::Failed;
+                  },
+                  1'000, false, 10,
+                  [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
   rows.push_back({"CallPoll", nullptr,
                   [](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(
@@ -1316,6 +1343,16 @@ const Cell kExpected[] = {
     {"ReaderLogin", kFullBuffer, kDone, {}, ""},
     {"ReaderLogin", kTwinId, kFailed, {"Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kChatty, kDone, {}, ""},
+    {"PanelSetClock", kNoAnswer, kFailed, {"Chyba při nastavování času"}, ""},
+    {"PanelSetClock", kWrongCode, kFailed, {"Chyba při nastavování času"}, ""},
+    {"PanelSetClock", kShortPayload, kFailed, {"Chyba při nastavování času"}, ""},
+    {"PanelSetClock", kBadChecksum, kDone, {}, ""},
+    {"PanelSetClock", kWaitFrames, kDone, {}, ""},
+    {"PanelSetClock", kLineShort, kFailed, {"Chyba při nastavování času"}, ""},
+    {"PanelSetClock", kUnplug, kFailed, {"UsbWrite - General IO error...", "USB konfigurátor neodpovídá, zkuste to znovu"}, ""},
+    {"PanelSetClock", kFullBuffer, kFailed, {"Chyba při nastavování času"}, ""},
+    {"PanelSetClock", kTwinId, kFailed, {"Chyba při nastavování času"}, ""},
+    {"PanelSetClock", kChatty, kDone, {}, ""},
     {"CallPoll", kNoAnswer, kFailed, {}, ""},
     {"CallPoll", kWrongCode, kDone, {}, ""},
     {"CallPoll", kShortPayload, kDone, {}, ""},

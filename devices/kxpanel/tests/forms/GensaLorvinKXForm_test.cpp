@@ -28,18 +28,18 @@
 namespace vemo {
 namespace {
 
-constexpr KXDateTime kPcNow{2026, 12, 17, 5, 4, 9};
+constexpr PanelDateTime kPcNow{2026, 12, 17, 5, 4, 9};
 
 class GensaLorvinKXFormTest : public testing::DeviceListFixture {
  protected:
   std::unique_ptr<TGensaLorvinKXForm> kx;
   sim::GensaLorvinKX* panel = nullptr;
-  std::function<KXDateTime()> pcClock;
+  std::function<PanelDateTime()> pcClock;
 
   void SetUp() override {
     DeviceListFixture::SetUp();
-    pcClock = KXPcClock();
-    KXPcClock() = [] { return kPcNow; };
+    pcClock = PanelPcClock();
+    PanelPcClock() = [] { return kPcNow; };
     Hw().DevTypes.push_back({65, "Gensa Lorvin KX", "KX"});
     RegisterGensaLorvinKXFamily();
     kx = std::make_unique<TGensaLorvinKXForm>();
@@ -56,7 +56,7 @@ class GensaLorvinKXFormTest : public testing::DeviceListFixture {
   void TearDown() override {
     GensaLorvinKXForm = nullptr;
     kx.reset();
-    KXPcClock() = pcClock;
+    PanelPcClock() = pcClock;
     DeviceListFixture::TearDown();
   }
   TGensaLorvinKX& Record() { return *Devices()[size_t(mine)].Record<TGensaLorvinKX>(); }
@@ -198,8 +198,8 @@ TEST(GensaLorvinKXCommandTexts, GateCommandsAndLogLines) {
   EXPECT_EQ(AccessLogLine({2026, 3, 5, 7, 4, 9}, "Zapsat a\tb\nc"),
             "5.3.2026\t7:04:09\t \t \tPC\tZapsat a b c");
   const uint8_t answer[] = {26, 12, 1, 9, 5, 7};
-  EXPECT_EQ(KXClockText(answer), "Čas v Gensa: 1.12.2026  9:05:07");
-  EXPECT_EQ(AddMinutes({2026, 12, 31, 23, 58, 0}, 3), (KXDateTime{2027, 1, 1, 0, 1, 0}));
+  EXPECT_EQ(PanelClockText(answer), "Čas v Gensa: 1.12.2026  9:05:07");
+  EXPECT_EQ(AddMinutes({2026, 12, 31, 23, 58, 0}, 3), (PanelDateTime{2027, 1, 1, 0, 1, 0}));
 }
 
 TEST_F(GensaLorvinKXFormTest, ZapsatSetsTheClockLogsAndWritesUnderTheNewId) {
@@ -337,15 +337,15 @@ TEST_F(GensaLorvinKXFormTest, NastavitCasLogsAlsoWhenThePanelIsSilent) {
 }
 
 TEST_F(GensaLorvinKXFormTest, ExportTimeMovesToTomorrow) {
-  KXPcClock() = [] { return KXDateTime{2026, 12, 17, 23, 58, 30}; };
-  kx->AddMinEdit->SetValue(3);
-  kx->AddMinEditChange();
-  EXPECT_EQ(kx->DateEdit1->date(), QDate(2026, 12, 18));
-  EXPECT_EQ(kx->HodinEdit->Value(), 0);
-  EXPECT_EQ(kx->MinutEdit->Value(), 1);
+  PanelPcClock() = [] { return PanelDateTime{2026, 12, 17, 23, 58, 30}; };
+  kx->ExportTime.AddMinEdit->SetValue(3);
+  kx->ExportTime.AddMinEditChange();
+  EXPECT_EQ(kx->ExportTime.DateEdit1->date(), QDate(2026, 12, 18));
+  EXPECT_EQ(kx->ExportTime.HodinEdit->Value(), 0);
+  EXPECT_EQ(kx->ExportTime.MinutEdit->Value(), 1);
   kx->SetTimeCBClick();
-  EXPECT_EQ(kx->DateEdit1->date(), QDate(2026, 12, 17));
-  EXPECT_EQ(kx->HodinEdit->Value(), 23);
+  EXPECT_EQ(kx->ExportTime.DateEdit1->date(), QDate(2026, 12, 17));
+  EXPECT_EQ(kx->ExportTime.HodinEdit->Value(), 23);
 }
 
 }  // namespace

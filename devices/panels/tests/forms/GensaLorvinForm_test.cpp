@@ -1,42 +1,79 @@
-// The Gensa Lorvin form filled from an entry of the main list.
+// The Gensa Lorvin form filled from an entry of the main list; Změnit's
+// checks and what it stores, the list dialogs, the panel clock against a
+// simulated panel on the virtual clock, the export file and file drops.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "buslink/PanelData.h"
+#include "controls/EditsUnit.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/access/PristupSDUnit.h"
+#include "devices/panels/AkceUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
+#include "devices/panels/GensardCfg.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "platform/SafeFile.h"
+#include "platform/Volumes.h"
+#include "sim/devices/GensaLorvin.h"
 
 namespace vemo {
 namespace {
+
+constexpr PanelDateTime kPcNow{2026, 12, 17, 5, 4, 9};
 
 class GensaLorvinFormTest : public testing::DeviceListFixture {
  protected:
   std::unique_ptr<TGensaLorvinForm> lorvin;
   std::unique_ptr<TPristupRDForm> pristup;
+  std::unique_ptr<TPristupSDForm> pristupSD;
+  std::unique_ptr<TAkceForm> akce;
+  std::function<PanelDateTime()> pcClock;
+  std::function<std::vector<std::string>()> volumes;
 
   void SetUp() override {
     DeviceListFixture::SetUp();
+    pcClock = PanelPcClock();
+    PanelPcClock() = [] { return kPcNow; };
+    volumes = RemovableVolumes();
+    RemovableVolumes() = [] { return std::vector<std::string>{}; };
     ResetDoorPanels();
     RegisterGensaLorvinFamily();
     lorvin = std::make_unique<TGensaLorvinForm>();
     GensaLorvinForm = lorvin.get();
     pristup = std::make_unique<TPristupRDForm>();
     PristupRDForm = pristup.get();
+    pristupSD = std::make_unique<TPristupSDForm>();
+    PristupSDForm = pristupSD.get();
+    akce = std::make_unique<TAkceForm>();
+    AkceForm = akce.get();
   }
   void TearDown() override {
+    AkceForm = nullptr;
+    PristupSDForm = nullptr;
     PristupRDForm = nullptr;
     GensaLorvinForm = nullptr;
+    akce.reset();
+    pristupSD.reset();
     pristup.reset();
     lorvin.reset();
     ResetDoorPanels();
+    RemovableVolumes() = volumes;
+    PanelPcClock() = pcClock;
     DeviceListFixture::TearDown();
   }
   TGensaLorvin& Add(int id) {
@@ -47,7 +84,281 @@ class GensaLorvinFormTest : public testing::DeviceListFixture {
     form->SetVypisItemIndex(index);
     ASSERT_TRUE(ShowDeviceForm(index));
   }
+  TGensaLorvin& Record(int index = 0) { return *Devices()[size_t(index)].Record<TGensaLorvin>(); }
+  void Set(const char* name, const char* text) {
+    QWidget* c = lorvin->findChild<QWidget*>(name);
+    ASSERT_NE(c, nullptr) << name;
+    if (auto* cb = qobject_cast<QComboBox*>(c)) {
+      cb->setCurrentIndex(-1);
+      cb->setEditText(QString::fromUtf8(text));
+    } else {
+      static_cast<QLineEdit*>(c)->setText(QString::fromUtf8(text));
+    }
+  }
+  // A panel on the bus and its selected entry.
+  sim::GensaLorvin& Panel(int id) {
+    auto& p = static_cast<sim::GensaLorvin&>(bus.Add(std::make_unique<sim::GensaLorvin>(id)));
+    Add(id);
+    Open(int(Devices().size()) - 1);
+    bus.ClearTrace();
+    ui.messages.clear();
+    return p;
+  }
 };
+
+struct Refusal {
+  std::vector<std::pair<const char*, const char*>> fields;
+  const char* failed;  // the control focused
+  std::string message;
+};
+
+TEST_F(GensaLorvinFormTest, ZmenitRefusesTheFirstBadFieldAndStoresNothing) {
+  const std::vector<Refusal> cases = {
+      {{{"IDEdit", "255"}}, "IDEdit", "Chybně zadané ID (1-254)"},
+      {{{"ZamekEdit", "2,5"}}, "ZamekEdit", "Chybně zadaná doba otevření zámku (0.1-25.5)"},
+      {{{"ZamekEdit", "0.04"}}, "ZamekEdit", "Chybně zadaná doba otevření zámku (0.1-25.5)"},
+      {{{"CasDoVolbyEdit", "0"}}, "CasDoVolbyEdit", "Chybně zadaný čas do volby (0.1-25)"},
+      {{{"CasDoVolbyEdit", "0.06"}}, "CasDoVolbyEdit", "Chybně zadaný čas do volby (0.1-25)"},
+      {{{"VyzvaneniEdit", "10"}, {"ZruseniVolaniEdit", "10"}},
+       "ZruseniVolaniEdit",
+       "Čas zrušení volání musí být menší než doba vyzvánění"},
+      {{{"AdresaTlacitekEdit", "40"}, {"PocetTlacitekEdit", "96"}},
+       "PocetTlacitekEdit",
+       "Chybně zadaný počet tlačítek (0-128), Počet*2<254-Adresa"},
+      {{{"AdresaTlacitekEdit", "41"}, {"PocetTlacitekEdit", "0"}},
+       "AdresaTlacitekEdit",
+       "Chybně zadaná adresa I2C tlačítek (02h-FEh), pouze sudá čísla"},
+      {{{"CasPriblizeniEdit", "20"}, {"PriblizeniOnEdit", "21"}, {"PriblizeniOffEdit", "5"}},
+       "PriblizeniOnEdit",
+       "Čas zapnutí přiblížení je větší než celkový čas měření přiblížení"},
+      {{{"CasPriblizeniEdit", "20"}, {"PriblizeniOnEdit", "10"}, {"PriblizeniOffEdit", "10"}},
+       "PriblizeniOffEdit",
+       "Čas vypnutí přiblížení je větší nebo roven času zapnutí přiblížení"},
+      {{{"CallAsDeviceEdit", "256"}}, "CallAsDeviceEdit",
+       "Chybně zadané číslo pro volání jako (0-255)"},
+      {{{"MaxVirtualEdit", "10000"}}, "MaxVirtualEdit",
+       "Chybně zadané maximální virtuální číslo (0-9999)"},
+      {{{"OtevreniKartouCB", "1G"}}, "OtevreniKartouCB", "Chybně zadaný příkaz karty (0-255)"},
+      {{{"OtevreniKartouCB", "100"}}, "OtevreniKartouCB", "Chybně zadaný příkaz karty (0-255)"},
+      {{{"ZmenaOteviraniEdit", ""}}, "ZmenaOteviraniEdit", "Chybně zadaná změna otevírání (00-FF)"},
+      {{{"AutoDoorsEdit", "-1"}}, "AutoDoorsEdit", "Chybně zadané auto dveře (0-255)"},
+      {{{"MonitorIDEdit", "51"}}, "MonitorIDEdit", "[MonitorID] Zařízení s tímto číslem již existuje"},
+  };
+  Add(50).GlobalniTlacitko = 77;
+  Add(51);
+  for (const Refusal& c : cases) {
+    Open(0);
+    lorvin->PageControl1->setCurrentIndex(0);
+    const TGensaLorvin before = Record();
+    Devices()[0].Zmena = 0;
+    for (const auto& [name, text] : c.fields) Set(name, text);
+    ui.messages.clear();
+    lorvin->ZmenitButtonClick();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message}) << c.failed;
+    EXPECT_FALSE(lorvin->ChangeApplied());
+    EXPECT_EQ(Record(), before) << c.failed;
+    EXPECT_EQ(Devices()[0].ID, 50);
+    EXPECT_EQ(Devices()[0].Zmena, 0);
+    QWidget* failed = lorvin->findChild<QWidget*>(c.failed);
+    EXPECT_TRUE(lorvin->PageControl1->currentWidget()->isAncestorOf(failed)) << c.failed;
+  }
+}
+
+TEST_F(GensaLorvinFormTest, ZmenitStoresScaledHexAndComboValuesTheBitsTextsAndTables) {
+  TGensaLorvin& r = Add(50);
+  r.GlobalniTlacitko = 77;
+  r.CasZadavani = 12;
+  Add(51);
+  Open(0);
+  Set("IDEdit", "52");
+  Set("ZamekEdit", "2.5");
+  Set("VyberZamkuEdit", "0");
+  Set("CasBranyEdit", "0.25");
+  Set("CasHeslaEdit", "0.06");
+  Set("VyzvaneniEdit", "10");
+  Set("ZruseniVolaniEdit", "9.9");
+  Set("AdresaTlacitekEdit", "40");
+  Set("PocetTlacitekEdit", "95");
+  Set("CasPriblizeniEdit", "20");
+  Set("PriblizeniOnEdit", "20");
+  Set("PriblizeniOffEdit", "19");
+  Set("OtevreniKartouCB", "1F");
+  Set("ZmenaOteviraniEdit", "3f");
+  Set("MonitorIDEdit", "0");
+  Set("PopisEdit", "Vchod B");
+  Set("HavarieEdit", "Požár");
+  Set("HesloCfgEdit", "nove");
+  lorvin->VemoInfoCB->setChecked(true);
+  lorvin->VypinatKameruCB->setChecked(false);
+  lorvin->ZmenaOteviraniCipyCB->setChecked(true);
+  lorvin->SaveCardNumCB->setChecked(false);
+  lorvin->SaveCardIDCB->setChecked(true);
+  // The dialogs' copies go in although no field tells of them.
+  DoorPanels().KeyMap[5] = 9;
+  DoorPanels().Actions[2] = {1, 2, 3, 4, 5, 6, 7, 8};
+  pristup->Seznam = {{"0A0B0C0D0E", 1, 0, 52, 0x20}};
+  const std::string hesloBefore = Devices()[0].HesloCfg;
+  lorvin->ZmenitButtonClick();
+  EXPECT_TRUE(ui.Texts().empty()) << ui.Texts().front();
+  ASSERT_TRUE(lorvin->ChangeApplied());
+  const TGensaLorvin& s = Record();
+  EXPECT_EQ(s.Zamek, 25);
+  EXPECT_EQ(s.VyberZamku, 0);
+  EXPECT_EQ(s.CasBrany, 2);
+  EXPECT_EQ(s.CasHesla, 1);
+  EXPECT_EQ(s.ZruseniVolani, 99);
+  EXPECT_EQ(s.AdresaI2CTlacitek, 64);
+  EXPECT_EQ(s.PocetI2CTlacitek, 95);
+  EXPECT_EQ(s.OtevreniKartou, 31);
+  EXPECT_EQ(s.ZmenaOtevirani, 0x3F);
+  EXPECT_EQ(s.MonitorID, 0);
+  EXPECT_EQ(s.GlobalniTlacitko, 77);
+  EXPECT_EQ(s.CasZadavani, 12);
+  EXPECT_EQ(s.Volby1 & (glInfomaceVemo | glVypinatKameru), glInfomaceVemo);
+  EXPECT_NE(s.Volby2 & glZmenaOteviraniCipy, 0);
+  EXPECT_EQ(s.UkladaniKaret, glUkladaniIDKaret);
+  EXPECT_EQ(s.Popis, "Vchod B");
+  EXPECT_EQ(s.TextHavarie, "Požár");
+  EXPECT_EQ(s.HesloCfg, "nove");
+  EXPECT_EQ(s.Tlacitka[5], 9);
+  EXPECT_EQ(s.Akce[2], (TActionRow{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(s.Pristupy, pristup->Seznam);
+  EXPECT_EQ(Devices()[0].ID, 52);
+  EXPECT_EQ(Devices()[0].Popis, "Vchod B");
+  EXPECT_EQ(Devices()[0].Zmena, 1);
+  EXPECT_EQ(Devices()[0].HesloCfg, hesloBefore);
+
+  Open(0);
+  lorvin->OtevreniKartouCB->setCurrentIndex(2);
+  pristup->Seznam.push_back({"4711", 2, 0, 52, 0});
+  lorvin->ZmenitButtonClick();
+  EXPECT_EQ(Record().OtevreniKartou, 149);
+  EXPECT_EQ(Record().Pristupy.size(), 2u);
+}
+
+TEST_F(GensaLorvinFormTest, ListDialogsGetThePanelAndTheCardRoutinesOnlyWhileShown) {
+  Add(50);
+  Open(0);
+  QTimer::singleShot(0, pristup.get(), [&] { pristup->close(); });
+  lorvin->KodyBtnClick();
+  EXPECT_EQ(pristup->MaxPocet, 16);
+  EXPECT_EQ(pristup->IDBrany, 50);
+  EXPECT_EQ(pristup->IDZarizeni, 50);
+  int presented = 0;
+  lorvin->ReadPresentedCard = [&](int32_t, std::string&) { ++presented; };
+  bool readSet = true, menuSet = false;
+  QTimer::singleShot(0, pristupSD.get(), [&] {
+    readSet = bool(pristupSD->PrecistSD);
+    menuSet = pristupSD->ParamMenu == pristupSD->PristupParamMenu;
+    std::string code;
+    pristupSD->PrecistKartu(7, code);
+    // The card routines are not built yet: the editor says so.
+    pristupSD->ReadSDBtn->click();
+    pristupSD->close();
+  });
+  lorvin->KodySDBtnClick();
+  EXPECT_FALSE(readSet);
+  EXPECT_TRUE(menuSet);
+  EXPECT_EQ(presented, 1);
+  EXPECT_EQ(pristupSD->IDZarizeni, 50);
+  EXPECT_EQ(pristupSD->HelpPage, "GensaLorvin\\PristupSD.html");
+  EXPECT_FALSE(pristupSD->PrecistKartu);
+  EXPECT_EQ(pristupSD->ParamMenu, nullptr);
+  ASSERT_EQ(ui.Texts().size(), 1u);
+  EXPECT_NE(ui.Texts()[0].find("PrecistSD"), std::string::npos);
+  QTimer::singleShot(0, akce.get(), [&] { akce->close(); });
+  lorvin->AkceBtnClick();
+  EXPECT_EQ(akce->HelpPage, "Help/Akce.html");
+}
+
+TEST_F(GensaLorvinFormTest, NastavitCasSendsThePcTimeAndRestartsTheClock) {
+  sim::GensaLorvin& panel = Panel(50);
+  lorvin->PageControl1->setCurrentIndex(kGensaLorvinZaznamyPage);
+  EXPECT_TRUE(lorvin->TimerOn()) << "the page switches it on";
+  lorvin->NastavitCasBtnClick();
+  EXPECT_TRUE(ui.Texts().empty());
+  ASSERT_EQ(panel.clockSets.size(), 1u);
+  sim::Bytes want = {1, 50, 255, 14, 0, 12, 12, 26, 12, 17, 5, 4, 9};
+  uint8_t sum = 0;
+  for (uint8_t b : want) sum = uint8_t(sum + b);
+  want.push_back(sum);
+  EXPECT_EQ(panel.clockSets[0], want);
+  EXPECT_TRUE(lorvin->TimerOn());
+  clock.AdvanceTo(clock.NowUs() + 1'000'000);
+  clock.RunDueTimers();
+  EXPECT_EQ(lorvin->Casvtable->text(), "Čas v Gensa: 17.12.2026  5:04:10");
+
+  panel.answerClock = false;
+  lorvin->NastavitCasBtnClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba při nastavování času"});
+  EXPECT_TRUE(lorvin->TimerOn());
+  EXPECT_TRUE(lorvin->isEnabled());
+  lorvin->PageControl1->setCurrentIndex(0);
+  clock.AdvanceTo(clock.NowUs() + 1'000'000);
+  clock.RunDueTimers();
+  EXPECT_FALSE(lorvin->TimerOn());
+  EXPECT_EQ(lorvin->Casvtable->text(), "Čas v Gensa nezjišťován");
+  lorvin->CasvtableClick();
+  EXPECT_TRUE(lorvin->TimerOn());
+}
+
+TEST_F(GensaLorvinFormTest, ExportWritesTheStoredRecordWhereTheLastRemovableVolumeIs) {
+  char pattern[] = "/tmp/lorvinXXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  TGensaLorvin& r = Add(50);
+  r.Popis = "Vchod";
+  Open(0);
+  Set("PopisEdit", "neuloženo");
+  RemovableVolumes() = [] { return std::vector<std::string>{"/media/E", "/media/G"}; };
+  lorvin->PageControl1->setCurrentIndex(kGensaLorvinExportPage);
+  EXPECT_EQ(lorvin->ExportTime.DateEdit1->date(), QDate(2026, 12, 17));
+  EXPECT_EQ(lorvin->ExportTime.MinutEdit->Value(), 7);
+  ui.fileAnswers.push_back({true, dir + "/GENSARD.CFG"});
+  lorvin->ExportBtnClick();
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  const FileDialogRequest& req = ui.fileRequests[0];
+  EXPECT_EQ(req.title, "Exportovat nastavení jako soubor");
+  EXPECT_EQ(req.fileName, "/media/G/GENSARD.CFG");
+  EXPECT_EQ(req.defaultExt, "CFG");
+  std::string data;
+  ASSERT_TRUE(ReadWholeFile(dir + "/GENSARD.CFG", data));
+  EXPECT_EQ(data, GensardCfgText(Record(), 50, std::nullopt));
+
+  RemovableVolumes() = [] { return std::vector<std::string>{}; };
+  lorvin->ExportTime.SetTimeCB->setChecked(true);
+  ui.fileAnswers.push_back({true, dir + "/GENSARD.CFG"});
+  lorvin->ExportBtnClick();
+  EXPECT_EQ(ui.fileRequests[1].fileName, "GENSARD.CFG");
+  ASSERT_TRUE(ReadWholeFile(dir + "/GENSARD.CFG", data));
+  EXPECT_EQ(data, GensardCfgText(Record(), 50, PanelDateTime{2026, 12, 17, 5, 7, 0}));
+
+  const std::string bad = dir + "/missing/GENSARD.CFG";
+  ui.fileAnswers.push_back({true, bad});
+  lorvin->ExportBtnClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor nelze uložit: " + bad});
+  EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(GensaLorvinFormTest, DropHandsTheFirstFileOnTheCardGridOnly) {
+  Add(50);
+  Open(0);
+  lorvin->PageControl1->setCurrentIndex(kGensaLorvinSouboryPage);
+  lorvin->resize(900, 700);
+  QApplication::processEvents();
+  const auto at = [&](QTableWidget* grid) {
+    return grid->viewport()->mapTo(lorvin.get(), grid->viewport()->rect().center());
+  };
+  // Nothing to hand it to yet: refused.
+  lorvin->FormDropFiles({"/tmp/a.wav"}, at(lorvin->SDCardList));
+  std::vector<std::string> uploaded;
+  lorvin->UploadFileToCard = [&](const std::string& path) { uploaded.push_back(path); };
+  lorvin->FormDropFiles({"/tmp/a.wav", "/tmp/b.wav"}, at(lorvin->SDCardList));
+  lorvin->FormDropFiles({"/tmp/c.wav"}, at(lorvin->SDFileList));
+  lorvin->FormDropFiles({}, at(lorvin->SDCardList));
+  EXPECT_EQ(uploaded, std::vector<std::string>{"/tmp/a.wav"});
+}
 
 TEST_F(GensaLorvinFormTest, ShowsTheEntrysRecordAndStagesItsTables) {
   TGensaLorvin& r = Add(50);

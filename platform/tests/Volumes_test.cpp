@@ -1,0 +1,38 @@
+// Which mounted volumes are removable: the mount table and the kernel's flags.
+#include "platform/Volumes.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace vemo {
+namespace {
+
+TEST(Volumes, MountTableAndRemovableFlags) {
+  char pattern[] = "/tmp/volumesXXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  std::ofstream(dir + "/mounts") << "/dev/sdb1 /media/karta\\040SD vfat rw 0 0\n"
+                                    "proc /proc proc rw 0 0\n"
+                                    "/dev/sda2 / ext4 rw 0 0\n";
+  const std::vector<MountedVolume> v = MountedVolumes(dir + "/mounts");
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].root, "/media/karta SD");
+  EXPECT_EQ(v[0].device, "/dev/sdb1");
+  // sdb1 is a partition of the removable sdb; sda is fixed.
+  for (const char* d : {"/sdb/sdb1", "/sda"}) std::filesystem::create_directories(dir + d);
+  std::ofstream(dir + "/sdb/removable") << "1\n";
+  std::ofstream(dir + "/sdb/sdb1/partition") << "1\n";
+  std::ofstream(dir + "/sda/removable") << "0\n";
+  ::symlink((dir + "/sdb/sdb1").c_str(), (dir + "/sdb1").c_str());
+  EXPECT_TRUE(BlockDeviceRemovable("/dev/sdb1", dir));
+  EXPECT_FALSE(BlockDeviceRemovable("/dev/sda", dir));
+  EXPECT_FALSE(BlockDeviceRemovable("/dev/nvme0n1", dir));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vemo

@@ -1,0 +1,31 @@
+// What the simulated memory-card panels (types 41 and 65) share: a clock on
+// the virtual clock that service sub-command 12 sets and 13 reads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "sim/devices/MemoryDevice.h"
+
+namespace vemo::sim {
+
+class ClockPanel : public MemoryDevice {
+ public:
+  using MemoryDevice::MemoryDevice;
+
+  // The clock: year from 2000, month, day, hour, minute, second, as it was
+  // at virtual time clockSetUs.
+  std::array<uint8_t, 6> clock{26, 12, 1, 9, 5, 7};
+  int64_t clockSetUs = 0;
+  bool answerClock = true;       // false: sub-commands 12 and 13 go unanswered
+  std::vector<Bytes> clockSets;  // every set-clock request, whole
+  // The clock now.
+  std::array<uint8_t, 6> ClockNow(SimBus& bus) const;
+
+ protected:
+  // True when `frame` was a clock request to this panel (answered or not).
+  bool OnClockFrame(SimBus& bus, const Bytes& frame);
+};
+
+}  // namespace vemo::sim
