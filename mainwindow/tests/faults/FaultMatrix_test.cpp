@@ -51,7 +51,10 @@
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
+#include "controls/EditsUnit.h"
+#include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
+#include "devices/phones/TelefonBixUnit23.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
@@ -65,7 +68,9 @@
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/LorvinFarel.h"
+#include "sim/devices/NB4.h"
 #include "sim/devices/NerdaRK14.h"
+#include "sim/devices/TelefonBix.h"
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
@@ -134,6 +139,9 @@ std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
 std::unique_ptr<TNerdaRK14Form> gNerdaRK14;
+std::unique_ptr<TBastraBixForm> gBastraBix;
+std::unique_ptr<TTelefonBixForm23> gTelefonBix23;
+std::unique_ptr<TNB4Form> gNB4;
 std::unique_ptr<TGensaBixForm> gGensaBix;
 std::unique_ptr<TGensaZRForm> gGensaZR;
 std::unique_ptr<TAkceForm> gAkce;
@@ -226,6 +234,35 @@ std::vector<uint8_t> LorvinPhoneImage(const TZarizeni& e, size_t size) {
   img[0] = uint8_t(e.ID);
   Form::EncodeMemory(*e.Record<TTelefon>(), img.data());
   return img;
+}
+
+// A handset or ringer whose memory is unlike the entry's record.
+template <class Device>
+std::unique_ptr<sim::MemoryDevice> HandsetOnTheBus(std::unique_ptr<Device> d) {
+  for (size_t i = 1; i < d->eeprom.size(); ++i) d->eeprom[i] = uint8_t(i % 7 + 1);
+  return d;
+}
+template <class Form, class Record>
+std::vector<uint8_t> HandsetImage(const TZarizeni& e, size_t size) {
+  std::vector<uint8_t> img(size, 0);
+  Form::EncodeMemory(*e.Record<Record>(), img.data());
+  img[0] = uint8_t(e.ID);
+  return img;
+}
+// Přečíst shows what it read; Změnit takes it back into the entry, whose
+// image is then what was read.
+template <class Form, class Record>
+bool HandsetRead(Form& form, std::vector<uint8_t>& image, size_t size,
+                 const std::function<void(const char*)>& set,
+                 const std::function<std::string()>& get) {
+  set("x");
+  const size_t shown = gShown->size();
+  form.ReadButtonClick();
+  EXPECT_TRUE(form.isEnabled());
+  if (get() == "x" || gShown->size() != shown) return false;
+  form.ZmenitButtonClick();
+  image = HandsetImage<Form, Record>(Devices()[0], size);
+  return true;
 }
 
 // The Nerda RK14 rows move its EEPROM bytes 0-1 (a block of 8 of their own
@@ -585,6 +622,68 @@ const FamilyRows kFamilies[] = {
        std::copy_n(d.flash.begin(), 352, img.begin() + kGensa6PEeprom);
        return img;
      }},
+    {"BastraBix", kTelefonBixType,
+     [](int id) { return HandsetOnTheBus(std::make_unique<sim::TelefonBix>(id, 7)); },
+     OpenForm(gBastraBix, BastraBixForm), CloseForm(gBastraBix, BastraBixForm),
+     [](std::vector<uint8_t>& image) {
+       return HandsetRead<TBastraBixForm, TTelefonBix>(
+           *gBastraBix, image, kTelefonBixEepromSize,
+           [](const char* t) { gBastraBix->HesloEdit->setText(t); },
+           [] { return gBastraBix->HesloEdit->text().toStdString(); });
+     },
+     [] {
+       gBastraBix->HesloEdit->setText("2468");
+       gBastraBix->WriteButtonClick();
+       EXPECT_TRUE(gBastraBix->isEnabled());
+     },
+     [](const TZarizeni& e) {
+       return HandsetImage<TBastraBixForm, TTelefonBix>(e, kTelefonBixEepromSize);
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"TelefonBix23", kTelefonBix23Type,
+     [](int id) {
+       auto d = std::make_unique<sim::TelefonBix>(id, 70);
+       for (size_t i = 1; i < 16; ++i) d->eeprom[i] = uint8_t(i % 7 + 1);
+       std::fill(d->eeprom.begin() + 16, d->eeprom.begin() + 32, 'a');
+       return std::unique_ptr<sim::MemoryDevice>(std::move(d));
+     },
+     OpenForm(gTelefonBix23, TelefonBixForm23), CloseForm(gTelefonBix23, TelefonBixForm23),
+     [](std::vector<uint8_t>& image) {
+       return HandsetRead<TTelefonBixForm23, TTelefonBix>(
+           *gTelefonBix23, image, kTelefonBix23EepromSize,
+           [](const char* t) { gTelefonBix23->PopisEdit->setText(t); },
+           [] { return gTelefonBix23->PopisEdit->text().toStdString(); });
+     },
+     [] {
+       gTelefonBix23->HesloEdit->setText("2468");
+       gTelefonBix23->PopisEdit->setText("Nový");
+       gTelefonBix23->WriteButtonClick();
+       EXPECT_TRUE(gTelefonBix23->isEnabled());
+     },
+     [](const TZarizeni& e) {
+       return HandsetImage<TTelefonBixForm23, TTelefonBix>(e, kTelefonBix23EepromSize);
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"NB4", kNB4Type,
+     [](int id) {
+       auto d = std::make_unique<sim::NB4>(id);
+       d->eeprom[1] = 77;
+       return std::unique_ptr<sim::MemoryDevice>(std::move(d));
+     },
+     OpenForm(gNB4, NB4Form), CloseForm(gNB4, NB4Form),
+     [](std::vector<uint8_t>& image) {
+       return HandsetRead<TNB4Form, TNB4>(
+           *gNB4, image, kNB4EepromSize,
+           [](const char* t) { gNB4->DobaVyzvaneniEdit->SetText(t); },
+           [] { return gNB4->DobaVyzvaneniEdit->Text(); });
+     },
+     [] {
+       gNB4->DobaVyzvaneniEdit->SetText("45");
+       gNB4->WriteButtonClick();
+       EXPECT_TRUE(gNB4->isEnabled());
+     },
+     [](const TZarizeni& e) { return HandsetImage<TNB4Form, TNB4>(e, kNB4EepromSize); },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
     {"NerdaRK14", kNerdaRK14Type,
      [](int id) {
        auto d = std::make_unique<sim::NerdaRK14>(id);
@@ -796,6 +895,9 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kBastraLorvinType, "Bastra Lorvin", "BL"});
     Hw().DevTypes.push_back({kCorselLorvinType, "Corsel Lorvin", "CL"});
     Hw().DevTypes.push_back({kNerdaRK14Type, "Nerda RK14", "NerdaRK14"});
+    Hw().DevTypes.push_back({kTelefonBixType, "Bastra Bix", "BastraBix"});
+    Hw().DevTypes.push_back({kTelefonBix23Type, "Bastra Bix+", "BastraBix23"});
+    Hw().DevTypes.push_back({kNB4Type, "NB4", "NB4"});
     Hw().DevTypes.push_back({kGensaLorvinKXType, "Gensa Lorvin KX", "KX"});
     Hw().DevTypes.push_back({kGensaZRType, "Gensa 7Y 2014", "ZR"});
   }
