@@ -236,10 +236,16 @@ std::vector<uint8_t> LorvinPhoneImage(const TZarizeni& e, size_t size) {
   return img;
 }
 
-// A handset or ringer whose memory is unlike the entry's record.
-template <class Device>
-std::unique_ptr<sim::MemoryDevice> HandsetOnTheBus(std::unique_ptr<Device> d) {
-  for (size_t i = 1; i < d->eeprom.size(); ++i) d->eeprom[i] = uint8_t(i % 7 + 1);
+// A handset whose memory is unlike the entry's record; the bytes without a
+// field (6, 7) and the configuration password (none) as the program writes them.
+std::unique_ptr<sim::MemoryDevice> HandsetOnTheBus(int id, uint16_t type) {
+  auto d = std::make_unique<sim::TelefonBix>(id, type);
+  for (size_t i = 1; i < 16; ++i) d->eeprom[i] = uint8_t(i % 7 + 1);
+  d->eeprom[6] = d->eeprom[7] = 0;
+  if (type != 7) {
+    std::fill(d->eeprom.begin() + 16, d->eeprom.begin() + 32, 'a');
+    std::fill(d->eeprom.begin() + 32, d->eeprom.end(), 0);
+  }
   return d;
 }
 template <class Form, class Record>
@@ -623,7 +629,7 @@ const FamilyRows kFamilies[] = {
        return img;
      }},
     {"BastraBix", kTelefonBixType,
-     [](int id) { return HandsetOnTheBus(std::make_unique<sim::TelefonBix>(id, 7)); },
+     [](int id) { return HandsetOnTheBus(id, 7); },
      OpenForm(gBastraBix, BastraBixForm), CloseForm(gBastraBix, BastraBixForm),
      [](std::vector<uint8_t>& image) {
        return HandsetRead<TBastraBixForm, TTelefonBix>(
@@ -641,12 +647,7 @@ const FamilyRows kFamilies[] = {
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
     {"TelefonBix23", kTelefonBix23Type,
-     [](int id) {
-       auto d = std::make_unique<sim::TelefonBix>(id, 70);
-       for (size_t i = 1; i < 16; ++i) d->eeprom[i] = uint8_t(i % 7 + 1);
-       std::fill(d->eeprom.begin() + 16, d->eeprom.begin() + 32, 'a');
-       return std::unique_ptr<sim::MemoryDevice>(std::move(d));
-     },
+     [](int id) { return HandsetOnTheBus(id, 70); },
      OpenForm(gTelefonBix23, TelefonBixForm23), CloseForm(gTelefonBix23, TelefonBixForm23),
      [](std::vector<uint8_t>& image) {
        return HandsetRead<TTelefonBixForm23, TTelefonBix>(
@@ -1338,6 +1339,67 @@ const Cell kExpected[] = {
     {"NerdaRK14Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    // A 16-byte image is two blocks: a twin that joins halfway answers the second.
+    {"BastraBixRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"BastraBixRead", kWrongCode, kDone, {}, ""},
+    {"BastraBixRead", kShortPayload, kDone, {}, ""},
+    {"BastraBixRead", kBadChecksum, kDone, {}, ""},
+    {"BastraBixRead", kWaitFrames, kDone, {}, ""},
+    {"BastraBixRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"BastraBixRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"BastraBixRead", kFullBuffer, kDone, {}, ""},
+    {"BastraBixRead", kTwinId, kFailed, {"Chyba při načítání dat"}, ""},
+    {"BastraBixRead", kChatty, kDone, {}, ""},
+    {"BastraBixWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OO"},
+    {"BastraBixWrite", kWrongCode, kDone, {}, "NN"},
+    {"BastraBixWrite", kShortPayload, kDone, {}, "NN"},
+    {"BastraBixWrite", kBadChecksum, kDone, {}, "NN"},
+    {"BastraBixWrite", kWaitFrames, kDone, {}, "NN"},
+    {"BastraBixWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OO"},
+    {"BastraBixWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OO"},
+    {"BastraBixWrite", kFullBuffer, kDone, {}, "NN"},
+    {"BastraBixWrite", kTwinId, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OO"},
+    {"BastraBixWrite", kChatty, kDone, {}, "NN"},
+    {"TelefonBix23Read", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"TelefonBix23Read", kWrongCode, kDone, {}, ""},
+    {"TelefonBix23Read", kShortPayload, kDone, {}, ""},
+    {"TelefonBix23Read", kBadChecksum, kDone, {}, ""},
+    {"TelefonBix23Read", kWaitFrames, kDone, {}, ""},
+    {"TelefonBix23Read", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"TelefonBix23Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"TelefonBix23Read", kFullBuffer, kDone, {}, ""},
+    {"TelefonBix23Read", kTwinId, kDone, {}, ""},
+    {"TelefonBix23Read", kChatty, kDone, {}, ""},
+    {"TelefonBix23Write", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 8"}, "NNOONN"},
+    {"TelefonBix23Write", kWrongCode, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kShortPayload, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kBadChecksum, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kWaitFrames, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 8"}, "NOOONN"},
+    {"TelefonBix23Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 8"}, "NOOONN"},
+    {"TelefonBix23Write", kFullBuffer, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kTwinId, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kChatty, kDone, {}, "NNNNNN"},
+    {"NB4Read", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"NB4Read", kWrongCode, kDone, {}, ""},
+    {"NB4Read", kShortPayload, kDone, {}, ""},
+    {"NB4Read", kBadChecksum, kDone, {}, ""},
+    {"NB4Read", kWaitFrames, kDone, {}, ""},
+    {"NB4Read", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"NB4Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"NB4Read", kFullBuffer, kDone, {}, ""},
+    {"NB4Read", kTwinId, kDone, {}, ""},
+    {"NB4Read", kChatty, kDone, {}, ""},
+    {"NB4Write", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 48"}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 48"}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 48"}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"GensaBixRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
     {"GensaBixRead", kWrongCode, kDone, {}, ""},
     {"GensaBixRead", kShortPayload, kDone, {}, ""},
