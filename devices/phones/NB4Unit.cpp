@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -119,20 +120,26 @@ TNB4Form::TNB4Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* ring = new QWidget(PageControl1);
   auto* grid = new QGridLayout(ring);
   PageControl1->addTab(ring, QString::fromUtf8(kNB4Tabs[1]));
+  grid->addWidget(new QLabel(QString::fromUtf8("Melodie"), ring), 0, 1);
   for (int n = 0; n < kNB4Rows; ++n) {
     const std::string k = std::to_string(n + 1);
+    const int row = n + 1;
     if (n < 4) {
-      IDEdits[size_t(n)] = Input(ring, ("IDEdit" + k).c_str(), ("Zařízení " + k).c_str(), 0, 255);
-      grid->addWidget(IDEdits[size_t(n)], n, 0);
+      auto* device = Input(ring, ("IDEdit" + k).c_str(), ("Zařízení " + k).c_str(), 0, 255);
+      device->SetEditWidth(60);
+      device->setMinimumWidth(150);
+      IDEdits[size_t(n)] = device;
+      grid->addWidget(device, row, 0);
+    } else {
+      grid->addWidget(new QLabel(QString::fromUtf8(kTuneNames[n]), ring), row, 0);
     }
     auto* tune = new QLineEdit(ring);
     const char* tuneName = n == 4 ? "MelodieOstatniEdit" : n == 5 ? "MelodieZvonkuEdit" : nullptr;
     tune->setObjectName(tuneName ? QString(tuneName) : Q("MelodieEdit" + k));
     tune->setToolTip(QString::fromUtf8(kTuneNames[n]));
-    tune->setPlaceholderText(QString::fromUtf8(n < 4 ? "Melodie" : kTuneNames[n]));
-    tune->setMaximumWidth(110);
+    tune->setMaximumWidth(60);
     MelodieEdits[size_t(n)] = tune;
-    grid->addWidget(tune, n, 1);
+    grid->addWidget(tune, row, 1);
     auto* led = new TCheckGroup(ring);
     led->setObjectName(Q("LEDCG" + k));
     led->setTitle("LED");
@@ -140,25 +147,26 @@ TNB4Form::TNB4Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     led->SetColumns(8);
     led->setToolTip(QString::fromUtf8(kLedHint));
     LEDCGs[size_t(n)] = led;
-    grid->addWidget(led, n, 2);
+    grid->addWidget(led, row, 2);
     auto* shape = new TShape(ring);
     shape->setObjectName(Q("Shape" + k));
     Shapes[size_t(n)] = shape;
-    grid->addWidget(shape, n, 3);
+    grid->addWidget(shape, row, 3);
     auto* play = new QPushButton(QString::fromUtf8("▶"), ring);
     play->setObjectName(Q("PlayButton" + k));
     play->setToolTip(QString::fromUtf8("Přehrát na zařízení, pravé tlačítko zastaví"));
     play->setContextMenuPolicy(Qt::CustomContextMenu);
+    play->setMaximumWidth(40);
     PlayButtons[size_t(n)] = play;
-    grid->addWidget(play, n, 4);
+    grid->addWidget(play, row, 4);
     connect(play, &QPushButton::clicked, this, [this, n] { PlayButtonClick(n + 1); });
     connect(play, &QPushButton::customContextMenuRequested, this,
             &TNB4Form::PlayButton1ContextPopup);
   }
   PolaritaZvonkuCB = new QCheckBox(QString::fromUtf8("Polarita"), ring);
   PolaritaZvonkuCB->setObjectName("PolaritaZvonkuCB");
-  grid->addWidget(PolaritaZvonkuCB, 5, 0);
-  grid->setRowStretch(kNB4Rows, 1);
+  grid->addWidget(PolaritaZvonkuCB, kNB4Rows, 5);
+  grid->setRowStretch(kNB4Rows + 1, 1);
 
   auto button = [this](const char* caption, const char* name) {
     auto* bt = new QPushButton(QString::fromUtf8(caption), this);
@@ -300,6 +308,7 @@ void TNB4Form::ZmenitButtonClick() {
       break;
   }
   *e->Record<TNB4>() = r;
+  e->Popis = r.Popis;
   const int32_t index = Commands.SelectedIndex();
   Commands.Accept(*e, id);
   if (MainForm) MainForm->SetVypisItemIndex(index);

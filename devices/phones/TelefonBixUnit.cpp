@@ -201,7 +201,7 @@ void TTelefonBixFormBase::ZmenitButtonClick() {
     case BixCheck::Accepted:
       break;
   }
-  CompleteRecord(r);
+  CompleteRecord(r, *e);
   *e->Record<TTelefonBix>() = r;
   Commands.Accept(*e, e->ID);
 }

@@ -67,9 +67,9 @@ class TTelefonBixFormBase : public QWidget {
   void AddRow(const char* caption, QWidget* field);
   void AddButton(QPushButton* b);
 
-  // The record of an entry whose type the form takes; the Bix 23 form adds
-  // its two texts.
-  virtual void CompleteRecord(TTelefonBix&) const {}
+  // The record Změnit stores; the Bix 23 form adds its two texts and names
+  // the entry after the description.
+  virtual void CompleteRecord(TTelefonBix&, TZarizeni&) const {}
   // Přečíst and Existuje on the entry: false (after a message) when the form
   // does not take its type.
   virtual bool CheckEntryType() const { return true; }

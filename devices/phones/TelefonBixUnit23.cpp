@@ -28,9 +28,10 @@ TTelefonBixForm23::TTelefonBixForm23(QWidget* parent)
   connect(ServisBtn, &QPushButton::clicked, this, &TTelefonBixForm23::ServisBtnClick);
 }
 
-void TTelefonBixForm23::CompleteRecord(TTelefonBix& r) const {
+void TTelefonBixForm23::CompleteRecord(TTelefonBix& r, TZarizeni& e) const {
   r.Popis = PopisEdit->text().toStdString();
   r.HesloCfg = HesloCfgEdit->text().toStdString();
+  e.Popis = r.Popis;
 }
 
 bool TTelefonBixForm23::CheckEntryType() const {

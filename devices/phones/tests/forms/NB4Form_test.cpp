@@ -138,6 +138,7 @@ TEST_F(NB4FormTest, ZmenitStoresEveryFieldAndAnEmptyMessageIsZeros) {
   EXPECT_EQ(r.LEDs[1], 0x11);
   EXPECT_EQ(r.BitConfig, 0x12);
   EXPECT_EQ(r.Popis, "Byt 41");
+  EXPECT_EQ(Devices()[1].Popis, "Byt 41");
   EXPECT_EQ(Devices()[1].Zmena, 1);
   nb->ShowRecord(r);
   EXPECT_EQ(nb->Prikaz1Edit->text(), "");

@@ -194,6 +194,7 @@ TEST_F(TelefonBixFormTest, Bix23FormShowsANewEntryAndKeepsTextsWholeInTheRecord)
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(BytesWritten(), 48);
   EXPECT_EQ(Record(i70).Popis, longText);
+  EXPECT_EQ(Devices()[size_t(i70)].Popis, longText);
   EXPECT_EQ(std::string(h70->eeprom.begin() + 16, h70->eeprom.begin() + 32),
             std::string("Obývací pokoj ", 16));
   EXPECT_EQ(h70->ConfigPassword(), "noveheslo");
