@@ -16,6 +16,7 @@
 #include "controls/GroupsUnit.h"
 #include "controls/QtGraphics.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/common/ImageFamilySlots.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/phones/Telefon.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -391,21 +392,7 @@ void RegisterNB4Family() {
     return MakeRecord(std::move(r));
   };
   f.emptyRecord = [](int32_t) { return MakeRecord<TNB4>(); };
-  f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
-    return ReadEepromStep(id, kNB4EepromSize, data.Buffer.data());
-  };
-  f.decode = [](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
-    if (TNB4* r = e.Record<TNB4>()) popis = TNB4Form::DecodeMemory(*r, data.Buffer.data());
-  };
-  f.write = [](int32_t index) {
-    const TZarizeni& e = Devices()[size_t(index)];
-    const TNB4* r = e.Record<TNB4>();
-    if (!r) return false;
-    std::vector<uint8_t> img(size_t(kNB4EepromSize), 0);
-    TNB4Form::EncodeMemory(*r, img.data());
-    img[0] = uint8_t(e.ID);
-    return WriteConfigureAllEntry(kNB4FormKind, index, img);
-  };
+  SetEepromImageSlots<TNB4>(f, kNB4FormKind, &DecodeNB4, &EncodeNB4);
   f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
     if (const TNB4* r = e.Record<TNB4>()) SaveNB4Project(*r, ini, s);
   };

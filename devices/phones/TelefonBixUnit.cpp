@@ -14,6 +14,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/NotaUnit.h"
 #include "controls/EditsUnit.h"
+#include "devices/common/ImageFamilySlots.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "devices/phones/TelefonBixUnit23.h"
@@ -307,22 +308,7 @@ void RegisterBixForms(DeviceFamily f, const DeviceFormKind& kind, Form** form, c
                       std::string (*decode)(const uint8_t*, TTelefonBix&),
                       void (*encode)(const TTelefonBix&, uint8_t*)) {
   f.typeCodes = std::move(codes);
-  const int32_t size = kind.memorySize;
-  f.read = [size](int32_t, int32_t id, int32_t, DeviceReadData& data) {
-    return ReadEepromStep(id, size, data.Buffer.data());
-  };
-  f.decode = [decode](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
-    if (TTelefonBix* r = e.Record<TTelefonBix>()) popis = decode(data.Buffer.data(), *r);
-  };
-  f.write = [&kind, encode](int32_t index) {
-    const TZarizeni& e = Devices()[size_t(index)];
-    const TTelefonBix* r = e.Record<TTelefonBix>();
-    if (!r) return false;
-    std::vector<uint8_t> img(size_t(kind.memorySize), 0);
-    encode(*r, img.data());
-    img[0] = uint8_t(e.ID);
-    return WriteConfigureAllEntry(kind, index, img);
-  };
+  SetEepromImageSlots<TTelefonBix>(f, kind, decode, encode);
   SetRecordFormSlots<TTelefonBix>(f, name, form, kind, std::array<const char*, 0>{});
   f.helpPages = {kind.helpPage};
   RegisterDeviceFamily(std::move(f));
