@@ -13,7 +13,9 @@
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
+#include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
+#include "devices/phones/TelefonBixUnit.h"
 #include "devices/phones/TelefonUnit.h"
 
 namespace vemo {
@@ -34,6 +36,8 @@ void RegisterProgramFamilies() {
   RegisterNerdaRK14Family();
   RegisterGensaLorvinFamily();
   RegisterGensaZRFamily();
+  RegisterTelefonBixFamily();
+  RegisterNB4Family();
 }
 
 }  // namespace vemo

@@ -59,7 +59,9 @@
 #include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/NerdaRK14ServisUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
+#include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
+#include "devices/phones/TelefonBixUnit23.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
@@ -81,7 +83,9 @@
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/GensaLorvin.h"
 #include "sim/devices/PowerSupply.h"
+#include "sim/devices/NB4.h"
 #include "sim/devices/Telefon.h"
+#include "sim/devices/TelefonBix.h"
 #include "tools/TesterSelectCommandUnit.h"
 #include "tools/TesterUnit.h"
 
@@ -159,6 +163,9 @@ const vemo::FormFactory kForms[] = {
     {"TVyzvaneniGensaForm",
      &vemo::MakeForm<vemo::TVyzvaneniGensaForm, &vemo::VyzvaneniGensaForm>},
     {"TGensaZRForm", &vemo::MakeForm<vemo::TGensaZRForm, &vemo::GensaZRForm>},
+    {"TBastraBixForm", &vemo::MakeForm<vemo::TBastraBixForm, &vemo::BastraBixForm>},
+    {"TTelefonBixForm23", &vemo::MakeForm<vemo::TTelefonBixForm23, &vemo::TelefonBixForm23>},
+    {"TNB4Form", &vemo::MakeForm<vemo::TNB4Form, &vemo::NB4Form>},
 };
 
 class StartupProbe : public QObject {
@@ -193,6 +200,8 @@ int main(int argc, char** argv) {
     vemo::sim::AddGensaBixFactory(*simBus);
     vemo::sim::AddGensaZRFactory(*simBus);
     vemo::sim::AddTelefonFactory(*simBus);
+    vemo::sim::AddTelefonBixFactory(*simBus);
+    vemo::sim::AddNB4Factory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
     vemo::sim::AddRfidReaderFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);

@@ -359,8 +359,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           if (!ParseBytes(value, data))
             return fail(section, "chybná data paměti " + key + " (šestnáctkové bajty)");
           (k == "eeprom" ? d.hasEeprom : d.hasFlash) = true;
-        } else if (k == "handsetlifted" || k == "button4") {
-          // A hands-free phone takes a new ID while its button 4 is held.
+        } else if (k == "handsetlifted" || k == "button4" || k == "stoppressed") {
+          // A hands-free phone takes a new ID while its button 4 is held, the
+          // additional ringer while its STOP button is.
           long v = 0;
           if (!ParseNumber(value, 0, 1, v))
             return fail(section, "chybné " + key + " (0 nebo 1)");

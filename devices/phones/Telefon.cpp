@@ -82,7 +82,7 @@ TTelefon TelefonDefaults(int32_t typ) {
   r.DelkaHovoru = 30;
   r.DobaVarovani = 3;
   r.CasDoVolby = 20;
-  for (uint8_t& d : r.Heslo) d = RandomBelow(10);
+  for (uint8_t& d : r.Heslo) d = RandomPhoneDigit();
   RepeatNotes(r.MelodieDveri, std::array<uint8_t, 8>{200, 10, 100, 10, 50, 10, 0, 50});
   RepeatNotes(r.MelodieTelefonu, std::array<uint8_t, 16>{150, 10, 100, 10, 80, 10, 0, 50, 80, 10,
                                                          100, 10, 150, 10, 0, 50});
@@ -113,16 +113,7 @@ TTelefon TelefonDefaults(int32_t typ) {
 void SaveTelefonProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {
   const TTelefon* r = entry.Record<TTelefon>();
   if (!r) return;
-  std::string heslo;
-  for (uint8_t d : r->Heslo) {
-    if (d >= 10) {
-      heslo += "--";
-    } else {
-      heslo += '0';
-      heslo += char('0' + d);
-    }
-  }
-  ini.WriteString(s, "Heslo", heslo);
+  ini.WriteString(s, "Heslo", PhoneHesloProjectText(r->Heslo));
   auto w = [&](const char* key, int32_t v) { ini.WriteInteger(s, key, v); };
   w("DobaVyzvaneni", r->DobaVyzvaneni);
   w("DelkaHovoru", r->DelkaHovoru);
@@ -178,11 +169,7 @@ void SaveTelefonProject(const TZarizeni& entry, IniFile& ini, const std::string&
 void LoadTelefonProject(TZarizeni& entry, const IniFile& ini, const std::string& s) {
   TTelefon* r = entry.Record<TTelefon>();
   if (!r) return;
-  const std::string heslo = ini.ReadString(s, "Heslo", "");
-  for (size_t i = 0; i < r->Heslo.size(); ++i) {
-    const int v = HexPair(heslo, 2 * i);
-    r->Heslo[i] = v < 0 ? 255 : uint8_t(v);
-  }
+  ReadPhoneHesloProject(ini.ReadString(s, "Heslo", ""), r->Heslo);
   auto rd = [&](const char* key, int32_t def) { return ini.ReadInteger(s, key, def); };
   // Old files kept the virtual numbers in one section for every phone.
   auto virtualNumber = [&](const char* key, int32_t def) {
@@ -489,10 +476,34 @@ bool ReadPhoneHeslo(const std::string& text, std::array<uint8_t, 6>& heslo, bool
   return true;
 }
 
-std::string PhoneHesloText(const std::array<uint8_t, 6>& heslo) {
+std::string PhoneHesloText(std::span<const uint8_t> heslo) {
   std::string t;
   for (uint8_t d : heslo) t += d <= 9 ? char('0' + d) : '-';
   return t;
+}
+
+uint8_t RandomPhoneDigit() {
+  return RandomBelow(10);
+}
+
+std::string PhoneHesloProjectText(std::span<const uint8_t> heslo) {
+  std::string t;
+  for (uint8_t d : heslo) {
+    if (d >= 10) {
+      t += "--";
+    } else {
+      t += '0';
+      t += char('0' + d);
+    }
+  }
+  return t;
+}
+
+void ReadPhoneHesloProject(const std::string& text, std::span<uint8_t> heslo) {
+  for (size_t i = 0; i < heslo.size(); ++i) {
+    const int v = HexPair(text, 2 * i);
+    heslo[i] = v < 0 ? 255 : uint8_t(v);
+  }
 }
 
 std::string PhoneButtonText(uint8_t v) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,14 @@ std::vector<std::string> Utf8Chars(const std::string& text);
 // becomes its value, any other character 255 (allDigits then false).
 bool ReadPhoneHeslo(const std::string& text, std::array<uint8_t, 6>& heslo, bool& allDigits);
 // The digits, "-" for a byte that is none.
-std::string PhoneHesloText(const std::array<uint8_t, 6>& heslo);
+std::string PhoneHesloText(std::span<const uint8_t> heslo);
+// A digit 0..9 from the system's random source.
+uint8_t RandomPhoneDigit();
+// A password in a project file: two hexadecimal digits per digit byte, "--"
+// for a byte that is none; read back in two-character pieces, a piece that is
+// no hexadecimal pair (also a missing one) giving 255.
+std::string PhoneHesloProjectText(std::span<const uint8_t> heslo);
+void ReadPhoneHesloProject(const std::string& text, std::span<uint8_t> heslo);
 // A button entry: "V" for 0, "Z" for 255, else the number.
 std::string PhoneButtonText(uint8_t v);
 

@@ -12,6 +12,7 @@
 
 #include "buslink/Fields.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/common/ImageFamilySlots.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinPhones.h"
@@ -387,22 +388,7 @@ void RegisterLorvinPhone(const DeviceFamily& base, const DeviceFormKind& kind, L
   DeviceFamily f = base;
   if (registerForm) registerForm(f);
   f.typeCodes = {kind.typ};
-  const int32_t size = kind.memorySize;
-  f.read = [size](int32_t, int32_t id, int32_t, DeviceReadData& data) {
-    return ReadEepromStep(id, size, data.Buffer.data());
-  };
-  f.decode = [decode](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
-    if (TTelefon* r = e.Record<TTelefon>()) popis = decode(data.Buffer.data(), *r);
-  };
-  f.write = [&kind, encode](int32_t index) {
-    const TZarizeni& e = Devices()[size_t(index)];
-    const TTelefon* r = e.Record<TTelefon>();
-    if (!r) return false;
-    std::vector<uint8_t> img(size_t(kind.memorySize), 0);
-    img[0] = uint8_t(e.ID);
-    encode(*r, img.data());
-    return WriteConfigureAllEntry(kind, index, img);
-  };
+  SetEepromImageSlots<TTelefon>(f, kind, decode, encode);
   RegisterDeviceFamily(std::move(f));
 }
 

@@ -1,6 +1,9 @@
 // The set-ID request through a relay device, and the phone that takes the ID.
 #include "sim/devices/HandsetDevice.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vemo::sim {
 
 namespace {
@@ -29,6 +32,18 @@ void IdRelayDevice::OnFrame(SimBus& bus, const Bytes& f) {
     Answer(bus, kDone);
     return;
   }
+}
+
+std::string EepromPassword(const Bytes& eeprom, size_t at) {
+  if (at + 16 > eeprom.size() || eeprom[at] == 0xFF) return {};
+  const auto* p = reinterpret_cast<const char*>(&eeprom[at]);
+  return std::string(p, strnlen(p, 16));
+}
+
+void PutEepromPassword(Bytes& eeprom, size_t at, const std::string& password) {
+  if (at + 16 > eeprom.size()) return;
+  std::fill(eeprom.begin() + long(at), eeprom.begin() + long(at) + 16, 0);
+  std::copy_n(password.begin(), std::min<size_t>(password.size(), 16), eeprom.begin() + long(at));
 }
 
 }  // namespace vemo::sim

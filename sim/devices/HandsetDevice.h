@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sim/devices/CallDevice.h"
@@ -30,5 +31,10 @@ class IdRelayDevice : public HandsetDevice {
   std::vector<uint8_t> setIdRequests;  // the IDs asked for
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 };
+
+// A configuration password the device keeps in its EEPROM: 16 bytes at `at`
+// up to the first 0; an erased first byte (255) is no password.
+std::string EepromPassword(const Bytes& eeprom, size_t at);
+void PutEepromPassword(Bytes& eeprom, size_t at, const std::string& password);
 
 }  // namespace vemo::sim

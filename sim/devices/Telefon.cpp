@@ -25,20 +25,15 @@ size_t Telefon::PasswordAt(uint16_t type) {
 
 std::string Telefon::ConfigPassword() const {
   const size_t at = PasswordAt(type);
-  if (at == 0) return password;
-  if (eeprom[at] == 0xFF) return {};
-  const auto* p = reinterpret_cast<const char*>(&eeprom[at]);
-  return std::string(p, strnlen(p, 16));
+  return at == 0 ? password : EepromPassword(eeprom, at);
 }
 
 void Telefon::SetPassword(const std::string& p) {
   const size_t at = PasswordAt(type);
-  if (at == 0) {
+  if (at == 0)
     password = p;
-    return;
-  }
-  std::fill(eeprom.begin() + long(at), eeprom.begin() + long(at) + 16, 0);
-  std::copy_n(p.begin(), std::min<size_t>(p.size(), 16), eeprom.begin() + long(at));
+  else
+    PutEepromPassword(eeprom, at, p);
 }
 
 Telefon::Telefon(int id, uint16_t type) : IdRelayDevice(id, type) {

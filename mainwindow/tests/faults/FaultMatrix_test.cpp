@@ -52,7 +52,10 @@
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
+#include "controls/EditsUnit.h"
+#include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
+#include "devices/phones/TelefonBixUnit23.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
@@ -66,8 +69,10 @@
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/LorvinFarel.h"
+#include "sim/devices/NB4.h"
 #include "sim/devices/NerdaRK14.h"
 #include "sim/devices/GensaLorvin.h"
+#include "sim/devices/TelefonBix.h"
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
@@ -136,6 +141,9 @@ std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
 std::unique_ptr<TNerdaRK14Form> gNerdaRK14;
+std::unique_ptr<TBastraBixForm> gBastraBix;
+std::unique_ptr<TTelefonBixForm23> gTelefonBix23;
+std::unique_ptr<TNB4Form> gNB4;
 std::unique_ptr<TGensaBixForm> gGensaBix;
 std::unique_ptr<TGensaZRForm> gGensaZR;
 std::unique_ptr<TAkceForm> gAkce;
@@ -228,6 +236,41 @@ std::vector<uint8_t> LorvinPhoneImage(const TZarizeni& e, size_t size) {
   img[0] = uint8_t(e.ID);
   Form::EncodeMemory(*e.Record<TTelefon>(), img.data());
   return img;
+}
+
+// A handset whose memory is unlike the entry's record; the bytes without a
+// field (6, 7) and the configuration password (none) as the program writes them.
+std::unique_ptr<sim::MemoryDevice> HandsetOnTheBus(int id, uint16_t type) {
+  auto d = std::make_unique<sim::TelefonBix>(id, type);
+  for (size_t i = 1; i < 16; ++i) d->eeprom[i] = uint8_t(i % 7 + 1);
+  d->eeprom[6] = d->eeprom[7] = 0;
+  if (type != 7) {
+    std::fill(d->eeprom.begin() + 16, d->eeprom.begin() + 32, 'a');
+    std::fill(d->eeprom.begin() + 32, d->eeprom.end(), 0);
+  }
+  return d;
+}
+template <class Form, class Record>
+std::vector<uint8_t> HandsetImage(const TZarizeni& e, size_t size) {
+  std::vector<uint8_t> img(size, 0);
+  Form::EncodeMemory(*e.Record<Record>(), img.data());
+  img[0] = uint8_t(e.ID);
+  return img;
+}
+// Přečíst shows what it read; Změnit takes it back into the entry, whose
+// image is then what was read.
+template <class Form, class Record>
+bool HandsetRead(Form& form, std::vector<uint8_t>& image, size_t size,
+                 const std::function<void(const char*)>& set,
+                 const std::function<std::string()>& get) {
+  set("x");
+  const size_t shown = gShown->size();
+  form.ReadButtonClick();
+  EXPECT_TRUE(form.isEnabled());
+  if (get() == "x" || gShown->size() != shown) return false;
+  form.ZmenitButtonClick();
+  image = HandsetImage<Form, Record>(Devices()[0], size);
+  return true;
 }
 
 // The Nerda RK14 rows move its EEPROM bytes 0-1 (a block of 8 of their own
@@ -587,6 +630,63 @@ const FamilyRows kFamilies[] = {
        std::copy_n(d.flash.begin(), 352, img.begin() + kGensa6PEeprom);
        return img;
      }},
+    {"BastraBix", kTelefonBixType,
+     [](int id) { return HandsetOnTheBus(id, 7); },
+     OpenForm(gBastraBix, BastraBixForm), CloseForm(gBastraBix, BastraBixForm),
+     [](std::vector<uint8_t>& image) {
+       return HandsetRead<TBastraBixForm, TTelefonBix>(
+           *gBastraBix, image, kTelefonBixEepromSize,
+           [](const char* t) { gBastraBix->HesloEdit->setText(t); },
+           [] { return gBastraBix->HesloEdit->text().toStdString(); });
+     },
+     [] {
+       gBastraBix->HesloEdit->setText("2468");
+       gBastraBix->WriteButtonClick();
+       EXPECT_TRUE(gBastraBix->isEnabled());
+     },
+     [](const TZarizeni& e) {
+       return HandsetImage<TBastraBixForm, TTelefonBix>(e, kTelefonBixEepromSize);
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"TelefonBix23", kTelefonBix23Type,
+     [](int id) { return HandsetOnTheBus(id, 70); },
+     OpenForm(gTelefonBix23, TelefonBixForm23), CloseForm(gTelefonBix23, TelefonBixForm23),
+     [](std::vector<uint8_t>& image) {
+       return HandsetRead<TTelefonBixForm23, TTelefonBix>(
+           *gTelefonBix23, image, kTelefonBix23EepromSize,
+           [](const char* t) { gTelefonBix23->PopisEdit->setText(t); },
+           [] { return gTelefonBix23->PopisEdit->text().toStdString(); });
+     },
+     [] {
+       gTelefonBix23->HesloEdit->setText("2468");
+       gTelefonBix23->PopisEdit->setText("Nový");
+       gTelefonBix23->WriteButtonClick();
+       EXPECT_TRUE(gTelefonBix23->isEnabled());
+     },
+     [](const TZarizeni& e) {
+       return HandsetImage<TTelefonBixForm23, TTelefonBix>(e, kTelefonBix23EepromSize);
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"NB4", kNB4Type,
+     [](int id) {
+       auto d = std::make_unique<sim::NB4>(id);
+       d->eeprom[1] = 77;
+       return std::unique_ptr<sim::MemoryDevice>(std::move(d));
+     },
+     OpenForm(gNB4, NB4Form), CloseForm(gNB4, NB4Form),
+     [](std::vector<uint8_t>& image) {
+       return HandsetRead<TNB4Form, TNB4>(
+           *gNB4, image, kNB4EepromSize,
+           [](const char* t) { gNB4->DobaVyzvaneniEdit->SetText(t); },
+           [] { return gNB4->DobaVyzvaneniEdit->Text(); });
+     },
+     [] {
+       gNB4->DobaVyzvaneniEdit->SetText("45");
+       gNB4->WriteButtonClick();
+       EXPECT_TRUE(gNB4->isEnabled());
+     },
+     [](const TZarizeni& e) { return HandsetImage<TNB4Form, TNB4>(e, kNB4EepromSize); },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
     {"NerdaRK14", kNerdaRK14Type,
      [](int id) {
        auto d = std::make_unique<sim::NerdaRK14>(id);
@@ -798,6 +898,9 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kBastraLorvinType, "Bastra Lorvin", "BL"});
     Hw().DevTypes.push_back({kCorselLorvinType, "Corsel Lorvin", "CL"});
     Hw().DevTypes.push_back({kNerdaRK14Type, "Nerda RK14", "NerdaRK14"});
+    Hw().DevTypes.push_back({kTelefonBixType, "Bastra Bix", "BastraBix"});
+    Hw().DevTypes.push_back({kTelefonBix23Type, "Bastra Bix+", "BastraBix23"});
+    Hw().DevTypes.push_back({kNB4Type, "NB4", "NB4"});
     Hw().DevTypes.push_back({kGensaLorvinKXType, "Gensa Lorvin KX", "KX"});
     Hw().DevTypes.push_back({kGensaZRType, "Gensa 7Y 2014", "ZR"});
     Hw().DevTypes.push_back({kGensaLorvinType, "Gensa Lorvin", "GL"});
@@ -1263,6 +1366,67 @@ const Cell kExpected[] = {
     {"NerdaRK14Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    // A 16-byte image is two blocks: a twin that joins halfway answers the second.
+    {"BastraBixRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"BastraBixRead", kWrongCode, kDone, {}, ""},
+    {"BastraBixRead", kShortPayload, kDone, {}, ""},
+    {"BastraBixRead", kBadChecksum, kDone, {}, ""},
+    {"BastraBixRead", kWaitFrames, kDone, {}, ""},
+    {"BastraBixRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"BastraBixRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"BastraBixRead", kFullBuffer, kDone, {}, ""},
+    {"BastraBixRead", kTwinId, kFailed, {"Chyba při načítání dat"}, ""},
+    {"BastraBixRead", kChatty, kDone, {}, ""},
+    {"BastraBixWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OO"},
+    {"BastraBixWrite", kWrongCode, kDone, {}, "NN"},
+    {"BastraBixWrite", kShortPayload, kDone, {}, "NN"},
+    {"BastraBixWrite", kBadChecksum, kDone, {}, "NN"},
+    {"BastraBixWrite", kWaitFrames, kDone, {}, "NN"},
+    {"BastraBixWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OO"},
+    {"BastraBixWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OO"},
+    {"BastraBixWrite", kFullBuffer, kDone, {}, "NN"},
+    {"BastraBixWrite", kTwinId, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OO"},
+    {"BastraBixWrite", kChatty, kDone, {}, "NN"},
+    {"TelefonBix23Read", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"TelefonBix23Read", kWrongCode, kDone, {}, ""},
+    {"TelefonBix23Read", kShortPayload, kDone, {}, ""},
+    {"TelefonBix23Read", kBadChecksum, kDone, {}, ""},
+    {"TelefonBix23Read", kWaitFrames, kDone, {}, ""},
+    {"TelefonBix23Read", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"TelefonBix23Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"TelefonBix23Read", kFullBuffer, kDone, {}, ""},
+    {"TelefonBix23Read", kTwinId, kDone, {}, ""},
+    {"TelefonBix23Read", kChatty, kDone, {}, ""},
+    {"TelefonBix23Write", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 8"}, "NNOONN"},
+    {"TelefonBix23Write", kWrongCode, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kShortPayload, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kBadChecksum, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kWaitFrames, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 8"}, "NOOONN"},
+    {"TelefonBix23Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 8"}, "NOOONN"},
+    {"TelefonBix23Write", kFullBuffer, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kTwinId, kDone, {}, "NNNNNN"},
+    {"TelefonBix23Write", kChatty, kDone, {}, "NNNNNN"},
+    {"NB4Read", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"NB4Read", kWrongCode, kDone, {}, ""},
+    {"NB4Read", kShortPayload, kDone, {}, ""},
+    {"NB4Read", kBadChecksum, kDone, {}, ""},
+    {"NB4Read", kWaitFrames, kDone, {}, ""},
+    {"NB4Read", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"NB4Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"NB4Read", kFullBuffer, kDone, {}, ""},
+    {"NB4Read", kTwinId, kDone, {}, ""},
+    {"NB4Read", kChatty, kDone, {}, ""},
+    {"NB4Write", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 48"}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 48"}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 48"}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"GensaBixRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
     {"GensaBixRead", kWrongCode, kDone, {}, ""},
     {"GensaBixRead", kShortPayload, kDone, {}, ""},

@@ -24,7 +24,7 @@ namespace {
 using vemo::fuzz::Check;
 
 // Every type code a family of the program decodes.
-constexpr int32_t kTypes[] = {6, 9, 10, 15, 18, 26, 31, 32, 34, 41, 56, 61, 65, 72};
+constexpr int32_t kTypes[] = {6, 7, 9, 10, 15, 18, 26, 31, 32, 34, 41, 56, 61, 65, 67, 70, 71, 72};
 
 }  // namespace
 

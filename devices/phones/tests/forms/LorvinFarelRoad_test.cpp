@@ -108,16 +108,17 @@ TEST_F(LorvinFarelRoadTest, ScanReadFillWriteReadBackSaveOpenAndHwId) {
   EXPECT_EQ(r->Kamery[0], (TSeznamVolani{50, "Vchod"}));
   EXPECT_EQ(r->HesloServis, "2468");
 
-  // HW-ID from phone 47: 48, whose button 4 is held, takes 46.
+  // HW-ID from phone 47: 48, whose button 4 is held, takes 39, a free ID
+  // (the phones' range is full).
   dynamic_cast<sim::HandsetDevice*>(bus.Find(41))->handsetLifted = false;
   dynamic_cast<sim::LorvinFarel*>(bus.Find(48))->handsetLifted = true;
   Open(reopened);
-  lf->IDEdit->setText("46");
+  lf->IDEdit->setText("39");
   ui.answers = {mbYes};
   lf->HWIDButtonClick();
   EXPECT_EQ(bus.Find(48), nullptr);
-  ASSERT_NE(bus.Find(46), nullptr);
-  const int added = IndexOf(46);
+  ASSERT_NE(bus.Find(39), nullptr);
+  const int added = IndexOf(39);
   ASSERT_GE(added, 0);
   EXPECT_EQ(Devices()[size_t(added)].Typ, 26);
   // Změnit stored the form into the new entry.

@@ -89,14 +89,14 @@ TEST_F(TelefonRoadTest, ScanReadEditWriteReadBackSaveOpenAndHwId) {
   EXPECT_EQ(telefon->VyzvaneniEdit->text(), "45");
   shots.Grab(*form, "reopened");
 
-  // HW-ID from phone 40: the phone whose handset is lifted (41) takes 45,
-  // a free ID of the phones' range.
-  telefon->IDEdit->setText("45");
+  // HW-ID from phone 40: the phone whose handset is lifted (41) takes 39,
+  // a free ID (the phones' range is full).
+  telefon->IDEdit->setText("39");
   ui.answers = {mbYes};
   telefon->HWIDButtonClick();
   EXPECT_EQ(bus.Find(41), nullptr);
-  ASSERT_NE(bus.Find(45), nullptr);
-  const int added = IndexOf(45);
+  ASSERT_NE(bus.Find(39), nullptr);
+  const int added = IndexOf(39);
   ASSERT_GE(added, 0);
   EXPECT_EQ(Devices()[size_t(added)].Typ, 9);
   EXPECT_EQ(Devices()[size_t(added)].Record<TTelefon>()->DobaVyzvaneni, 45);

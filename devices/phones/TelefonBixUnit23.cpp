@@ -1,0 +1,65 @@
+#include "devices/phones/TelefonBixUnit23.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "buslink/Ports.h"
+
+namespace vemo {
+
+TTelefonBixForm23* TelefonBixForm23 = nullptr;
+
+TTelefonBixForm23::TTelefonBixForm23(QWidget* parent)
+    : TTelefonBixFormBase(kTelefonBix23FormKind, "Telefon Bix Diru 23", "TelefonBixForm23", 255,
+                          parent) {
+  QWidget* fields = IDEdit->parentWidget();
+  PopisEdit = new QLineEdit(fields);
+  PopisEdit->setObjectName("PopisEdit");
+  AddRow("Popis", PopisEdit);
+  HesloCfgEdit = new QLineEdit(fields);
+  HesloCfgEdit->setObjectName("HesloCfgEdit");
+  HesloCfgEdit->setEchoMode(QLineEdit::Password);
+  AddRow("Heslo pro konfiguraci", HesloCfgEdit);
+  ServisBtn = new QPushButton(QString::fromUtf8("Servis"), this);
+  ServisBtn->setObjectName("ServisBtn");
+  // The handset's self-test window is not part of the program yet.
+  ServisBtn->setEnabled(false);
+  AddButton(ServisBtn);
+  connect(ServisBtn, &QPushButton::clicked, this, &TTelefonBixForm23::ServisBtnClick);
+}
+
+void TTelefonBixForm23::CompleteRecord(TTelefonBix& r, TZarizeni& e) const {
+  r.Popis = PopisEdit->text().toStdString();
+  r.HesloCfg = HesloCfgEdit->text().toStdString();
+  e.Popis = r.Popis;
+}
+
+bool TTelefonBixForm23::CheckEntryType() const {
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (!e || FormTakesType(Commands.Kind(), e->Typ)) return true;
+  Ui().MessageBox(MsgKind::Error, TelefonBix23TypeText(e->Typ), mbAbort);
+  return false;
+}
+
+void TTelefonBixForm23::ShowBixRecord(const TTelefonBix& r) {
+  SetFields(TelefonBixToFields(r));
+  PopisEdit->setText(QString::fromStdString(r.Popis));
+  HesloCfgEdit->setText(QString::fromStdString(r.HesloCfg));
+}
+
+std::vector<uint8_t> TTelefonBixForm23::Encode(const TTelefonBix& r) const {
+  std::vector<uint8_t> img(size_t(kTelefonBix23EepromSize), 0);
+  EncodeMemory(r, img.data());
+  return img;
+}
+
+void TTelefonBixForm23::Decode(const std::vector<uint8_t>& image, TTelefonBix& r) const {
+  DecodeMemory(r, image.data());
+}
+
+void TTelefonBixForm23::ServisBtnClick() {
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (e && OpenServis) OpenServis(e->ID, e->Typ, HesloCfgEdit->text().toStdString());
+}
+
+}  // namespace vemo
