@@ -460,9 +460,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     }
     // Without the readers' factory the device has no login to set.
     if (auto* m = dynamic_cast<ModuleDevice*>(dev.get()); m && d.level) m->grantedLevel = d.level;
-    if (d.bluetooth) {
-      auto* bt = dynamic_cast<BTReaderDevice*>(dev.get());
-      if (!bt) return fail(d.section, "zařízení tohoto typu není čtečka Bluetooth");
+    // Without the readers' factory the device has no last phone or pairing.
+    if (auto* bt = dynamic_cast<BTReaderDevice*>(dev.get()); bt && d.bluetooth) {
       if (!d.lastDevice.empty()) {
         bt->hasLastDevice = true;
         std::copy(d.lastDevice.begin(), d.lastDevice.end(), bt->lastDevice.begin());

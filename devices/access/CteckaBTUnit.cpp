@@ -241,6 +241,8 @@ TCteckaBTForm::TCteckaBTForm(QWidget* parent)
   for (const char* t : kDeviceColumns) titles << U(t);
   KartySG->setHorizontalHeaderLabels(titles);
   KartySG->verticalHeader()->setVisible(false);
+  // The whole address shows in its column.
+  KartySG->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   KartySG->setEditTriggers(QAbstractItemView::AllEditTriggers);
   connect(KartySG, &QTableWidget::itemChanged, this, [](QTableWidgetItem* item) {
     // A box the user ticks or clears holds "1" or "0" from then on.
@@ -357,6 +359,7 @@ TCteckaBTForm::TCteckaBTForm(QWidget* parent)
   connect(PristupBtn, &QPushButton::clicked, this, &TCteckaBTForm::PristupBtnClick);
   connect(PageControl1, &QTabWidget::currentChanged, this, &TCteckaBTForm::PageControl1Change);
 
+  resize(760, height());
   const TCodeTable table = Cipher().CodeTable;
   ShowRecord(CteckaBTDefaults());
   Cipher().CodeTable = table;
