@@ -41,8 +41,7 @@ std::array<uint8_t, kCipherLen> Deciphered(const uint8_t* frame, bool twice,
   std::array<uint8_t, kCipherLen> plain;
   std::memcpy(plain.data(), frame + kCipherAt, kCipherLen);
   CodeTableDecrypt(frame + kKeyAt, plain.data(), kKeyLen, kCipherLen, kBTCodeRounds);
-  if (twice)
-    CodeTableDecrypt(sessionKey.data(), plain.data(), kKeyLen, kCipherLen, kBTCodeRounds);
+  if (twice) CodeTableDecrypt(sessionKey.data(), plain.data(), kKeyLen, kCipherLen, kBTCodeRounds);
   return plain;
 }
 
@@ -73,8 +72,7 @@ std::string BTTargetsText(uint8_t mask) {
 }
 
 bool IsBTAddress(const std::string& text) {
-  return text.size() == 12 &&
-         text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+  return text.size() == 12 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
 std::string BTAddressFromReport(const uint8_t* f, const TSessionKey& sessionKey) {
@@ -101,8 +99,7 @@ std::string BTAddressFromReport(const uint8_t* f, const TSessionKey& sessionKey)
   }
 }
 
-bool ParseBTPairingMessage(const uint8_t* f, const TSessionKey& sessionKey,
-                           BTPairingMessage& m) {
+bool ParseBTPairingMessage(const uint8_t* f, const TSessionKey& sessionKey, BTPairingMessage& m) {
   m = {};
   if (f[3] < 9) return false;
   m.kind = f[6];
@@ -141,8 +138,7 @@ bool BuildBTPairingReply(int32_t id, uint8_t mode, const std::string& code,
   std::memcpy(&f[8], code.data(), code.size());
   if (enciphered) {
     f[23] = uint8_t(SumBytes(&f[8], 15));
-    if (mode == 2)
-      CodeTableEncrypt(sessionKey.data(), &f[8], kKeyLen, kCipherLen, kBTCodeRounds);
+    if (mode == 2) CodeTableEncrypt(sessionKey.data(), &f[8], kKeyLen, kCipherLen, kBTCodeRounds);
     CodeTableEncrypt(&f[24], &f[8], kKeyLen, kCipherLen, kBTCodeRounds);
   }
   return true;

@@ -45,9 +45,9 @@ constexpr const char* kInitFailedText = "Chyba inicializace";
 constexpr const char* kShowCodeText = "Do zařízení (telefonu) zadejte kód ";
 
 constexpr const char* kCardItems[] = {
-    "Nenahrazovat", "MiFare 1k",      "MiFare Pro",     "MiFare UL",      "MiFare 4k",
-    "MiFare Pro X", "DesFire",        "MiFare 1k 7bit", "MiFare 4k 7bit", "MiFare Ostatní",
-    "RFID 125kHz",  "Bluetooth",      "Wiegand26",      "Wiegand34",      "iButton",
+    "Nenahrazovat", "MiFare 1k", "MiFare Pro",     "MiFare UL",      "MiFare 4k",
+    "MiFare Pro X", "DesFire",   "MiFare 1k 7bit", "MiFare 4k 7bit", "MiFare Ostatní",
+    "RFID 125kHz",  "Bluetooth", "Wiegand26",      "Wiegand34",      "iButton",
     "Data",         "Neznámý"};
 // "Neznámý" has no card type code: it stores one that is none.
 constexpr int kUnknownCardItem = 16;
@@ -59,9 +59,9 @@ constexpr const char* kConfigNames[6][2] = {
     {"HlasitChybyVemoCB", "Hlásit chyby Vemo"},  {"PreposilatCB", "Přeposílat Vemo"}};
 
 // KartySG's columns after the row number; the last six are check boxes.
-constexpr const char* kDeviceColumns[] = {"ID",     "Vstup",       "Odeslání ID", "Příkaz otevření",
-                                          "Relé",   "Relé+Vyslat", "Zpráva",      "Konfigurace",
-                                          "Přeposílat", "Otevřít DZ"};
+constexpr const char* kDeviceColumns[] = {
+    "ID",          "Vstup",  "Odeslání ID", "Příkaz otevření", "Relé",
+    "Relé+Vyslat", "Zpráva", "Konfigurace", "Přeposílat",      "Otevřít DZ"};
 constexpr int kIdCol = 1, kVstupCol = 2, kIdTargetsCol = 3, kOpenTargetsCol = 4, kFirstCheckCol = 5;
 constexpr int kDeviceCols = 11;
 
@@ -331,7 +331,8 @@ TCteckaBTForm::TCteckaBTForm(QWidget* parent)
   for (QPushButton* b : {OpenButton, SaveButton, ReadButton, WriteButton, LoadSTBtn, ServisBtn})
     buttons->addWidget(b, 0, col++);
   col = 0;
-  for (QPushButton* b : {ZmenitButton, HWIDButton, ExistButton, ClrPristupBtn, SaveSTBtn, HelpButton})
+  for (QPushButton* b :
+       {ZmenitButton, HWIDButton, ExistButton, ClrPristupBtn, SaveSTBtn, HelpButton})
     buttons->addWidget(b, 1, col++);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl1, 1);
@@ -377,11 +378,13 @@ void TCteckaBTForm::showEvent(QShowEvent* e) {
 }
 
 bool TCteckaBTForm::ReadMemory(int32_t id, bool fromForm, TDevMemory& image) {
-  return ReadCteckaBTMemory(id, fromForm, [this](bool on) { Enable(on); }, image);
+  return ReadCteckaBTMemory(
+      id, fromForm, [this](bool on) { Enable(on); }, image);
 }
 
 bool TCteckaBTForm::WriteMemory(int32_t id, int32_t newId, bool fromForm, const TCteckaBT& r) {
-  return WriteCteckaBTMemory(id, newId, fromForm, [this](bool on) { Enable(on); }, r);
+  return WriteCteckaBTMemory(
+      id, newId, fromForm, [this](bool on) { Enable(on); }, r);
 }
 
 // --- grid cells
@@ -577,8 +580,7 @@ bool TCteckaBTForm::ReadFields(int32_t index, TCteckaBT& r, int32_t& newId) {
   } else {
     int32_t codes[kUnknownCardItem];
     for (int i = 0; i < kUnknownCardItem; ++i) codes[i] = CardTypeCode(i);
-    if (!CodedCombo(NahradaCB, codes, kUnknownCardItem, "Chybně zadaná náhrada (0-255)",
-                    r.Nahrada))
+    if (!CodedCombo(NahradaCB, codes, kUnknownCardItem, "Chybně zadaná náhrada (0-255)", r.Nahrada))
       return false;
   }
   {
@@ -629,8 +631,7 @@ bool TCteckaBTForm::ReadFields(int32_t index, TCteckaBT& r, int32_t& newId) {
   };
   for (const Message& m : messages) {
     const HexParseResult parsed = ParseHexMessageText(S(m.edit), m.bytes);
-    if (!parsed)
-      return Refuse(m.edit, parsed.kind == HexParseResult::BadHex ? m.hex : m.length);
+    if (!parsed) return Refuse(m.edit, parsed.kind == HexParseResult::BadHex ? m.hex : m.length);
   }
   r.Heslo = S(HesloEdit);
   r.Popis = S(PopisEdit);
@@ -658,36 +659,20 @@ bool TCteckaBTForm::ReadFields(int32_t index, TCteckaBT& r, int32_t& newId) {
 }
 
 void TCteckaBTForm::ZmenitButtonClick() {
-  TZarizeni* e = Commands.BeginZmenit();
-  if (!e) return;
-  const int32_t index = Commands.SelectedIndex();
   // Konfigurace2 has no control: the entry's value stays.
-  TCteckaBT r = *e->Record<TCteckaBT>();
-  int32_t newId = 0;
-  if (!ReadFields(index, r, newId)) return;
-  *e->Record<TCteckaBT>() = r;
-  e->Popis = r.Popis;
-  Commands.Accept(*e, newId);
-  if (MainForm) MainForm->SetVypisItemIndex(index);
+  ZmenitRecord<TCteckaBT>(Commands, [this](int32_t index, TCteckaBT& r, int32_t& newId) {
+    return ReadFields(index, r, newId);
+  });
 }
 
 // --- Přečíst and Zapsat
 
 void TCteckaBTForm::ReadButtonClick() {
-  if (!CheckHardwareKind(hkConfigurator)) return;
-  const TZarizeni* e = Commands.SelectedEntry();
-  if (!e) return;
-  const int32_t id = e->ID;
-  std::string password = e->HesloCfg;
-  if (!Commands.Enter(id, kCteckaBTType, password)) return;
   const WindowEnabler window = [this](bool on) { Enable(on); };
-  if (ModuleAuthenticate(Access(), id, S(HesloEdit), true, window) == 0) {
-    Enable(true);
-    Progress().Hide();
-    return;
-  }
+  const TZarizeni* e = ModuleFormReadLogin(Commands, Access(), kCteckaBTType, S(HesloEdit), window);
+  if (!e) return;
   TDevMemory image;
-  if (!ReadMemory(id, true, image)) return;
+  if (!ReadMemory(e->ID, true, image)) return;
   TCteckaBT r = CteckaBTDefaults();
   std::string popis;
   DecodeMemory(r, image, popis);
@@ -697,23 +682,14 @@ void TCteckaBTForm::ReadButtonClick() {
 }
 
 void TCteckaBTForm::WriteButtonClick() {
-  if (!CheckHardwareKind(hkConfigurator)) return;
-  if (!Commands.SelectedEntry()) return;
-  const int32_t index = Commands.SelectedIndex();
-  const int32_t oldId = Devices()[size_t(index)].ID;
-  ZmenitButtonClick();
-  if (!Commands.ChangeAccepted() || index >= int32_t(Devices().size())) return;
-  TZarizeni& e = Devices()[size_t(index)];
-  std::string password = e.HesloCfg;
-  if (!Commands.Enter(oldId, kCteckaBTType, password)) return;
   const WindowEnabler window = [this](bool on) { Enable(on); };
-  if (!ModuleWriteLogin(Access(), oldId, S(HesloEdit), window)) {
-    Enable(true);
-    Progress().Hide();
-    return;
-  }
+  int32_t oldId = 0;
+  TZarizeni* e = ModuleFormWriteLogin(
+      Commands, Access(), kCteckaBTType, S(HesloEdit), [this] { ZmenitButtonClick(); }, window,
+      oldId);
+  if (!e) return;
   // The changed mark stays: only the configure-all run clears it.
-  WriteMemory(oldId, e.ID, true, *e.Record<TCteckaBT>());
+  WriteMemory(oldId, e->ID, true, *e->Record<TCteckaBT>());
   Enable(true);
   Progress().Hide();
 }
@@ -725,8 +701,8 @@ void TCteckaBTForm::SaveButtonClick() {
   Commands.SaveSettingsFile(
       [&](IniFile& ini) {
         SaveFormToIni(this, ini);
-        for (auto [grid, section] : {std::pair{IDDevicesSG, "OdesilaniID"},
-                                     std::pair{OpenDevicesSG, "PrikazOtevreni"}})
+        for (auto [grid, section] :
+             {std::pair{IDDevicesSG, "OdesilaniID"}, std::pair{OpenDevicesSG, "PrikazOtevreni"}})
           for (int n = 0; n < 8; ++n) {
             const std::string k = std::to_string(n + 1);
             ini.WriteString(section, "Cil" + k, CellText(grid, n, 1));
@@ -746,8 +722,8 @@ void TCteckaBTForm::SaveButtonClick() {
 void TCteckaBTForm::OpenButtonClick() {
   Commands.OpenSettingsFile([&](IniFile& ini) {
     LoadFormFromIni(this, ini);
-    for (auto [grid, section] : {std::pair{IDDevicesSG, "OdesilaniID"},
-                                 std::pair{OpenDevicesSG, "PrikazOtevreni"}})
+    for (auto [grid, section] :
+         {std::pair{IDDevicesSG, "OdesilaniID"}, std::pair{OpenDevicesSG, "PrikazOtevreni"}})
       for (int n = 0; n < 8; ++n) {
         const std::string k = std::to_string(n + 1);
         if (ini.ValueExists(section, "Cil" + k))

@@ -99,8 +99,9 @@ void BTReaderDevice::OfferPairing(SimBus& bus) {
     }
   }
   // The count covers the kind, the mode and the code.
-  Bytes f{kArray, 255, uint8_t(id), uint8_t(data.size() + 7), 0,
-          uint8_t(pairingKind == kShowCode ? pairingCode.size() + 2 : 2)};
+  Bytes f{kArray,      255,
+          uint8_t(id), uint8_t(data.size() + 7),
+          0,           uint8_t(pairingKind == kShowCode ? pairingCode.size() + 2 : 2)};
   f.insert(f.end(), data.begin(), data.end());
   f.push_back(0);
   bus.DeviceSend(std::move(f), bus.deviceAnswerUs);

@@ -71,9 +71,7 @@ class CteckaBTRoadTest : public testing::DeviceListFixture {
   }
   TZarizeni& EntryOf() { return Devices()[0]; }
   const TCteckaBT& Entry() { return *EntryOf().Record<TCteckaBT>(); }
-  std::string Cell(int row, int col) {
-    return TCteckaBTForm::CellText(bt->KartySG, row, col);
-  }
+  std::string Cell(int row, int col) { return TCteckaBTForm::CellText(bt->KartySG, row, col); }
   void ShowPage(const char* caption) {
     for (int i = 0; i < bt->PageControl1->count(); ++i)
       if (bt->PageControl1->tabText(i) == QString::fromUtf8(caption))
@@ -270,7 +268,8 @@ TEST_F(CteckaBTRoadTest, ListButtonsMoveRemoveAndClear) {
   EXPECT_EQ(bt->DeviceRows(), 2);
   bt->SmazatBtnClick();
   EXPECT_EQ(bt->DeviceRows(), 0);
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Opravdu vymazat seznam", "Opravdu vymazat seznam"}));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"Opravdu vymazat seznam", "Opravdu vymazat seznam"}));
 }
 
 TEST_F(CteckaBTRoadTest, ZmenitStoresWhatTheFieldsSay) {
@@ -378,7 +377,8 @@ TEST_F(CteckaBTRoadTest, ZmenitRefusesBadFieldsAndKeepsTheEntry) {
        "Chybně zadaná výchozí LED (0-255)", bt->DefaultLEDCB},
       {"encryption 300", [&] { bt->SifrovaniCB->setEditText("300"); },
        "Chyba - Šifrování komunikace (0-255)", bt->SifrovaniCB},
-      {"auth 6", [&] { bt->BTAuthCB->setEditText("6"); }, "Chyba - Autentikace (0-5)", bt->BTAuthCB},
+      {"auth 6", [&] { bt->BTAuthCB->setEditText("6"); }, "Chyba - Autentikace (0-5)",
+       bt->BTAuthCB},
       {"length 9", [&] { bt->ZmenaDelkyEdit->setText("9"); }, "Chyba - Změna délky (0-8)",
        bt->ZmenaDelkyEdit},
       {"link time 0", [&] { bt->CasBTEdit->setText("0"); }, "Chyba - Čas spojení BT (1-255)",
@@ -479,8 +479,7 @@ TEST_F(CteckaBTRoadTest, TheMainWindowReadsTheReaderAndTheProjectKeepsIt) {
   {
     IniFile ini(path);
     bool found = false;
-    for (const std::string& s : ini.ReadSections())
-      found |= ini.ValueExists(s, "K_Config10");
+    for (const std::string& s : ini.ReadSections()) found |= ini.ValueExists(s, "K_Config10");
     EXPECT_TRUE(found);
   }
   const TCteckaBT saved = Entry();
