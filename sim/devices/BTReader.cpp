@@ -1,7 +1,9 @@
 // The Bluetooth reader's own messages: the last device and pairing.
 #include "sim/devices/BTReader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace vemo::sim {
 
@@ -109,15 +111,23 @@ void BTReaderDevice::OfferPairing(SimBus& bus) {
 
 void BTReaderDevice::OnConfigModeOpened(SimBus& bus) {
   if (pairingKind == 0) return;
-  const int64_t opened = bus.NowUs();
-  lastFrameUs_ = opened;
+  lastFrameUs_ = bus.NowUs();
+  ScheduleOffer(bus, ++offerGen_, lastFrameUs_ + int64_t(pairingDelayMs) * 1000);
+}
+
+void BTReaderDevice::ScheduleOffer(SimBus& bus, uint64_t gen, int64_t atUs) {
   const int readerId = id;
   SimBus* b = &bus;
-  bus.RunAt(opened + int64_t(pairingDelayMs) * 1000, [b, readerId, opened] {
-    // The device may be gone or busy by then: a read or write in between
-    // keeps the request back.
+  bus.RunAt(atUs, [b, readerId, gen] {
+    // The device may be gone by then, or busy with its memory.
     auto* reader = dynamic_cast<BTReaderDevice*>(b->Find(readerId));
-    if (!reader || reader->lastFrameUs_ != opened || !reader->configMode) return;
+    if (!reader || reader->offerGen_ != gen || !reader->configMode) return;
+    const int64_t due = reader->lastFrameUs_ + int64_t(reader->pairingDelayMs) * 1000;
+    if (b->NowUs() < due) {
+      reader->ScheduleOffer(*b, gen, due);
+      return;
+    }
+    ++reader->offerGen_;
     reader->OfferPairing(*b);
   });
 }
@@ -159,9 +169,16 @@ void BTReaderDevice::CheckReply(const Bytes& f) {
 
 void BTReaderDevice::OnFrame(SimBus& bus, const Bytes& f) {
   lastFrameUs_ = bus.NowUs();
+  // A memory transfer or the last-device query keeps a pending request back
+  // for good; a login only delays it.
+  static constexpr uint8_t kMemory[] = {3, 4, 13, 14, 15};
+  if (f.size() >= 7 && f[0] == 1 &&
+      std::find(std::begin(kMemory), std::end(kMemory), f[5]) != std::end(kMemory))
+    ++offerGen_;
   if (f.size() == 8 && f[0] == kByte && f[1] != 0 && f[4] == kLastDevice && f[5] == kLastDevice &&
       f[6] == 0) {
     ++lastDeviceQueries;
+    ++offerGen_;
     if (hasLastDevice) AnswerLastDevice(bus);
     return;
   }

@@ -25,9 +25,10 @@ class BTReaderDevice : public ModuleDevice {
 
   // A pairing request: kind 45 (the PC shows `pairingCode`) or 46 (the PC
   // types the code the phone shows, which must be `pairingCode`), 0 none;
-  // mode 0 plain, 1 enciphered, 2 enciphered twice. Offered once the PC has
-  // left the reader alone for pairingDelayMs after opening configuration
-  // mode.
+  // mode 0 plain, 1 enciphered, 2 enciphered twice. Offered once, when
+  // pairingDelayMs have passed since configuration mode was opened and since
+  // the last frame (a login, say) reached the reader; a memory transfer or
+  // a last-device query in between withdraws it.
   uint8_t pairingKind = 0, pairingMode = 0;
   std::string pairingCode;
   int pairingDelayMs = 3000;
@@ -49,7 +50,9 @@ class BTReaderDevice : public ModuleDevice {
   void ToPc(SimBus& bus, const Bytes& data);
   void AnswerLastDevice(SimBus& bus);
   void CheckReply(const Bytes& frame);
+  void ScheduleOffer(SimBus& bus, uint64_t gen, int64_t atUs);
   int64_t lastFrameUs_ = -1;
+  uint64_t offerGen_ = 0;
   uint64_t keySeed_;
 };
 

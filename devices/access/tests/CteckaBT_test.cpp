@@ -12,6 +12,7 @@
 #include "mainwindow/ReaderLogin.h"
 #include "platform/IniFile.h"
 #include "buslink/CodeTable.h"
+#include "buslink/Hardware.h"
 #include "sim/devices/BTReader.h"
 #include "sim/devices/ModuleDevice.h"
 
@@ -362,6 +363,24 @@ TEST_F(CteckaBTBusTest, TheLastDeviceByEveryKindOfAnswer) {
   EXPECT_EQ(ReadBTLastDeviceId(76), "");
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{kBTNoAnswerText});
   EXPECT_EQ(bt->lastDeviceQueries, 7);
+}
+
+TEST_F(CteckaBTBusTest, TheReaderOffersItsCodeInEveryMode) {
+  AddReader(76, 1, CteckaBTDefaults());
+  auto* bt = static_cast<sim::BTReaderDevice*>(reader);
+  bt->pairingKind = kBTShowCode;
+  bt->pairingCode = "482913";
+  ASSERT_EQ(ModuleAuthenticate(CteckaBTAccess(), 76, "trombix", true, window), 1);
+  for (uint8_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(int(mode));
+    bt->pairingMode = mode;
+    bt->OfferPairing(bus);
+    TBuf buf{};
+    ASSERT_TRUE(WaitBusFrame(4, 76, 100, buf.data()));
+    BTPairingMessage m;
+    ASSERT_TRUE(ParseBTPairingMessage(buf.data(), Cipher().SessionKey, m)) << int(buf[3]);
+    EXPECT_EQ(m.code, "482913");
+  }
 }
 
 TEST_F(CteckaBTBusTest, TheReaderAcceptsTheTypedCodeInEveryMode) {

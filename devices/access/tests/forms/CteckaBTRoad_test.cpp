@@ -186,6 +186,33 @@ TEST_F(CteckaBTRoadTest, ThePhoneShowsACodeTheUserTypesInEveryMode) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(CteckaBTRoadTest, AnEncipheredCodeShowsAfterPristup) {
+  BTReaderDevice* r = Reader();
+  bt->HesloEdit->setText("trombix");
+  for (uint8_t mode : {1, 2}) {
+    SCOPED_TRACE(int(mode));
+    r->pairingMode = mode;
+    r->pairingCode = mode == 1 ? "7351" : "864209";
+    ShowPage("Konfigurace");
+    ShowPage("Připojení");
+    // The login keys the second cipher; it delays the reader's request.
+    clock.RunFor(1000);
+    bt->PristupBtnClick();
+    EXPECT_EQ(Label(), "Čekám na příkaz");
+    clock.RunFor(2500);
+    EXPECT_EQ(Label(), "Čekám na příkaz");
+    clock.RunFor(1500);
+    EXPECT_EQ(Label(), "Do zařízení (telefonu) zadejte kód " + r->pairingCode);
+  }
+  // A read in between withdraws the request.
+  const int offered = r->pairingsOffered;
+  ShowPage("Konfigurace");
+  bt->ReadButtonClick();
+  clock.RunFor(5000);
+  EXPECT_EQ(r->pairingsOffered, offered);
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+}
+
 TEST_F(CteckaBTRoadTest, TheConnectionPageTellsItsState) {
   ShowPage("Připojení");
   EXPECT_EQ(Label(), "Čekám na příkaz");
