@@ -3,13 +3,16 @@
 // checked) through the whole stack from a simulated reader on the virtual
 // clock, against the wire minimum of the same exchanges; and the CPU
 // of one login (challenge, enciphered password block, verdict), program and
-// in-process simulator together.
+// in-process simulator together. The Bluetooth reader's read of a full list
+// (136 EEPROM bytes, the table, 4096 list bytes) against its wire minimum.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
+#include "devices/access/CteckaBT.h"
 #include "devices/access/CteckaPN512.h"
 #include "devices/access/CteckaRFID.h"
+#include "sim/devices/BTReader.h"
 #include "sim/devices/ModuleDevice.h"
 
 namespace {
@@ -17,6 +20,11 @@ namespace {
 using namespace vemo;
 using bench::CpuUs;
 using bench::MemoryWireMinimumUs;
+
+std::string IntToHexText(size_t v) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return {kHex[(v >> 4) & 15], kHex[v & 15]};
+}
 
 sim::ModuleDevice& AddReader(sim::SimBus& bus) {
   auto d = std::make_unique<sim::ModuleDevice>(71, uint16_t(kCteckaRFIDType));
@@ -90,6 +98,42 @@ void BM_MifareLevel2Read(benchmark::State& state) {
   state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
 }
 BENCHMARK(BM_MifareLevel2Read)->Unit(benchmark::kMillisecond);
+
+void BM_BluetoothFullListRead(benchmark::State& state) {
+  bench::VirtualSetup s;
+  auto d = sim::MakeBTReaderDevice(76);
+  d->configMode = true;
+  TCteckaBT r = CteckaBTDefaults();
+  r.Heslo = "trombix";
+  r.Karty.resize(kCteckaBTMaxDevices);
+  for (size_t i = 0; i < r.Karty.size(); ++i) r.Karty[i].ID = "001A7DDA71" + IntToHexText(i);
+  const TDevMemory m = EncodeCteckaBT(r);
+  std::copy(m.Eeprom.begin(), m.Eeprom.end(), d->eeprom.begin());
+  d->eeprom[0] = 76;
+  std::copy(m.Flash.begin(), m.Flash.end(), d->flash.begin());
+  s.bus.Add(std::move(d));
+  if (ModuleAuthenticate(CteckaBTAccess(), 76, "trombix", false, {}) != 1)
+    state.SkipWithError("no login");
+  double virtualUs = 0, wireUs = 0;
+  bool first = true;
+  for (auto _ : state) {
+    s.progress.Show("");
+    s.bus.ClearTrace();
+    const size_t sentBefore = s.bus.SentOnBus().size();
+    const int64_t t0 = s.clock.NowUs();
+    TDevMemory image;
+    if (!ReadCteckaBTMemory(76, false, {}, image) || image.Flash.size() != 4352u)
+      state.SkipWithError("read failed");
+    virtualUs += double(s.clock.NowUs() - t0);
+    if (first) wireUs = double(MemoryWireMinimumUs(s.bus, sentBefore));
+    first = false;
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
+}
+BENCHMARK(BM_BluetoothFullListRead)->Unit(benchmark::kMillisecond);
 
 void BM_Login(benchmark::State& state) {
   bench::VirtualSetup s;

@@ -1,6 +1,6 @@
 #include "mainwindow/ProgramFamilies.h"
 
-#include "devices/access/CteckaBT.h"
+#include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"

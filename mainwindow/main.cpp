@@ -42,6 +42,7 @@
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaMifareKXUnit.h"
 #include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/panels/DvereUnit.h"
@@ -110,6 +111,7 @@ const vemo::FormFactory kForms[] = {
     {"TCteckaPN512Form", &vemo::MakeForm<vemo::TCteckaPN512Form, &vemo::CteckaPN512Form>},
     {"TCteckaMifareKXForm",
      &vemo::MakeForm<vemo::TCteckaMifareKXForm, &vemo::CteckaMifareKXForm>},
+    {"TCteckaBTForm", &vemo::MakeForm<vemo::TCteckaBTForm, &vemo::CteckaBTForm>},
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},

@@ -62,6 +62,9 @@ class SimDevice {
   // A bus frame with a good checksum addressed to this ID or to 0 (broadcast).
   // The default answers the type request (Config 9 -> ConfigAnswer 10).
   virtual void OnFrame(SimBus& bus, const Bytes& frame);
+  // Configuration mode was just opened for this device by a frame addressed
+  // to it.
+  virtual void OnConfigModeOpened(SimBus& bus) {}
   // Commands a device takes only in configuration mode; outside it they are
   // ignored before OnFrame sees them.
   static bool NeedsConfigMode(uint8_t command);

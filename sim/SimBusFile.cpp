@@ -15,6 +15,7 @@
 
 #include "platform/IniFile.h"
 #include "sim/SimBus.h"
+#include "sim/devices/BTReader.h"
 #include "sim/devices/DescribedDevice.h"
 #include "sim/devices/HandsetDevice.h"
 #include "sim/devices/MemoryCard.h"
@@ -138,6 +139,11 @@ struct DeviceEntry {
   uint8_t level = 0;  // the level a reader's own password grants
   std::shared_ptr<MemoryCard> card;
   Bytes presentedCard;  // a card held to the reader, 5 bytes
+  // The Bluetooth reader's last device (6 bytes) and pairing request.
+  Bytes lastDevice;
+  long lastKind = 153, pairingKind = 0, pairingMode = 0;
+  std::string pairingCode;
+  bool bluetooth = false;
   // A generic device as its description has it; EepromSize or FlashSize
   // makes one.
   struct Described {
@@ -372,6 +378,27 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "presentedcard") {
           if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)
             return fail(section, "chybná přiložená karta (5 šestnáctkových bajtů)");
+        } else if (k == "lastdevice") {
+          if (!ParseBytes(value, d.lastDevice) || d.lastDevice.size() != 6)
+            return fail(section, "chybné poslední zařízení (6 šestnáctkových bajtů)");
+          d.bluetooth = true;
+        } else if (k == "lastdevicekind") {
+          if (!ParseNumber(value, 0, 255, d.lastKind))
+            return fail(section, "chybný druh posledního zařízení (0 až 255)");
+          d.bluetooth = true;
+        } else if (k == "pairingkind") {
+          if (!ParseNumber(value, 45, 46, d.pairingKind))
+            return fail(section, "chybný druh párování (45 nebo 46)");
+          d.bluetooth = true;
+        } else if (k == "pairingmode") {
+          if (!ParseNumber(value, 0, 2, d.pairingMode))
+            return fail(section, "chybný režim párování (0 až 2)");
+          d.bluetooth = true;
+        } else if (k == "pairingcode") {
+          if (value.empty() || value.size() > 14)
+            return fail(section, "chybný kód párování (1 až 14 znaků)");
+          d.pairingCode = value;
+          d.bluetooth = true;
         } else if (std::string err; ParseDescribedKey(k, value, d.described, err)) {
           if (!err.empty()) return fail(section, err);
         } else {
@@ -434,6 +461,17 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     }
     // Without the readers' factory the device has no login to set.
     if (auto* m = dynamic_cast<ModuleDevice*>(dev.get()); m && d.level) m->grantedLevel = d.level;
+    // Without the readers' factory the device has no last phone or pairing.
+    if (auto* bt = dynamic_cast<BTReaderDevice*>(dev.get()); bt && d.bluetooth) {
+      if (!d.lastDevice.empty()) {
+        bt->hasLastDevice = true;
+        std::copy(d.lastDevice.begin(), d.lastDevice.end(), bt->lastDevice.begin());
+      }
+      bt->lastKind = uint8_t(d.lastKind);
+      bt->pairingKind = uint8_t(d.pairingKind);
+      bt->pairingMode = uint8_t(d.pairingMode);
+      bt->pairingCode = d.pairingCode;
+    }
     if (d.card) dev->card = d.card;
     dev->presentedCard = d.presentedCard;
     devices.push_back(std::move(dev));

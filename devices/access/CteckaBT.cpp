@@ -283,7 +283,7 @@ bool WriteCteckaBTMemory(int32_t id, int32_t newId, bool fromForm, const WindowE
                            EncodeCteckaBT(record), reLogin);
 }
 
-void RegisterCteckaBTFamily() {
+DeviceFamily CteckaBTFamily() {
   DeviceFamily f;
   f.name = "TCteckaBT";
   f.typeCodes = {kCteckaBTType};
@@ -316,7 +316,7 @@ void RegisterCteckaBTFamily() {
   f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
     LoadCteckaBTProject(e, ini, s);
   };
-  RegisterDeviceFamily(std::move(f));
+  return f;
 }
 
 }  // namespace vemo

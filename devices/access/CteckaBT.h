@@ -88,9 +88,58 @@ bool ReadCteckaBTMemory(int32_t id, bool fromForm, const WindowEnabler& window, 
 bool WriteCteckaBTMemory(int32_t id, int32_t newId, bool fromForm, const WindowEnabler& window,
                          const TCteckaBT& record);
 
-// The registry entry of type 58: new entries, the main window's read (login,
-// memory, the table into the entry and CodeTable), configure-all and the
-// project keys.
-void RegisterCteckaBTFamily();
+// The registry entry of type 58 without its form: new entries, the main
+// window's read (login, memory, the table into the entry and CodeTable),
+// configure-all and the project keys. The forms unit adds the form and
+// registers it (RegisterCteckaBTFamily in CteckaBTUnit.h).
+struct DeviceFamily;
+DeviceFamily CteckaBTFamily();
+
+// --- the device list and the pairing page (CteckaBTLink.cpp)
+
+// "Odeslání ID" and "Příkaz otevření": up to eight numbers 1-8 separated by
+// commas (repeated commas count as one, words after the eighth are ignored,
+// an empty text is 0); number n sets bit n-1. False for a word that is no
+// such number.
+bool ParseBTTargets(const std::string& text, uint8_t& mask);
+// The set bits' numbers in ascending order, "," between them.
+std::string BTTargetsText(uint8_t mask);
+// Exactly 12 hexadecimal digits of either case.
+bool IsBTAddress(const std::string& text);
+
+// The address a reader's answer to the last-device query (a data message,
+// `frame` the whole bus frame) names by its kind in byte 6: 136 and 150
+// plain from byte 7, 151 and 152 enciphered from byte 9 (152 also with the
+// session key), 153 plain from byte 9. Empty for another kind, an empty
+// address or counts the frame does not hold.
+std::string BTAddressFromReport(const uint8_t* frame, const TSessionKey& sessionKey);
+
+constexpr uint8_t kBTShowCode = 45;  // the reader shows a code the phone asks for
+constexpr uint8_t kBTTypeCode = 46;  // the reader wants the code the phone shows
+constexpr int32_t kBTCodeRounds = 48;
+// The input box asks again for answers this long or longer.
+constexpr size_t kBTCodeMaxLength = 14;
+
+// A pairing message of the reader: its kind (byte 6), mode (byte 7) and,
+// for kind 45, the code (deciphered in modes 1 and 2). False when the frame
+// is too short for what it announces.
+struct BTPairingMessage {
+  uint8_t kind = 0, mode = 0;
+  std::string code;
+};
+bool ParseBTPairingMessage(const uint8_t* frame, const TSessionKey& sessionKey,
+                           BTPairingMessage& message);
+// The PC's answer with the typed code to reader `id`: mode 0 plain (length
+// code + 9), modes 1 and 2 in 24 bytes with the sum at byte 23, enciphered
+// with random key bytes 24-31 (mode 2 first with the session key), length
+// 33. False when the random source failed or the code is too long.
+bool BuildBTPairingReply(int32_t id, uint8_t mode, const std::string& code,
+                         const TSessionKey& sessionKey, std::vector<uint8_t>& frame);
+
+constexpr const char* kBTNoAnswerText = "Došlo k chybě, zařízení nebylo přidáno";
+constexpr const char* kBTNoDeviceText = "Žádné zařízení nebylo ještě připojeno";
+// Asks the reader for the last device it saw, after the persistent login:
+// its address, or empty after the error box (none when the login failed).
+std::string ReadBTLastDeviceId(int32_t id);
 
 }  // namespace vemo

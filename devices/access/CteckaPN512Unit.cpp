@@ -692,16 +692,9 @@ bool TCteckaPN512Form::ReadFields(int32_t index, TCteckaPN512& r, int32_t& newId
 // --- commands
 
 void TCteckaPN512Form::ZmenitButtonClick() {
-  TZarizeni* e = Commands.BeginZmenit();
-  if (!e) return;
-  const int32_t index = Commands.SelectedIndex();
-  TCteckaPN512 r = *e->Record<TCteckaPN512>();
-  int32_t newId = 0;
-  if (!ReadFields(index, r, newId)) return;
-  *e->Record<TCteckaPN512>() = r;
-  e->Popis = r.Popis;
-  Commands.Accept(*e, newId);
-  if (MainForm) MainForm->SetVypisItemIndex(index);
+  ZmenitRecord<TCteckaPN512>(Commands, [this](int32_t index, TCteckaPN512& r, int32_t& newId) {
+    return ReadFields(index, r, newId);
+  });
 }
 
 void TCteckaPN512Form::ReadButtonClick() {

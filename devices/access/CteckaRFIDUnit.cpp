@@ -21,6 +21,7 @@
 #include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ModulePristupUnit.h"
+#include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
@@ -431,34 +432,17 @@ bool TCteckaRFIDForm::ReadFields(int32_t index, TCteckaRFID& r, int32_t& newId) 
 }
 
 void TCteckaRFIDForm::ZmenitButtonClick() {
-  TZarizeni* e = Commands.BeginZmenit();
-  if (!e) return;
-  const int32_t index = Commands.SelectedIndex();
-  TCteckaRFID r = *e->Record<TCteckaRFID>();
-  int32_t newId = 0;
-  if (!ReadFields(index, r, newId)) return;
-  *e->Record<TCteckaRFID>() = r;
-  e->Popis = r.Popis;
-  Commands.Accept(*e, newId);
-  if (MainForm) MainForm->SetVypisItemIndex(index);
+  ZmenitRecord<TCteckaRFID>(Commands, [this](int32_t index, TCteckaRFID& r, int32_t& newId) {
+    return ReadFields(index, r, newId);
+  });
 }
 
 void TCteckaRFIDForm::ReadButtonClick() {
-  if (!CheckHardwareKind(hkConfigurator)) return;
-  const TZarizeni* e = Commands.SelectedEntry();
-  if (!e) return;
-  const int32_t id = e->ID;
-  std::string password = e->HesloCfg;
-  if (!Commands.Enter(id, type_, password)) return;
   const WindowEnabler window = [this](bool on) { Enable(on); };
-  if (ModuleAuthenticate(Access(), id, S(HesloEdit), true, window) == 0) {
-    // A refusal without a fault has shown nothing and left the form disabled.
-    Enable(true);
-    Progress().Hide();
-    return;
-  }
+  const TZarizeni* e = ModuleFormReadLogin(Commands, Access(), type_, S(HesloEdit), window);
+  if (!e) return;
   TDevMemory image;
-  if (!ReadMemory(id, true, image)) return;
+  if (!ReadMemory(e->ID, true, image)) return;
   TCteckaRFID r = *e->Record<TCteckaRFID>();
   std::string popis;
   DecodeMemory(r, image, popis);
@@ -468,23 +452,13 @@ void TCteckaRFIDForm::ReadButtonClick() {
 }
 
 void TCteckaRFIDForm::WriteButtonClick() {
-  if (!CheckHardwareKind(hkConfigurator)) return;
-  if (!Commands.SelectedEntry()) return;
-  const int32_t index = Commands.SelectedIndex();
-  const int32_t oldId = Devices()[size_t(index)].ID;
-  ZmenitButtonClick();
-  if (!Commands.ChangeAccepted() || index >= int32_t(Devices().size())) return;
-  TZarizeni& e = Devices()[size_t(index)];
-  std::string password = e.HesloCfg;
-  if (!Commands.Enter(oldId, type_, password)) return;
   const WindowEnabler window = [this](bool on) { Enable(on); };
-  if (!ModuleWriteLogin(Access(), oldId, S(HesloEdit), window)) {
-    Enable(true);
-    Progress().Hide();
-    return;
-  }
-  if (WriteMemory(oldId, e.ID, true, *e.Record<TCteckaRFID>())) {
-    e.Zmena = 0;
+  int32_t oldId = 0;
+  TZarizeni* e = ModuleFormWriteLogin(Commands, Access(), type_, S(HesloEdit),
+                                      [this] { ZmenitButtonClick(); }, window, oldId);
+  if (!e) return;
+  if (WriteMemory(oldId, e->ID, true, *e->Record<TCteckaRFID>())) {
+    e->Zmena = 0;
     if (MainForm) MainForm->RefreshDeviceList();
   }
   Enable(true);

@@ -18,6 +18,7 @@
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "devices/common/ModulePristupUnit.h"
+#include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
@@ -535,15 +536,10 @@ bool TRU6Form::ReadFields(int32_t index, TRU6& r, int32_t& newId) {
 }
 
 void TRU6Form::ZmenitButtonClick() {
-  TZarizeni* e = Commands.BeginZmenit();
-  if (!e) return;
-  const int32_t index = Commands.SelectedIndex();
-  TRU6 r = *e->Record<TRU6>();
-  int32_t newId = 0;
-  if (!ReadFields(index, r, newId)) return;
-  *e->Record<TRU6>() = r;
-  Commands.Accept(*e, newId);
-  if (MainForm) MainForm->SetVypisItemIndex(index);
+  ZmenitRecord<TRU6>(
+      Commands,
+      [this](int32_t index, TRU6& r, int32_t& newId) { return ReadFields(index, r, newId); },
+      false);
 }
 
 void TRU6Form::ReadButtonClick() {

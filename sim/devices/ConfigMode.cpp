@@ -63,6 +63,7 @@ void SimDevice::Receive(SimBus& bus, const Bytes& f) {
     if (ok) configMode = true;
     // A broadcast acts on every device, but nobody answers it.
     if (!broadcast) Answer(bus, ok ? kDone : kPasswordNeeded);
+    if (ok && !broadcast) OnConfigModeOpened(bus);
     return;
   }
   if (f[0] == kConfig && f.size() >= 7 && f[5] == kStop) {

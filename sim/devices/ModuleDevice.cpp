@@ -2,6 +2,8 @@
 // recovery.
 #include "sim/devices/ModuleDevice.h"
 
+#include "sim/devices/BTReader.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -129,12 +131,7 @@ std::unique_ptr<ModuleDevice> MakeMifareReader(int id, uint16_t type) {
 }
 
 std::unique_ptr<ModuleDevice> MakeBTReader(int id) {
-  auto reader = std::make_unique<ModuleDevice>(id, 58);
-  reader->grantedLevel = 1;
-  reader->passwordAt = 56;
-  reader->tableAtE0 = true;
-  // The list ends at once: its first record is erased FLASH.
-  return reader;
+  return MakeBTReaderDevice(id);
 }
 
 void AddRfidReaderFactory(SimBus& bus) {

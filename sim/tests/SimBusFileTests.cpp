@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "sim/SimBus.h"
+#include "sim/devices/BTReader.h"
 #include "sim/devices/DescribedDevice.h"
 #include "sim/devices/MemoryDevice.h"
 
@@ -72,6 +73,26 @@ TEST(SimBusFileTest, FactoryMakesTheDevices) {
   EXPECT_TRUE(bus.configuratorBoot.present);
 }
 
+TEST(SimBusFileTest, TheBluetoothReaderTakesItsLastPhoneAndPairing) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  AddRfidReaderFactory(bus);
+  const std::string path =
+      WriteFile("bt.ini",
+                "[Device1]\nID=76\nType=58\nLastDevice=7C 2E BD 41 09 A3\nLastDeviceKind=151\n"
+                "PairingKind=46\nPairingMode=2\nPairingCode=482913\n");
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  auto* bt = dynamic_cast<BTReaderDevice*>(bus.Find(76));
+  ASSERT_NE(bt, nullptr);
+  EXPECT_TRUE(bt->hasLastDevice);
+  EXPECT_EQ(bt->lastDevice, (std::array<uint8_t, 6>{0x7C, 0x2E, 0xBD, 0x41, 0x09, 0xA3}));
+  EXPECT_EQ(bt->lastKind, 151);
+  EXPECT_EQ(bt->pairingKind, 46);
+  EXPECT_EQ(bt->pairingMode, 2);
+  EXPECT_EQ(bt->pairingCode, "482913");
+}
+
 TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
   struct Case {
     const char* name;
@@ -103,6 +124,12 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
        " v sekci [Device1]: chybné adresování FLASH (16 nebo 32)"},
       {"unsized.ini", "[Device1]\nID=3\nType=81\nAccessLevel=2\n",
        " v sekci [Device1]: popsané zařízení potřebuje EepromSize nebo FlashSize"},
+      {"bad_last_device.ini", "[Device1]\nID=3\nType=58\nLastDevice=01 02 03\n",
+       " v sekci [Device1]: chybné poslední zařízení (6 šestnáctkových bajtů)"},
+      {"bad_pairing.ini", "[Device1]\nID=3\nType=58\nPairingKind=44\n",
+       " v sekci [Device1]: chybný druh párování (45 nebo 46)"},
+      {"bad_pairing_code.ini", "[Device1]\nID=3\nType=58\nPairingCode=123456789012345\n",
+       " v sekci [Device1]: chybný kód párování (1 až 14 znaků)"},
   };
   for (const auto& c : cases) {
     VirtualClock clock;

@@ -11,6 +11,9 @@
 #include "mainwindow/Devices.h"
 #include "mainwindow/ReaderLogin.h"
 #include "platform/IniFile.h"
+#include "buslink/CodeTable.h"
+#include "buslink/Hardware.h"
+#include "sim/devices/BTReader.h"
 #include "sim/devices/ModuleDevice.h"
 
 namespace vemo {
@@ -147,6 +150,77 @@ TEST(CteckaBT, ProjectKeysAndTheirDefaults) {
   EXPECT_EQ(b.Karty[0].Config, 1);
 }
 
+TEST(CteckaBT, TargetListsAreBitsOneToEight) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int mask;
+  } cases[] = {{"", true, 0},          {"1,3,8", true, 0x85},   {"8,,1", true, 0x81},
+               {"1,2,3,4,5,6,7,8,9", true, 0xFF}, {"0", false, 0}, {"9", false, 0},
+               {"1,x", false, 0},      {"12", false, 0},        {",,2,", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    uint8_t mask = 0;
+    EXPECT_EQ(ParseBTTargets(c.text, mask), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(mask, c.mask);
+    }
+  }
+  EXPECT_EQ(BTTargetsText(0x85), "1,3,8");
+  EXPECT_EQ(BTTargetsText(0), "");
+  EXPECT_TRUE(IsBTAddress("001a7dDA7113"));
+  EXPECT_FALSE(IsBTAddress("001A7DDA711"));
+  EXPECT_FALSE(IsBTAddress("001A7DDA71134"));
+  EXPECT_FALSE(IsBTAddress("001A7DDA711G"));
+}
+
+// A data message to the PC from `id` carrying `data` from byte 6, byte 5
+// its length.
+std::vector<uint8_t> ToPc(int id, const std::vector<uint8_t>& data, int count = -1) {
+  std::vector<uint8_t> f{4, 255, uint8_t(id), uint8_t(data.size() + 7), 0,
+                         uint8_t(count < 0 ? data.size() : size_t(count))};
+  f.insert(f.end(), data.begin(), data.end());
+  f.push_back(0);
+  f.resize(64, 0);
+  return f;
+}
+
+TEST(CteckaBT, ReportsAndPairingMessagesChecktheirCounts) {
+  const TSessionKey key{};
+  EXPECT_EQ(BTAddressFromReport(ToPc(7, {136, 1, 2, 3, 4, 5, 6, 0}).data(), key), "010203040506");
+  EXPECT_EQ(BTAddressFromReport(ToPc(7, {153, 0, 33, 1, 2, 3, 4, 5, 6, 0}).data(), key),
+            "010203040506");
+  // A count beyond the frame is no answer; a kind of its own neither.
+  EXPECT_EQ(BTAddressFromReport(ToPc(7, {153, 0, 33, 1, 2}, 40).data(), key), "");
+  EXPECT_EQ(BTAddressFromReport(ToPc(7, {99, 0, 33, 1, 2, 3, 4, 5, 6, 0}).data(), key), "");
+  EXPECT_EQ(BTAddressFromReport(ToPc(7, {151, 0, 0, 33, 1, 2}).data(), key), "");
+
+  BTPairingMessage m;
+  ASSERT_TRUE(ParseBTPairingMessage(ToPc(7, {45, 0, '1', '2', '3', '4'}).data(), key, m));
+  EXPECT_EQ(m.code, "1234");
+  EXPECT_FALSE(ParseBTPairingMessage(ToPc(7, {45, 0, '1', '2'}, 30).data(), key, m));
+  EXPECT_FALSE(ParseBTPairingMessage(ToPc(7, {45, 1, '1', '2'}, 4).data(), key, m));
+  ASSERT_TRUE(ParseBTPairingMessage(ToPc(7, {46, 2}).data(), key, m));
+  EXPECT_EQ(m.kind, 46);
+  EXPECT_EQ(m.mode, 2);
+
+  std::vector<uint8_t> reply;
+  ASSERT_TRUE(BuildBTPairingReply(7, 0, "4821", key, reply));
+  EXPECT_EQ(reply, (std::vector<uint8_t>{4, 7, 255, 13, 0, 6, 45, 0, '4', '8', '2', '1', 0}));
+  ASSERT_TRUE(BuildBTPairingReply(7, 1, "4821", key, reply));
+  EXPECT_EQ(reply.size(), 33u);
+  EXPECT_EQ(reply[3], 33);
+  EXPECT_EQ(reply[5], 6);
+  uint8_t plain[16];
+  std::copy_n(reply.begin() + 8, 16, plain);
+  CodeTableDecrypt(&reply[24], plain, 8, 16, 48);
+  EXPECT_EQ(std::string(plain, plain + 4), "4821");
+  int sum = 0;
+  for (int i = 0; i < 15; ++i) sum += plain[i];
+  EXPECT_EQ(plain[15], uint8_t(sum));
+  EXPECT_FALSE(BuildBTPairingReply(7, 0, std::string(15, '1'), key, reply));
+}
+
 class CteckaBTBusTest : public testing::SimFixture {
  protected:
   sim::ModuleDevice* reader = nullptr;
@@ -267,6 +341,65 @@ TEST_F(CteckaBTBusTest, ALevel2WriteIsEncipheredAndReadsBack) {
   std::string popis;
   DecodeCteckaBT(back, image, popis);
   EXPECT_EQ(back, r);
+}
+
+TEST_F(CteckaBTBusTest, TheLastDeviceByEveryKindOfAnswer) {
+  AddReader(76, 1, CteckaBTDefaults());
+  auto* bt = static_cast<sim::BTReaderDevice*>(reader);
+  bt->hasLastDevice = true;
+  bt->lastDevice = {0x5C, 0x0A, 0x5B, 0x3E, 0x9F, 0x21};
+  CteckaBTAccess().LoginPassword = "trombix";
+  for (uint8_t kind : {136, 150, 151, 152, 153}) {
+    SCOPED_TRACE(int(kind));
+    bt->lastKind = kind;
+    EXPECT_EQ(ReadBTLastDeviceId(76), "5C0A5B3E9F21");
+    EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  }
+  bt->lastKind = 99;
+  EXPECT_EQ(ReadBTLastDeviceId(76), "");
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kBTNoDeviceText});
+  ui.messages.clear();
+  bt->hasLastDevice = false;
+  EXPECT_EQ(ReadBTLastDeviceId(76), "");
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kBTNoAnswerText});
+  EXPECT_EQ(bt->lastDeviceQueries, 7);
+}
+
+TEST_F(CteckaBTBusTest, TheReaderOffersItsCodeInEveryMode) {
+  AddReader(76, 1, CteckaBTDefaults());
+  auto* bt = static_cast<sim::BTReaderDevice*>(reader);
+  bt->pairingKind = kBTShowCode;
+  bt->pairingCode = "482913";
+  ASSERT_EQ(ModuleAuthenticate(CteckaBTAccess(), 76, "trombix", true, window), 1);
+  for (uint8_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(int(mode));
+    bt->pairingMode = mode;
+    bt->OfferPairing(bus);
+    TBuf buf{};
+    ASSERT_TRUE(WaitBusFrame(4, 76, 100, buf.data()));
+    BTPairingMessage m;
+    ASSERT_TRUE(ParseBTPairingMessage(buf.data(), Cipher().SessionKey, m)) << int(buf[3]);
+    EXPECT_EQ(m.code, "482913");
+  }
+}
+
+TEST_F(CteckaBTBusTest, TheReaderAcceptsTheTypedCodeInEveryMode) {
+  AddReader(76, 1, CteckaBTDefaults());
+  auto* bt = static_cast<sim::BTReaderDevice*>(reader);
+  bt->pairingKind = kBTTypeCode;
+  bt->pairingCode = "482913";
+  ASSERT_EQ(ModuleAuthenticate(CteckaBTAccess(), 76, "trombix", true, window), 1);
+  for (uint8_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(int(mode));
+    std::vector<uint8_t> reply;
+    ASSERT_TRUE(BuildBTPairingReply(76, mode, "482913", Cipher().SessionKey, reply));
+    ASSERT_TRUE(SendBusFrame(reply.data(), 2));
+    ASSERT_TRUE(BuildBTPairingReply(76, mode, "482914", Cipher().SessionKey, reply));
+    ASSERT_TRUE(SendBusFrame(reply.data(), 2));
+  }
+  EXPECT_EQ(bt->repliesAccepted, 3);
+  EXPECT_EQ(bt->repliesRefused, 3);
+  EXPECT_EQ(bt->codesReceived.back(), "482914");
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "devices/access/PristupRDUnit.h"
+#include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/other/RU6Unit.h"
@@ -63,6 +64,7 @@
 #include "mainwindow/ReaderLogin.h"
 #include "mainwindow/Scans.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "sim/devices/BTReader.h"
 #include "sim/devices/CallDevice.h"
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
@@ -137,6 +139,7 @@ std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
 std::unique_ptr<TRU6Form> gRU6;
 std::unique_ptr<TCteckaRFIDForm> gCteckaRFID;
 std::unique_ptr<TCteckaPN512Form> gCteckaPN512;
+std::unique_ptr<TCteckaBTForm> gCteckaBT;
 std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
@@ -214,6 +217,26 @@ TCteckaPN512 PN512OnTheBus() {
 }
 std::vector<uint8_t> PN512Image(const TZarizeni& e) {
   return CteckaPN512Image(kCteckaPN512Type, *e.Record<TCteckaPN512>(), e.ID);
+}
+
+// The Bluetooth reader the CteckaBT rows work with: level 2 for its own
+// password, two phones, fields unlike a new entry's.
+TCteckaBT BTOnTheBus() {
+  TCteckaBT r = CteckaBTDefaults();
+  r.Popis = "Sklad";
+  r.CasRele = 45;
+  r.Karty.resize(2);
+  r.Karty[0].ID = "001A7DDA7113";
+  r.Karty[1].ID = "5C0A5B3E9F21";
+  r.Karty[1].Config = 5;
+  return r;
+}
+// EEPROM and FLASH one after the other, byte 0 the ID.
+std::vector<uint8_t> BTImage(const TCteckaBT& r, int32_t id) {
+  TDevMemory m = EncodeCteckaBT(r);
+  m.Eeprom[0] = uint8_t(id);
+  m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
+  return m.Eeprom;
 }
 
 // A Lorvin phone of `type` at `id`: every block unlike the entry's defaults,
@@ -547,6 +570,53 @@ const FamilyRows kFamilies[] = {
      PN512Image,
      [](sim::MemoryDevice& d) {
        return std::vector<uint8_t>(d.flash.begin(), d.flash.begin() + kCteckaPN512ImageSize);
+     }},
+    // Zapsat leaves the changed mark: a write that showed nothing counts as
+    // done and clears it for the row.
+    {"CteckaBT", kCteckaBTType,
+     [](int id) -> std::unique_ptr<sim::MemoryDevice> {
+       auto d = sim::MakeBTReaderDevice(id);
+       d->grantedLevel = 2;
+       const std::vector<uint8_t> image = BTImage(BTOnTheBus(), id);
+       std::copy(image.begin(), image.begin() + kCteckaBTEepromSize, d->eeprom.begin());
+       std::copy(image.begin() + kCteckaBTEepromSize, image.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       ResetCipher();
+       CteckaBTAccess() = {};
+       // The same list as the reader's, so that both images are as long.
+       TCteckaBT& r = *Devices()[0].Record<TCteckaBT>();
+       r = BTOnTheBus();
+       r.CasRele = 30;
+       OpenForm(gCteckaBT, CteckaBTForm)();
+     },
+     [] {
+       CloseForm(gCteckaBT, CteckaBTForm)();
+       CteckaBTAccess() = {};
+       ResetCipher();
+     },
+     [](std::vector<uint8_t>& image) {
+       gCteckaBT->PopisEdit->setText("nepřečteno");
+       gCteckaBT->ReadButtonClick();
+       EXPECT_TRUE(gCteckaBT->isEnabled());
+       if (gCteckaBT->PopisEdit->text() == "nepřečteno") return false;
+       gCteckaBT->ZmenitButtonClick();
+       image = BTImage(*Devices()[0].Record<TCteckaBT>(), Devices()[0].ID);
+       return true;
+     },
+     [] {
+       const size_t before = gShown->size();
+       gCteckaBT->PopisEdit->setText("Vrátnice");
+       gCteckaBT->WriteButtonClick();
+       EXPECT_TRUE(gCteckaBT->isEnabled());
+       if (gShown->size() == before) Devices()[0].Zmena = 0;
+     },
+     [](const TZarizeni& e) { return BTImage(*e.Record<TCteckaBT>(), e.ID); },
+     [](sim::MemoryDevice& d) {
+       std::vector<uint8_t> m(d.eeprom.begin(), d.eeprom.begin() + kCteckaBTEepromSize);
+       m.insert(m.end(), d.flash.begin(), d.flash.begin() + CteckaBTFlashSize(2));
+       return m;
      }},
     // The entry holds the phone's password, so neither asks for it.
     {"BastraLorvin", kBastraLorvinType,
@@ -895,6 +965,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kLorvinFarelType, "Lorvin Farel", "LF"});
     Hw().DevTypes.push_back({kRU6Type, "RU6", "RU6"});
     Hw().DevTypes.push_back({kCteckaRFIDType, "Čtečka RFID", "RFID"});
+    Hw().DevTypes.push_back({kCteckaBTType, "Čtečka Bluetooth", "BT"});
     Hw().DevTypes.push_back({kBastraLorvinType, "Bastra Lorvin", "BL"});
     Hw().DevTypes.push_back({kCorselLorvinType, "Corsel Lorvin", "CL"});
     Hw().DevTypes.push_back({kNerdaRK14Type, "Nerda RK14", "NerdaRK14"});
@@ -1286,6 +1357,26 @@ const Cell kExpected[] = {
     {"CteckaPN512Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaPN512Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaPN512Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTRead", kNoAnswer, kFailed, {"Chyba při načítání šifrovací tabulky"}, ""},
+    {"CteckaBTRead", kWrongCode, kDone, {}, ""},
+    {"CteckaBTRead", kShortPayload, kDone, {}, ""},
+    {"CteckaBTRead", kBadChecksum, kDone, {}, ""},
+    {"CteckaBTRead", kWaitFrames, kDone, {}, ""},
+    {"CteckaBTRead", kLineShort, kFailed, {"Chyba při načítání šifrovací tabulky"}, ""},
+    {"CteckaBTRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání šifrovací tabulky"}, ""},
+    {"CteckaBTRead", kFullBuffer, kDone, {}, ""},
+    {"CteckaBTRead", kTwinId, kDone, {}, ""},
+    {"CteckaBTRead", kChatty, kDone, {}, ""},
+    {"CteckaBTWrite", kNoAnswer, kFailed, {"Chyba při zápisu do EEPROM na adrese 96"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 96"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 96"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"BastraLorvinRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
     {"BastraLorvinRead", kWrongCode, kDone, {}, ""},
     {"BastraLorvinRead", kShortPayload, kDone, {}, ""},
