@@ -38,11 +38,10 @@
 
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
-#include "devices/access/CardProtocol.h"
-#include "devices/access/CteckaPN512Unit.h"
-#include "devices/access/CteckaRFIDUnit.h"
 #include "devices/access/PristupRDUnit.h"
-#include "devices/kxpanel/GensaLorvinKXUnit.h"
+#include "devices/access/CteckaPN512Unit.h"
+#include "devices/access/CardProtocol.h"
+#include "devices/access/CteckaRFIDUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
@@ -54,6 +53,7 @@
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
+#include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ProgramFamilies.h"
@@ -65,12 +65,12 @@
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaBix.h"
-#include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/LorvinFarel.h"
+#include "sim/devices/NerdaRK14.h"
+#include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
-#include "sim/devices/NerdaRK14.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/Telefon.h"
@@ -452,9 +452,9 @@ const FamilyRows kFamilies[] = {
        EXPECT_TRUE(gCteckaRFID->isEnabled());
        if (gCteckaRFID->PopisEdit->text() == "nepřečteno") return false;
        gCteckaRFID->ZmenitButtonClick();
-       image =
-           EncodeCteckaRFID(kCteckaRFIDType, *Devices()[0].Record<TCteckaRFID>(), Devices()[0].ID)
-               .Eeprom;
+       image = EncodeCteckaRFID(kCteckaRFIDType, *Devices()[0].Record<TCteckaRFID>(),
+                                Devices()[0].ID)
+                   .Eeprom;
        return true;
      },
      [] {
@@ -619,9 +619,7 @@ const FamilyRows kFamilies[] = {
        EXPECT_TRUE(gNerdaRK14->isEnabled());
      },
      NerdaRK14Image,
-     [](sim::MemoryDevice& d) {
-       return NerdaRK14Bytes({d.eeprom, d.flash});
-     }},
+     [](sim::MemoryDevice& d) { return NerdaRK14Bytes({d.eeprom, d.flash}); }},
     {"GensaBix", kGensaBixType,
      [](int id) {
        auto d = std::make_unique<sim::GensaBixPanel>(id, kGensaBixType);
