@@ -472,11 +472,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     }
     // Without the readers' factory the device has no login to set.
     if (auto* m = dynamic_cast<ModuleDevice*>(dev.get()); m && d.level) m->grantedLevel = d.level;
-    if (!d.chips.empty()) {
-      auto* reader = dynamic_cast<CardReader*>(dev.get());
-      if (!reader) return fail(d.section, "zařízení tohoto typu nemá čtečku čipů");
+    // As Level: without the readers' factory there is no reader to lay them on.
+    if (auto* reader = dynamic_cast<CardReader*>(dev.get()); reader && !d.chips.empty())
       reader->SetChipTurns(d.chips, int(d.chipSeconds));
-    }
     if (d.card) dev->card = d.card;
     dev->presentedCard = d.presentedCard;
     devices.push_back(std::move(dev));

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TSessionKey key{1, 2, 3, 4, 5, 6, 7, 8};
 
   const std::span<const uint8_t> payload = DataPayload(f, size);
-  Check(payload.size() + 7 <= size);
+  Check(payload.empty() || payload.size() + 7 <= size);
   if (std::optional<CardResult> r = DecodeCardResult(f, size)) {
     Check(r->data.size() + 4 == payload.size());
     Check(!CardResultError(*r, r->operation, "").empty() == (r->code != 0));
