@@ -214,20 +214,43 @@ std::vector<uint8_t> CardUploadFrame(int32_t accessLevel, int32_t id, uint8_t bu
   return f;
 }
 
+namespace {
+
+// The reader undoes the two layers in turn; for odd lengths the cipher does
+// not always restore the bytes, which its echo would then report.
+bool DeciphersBack(const std::vector<uint8_t>& bus, const uint8_t* data, size_t len,
+                   const TSessionKey& session) {
+  std::vector<uint8_t> d(bus.begin() + 10, bus.begin() + 10 + long(len));
+  const int32_t rounds = int32_t(3 * len);
+  CodeTableDecrypt(&bus[10 + len], d.data(), 8, int32_t(len), rounds);
+  CodeTableDecrypt(session.data(), d.data(), 8, int32_t(len), rounds);
+  return std::equal(d.begin(), d.end(), data);
+}
+
+constexpr int kRandomDraws = 8;
+
+}  // namespace
+
 bool UploadCardBuffer(int32_t accessLevel, int32_t id, uint8_t buffer, uint8_t offset,
                       const uint8_t* data, size_t len) {
+  const TSessionKey& session = Cipher().SessionKey;
   std::array<uint8_t, 8> random{};
-  if (accessLevel == alEnciphered) {
-    if (!SystemRandomBytes(random.data(), random.size())) {
-      ErrorBox(kRandomInitFailedText);
-      return false;
+  std::vector<uint8_t> bus;
+  // Fresh random bytes while the reader could not restore the data with
+  // them; the session layer alone may still spoil it.
+  for (int draw = 0; draw < (accessLevel == alEnciphered ? kRandomDraws : 1); ++draw) {
+    if (accessLevel == alEnciphered) {
+      if (!SystemRandomBytes(random.data(), random.size())) {
+        ErrorBox(kRandomInitFailedText);
+        return false;
+      }
+      // Each byte 0-254.
+      for (uint8_t& b : random)
+        if (b == 255) b = 254;
     }
-    // Each byte 0-254: 255 would pass for the bus's end mark.
-    for (uint8_t& b : random)
-      if (b == 255) b = 254;
+    bus = CardUploadFrame(accessLevel, id, buffer, offset, data, len, session, random);
+    if (accessLevel != alEnciphered || DeciphersBack(bus, data, len, session)) break;
   }
-  const std::vector<uint8_t> bus =
-      CardUploadFrame(accessLevel, id, buffer, offset, data, len, Cipher().SessionKey, random);
   TBuf frame{};
   std::copy(bus.begin(), bus.end(), frame.begin() + 4);
   BuildBusFrame(frame.data(), kUsbFlagMessage, int32_t(bus.size()));

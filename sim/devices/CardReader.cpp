@@ -236,8 +236,9 @@ void CardReader::TryRun(SimBus& bus) {
   if (!chip && nextUs < 0) return;  // until a chip is laid
   const uint64_t gen = gen_;
   const int64_t at = chip ? now + resultDelayUs : nextUs + resultDelayUs;
-  bus.RunAt(at, [this, &bus, gen] {
-    if (gen != gen_ || pending == 0) return;
+  bus.RunAt(at, [this, &bus, gen, alive = std::weak_ptr<bool>(alive_)] {
+    const auto live = alive.lock();
+    if (!live || gen != gen_ || pending == 0) return;
     int64_t next = -1;
     const SimChip* c = ChipAt(bus.NowUs(), &next);
     if (!c) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,8 +65,8 @@ class CardReader : public ModuleDevice {
 
   // The buffers as last loaded (index = buffer number, 1-6), plain.
   std::array<Bytes, 7> buffers;
-  uint8_t pending = 0;           // the operation waiting for a chip
-  std::vector<uint8_t> started;  // card commands received
+  uint8_t pending = 0;                // the operation waiting for a chip
+  std::vector<uint8_t> started;       // card commands received
   std::vector<uint8_t> signalValues;  // values of byte messages 132
   int cancels = 0;
   int uploads = 0;
@@ -100,6 +101,8 @@ class CardReader : public ModuleDevice {
   std::vector<SimChip> turns_;
   int64_t turnUs_ = 0;
   uint64_t gen_ = 0;
+  // Expires with the reader: a result may fall due after it left the bus.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vemo::sim

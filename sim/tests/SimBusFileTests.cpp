@@ -214,11 +214,12 @@ TEST(SimBusFileTest, ChipsTakeTurnsOnAReader) {
   VirtualClock clock;
   SimBus bus(clock);
   AddRfidReaderFactory(bus);
-  const std::string path = WriteFile("bus_chips.ini",
-                                     "[Device1]\r\nID=73\r\nType=57\r\n"
-                                     "Chip1=Desfire 04 A1 B2 C3 D4 E5 F6; Jana Dvořáková\r\n"
-                                     "Chip2=mifare DEADBEEF\r\nChipSeconds=2\r\n"
-                                     "[Device2]\r\nID=74\r\nType=69\r\nChip=Mifare 01 02 03 04; Eva\r\n");
+  const std::string path =
+      WriteFile("bus_chips.ini",
+                "[Device1]\r\nID=73\r\nType=57\r\n"
+                "Chip1=Desfire 04 A1 B2 C3 D4 E5 F6; Jana Dvořáková\r\n"
+                "Chip2=mifare DEADBEEF\r\nChipSeconds=2\r\n"
+                "[Device2]\r\nID=74\r\nType=69\r\nChip=Mifare 01 02 03 04; Eva\r\n");
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
   auto* turns = dynamic_cast<CardReader*>(bus.Find(73));
@@ -230,15 +231,17 @@ TEST(SimBusFileTest, ChipsTakeTurnsOnAReader) {
   EXPECT_EQ(single->Laid()->HolderName(), "Eva");
 
   const std::pair<const char*, std::string> bad[] = {
-      {"Chip1=Plastic 01 02", " v sekci [Device1]: chybný čip Chip1 (Mifare nebo Desfire, ID, ; jméno)"},
+      {"Chip1=Plastic 01 02",
+       " v sekci [Device1]: chybný čip Chip1 (Mifare nebo Desfire, ID, ; jméno)"},
       {"Chip1=Desfire", " v sekci [Device1]: chybný čip Chip1 (Mifare nebo Desfire, ID, ; jméno)"},
-      {"Chip1=Desfire 0G", " v sekci [Device1]: chybný čip Chip1 (Mifare nebo Desfire, ID, ; jméno)"},
+      {"Chip1=Desfire 0G",
+       " v sekci [Device1]: chybný čip Chip1 (Mifare nebo Desfire, ID, ; jméno)"},
       {"ChipSeconds=0", " v sekci [Device1]: chybná doba přiložení čipu (1 až 3600 s)"},
   };
   for (const auto& [line, message] : bad) {
     SCOPED_TRACE(line);
-    const std::string p = WriteFile("bus_bad_chip.ini",
-                                    "[Device1]\nID=73\nType=57\n" + std::string(line) + "\n");
+    const std::string p =
+        WriteFile("bus_bad_chip.ini", "[Device1]\nID=73\nType=57\n" + std::string(line) + "\n");
     EXPECT_FALSE(bus.LoadBusFile(p, err)) << line;
     EXPECT_EQ(err, "Chyba v souboru simulované sběrnice " + p + message);
     EXPECT_EQ(bus.Find(73), turns) << "a refused file changes nothing";

@@ -32,6 +32,13 @@ class CardProtocolTest : public testing::SimFixture {
   void SetUp() override {
     SimFixture::SetUp();
     ResetCipher();
+    // Scripted random bytes: an enciphered 15-byte block does not always
+    // decipher back (the cipher is not invertible for odd lengths), so the
+    // level-2 runs must not depend on the system's bytes.
+    SetRandomSource([n = uint8_t(7)](uint8_t* out, size_t count) mutable {
+      for (size_t i = 0; i < count; ++i) out[i] = n = uint8_t(n * 37 + 11);
+      return true;
+    });
     AddReader(73, 57, 1);
   }
   void TearDown() override {
@@ -153,6 +160,41 @@ TEST_F(CardProtocolTest, TheRandomBytesComeFromTheSystemSourceAndStayBelow255) {
   SetRandomSource([](uint8_t*, size_t) { return false; });
   EXPECT_FALSE(Upload(cbCardKey, TCardKey{}));
   EXPECT_EQ(ui.Texts().back(), kRandomInitFailedText);
+}
+
+// An odd block that the reader could not restore with the first random
+// bytes goes with the next ones that it can.
+TEST_F(CardProtocolTest, AnOddBlockTheReaderCouldNotRestoreGetsNewRandomBytes) {
+  reader->grantedLevel = 2;
+  Login();
+  const TSessionKey session = Cipher().SessionKey;
+  const std::array<uint8_t, 15> data = {4, 0, 0, 0xAA, 0, 0, 0, 1, 1, 9, 1, 3, 0, 0, 4};
+  auto restores = [&](const std::array<uint8_t, 8>& random) {
+    const auto f = CardUploadFrame(2, 73, cbParameters, 0, data.data(), 15, session, random);
+    std::array<uint8_t, 15> d;
+    std::copy_n(f.begin() + 10, 15, d.begin());
+    CodeTableDecrypt(random.data(), d.data(), 8, 15, 45);
+    CodeTableDecrypt(session.data(), d.data(), 8, 15, 45);
+    return d == data;
+  };
+  std::array<uint8_t, 8> bad{}, good{};
+  bool haveBad = false, haveGood = false;
+  for (int n = 0; n < 4000 && !(haveBad && haveGood); ++n) {
+    std::array<uint8_t, 8> r;
+    for (size_t i = 0; i < r.size(); ++i) r[i] = uint8_t((n * 131 + int(i) * 29 + n / 7) % 255);
+    (restores(r) ? haveGood : haveBad) = true;
+    (restores(r) ? good : bad) = r;
+  }
+  ASSERT_TRUE(haveBad && haveGood);
+  SetRandomSource([&, calls = 0](uint8_t* out, size_t n) mutable {
+    std::copy_n((calls++ == 0 ? bad : good).begin(), n, out);
+    return true;
+  });
+  const size_t from = bus.SentOnBus().size();
+  ASSERT_TRUE(UploadCardBuffer(level, 73, cbParameters, 0, data.data(), data.size()));
+  EXPECT_EQ(reader->buffers[2], sim::Bytes(data.begin(), data.end()));
+  const sim::Bytes& f = bus.SentOnBus()[from];
+  EXPECT_EQ(sim::Bytes(f.begin() + 25, f.begin() + 33), sim::Bytes(good.begin(), good.end()));
 }
 
 // A MIFARE chip made as the simple chip does it, then read back: the record,
