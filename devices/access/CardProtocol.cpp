@@ -7,6 +7,7 @@
 #include "buslink/Ports.h"
 #include "mainwindow/ReaderLogin.h"
 #include "platform/Random.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -128,15 +129,9 @@ int ParseKeyHex(const std::string& text, std::span<uint8_t> key) {
     if (ch != ' ' && ch != '\r' && ch != '\n' && ch != '\t') digits += ch;
   std::fill(key.begin(), key.end(), 0);
   if ((digits.size() + 1) / 2 > key.size()) return 2;
-  auto nibble = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   for (size_t i = 0; i < digits.size(); i += 2) {
-    const int hi = nibble(digits[i]);
-    const int lo = i + 1 < digits.size() ? nibble(digits[i + 1]) : 0;
+    const int32_t hi = HexDigitValue(digits[i]);
+    const int32_t lo = i + 1 < digits.size() ? HexDigitValue(digits[i + 1]) : 0;
     if (hi < 0 || lo < 0) return 1;
     // A lone last digit counts as the pair's only digit.
     key[i / 2] = uint8_t(i + 1 < digits.size() ? hi << 4 | lo : hi);

@@ -4,6 +4,7 @@
 
 #include "buslink/Hardware.h"
 #include "mainwindow/ReaderLogin.h"
+#include "platform/Rtl.h"
 #include "platform/SafeFile.h"
 
 namespace vemo {
@@ -15,15 +16,8 @@ uint64_t HexValue(const std::string& digits) {
   uint64_t v = 0;
   if (digits.empty()) return 0;
   for (char c : digits) {
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else
-      return 0;
+    const int32_t d = HexDigitValue(c);
+    if (d < 0) return 0;
     v = v << 4 | uint64_t(d);
   }
   return v;
