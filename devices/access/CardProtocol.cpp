@@ -332,6 +332,7 @@ std::optional<std::array<uint8_t, kCardRecordReadSize>> DecodeRecordResult(
 }
 
 std::string DecodeNameResult(const CardResult& r) {
+  if (r.data.empty()) return {};
   const auto* p = reinterpret_cast<const char*>(r.data.data());
   return std::string(p, strnlen(p, r.data.size()));
 }

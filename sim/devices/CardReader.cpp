@@ -45,6 +45,7 @@ SimChip::Key KeyOf(const Bytes& b) {
 }
 
 std::string NameOf(const uint8_t* p, size_t n) {
+  if (n == 0) return {};
   const auto* s = reinterpret_cast<const char*>(p);
   return std::string(s, strnlen(s, n));
 }
