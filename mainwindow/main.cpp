@@ -31,6 +31,8 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
+#include "devices/access/SeznamCipuUnit.h"
+#include "devices/access/VyberDnuUnit.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/kxpanel/PristupKXUnit.h"
 #include "devices/kxpanel/PristupKXSDUnit.h"
@@ -109,6 +111,8 @@ const vemo::FormFactory kForms[] = {
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
     {"TCteckaRFIDForm", &vemo::MakeForm<vemo::TCteckaRFIDForm, &vemo::CteckaRFIDForm>},
     {"TCteckaPN512Form", &vemo::MakeForm<vemo::TCteckaPN512Form, &vemo::CteckaPN512Form>},
+    {"TVyberDnuForm", &vemo::MakeForm<vemo::TVyberDnuForm, &vemo::VyberDnuForm>},
+    {"TSeznamCipuForm", &vemo::MakeForm<vemo::TSeznamCipuForm, &vemo::SeznamCipuForm>},
     {"TCteckaMifareKXForm",
      &vemo::MakeForm<vemo::TCteckaMifareKXForm, &vemo::CteckaMifareKXForm>},
     {"TCteckaBTForm", &vemo::MakeForm<vemo::TCteckaBTForm, &vemo::CteckaBTForm>},

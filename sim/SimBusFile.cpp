@@ -16,6 +16,7 @@
 #include "platform/IniFile.h"
 #include "sim/SimBus.h"
 #include "sim/devices/BTReader.h"
+#include "sim/devices/CardReader.h"
 #include "sim/devices/DescribedDevice.h"
 #include "sim/devices/HandsetDevice.h"
 #include "sim/devices/MemoryCard.h"
@@ -108,6 +109,33 @@ bool ParseBytes(const std::string& text, Bytes& out) {
   return high < 0;
 }
 
+// A chip: "Mifare" or "Desfire", its ID bytes, then after ";" the holder's
+// name, which makes it a chip with a record as the readers create it.
+bool ParseChip(const std::string& text, SimChip& chip) {
+  const size_t semi = text.find(';');
+  std::string head = text.substr(0, semi);
+  const size_t blank = head.find_first_of(" \t");
+  if (blank == std::string::npos) return false;
+  const std::string kind = Lower(head.substr(0, blank));
+  Bytes uid;
+  const size_t from = head.find_first_not_of(" \t", blank);
+  if (from == std::string::npos || !ParseBytes(head.substr(from), uid) || uid.empty() ||
+      uid.size() > 10)
+    return false;
+  if (kind == "mifare")
+    chip = SimChip::Mifare(uid);
+  else if (kind == "desfire")
+    chip = SimChip::Desfire(uid);
+  else
+    return false;
+  if (semi != std::string::npos) {
+    std::string name = text.substr(semi + 1);
+    name.erase(0, name.find_first_not_of(' '));
+    chip.Program(Bytes(48, 0), name);
+  }
+  return true;
+}
+
 // Volts as the configurator measures them: 60/512 V per step.
 bool ParseVolts(const std::string& text, uint8_t& out) {
   std::string s = text;
@@ -144,6 +172,8 @@ struct DeviceEntry {
   long lastKind = 153, pairingKind = 0, pairingMode = 0;
   std::string pairingCode;
   bool bluetooth = false;
+  std::vector<SimChip> chips;  // chips laid on a MIFARE/DESFire reader in turn
+  long chipSeconds = 3;
   // A generic device as its description has it; EepromSize or FlashSize
   // makes one.
   struct Described {
@@ -375,6 +405,15 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "level") {
           if (!ParseNumber(value, 1, 2, v)) return fail(section, "chybná úroveň přístupu (1 nebo 2)");
           d.level = uint8_t(v);
+        } else if (k.compare(0, 4, "chip") == 0 &&
+                   k.find_first_not_of("0123456789", 4) == std::string::npos) {
+          SimChip chip;
+          if (!ParseChip(value, chip))
+            return fail(section, "chybný čip " + key + " (Mifare nebo Desfire, ID, ; jméno)");
+          d.chips.push_back(std::move(chip));
+        } else if (k == "chipseconds") {
+          if (!ParseNumber(value, 1, 3600, d.chipSeconds))
+            return fail(section, "chybná doba přiložení čipu (1 až 3600 s)");
         } else if (k == "presentedcard") {
           if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)
             return fail(section, "chybná přiložená karta (5 šestnáctkových bajtů)");
@@ -472,6 +511,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       bt->pairingMode = uint8_t(d.pairingMode);
       bt->pairingCode = d.pairingCode;
     }
+    // As Level: without the readers' factory there is no reader to lay them on.
+    if (auto* reader = dynamic_cast<CardReader*>(dev.get()); reader && !d.chips.empty())
+      reader->SetChipTurns(d.chips, int(d.chipSeconds));
     if (d.card) dev->card = d.card;
     dev->presentedCard = d.presentedCard;
     devices.push_back(std::move(dev));

@@ -173,21 +173,6 @@ std::string HexPairs(std::span<const uint8_t> key) {
   return s;
 }
 
-// Hex pairs with blanks and line breaks ignored: 0 done, 1 bad pair, 2 too long.
-int ParseKeyHex(const std::string& text, std::span<uint8_t> key) {
-  std::string digits;
-  for (char ch : text)
-    if (ch != ' ' && ch != '\r' && ch != '\n' && ch != '\t') digits += ch;
-  std::fill(key.begin(), key.end(), 0);
-  if ((digits.size() + 1) / 2 > key.size()) return 2;
-  for (size_t i = 0; i < digits.size(); i += 2) {
-    const std::string pair = digits.substr(i, 2);
-    if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return 1;
-    key[i / 2] = uint8_t(std::stoi(pair, nullptr, 16));
-  }
-  return 0;
-}
-
 }  // namespace
 
 TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaPN512.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 
@@ -95,6 +96,9 @@ class TCteckaPN512Form : public QWidget {
   static void SetGridPermission(QTableWidget* grid, int32_t r, bool on);
 
   DeviceFormCommands Commands;
+  // The parameter block of the next card operation; the chip list reads
+  // holder names with it.
+  CardParameterBlock Params;
 
   QTabWidget* PageControl1 = nullptr;
   // Konfigurace

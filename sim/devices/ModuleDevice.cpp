@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/devices/CardReader.h"
+
 namespace vemo::sim {
 
 namespace {
@@ -120,7 +122,7 @@ void AddModuleFactory(SimBus& bus) {
 }
 
 std::unique_ptr<ModuleDevice> MakeMifareReader(int id, uint16_t type) {
-  auto reader = std::make_unique<ModuleDevice>(id, type);
+  std::unique_ptr<ModuleDevice> reader = std::make_unique<CardReader>(id, type);
   reader->grantedLevel = 1;
   reader->passwordInFlash = true;
   reader->passwordAt = type == 69 ? 393 : 392;

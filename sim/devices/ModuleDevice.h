@@ -58,7 +58,7 @@ class ModuleDevice : public ReaderDevice {
 };
 
 // A MIFARE/DESFire reader of type 57 or 69 at level 1, its FLASH erased but
-// the built-in table and the ID.
+// the built-in table and the ID, with the card engine of CardReader.h.
 std::unique_ptr<ModuleDevice> MakeMifareReader(int id, uint16_t type);
 
 // A Bluetooth reader (type 58) at level 1: the password at EEPROM 56, an

@@ -7,6 +7,7 @@
 
 #include "sim/SimBus.h"
 #include "sim/devices/BTReader.h"
+#include "sim/devices/CardReader.h"
 #include "sim/devices/DescribedDevice.h"
 #include "sim/devices/MemoryDevice.h"
 
@@ -226,6 +227,57 @@ TEST(SimBusFileTest, DescribedDevicesTakeTheirDescriptionsSettings) {
   EXPECT_TRUE(plain->flash.empty());
   EXPECT_FALSE(plain->addressing32);
   EXPECT_TRUE(plain->levels.empty());
+}
+
+}  // namespace
+}  // namespace vemo::sim
+
+namespace vemo::sim {
+namespace {
+
+// Chips laid on a MIFARE/DESFire reader in turn; refused where there is no
+// reader or the chip is not understood.
+TEST(SimBusFileTest, ChipsTakeTurnsOnAReader) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  AddRfidReaderFactory(bus);
+  const std::string path =
+      WriteFile("bus_chips.ini",
+                "[Device1]\r\nID=73\r\nType=57\r\n"
+                "Chip1=Desfire 04 A1 B2 C3 D4 E5 F6; Jana Dvořáková\r\n"
+                "Chip2=mifare DEADBEEF\r\nChipSeconds=2\r\n"
+                "[Device2]\r\nID=74\r\nType=69\r\nChip=Mifare 01 02 03 04; Eva\r\n");
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  auto* turns = dynamic_cast<CardReader*>(bus.Find(73));
+  auto* single = dynamic_cast<CardReader*>(bus.Find(74));
+  ASSERT_TRUE(turns && single);
+  EXPECT_FALSE(turns->Laid());
+  ASSERT_TRUE(single->Laid());
+  EXPECT_EQ(single->Laid()->uid, (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(single->Laid()->HolderName(), "Eva");
+
+  const std::pair<const char*, std::string> bad[] = {
+      {"Chip1=Plastic 01 02",
+       " v sekci [Device1]: chybný čip Chip1 (Mifare nebo Desfire, ID, ; jméno)"},
+      {"Chip1=Desfire", " v sekci [Device1]: chybný čip Chip1 (Mifare nebo Desfire, ID, ; jméno)"},
+      {"Chip1=Desfire 0G",
+       " v sekci [Device1]: chybný čip Chip1 (Mifare nebo Desfire, ID, ; jméno)"},
+      {"ChipSeconds=0", " v sekci [Device1]: chybná doba přiložení čipu (1 až 3600 s)"},
+  };
+  for (const auto& [line, message] : bad) {
+    SCOPED_TRACE(line);
+    const std::string p =
+        WriteFile("bus_bad_chip.ini", "[Device1]\nID=73\nType=57\n" + std::string(line) + "\n");
+    EXPECT_FALSE(bus.LoadBusFile(p, err)) << line;
+    EXPECT_EQ(err, "Chyba v souboru simulované sběrnice " + p + message);
+    EXPECT_EQ(bus.Find(73), turns) << "a refused file changes nothing";
+  }
+  // A device that is no card reader passes them over, as it does Level.
+  const std::string noReader =
+      WriteFile("bus_chip_no_reader.ini", "[Device1]\nID=5\nType=31\nChip=Mifare 01 02\n");
+  EXPECT_TRUE(bus.LoadBusFile(noReader, err)) << err;
+  EXPECT_NE(bus.Find(5), nullptr);
 }
 
 }  // namespace

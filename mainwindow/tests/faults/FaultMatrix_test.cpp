@@ -41,6 +41,7 @@
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
+#include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -66,6 +67,7 @@
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/BTReader.h"
 #include "sim/devices/CallDevice.h"
+#include "sim/devices/CardReader.h"
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaBix.h"
@@ -938,6 +940,9 @@ struct Row {
   int targetId = 10;
   // The second device on the ID, for the rows without a family.
   std::function<std::unique_ptr<sim::SimDevice>()> twin = nullptr;
+  // When set, the fault strikes this long after the start: for an operation
+  // of one exchange whose answer comes before half its time.
+  int64_t strikeUs = 0;
 };
 
 std::vector<Row> Rows();
@@ -1142,6 +1147,41 @@ std::vector<Row> Rows() {
                   },
                   1'000, false, 10,
                   [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
+  // The card readers' buffer upload and last-chip query, logged in before.
+  const auto cardReader = [] {
+    auto r = sim::MakeMifareReader(gTargetId, 57);
+    std::copy_n("heslo", 6, r->flash.begin() + 392);
+    // A single chip of the turns stays laid.
+    static_cast<sim::CardReader&>(*r).SetChipTurns(
+        {sim::SimChip::Desfire({4, 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6})}, 1);
+    return r;
+  };
+  const auto cardSetup = [cardReader](FaultMatrixTest& t) {
+    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(cardReader()));
+    CipherState& c = Cipher();
+    ASSERT_EQ(
+        AuthenticateDevice(gTargetId, t.password, true, nullptr, c.AccessPassword, c.SessionKey),
+        1);
+  };
+  rows.push_back({"CardUpload", nullptr, cardSetup,
+                  [](FaultMatrixTest& t) {
+                    const TCardKey key{1, 2, 3, 4, 5, 6, 7, 8};
+                    if (!UploadCardBuffer(1, gTargetId, cbCardKey, 0, key.data(), key.size()))
+                      return Outcome::Failed;
+                    EXPECT_EQ(static_cast<sim::CardReader*>(t.target)->buffers[1],
+                              Bytes(key.begin(), key.end()));
+                    return Outcome::Done;
+                  },
+                  1'000, false, 10, cardReader});
+  rows.push_back({"LastChipQuery", nullptr, cardSetup,
+                  [](FaultMatrixTest&) {
+                    ChipReport r;
+                    if (WaitLastChip(gTargetId, r) != LastChipOutcome::Chip) return Outcome::Failed;
+                    EXPECT_EQ(r.type, 6);
+                    EXPECT_EQ(ChipReportId(r, true), "04A1B2C3D4E5F6");
+                    return Outcome::Done;
+                  },
+                  1'000, false, 10, cardReader, 1'000});
   rows.push_back({"CallPoll", nullptr,
                   [](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(
@@ -1618,6 +1658,26 @@ const Cell kExpected[] = {
     {"CallPoll", kFullBuffer, kFailed, {}, ""},
     {"CallPoll", kTwinId, kDone, {}, ""},
     {"CallPoll", kChatty, kDone, {}, ""},
+    {"CardUpload", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"CardUpload", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"CardUpload", kShortPayload, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"CardUpload", kBadChecksum, kDone, {}, ""},
+    {"CardUpload", kWaitFrames, kDone, {}, ""},
+    {"CardUpload", kLineShort, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"CardUpload", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"CardUpload", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"CardUpload", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"CardUpload", kChatty, kDone, {}, ""},
+    {"LastChipQuery", kNoAnswer, kFailed, {}, ""},
+    {"LastChipQuery", kWrongCode, kFailed, {}, ""},
+    {"LastChipQuery", kShortPayload, kDone, {}, ""},
+    {"LastChipQuery", kBadChecksum, kDone, {}, ""},
+    {"LastChipQuery", kWaitFrames, kDone, {}, ""},
+    {"LastChipQuery", kLineShort, kFailed, {}, ""},
+    {"LastChipQuery", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"LastChipQuery", kFullBuffer, kDone, {}, ""},
+    {"LastChipQuery", kTwinId, kFailed, {}, ""},
+    {"LastChipQuery", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
@@ -1728,7 +1788,7 @@ TEST_P(FaultMatrixTest, Cell) {
   for (const auto& m : ui.messages) ASSERT_EQ(m.text.rfind(kConfigureAllQuestion, 0), 0u) << m.text;
   const int64_t clean = clock.NowUs() - t0;
   if (fault == kNone) return;
-  const int64_t strike = StrikeOffset(bus.Trace(), t0, clean);
+  const int64_t strike = row.strikeUs ? row.strikeUs : StrikeOffset(bus.Trace(), t0, clean);
   TearDown();
   bus.RemoveAll();
   target = nullptr;
