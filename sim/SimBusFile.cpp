@@ -138,6 +138,7 @@ struct DeviceEntry {
   uint8_t level = 0;  // the level a reader's own password grants
   std::shared_ptr<MemoryCard> card;
   Bytes presentedCard;  // a card held to the reader, 5 bytes
+  Bytes randomNumber;   // the info bytes of its list answer, 4 bytes
   // A generic device as its description has it; EepromSize or FlashSize
   // makes one.
   struct Described {
@@ -275,9 +276,10 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   // Check everything before anything changes.
   int newBusBaud = busBaud, newAnswerUs = deviceAnswerUs, newCapacity = bufferCapacity;
   uint8_t cfgDay = fwDay, cfgMonth = fwMonth, cfgYear = fwYear;
-  bool hasSetting = false, hasLineD = false;
+  bool hasSetting = false, hasLineD = false, hasLineA = false, hasSupply = false;
   bool bootloader = configuratorBoot.present;
-  uint8_t setting = 0, lineD = 0;
+  uint8_t setting = 0, lineD = 0, lineA = 0, supply = 0;
+  int resistors = lineResistors;
   Bytes newKey;
   std::vector<DeviceEntry> entries;
   for (const std::string& section : ini.ReadSections()) {
@@ -311,6 +313,15 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "lined") {
           if (!ParseVolts(value, lineD)) return fail(section, "chybné napětí linky D");
           hasLineD = true;
+        } else if (k == "linea") {
+          if (!ParseVolts(value, lineA)) return fail(section, "chybné napětí linky A");
+          hasLineA = true;
+        } else if (k == "supply") {
+          if (!ParseVolts(value, supply)) return fail(section, "chybné napájecí napětí");
+          hasSupply = true;
+        } else if (k == "resistors") {
+          if (!ParseNumber(value, 0, 200, v)) return fail(section, "chybný počet rezistorů");
+          resistors = int(v);
         } else if (k == "ibutton") {
           if (!ParseBytes(value, newKey) || newKey.size() != 6)
             return fail(section, "chybný klíč iButton (6 šestnáctkových bajtů)");
@@ -368,6 +379,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "level") {
           if (!ParseNumber(value, 1, 2, v)) return fail(section, "chybná úroveň přístupu (1 nebo 2)");
           d.level = uint8_t(v);
+        } else if (k == "randomnumber") {
+          if (!ParseBytes(value, d.randomNumber) || d.randomNumber.size() != 4)
+            return fail(section, "chybné náhodné číslo (4 šestnáctkové bajty)");
         } else if (k == "presentedcard") {
           if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)
             return fail(section, "chybná přiložená karta (5 šestnáctkových bajtů)");
@@ -435,6 +449,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     if (auto* m = dynamic_cast<ModuleDevice*>(dev.get()); m && d.level) m->grantedLevel = d.level;
     if (d.card) dev->card = d.card;
     dev->presentedCard = d.presentedCard;
+    if (d.randomNumber.size() == 4)
+      std::copy(d.randomNumber.begin(), d.randomNumber.end(), dev->listInfo.begin());
     devices.push_back(std::move(dev));
   }
 
@@ -447,6 +463,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   fwYear = cfgYear;
   if (hasSetting) configuratorMemory[2] = setting;
   if (hasLineD) lineBytes[0] = lineD;
+  if (hasLineA) lineBytes[1] = lineA;
+  if (hasSupply) lineBytes[2] = supply;
+  lineResistors = resistors;
   configuratorBoot.present = bootloader;
   RemoveAll();
   for (auto& dev : devices) Add(std::move(dev));
