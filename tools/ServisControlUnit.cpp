@@ -83,7 +83,8 @@ void TServisControlForm::ProhledatButtonClick() {
 }
 
 void TServisControlForm::HWIDButtonClick() {
-  ChangeHardwareId(SelectedEntry());
+  // An open device form still shows the old ID; its Změnit would bring it back.
+  if (ChangeHardwareId(SelectedEntry()) && MainForm) MainForm->CloseDeviceForms();
 }
 
 void TServisControlForm::TesterBtnClick() {

@@ -210,7 +210,8 @@ bool MeasureLine(int32_t index, TLineResults& r) {
     SetConfiguratorLineTest(0);
     Clock().SleepMs(200);
     double a1 = 0;
-    AudioConnection(MeasureLineWithDevice(id, a1, false), a0, a1, n, fw, r.APripojeniLabel);
+    const int32_t connection = MeasureLineWithDevice(id, a1, false);
+    AudioConnection(connection, a0, a1, n, fw, r.APripojeniLabel);
   }
   CloseConfigSession(id);
   return true;

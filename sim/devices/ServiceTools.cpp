@@ -50,9 +50,14 @@ bool SimDevice::OnServiceToolRequest(SimBus& bus, const Bytes& f) {
     case kAcoustic: {
       // [1, ID, src, 8, 0, 50, X, sum]: X = 319 - 64 k runs step k, 0 ends.
       if (f.size() != 8) return false;
+      if (f[6] == 0) {
+        // The end of the test is not answered: the PC does not wait for it.
+        bus.lineASignal = nullptr;
+        return true;
+      }
       if (acousticCode < 0) return true;
       Answer(bus, uint8_t(acousticCode));
-      if (acousticCode != kDone || f[6] == 0) {
+      if (acousticCode != kDone) {
         bus.lineASignal = nullptr;
         return true;
       }

@@ -347,7 +347,9 @@ TEST_F(LineMeasurementTest, FillsEveryResultAndEndsTheSession) {
   EXPECT_EQ(r.DNapetiLabel.Text, "5.04 V OK");
   EXPECT_EQ(r.NapajeniLabel.Text, "15.00 V OK");
   EXPECT_EQ(r.AResistorsLabel.Text, "Počet rezistorů = 2");
-  EXPECT_EQ(r.APripojeniLabel.Text.rfind("Připojení OK (Rozdíl ", 0), 0u) << r.APripojeniLabel.Text;
+  // Line A drops from 15.00 V to 102 steps (11.95 V, 12.61 V corrected)
+  // while the device is connected.
+  EXPECT_EQ(r.APripojeniLabel.Text, "Připojení OK (Rozdíl 2.39V)");
   EXPECT_EQ(CountWrites({19, 3, 255}), 1);
   EXPECT_EQ(CountWrites({19, 3, 0}), 1);
   EXPECT_EQ(bus.lineTest, 0);
