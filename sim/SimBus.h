@@ -60,9 +60,9 @@ class SimDevice {
   // (configurator command 24): its four reply bytes and delay (-1: none).
   std::array<uint8_t, 4> lineReply{0, 0x22, 30, 20};
   int lineReplyDelayMs = 1500;
-  // Line A drops this many sampler steps for a second after the device
-  // answered command 45 with 7: its audio connection.
-  uint8_t audioLoad = 26;
+  // Line A drops this many steps of command 22 for a second after the
+  // device answered command 45 with 7: its audio connection (none by default).
+  uint8_t audioLoad = 0;
   // The acoustic test, command 50: the answer code (-1: none), and line A
   // as the sampler sees it during steps 1 to 4: the mean and the swing.
   int acousticCode = 7;

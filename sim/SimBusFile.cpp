@@ -139,6 +139,7 @@ struct DeviceEntry {
   std::shared_ptr<MemoryCard> card;
   Bytes presentedCard;  // a card held to the reader, 5 bytes
   Bytes randomNumber;   // the info bytes of its list answer, 4 bytes
+  uint8_t audioLoad = 0;  // its audio connection's drop of line A, in steps
   // A generic device as its description has it; EepromSize or FlashSize
   // makes one.
   struct Described {
@@ -379,6 +380,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "level") {
           if (!ParseNumber(value, 1, 2, v)) return fail(section, "chybná úroveň přístupu (1 nebo 2)");
           d.level = uint8_t(v);
+        } else if (k == "audioload") {
+          if (!ParseVolts(value, d.audioLoad)) return fail(section, "chybné zatížení linky A");
         } else if (k == "randomnumber") {
           if (!ParseBytes(value, d.randomNumber) || d.randomNumber.size() != 4)
             return fail(section, "chybné náhodné číslo (4 šestnáctkové bajty)");
@@ -449,6 +452,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     if (auto* m = dynamic_cast<ModuleDevice*>(dev.get()); m && d.level) m->grantedLevel = d.level;
     if (d.card) dev->card = d.card;
     dev->presentedCard = d.presentedCard;
+    dev->audioLoad = d.audioLoad;
     if (d.randomNumber.size() == 4)
       std::copy(d.randomNumber.begin(), d.randomNumber.end(), dev->listInfo.begin());
     devices.push_back(std::move(dev));

@@ -54,12 +54,13 @@ TEST(SimBusFileTest, LineVoltagesResistorsAndRandomNumbers) {
   SimBus bus(clock);
   const std::string path = WriteFile("bus_line.ini",
                                      "[Bus]\nLineA=15\nSupply=15.2\nResistors=3\n"
-                                     "[Device1]\nID=10\nType=31\nRandomNumber=3A 7C 01 E5\n");
+                                     "[Device1]\nID=10\nType=31\nRandomNumber=3A 7C 01 E5\nAudioLoad=3\n");
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
   EXPECT_EQ(bus.lineBytes[1], 128);
   EXPECT_EQ(bus.lineBytes[2], 130);
   EXPECT_EQ(bus.lineResistors, 3);
+  EXPECT_EQ(bus.Find(10)->audioLoad, 26);
   EXPECT_EQ(bus.Find(10)->listInfo, (std::array<uint8_t, 4>{0x3A, 0x7C, 0x01, 0xE5}));
 }
 

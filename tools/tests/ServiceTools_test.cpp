@@ -322,6 +322,7 @@ class LineMeasurementTest : public ServiceToolsTest {
   void SetUp() override {
     ServiceToolsTest::SetUp();
     index = Listed(20);
+    bus.Find(20)->audioLoad = 26;
     bus.lineBytes = {43, 128, 128};  // 5.04, 15.0 and 15.0 V
     bus.lineResistors = 2;
   }

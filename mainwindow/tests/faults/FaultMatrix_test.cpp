@@ -825,6 +825,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
   static std::unique_ptr<sim::MemoryDevice> ToolTwin() {
     auto d = std::make_unique<sim::MemoryDevice>(gTargetId, 31);
     d->listInfo = kToolRandom;
+    d->audioLoad = 26;
     return d;
   }
   void ToolDevice() {
