@@ -89,8 +89,12 @@
 #include "sim/devices/NB4.h"
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TelefonBix.h"
+#include "tools/ServisControlUnit.h"
 #include "tools/TesterSelectCommandUnit.h"
 #include "tools/TesterUnit.h"
+#include "tools/VykazUnit.h"
+#include "tools/VysledkyAkustikyUnit.h"
+#include "tools/ZmeritLinkuUnit.h"
 
 namespace {
 
@@ -123,6 +127,11 @@ const vemo::FormFactory kForms[] = {
     {"TAnyDeviceForm", &vemo::MakeForm<vemo::TAnyDeviceForm, &vemo::AnyDeviceForm>},
     {"TAnyDeviceServisForm",
      &vemo::MakeForm<vemo::TAnyDeviceServisForm, &vemo::AnyDeviceServisForm>},
+    {"TServisControlForm", &vemo::MakeForm<vemo::TServisControlForm, &vemo::ServisControlForm>},
+    {"TZmeritLinkuForm", &vemo::MakeForm<vemo::TZmeritLinkuForm, &vemo::ZmeritLinkuForm>},
+    {"TVykazForm", &vemo::MakeForm<vemo::TVykazForm, &vemo::VykazForm>},
+    {"TVysledkyAkustikyForm",
+     &vemo::MakeForm<vemo::TVysledkyAkustikyForm, &vemo::VysledkyAkustikyForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
@@ -231,6 +240,7 @@ int main(int argc, char** argv) {
   // So is the fixed part of new MIFARE reader entries.
   vemo::LoadCteckaDefaultFixedPart(vemo::kDorevozodivoIni);
   std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
+  vemo::ConnectServisButton(*vemo::MainForm, *vemo::ServisControlForm);
   // From here on the progress window is the cancel flag and password prompts
   // use the shared password dialog.
   vemo::DialogUi dialogUi(*vemo::HesloForm);

@@ -49,6 +49,25 @@ class SimDevice {
   // without a card it gets no answer.
   std::vector<uint8_t> presentedCard;
   int presentedCardRequests = 0;
+  // The service tools' requests (devices/ServiceTools.cpp), in either mode.
+  // Command 42 with the device's info bytes gives it a new ID; it confirms
+  // from the new ID, or from the old one with idChangeFromOld, or not at all.
+  bool idChangeConfirms = true;
+  bool idChangeFromOld = false;
+  // Bus statistics counters 1 to 6 (command 43 reads, 44 clears); -1: missing.
+  std::array<int32_t, 6> busCounters{1520, 1498, 3, 1, 0, 2};
+  // The line measurement the configurator makes through this device
+  // (configurator command 24): its four reply bytes and delay (-1: none).
+  std::array<uint8_t, 4> lineReply{0, 0x22, 30, 20};
+  int lineReplyDelayMs = 1500;
+  // Line A drops this many steps of command 22 for a second after the
+  // device answered command 45 with 7: its audio connection (none by default).
+  uint8_t audioLoad = 0;
+  // The acoustic test, command 50: the answer code (-1: none), and line A
+  // as the sampler sees it during steps 1 to 4: the mean and the swing.
+  int acousticCode = 7;
+  uint8_t acousticMean = 128;
+  std::array<uint8_t, 4> acousticSwing{8, 20, 14, 6};
   // The device list request (devices/ListRequest.cpp): how often the device
   // answers it (0: never), the answer's length byte (9 to 13; from 13 on it
   // carries the four info bytes) and the info bytes.
@@ -80,6 +99,8 @@ class SimDevice {
   int64_t DrawAnswerDelayUs(const SimBus& bus, int64_t windowUs, uint64_t salt) const;
 
  protected:
+  // Commands 42, 43, 44 and 50 to the device's own ID; true when taken.
+  bool OnServiceToolRequest(SimBus& bus, const Bytes& frame);
   // Commands 45, 46, 63 and text messages; true when `frame` was one of them.
   // SimDevice::OnFrame tries it first.
   bool OnSharedRequest(SimBus& bus, const Bytes& frame);
@@ -147,6 +168,15 @@ class SimBus {
   std::array<uint8_t, 256> configuratorMemory{};  // command 20; byte 2 is the v2 setting byte
   std::array<uint8_t, 3> lineBytes{};             // command 22: line D, line A, supply
   uint8_t lineTest = 0;                           // command 19
+  // Terminating resistors on line A: under the line test line A is the
+  // supply divided by them (SimConfiguratorCommands.cpp).
+  int lineResistors = 1;
+  // A device's audio connection loading line A, until this time.
+  int64_t lineALoadUntilUs = 0;
+  uint8_t lineALoad = 0;
+  // Line A as the sampler sees it while a device runs an acoustic step;
+  // null: no step runs.
+  std::function<uint8_t(int k)> lineASignal;
   uint8_t searchFrom = 0, searchTo = 0;           // command 25; (0, 0) stopped
   // The fast search (SimFastSearch.cpp): time per probed ID, and whether it runs.
   int searchProbeUs = 10'000;
@@ -273,6 +303,9 @@ class SimBus {
   // The commands Impl does not act on itself; false when not simulated.
   bool ExecuteMore(const Bytes& command);
   bool ExecuteSampler(const Bytes& command);
+  // Line A as command 22 reports it now.
+  uint8_t LineAByte();
+  uint64_t lineMeasureGen_ = 0;
   // The bootloader's share of the PC's bytes: the entry after a ping, the
   // bootloader's commands and the pass-through; true when `b` was taken.
   bool BootByte(uint8_t b);

@@ -174,6 +174,8 @@ struct DeviceEntry {
   bool bluetooth = false;
   std::vector<SimChip> chips;  // chips laid on a MIFARE/DESFire reader in turn
   long chipSeconds = 3;
+  Bytes randomNumber;   // the info bytes of its list answer, 4 bytes
+  uint8_t audioLoad = 0;  // its audio connection's drop of line A, in steps
   // A generic device as its description has it; EepromSize or FlashSize
   // makes one.
   struct Described {
@@ -311,9 +313,10 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   // Check everything before anything changes.
   int newBusBaud = busBaud, newAnswerUs = deviceAnswerUs, newCapacity = bufferCapacity;
   uint8_t cfgDay = fwDay, cfgMonth = fwMonth, cfgYear = fwYear;
-  bool hasSetting = false, hasLineD = false;
+  bool hasSetting = false, hasLineD = false, hasLineA = false, hasSupply = false;
   bool bootloader = configuratorBoot.present;
-  uint8_t setting = 0, lineD = 0;
+  uint8_t setting = 0, lineD = 0, lineA = 0, supply = 0;
+  int resistors = lineResistors;
   Bytes newKey;
   std::vector<DeviceEntry> entries;
   for (const std::string& section : ini.ReadSections()) {
@@ -347,6 +350,15 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "lined") {
           if (!ParseVolts(value, lineD)) return fail(section, "chybné napětí linky D");
           hasLineD = true;
+        } else if (k == "linea") {
+          if (!ParseVolts(value, lineA)) return fail(section, "chybné napětí linky A");
+          hasLineA = true;
+        } else if (k == "supply") {
+          if (!ParseVolts(value, supply)) return fail(section, "chybné napájecí napětí");
+          hasSupply = true;
+        } else if (k == "resistors") {
+          if (!ParseNumber(value, 0, 200, v)) return fail(section, "chybný počet rezistorů");
+          resistors = int(v);
         } else if (k == "ibutton") {
           if (!ParseBytes(value, newKey) || newKey.size() != 6)
             return fail(section, "chybný klíč iButton (6 šestnáctkových bajtů)");
@@ -414,6 +426,11 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "chipseconds") {
           if (!ParseNumber(value, 1, 3600, d.chipSeconds))
             return fail(section, "chybná doba přiložení čipu (1 až 3600 s)");
+        } else if (k == "audioload") {
+          if (!ParseVolts(value, d.audioLoad)) return fail(section, "chybné zatížení linky A");
+        } else if (k == "randomnumber") {
+          if (!ParseBytes(value, d.randomNumber) || d.randomNumber.size() != 4)
+            return fail(section, "chybné náhodné číslo (4 šestnáctkové bajty)");
         } else if (k == "presentedcard") {
           if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)
             return fail(section, "chybná přiložená karta (5 šestnáctkových bajtů)");
@@ -516,6 +533,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       reader->SetChipTurns(d.chips, int(d.chipSeconds));
     if (d.card) dev->card = d.card;
     dev->presentedCard = d.presentedCard;
+    dev->audioLoad = d.audioLoad;
+    if (d.randomNumber.size() == 4)
+      std::copy(d.randomNumber.begin(), d.randomNumber.end(), dev->listInfo.begin());
     devices.push_back(std::move(dev));
   }
 
@@ -528,6 +548,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   fwYear = cfgYear;
   if (hasSetting) configuratorMemory[2] = setting;
   if (hasLineD) lineBytes[0] = lineD;
+  if (hasLineA) lineBytes[1] = lineA;
+  if (hasSupply) lineBytes[2] = supply;
+  lineResistors = resistors;
   configuratorBoot.present = bootloader;
   RemoveAll();
   for (auto& dev : devices) Add(std::move(dev));

@@ -1,6 +1,10 @@
 // The configurator's own commands beyond the carry and poll: its setting
 // memory, the v2 comparator, the line-test switch, line voltages, the start
-// of the fast search and the switch to 230400 Bd.
+// of the fast search and the switch to 230400 Bd; the line measurement
+// through a device and its cancel.
+#include <algorithm>
+#include <cmath>
+
 #include "sim/SimBus.h"
 
 namespace vemo::sim {
@@ -8,6 +12,8 @@ namespace vemo::sim {
 namespace {
 constexpr uint8_t kComparator = 18, kLineTest = 19, kMemory = 20, kVoltages = 22;
 constexpr uint8_t kSearch = 25, kHighSpeed = 31;
+constexpr uint8_t kCancel = 6, kLineMeasure = 24;
+constexpr uint8_t kReplyCancelled = 8, kReplyLineMeasure = 24;
 constexpr int kHighBaud = 230400;
 constexpr uint8_t kSettingByte = 2;
 }  // namespace
@@ -34,7 +40,27 @@ bool SimBus::ExecuteMore(const Bytes& c) {
       return true;
     }
     case kVoltages:
-      ConfiguratorReply({16, lineBytes[0], lineBytes[1], lineBytes[2]});
+      ConfiguratorReply({16, lineBytes[0], LineAByte(), lineBytes[2]});
+      return true;
+    case kLineMeasure: {
+      // [24, 16, 1, 0, 15, ID, src, 12, 0, 12, 0, 0, 2, 0, 0, sum]
+      if (c.size() < 16) return false;
+      const Bytes f(c.begin() + 4, c.begin() + 16);
+      unsigned sum = 0;
+      for (size_t i = 0; i + 1 < f.size(); ++i) sum += f[i];
+      SimDevice* d = Find(f[1]);
+      if (f[0] != 15 || f[3] != 12 || uint8_t(sum) != f.back() || !d || d->lineReplyDelayMs < 0)
+        return true;
+      const std::array<uint8_t, 4> r = d->lineReply;
+      const uint64_t gen = ++lineMeasureGen_;
+      RunAt(NowUs() + int64_t(std::min(d->lineReplyDelayMs, 5000)) * 1000, [this, gen, r] {
+        if (gen == lineMeasureGen_) ConfiguratorReply({kReplyLineMeasure, r[0], r[1], r[2], r[3]});
+      });
+      return true;
+    }
+    case kCancel:
+      ++lineMeasureGen_;
+      ConfiguratorReply({kReplyCancelled, 0});
       return true;
     case kSearch:
       if (c.size() < 4) return false;
@@ -47,6 +73,20 @@ bool SimBus::ExecuteMore(const Bytes& c) {
     default:
       return ExecuteSampler(c);
   }
+}
+
+uint8_t SimBus::LineAByte() {
+  if (lineTest == 255) {
+    // The supply over 660 ohm against N resistors of 470 ohm in parallel,
+    // reported so that the program's correction of line A gives it back.
+    const double supply = lineBytes[2] * 60.0 / 512;
+    const int n = std::max(lineResistors, 0);
+    const double a = n == 0 ? 0 : supply * 470 * n / (470.0 * n + 660);
+    const double reported = a < supply ? a / (1 + 0.66 / 12) : a;
+    return uint8_t(std::clamp<long>(std::lround(reported * 512 / 60), 0, 255));
+  }
+  if (NowUs() < lineALoadUntilUs) return uint8_t(std::max(0, lineBytes[1] - lineALoad));
+  return lineBytes[1];
 }
 
 }  // namespace vemo::sim

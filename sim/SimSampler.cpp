@@ -33,7 +33,9 @@ bool SimBus::ExecuteSampler(const Bytes& c) {
       ++samplerArmings;
       for (int k = 0; k < kSamples; ++k)
         samplerCapture[size_t(k)] =
-            samplerSignal ? samplerSignal(k, sampler) : SyntheticSample(k, sampler);
+            samplerSignal  ? samplerSignal(k, sampler)
+            : lineASignal ? lineASignal(k)
+                          : SyntheticSample(k, sampler);
       ConfiguratorReply({kReplySent});
       return true;
     }

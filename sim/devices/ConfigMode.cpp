@@ -83,6 +83,7 @@ void SimDevice::Receive(SimBus& bus, const Bytes& f) {
     }
     return;
   }
+  if (!broadcast && OnServiceToolRequest(bus, f)) return;
   if (card && card->OnFrame(bus, *this, f)) return;
   OnFrame(bus, f);
 }
@@ -98,6 +99,10 @@ bool SimDevice::OnSharedRequest(SimBus& bus, const Bytes& f) {
   switch (f[5]) {
     case kLineMeasure:
       Answer(bus, lineMeasureCode);
+      if (lineMeasureCode == kDone) {
+        bus.lineALoadUntilUs = bus.NowUs() + 1'000'000;
+        bus.lineALoad = audioLoad;
+      }
       return true;
     case kReset:
       // The device restarts: it leaves configuration mode.

@@ -51,6 +51,21 @@ TEST(SimBusFileTest, LoadsBusSettingsAndDevices) {
   EXPECT_EQ(bus.Find(20)->type, 0x123);
 }
 
+TEST(SimBusFileTest, LineVoltagesResistorsAndRandomNumbers) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  const std::string path = WriteFile("bus_line.ini",
+                                     "[Bus]\nLineA=15\nSupply=15.2\nResistors=3\n"
+                                     "[Device1]\nID=10\nType=31\nRandomNumber=3A 7C 01 E5\nAudioLoad=3\n");
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  EXPECT_EQ(bus.lineBytes[1], 128);
+  EXPECT_EQ(bus.lineBytes[2], 130);
+  EXPECT_EQ(bus.lineResistors, 3);
+  EXPECT_EQ(bus.Find(10)->audioLoad, 26);
+  EXPECT_EQ(bus.Find(10)->listInfo, (std::array<uint8_t, 4>{0x3A, 0x7C, 0x01, 0xE5}));
+}
+
 TEST(SimBusFileTest, FactoryMakesTheDevices) {
   VirtualClock clock;
   SimBus bus(clock);
@@ -113,6 +128,9 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
       {"bad_memory.ini", "[Device1]\nID=3\nType=1\nEEPROM=0A 1\n",
        " v sekci [Device1]: chybná data paměti EEPROM (šestnáctkové bajty)"},
       {"bad_line_d.ini", "[Bus]\nLineD=high\n", " v sekci [Bus]: chybné napětí linky D"},
+      {"bad_resistors.ini", "[Bus]\nResistors=-1\n", " v sekci [Bus]: chybný počet rezistorů"},
+      {"bad_random.ini", "[Device1]\nID=3\nType=1\nRandomNumber=01 02 03\n",
+       " v sekci [Device1]: chybné náhodné číslo (4 šestnáctkové bajty)"},
       {"bad_key_bytes.ini", "[Bus]\nIButton=01 02 03\n",
        " v sekci [Bus]: chybný klíč iButton (6 šestnáctkových bajtů)"},
       {"bad_card.ini", "[Device1]\nID=3\nType=1\nPresentedCard=0A1B2C3D\n",

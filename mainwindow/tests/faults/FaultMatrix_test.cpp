@@ -83,6 +83,9 @@
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/Telefon.h"
+#include "tools/ServisControl.h"
+#include "tools/VysledkyAkustiky.h"
+#include "tools/ZmeritLinku.h"
 
 namespace vemo {
 namespace {
@@ -998,6 +1001,23 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     form->SetVypisItemIndex(0);
   }
 
+  // A listed, selected device at gTargetId with its random number, as the
+  // service hub's rows need it.
+  static constexpr std::array<uint8_t, 4> kToolRandom = {0x3A, 0x7C, 0x01, 0xE5};
+  static std::unique_ptr<sim::MemoryDevice> ToolTwin() {
+    auto d = std::make_unique<sim::MemoryDevice>(gTargetId, 31);
+    d->listInfo = kToolRandom;
+    d->audioLoad = 26;
+    return d;
+  }
+  void ToolDevice() {
+    bus.lineBytes = {43, 122, 130};  // 5.04, 15.08 and 15.23 V
+    target = &static_cast<sim::MemoryDevice&>(bus.Add(ToolTwin()));
+    form->AddDevice(gTargetId, 31);
+    Devices()[0].ListInfo = kToolRandom;
+    form->SetVypisItemIndex(0);
+  }
+
   std::vector<int32_t> ListedIds() const {
     std::vector<int32_t> ids;
     for (const TZarizeni& e : Devices()) ids.push_back(e.ID);
@@ -1198,6 +1218,56 @@ std::vector<Row> Rows() {
                   },
                   1'000, false, 10,
                   [] { return std::make_unique<sim::CallableDevice>(gTargetId, 18); }});
+  // The service hub's operations on the selected entry's device.
+  rows.push_back({"HwIdChange", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.ToolDevice();
+                    t.ui.promptAnswers.push_back({true, "21"});
+                  },
+                  [](FaultMatrixTest& t) {
+                    if (!ChangeHardwareId(0)) return Outcome::Failed;
+                    // Its word of success is no fault's.
+                    EXPECT_EQ(t.ui.messages.back().text, "Nové ID úspěšně zavedeno do zařízení");
+                    t.ui.messages.pop_back();
+                    EXPECT_EQ(Devices()[0].ID, 21);
+                    EXPECT_NE(t.bus.Find(21), nullptr);
+                    return Outcome::Done;
+                  },
+                  5'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
+  rows.push_back({"BusStatistics", nullptr, [](FaultMatrixTest& t) { t.ToolDevice(); },
+                  [](FaultMatrixTest& t) {
+                    // A counter that got no answer shows "?": not done.
+                    BusCounterTexts texts;
+                    return ReadBusStatistics(0, BusStatisticsRead::Show, texts) &&
+                                   texts == BusCounterTexts{"1520", "1498", "3", "1", "0", "2"}
+                               ? Outcome::Done
+                               : Outcome::Failed;
+                  },
+                  20'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
+  rows.push_back({"LineMeasurement", nullptr, [](FaultMatrixTest& t) { t.ToolDevice(); },
+                  [](FaultMatrixTest& t) {
+                    // Done: the window with every result measured.
+                    TLineResults r;
+                    return MeasureLine(0, r) && r.UbytekLabel.Text == "1.00 V (Dobré)" &&
+                                   r.DNapetiLabel.Text != "Chyba" &&
+                                   r.AResistorsLabel.Text != "Chyba" &&
+                                   r.APripojeniLabel.Text.rfind("Připojení OK", 0) == 0
+                               ? Outcome::Done
+                               : Outcome::Failed;
+                  },
+                  20'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
+  rows.push_back({"Acoustics", nullptr, [](FaultMatrixTest& t) { t.ToolDevice(); },
+                  [](FaultMatrixTest& t) {
+                    // The demo device's steps: 8, 20, 14 and 6 sampler steps.
+                    TAcousticResult r;
+                    if (!MeasureAcoustics(0, r)) return Outcome::Failed;
+                    const int swing[] = {8, 20, 14, 6};
+                    for (int k = 0; k < 4; ++k)
+                      if (std::abs(r.Pk[size_t(k)] - swing[k] * 30 / 255.0) > 1e-9)
+                        return Outcome::Failed;
+                    return Outcome::Done;
+                  },
+                  20'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
   return rows;
 }
 
@@ -1678,6 +1748,46 @@ const Cell kExpected[] = {
     {"LastChipQuery", kFullBuffer, kDone, {}, ""},
     {"LastChipQuery", kTwinId, kFailed, {}, ""},
     {"LastChipQuery", kChatty, kDone, {}, ""},
+    {"HwIdChange", kNoAnswer, kDone, {}, ""},
+    {"HwIdChange", kWrongCode, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
+    {"HwIdChange", kShortPayload, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
+    {"HwIdChange", kBadChecksum, kDone, {}, ""},
+    {"HwIdChange", kWaitFrames, kDone, {}, ""},
+    {"HwIdChange", kLineShort, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
+    {"HwIdChange", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "Žádné zařízení nepotvrdilo změnu ID"}, ""},
+    {"HwIdChange", kFullBuffer, kDone, {}, ""},
+    {"HwIdChange", kTwinId, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
+    {"HwIdChange", kChatty, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
+    {"BusStatistics", kNoAnswer, kFailed, {}, ""},
+    {"BusStatistics", kWrongCode, kFailed, {}, ""},
+    {"BusStatistics", kShortPayload, kFailed, {}, ""},
+    {"BusStatistics", kBadChecksum, kDone, {}, ""},
+    {"BusStatistics", kWaitFrames, kDone, {}, ""},
+    {"BusStatistics", kLineShort, kFailed, {}, ""},
+    {"BusStatistics", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"BusStatistics", kFullBuffer, kFailed, {}, ""},
+    {"BusStatistics", kTwinId, kFailed, {}, ""},
+    {"BusStatistics", kChatty, kDone, {}, ""},
+    {"LineMeasurement", kNoAnswer, kFailed, {}, ""},
+    {"LineMeasurement", kWrongCode, kDone, {}, ""},
+    {"LineMeasurement", kShortPayload, kDone, {}, ""},
+    {"LineMeasurement", kBadChecksum, kDone, {}, ""},
+    {"LineMeasurement", kWaitFrames, kDone, {}, ""},
+    {"LineMeasurement", kLineShort, kFailed, {}, ""},
+    {"LineMeasurement", kUnplug, kFailed, {"UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"LineMeasurement", kFullBuffer, kDone, {}, ""},
+    {"LineMeasurement", kTwinId, kFailed, {}, ""},
+    {"LineMeasurement", kChatty, kDone, {}, ""},
+    {"Acoustics", kNoAnswer, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"Acoustics", kWrongCode, kFailed, {"Funkce není podporována"}, ""},
+    {"Acoustics", kShortPayload, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"Acoustics", kBadChecksum, kDone, {}, ""},
+    {"Acoustics", kWaitFrames, kDone, {}, ""},
+    {"Acoustics", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"Acoustics", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při čtení vzorků z konfigurátoru"}, ""},
+    {"Acoustics", kFullBuffer, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"Acoustics", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"Acoustics", kChatty, kFailed, {"Zařízení neodpovídá"}, ""},
 };
 // clang-format on
 

@@ -1,0 +1,49 @@
+// "Servisní funkce": the service hub the main window's "Servis" button shows
+// and hides. Its twelve buttons open the instruments, the tester, the bus
+// statistics and the line measurements, or act on the bus themselves.
+#pragma once
+
+#include "buslink/QtPlacedDialog.h"
+
+class QPushButton;
+
+namespace vemo {
+
+class TMainForm;
+
+class TServisControlForm : public PlacedDialog {
+  Q_OBJECT
+
+ public:
+  explicit TServisControlForm(QWidget* parent = nullptr);
+
+  QPushButton* ProhledatButton = nullptr;
+  QPushButton* VykazBtn = nullptr;
+  QPushButton* VoltmetrBtn = nullptr;
+  QPushButton* OsciloskopBtn = nullptr;
+  QPushButton* ZmeritLinkuBtn = nullptr;
+  QPushButton* I2CAnalyzerBtn = nullptr;
+  QPushButton* AAButton = nullptr;
+  QPushButton* I2CEEBtn = nullptr;
+  QPushButton* HWIDButton = nullptr;
+  QPushButton* SPIAnalyzerBtn = nullptr;
+  QPushButton* TesterBtn = nullptr;
+  QPushButton* AkustikaBtn = nullptr;
+
+ public slots:
+  void ProhledatButtonClick();
+  void VykazBtnClick();
+  void ZmeritLinkuBtnClick();
+  void HWIDButtonClick();
+  void TesterBtnClick();
+  void AkustikaBtnClick();
+  // The main window's "Servis": shows the hub, or hides it when shown.
+  void ToggleShown();
+};
+
+// Enables the main window's "Servis" button and lets it show and hide the hub.
+void ConnectServisButton(TMainForm& main, TServisControlForm& hub);
+
+extern TServisControlForm* ServisControlForm;
+
+}  // namespace vemo
