@@ -82,6 +82,7 @@
 #include "sim/devices/GensaLorvin.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/Telefon.h"
+#include "tools/AutoSendUnit.h"
 #include "tools/TesterSelectCommandUnit.h"
 #include "tools/TesterUnit.h"
 
@@ -133,6 +134,7 @@ const vemo::FormFactory kForms[] = {
     {"TTesterCommandSelectForm",
      &vemo::MakeForm<vemo::TTesterCommandSelectForm, &vemo::TesterCommandSelectForm>},
     {"TTesterForm", &vemo::MakeForm<vemo::TTesterForm, &vemo::TesterForm>},
+    {"TAutoSendForm", &vemo::MakeForm<vemo::TAutoSendForm, &vemo::AutoSendForm>},
     {"TGensaLorvinKXForm",
      &vemo::MakeForm<vemo::TGensaLorvinKXForm, &vemo::GensaLorvinKXForm>},
     {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
