@@ -241,6 +241,9 @@ bool AutoSend::Expired(int64_t start, int32_t cas) const {
 int32_t AutoSend::WaitOnLink(int64_t start, int32_t cas,
                              const std::function<bool(int32_t ms)>& wait) {
   OnWindow([this] { tester_.SuspendTimer(); });
+  // The timer may have been switched off inside a pass: the link is ours
+  // once that pass is over.
+  while (tester_.PassRunning() && !stop_.load()) Clock().SleepMs(kPollMs);
   bool got = false;
   while (!got && !Expired(start, cas)) {
     const int64_t left = cas > 0 ? cas - (Clock().NowMs() - start) : kLinkSliceMs;

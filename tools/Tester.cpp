@@ -225,6 +225,11 @@ void Tester::FtdiError() {
 
 bool Tester::ReceiveConfiguratorReplies() {
   const LinkHold hold;
+  struct PassCount {
+    std::atomic<int>& n;
+    explicit PassCount(std::atomic<int>& n) : n(n) { ++n; }
+    ~PassCount() { --n; }
+  } counted(passes_);
   listing_.BeginUpdate();
   ReplyBuffer in;
   bool result = false;

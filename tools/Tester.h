@@ -141,6 +141,9 @@ class Tester {
   void SuspendTimer();
   void ResumeTimer();
   bool TimerSuspended() const { return suspended_; }
+  // A pass of the receive loop is reading the link (the suspension may come
+  // while one processes window messages); any thread may ask.
+  bool PassRunning() const { return passes_.load() > 0; }
 
   // The mode frame [9, 3, m] of a "Mód" item with its waits (20 ms, then
   // reply 1 within 100 ms). A link error shows its text in an error box.
@@ -178,6 +181,7 @@ class Tester {
   TimerId timer_ = 0;
   bool receiving_ = false;
   bool suspended_ = false;
+  std::atomic<int> passes_{0};
 };
 
 // "d.m. h:nn:ss.zzz" of a wall-clock time in local time.
