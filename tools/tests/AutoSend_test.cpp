@@ -243,6 +243,9 @@ end.)");
   results.clear();
   Run("var s: string;\nbegin s := '01'; SetIndex(s, 256, 1); Info('never'); end.");
   EXPECT_EQ(results, std::vector<std::string>{"Error:Out of index"});
+  results.clear();
+  Run("var x: Integer;\nbegin x := GetIndex('01', 256); Info('never'); end.");
+  EXPECT_EQ(results, std::vector<std::string>{"Error:Out of index"});
 }
 
 TEST_F(AutoSendTest, ARunTimeErrorIsListedAndStopIsNone) {
@@ -312,6 +315,8 @@ TEST_F(AutoSendTest, WithoutReceiveTheScriptReadsTheLinkWithTheTimerOff) {
 begin
   r := WaitForMessage(500, 3, 5, False, Res); Info(Res);
   r := WaitForAnswer(30, 2, False); Info(IntToStr(r));
+  Message(0, 1, '04 32 FF 09 00 02 01 02 3D');
+  r := WaitForAnswer(100, 2, False); if r >= 0 then Info('sent');
 end.)");
   for (int i = 0; i < 50 && !ended; ++i) {
     clock.RunFor(1);
@@ -320,14 +325,16 @@ end.)");
   }
   RunUntilEnded();
   EXPECT_TRUE(timerWasOff);
-  ASSERT_EQ(results.size(), 2u);
+  ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[0].substr(0, 6), "03FF05");
   EXPECT_EQ(results[1], "-1");
+  EXPECT_EQ(results[2], "sent");
   // The timer is back, the tester still receives.
   EXPECT_FALSE(tester->TimerSuspended());
   EXPECT_TRUE(tester->TimerEnabled());
-  // The frame the script read is not listed by the tester.
+  // What the script read is not listed by the tester.
   for (const TRadek& r : tester->Records()) EXPECT_NE(r.Kind, rkFrame) << r.Raw;
+  EXPECT_TRUE(Statuses().empty());
 }
 
 TEST_F(AutoSendTest, WaitsWithoutLimitEndOnStopSleepDoesNot) {
