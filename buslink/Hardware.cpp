@@ -18,7 +18,8 @@ std::unique_ptr<HardwareState>& StatePtr() {
 
 void InitState(HardwareState& s) {
   s.usb.errorBox = [](const std::string& text) {
-    if (CurrentPorts().ui) Ui().MessageBox(MsgKind::Error, text, mbOK);
+    // A script thread's failed write leaves the text standing, boxless.
+    if (CurrentPorts().ui && OnWindowThread()) Ui().MessageBox(MsgKind::Error, text, mbOK);
   };
 }
 
@@ -27,7 +28,7 @@ constexpr const char* kIoError = "General IO error...";
 // Blocks for the next byte at most 1 ms. With an error recorded the queue
 // reads as empty even when bytes wait, so let the time pass on the clock.
 void BlockForRx() {
-  if (Hw().usb.ErrorText().empty())
+  if (!Hw().usb.HasError())
     Hw().usb.WaitRx(1);
   else
     Clock().SleepMs(1);
@@ -248,7 +249,7 @@ bool IsUsbConnected() {
   return IsUsbOpen() && Hw().usb.ErrorText().find(kIoError) == std::string::npos;
 }
 
-const std::string& UsbErrorText() { return Hw().usb.ErrorText(); }
+std::string UsbErrorText() { return Hw().usb.ErrorText(); }
 
 void ClearUsbError() { Hw().usb.ClearError(); }
 
@@ -270,7 +271,7 @@ void SendBreak(int32_t milliseconds) {
 
 void WaitTxEmpty() {
   HardwareState& hw = Hw();
-  while (hw.usb.IsOpen() && hw.usb.ErrorText().empty() && hw.usb.TxQueue() > 0)
+  while (hw.usb.IsOpen() && !hw.usb.HasError() && hw.usb.TxQueue() > 0)
     Clock().SleepMs(1);
 }
 

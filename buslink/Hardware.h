@@ -45,7 +45,7 @@ void GetDeviceTypeShortName(std::string& name, int32_t type, bool hexIfUnknown);
 std::string DeviceTypeName(int32_t type, bool hexIfUnknown);
 bool IsUsbOpen();
 bool IsUsbConnected();
-const std::string& UsbErrorText();
+std::string UsbErrorText();
 void ClearUsbError();
 void CloseUsb();
 void PurgeUsb();

@@ -1,6 +1,7 @@
 // Link occupancy, and the requests of the call monitor and of the hardware-ID
 // assignment that do not fit the general frame routines: the hang-up frame of
 // length 7 and the set-ID request answered by the relay device.
+#include <atomic>
 #include <cstring>
 
 #include "buslink/Hardware.h"
@@ -14,9 +15,10 @@ constexpr uint8_t kReplySent = 2;
 constexpr int kHangUpReplyMs = 50;
 constexpr int kSetIdAnswerMs = 1000;
 
-// Exchanges waiting at the moment; nested waits count once each.
-int& Holds() {
-  static int holds = 0;
+// Exchanges waiting at the moment; nested waits count once each. The
+// auto-send script's waits count too, from their own thread.
+std::atomic<int>& Holds() {
+  static std::atomic<int> holds{0};
   return holds;
 }
 

@@ -87,6 +87,14 @@ class ClockPort {
   // messages are processed. Returns a non-zero id.
   virtual TimerId StartTimer(int intervalMs, std::function<void()> callback) = 0;
   virtual void StopTimer(TimerId id) = 0;
+  // A second thread that waits on this clock too: announced by the window
+  // thread before the thread starts, ended by the thread itself. A virtual
+  // clock moves on only while every such thread waits.
+  virtual void ThreadStarting() {}
+  virtual void ThreadEnded() {}
+  // Another thread waits for the window thread to run a call it posted; a
+  // virtual clock lets a waiting window thread serve it.
+  virtual void CallPending() {}
 };
 
 struct Ports {
@@ -95,9 +103,13 @@ struct Ports {
   ClockPort* clock = nullptr;
 };
 
-// The program-wide binding; main.cpp and test fixtures set it.
+// The program-wide binding; main.cpp and test fixtures set it, on the window
+// thread.
 Ports& CurrentPorts();
 void SetPorts(const Ports& ports);
+// True on the thread that last called SetPorts: windows and message boxes
+// belong to it.
+bool OnWindowThread();
 
 inline UiPort& Ui() { return *CurrentPorts().ui; }
 inline ProgressPort& Progress() { return *CurrentPorts().progress; }

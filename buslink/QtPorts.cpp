@@ -122,7 +122,11 @@ bool QtUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
   return true;
 }
 
-void QtUi::ProcessMessages() { QCoreApplication::processEvents(); }
+void QtUi::ProcessMessages() {
+  // Window messages are the window thread's; a script thread's waits skip them.
+  if (QThread::currentThread() == QCoreApplication::instance()->thread())
+    QCoreApplication::processEvents();
+}
 
 QtClock::QtClock() { elapsed_.start(); }
 

@@ -90,6 +90,7 @@
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TelefonBix.h"
 #include "tools/ServisControlUnit.h"
+#include "tools/AutoSendUnit.h"
 #include "tools/TesterSelectCommandUnit.h"
 #include "tools/TesterUnit.h"
 #include "tools/VykazUnit.h"
@@ -152,6 +153,7 @@ const vemo::FormFactory kForms[] = {
     {"TTesterCommandSelectForm",
      &vemo::MakeForm<vemo::TTesterCommandSelectForm, &vemo::TesterCommandSelectForm>},
     {"TTesterForm", &vemo::MakeForm<vemo::TTesterForm, &vemo::TesterForm>},
+    {"TAutoSendForm", &vemo::MakeForm<vemo::TAutoSendForm, &vemo::AutoSendForm>},
     {"TGensaLorvinKXForm",
      &vemo::MakeForm<vemo::TGensaLorvinKXForm, &vemo::GensaLorvinKXForm>},
     {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},

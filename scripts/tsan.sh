@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the bus link's tests under ThreadSanitizer in build-tsan/ and runs the
-# tests whose code runs on more than one thread (the tune player and its audio
-# callbacks). Extra arguments replace the default test filter.
+# Builds the bus link's and the tools' tests under ThreadSanitizer in
+# build-tsan/ and runs the tests whose code runs on more than one thread (the
+# tune player and its audio callbacks, the auto-send scripts beside the
+# tester). An argument replaces both default test filters.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_BASEDIR="$root"
@@ -11,8 +12,8 @@ flags="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEMO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$root/build-tsan" --target buslink_tests
-filter="${1:-TunePlayer*}"
+cmake --build "$root/build-tsan" --target buslink_tests tools_tests
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 # Repeat so that the races get many chances to show.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-  "$root/build-tsan/buslink/buslink_tests" --gtest_filter="$filter" --gtest_repeat=20
+"$root/build-tsan/buslink/buslink_tests" --gtest_filter="${1:-TunePlayer*}" --gtest_repeat=20
+"$root/build-tsan/tools/tools_tests" --gtest_filter="${1:-AutoSendTest*}" --gtest_repeat=5

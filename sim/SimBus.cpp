@@ -37,6 +37,8 @@ enum Cmd : uint8_t {
   kMode = 9,
   kFlush = 8,  // the fast search's poll: as 28
   kPollNoAck = 28,
+  kRepeatSend = 17,
+  kRepeatSendInt = 30,
 };
 
 // A frame half received is dropped when the PC pauses this long inside it.
@@ -177,6 +179,18 @@ struct SimBus::Impl {
           KickCarry();
         }
         break;
+      case kRepeatSend:
+      case kRepeatSendInt: {
+        // The bus message sent with up to `repeat` tries, always confirmed
+        // with 2 or 3; the expected-reply byte (and 30's extra byte) are not
+        // acted on: the PC waits for what it expects itself.
+        const size_t head = c[0] == kRepeatSend ? 4 : 5;
+        if (c.size() > head) {
+          carried.push_back({Bytes(c.begin() + head, c.end()), std::max<int>(1, c[2]), 0});
+          KickCarry();
+        }
+        break;
+      }
       case kPoll:
         if (stored.empty()) {
           Emit({6});

@@ -7,6 +7,7 @@
 namespace vemo::sim {
 
 void SimScheduler::At(int64_t us, std::function<void()> fn) {
+  std::lock_guard lock(mutex_);
   events_.emplace(std::make_pair(us, seq_++), std::move(fn));
 }
 
@@ -25,36 +26,102 @@ bool SimScheduler::RunOne(int64_t limit) {
 }
 
 void SimScheduler::RunDue() {
+  std::lock_guard lock(mutex_);
   while (RunOne(NowUs())) {
   }
 }
 
 // --- virtual clock
 
-void VirtualClock::AdvanceTo(int64_t us) {
+void VirtualClock::Step() {
+  int64_t next = INT64_MAX;
+  for (const Waiter* w : waiters_) next = std::min(next, w->targetUs);
   int64_t t;
-  while (NextEventTime(t) && t <= us) {
-    if (t > nowUs_) nowUs_ = t;
-    RunOne(t);
+  if (NextEventTime(t) && t <= next) {
+    if (t > nowUs_) SetNow(t);
+    while (RunOne(nowUs_)) {
+    }
+  } else if (next > nowUs_) {
+    SetNow(next);
   }
-  if (us > nowUs_) nowUs_ = us;
+  for (Waiter* w : waiters_)
+    if ((w->done && (*w->done)()) || nowUs_ >= w->targetUs) w->released = true;
+  std::erase_if(waiters_, [](const Waiter* w) { return w->released; });
+  wake_.notify_all();
+}
+
+void VirtualClock::Wait(int64_t targetUs, const std::function<bool()>* done) {
+  std::unique_lock lock(Mutex());
+  Waiter w{targetUs, done};
+  waiters_.push_back(&w);
+  while (!w.released) {
+    if (callPending_ && serve_ && std::this_thread::get_id() == serveThread_) {
+      // Serving is no waiting: time stands still meanwhile.
+      callPending_ = false;
+      std::erase(waiters_, &w);
+      lock.unlock();
+      serve_();
+      lock.lock();
+      waiters_.push_back(&w);
+      continue;
+    }
+    if (int(waiters_.size()) >= threads_)
+      Step();
+    else
+      wake_.wait(lock);
+  }
+}
+
+void VirtualClock::AdvanceTo(int64_t us) {
+  {
+    std::lock_guard lock(Mutex());
+    if (us <= nowUs_) {
+      while (RunOne(us)) {
+      }
+      return;
+    }
+  }
+  Wait(us, nullptr);
 }
 
 void VirtualClock::WaitFor(int maxMs, const std::function<bool()>& done) {
-  RunDue();
-  if (done()) return;
-  // Wake at whole milliseconds so that waits measured in ms end exactly.
-  const int64_t deadline = (nowUs_ / 1000 + (maxMs > 0 ? maxMs : 1)) * 1000;
-  int64_t t;
-  while (NextEventTime(t) && t <= deadline) {
-    AdvanceTo(t);
+  int64_t deadline;
+  {
+    std::lock_guard lock(Mutex());
+    while (RunOne(nowUs_)) {
+    }
     if (done()) return;
+    // Wake at whole milliseconds so that waits measured in ms end exactly.
+    deadline = (nowUs_ / 1000 + (maxMs > 0 ? maxMs : 1)) * 1000;
   }
-  AdvanceTo(deadline);
+  Wait(deadline, &done);
 }
 
 void VirtualClock::SleepMs(int ms) {
   if (ms > 0) AdvanceTo(nowUs_ + int64_t(ms) * 1000);
+}
+
+void VirtualClock::ThreadStarting() {
+  std::lock_guard lock(Mutex());
+  ++threads_;
+}
+
+void VirtualClock::ThreadEnded() {
+  std::lock_guard lock(Mutex());
+  --threads_;
+  wake_.notify_all();
+}
+
+void VirtualClock::CallPending() {
+  std::lock_guard lock(Mutex());
+  callPending_ = true;
+  wake_.notify_all();
+}
+
+void VirtualClock::SetServeCalls(std::function<void()> serve) {
+  std::lock_guard lock(Mutex());
+  serve_ = std::move(serve);
+  serveThread_ = std::this_thread::get_id();
 }
 
 TimerId VirtualClock::StartTimer(int intervalMs, std::function<void()> callback) {
@@ -64,7 +131,9 @@ TimerId VirtualClock::StartTimer(int intervalMs, std::function<void()> callback)
   return id;
 }
 
-void VirtualClock::StopTimer(TimerId id) { timers_.erase(id); }
+void VirtualClock::StopTimer(TimerId id) {
+  timers_.erase(id);
+}
 
 void VirtualClock::RunDueTimers() {
   std::vector<TimerId> due;
@@ -89,7 +158,10 @@ void VirtualClock::RunFor(int ms) {
     RunDueTimers();
     int64_t next = end;
     int64_t t;
-    if (NextEventTime(t) && t < next) next = t;
+    {
+      std::lock_guard lock(Mutex());
+      if (NextEventTime(t) && t < next) next = t;
+    }
     for (auto& [id, tm] : timers_)
       if (tm.dueUs < next) next = tm.dueUs;
     if (next <= nowUs_) next = nowUs_;
@@ -118,13 +190,17 @@ int64_t RealSimClock::NowUs() {
 void RealSimClock::WaitFor(int maxMs, const std::function<bool()>& done) {
   const int64_t deadline = NowUs() + int64_t(maxMs > 0 ? maxMs : 1) * 1000;
   for (;;) {
-    RunDue();
-    if (done()) return;
+    int64_t wake = deadline;
+    {
+      std::lock_guard lock(Mutex());
+      while (RunOne(NowUs())) {
+      }
+      if (done()) return;
+      int64_t t;
+      if (NextEventTime(t) && t < wake) wake = t;
+    }
     const int64_t now = NowUs();
     if (now >= deadline) return;
-    int64_t wake = deadline;
-    int64_t t;
-    if (NextEventTime(t) && t < wake) wake = t;
     if (wake > now) std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
   }
 }

@@ -2,6 +2,7 @@
 // calls go to the SimBus. After Unplug every call of an opened device fails
 // with the driver's input/output error, as a pulled cable does.
 #include <memory>
+#include <mutex>
 
 #include "sim/SimBus.h"
 
@@ -31,6 +32,7 @@ class SimUsbDevice : public UsbDevice {
   ~SimUsbDevice() override { Release(); }
 
   UsbStatus Close() override {
+    const auto lock = Lock();
     if (bus_.Unplugged() || Restarted()) {
       Release();
       return UsbStatus::IoError();
@@ -40,12 +42,14 @@ class SimUsbDevice : public UsbDevice {
     return UsbStatus::Ok();
   }
   UsbStatus Read(uint8_t* buf, int count, int& got) override {
+    const auto lock = Lock();
     got = 0;
     if (auto s = Check(); !s.ok) return s;
     got = count > 0 ? bus_.PcRead(buf, count) : 0;
     return UsbStatus::Ok();
   }
   UsbStatus Write(const uint8_t* data, int count, int& written) override {
+    const auto lock = Lock();
     written = 0;
     if (auto s = Check(); !s.ok) return s;
     if (count > 0) bus_.PcWrite(data, count);
@@ -53,33 +57,45 @@ class SimUsbDevice : public UsbDevice {
     return UsbStatus::Ok();
   }
   UsbStatus Purge(bool rx, bool tx) override {
+    const auto lock = Lock();
     if (auto s = Check(); !s.ok) return s;
     bus_.PcPurge(rx, tx);
     return UsbStatus::Ok();
   }
   UsbStatus SetBaudRate(int baud) override {
+    const auto lock = Lock();
     if (auto s = Check(); !s.ok) return s;
     if (baud <= 0) return UsbStatus::Fail("Invalid baud rate");
     bus_.PcSetBaud(baud);
     return UsbStatus::Ok();
   }
   UsbStatus SetDataCharacteristics(int bits, UsbStopBits stop, UsbParity parity) override {
+    const auto lock = Lock();
     return Check();
   }
-  UsbStatus SetFlowControlNone() override { return Check(); }
-  UsbStatus SetTimeouts(int readMs, int writeMs) override { return Check(); }
+  UsbStatus SetFlowControlNone() override {
+    const auto lock = Lock();
+    return Check();
+  }
+  UsbStatus SetTimeouts(int readMs, int writeMs) override {
+    const auto lock = Lock();
+    return Check();
+  }
   UsbStatus SetLatencyTimer(int ms) override {
+    const auto lock = Lock();
     if (auto s = Check(); !s.ok) return s;
     if (ms < 1 || ms > 255) return UsbStatus::Fail("Invalid parameter");
     bus_.latencyMs = ms;
     return UsbStatus::Ok();
   }
   UsbStatus SetBreak(bool on) override {
+    const auto lock = Lock();
     if (auto s = Check(); !s.ok) return s;
     bus_.PcBreak(on);
     return UsbStatus::Ok();
   }
   UsbStatus GetQueueStatus(uint32_t& rx, uint32_t& tx) override {
+    const auto lock = Lock();
     rx = tx = 0;
     if (auto s = Check(); !s.ok) return s;
     rx = uint32_t(bus_.PcAvailable());
@@ -91,6 +107,10 @@ class SimUsbDevice : public UsbDevice {
 
  private:
   static UsbStatus NotOpen() { return UsbStatus::Fail("Device not opened"); }
+  // The simulated world is touched by one thread at a time.
+  std::unique_lock<std::recursive_mutex> Lock() const {
+    return std::unique_lock(bus_.Clock().Mutex());
+  }
   UsbStatus Check() const {
     if (bus_.Unplugged() || Restarted()) return UsbStatus::IoError();
     if (!open_) return NotOpen();

@@ -16,13 +16,6 @@ std::string Hex2(uint8_t b) {
   return s;
 }
 
-std::string HexRun(const uint8_t* data, int n) {
-  std::string s;
-  s.reserve(size_t(n) * 2);
-  for (int i = 0; i < n; ++i) s += Hex2(data[i]);
-  return s;
-}
-
 int64_t SystemWallMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -70,6 +63,13 @@ std::string TesterTimeText(int64_t wallMs) {
   char s[40];
   std::snprintf(s, sizeof s, "%d.%d. %d:%02d:%02d.%03d", tm.tm_mday, tm.tm_mon + 1, tm.tm_hour,
                 tm.tm_min, tm.tm_sec, int(wallMs % 1000));
+  return s;
+}
+
+std::string HexRun(const uint8_t* data, int n) {
+  std::string s;
+  s.reserve(size_t(n) * 2);
+  for (int i = 0; i < n; ++i) s += Hex2(data[i]);
   return s;
 }
 
@@ -225,6 +225,11 @@ void Tester::FtdiError() {
 
 bool Tester::ReceiveConfiguratorReplies() {
   const LinkHold hold;
+  struct PassCount {
+    std::atomic<int>& n;
+    explicit PassCount(std::atomic<int>& n) : n(n) { ++n; }
+    ~PassCount() { --n; }
+  } counted(passes_);
   listing_.BeginUpdate();
   ReplyBuffer in;
   bool result = false;
@@ -356,7 +361,7 @@ bool Tester::ReceiveConfiguratorReplies() {
 }
 
 void Tester::Start() {
-  if (timer_ == 0) timer_ = Clock().StartTimer(kIntervalMs, [this] { OnTimer(); });
+  if (timer_ == 0 && !suspended_) timer_ = Clock().StartTimer(kIntervalMs, [this] { OnTimer(); });
 }
 
 void Tester::Stop() {
@@ -381,9 +386,21 @@ void Tester::PrijimatButtonClick() {
   if (!IsUsbOpen()) return;
   Stop();
   receiving_ = true;
+  // The script reads the link now; the timer starts when it is done.
+  if (suspended_) return;
   const uint8_t poll[kBufSize] = {8, 2};
   SendConfiguratorFrame(poll);
   ReceiveConfiguratorReplies();
+  if (receiving_) Start();
+}
+
+void Tester::SuspendTimer() {
+  suspended_ = true;
+  Stop();
+}
+
+void Tester::ResumeTimer() {
+  suspended_ = false;
   if (receiving_) Start();
 }
 

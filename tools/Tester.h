@@ -135,6 +135,15 @@ class Tester {
   void Close() { Stop(); }
   bool Receiving() const { return receiving_; }
   bool TimerEnabled() const { return timer_ != 0; }
+  // The auto-send script reads the link itself meanwhile: the poll timer is
+  // off and stays off, also when a pass that is under way ends. Resuming
+  // starts it again when the tester still receives.
+  void SuspendTimer();
+  void ResumeTimer();
+  bool TimerSuspended() const { return suspended_; }
+  // A pass of the receive loop is reading the link (the suspension may come
+  // while one processes window messages); any thread may ask.
+  bool PassRunning() const { return passes_.load() > 0; }
 
   // The mode frame [9, 3, m] of a "Mód" item with its waits (20 ms, then
   // reply 1 within 100 ms). A link error shows its text in an error box.
@@ -171,6 +180,8 @@ class Tester {
   int currentAttr_ = taStatus;
   TimerId timer_ = 0;
   bool receiving_ = false;
+  bool suspended_ = false;
+  std::atomic<int> passes_{0};
 };
 
 // "d.m. h:nn:ss.zzz" of a wall-clock time in local time.
@@ -178,5 +189,7 @@ std::string TesterTimeText(int64_t wallMs);
 // Pairs of hexadecimal digits from the start into a frame; the first pair
 // that is not hexadecimal ends it.
 TFrame FrameFromHex(const std::string& text);
+// Two upper-case hexadecimal digits per byte, no blanks.
+std::string HexRun(const uint8_t* data, int n);
 
 }  // namespace vemo

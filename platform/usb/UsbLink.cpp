@@ -4,88 +4,144 @@ namespace vemo {
 
 void UsbLink::Attach(std::unique_ptr<UsbDevice> device) {
   Close();
+  std::lock_guard lock(mutex_);
   device_ = std::move(device);
 }
 
 void UsbLink::Close() {
-  if (device_) {
-    device_->Close();
-    device_.reset();
+  std::unique_ptr<UsbDevice> old;
+  {
+    std::lock_guard lock(mutex_);
+    old = std::move(device_);
   }
+  if (old) old->Close();
 }
 
-void UsbLink::Record(const char* call, const UsbStatus& status) {
-  errorText_ = std::string(call) + " - " + status.text;
-  if (showErrors && errorBox) errorBox(errorText_);
+std::string UsbLink::ErrorText() const {
+  std::lock_guard lock(mutex_);
+  return errorText_;
 }
 
-bool UsbLink::Check(const char* call, const UsbStatus& status) {
-  if (status.ok) return true;
-  Record(call, status);
+bool UsbLink::HasError() const {
+  std::lock_guard lock(mutex_);
+  return !errorText_.empty();
+}
+
+void UsbLink::ClearError() {
+  std::lock_guard lock(mutex_);
+  errorText_.clear();
+}
+
+bool UsbLink::ShowError(const std::string& text) {
+  if (showErrors && errorBox) errorBox(text);
   return false;
 }
 
+void UsbLink::Record(const char* call, const UsbStatus& status) {
+  std::string text = std::string(call) + " - " + status.text;
+  {
+    std::lock_guard lock(mutex_);
+    errorText_ = text;
+  }
+  ShowError(text);
+}
+
+// `f(device)` returns a UsbStatus; with `quiet` set the call does nothing
+// while an error is recorded.
+template <class F>
+bool UsbLink::Call(const char* call, F&& f) {
+  std::string text;
+  {
+    std::lock_guard lock(mutex_);
+    if (!device_) return false;
+    const UsbStatus status = f(*device_);
+    if (status.ok) return true;
+    text = errorText_ = std::string(call) + " - " + status.text;
+  }
+  return ShowError(text);
+}
+
 int UsbLink::Read(uint8_t* buf, int count) {
-  if (!device_ || !errorText_.empty() || count <= 0) return 0;
   int got = 0;
-  if (!Check("UsbRead", device_->Read(buf, count, got))) return 0;
+  if (count <= 0) return 0;
+  if (!Call("UsbRead", [&](UsbDevice& d) {
+        if (!errorText_.empty()) return UsbStatus::Ok();
+        return d.Read(buf, count, got);
+      }))
+    return 0;
   return got;
 }
 
 int UsbLink::Write(const uint8_t* data, int count) {
-  if (!device_ || !errorText_.empty() || count <= 0) return 0;
   int written = 0;
-  if (!Check("UsbWrite", device_->Write(data, count, written))) return 0;
+  if (count <= 0) return 0;
+  if (!Call("UsbWrite", [&](UsbDevice& d) {
+        if (!errorText_.empty()) return UsbStatus::Ok();
+        return d.Write(data, count, written);
+      }))
+    return 0;
   return written;
 }
 
 bool UsbLink::Purge(bool rx, bool tx) {
-  return device_ && Check("UsbPurge", device_->Purge(rx, tx));
+  return Call("UsbPurge", [&](UsbDevice& d) { return d.Purge(rx, tx); });
 }
 
 bool UsbLink::SetBaudRate(int baud) {
-  return device_ && Check("UsbSetBaudRate", device_->SetBaudRate(baud));
+  return Call("UsbSetBaudRate", [&](UsbDevice& d) { return d.SetBaudRate(baud); });
 }
 
 bool UsbLink::SetDataCharacteristics(int bits, UsbStopBits stop, UsbParity parity) {
-  return device_ &&
-         Check("UsbSetDataCharacteristics", device_->SetDataCharacteristics(bits, stop, parity));
+  return Call("UsbSetDataCharacteristics",
+              [&](UsbDevice& d) { return d.SetDataCharacteristics(bits, stop, parity); });
 }
 
 bool UsbLink::SetFlowControlNone() {
-  return device_ && Check("UsbSetFlowControl", device_->SetFlowControlNone());
+  return Call("UsbSetFlowControl", [&](UsbDevice& d) { return d.SetFlowControlNone(); });
 }
 
 bool UsbLink::SetTimeouts(int readMs, int writeMs) {
-  return device_ && Check("UsbSetTimeouts", device_->SetTimeouts(readMs, writeMs));
+  return Call("UsbSetTimeouts", [&](UsbDevice& d) { return d.SetTimeouts(readMs, writeMs); });
 }
 
 bool UsbLink::SetLatencyTimer(int ms) {
-  return device_ && Check("UsbSetLatencyTimer", device_->SetLatencyTimer(ms));
+  return Call("UsbSetLatencyTimer", [&](UsbDevice& d) { return d.SetLatencyTimer(ms); });
 }
 
 bool UsbLink::SetBreak(bool on) {
-  return device_ && Check(on ? "UsbSetBreakOn" : "UsbSetBreakOff", device_->SetBreak(on));
+  return Call(on ? "UsbSetBreakOn" : "UsbSetBreakOff",
+              [&](UsbDevice& d) { return d.SetBreak(on); });
 }
 
 uint32_t UsbLink::RxQueue() {
-  if (!device_ || !errorText_.empty()) return 0;
   uint32_t rx = 0, tx = 0;
-  if (!Check("UsbGetQueueStatus", device_->GetQueueStatus(rx, tx))) return 0;
+  if (!Call("UsbGetQueueStatus", [&](UsbDevice& d) {
+        if (!errorText_.empty()) return UsbStatus::Ok();
+        return d.GetQueueStatus(rx, tx);
+      }))
+    return 0;
   return rx;
 }
 
 uint32_t UsbLink::TxQueue() {
-  if (!device_ || !errorText_.empty()) return 0;
   uint32_t rx = 0, tx = 0;
-  if (!Check("UsbGetStatus", device_->GetQueueStatus(rx, tx))) return 0;
+  if (!Call("UsbGetStatus", [&](UsbDevice& d) {
+        if (!errorText_.empty()) return UsbStatus::Ok();
+        return d.GetQueueStatus(rx, tx);
+      }))
+    return 0;
   return tx;
 }
 
 // Not blocked by a recorded error: a wait on a dead link must still pass time
 // instead of spinning.
 void UsbLink::WaitRx(int maxMs) {
-  if (device_) device_->WaitRx(maxMs);
+  UsbDevice* d;
+  {
+    std::lock_guard lock(mutex_);
+    d = device_.get();
+  }
+  if (d) d->WaitRx(maxMs);
 }
 
 }  // namespace vemo

@@ -1,11 +1,13 @@
 // The driver layer of the link: one opened device and the last-error text.
 // A failed call records "<call> - <status text>"; while that text is not empty,
 // reads, writes and queue-status calls do nothing and return 0, so every
-// operation of the link starts by clearing it.
+// operation of the link starts by clearing it. Each call holds the link's
+// lock, so a second thread (the auto-send script) may write and read too.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/usb/UsbDriver.h"
@@ -18,10 +20,17 @@ class UsbLink {
   std::function<void(const std::string&)> errorBox;
   bool showErrors = true;
 
-  bool IsOpen() const { return device_ != nullptr; }
-  UsbDevice* Device() const { return device_.get(); }
-  const std::string& ErrorText() const { return errorText_; }
-  void ClearError() { errorText_.clear(); }
+  bool IsOpen() const {
+    std::lock_guard lock(mutex_);
+    return device_ != nullptr;
+  }
+  UsbDevice* Device() const {
+    std::lock_guard lock(mutex_);
+    return device_.get();
+  }
+  std::string ErrorText() const;
+  bool HasError() const;
+  void ClearError();
 
   // Takes an opened device; closes the previous one.
   void Attach(std::unique_ptr<UsbDevice> device);
@@ -40,13 +49,19 @@ class UsbLink {
   uint32_t RxQueue();
   // Bytes not yet sent; 0 on error or while an error is recorded.
   uint32_t TxQueue();
+  // Not under the lock: it blocks, and the other thread may write meanwhile.
   void WaitRx(int maxMs);
 
   // Records a failure the way the driver calls do (also used for open failures).
   void Record(const char* call, const UsbStatus& status);
 
  private:
-  bool Check(const char* call, const UsbStatus& status);
+  // Runs a driver call under the lock; a failure is recorded and its box
+  // shown after the lock is released.
+  template <class F>
+  bool Call(const char* call, F&& f);
+  bool ShowError(const std::string& text);
+  mutable std::mutex mutex_;
   std::unique_ptr<UsbDevice> device_;
   std::string errorText_;
 };

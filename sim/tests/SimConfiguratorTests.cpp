@@ -207,6 +207,33 @@ TEST_F(SimConfiguratorTest, SendConfirmationDependsOnUsbFlag) {
   EXPECT_EQ(bus.SentOnBus().size(), 6u);
 }
 
+TEST_F(SimConfiguratorTest, RepeatSendsCarryTheMessageAsWrittenAndConfirmIt) {
+  bus.AddGeneric(10, 31);
+  // The message goes out unchanged (its sum too), the expected byte and 30's
+  // extra byte are taken and not acted on; 2 once it went out.
+  const Bytes bad = {1, 10, 255, 7, 0, 9, 0x55};
+  const Bytes good = WithSum({1, 10, 255, 7, 0, 9, 0});
+  Bytes c17 = Cat({17, uint8_t(bad.size() + 4), 3, 7}, bad);
+  Bytes c30 = Cat({30, uint8_t(good.size() + 5), 1, 7, 9}, good);
+  EXPECT_EQ(Ask(c17), Bytes{2});
+  EXPECT_EQ(bus.StoredFrames(), 0);    // a bad sum is not answered
+  EXPECT_EQ(Ask(c30), (Bytes{2, 4}));  // the type answer comes for polling
+  EXPECT_EQ(bus.SentOnBus(), (std::vector<Bytes>{bad, good}));
+  // Every try lost: 3 and the report, after `repeat` tries (0 counts as 1).
+  bus.SetLineShort(true);
+  const int64_t start = clock.NowUs();
+  bus.ClearTrace();
+  EXPECT_EQ(Ask(Cat({17, uint8_t(good.size() + 4), 2, 0}, good), 50),
+            (Bytes{3, 17, 5, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(bus.Trace().back().us, start + 11 * u + 2 * 7 * u + u);
+  EXPECT_EQ(Ask(Cat({30, uint8_t(good.size() + 5), 0, 0, 0}, good), 50),
+            (Bytes{3, 17, 5, 0, 0, 0, 0, 0}));
+  // Without a message there is nothing to send and no reply.
+  bus.SetLineShort(false);
+  EXPECT_EQ(Ask({17, 4, 1, 0}), Bytes{});
+  EXPECT_EQ(Ask({30, 5, 1, 0, 0}), Bytes{});
+}
+
 TEST_F(SimConfiguratorTest, DevicesTakeOnlyGoodFramesForThemAndNotTheirOwn) {
   bus.AddGeneric(10, 31);
   bus.AddGeneric(11, 19).fwDay = 2;

@@ -60,6 +60,8 @@ bool FakeUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
 }
 
 void FakeUi::ProcessMessages() {
+  // Window messages are the window thread's; a script thread's waits skip them.
+  if (!OnWindowThread()) return;
   ++processCount;
   if (onProcessMessages) onProcessMessages();
 }

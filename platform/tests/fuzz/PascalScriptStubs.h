@@ -6,30 +6,11 @@
 #include <vector>
 
 #include "platform/pascalscript/Engine.h"
+#include "tools/AutoSendDeclarations.h"
 
 namespace vemo::fuzz {
 
-inline const std::vector<std::string>& AutoSendDeclarations() {
-  static const std::vector<std::string> declarations = {
-      "function IntToStr(Value: Longint): string",
-      "function IntToHex(Value: Longint; Digits: integer): string",
-      "procedure Val(const s: string; var x, err: Integer)",
-      "function Random(l:longint):longint",
-      "procedure Sleep(milliseconds: Cardinal)",
-      "procedure DelayMs(t: Cardinal)",
-      "procedure Info(s:string)",
-      "procedure Clear",
-      "procedure WriteText(s:string)",
-      "procedure DecodeMessage(s:string)",
-      "function GetIndex(s:string;Index:integer):integer",
-      "procedure SetIndex(var s:string;Index,Value:integer)",
-      "procedure Message(Ocekavano,Opakovat:integer; s:string)",
-      "function WaitForAnswer(Cas,Answer:integer;Receive:boolean):integer",
-      "function WaitForMessage(Cas,Typ,Odkud:integer;Receive:boolean;out Res:string):integer",
-      "procedure IntMessage(Int,Ocekavano,Opakovat:integer; s:string)",
-  };
-  return declarations;
-}
+using vemo::AutoSendDeclarations;
 
 // Registers every declaration; `routine` stands in for those it returns true for.
 template <typename Pick>

@@ -1,0 +1,190 @@
+#include "tools/AutoSendUnit.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSemaphore>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "buslink/HelpUnit.h"
+#include "platform/SafeFile.h"
+#include "tools/TesterUnit.h"
+
+namespace vemo {
+
+TAutoSendForm* AutoSendForm = nullptr;
+
+namespace {
+
+constexpr const char* kInitialScript = "program Test;\nbegin\nend.";
+
+QFont ScriptFont() {
+  if (QFontDatabase::hasFamily("DejaVu Sans Mono")) return QFont("DejaVu Sans Mono", 10);
+  return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(name);
+  return b;
+}
+
+}  // namespace
+
+TScriptThread::TScriptThread(AutoSend& script) : script_(script) {
+  setStackSize(kStackBytes);
+  connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+void TScriptThread::run() {
+  script_.Execute();
+  Clock().ThreadEnded();
+}
+
+TAutoSendForm::TAutoSendForm(QWidget* parent, TTesterForm* tester)
+    : QDialog(parent), tester_(tester) {
+  setObjectName("AutoSendForm");
+  setWindowTitle(QString::fromUtf8("Automatické odesílání"));
+  resize(420, 640);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(4, 4, 4, 4);
+
+  ScriptEdit = new QPlainTextEdit(this);
+  ScriptEdit->setObjectName("ScriptEdit");
+  ScriptEdit->setFont(ScriptFont());
+  ScriptEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  ScriptEdit->setPlainText(kInitialScript);
+  root->addWidget(ScriptEdit, 3);
+
+  auto* buttons = new QHBoxLayout;
+  RunBtn = Button(this, "RunBtn", "Spustit");
+  StopBtn = Button(this, "StopBtn", "Zastavit");
+  HelpBtn = Button(this, "HelpBtn", "Nápověda");
+  OpenButton = Button(this, "OpenButton", "Otevřít");
+  SaveButton = Button(this, "SaveButton", "Uložit");
+  for (QPushButton* b : {RunBtn, StopBtn, HelpBtn, OpenButton, SaveButton}) buttons->addWidget(b);
+  root->addLayout(buttons);
+
+  ResMemo = new QPlainTextEdit(this);
+  ResMemo->setObjectName("ResMemo");
+  ResMemo->setReadOnly(true);
+  ResMemo->setFont(ScriptFont());
+  root->addWidget(ResMemo, 2);
+
+  OpenDialog1.filter = "Soubory pascal script (*.pas)";
+  OpenDialog1.defaultExt = "pas";
+  SaveDialog1 = OpenDialog1;
+  // The save dialog asks before it overwrites a file.
+
+  connect(RunBtn, &QPushButton::clicked, this, &TAutoSendForm::RunBtnClick);
+  connect(StopBtn, &QPushButton::clicked, this, &TAutoSendForm::StopBtnClick);
+  connect(HelpBtn, &QPushButton::clicked, this, &TAutoSendForm::HelpBtnClick);
+  connect(OpenButton, &QPushButton::clicked, this, &TAutoSendForm::OpenButtonClick);
+  connect(SaveButton, &QPushButton::clicked, this, &TAutoSendForm::SaveButtonClick);
+}
+
+TAutoSendForm::~TAutoSendForm() {
+  // The thread calls into this window: let it end first, serving its calls.
+  if (script_) script_->RequestStop();
+  while (ScriptThread) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    if (ScriptThread && ScriptThread->wait(10)) ScriptEnded();
+  }
+}
+
+TTesterForm* TAutoSendForm::Tester() const {
+  return tester_ ? tester_ : TesterForm;
+}
+
+void TAutoSendForm::OnWindowThread(const std::function<void()>& fn) {
+  if (QThread::currentThread() == thread()) {
+    fn();
+    return;
+  }
+  QSemaphore done;
+  QMetaObject::invokeMethod(
+      this,
+      [&] {
+        fn();
+        done.release();
+      },
+      Qt::QueuedConnection);
+  Clock().CallPending();
+  done.acquire();
+}
+
+void TAutoSendForm::AddResult(const std::string& line) {
+  ResMemo->appendPlainText(QString::fromStdString(line));
+}
+
+void TAutoSendForm::ClearResults() {
+  ResMemo->clear();
+}
+
+void TAutoSendForm::RunBtnClick() {
+  // One engine and one thread: a second run waits for the first to end.
+  if (Running() || !Tester()) return;
+  ResMemo->clear();
+  if (!script_)
+    script_ =
+        std::make_unique<AutoSend>(*Tester()->Model, static_cast<AutoSendWindow&>(*this),
+                                   [this](const std::function<void()>& fn) { OnWindowThread(fn); });
+  if (!script_->Compile(ScriptEdit->toPlainText().toStdString())) return;
+  Tester()->PrijimatButtonClick();
+  ScriptThread = new TScriptThread(*script_);
+  connect(ScriptThread, &QThread::finished, this, &TAutoSendForm::ScriptEnded);
+  RunBtn->setEnabled(false);
+  Clock().ThreadStarting();
+  ScriptThread->start(QThread::LowPriority);
+}
+
+void TAutoSendForm::ScriptEnded() {
+  ScriptThread = nullptr;
+  RunBtn->setEnabled(true);
+}
+
+void TAutoSendForm::StopBtnClick() {
+  if (script_) script_->RequestStop();
+}
+
+void TAutoSendForm::HelpBtnClick() {
+  OpenHelpFile(this, "Help/AutoSend.html");
+}
+
+void TAutoSendForm::OpenButtonClick() {
+  std::string path;
+  if (!Ui().OpenFileDialog(OpenDialog1, path)) return;
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
+    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
+    return;
+  }
+  ScriptEdit->setPlainText(QString::fromStdString(text));
+}
+
+void TAutoSendForm::SaveButtonClick() {
+  std::string path;
+  if (!Ui().SaveFileDialog(SaveDialog1, path)) return;
+  if (!SaveFileSafely(path, ScriptEdit->toPlainText().toStdString(), false))
+    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+}
+
+void TAutoSendForm::FormShow() {
+  TTesterForm* tester = Tester();
+  QScreen* screen =
+      tester && tester->screen() ? tester->screen() : QGuiApplication::primaryScreen();
+  if (screen) move(screen->availableGeometry().topLeft());
+  if (tester) tester->move(x() + frameGeometry().width(), tester->y());
+}
+
+void TAutoSendForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+}  // namespace vemo
