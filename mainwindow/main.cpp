@@ -37,6 +37,7 @@
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/GSM2.h"
+#include "devices/other/OpenThermUnit.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/RU6Unit.h"
@@ -78,6 +79,7 @@
 #include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
+#include "sim/devices/OpenThermGateway.h"
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/GensaLorvin.h"
 #include "sim/devices/PowerSupply.h"
@@ -159,6 +161,7 @@ const vemo::FormFactory kForms[] = {
     {"TVyzvaneniGensaForm",
      &vemo::MakeForm<vemo::TVyzvaneniGensaForm, &vemo::VyzvaneniGensaForm>},
     {"TGensaZRForm", &vemo::MakeForm<vemo::TGensaZRForm, &vemo::GensaZRForm>},
+    {"TOpenThermForm", &vemo::MakeForm<vemo::TOpenThermForm, &vemo::OpenThermForm>},
 };
 
 class StartupProbe : public QObject {
@@ -196,6 +199,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddModuleFactory(*simBus);
     vemo::sim::AddRfidReaderFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);
+    vemo::sim::AddOpenThermFactory(*simBus);
     vemo::sim::AddLorvinFarelFactory(*simBus);
     vemo::sim::AddGensaLorvinKXFactory(*simBus);
     vemo::sim::AddGensaLorvinFactory(*simBus);
