@@ -1,7 +1,6 @@
 #include "devices/other/OpenThermUnit.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,6 +45,19 @@ QTableWidgetItem* TitleItem(QWidget* form, const char* text) {
 
 // --- the grid's delegate
 
+namespace {
+
+QStringList DataNames() {
+  QStringList names;
+  for (const TDataMap& m : DataMap) names << QString::fromUtf8(m.Name);
+  return names;
+}
+
+}  // namespace
+
+OpenThermGridDelegate::OpenThermGridDelegate(QObject* parent)
+    : PickListDelegate(kOTColPrikaz, DataNames(), parent) {}
+
 void OpenThermGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
   if (index.row() == 0 || !IsCheckColumn(index.column())) {
@@ -63,39 +75,6 @@ void OpenThermGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   box.state = QStyle::State_Enabled |
               (index.data().toString() == "1" ? QStyle::State_On : QStyle::State_Off);
   style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
-}
-
-QWidget* OpenThermGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                             const QModelIndex& index) const {
-  if (index.column() != kOTColPrikaz)
-    return QStyledItemDelegate::createEditor(parent, option, index);
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName("PickList");
-  combo->setEditable(true);
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  for (const TDataMap& m : DataMap) combo->addItem(QString::fromUtf8(m.Name));
-  connect(combo, &QComboBox::activated, this, [this, combo] {
-    emit const_cast<OpenThermGridDelegate*>(this)->commitData(combo);
-    emit const_cast<OpenThermGridDelegate*>(this)->PickListSelect();
-  });
-  return combo;
-}
-
-void OpenThermGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    combo->setEditText(index.data().toString());
-    return;
-  }
-  QStyledItemDelegate::setEditorData(editor, index);
-}
-
-void OpenThermGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                         const QModelIndex& index) const {
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    model->setData(index, combo->currentText());
-    return;
-  }
-  QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 // --- the form
@@ -118,6 +97,7 @@ TOpenThermForm::TOpenThermForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   PrikazySG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   PrikazySG->verticalHeader()->setDefaultSectionSize(22);
   for (int c = kOTColCist; c <= kOTColOdeslat; ++c) PrikazySG->setColumnWidth(c, 52);
+  PrikazySG->setColumnWidth(kOTColOdeslat, 64);
   PrikazySG->setColumnWidth(kOTColCas, 40);
   PrikazySG->setColumnWidth(kOTColHodnota, 90);
   auto* delegate = new OpenThermGridDelegate(PrikazySG);

@@ -2,12 +2,12 @@
 // registration of the type-54 family with the main window.
 #pragma once
 
-#include <QStyledItemDelegate>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
 #include "devices/common/DeviceFormCommandsUnit.h"
+#include "devices/common/PickListUnit.h"
 #include "devices/other/OpenTherm.h"
 
 class QLabel;
@@ -19,21 +19,13 @@ namespace vemo {
 
 // Paints the flag columns as check boxes and edits the command column
 // through the pick list of the table's names.
-class OpenThermGridDelegate : public QStyledItemDelegate {
+class OpenThermGridDelegate : public PickListDelegate {
   Q_OBJECT
 
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit OpenThermGridDelegate(QObject* parent = nullptr);
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const override;
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-  void setModelData(QWidget* editor, QAbstractItemModel* model,
-                    const QModelIndex& index) const override;
-
- signals:
-  void PickListSelect();
 };
 
 class TOpenThermForm : public QWidget {
