@@ -6,6 +6,7 @@
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/GSM2.h"
+#include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/DoorPanelFormUnit.h"
@@ -31,6 +32,7 @@ void RegisterProgramFamilies() {
   RegisterGensaBixFamily();
   RegisterTelefonFamily();
   RegisterGSM2Family();
+  RegisterOpenThermFamily();
   RegisterLorvinFarelFamily();
   RegisterGensaLorvinKXFamily();
   RegisterNerdaRK14Family();

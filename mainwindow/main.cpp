@@ -39,6 +39,7 @@
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/GSM2.h"
+#include "devices/other/OpenThermUnit.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/RU6Unit.h"
@@ -83,6 +84,7 @@
 #include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
+#include "sim/devices/OpenThermGateway.h"
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/GensaLorvin.h"
 #include "sim/devices/PowerSupply.h"
@@ -183,6 +185,7 @@ const vemo::FormFactory kForms[] = {
     {"TBastraBixForm", &vemo::MakeForm<vemo::TBastraBixForm, &vemo::BastraBixForm>},
     {"TTelefonBixForm23", &vemo::MakeForm<vemo::TTelefonBixForm23, &vemo::TelefonBixForm23>},
     {"TNB4Form", &vemo::MakeForm<vemo::TNB4Form, &vemo::NB4Form>},
+    {"TOpenThermForm", &vemo::MakeForm<vemo::TOpenThermForm, &vemo::OpenThermForm>},
 };
 
 class StartupProbe : public QObject {
@@ -222,6 +225,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddModuleFactory(*simBus);
     vemo::sim::AddRfidReaderFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);
+    vemo::sim::AddOpenThermFactory(*simBus);
     vemo::sim::AddLorvinFarelFactory(*simBus);
     vemo::sim::AddGensaLorvinKXFactory(*simBus);
     vemo::sim::AddGensaLorvinFactory(*simBus);

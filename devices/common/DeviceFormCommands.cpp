@@ -166,7 +166,8 @@ bool WriteFormDevice(const DeviceFormKind& kind, int32_t index, int32_t oldId,
   if (index < 0 || index >= int32_t(Devices().size())) return false;
   const int32_t entryTyp = Devices()[size_t(index)].Typ;
   const int32_t typ = FormTakesType(kind, entryTyp) ? entryTyp : kind.typ;
-  const int32_t size = std::min(FormTransferSize(kind), int32_t(image.size()));
+  const int32_t fixed = FormTransferSize(kind);
+  const int32_t size = fixed > 0 ? std::min(fixed, int32_t(image.size())) : int32_t(image.size());
   std::string pass = password;
   if (!enter(oldId, typ, pass)) return false;
   Progress().SetTitle(kind.writeCaption);
@@ -183,7 +184,7 @@ bool WriteFormDevice(const DeviceFormKind& kind, int32_t index, int32_t oldId,
     RefreshDeviceList();
   }
   EndBusWork(enable);
-  if (!complete) ErrorAbort(kShortWriteText + std::to_string(written));
+  if (!complete) ErrorAbort(kind.shortWriteText + std::to_string(written));
   return complete;
 }
 

@@ -16,6 +16,8 @@
 
 namespace vemo {
 
+constexpr const char* kShortWriteText = "Chyba při zápisu dat na adrese ";
+
 // How one form kind differs from the others.
 struct DeviceFormKind {
   int32_t typ = 0;
@@ -25,7 +27,8 @@ struct DeviceFormKind {
   // Bytes of the memory image, read and written in blocks of kFormBlock; the
   // main window's read and configure-all write move all of them.
   int32_t memorySize = 0;
-  // Bytes the form's Přečíst and Zapsat move (0: memorySize).
+  // Bytes the form's Přečíst and Zapsat move (0: memorySize; both 0: the
+  // image's length, for records of variable size).
   int32_t transferSize = 0;
   bool flashMemory = false;  // the GXL bridge keeps its settings in FLASH
   // Password for configuration mode: the entry's, or the form's own field.
@@ -47,6 +50,8 @@ struct DeviceFormKind {
   const char* writeCaption = "Zapisuji zařízení";
   // The open dialog's filter when it lists more than the save dialog.
   const char* settingsOpenFilter = "";
+  // Zapsat's message for a short write, followed by the bytes written.
+  const char* shortWriteText = kShortWriteText;
 };
 
 constexpr int32_t kFormBlock = 8;
@@ -141,13 +146,23 @@ inline constexpr DeviceFormKind kCteckaRFIDKXFormKind{
     .helpFolder = "CteckaRFIDKX",
     .settingsOpenFilter = "Soubory čtečky (*.Ctecka *.CteckaBT)"};
 
+// The OpenTherm gateway: a command list of variable length, read in two
+// steps of its own.
+inline constexpr DeviceFormKind kOpenThermFormKind{
+    .typ = 54,
+    .settings = DeviceFormKind::Settings::Older,
+    .settingsExt = "OpenTherm",
+    .settingsFilter = "Soubory OpenTherm (*.OpenTherm)",
+    .readCaption = "Čtu data",
+    .writeCaption = "Zapisuji data",
+    .shortWriteText = "Chyba při zápisu do EEPROM na adrese "};
+
 constexpr const char* kLostSelectionText =
     "Došlo k neočekávané chybě:MainListBox ztratil vybranou položku";
 constexpr const char* kLostRecordText =
     "Došlo k neočekávané chybě:Ztráta pointeru nebo neplatný typ";
 constexpr const char* kBadFormIdText = "Chybně zadané ID (1-254)";
 constexpr const char* kShortReadText = "Chyba při načítání dat";
-constexpr const char* kShortWriteText = "Chyba při zápisu dat na adrese ";
 constexpr const char* kConfigureAllWriteText = "Chyba při zápisu dat";
 
 // The entry at `index` when it exists, is of type `typ` and has a record;

@@ -28,6 +28,19 @@ QColor Darker(const QColor& c) {
 
 }  // namespace
 
+namespace {
+
+QStringList PickNames() {
+  QStringList names;
+  for (int code : kAkcePickOrder) names << QString::fromUtf8(kAkceCommandNames[size_t(code)]);
+  return names;
+}
+
+}  // namespace
+
+AkceGridDelegate::AkceGridDelegate(QObject* parent)
+    : PickListDelegate(kAkceCommandCol, PickNames(), parent) {}
+
 void AkceGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
   auto* form = qobject_cast<TAkceForm*>(parent());
@@ -49,40 +62,6 @@ void AkceGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (style) style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, w);
   }
   painter->restore();
-}
-
-QWidget* AkceGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                        const QModelIndex& index) const {
-  if (index.column() != kAkceCommandCol)
-    return QStyledItemDelegate::createEditor(parent, option, index);
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName("PickList");
-  combo->setEditable(true);
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  for (int code : kAkcePickOrder)
-    combo->addItem(QString::fromUtf8(kAkceCommandNames[size_t(code)]));
-  connect(combo, &QComboBox::activated, this, [this, combo] {
-    emit const_cast<AkceGridDelegate*>(this)->commitData(combo);
-    emit const_cast<AkceGridDelegate*>(this)->PickListSelect();
-  });
-  return combo;
-}
-
-void AkceGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    combo->setEditText(index.data().toString());
-    return;
-  }
-  QStyledItemDelegate::setEditorData(editor, index);
-}
-
-void AkceGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                    const QModelIndex& index) const {
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    model->setData(index, combo->currentText());
-    return;
-  }
-  QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 TAkceForm::TAkceForm(QWidget* parent) : PlacedDialog(parent) {

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <QColor>
-#include <QStyledItemDelegate>
 #include <string>
 
 #include "buslink/QtPlacedDialog.h"
+#include "devices/common/PickListUnit.h"
 #include "devices/panels/Akce.h"
 
 class QPushButton;
@@ -18,21 +18,13 @@ namespace vemo {
 
 // Paints the grid's cells by their shading and edits "Příkaz" through the
 // pick list.
-class AkceGridDelegate : public QStyledItemDelegate {
+class AkceGridDelegate : public PickListDelegate {
   Q_OBJECT
 
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit AkceGridDelegate(QObject* parent = nullptr);
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const override;
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-  void setModelData(QWidget* editor, QAbstractItemModel* model,
-                    const QModelIndex& index) const override;
-
- signals:
-  void PickListSelect();
 };
 
 class TAkceForm : public PlacedDialog {

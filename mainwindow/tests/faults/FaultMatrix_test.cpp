@@ -43,6 +43,7 @@
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
+#include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
@@ -77,6 +78,7 @@
 #include "sim/devices/NerdaRK14.h"
 #include "sim/devices/GensaLorvin.h"
 #include "sim/devices/TelefonBix.h"
+#include "sim/devices/OpenThermGateway.h"
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
@@ -142,6 +144,7 @@ std::unique_ptr<TZdrojForm> gZdroj;
 std::unique_ptr<TTelefonForm> gTelefon;
 std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
 std::unique_ptr<TRU6Form> gRU6;
+std::unique_ptr<TOpenThermForm> gOpenTherm;
 std::unique_ptr<TCteckaRFIDForm> gCteckaRFID;
 std::unique_ptr<TCteckaPN512Form> gCteckaPN512;
 std::unique_ptr<TCteckaBTForm> gCteckaBT;
@@ -457,6 +460,34 @@ const FamilyRows kFamilies[] = {
      },
      [](sim::MemoryDevice& d) {
        return std::vector<uint8_t>(d.eeprom.begin(), d.eeprom.begin() + kLorvinFarelEepromSize);
+     }},
+    // The gateway's list: three commands, then its end entry; Zapsat changes
+    // one value, so the image keeps its length of three blocks.
+    {"OpenTherm", kOpenThermType,
+     [](int id) {
+       auto d = std::make_unique<sim::OpenThermGateway>(id);
+       const uint8_t list[] = {1, 0x83, 0x2D, 0, 25, 0x22, 0, 0, 48, 1, 0x3C, 0x28};
+       std::copy(std::begin(list), std::end(list), d->eeprom.begin() + 8);
+       return d;
+     },
+     OpenForm(gOpenTherm, OpenThermForm), CloseForm(gOpenTherm, OpenThermForm),
+     [](std::vector<uint8_t>& image) {
+       gOpenTherm->SetRows({});
+       gOpenTherm->ReadButtonClick();
+       TOpenTherm r;
+       if (!ReadOpenThermRows(gOpenTherm->Rows(), r, {}) || r.Data.empty()) return false;
+       image = EncodeOpenTherm(r, Devices()[0].ID);
+       return true;
+     },
+     [] {
+       gOpenTherm->SetRows({{"1", "0", "1", "1", "0", "0", "3", "50.5"},
+                            {"25", "1", "0", "1", "0", "1", "2", "0"},
+                            {"48", "1", "0", "1", "0", "0", "1", "60,40"}});
+       gOpenTherm->WriteButtonClick();
+     },
+     [](const TZarizeni& e) { return EncodeOpenTherm(*e.Record<TOpenTherm>(), e.ID); },
+     [](sim::MemoryDevice& d) {
+       return std::vector<uint8_t>(d.eeprom.begin(), d.eeprom.begin() + 24);
      }},
     // Přečíst and Zapsat log in first; the entry holds the module's password.
     {"RU6", kRU6Type,
@@ -1407,6 +1438,26 @@ const Cell kExpected[] = {
     {"LorvinFarelWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"LorvinFarelWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"LorvinFarelWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"OpenThermRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"OpenThermRead", kWrongCode, kDone, {}, ""},
+    {"OpenThermRead", kShortPayload, kDone, {}, ""},
+    {"OpenThermRead", kBadChecksum, kDone, {}, ""},
+    {"OpenThermRead", kWaitFrames, kDone, {}, ""},
+    {"OpenThermRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"OpenThermRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"OpenThermRead", kFullBuffer, kDone, {}, ""},
+    {"OpenThermRead", kTwinId, kDone, {}, ""},
+    {"OpenThermRead", kChatty, kDone, {}, ""},
+    {"OpenThermWrite", kNoAnswer, kFailed, {"Chyba při zápisu do EEPROM na adrese 0"}, "NON"},
+    {"OpenThermWrite", kWrongCode, kDone, {}, "NNN"},
+    {"OpenThermWrite", kShortPayload, kDone, {}, "NNN"},
+    {"OpenThermWrite", kBadChecksum, kDone, {}, "NNN"},
+    {"OpenThermWrite", kWaitFrames, kDone, {}, "NNN"},
+    {"OpenThermWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 0"}, "NON"},
+    {"OpenThermWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 0"}, "NON"},
+    {"OpenThermWrite", kFullBuffer, kDone, {}, "NNN"},
+    {"OpenThermWrite", kTwinId, kDone, {}, "NNN"},
+    {"OpenThermWrite", kChatty, kDone, {}, "NNN"},
     {"RU6Read", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
     {"RU6Read", kWrongCode, kDone, {}, ""},
     {"RU6Read", kShortPayload, kDone, {}, ""},

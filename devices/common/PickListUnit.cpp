@@ -1,0 +1,43 @@
+#include "devices/common/PickListUnit.h"
+
+#include <QComboBox>
+#include <utility>
+
+namespace vemo {
+
+PickListDelegate::PickListDelegate(int column, QStringList items, QObject* parent)
+    : QStyledItemDelegate(parent), column_(column), items_(std::move(items)) {}
+
+QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+  if (index.column() != column_) return QStyledItemDelegate::createEditor(parent, option, index);
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName("PickList");
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->addItems(items_);
+  connect(combo, &QComboBox::activated, this, [this, combo] {
+    emit const_cast<PickListDelegate*>(this)->commitData(combo);
+    emit const_cast<PickListDelegate*>(this)->PickListSelect();
+  });
+  return combo;
+}
+
+void PickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    combo->setEditText(index.data().toString());
+    return;
+  }
+  QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    model->setData(index, combo->currentText());
+    return;
+  }
+  QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+}  // namespace vemo
