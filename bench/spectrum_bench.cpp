@@ -3,7 +3,9 @@
 // points on the chart, one speaker-spectrum recomputation, one Ctrl-drag move
 // on the near spectrum (its preview and the chart points it changes; the
 // whole redraw above is its reference) and one expression over the 256
-// points of a curve.
+// points of a curve. The crosstalk page: one FFT press (plan, execute,
+// destroy, scaling), the crosstalk scaling with its chart redraw, and the
+// 64-page crosstalk result read against its wire minimum.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,9 +13,12 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QResizeEvent>
+#include <cmath>
 
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
+#include "devices/phones/Crosstalk.h"
+#include "devices/phones/CrosstalkPageUnit.h"
 #include "devices/phones/SpectrumEditing.h"
 #include "devices/phones/SpectrumPageUnit.h"
 #include "devices/phones/SpectrumTransfer.h"
@@ -54,6 +59,60 @@ void BM_NerdaNearRead(benchmark::State& state) {
   state.counters["cpu_us_per_page"] = cpuUs / n / 64;
 }
 BENCHMARK(BM_NerdaNearRead)->Unit(benchmark::kMillisecond);
+
+void BM_CrosstalkRead(benchmark::State& state) {
+  VirtualSetup s;
+  auto& nerda = static_cast<sim::NerdaRK14&>(s.bus.Add(std::make_unique<sim::NerdaRK14>(49)));
+  nerda.buffers[5].assign(2048, 3);
+  NerdaCrosstalkTools tools;
+  tools.ID = 49;
+  double virtualUs = 0, wireUs = 0;
+  for (auto _ : state) {
+    s.bus.ClearTrace();
+    const size_t before = s.bus.SentOnBus().size();
+    const int64_t t0 = s.clock.NowUs();
+    if (!tools.ReadCrosstalkData(MeasurementWait{})) state.SkipWithError("read failed");
+    virtualUs += double(s.clock.NowUs() - t0);
+    if (wireUs == 0) {
+      const auto& sent = s.bus.SentOnBus();
+      for (size_t i = before; i < sent.size(); ++i)
+        wireUs += double(ExchangeMinimumUs(s.bus, int(sent[i].size()), kPageAnswerLen));
+    }
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
+}
+BENCHMARK(BM_CrosstalkRead)->Unit(benchmark::kMillisecond);
+
+void BM_FftPress(benchmark::State& state) {
+  NerdaCrosstalk d;
+  for (size_t i = 0; i < d.CapturedSignal.size(); ++i)
+    d.CapturedSignal[i] = int32_t(12000 * std::sin(0.37 * double(i)));
+  for (auto _ : state) {
+    CapturedSignalFft(d);
+    benchmark::DoNotOptimize(d.R);
+  }
+}
+BENCHMARK(BM_FftPress)->Unit(benchmark::kMicrosecond);
+
+void BM_CrosstalkScalingRedraw(benchmark::State& state) {
+  QWidget parent;
+  QLineSeries* series = nullptr;
+  QChartView* view = MakeCrosstalkChart(&parent, "PreslechGraf", "DataPreslechu", series);
+  view->resize(560, 360);
+  NerdaCrosstalk d;
+  int n = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < d.R.size(); ++i) d.R[i] = int32_t((i * 131 + size_t(n)) % 40000);
+    ++n;
+    ScaleCrosstalk(d.R, 3000, 1234);
+    ShowCrosstalk(view, series, NerdaCrosstalkChart(d, ncFrekvence, 2));
+    view->viewport()->repaint();
+  }
+}
+BENCHMARK(BM_CrosstalkScalingRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_NearChartRedraw(benchmark::State& state) {
   SpectrumTools tools(DspDevice::NerdaRK14);

@@ -80,6 +80,38 @@ DspProgress PollDspMeasurement(int32_t id) {
   return p;
 }
 
+bool FollowDspMeasurement(int32_t id, int intervalMs, bool& overload) {
+  for (int shown = 0; shown != 255;) {
+    Clock().SleepMs(intervalMs);
+    const DspProgress p = PollDspMeasurement(id);
+    if (p.answered) {
+      if (p.overload) overload = true;
+      Progress().SetColor(p.overload ? kOverloadColor : clDefault);
+      shown = p.progress;
+      Progress().SetGauge(0, 255, shown);
+    }
+    Ui().ProcessMessages();
+    if (!Progress().Visible()) return false;
+  }
+  return true;
+}
+
+bool NerdaStartChecks(int32_t id, const std::string& password, bool incompatibleBox) {
+  if (!CheckHardwareKind(hkConfigurator)) {
+    if (incompatibleBox) Ui().MessageBox(MsgKind::Error, kIncompatibleText, mbAbort);
+    return false;
+  }
+  if (OpenConfigSessionPassword(id, password) != stOk) {
+    Ui().MessageBox(MsgKind::Error, kInitFailedText, mbAbort);
+    return false;
+  }
+  return true;
+}
+
+void ShowOverload(const std::string& advice) {
+  Ui().MessageBox(MsgKind::Error, kOverloadHead + advice, mbOK);
+}
+
 void StopMeasurement(int32_t id) {
   TBuf f = DspRequest(kDspSubNerdaStop, {});
   SendServiceRequest(f.data(), id, kAnswerStarted, kStopMs);

@@ -31,6 +31,13 @@ constexpr const char* kRequestFailedText = "Nepodařilo se odeslat požadavek";
 constexpr const char* kDspPowerFailedText = "Chyba při pokusu zapnout napájení DSP";
 constexpr const char* kDspNotPoweredText = "Chyba - procesor nezapnul napájení, nelze pokračovat";
 constexpr const char* kMeasurementFailedText = "Došlo k chybě při měření přeslechu";
+constexpr const char* kIncompatibleText = "Nekompatibilní rozhraní - připojte konfigurátor Vemo";
+constexpr const char* kInitFailedText = "Chyba inicializace";
+constexpr const char* kReadFailedText = "Chyba při čtení na adrese ";
+constexpr const char* kOverloadHead =
+    "Při měření došlo k přetížení, signál byl příliš silný, měření není správné.\r\n";
+constexpr const char* kOverloadMicText =
+    "Nastavte nižší úroveň citlivosti mikrofonu a opakujte měření";
 
 // A fresh DSP service request: sub-code and parameters, the bus length set.
 std::array<uint8_t, 1024> DspRequest(uint8_t sub, const std::vector<uint8_t>& params);
@@ -57,6 +64,16 @@ struct DspProgress {
 };
 // The Lorvin Farel measurement poll.
 DspProgress PollDspMeasurement(int32_t id);
+// Polls every `intervalMs` until the progress reaches 255 (true) or the
+// progress window is closed (false); the window turns red while the device
+// reports an overload, which also sets `overload`.
+bool FollowDspMeasurement(int32_t id, int intervalMs, bool& overload);
+
+// The Nerda's start checks: the configurator (its box only when
+// `incompatibleBox`) and a configuration session with its password.
+bool NerdaStartChecks(int32_t id, const std::string& password, bool incompatibleBox = true);
+// "Přetížení": the overload box a finished measurement ends with.
+void ShowOverload(const std::string& advice);
 
 // How the Nerda's wait shows itself: interactive in the progress window, or
 // as dots in the self-test's results.

@@ -38,7 +38,6 @@ constexpr const char* kDspInitText = "Chyba inicializace DSP";
 constexpr const char* kBadAddressText = "Chyba adresy (HEX)";
 constexpr const char* kBadDataText = "Chyba dat (HEX)";
 constexpr const char* kNakText = "I2C neopdovídá (NAK)";
-constexpr const char* kReadFailedText = "Chyba při čtení na adrese ";
 
 constexpr uint8_t kSubOutputs = 1, kSubInputs = 2, kSubSetVolume = 14, kSubVolume = 15;
 constexpr uint8_t kOnLineBuffer = 33;

@@ -22,13 +22,16 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/QtPlacement.h"
 #include "controls/GaugesUnit.h"
+#include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
+#include "devices/phones/CrosstalkPageUnit.h"
 #include "devices/phones/DspService.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/ServisWindowUnit.h"
 #include "devices/phones/SpectrumEditing.h"
 #include "devices/phones/SpectrumPageUnit.h"
 #include "mainwindow/MainUnit.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -185,6 +188,10 @@ void TLorvinFarelServisForm::FormCreate() {
     ReproNasobitelEdit->setSingleStep(0.1);
     ReproNasobitelEdit->setValue(2.5);
     side->insertWidget(at + 3, ReproNasobitelEdit);
+    ZmeritSpektrumBtn = new QPushButton("Změřit", SpectrumPage);
+    ZmeritSpektrumBtn->setObjectName("ZmeritSpektrumBtn");
+    ZmeritSpektrumBtn->setAutoDefault(false);
+    side->insertWidget(at + 4, ZmeritSpektrumBtn);
   }
   // 4 "Test": the results memo
   {
@@ -255,7 +262,38 @@ void TLorvinFarelServisForm::FormCreate() {
     v->addLayout(h);
     MicMax->installEventFilter(this);
   }
-  // 7 "Přeslechy": its measurement fills it
+  // 7 "Přeslechy"
+  {
+    QWidget* p = pages[lfpPreslechy];
+    auto* h = new QHBoxLayout(p);
+    PreslechGraf = MakeCrosstalkChart(p, "PreslechGraf", "DataPreslechu", DataPreslechu);
+    h->addWidget(PreslechGraf, 1);
+    auto* side = new QGridLayout;
+    FrekvencePreslechuEdit = CrosstalkEdit(p, "FrekvencePreslechuEdit", 0, 100000, 1000);
+    PreslechAmplitudaEdit = CrosstalkEdit(p, "PreslechAmplitudaEdit", 0, 255, 125);
+    PreslechCasEdit = CrosstalkEdit(p, "PreslechCasEdit", 5, 200, 10);
+    PreslechDAEdit = CrosstalkEdit(p, "PreslechDAEdit", 0, 255, 16);
+    int row = 0;
+    for (auto [label, edit] : {std::pair{"f", FrekvencePreslechuEdit},
+                               {"A", PreslechAmplitudaEdit},
+                               {"t", PreslechCasEdit},
+                               {"DA", PreslechDAEdit}}) {
+      side->addWidget(new QLabel(label, p), row, 0);
+      side->addWidget(edit, row++, 1);
+    }
+    ZmeritPreslechBtn = new QPushButton("Změřit", p);
+    ZmeritPreslechBtn->setObjectName("ZmeritPreslechBtn");
+    ZmeritPreslechBtn->setAutoDefault(false);
+    side->addWidget(ZmeritPreslechBtn, row++, 0, 1, 2);
+    PreslechRG = new TRadioGroup(p);
+    PreslechRG->setObjectName("PreslechRG");
+    PreslechRG->setTitle("Zobrazení");
+    PreslechRG->SetItems({"Spektrum", "Signál"});
+    PreslechRG->SetItemIndex(fcSpektrum);
+    side->addWidget(PreslechRG, row++, 0, 1, 2);
+    side->setRowStretch(row, 1);
+    h->addLayout(side);
+  }
   // 8 "LCD"
   {
     auto* g = new QGridLayout(pages[lfpLCD]);
@@ -348,6 +386,11 @@ void TLorvinFarelServisForm::FormCreate() {
   SpectrumPage->EditWith(GrafMikrofonu);
   connect(ReproNasobitelEdit, &QDoubleSpinBox::valueChanged, this,
           &TLorvinFarelServisForm::ReproNasobitelEditChange);
+  connect(ZmeritSpektrumBtn, &QPushButton::clicked, this,
+          &TLorvinFarelServisForm::ZmeritSpektrumBtnClick);
+  connect(ZmeritPreslechBtn, &QPushButton::clicked, this,
+          &TLorvinFarelServisForm::ZmeritPreslechBtnClick);
+  PreslechRG->OnClick = [this] { PreslechRGClick(); };
 
   resize(760, 520);
   designedLeft_ = x();
@@ -642,6 +685,44 @@ void TLorvinFarelServisForm::CitlivostMikrofonuBtnClick() {
       if (LorvinFarelForm) LorvinFarelForm->CitlivostMikrofonuEdit->setText(QString::number(c));
     });
   });
+}
+
+// --- the measurements
+
+void TLorvinFarelServisForm::ZmeritSpektrumBtnClick() {
+  const std::optional<SpectrumKind> kind = SpectrumPage->Chosen();
+  if (!kind) return;
+  int32_t aec = 0;
+  if (!TryStrToInt(S(HlasitostAECEdit), aec)) aec = 0;
+  Servis.Command([this, k = *kind, aec] {
+    Spectra.Measure(k, uint8_t(aec), [this, k] {
+      if (k == SpectrumKind::Mikrofon) {
+        DrawMicrophone(Spectra.Spectra.MicResponse);
+        if (MicMax->value() == Spectra.MicMax)
+          MicMaxChange();
+        else
+          MicMax->setValue(Spectra.MicMax);
+      }
+      if (k == SpectrumKind::Reproduktor)
+        RecomputeSpeakerSpectrum(Spectra.Spectra, ReproNasobitelEdit->cleanText().toStdString());
+      SpectrumPage->SpectrumSelectClick();
+    });
+  });
+}
+
+void TLorvinFarelServisForm::ZmeritPreslechBtnClick() {
+  FarelCrosstalkParams p{FrekvencePreslechuEdit->value(), PreslechAmplitudaEdit->value(),
+                         PreslechCasEdit->value(), PreslechDAEdit->value()};
+  Servis.Command([this, p]() mutable {
+    const auto enable = [this](bool on) { setEnabled(on); };
+    MeasureFarelCrosstalk(ID, p, Preslechy, enable, [this] { PreslechRGClick(); });
+    FrekvencePreslechuEdit->setValue(p.f);
+  });
+}
+
+void TLorvinFarelServisForm::PreslechRGClick() {
+  ShowCrosstalk(PreslechGraf, DataPreslechu,
+                FarelCrosstalkChart(Preslechy, std::max(0, PreslechRG->ItemIndex())));
 }
 
 }  // namespace vemo

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/LogViewModel.h"
+#include "devices/phones/Crosstalk.h"
 #include "devices/phones/LorvinFarelServis.h"
 #include "devices/phones/ServisWindowUnit.h"
 #include "devices/phones/SpectrumTransfer.h"
@@ -34,6 +35,7 @@ class TGauge;
 class TLED;
 class TLEDLabel;
 class TLogView;
+class TRadioGroup;
 class TSpectrumPage;
 
 class TLorvinFarelServisForm : public QDialog, public ResultFormats {
@@ -46,6 +48,7 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   SpectrumTools Spectra{DspDevice::LorvinFarel};
   LorvinFarelServis Servis;
   int32_t& ID = Servis.ID;
+  FarelCrosstalk Preslechy;
 
   // Appends to the results' last line (the caller starts new lines).
   void WriteResult(const std::string& text, LogKind format);
@@ -77,6 +80,7 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   TSpectrumPage* SpectrumPage = nullptr;
   QLineEdit* HlasitostAECEdit = nullptr;
   QDoubleSpinBox* ReproNasobitelEdit = nullptr;
+  QPushButton* ZmeritSpektrumBtn = nullptr;
   // Page 4
   TLogView* Vysledky = nullptr;
   // Page 5
@@ -91,6 +95,13 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   QPushButton *StartMicBtn = nullptr, *StopMicBtn = nullptr, *SpojitVrcholy = nullptr,
               *NaMikrofonButton = nullptr, *CitlivostMikrofonuBtn = nullptr;
   QSpinBox* MicMax = nullptr;
+  // Page 7
+  QSpinBox *FrekvencePreslechuEdit = nullptr, *PreslechAmplitudaEdit = nullptr,
+           *PreslechCasEdit = nullptr, *PreslechDAEdit = nullptr;
+  QPushButton* ZmeritPreslechBtn = nullptr;
+  TRadioGroup* PreslechRG = nullptr;
+  QChartView* PreslechGraf = nullptr;
+  QLineSeries* DataPreslechu = nullptr;
   // Page 8
   QLineEdit *AdresaLCDEdit = nullptr, *DataLCDEdit = nullptr;
   QPushButton* OdeslatLCDButton = nullptr;
@@ -130,6 +141,9 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   void NaMikrofonButtonClick();
   void SpojitVrcholyClick();
   void CitlivostMikrofonuBtnClick();
+  void ZmeritSpektrumBtnClick();
+  void ZmeritPreslechBtnClick();
+  void PreslechRGClick();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -1,16 +1,21 @@
 #include "devices/phones/NerdaRK14ServisUnit.h"
 
 #include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include "buslink/Codecs.h"
@@ -24,8 +29,11 @@
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
+#include "devices/phones/CrosstalkPageUnit.h"
+#include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/ServisWindowUnit.h"
 #include "devices/phones/SpectrumPageUnit.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -60,8 +68,8 @@ TNerdaRK14ServisForm::TNerdaRK14ServisForm(QWidget* parent)
 }
 
 void TNerdaRK14ServisForm::SetDevice(int32_t id, const std::string& password) {
-  Servis.ID = Spectra.ID = id;
-  Servis.Password = Spectra.Password = password;
+  Servis.ID = Spectra.ID = Crosstalk.ID = id;
+  Servis.Password = Spectra.Password = Crosstalk.Password = password;
 }
 
 void TNerdaRK14ServisForm::FormCreate() {
@@ -239,8 +247,17 @@ void TNerdaRK14ServisForm::FormCreate() {
     VypocetBtn->setAutoDefault(false);
     SpectrumPage->Side->insertWidget(SpectrumPage->Side->count() - 1, InvertCharBtn);
     SpectrumPage->Side->insertWidget(SpectrumPage->Side->count() - 1, VypocetBtn);
+    ZmeritSpektrumBtn = new QPushButton("Změřit", SpectrumPage);
+    ZmeritSpektrumBtn->setObjectName("ZmeritSpektrumBtn");
+    ZmeritSpektrumBtn->setAutoDefault(false);
+    ZmeritSpektrumBtn->setToolTip("Změří vybrané spektrum bez uložení do FLASH mikropočítače");
+    SpectrumPage->Side->insertWidget(SpectrumPage->Side->count() - 1, ZmeritSpektrumBtn);
+    PreslechLabel = new QLabel("Přeslech:?", SpectrumPage);
+    PreslechLabel->setObjectName("PreslechLabel");
+    PreslechLabel->setToolTip("Poslední změřený maximální přeslech");
+    SpectrumPage->Side->insertWidget(SpectrumPage->Side->count() - 1, PreslechLabel);
   }
-  // 4 "Přeslechy" and 5 "Získat": their measurements fill them.
+  BuildCrosstalkPages(pages[npPreslechy], pages[npZiskat]);
   // 6 "Test"
   {
     QWidget* p = pages[npTest];
@@ -301,7 +318,196 @@ void TNerdaRK14ServisForm::FormCreate() {
   resize(820, 560);
   designedLeft_ = x();
   Servis.SetView(View());
-  Spectra.enableWindow = [this](bool on) { setEnabled(on); };
+  Spectra.enableWindow = Crosstalk.enableWindow = [this](bool on) { setEnabled(on); };
+  Spectra.showPreslech = [this](const std::string& t) { PreslechLabel->setText(Q(t)); };
+}
+
+void TNerdaRK14ServisForm::BuildCrosstalkPages(QWidget* p, QWidget* z) {
+  auto* h = new QHBoxLayout(p);
+  auto* left = new QVBoxLayout;
+  PreslechGraf = MakeCrosstalkChart(p, "PreslechGraf", "DataPreslechu", DataPreslechu);
+  PreslechGraf->viewport()->setMouseTracking(true);
+  PreslechGraf->viewport()->installEventFilter(this);
+  left->addWidget(PreslechGraf, 1);
+  FrekvenceLabel = new QLabel("f = ? [Hz]", p);
+  FrekvenceLabel->setObjectName("FrekvenceLabel");
+  left->addWidget(FrekvenceLabel);
+  h->addLayout(left, 1);
+  auto* side = new QGridLayout;
+  FrekvencePreslechuEdit =
+      CrosstalkEdit(p, "FrekvencePreslechuEdit", 32, 8000, 1000, "Frekvence [Hz]");
+  Frekvence2Edit = CrosstalkEdit(p, "Frekvence2Edit", 32, 8000, 2000, "Konečná frekvence [Hz]");
+  PreslechAmplitudaEdit =
+      CrosstalkEdit(p, "PreslechAmplitudaEdit", 0, 255, 150, "Hlasitost reproduktoru");
+  PreslechCasEdit = CrosstalkEdit(p, "PreslechCasEdit", 10, 20000, 1000, "Čas měření [ms]");
+  PotlaceniEdit =
+      CrosstalkEdit(p, "PotlaceniEdit", 0, 100, 2,
+                    "Neměřit/Nezobrazovat okolí měřící frekvence (počet kroků vlevo a "
+                    "vpravo)\n0 - Zobrazovat vše\n1 - Vynechat jen generovanou základní "
+                    "frekvenci\n2 - Vynechat základní frekvenci a 1 sousední frekvenci vlevo a "
+                    "vpravo");
+  int row = 0;
+  for (auto [label, edit] : {std::pair{"f", FrekvencePreslechuEdit},
+                             {"f2", Frekvence2Edit},
+                             {"A", PreslechAmplitudaEdit},
+                             {"t", PreslechCasEdit},
+                             {"P", PotlaceniEdit}}) {
+    side->addWidget(new QLabel(label, p), row, 0);
+    side->addWidget(edit, row++, 1);
+  }
+  ZmeritFrekvenciBtn = new QPushButton("Změřit f", p);
+  ZmeritFrekvenciBtn->setObjectName("ZmeritFrekvenciBtn");
+  ZmeritFrekvenciBtn->setToolTip("Změří spektrum pro zadanou frekvenci");
+  ZmeritOkolniSpektraBtn = new QPushButton("Změřit S", p);
+  ZmeritOkolniSpektraBtn->setObjectName("ZmeritOkolniSpektraBtn");
+  ZmeritOkolniSpektraBtn->setToolTip("Změří okolní frekvence pro zadaný rozsah spektra");
+  for (QPushButton* b : {ZmeritFrekvenciBtn, ZmeritOkolniSpektraBtn}) {
+    b->setAutoDefault(false);
+    side->addWidget(b, row++, 0, 1, 2);
+  }
+  PreslechRG = new TRadioGroup(p);
+  PreslechRG->setObjectName("PreslechRG");
+  PreslechRG->setTitle("Zobrazení");
+  PreslechRG->SetItems({"Frekvence", "Signál", "Spektrum", "Zákadní", "Získaný Re", "Získaný Im"});
+  PreslechRG->SetItemIndex(ncFrekvence);
+  PreslechRG->setToolTip(
+      "Frekvence zobrazuje spektrum změřené pomocí jedné frekvence\nSignál zobrazuje změřený "
+      "signál v čase (oscilogram)\nSpektrum zobrazuje změřené spektrum pro generovaný rozsah "
+      "frekvenci\nZákladní zobrazuje jen základní změřené spektrum bez okolních frekvencí "
+      "(klasický přeslech)");
+  side->addWidget(PreslechRG, row++, 0, 1, 2);
+  side->setRowStretch(row, 1);
+  h->addLayout(side);
+
+  auto* v = new QVBoxLayout(z);
+  auto* top = new QHBoxLayout;
+  ZiskatVyberCB = new QComboBox(z);
+  ZiskatVyberCB->setObjectName("ZiskatVyberCB");
+  for (const char* name : kCaptureNames) ZiskatVyberCB->addItem(name);
+  ZiskatVyberCB->setCurrentIndex(0);
+  top->addWidget(ZiskatVyberCB);
+  ZiskatBtn = new QPushButton("Získat", z);
+  ZiskatBtn->setObjectName("ZiskatBtn");
+  FFTBtn = new QPushButton("FFT", z);
+  FFTBtn->setObjectName("FFTBtn");
+  for (QPushButton* b : {ZiskatBtn, FFTBtn}) {
+    b->setAutoDefault(false);
+    top->addWidget(b);
+  }
+  top->addStretch();
+  v->addLayout(top);
+  ZiskanyGraf = MakeCrosstalkChart(z, "ZiskanyGraf", "ZiskanaData", ZiskanaData);
+  ZiskanaData->setPen(QPen(Qt::blue, 2));
+  if (auto axes = ZiskanyGraf->chart()->axes(Qt::Horizontal); !axes.isEmpty()) {
+    axes.front()->setGridLineVisible(false);
+    axes.front()->setLabelsVisible(false);
+  }
+  v->addWidget(ZiskanyGraf, 1);
+
+  connect(ZmeritSpektrumBtn, &QPushButton::clicked, this,
+          &TNerdaRK14ServisForm::ZmeritSpektrumBtnClick);
+  connect(ZmeritFrekvenciBtn, &QPushButton::clicked, this,
+          &TNerdaRK14ServisForm::ZmeritFrekvenciBtnClick);
+  connect(ZmeritOkolniSpektraBtn, &QPushButton::clicked, this,
+          &TNerdaRK14ServisForm::ZmeritOkolniSpektraBtnClick);
+  connect(PotlaceniEdit, &QSpinBox::valueChanged, this, &TNerdaRK14ServisForm::PreslechRGClick);
+  connect(ZiskatBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::ZiskatBtnClick);
+  connect(FFTBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::FFTBtnClick);
+  PreslechRG->OnClick = [this] { PreslechRGClick(); };
+}
+
+NerdaCrosstalkParams TNerdaRK14ServisForm::CrosstalkParams() const {
+  return {FrekvencePreslechuEdit->value(), Frekvence2Edit->value(), PreslechAmplitudaEdit->value(),
+          PreslechCasEdit->value(), PotlaceniEdit->value()};
+}
+
+void TNerdaRK14ServisForm::ShowCrosstalkParams(const NerdaCrosstalkParams& p) {
+  FrekvencePreslechuEdit->setValue(p.f);
+  Frekvence2Edit->setValue(p.f2);
+}
+
+void TNerdaRK14ServisForm::ZmeritSpektrumBtnClick() {
+  const std::optional<SpectrumKind> kind = SpectrumPage->Chosen();
+  if (!kind) return;
+  int32_t aec = 0;
+  if (!TryStrToInt(HlasitostAECEdit->text().toStdString(), aec)) aec = 0;
+  Servis.Command([this, k = *kind, aec] {
+    Spectra.Measure(k, uint8_t(aec), [this] { SpectrumPage->SpectrumSelectClick(); });
+  });
+}
+
+void TNerdaRK14ServisForm::ZmeritFrekvenciBtnClick() {
+  int32_t sensitivity = 0;
+  if (NerdaRK14Form &&
+      !TryStrToInt(NerdaRK14Form->CitlivostMikrofonuEdit->text().toStdString(), sensitivity))
+    sensitivity = 0;
+  Servis.Command([this, sensitivity] {
+    NerdaCrosstalkParams p = CrosstalkParams();
+    Crosstalk.ZmeritFrekvenci(p, uint8_t(sensitivity),
+                              [this](int view) { ShowCrosstalkView(view); });
+    ShowCrosstalkParams(p);
+  });
+}
+
+void TNerdaRK14ServisForm::ZmeritOkolniSpektraBtnClick() {
+  Servis.Command([this] {
+    NerdaCrosstalkParams p = CrosstalkParams();
+    Crosstalk.ZmeritOkolniSpektra(p, [this](int view) { ShowCrosstalkView(view); });
+    ShowCrosstalkParams(p);
+  });
+}
+
+void TNerdaRK14ServisForm::ShowCrosstalkView(int view) {
+  PreslechRG->OnClick = nullptr;  // one redraw, below
+  PreslechRG->SetItemIndex(view);
+  PreslechRG->OnClick = [this] { PreslechRGClick(); };
+  PreslechRGClick();
+}
+
+void TNerdaRK14ServisForm::PreslechRGClick() {
+  ShowCrosstalk(PreslechGraf, DataPreslechu,
+                NerdaCrosstalkChart(Crosstalk.Data, std::max(0, PreslechRG->ItemIndex()),
+                                    PotlaceniEdit->value()));
+}
+
+void TNerdaRK14ServisForm::PreslechGrafMouseMove(int X, int Y) {
+  const QPointF at = PreslechGraf->chart()->mapToValue(QPointF(X, Y), DataPreslechu);
+  FrekvenceLabel->setText(Q(NerdaFrequencyText(Crosstalk.Data, PreslechRG->ItemIndex(), at.x())));
+}
+
+bool TNerdaRK14ServisForm::eventFilter(QObject* watched, QEvent* event) {
+  if (PreslechGraf && watched == PreslechGraf->viewport() && event->type() == QEvent::MouseMove) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    PreslechGrafMouseMove(at.x(), at.y());
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TNerdaRK14ServisForm::ZiskatBtnClick() {
+  const int item = ZiskatVyberCB->currentIndex();
+  Servis.Command([this, item] {
+    Crosstalk.Capture(item, [this](bool spectrum) {
+      if (spectrum) {
+        ShowCrosstalkView(ncFrekvence);
+        PageControl1->setCurrentIndex(npPreslechy);
+        return;
+      }
+      // 512 samples over the fixed 0..256 axis: two per unit.
+      CrosstalkChart c;
+      c.xMax = 256;
+      for (int i = 0; i < 512; ++i)
+        c.points.emplace_back(i * 0.5, Crosstalk.Data.CapturedSignal[size_t(i)]);
+      ShowCrosstalk(ZiskanyGraf, ZiskanaData, c);
+      if (auto left = ZiskanyGraf->chart()->axes(Qt::Vertical); !left.isEmpty())
+        left.front()->setRange(-32768, 32768);
+    });
+  });
+}
+
+void TNerdaRK14ServisForm::FFTBtnClick() {
+  CapturedSignalFft(Crosstalk.Data);
+  ShowCrosstalkView(ncFrekvence);
+  PageControl1->setCurrentIndex(npPreslechy);
 }
 
 NerdaRK14ServisView TNerdaRK14ServisForm::View() {

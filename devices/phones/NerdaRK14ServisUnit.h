@@ -10,12 +10,16 @@
 #include <string>
 
 #include "controls/LogViewModel.h"
+#include "devices/phones/Crosstalk.h"
 #include "devices/phones/NerdaRK14Servis.h"
 #include "devices/phones/ServisWindowUnit.h"
 #include "devices/phones/SpectrumEditing.h"
 #include "devices/phones/SpectrumTransfer.h"
 
+class QChartView;
 class QCheckBox;
+class QLineSeries;
+class QSpinBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +44,7 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
 
   NerdaRK14Servis Servis;
   SpectrumTools Spectra{DspDevice::NerdaRK14};
+  NerdaCrosstalkTools Crosstalk;
   // Set by the handset form before the window is shown.
   void SetDevice(int32_t id, const std::string& password);
 
@@ -74,7 +79,21 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   // Page 3
   TSpectrumPage* SpectrumPage = nullptr;
   QLineEdit* HlasitostAECEdit = nullptr;
-  QPushButton *InvertCharBtn = nullptr, *VypocetBtn = nullptr;
+  QPushButton *InvertCharBtn = nullptr, *VypocetBtn = nullptr, *ZmeritSpektrumBtn = nullptr;
+  QLabel* PreslechLabel = nullptr;
+  // Page 4
+  QSpinBox *FrekvencePreslechuEdit = nullptr, *Frekvence2Edit = nullptr,
+           *PreslechAmplitudaEdit = nullptr, *PreslechCasEdit = nullptr, *PotlaceniEdit = nullptr;
+  QPushButton *ZmeritFrekvenciBtn = nullptr, *ZmeritOkolniSpektraBtn = nullptr;
+  TRadioGroup* PreslechRG = nullptr;
+  QChartView* PreslechGraf = nullptr;
+  QLineSeries* DataPreslechu = nullptr;
+  QLabel* FrekvenceLabel = nullptr;
+  // Page 5
+  QComboBox* ZiskatVyberCB = nullptr;
+  QPushButton *ZiskatBtn = nullptr, *FFTBtn = nullptr;
+  QChartView* ZiskanyGraf = nullptr;
+  QLineSeries* ZiskanaData = nullptr;
   // Page 6
   QPushButton* SpustitButton = nullptr;
   TLogView* Vysledky = nullptr;
@@ -97,13 +116,27 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   // The microphone or speaker curve inverted, or recomputed by an expression.
   void InvertCharBtnClick();
   void VypocetBtnClick();
+  void ZmeritSpektrumBtnClick();
+  void ZmeritFrekvenciBtnClick();
+  void ZmeritOkolniSpektraBtnClick();
+  void PreslechRGClick();
+  // X, Y: pixels of the chart view.
+  void PreslechGrafMouseMove(int X, int Y);
+  void ZiskatBtnClick();
+  void FFTBtnClick();
 
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
+  void BuildCrosstalkPages(QWidget* preslechy, QWidget* ziskat);
+  NerdaCrosstalkParams CrosstalkParams() const;
+  // Switches the view without its own redraw, then redraws once.
+  void ShowCrosstalkView(int view);
+  void ShowCrosstalkParams(const NerdaCrosstalkParams& p);
   NerdaRK14ServisView View();
   void ShowIO(const uint8_t* f);
   void ShowVoltages(const uint8_t* f);

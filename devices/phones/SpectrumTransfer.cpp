@@ -12,9 +12,6 @@
 namespace vemo {
 namespace {
 
-constexpr const char* kIncompatibleText = "Nekompatibilní rozhraní - připojte konfigurátor Vemo";
-constexpr const char* kInitFailedText = "Chyba inicializace";
-constexpr const char* kReadFailedText = "Chyba při čtení na adrese ";
 constexpr const char* kWriteFailedText = "Chyba při zápisu na adrese ";
 constexpr const char* kStoreFailedText = "Chyba při zápisu do DSP FLASH";
 constexpr const char* kFactoryQuestion =
@@ -142,14 +139,7 @@ void RecomputeSpeakerSpectrum(DspSpectra& s, const std::string& multiplierText) 
 
 bool SpectrumTools::Start() {
   if (Device == DspDevice::LorvinFarel) return PowerUpDsp(ID, kDspSpectrumMode);
-  if (!CheckHardwareKind(hkConfigurator)) {
-    Ui().MessageBox(MsgKind::Error, kIncompatibleText, mbAbort);
-    return false;
-  }
-  if (OpenConfigSessionPassword(ID, Password) != stOk) {
-    Ui().MessageBox(MsgKind::Error, kInitFailedText, mbAbort);
-    return false;
-  }
+  if (!NerdaStartChecks(ID, Password)) return false;
   Progress().SetGauge2(false);
   return true;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "buslink/Ports.h"
 #include "devices/common/SpectrumFile.h"
 #include "devices/phones/DspService.h"
 
@@ -53,6 +54,14 @@ std::array<int, 4> NearPointWords(DspDevice device, int point);
 void SpeakerResponseFromSpectrum(DspSpectra& s);
 double SpeakerMultiplier(const std::string& text);
 void RecomputeSpeakerSpectrum(DspSpectra& s, const std::string& multiplierText);
+// Lorvin Farel: the microphone spectrum of the measured response (127 where
+// it is 0, else 5 × m / response limited to 127, m its largest value); the
+// result is 5 × m, the microphone curve's maximum.
+int32_t MicrophoneFromResponse(DspSpectra& s);
+// "Přeslech:" and the crosstalk maximum in per cent, "?" without an answer.
+std::string PreslechText(const int32_t* maximum);
+// The far spectrum's remote ID from the prompt's text: 1..254, else nothing.
+std::optional<int32_t> RemoteId(const std::string& text);
 
 class SpectrumTools {
  public:
@@ -79,12 +88,28 @@ class SpectrumTools {
   // Lorvin Farel: the microphone response as a one-column file.
   void SaveMicResponse();
 
+  // "Změřit": the device measures `kind` with the AEC volume and the result
+  // replaces the window's spectrum (on the Farel the microphone spectrum
+  // and the maximum in MicMax come from its response, the speaker response
+  // is the caller's to recompute from). `shown` runs once the result is in,
+  // before the overload box; false when nothing new was measured.
+  bool Measure(SpectrumKind kind, uint8_t aecVolume, const std::function<void()>& shown);
+  int32_t MicMax = 0;
+  // The Nerda's crosstalk maximum after a measurement ("Přeslech:…").
+  std::function<void(const std::string&)> showPreslech;
+
  private:
   bool Start();
   void Enable(bool on) {
     if (enableWindow) enableWindow(on);
   }
   bool WriteFile(const std::string& path, const int32_t* values, size_t count);
+  // The far spectrum's call; false when it did not connect (all said).
+  bool Connect(int32_t remote, uint8_t aecVolume);
+  // Ends the measurement on the device.
+  void EndOnDevice();
+  bool StartRequest(SpectrumKind kind, uint8_t aecVolume);
+  void Fail(const char* text, MsgKind kind = MsgKind::Warning);
 };
 
 }  // namespace vemo

@@ -1,8 +1,11 @@
 #include "sim/devices/LorvinFarel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+
+#include "sim/devices/NerdaRK14.h"
 
 namespace vemo::sim {
 
@@ -10,6 +13,13 @@ namespace {
 constexpr uint8_t kCallFrameType = 15, kCallCommand = 6;
 constexpr uint8_t kConfig = 1, kByte = 3, kArray = 4, kService = 12, kPowerMessage = 41;
 constexpr uint8_t kMicStart = 25, kMeasureStop = 7, kCalibrate = 37;
+constexpr uint8_t kMeasureNear = 31, kMeasureResponse = 27, kMeasureCrosstalk = 28;
+constexpr uint8_t kResultBuffer = 26, kFarBuffer = 33;
+
+void PutWord(Bytes& to, int v) {
+  to.push_back(uint8_t(v >> 8));
+  to.push_back(uint8_t(v));
+}
 
 Bytes FloatBytes(float v) {
   uint32_t bits;
@@ -74,6 +84,10 @@ void LorvinFarel::OnFrame(SimBus& bus, const Bytes& f) {
     dspMode = f[6];
     statusAsked_ = 0;
   }
+  if (f.size() == 8 && f[0] == kByte && f[1] == uint8_t(id) && f[5] == 0 && f[6] == 0) {
+    meter.Stop();
+    call.HangUp();
+  }
   if (f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService) {
     OnService(bus, f);
     return;
@@ -126,8 +140,28 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
         calibrating = true;
         calibrationPolls = 0;
       }
-      if (p(0) == kMeasureStop) micLive = calibrating = false;
+      if (p(0) == kMeasureStop) {
+        micLive = calibrating = false;
+        meter.Stop();
+      }
+      if (p(0) == kMeasureNear || p(0) == kMeasureResponse || p(0) == kMeasureCrosstalk)
+        StartMeasurement(bus, p(0));
       break;
+    case 26:
+      ++activations;
+      break;
+    case 27:
+      if (p(0) == 0) {
+        call.HangUp();
+        break;
+      }
+      call.Dial(bus, p(0));
+      break;
+    case 28: {
+      data = call.Query(bus, CallManner(bus, call.remote));
+      if (data[2] != 0 && !meter.Running() && !metered_) StartMeasurement(bus, 0);
+      break;
+    }
     case 12: {
       data = {p(0), p(1), p(2)};
       const Bytes& buf = buffers[p(0)];
@@ -136,7 +170,7 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
       break;
     }
     case 22:
-      data = Poll22(p(0), p(1));
+      data = Poll22(bus, p(0), p(1));
       break;
     case 10: {
       // [page-write code, address high, low, 32 bytes]
@@ -178,7 +212,7 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
   ServiceAnswer(bus, f[4], kService, sub, data);
 }
 
-Bytes LorvinFarel::Poll22(uint8_t a, uint8_t b) {
+Bytes LorvinFarel::Poll22(SimBus& bus, uint8_t a, uint8_t b) {
   if (a == 0x80 && b == 6 && micLive) {
     if (!micAnswers.empty()) {
       const auto answer = micAnswers.front();
@@ -203,7 +237,53 @@ Bytes LorvinFarel::Poll22(uint8_t a, uint8_t b) {
     return {uint8_t(over ? 8 : 0), 0, progress, 0, 0, 0};
   }
   if (a == 128 && b == 1 && calibrating) return {calibrationResult};
+  if (a == 0 && b == 3 && metered_) {
+    bool over = false;
+    const uint8_t progress = meter.Poll(bus, over);
+    if (progress == 255) metered_ = false;
+    return {uint8_t(over ? 8 : 0), 0, progress, 0, 0, 0};
+  }
   return Bytes(poll22.begin(), poll22.end());
+}
+
+void LorvinFarel::StartMeasurement(SimBus& bus, uint8_t command) {
+  meter.Start(bus, command == 0 ? 1 : command);
+  metered_ = true;
+  Bytes& out = buffers[command == 0 ? kFarBuffer : kResultBuffer];
+  out.clear();
+  if (command == 0) {  // the far spectrum: a hump around 1 kHz
+    for (int k = 0; k < 256; ++k) PutWord(out, SyntheticResponse(k, 28, 20000, 400));
+  } else if (command == kMeasureNear) {
+    for (int w = 0; w < 1024; ++w) PutWord(out, SyntheticResponse(w % 512 / 2, 28, 12000, 300));
+  } else if (command == kMeasureResponse) {
+    for (int k = 0; k < 256; ++k) PutWord(out, SyntheticResponse(k, 40, 3000, 200));
+  } else {
+    // The crosstalk of the tone the last filter request (I2C 208, 128, n)
+    // set: its point in the spectrum pairs, a sine of it in the signal.
+    int n = 29, amplitude = 125;
+    for (auto w = i2cWrites.rbegin(); w != i2cWrites.rend(); ++w)
+      if (w->size() >= 3 && (*w)[0] == 208 && (*w)[1] == 128) {
+        n = (*w)[2];
+        break;
+      }
+    if (!volumesSet.empty()) amplitude = volumesSet.back();
+    for (int k = 0; k < 256; ++k) {
+      const int re = k == n ? amplitude * 100 : 40 + k % 7;
+      const int im = k == n ? -amplitude * 60 : 20;
+      PutWord(out, re & 0xFFFF);
+      PutWord(out, im & 0xFFFF);
+    }
+    for (int j = 0; j < 512; ++j)
+      PutWord(out,
+              int(std::lround(amplitude * 80 * std::sin(2 * M_PI * (n + 1) * j / 512.0))) & 0xFFFF);
+  }
+}
+
+FarCall LorvinFarel::CallManner(SimBus& bus, int remote) {
+  SimDevice* d = remote >= 1 && remote <= 254 ? bus.Find(remote) : nullptr;
+  if (auto* f = dynamic_cast<LorvinFarel*>(d)) return f->farCall;
+  if (auto* n = dynamic_cast<NerdaRK14*>(d)) return n->farCall;
+  return FarCall::Silent;
 }
 
 void MicrophoneTester::OnFrame(SimBus& bus, const Bytes& f) {

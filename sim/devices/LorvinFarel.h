@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "sim/devices/DspMeter.h"
 #include "sim/devices/HandsetDevice.h"
 
 namespace vemo::sim {
@@ -74,11 +75,26 @@ class LorvinFarel : public IdRelayDevice {
   Bytes i2cData;
   bool i2cNak = false;
   std::vector<Bytes> lcdWrites;  // sub-code 23: address low, high, data
+  // The measurements: activation (sub-code 26), DSP commands 31 near
+  // spectrum, 27 microphone or speaker response, 28 crosstalk, each leaving
+  // its result in buffer 26 (the far spectrum in buffer 33) and followed by
+  // the poll [0, 3]; the byte message (0, 0) or command 7 ends them. The far
+  // spectrum calls the phone sub-code 27 names (0 hangs up), sub-code 28 asks
+  // how the call stands; `farCall` is how this phone takes such a call.
+  DspMeter meter;
+  DspCall call;
+  FarCall farCall = FarCall::Accept;
+  int activations = 0;
+
+  // Answers the far-spectrum query for a call to `remote` (found on `bus`).
+  static FarCall CallManner(SimBus& bus, int remote);
 
  private:
   void OnService(SimBus& bus, const Bytes& frame);
-  Bytes Poll22(uint8_t a, uint8_t b);
+  Bytes Poll22(SimBus& bus, uint8_t a, uint8_t b);
+  void StartMeasurement(SimBus& bus, uint8_t command);
   int statusAsked_ = 0;
+  bool metered_ = false;
   uint8_t micBin_ = 0, micCount_ = 0;
 };
 

@@ -1,14 +1,22 @@
 #include "sim/devices/NerdaRK14.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+
+#include "sim/devices/LorvinFarel.h"
 
 namespace vemo::sim {
 
 namespace {
 constexpr uint8_t kConfig = 1, kWriteFlash = 14, kService = 12, kConfigAnswer = 7;
 constexpr size_t kSpectrumBytes[] = {0, 2048, 512, 256, 256};
+
+void PutWord(Bytes& to, int v) {
+  to.push_back(uint8_t(v));
+  to.push_back(uint8_t(v >> 8));
+}
 
 void PutFloat(Bytes& to, float v) {
   uint32_t bits;
@@ -25,10 +33,10 @@ NerdaRK14::NerdaRK14(int id) : CallableDevice(id, kType, kEepromSize, kFlashSize
   flash.assign(kFlashSize, 0);
   flash[0] = uint8_t(id);
   // Factory settings of bytes 1..59, then the phone password and the texts.
-  const uint8_t head[] = {0,   30, 60,  5,   0,  5,   0,  0,   0,   0,   0,   1,  0,  15, 14,
-                          0,   100, 160, 110, 90, 128, 128, 128, 128, 30,  150, 146, 20, 0,  0,
-                          0,   0,  5,   10,  9,  200, 0,   0,   0,   0,   255, 0,   10, 1,  255,
-                          255, 4,  30,  100, 75, 75,  50,  25,  60,  1,   0xDD, 0x1F, 0,  0};
+  const uint8_t head[] = {0,   30,  60,  5,   0,  5,   0,   0,   0,   0,  0,    1,    0,  15, 14,
+                          0,   100, 160, 110, 90, 128, 128, 128, 128, 30, 150,  146,  20, 0,  0,
+                          0,   0,   5,   10,  9,  200, 0,   0,   0,   0,  255,  0,    10, 1,  255,
+                          255, 4,   30,  100, 75, 75,  50,  25,  60,  1,  0xDD, 0x1F, 0,  0};
   std::copy(std::begin(head), std::end(head), flash.begin() + 1);
   const char heslo[] = "------";
   std::copy(heslo, heslo + 6, flash.begin() + 316);
@@ -128,15 +136,68 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       sensitivity = p(1);
       command = kConfigAnswer;
       break;
-    case 28:
-      if (!spectrum) return;
+    case 28: {
+      if (kind < 1 || kind > 20) return;
+      const Bytes& from = spectrum ? spectra[kind] : buffers[kind];
       data = {p(0), p(1), p(2)};
-      for (size_t i = 0; i < 32; ++i)
-        data.push_back(at + i < spectra[kind].size() ? spectra[kind][at + i] : 0);
+      for (size_t i = 0; i < 32; ++i) data.push_back(at + i < from.size() ? from[at + i] : 0);
+      break;
+    }
+    case 32:
+    case 34:
+    case 35:
+      StartMeasurement(bus, uint8_t(sub == 32 ? 9 : sub - 23));
+      command = kConfigAnswer;
+      break;
+    case 33:
+      call.Dial(bus, p(0));
+      pendingMode_ = 10;
+      command = kConfigAnswer;
+      break;
+    case 37:
+      data = call.Query(bus, LorvinFarel::CallManner(bus, call.remote));
+      if (data[2] != 0 && pendingMode_ != 0) {
+        StartMeasurement(bus, pendingMode_);
+        pendingMode_ = 0;
+      }
+      break;
+    case 38:
+      tonePoint_ = uint8_t(std::min(255, p(0) << 8 | p(1)));
+      break;
+    case 39:
+      StartMeasurement(bus, 14);
+      data = {1};
+      break;
+    case 41:
+      ambient_ = params;
+      StartMeasurement(bus, 15);
+      command = kConfigAnswer;
+      break;
+    case 36: {
+      bool over = false;
+      const uint8_t progress = meter.Poll(bus, over);
+      data = {progress, uint8_t(over ? 1 : 0), meter.mode};
+      break;
+    }
+    case 40:
+      meter.Stop();
+      call.HangUp();
+      pendingMode_ = 0;
+      command = kConfigAnswer;
+      break;
+    case 47:
+      captures.push_back(p(0));
+      Capture(p(0));
+      command = kConfigAnswer;
+      break;
+    case 48:
+      if (crosstalkMax < 0) return;
+      data = {uint8_t(crosstalkMax >> 8), uint8_t(crosstalkMax)};
       break;
     case 29:
       if (!spectrum) return;
-      for (size_t i = 0; i < 32 && at + i < staged[kind].size(); ++i) staged[kind][at + i] = p(3 + i);
+      for (size_t i = 0; i < 32 && at + i < staged[kind].size(); ++i)
+        staged[kind][at + i] = p(3 + i);
       break;
     case 30:
       if (!spectrum) return;
@@ -149,6 +210,67 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       return;
   }
   ServiceAnswer(bus, f[4], command, sub, data);
+}
+
+void NerdaRK14::StartMeasurement(SimBus& bus, uint8_t mode) {
+  meter.Start(bus, mode);
+  Bytes& b = buffers[mode == 10 ? 6 : mode == 11 ? 7 : mode == 12 ? 8 : 5];
+  b.clear();
+  switch (mode) {
+    case 9:
+      for (int w = 0; w < 1024; ++w) PutWord(b, SyntheticResponse(w % 512 / 2, 32, 11000, 250));
+      break;
+    case 10:
+      for (int k = 0; k < 256; ++k) PutWord(b, SyntheticResponse(k, 32, 18000, 350));
+      break;
+    case 11:
+    case 12:
+      for (int k = 0; k < 256; ++k) b.push_back(uint8_t(SyntheticResponse(k, 40, 200, 30)));
+      break;
+    case 14:
+      // R and H (point 0: the scale word 1000 × 65536, which divides out),
+      // then the signal: a sine of the tone.
+      for (int k = 0; k < 256; ++k) {
+        PutWord(b, k == 0 ? 0 : k == tonePoint_ ? 30000 : 200 + k % 13);
+        PutWord(b, k == 0 ? 1000 : (k * 37) & 0xFFFF);
+      }
+      for (int j = 0; j < 512; ++j)
+        PutWord(b, int(std::lround(12000 * std::sin(2 * M_PI * tonePoint_ * j / 512.0))) & 0xFFFF);
+      break;
+    case 15: {
+      // S with H the generating tone of each point (k1..k2), then B.
+      const int k1 = ambient_.size() >= 4 ? ambient_[2] << 8 | ambient_[3] : 1;
+      const int k2 = ambient_.size() >= 6 ? ambient_[4] << 8 | ambient_[5] : 255;
+      for (int k = 0; k < 256; ++k) {
+        PutWord(b, k == 0 ? 0 : SyntheticResponse(k, 32, 9000, 150));
+        PutWord(b, k == 0 ? 1000 : std::clamp(k, k1, k2));
+      }
+      for (int k = 0; k < 256; ++k) {
+        PutWord(b, SyntheticResponse(k, 32, 6000, 100));
+        PutWord(b, 0);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void NerdaRK14::Capture(uint8_t code) {
+  if (code < 9 || code > 20) return;
+  Bytes& b = buffers[code];
+  b.clear();
+  for (int i = 0; i < 512; ++i) {
+    double v = 0;
+    if (code <= 14) {  // time signals: a tone per input, louder after the volume
+      v = (code % 2 ? 9000 : 6000) * std::sin(2 * M_PI * (8 + 4 * (code - 9)) * i / 512.0);
+    } else if (i % 2 == 0) {  // spectra: real parts peaking at point 32
+      v = SyntheticResponse(i / 2, 32, 20000, 50);
+    } else {
+      v = -SyntheticResponse(i / 2, 32, 8000, 20);
+    }
+    PutWord(b, int(std::lround(v)) & 0xFFFF);
+  }
 }
 
 bool NerdaRK14::OnSerialByte(SimBus& bus, uint8_t b) {

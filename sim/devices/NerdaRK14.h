@@ -16,6 +16,7 @@
 
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/CallDevice.h"
+#include "sim/devices/DspMeter.h"
 
 namespace vemo::sim {
 
@@ -37,9 +38,10 @@ class NerdaRK14 : public CallableDevice {
   float temperature = 24.5f;
   // Sub 6, in the order of the answer: 3.3 V, supply, 5 V, 10 V, LineStab,
   // LineOut, AnalogInt, D, PIR, BLDiag.
-  std::array<float, 10> voltages{3.31f, 15.2f, 5.01f, 10.1f, 4.62f, 2.48f, 12.0f, 5.0f, 1.2f, 15.3f};
-  uint8_t keys = 0;           // sub 3, bits 0-4
-  uint8_t keyBacklight = 0;   // sub 5
+  std::array<float, 10> voltages{3.31f, 15.2f, 5.01f, 10.1f, 4.62f,
+                                 2.48f, 12.0f, 5.0f,  1.2f,  15.3f};
+  uint8_t keys = 0;                                // sub 3, bits 0-4
+  uint8_t keyBacklight = 0;                        // sub 5
   uint8_t speakerVolume = 100, sensitivity = 128;  // sub 23 reports, sub 27 sets
   struct Beep {
     uint8_t sound, volume;
@@ -52,6 +54,19 @@ class NerdaRK14 : public CallableDevice {
   // factory commands (sub 31) taken.
   std::array<Bytes, 5> spectra, staged;
   int factoryStores = 0;
+  // The measurements: starts 32 near (mode 9), 33 far over a call (10, once
+  // connected; 37 asks how the call stands), 34 microphone (11), 35 speaker
+  // (12), 39 one frequency (14, the tone of 38), 41 ambient spectra (15),
+  // each answered with command 7 (38 and 39 with 12); the poll 36 answers
+  // [progress, overload bit 0, mode], mode 0 once done; 40 stops; 48 gives
+  // the largest crosstalk `crosstalkMax` (no answer when it is negative).
+  // Results in buffers 5..8, captures of 47 in 9..20, read by sub 28.
+  DspMeter meter;
+  DspCall call;
+  FarCall farCall = FarCall::Accept;
+  int crosstalkMax = 9830;
+  std::array<Bytes, 21> buffers;
+  std::vector<uint8_t> captures;  // codes asked by 47
 
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
@@ -60,6 +75,10 @@ class NerdaRK14 : public CallableDevice {
 
  private:
   void OnService(SimBus& bus, const Bytes& frame);
+  void StartMeasurement(SimBus& bus, uint8_t mode);
+  void Capture(uint8_t code);
+  uint8_t tonePoint_ = 32, pendingMode_ = 0;
+  std::vector<uint8_t> ambient_;
 };
 
 // Makes the bus files' type 72 devices simulated Nerda RK14 handsets,

@@ -248,5 +248,73 @@ TEST_F(NerdaRK14ServisFormTest, FarelSpeakerMultiplierRecomputesOnlyTheSpeakerSp
   EXPECT_DOUBLE_EQ(farel.SpectrumPage->DataGrafu->at(255).x(), 8680);
 }
 
+TEST_F(NerdaRK14ServisFormTest, MeasuresCapturesAndTransforms) {
+  Show();
+  ui.messages.clear();
+  servis->HlasitostAECEdit->setText("90");
+  servis->SpectrumPage->SpectrumSelect->SetItemIndex(0);
+  handset->crosstalkMax = 16384;
+  servis->ZmeritSpektrumBtn->click();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(servis->PreslechLabel->text(), "Přeslech:50.0%");
+  EXPECT_TRUE(servis->isEnabled());
+  EXPECT_EQ(servis->Spectra.Spectra.Near[64],
+            handset->buffers[5][128] | handset->buffers[5][129] << 8);
+
+  // "Mikrofon" captured, then its FFT on the crosstalk page.
+  servis->ZiskatVyberCB->setCurrentIndex(0);
+  servis->ZiskatBtn->click();
+  ASSERT_EQ(servis->ZiskanaData->count(), 512);
+  EXPECT_DOUBLE_EQ(servis->ZiskanaData->at(511).x(), 255.5);
+  servis->FFTBtn->click();
+  EXPECT_EQ(servis->PageControl1->currentIndex(), npPreslechy);
+  EXPECT_EQ(servis->PreslechRG->ItemIndex(), ncFrekvence);
+  ASSERT_EQ(servis->DataPreslechu->count(), 255);
+  // Capture 9 is a tone of 8 periods in 512 samples.
+  const int32_t peak = servis->Crosstalk.Data.R[8];
+  EXPECT_GT(peak, 1000);
+  EXPECT_DOUBLE_EQ(servis->DataPreslechu->at(7).y(), peak);
+
+  // The frequency under the mouse.
+  QChart* chart = servis->PreslechGraf->chart();
+  const QPointF at = servis->PreslechGraf->mapFromScene(
+      chart->mapToScene(chart->mapToPosition(QPointF(31.25 * 8, 0), servis->DataPreslechu)));
+  servis->PreslechGrafMouseMove(int(at.x()), int(at.y()));
+  EXPECT_EQ(servis->FrekvenceLabel->text(), "f = 249.0 [Hz]");
+
+  // The single frequency, its edit rounded to the point's frequency.
+  servis->FrekvencePreslechuEdit->setValue(1000);
+  servis->ZmeritFrekvenciBtn->click();
+  EXPECT_EQ(servis->FrekvencePreslechuEdit->value(), 996);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_DOUBLE_EQ(servis->DataPreslechu->at(31).y(), 30000);
+  servis->hide();
+}
+
+TEST_F(NerdaRK14ServisFormTest, FarelCrosstalkAndMicrophoneMeasurement) {
+  auto& phone = static_cast<sim::LorvinFarel&>(bus.Add(std::make_unique<sim::LorvinFarel>(41)));
+  TLorvinFarelServisForm farel;
+  farel.ID = farel.Spectra.ID = 41;
+  farel.FrekvencePreslechuEdit->setValue(9000);
+  farel.ZmeritPreslechBtn->click();
+  EXPECT_EQ(farel.FrekvencePreslechuEdit->value(), 8714);
+  ASSERT_EQ(farel.DataPreslechu->count(), 255);
+  EXPECT_DOUBLE_EQ(farel.DataPreslechu->at(254).y(), std::hypot(125.0 * 100, 125.0 * 60));
+  farel.PreslechRG->SetItemIndex(fcSignal);
+  EXPECT_EQ(farel.DataPreslechu->count(), 512);
+
+  farel.SpectrumPage->SpectrumSelect->SetItemIndex(2);
+  ui.messages.clear();
+  farel.ZmeritSpektrumBtn->click();
+  ASSERT_EQ(ui.messages.size(), 1u);  // the confirmation
+  const int32_t m = *std::max_element(farel.Spectra.Spectra.MicResponse.begin(),
+                                      farel.Spectra.Spectra.MicResponse.end());
+  EXPECT_GT(m, 0);
+  EXPECT_EQ(farel.MicMax->value(), 5 * m);
+  EXPECT_DOUBLE_EQ(farel.SpectrumPage->DataGrafu->at(40).y(), farel.Spectra.Spectra.Mic[40]);
+  EXPECT_EQ(farel.Spectra.Spectra.Mic[40], 5);
+  (void)phone;
+}
+
 }  // namespace
 }  // namespace vemo
