@@ -1,6 +1,7 @@
 // The main window's bulk read of a Gensa 6P holding 1024 codes (EEPROM 26
 // bytes, the button map and the actions in blocks of 8, then one request
-// per code), on the virtual clock, beside the wire minimum of the same
+// per code), the Gensa Lorvin's image read and written and a Gensa Bix
+// written, on the virtual clock, beside the wire minimum of the same
 // exchanges.
 #include <benchmark/benchmark.h>
 
@@ -71,6 +72,34 @@ void BM_ReadGensaLorvinImage(benchmark::State& state) {
   state.counters["virtual_over_wire"] = virtualUs / wireUs;
 }
 BENCHMARK(BM_ReadGensaLorvinImage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The Gensa Lorvin form's Zapsat: 64 FLASH writes of 16 bytes and the
+// commit, beside the wire minimum of the same exchanges.
+void BM_WriteGensaLorvinImage(benchmark::State& state) {
+  bench::VirtualSetup s;
+  auto& panel = static_cast<sim::GensaLorvin&>(s.bus.Add(std::make_unique<sim::GensaLorvin>(50)));
+  panel.configMode = true;
+  const TGensaLorvin r = GensaLorvinDefaults("trombix");
+  double virtualUs = 0, wireUs = 0;
+  for (auto _ : state) {
+    s.progress.Show("");
+    const size_t first = s.bus.SentOnBus().size();
+    const int64_t t0 = s.clock.NowUs();
+    if (!WriteGensaLorvinImage(50, 50, r).empty()) state.SkipWithError("write failed");
+    virtualUs += double(s.clock.NowUs() - t0);
+    int64_t wire = 0;
+    const auto& sent = s.bus.SentOnBus();
+    for (size_t i = first; i < sent.size(); ++i)
+      wire += bench::ExchangeMinimumUs(s.bus, int(sent[i].size()), 7);
+    wireUs += double(wire);
+    state.counters["frames"] = double(sent.size() - first);
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / n / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / wireUs;
+}
+BENCHMARK(BM_WriteGensaLorvinImage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Zapsat of a Gensa Bix holding 1024 access entries: 38 EEPROM frames of 8,
 // the FLASH erase, 1040 FLASH frames of 16, beside the wire minimum of the

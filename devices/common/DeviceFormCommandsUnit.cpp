@@ -1,6 +1,7 @@
 #include "devices/common/DeviceFormCommandsUnit.h"
 
 #include <QWidget>
+#include <fstream>
 
 #include "buslink/Fields.h"
 #include "buslink/FieldsUnit.h"
@@ -111,6 +112,11 @@ void DeviceFormCommands::SaveSettingsFile(const std::function<void(IniFile&)>& f
 void DeviceFormCommands::OpenSettingsFile(const std::function<void(IniFile&)>& read) const {
   std::string path;
   if (!ChooseOpenFile(path)) return;
+  // An unreadable file would load as an empty one.
+  if (!std::ifstream(path, std::ios::binary)) {
+    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
+    return;
+  }
   IniFile ini(path);
   read(ini);
 }

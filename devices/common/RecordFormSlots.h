@@ -6,8 +6,12 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
+#include <string>
 
+#include "buslink/Hardware.h"
+#include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
@@ -57,6 +61,74 @@ void ZmenitRecord(DeviceFormCommands& commands, const Read& read, bool popis = t
   if (popis) e->Popis = r.Popis;
   commands.Accept(*e, newId);
   if (MainForm) MainForm->SetVypisItemIndex(index);
+}
+
+// The form's own bus work is over: the form enabled, the progress hidden.
+inline void EndFormBusWork(QWidget& form) {
+  form.setEnabled(true);
+  Progress().Hide();
+}
+
+// Přečíst of a form whose device image fills a working copy of the entry's
+// record: configuration mode with `password` under the entry's ID, `read`
+// (ID, record; empty or the message) under `caption`, then the copy shown
+// and the password it holds stored as the entry's. The record stays as it was.
+template <class R, class Read, class Show>
+void ReadRecordIntoForm(QWidget& form, DeviceFormCommands& commands, int32_t typ,
+                        std::string password, const char* caption, const Read& read,
+                        const Show& show) {
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  const TZarizeni* e = commands.SelectedEntry();
+  if (!e || !e->template Record<R>()) return;
+  const int32_t index = commands.SelectedIndex();
+  const int32_t id = e->ID;
+  R shown = *e->template Record<R>();
+  if (!commands.Enter(id, typ, password)) return;
+  Progress().SetTitle(caption);
+  const std::string failed = read(id, shown);
+  EndFormBusWork(form);
+  if (!failed.empty()) {
+    Ui().MessageBox(MsgKind::Error, failed, mbAbort);
+    return;
+  }
+  show(shown);
+  // The list may have changed while a password prompt was open.
+  if (index < int32_t(Devices().size()) && Devices()[size_t(index)].ID == id)
+    Devices()[size_t(index)].HesloCfg = shown.HesloCfg;
+}
+
+// Zapsat: Změnit (`zmenit`, which reports its own refusals), then under the
+// ID the device had `write` (old ID, new ID, record; empty or the message)
+// under `caption`; on success the entry is unmarked and takes the record's
+// password, which the device now asks for.
+template <class R, class Zmenit, class Write>
+void WriteRecordFromForm(QWidget& form, DeviceFormCommands& commands, int32_t typ,
+                         const char* caption, const Zmenit& zmenit, const Write& write) {
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  const TZarizeni* selected = commands.SelectedEntry();
+  // Without a selection Změnit reports it.
+  const int32_t oldId = selected ? selected->ID : 0;
+  const int32_t index = commands.SelectedIndex();
+  zmenit();
+  if (!selected || !commands.ChangeAccepted() || index >= int32_t(Devices().size())) return;
+  std::string password = Devices()[size_t(index)].HesloCfg;
+  if (!commands.Enter(oldId, typ, password)) return;
+  Progress().SetTitle(caption);
+  if (index >= int32_t(Devices().size()) || !Devices()[size_t(index)].template Record<R>()) {
+    EndFormBusWork(form);
+    return;
+  }
+  TZarizeni& e = Devices()[size_t(index)];
+  const R& r = *e.template Record<R>();
+  const std::string failed = write(oldId, e.ID, r);
+  EndFormBusWork(form);
+  if (!failed.empty()) {
+    Ui().MessageBox(MsgKind::Error, failed, mbAbort);
+    return;
+  }
+  e.HesloCfg = r.HesloCfg;
+  e.Zmena = 0;
+  if (MainForm) MainForm->RefreshDeviceList();
 }
 
 }  // namespace vemo

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "buslink/PanelData.h"
 #include "devices/access/PristupRD.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/panels/PanelShared.h"
 
 namespace vemo {
 
@@ -172,10 +174,41 @@ void GensaLorvinFindItemUsingID(std::string& text, int32_t id, int32_t index);
 void SaveGensaLorvinProject(const TZarizeni& entry, IniFile& ini, const std::string& section);
 void LoadGensaLorvinProject(TZarizeni& entry, const IniFile& ini, const std::string& section);
 
+// --- the settings file "*.gensa": the form's texts and boxes (not the ID)
+// and the dialogs' tables.
+struct GensaLorvinSettingsKey {
+  const char* section;
+  const char* key;
+  const char* control;  // the form's control the value belongs to
+  bool flag;            // a check box, written "1" or "0"
+};
+// Every key of the form in the order the file holds them; the tables follow.
+extern const std::array<GensaLorvinSettingsKey, 66> kGensaLorvinSettingsKeys;
+struct GensaLorvinSettings {
+  std::map<std::string, std::string> Texts;  // by control name
+  std::map<std::string, bool> Flags;
+  PanelSettingsTables Tables;
+};
+void SaveGensaLorvinSettings(IniFile& ini, const GensaLorvinSettings& s);
+// Missing keys leave what `s` holds; the first map pair that is not hex ends
+// the map, access entries in the file replace the list.
+void LoadGensaLorvinSettings(const IniFile& ini, GensaLorvinSettings& s);
+
+// --- the form's bus work after configuration mode is open
+constexpr const char* kGensaLorvinReadCaption = "Čtu zařízení";
+constexpr const char* kGensaLorvinWriteCaption = "Zapisuji zařízení";
+// The whole image from FLASH address 0; false when it did not all come.
+bool ReadGensaLorvinImage(int32_t id, GensaLorvinImage& image);
+// The record's image with `newId` in byte 0 to the panel at `oldId`, then the
+// commit awaited from `newId`. Empty on success, else the message.
+std::string WriteGensaLorvinImage(int32_t oldId, int32_t newId, const TGensaLorvin& r);
+
 // The form: FLASH image, help pages per tab.
 inline constexpr DeviceFormKind kGensaLorvinFormKind{.typ = kGensaLorvinType,
                                                      .memorySize = kGensaLorvinImageSize,
                                                      .flashMemory = true,
+                                                     .settingsExt = "gensa",
+                                                     .settingsFilter = "Soubory gensa (*.gensa)",
                                                      .existText = "Gensa Lorvin",
                                                      .helpFolder = "GensaLorvin"};
 

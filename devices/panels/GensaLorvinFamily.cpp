@@ -32,6 +32,26 @@ bool WriteGensaLorvinDevice(int32_t index) {
   return true;
 }
 
+bool ReadGensaLorvinImage(int32_t id, GensaLorvinImage& image) {
+  GensaLorvinImage read{};
+  if (!ReadDeviceFlash(kSource, id, kGensaLorvinImageSize, 0, kFlashBlock, read.data()))
+    return false;
+  image = read;
+  return true;
+}
+
+std::string WriteGensaLorvinImage(int32_t oldId, int32_t newId, const TGensaLorvin& r) {
+  const GensaLorvinImage image = GensaLorvinWriteImage(r, newId);
+  const int32_t written = WriteDeviceFlash(oldId, kGensaLorvinImageSize, 0, 0,
+                                           kGensaLorvinImageSize, kFlashBlock, kFlashDone,
+                                           image.data());
+  if (written < kGensaLorvinImageSize) return AtAddressText(kWriteDataAtText, written);
+  // The panel takes the ID in byte 0 with the commit and answers under it.
+  if (!FinishDeviceFlashWrite(kSource, oldId, newId, kFlashDone, 0))
+    return kFinishAt1023FailedText;
+  return {};
+}
+
 DeviceFamily MakeGensaLorvinFamily() {
   DeviceFamily f;
   f.name = "TGensaLorvin";

@@ -17,17 +17,21 @@
 #include <QVBoxLayout>
 
 #include "buslink/FieldsUnit.h"
+#include "buslink/Hardware.h"
+#include "buslink/SpojeniUnit.h"
 #include "buslink/PanelData.h"
 #include "controls/EditsUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/common/LiveRequests.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/GensardCfg.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
+#include "platform/IniFile.h"
 #include "platform/Rtl.h"
 #include "platform/Volumes.h"
 
@@ -208,11 +212,34 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   for (QLabel* l : findChildren<QLabel*>())
     if (l->buddy() == MonitorIDEdit) MonitorIDLabel = l;
 
-  ZmenitButton = new QPushButton(QString::fromUtf8("Změnit"), this);
-  ZmenitButton->setObjectName("ZmenitButton");
-  HelpButton = new QPushButton(QString::fromUtf8("Nápověda"), this);
-  HelpButton->setObjectName("HelpButton");
+  const auto button = [this](const char* caption, const char* name) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(name);
+    return b;
+  };
+  ReadButton = button("Přečíst", "ReadButton");
+  WriteButton = button("Zapsat", "WriteButton");
+  SaveButton = button("Uložit", "SaveButton");
+  SaveButton->setToolTip(QString::fromUtf8("Uloží soubor s konfigurací na disk"));
+  OpenButton = button("Otevřít", "OpenButton");
+  OpenButton->setToolTip(QString::fromUtf8("Načte soubor s konfigurací z disku"));
+  ExistButton = button("Existuje", "ExistButton");
+  HWIDButton = button("HW-ID", "HWIDButton");
+  VolatButton = button("Volat", "VolatButton");
+  ZavesitButton = button("Zavěsit", "ZavesitButton");
+  ServisBtn = button("Servis", "ServisBtn");
+  ServisBtn->setEnabled(false);
+  ZmenitButton = button("Změnit", "ZmenitButton");
+  HelpButton = button("Nápověda", "HelpButton");
   connect(ZmenitButton, &QPushButton::clicked, this, &TGensaLorvinForm::ZmenitButtonClick);
+  connect(ReadButton, &QPushButton::clicked, this, &TGensaLorvinForm::ReadButtonClick);
+  connect(WriteButton, &QPushButton::clicked, this, &TGensaLorvinForm::WriteButtonClick);
+  connect(SaveButton, &QPushButton::clicked, this, &TGensaLorvinForm::SaveButtonClick);
+  connect(OpenButton, &QPushButton::clicked, this, &TGensaLorvinForm::OpenButtonClick);
+  connect(ExistButton, &QPushButton::clicked, this, &TGensaLorvinForm::ExistButtonClick);
+  connect(HWIDButton, &QPushButton::clicked, this, &TGensaLorvinForm::HWIDButtonClick);
+  connect(VolatButton, &QPushButton::clicked, this, &TGensaLorvinForm::VolatButtonClick);
+  connect(ZavesitButton, &QPushButton::clicked, this, &TGensaLorvinForm::ZavesitButtonClick);
   connect(HelpButton, &QPushButton::clicked, this, &TGensaLorvinForm::HelpButtonClick);
   connect(AkceBtn, &QPushButton::clicked, this, &TGensaLorvinForm::AkceBtnClick);
   connect(Klavesnice, &QPushButton::clicked, this, &TGensaLorvinForm::KlavesniceClick);
@@ -225,6 +252,9 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   ExportTime.AddMinEdit->OnChange = [this] { AddMinEditChange(); };
   setAcceptDrops(true);
   auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {ReadButton, WriteButton, SaveButton, OpenButton, ExistButton, HWIDButton,
+                         VolatButton, ZavesitButton, ServisBtn})
+    buttons->addWidget(b);
   buttons->addStretch();
   buttons->addWidget(ZmenitButton);
   buttons->addWidget(HelpButton);
@@ -352,6 +382,103 @@ void TGensaLorvinForm::ZmenitButtonClick() {
   e->Popis = r.Popis;
   *e->Record<TGensaLorvin>() = std::move(r);
   Commands.Accept(*e, newId);
+}
+
+void TGensaLorvinForm::ReadButtonClick() {
+  const TZarizeni* e = Commands.SelectedEntry();
+  ReadRecordIntoForm<TGensaLorvin>(
+      *this, Commands, kGensaLorvinType, e ? e->HesloCfg : std::string(), kGensaLorvinReadCaption,
+      [](int32_t id, TGensaLorvin& r) {
+        GensaLorvinImage image;
+        if (!ReadGensaLorvinImage(id, image)) return std::string(kShortReadText);
+        DecodeMemory(r, image);
+        return std::string();
+      },
+      [this](const TGensaLorvin& r) { ShowRecord(r); });
+}
+
+void TGensaLorvinForm::WriteButtonClick() {
+  WriteRecordFromForm<TGensaLorvin>(
+      *this, Commands, kGensaLorvinType, kGensaLorvinWriteCaption, [this] { ZmenitButtonClick(); },
+      WriteGensaLorvinImage);
+}
+
+GensaLorvinSettings TGensaLorvinForm::Settings() const {
+  GensaLorvinSettings s;
+  for (const GensaLorvinSettingsKey& k : kGensaLorvinSettingsKeys) {
+    QWidget* c = Control(k.control);
+    if (auto* box = qobject_cast<QCheckBox*>(c))
+      s.Flags[k.control] = box->isChecked();
+    else if (auto* combo = qobject_cast<QComboBox*>(c))
+      s.Texts[k.control] = combo->currentText().toStdString();
+    else if (auto* edit = qobject_cast<QLineEdit*>(c))
+      s.Texts[k.control] = edit->text().toStdString();
+  }
+  s.Tables.Akce = DoorPanels().Actions;
+  s.Tables.Klavesnice = DoorPanels().KeyMap;
+  if (PristupRDForm) s.Tables.Pristupy = PristupRDForm->Seznam;
+  return s;
+}
+
+void TGensaLorvinForm::SetSettings(const GensaLorvinSettings& s) {
+  for (const GensaLorvinSettingsKey& k : kGensaLorvinSettingsKeys) {
+    QWidget* c = Control(k.control);
+    if (auto* box = qobject_cast<QCheckBox*>(c)) {
+      if (const auto it = s.Flags.find(k.control); it != s.Flags.end())
+        box->setChecked(it->second);
+      continue;
+    }
+    const auto it = s.Texts.find(k.control);
+    if (it == s.Texts.end()) continue;
+    const QString text = QString::fromStdString(it->second);
+    if (auto* combo = qobject_cast<QComboBox*>(c)) {
+      // An item name picks the item; anything else stays typed.
+      combo->setCurrentIndex(combo->findText(text));
+      if (combo->currentIndex() < 0) combo->setEditText(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+      edit->setText(text);
+    }
+  }
+  DoorPanels().Actions = s.Tables.Akce;
+  DoorPanels().KeyMap = s.Tables.Klavesnice;
+  if (PristupRDForm) PristupRDForm->Seznam = s.Tables.Pristupy;
+}
+
+void TGensaLorvinForm::SaveButtonClick() {
+  const GensaLorvinSettings s = Settings();
+  // The file holds the configuration password and the access codes.
+  Commands.SaveSettingsFile([&](IniFile& ini) { SaveGensaLorvinSettings(ini, s); }, true);
+}
+
+void TGensaLorvinForm::OpenButtonClick() {
+  Commands.OpenSettingsFile([this](IniFile& ini) {
+    GensaLorvinSettings s = Settings();
+    LoadGensaLorvinSettings(ini, s);
+    SetSettings(s);
+  });
+}
+
+void TGensaLorvinForm::ExistButtonClick() {
+  Commands.Existuje();
+}
+
+void TGensaLorvinForm::HWIDButtonClick() {
+  Commands.HWID(IDEdit->text().toStdString(), [this] { ZmenitButtonClick(); });
+}
+
+void TGensaLorvinForm::VolatButtonClick() {
+  const int32_t index = Commands.SelectedIndex();
+  if (!Commands.SelectedEntry() || !CheckHardwareKind(hkConfigurator)) return;
+  // The clock's polls must not cross the call.
+  if (IsUsbConnected()) Timer1->Off();
+  CallDeviceWith(index, PhoneFrame(2, kCallCode, kCallValue), ShowCallMonitor);
+}
+
+void TGensaLorvinForm::ZavesitButtonClick() {
+  const int32_t index = Commands.SelectedIndex();
+  if (!Commands.SelectedEntry() || !CheckHardwareKind(hkConfigurator)) return;
+  if (IsUsbConnected()) Timer1->Off();
+  SendLiveRequest(index, PhoneFrame(0, kHangUpCall, 0));
 }
 
 void TGensaLorvinForm::KlavesniceClick() {

@@ -142,10 +142,27 @@ class TGensaLorvinForm : public QWidget {
   PanelExportTime ExportTime;
   QPushButton* ExportBtn = nullptr;
   QPushButton* ZmenitButton = nullptr;
+  QPushButton* ReadButton = nullptr;
+  QPushButton* WriteButton = nullptr;
+  QPushButton* SaveButton = nullptr;
+  QPushButton* OpenButton = nullptr;
+  QPushButton* ExistButton = nullptr;
+  QPushButton* HWIDButton = nullptr;
+  QPushButton* VolatButton = nullptr;
+  QPushButton* ZavesitButton = nullptr;
+  QPushButton* ServisBtn = nullptr;  // the service window comes later
   QPushButton* HelpButton = nullptr;
 
  public slots:
   void ZmenitButtonClick();
+  void ReadButtonClick();
+  void WriteButtonClick();
+  void SaveButtonClick();
+  void OpenButtonClick();
+  void ExistButtonClick();
+  void HWIDButtonClick();
+  void VolatButtonClick();
+  void ZavesitButtonClick();
   void KlavesniceClick();
   void AkceBtnClick();
   void KodyBtnClick();
@@ -167,6 +184,8 @@ class TGensaLorvinForm : public QWidget {
  private:
   void FormCreate();
   void ShowControls(const TGensaLorvin& r);
+  GensaLorvinSettings Settings() const;
+  void SetSettings(const GensaLorvinSettings& s);
   QWidget* Control(const std::string& name) const;
 };
 

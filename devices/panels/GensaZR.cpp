@@ -144,20 +144,6 @@ constexpr SettingsText kHardwareTexts[] = {
     {kHardware, "JasPodsvetleni", &F::JasPodsvetleni},
     {"Zakladni", "VemoDevice", &F::VemoDevice},
 };
-constexpr const char* kPristupy = "Pristupy";
-constexpr size_t kParamsDigits = 12;
-constexpr size_t kTlacitkaDigits = 510;
-
-std::string ActionSection(int k) {
-  return "Akce" + std::to_string(k);
-}
-
-// Two hex digits as a byte; -1 when they are not hex.
-int32_t HexPair(const std::string& s, size_t at) {
-  const int32_t hi = HexDigitValue(s[at]), lo = HexDigitValue(s[at + 1]);
-  return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
-}
-
 }  // namespace
 
 TGensa7Y GensaZRDefaults(const std::string& password) {
@@ -347,27 +333,7 @@ void SaveGensaZRSettings(IniFile& ini, const GensaZRFields& f, const GensaZRTabl
   for (const SettingsText& k : kOtherTexts) ini.WriteString(k.section, k.key, f.*k.field);
   ini.WriteInteger(kVstup, "ZvukZamku", f.ZvukZamku);
   for (const SettingsText& k : kHardwareTexts) ini.WriteString(k.section, k.key, f.*k.field);
-  for (int k = 1; k <= int(t.Akce.size()); ++k) {
-    const TActionRow& a = t.Akce[size_t(k - 1)];
-    ini.WriteInteger(ActionSection(k), "ID", a[kActionButton]);
-    ini.WriteInteger(ActionSection(k), "Action", a[kActionCommand]);
-    std::string params;
-    for (int j = 0; j < 6; ++j) params += IntToHex(a[size_t(kActionParam1 + j)] & 0xFF, 2);
-    ini.WriteString(ActionSection(k), "Params", params);
-  }
-  WriteIniHexBytes(ini, "Klavesnice", kTlacitkaKey, &t.Klavesnice[1],
-                   int32_t(t.Klavesnice.size()) - 1);
-  // Entries of an older, longer list would come back on opening.
-  ini.EraseSection(kPristupy);
-  for (size_t i = 0; i < t.Pristupy.size(); ++i) {
-    const TPristupRD& p = t.Pristupy[i];
-    const int32_t n = int32_t(i) + 1;
-    ini.WriteInteger(kPristupy, NumberedKey("Typ ", n), p.Typ);
-    ini.WriteString(kPristupy, NumberedKey("Code ", n), p.Kod);
-    ini.WriteInteger(kPristupy, NumberedKey("Info ", n), p.Info);
-    ini.WriteInteger(kPristupy, NumberedKey("Brana ", n), p.Brana);
-    ini.WriteInteger(kPristupy, NumberedKey("Param ", n), p.Param);
-  }
+  SavePanelSettingsTables(ini, t);
 }
 
 void LoadGensaZRSettings(const IniFile& ini, GensaZRFields& f, GensaZRTables& t) {
@@ -379,34 +345,7 @@ void LoadGensaZRSettings(const IniFile& ini, GensaZRFields& f, GensaZRTables& t)
   for (const SettingsText& k : kOtherTexts) text(k);
   f.ZvukZamku = ini.ReadInteger(kVstup, "ZvukZamku", f.ZvukZamku);
   for (const SettingsText& k : kHardwareTexts) text(k);
-  for (int k = 1; k <= int(t.Akce.size()); ++k) {
-    TActionRow& a = t.Akce[size_t(k - 1)];
-    a[kActionButton] = ini.ReadInteger(ActionSection(k), "ID", 0);
-    a[kActionCommand] = ini.ReadInteger(ActionSection(k), "Action", 0);
-    std::string params = ini.ReadString(ActionSection(k), "Params", "");
-    if (params.size() < kParamsDigits) params.append(kParamsDigits - params.size(), '0');
-    for (size_t j = 0; j < 6; ++j)
-      a[size_t(kActionParam1) + j] = std::max(0, HexPair(params, 2 * j));
-  }
-  std::string keys = ini.ReadString("Klavesnice", kTlacitkaKey, "");
-  if (keys.size() > kTlacitkaDigits) keys.resize(kTlacitkaDigits);
-  for (size_t n = 1; n <= keys.size() / 2; ++n) {
-    const int32_t v = HexPair(keys, 2 * (n - 1));
-    if (v >= 0) t.Klavesnice[n] = uint8_t(v);
-  }
-  std::vector<TPristupRD> list;
-  for (int32_t n = 1;; ++n) {
-    const int32_t typ = ini.ReadInteger(kPristupy, NumberedKey("Typ ", n), 0);
-    if (typ <= 0) break;
-    TPristupRD p;
-    p.Typ = uint8_t(typ);
-    p.Kod = Copy(ini.ReadString(kPristupy, NumberedKey("Code ", n), ""), 1, 255);
-    p.Info = uint8_t(ini.ReadInteger(kPristupy, NumberedKey("Info ", n), 0));
-    p.Brana = uint8_t(ini.ReadInteger(kPristupy, NumberedKey("Brana ", n), 0));
-    p.Param = uint16_t(ini.ReadInteger(kPristupy, NumberedKey("Param ", n), 0));
-    list.push_back(std::move(p));
-  }
-  if (!list.empty()) t.Pristupy = std::move(list);
+  LoadPanelSettingsTables(ini, t, false);
 }
 
 void SaveGensaZRProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {

@@ -105,11 +105,7 @@ std::string ReadGensaZRMemory(int32_t id, TDevMemory& image);
 
 // --- the settings file "*.gensa": the fields (not the ID nor the call
 // cancelling time), the actions, the button map and the access list.
-struct GensaZRTables {
-  TActionTable Akce{};
-  TKeyMap Klavesnice{};
-  std::vector<TPristupRD> Pristupy;
-};
+using GensaZRTables = PanelSettingsTables;
 // Replaces the file's access entries.
 void SaveGensaZRSettings(IniFile& ini, const GensaZRFields& f, const GensaZRTables& t);
 // Missing keys leave fields and tables as they are; access entries in the

@@ -268,63 +268,26 @@ void TGensaZRForm::ZmenitButtonClick() {
   Commands.Accept(*e, newId);
 }
 
-void TGensaZRForm::EndBusWork() {
-  setEnabled(true);
-  Progress().Hide();
-}
-
 void TGensaZRForm::ReadButtonClick() {
-  if (!CheckHardwareKind(hkConfigurator)) return;
-  const TZarizeni* e = Commands.SelectedEntry();
-  if (!e || !e->Record<TGensa7Y>()) return;
-  const int32_t index = Commands.SelectedIndex();
-  const int32_t id = e->ID;
-  // What the panel holds is only shown: the entry changes through Změnit.
-  TGensa7Y shown = *e->Record<TGensa7Y>();
-  std::string password = S(HesloCfgEdit);
-  if (!Commands.Enter(id, kGensaZRType, password)) return;
-  Progress().SetTitle("Čtu zařízení");
-  TDevMemory image;
-  const std::string failed = ReadGensaZRMemory(id, image);
-  EndBusWork();
-  if (!failed.empty()) {
-    Ui().MessageBox(MsgKind::Error, failed, mbAbort);
-    return;
-  }
-  DecodeGensaZR(image, shown);
-  ShowRecord(shown);
-  // The list may have changed while a password prompt was open.
-  if (index < int32_t(Devices().size()) && Devices()[size_t(index)].ID == id)
-    Devices()[size_t(index)].HesloCfg = shown.HesloCfg;
+  // The form's own password field opens the panel.
+  ReadRecordIntoForm<TGensa7Y>(
+      *this, Commands, kGensaZRType, S(HesloCfgEdit), "Čtu zařízení",
+      [](int32_t id, TGensa7Y& r) {
+        TDevMemory image;
+        std::string failed = ReadGensaZRMemory(id, image);
+        if (failed.empty()) DecodeGensaZR(image, r);
+        return failed;
+      },
+      [this](const TGensa7Y& r) { ShowRecord(r); });
 }
 
 void TGensaZRForm::WriteButtonClick() {
-  if (!CheckHardwareKind(hkConfigurator)) return;
-  const TZarizeni* selected = Commands.SelectedEntry();
-  if (!selected) return;
-  const int32_t index = Commands.SelectedIndex();
-  const int32_t oldId = selected->ID;
-  ZmenitButtonClick();
-  if (!Commands.ChangeAccepted() || index >= int32_t(Devices().size())) return;
-  std::string password = Devices()[size_t(index)].HesloCfg;
-  if (!Commands.Enter(oldId, kGensaZRType, password)) return;
-  Progress().SetTitle("Zapisuji zařízení");
-  if (index >= int32_t(Devices().size()) || !Devices()[size_t(index)].Record<TGensa7Y>()) {
-    EndBusWork();
-    return;
-  }
-  TZarizeni& e = Devices()[size_t(index)];
-  const TGensa7Y& r = *e.Record<TGensa7Y>();
-  const std::string failed = WritePanelMemory(oldId, e.ID, EncodeGensaZR(r));
-  EndBusWork();
-  if (!failed.empty()) {
-    Ui().MessageBox(MsgKind::Error, failed, mbAbort);
-    return;
-  }
-  // The panel now asks for the password it was given.
-  e.HesloCfg = r.HesloCfg;
-  e.Zmena = 0;
-  if (MainForm) MainForm->RefreshDeviceList();
+  if (!CheckHardwareKind(hkConfigurator) || !Commands.SelectedEntry()) return;
+  WriteRecordFromForm<TGensa7Y>(
+      *this, Commands, kGensaZRType, "Zapisuji zařízení", [this] { ZmenitButtonClick(); },
+      [](int32_t oldId, int32_t newId, const TGensa7Y& r) {
+        return WritePanelMemory(oldId, newId, EncodeGensaZR(r));
+      });
 }
 
 void TGensaZRForm::ExistButtonClick() {

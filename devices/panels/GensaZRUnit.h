@@ -113,7 +113,6 @@ class TGensaZRForm : public QWidget {
 
  private:
   void FormCreate();
-  void EndBusWork();
   GensaZRTables Tables() const;
   void SetTables(const GensaZRTables& t);
 };

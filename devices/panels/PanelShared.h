@@ -56,4 +56,20 @@ TActionTable ActionsFromHex(std::string text);
 // Entry n = n.
 void IdentityKeyMap(TKeyMap& map);
 
+// --- what the panels' settings files "*.gensa" hold of the dialogs' tables:
+// sections "Akce1" ... "Akce8" (ID, Action, Params of 12 hex digits),
+// "Tlacitka" of "Klavesnice" (map entries 1-255, 510 hex digits) and
+// "Pristupy" ("Typ 1", "Code 1" ... from 1).
+struct PanelSettingsTables {
+  TActionTable Akce{};
+  TKeyMap Klavesnice{};
+  std::vector<TPristupRD> Pristupy;
+};
+// Replaces the file's access entries, so that deleted ones do not come back.
+void SavePanelSettingsTables(IniFile& ini, const PanelSettingsTables& t);
+// Missing keys leave the tables as they are; access entries in the file
+// replace the whole list. A map pair that is not hex ends the map with
+// `badPairEndsMap`, else leaves that entry alone.
+void LoadPanelSettingsTables(const IniFile& ini, PanelSettingsTables& t, bool badPairEndsMap);
+
 }  // namespace vemo

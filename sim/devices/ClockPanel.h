@@ -1,18 +1,19 @@
-// What the simulated memory-card panels (types 41 and 65) share: a clock on
-// the virtual clock that service sub-command 12 sets and 13 reads.
+// What the simulated memory-card panels (types 41 and 65) share: calls from
+// the PC, and a clock on the virtual clock that service sub-command 12 sets
+// and 13 reads.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "sim/devices/MemoryDevice.h"
+#include "sim/devices/CallDevice.h"
 
 namespace vemo::sim {
 
-class ClockPanel : public MemoryDevice {
+class ClockPanel : public CallableDevice {
  public:
-  using MemoryDevice::MemoryDevice;
+  using CallableDevice::CallableDevice;
 
   // The clock: year from 2000, month, day, hour, minute, second, as it was
   // at virtual time clockSetUs.

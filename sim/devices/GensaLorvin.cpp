@@ -48,7 +48,7 @@ void GensaLorvin::OnFrame(SimBus& bus, const Bytes& f) {
   // [1, id, src, 10, sub, 14, A lo, A hi, 0, sum]: the commit.
   const bool commit = f.size() == 10 && f[0] == kConfigFrame && f[5] == kWriteFlash && f[8] == 0;
   if (commit && flash[0] >= 1 && flash[0] <= 254) id = flash[0];
-  MemoryDevice::OnFrame(bus, f);
+  CallableDevice::OnFrame(bus, f);
 }
 
 void AddGensaLorvinFactory(SimBus& bus) {

@@ -436,5 +436,72 @@ TEST_F(GensaLorvinBusTest, FailedWritesKeepTheEntryMarked) {
   }
 }
 
+// --- the settings file
+
+TEST(GensaLorvinSettings, KeysInTheFilesOrderAndTablesReadAsFarAsTheyGo) {
+  GensaLorvinSettings s;
+  s.Texts["VyzvaneniEdit"] = "30";
+  s.Flags["SystemVemoCB"] = true;
+  s.Tables.Pristupy = {{"1", 1, 0, 0, 0}, {"2", 2, 0, 0, 0}, {"3", 3, 0, 0, 0}};
+  IniFile ini = IniFile::FromString(
+      "[Pristupy]\r\nTyp 4=1\r\nCode 4=4\r\nTyp 5=1\r\nCode 5=5\r\n[Zakladni]\r\nJine=x\r\n");
+  SaveGensaLorvinSettings(ini, s);
+  const std::string text = ini.ToString();
+  EXPECT_LT(text.find("CasZakmitu="), text.find("HesloCfg="));
+  EXPECT_LT(text.find("[Zakladni]"), text.find("[Volani]"));
+  EXPECT_LT(text.find("[Vstup]"), text.find("[Akce1]"));
+  EXPECT_LT(text.find("[Akce8]"), text.find("[Pristupy]"));
+  EXPECT_NE(text.find("InfomaceVemo=0"), std::string::npos);
+  EXPECT_NE(text.find("SystemVemo=1"), std::string::npos);
+  EXPECT_NE(text.find("Jine=x"), std::string::npos) << "other keys stay";
+  EXPECT_FALSE(ini.ValueExists("Pristupy", "Typ 4")) << "deleted entries do not come back";
+  EXPECT_EQ(ini.ReadString("Pristupy", "Code 3", ""), "3");
+
+  GensaLorvinSettings loaded;
+  loaded.Tables.Pristupy.resize(5);
+  LoadGensaLorvinSettings(ini, loaded);
+  EXPECT_EQ(loaded.Tables.Pristupy, s.Tables.Pristupy);
+  EXPECT_EQ(loaded.Texts["VyzvaneniEdit"], "30");
+  EXPECT_TRUE(loaded.Flags["SystemVemoCB"]);
+
+  struct Case {
+    std::string file;
+    std::function<void(const GensaLorvinSettings&)> check;
+  };
+  const Case cases[] = {
+      {"[Akce1]\r\nID=3\r\nAction=2\r\nParams=0102\r\n",
+       [](const GensaLorvinSettings& r) {
+         EXPECT_EQ(r.Tables.Akce[0], (TActionRow{3, 2, 1, 2, 0, 0, 0, 0}));
+       }},
+      {"[Klavesnice]\r\nTlacitka=" + std::string(100, 'A') + "\r\n",
+       [](const GensaLorvinSettings& r) {
+         EXPECT_EQ(r.Tables.Klavesnice[1], 0xAA);
+         EXPECT_EQ(r.Tables.Klavesnice[50], 0xAA);
+         EXPECT_EQ(r.Tables.Klavesnice[51], 51);
+       }},
+      {"[Klavesnice]\r\nTlacitka=0A0BXX0909\r\n",
+       [](const GensaLorvinSettings& r) {
+         EXPECT_EQ(r.Tables.Klavesnice[2], 0x0B);
+         EXPECT_EQ(r.Tables.Klavesnice[3], 3) << "the first pair that is not hex ends the map";
+         EXPECT_EQ(r.Tables.Klavesnice[4], 4);
+         EXPECT_EQ(r.Tables.Klavesnice[1], 0x0A);
+       }},
+      {"[Volani]\r\nDobaVyzvaneni=x\r\n",
+       [](const GensaLorvinSettings& r) {
+         EXPECT_EQ(r.Tables.Pristupy.size(), 5u) << "no entries: the list stays";
+         EXPECT_EQ(r.Texts.at("VyzvaneniEdit"), "x") << "not validated here";
+         EXPECT_EQ(r.Texts.at("ZamekEdit"), "3.0") << "a missing key keeps the text";
+       }},
+  };
+  for (const Case& c : cases) {
+    GensaLorvinSettings r;
+    for (size_t n = 0; n < r.Tables.Klavesnice.size(); ++n) r.Tables.Klavesnice[n] = uint8_t(n);
+    r.Tables.Pristupy.resize(5);
+    r.Texts["ZamekEdit"] = "3.0";
+    LoadGensaLorvinSettings(IniFile::FromString(c.file), r);
+    c.check(r);
+  }
+}
+
 }  // namespace
 }  // namespace vemo

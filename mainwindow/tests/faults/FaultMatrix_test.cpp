@@ -157,6 +157,7 @@ std::unique_ptr<TTelefonBixForm23> gTelefonBix23;
 std::unique_ptr<TNB4Form> gNB4;
 std::unique_ptr<TGensaBixForm> gGensaBix;
 std::unique_ptr<TGensaZRForm> gGensaZR;
+std::unique_ptr<TGensaLorvinForm> gGensaLorvin;
 std::unique_ptr<TAkceForm> gAkce;
 std::unique_ptr<TVyzvaneniGensaForm> gVyzvaneniGensa;
 std::unique_ptr<TPristupRDForm> gPristupRD;
@@ -399,6 +400,24 @@ std::vector<uint8_t> GensaZRImage(const TGensa7Y& r, int id) {
   m.Eeprom[0] = uint8_t(id);
   m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
   return m.Eeprom;
+}
+
+// The Gensa Lorvin rows move the 1024-byte FLASH image and commit it; every
+// block of the panel's image differs from the entry's defaults.
+constexpr const char* kGensaLorvinPassword = "gl41";
+TGensaLorvin GensaLorvinOnTheBus() {
+  TGensaLorvin r = GensaLorvinDefaults(kGensaLorvinPassword);
+  r.DelkaHovoru = 90;
+  r.Popis = "Vchod";
+  for (size_t n = 1; n < r.Tlacitka.size(); ++n) r.Tlacitka[n] = uint8_t(255 - n);
+  for (TActionRow& a : r.Akce) a = {3, 2, 1, 1, 1, 1, 1, 1};
+  for (int n = 0; n < kGensaLorvinMaxPristupy; ++n)
+    r.Pristupy.push_back({"0A1B2C3D4E", 1, uint8_t(n), 0, uint16_t(n)});
+  return r;
+}
+std::vector<uint8_t> GensaLorvinBytes(const TGensaLorvin& r, int id) {
+  const GensaLorvinImage img = GensaLorvinWriteImage(r, id);
+  return {img.begin(), img.end()};
 }
 
 const FamilyRows kFamilies[] = {
@@ -907,6 +926,50 @@ const FamilyRows kFamilies[] = {
      KXBytes,
      [](sim::MemoryDevice& d) {
        return std::vector<uint8_t>(d.flash.begin(), d.flash.begin() + kKXImageSize);
+     }},
+    {"GensaLorvin", kGensaLorvinType,
+     [](int id) {
+       auto d = std::make_unique<sim::GensaLorvin>(id);
+       const std::vector<uint8_t> img = GensaLorvinBytes(GensaLorvinOnTheBus(), id);
+       std::copy(img.begin(), img.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       ResetDoorPanels();
+       TZarizeni& e = Devices()[0];
+       e.HesloCfg = kGensaLorvinPassword;
+       e.Record<TGensaLorvin>()->HesloCfg = kGensaLorvinPassword;
+       gPristupRD = std::make_unique<TPristupRDForm>();
+       PristupRDForm = gPristupRD.get();
+       gAkce = std::make_unique<TAkceForm>();
+       AkceForm = gAkce.get();
+       OpenForm(gGensaLorvin, GensaLorvinForm)();
+     },
+     [] {
+       CloseForm(gGensaLorvin, GensaLorvinForm)();
+       CloseForm(gAkce, AkceForm)();
+       CloseForm(gPristupRD, PristupRDForm)();
+       ResetDoorPanels();
+     },
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       gGensaLorvin->HovorEdit->setText("1");
+       const size_t shown = gShown->size();
+       gGensaLorvin->ReadButtonClick();
+       EXPECT_TRUE(gGensaLorvin->isEnabled());
+       if (gGensaLorvin->HovorEdit->text() == "1" || gShown->size() != shown) return false;
+       gGensaLorvin->ZmenitButtonClick();
+       image = GensaLorvinBytes(*Devices()[0].Record<TGensaLorvin>(), Devices()[0].ID);
+       return true;
+     },
+     [] {
+       gGensaLorvin->HovorEdit->setText("45");
+       gGensaLorvin->WriteButtonClick();
+       EXPECT_TRUE(gGensaLorvin->isEnabled());
+     },
+     [](const TZarizeni& e) { return GensaLorvinBytes(*e.Record<TGensaLorvin>(), e.ID); },
+     [](sim::MemoryDevice& d) {
+       return std::vector<uint8_t>(d.flash.begin(), d.flash.begin() + kGensaLorvinImageSize);
      }},
     {"GensaZR", kGensaZRType,
      [](int id) {
@@ -1719,6 +1782,26 @@ const Cell kExpected[] = {
     {"GensaLorvinKXWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinKXWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinKXWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"GensaLorvinRead", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinRead", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinRead", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinRead", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"GensaLorvinRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"GensaLorvinRead", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinRead", kTwinId, kDone, {}, ""},
+    {"GensaLorvinRead", kChatty, kDone, {}, ""},
+    {"GensaLorvinWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 496"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 496"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 496"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaZRRead", kNoAnswer, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
     {"GensaZRRead", kWrongCode, kDone, {}, ""},
     {"GensaZRRead", kShortPayload, kDone, {}, ""},

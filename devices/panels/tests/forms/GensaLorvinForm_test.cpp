@@ -18,7 +18,9 @@
 #include <functional>
 #include <memory>
 
+#include "buslink/ModalResult.h"
 #include "buslink/PanelData.h"
+#include "buslink/SpojeniUnit.h"
 #include "controls/EditsUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
@@ -26,7 +28,11 @@
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensardCfg.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/tests/ProjectTestFamily.h"
+#include "mainwindow/tests/forms/DemoBus.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "mainwindow/tests/forms/RoadTrip.h"
+#include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 #include "platform/Volumes.h"
 #include "sim/devices/GensaLorvin.h"
@@ -102,7 +108,26 @@ class GensaLorvinFormTest : public testing::DeviceListFixture {
     Open(int(Devices().size()) - 1);
     bus.ClearTrace();
     ui.messages.clear();
+    Devices().back().HesloCfg = p.ConfigPassword();
     return p;
+  }
+  // FLASH writes (command 14) as sent: target ID and the frame; the commit
+  // is the one without data.
+  std::vector<std::pair<int, sim::Bytes>> FlashWrites() const {
+    std::vector<std::pair<int, sim::Bytes>> out;
+    for (const sim::Bytes& f : bus.SentOnBus())
+      if (f.size() > 10 && f[0] == 1 && f[5] == 14) out.push_back({f[1], f});
+    return out;
+  }
+  std::vector<sim::Bytes> PcWrites() const {
+    std::vector<sim::Bytes> out;
+    for (const auto& e : bus.Trace())
+      if (e.fromPc) out.push_back(e.bytes);
+    return out;
+  }
+  bool SentByPc(const sim::Bytes& frame) const {
+    const auto w = PcWrites();
+    return std::find(w.begin(), w.end(), frame) != w.end();
   }
 };
 
@@ -416,6 +441,267 @@ TEST_F(GensaLorvinFormTest, SevenPagesInOrder) {
   for (int i = 0; i < 7; ++i)
     EXPECT_EQ(lorvin->PageControl1->tabText(i).toStdString(), kGensaLorvinTabs[size_t(i)]);
   EXPECT_EQ(lorvin->windowTitle(), "Gensa Lorvin");
+}
+
+TEST_F(GensaLorvinFormTest, ZapsatWithANewIdWritesToTheOldOneAndCommitsUnderTheNew) {
+  sim::GensaLorvin& panel = Panel(50);
+  EXPECT_FALSE(lorvin->ServisBtn->isEnabled());
+  Set("IDEdit", "57");
+  Set("VyzvaneniEdit", "44");
+  Set("HesloCfgEdit", "nove");
+  lorvin->WriteButton->click();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  const auto writes = FlashWrites();
+  ASSERT_EQ(writes.size(), 64u);
+  for (const auto& w : writes) EXPECT_EQ(w.first, 50);
+  EXPECT_EQ(writes[0].second[9], 57) << "byte 0 of the image: the new ID";
+  EXPECT_EQ(panel.flashCommits, 1);
+  EXPECT_EQ(panel.id, 57) << "the commit answered under the new ID";
+  EXPECT_EQ(panel.ConfigPassword(), "nove");
+  EXPECT_EQ(Devices()[0].ID, 57);
+  EXPECT_EQ(Devices()[0].Zmena, 0);
+  EXPECT_EQ(Devices()[0].HesloCfg, "nove");
+  EXPECT_EQ(Record().DobaVyzvaneni, 44);
+  EXPECT_TRUE(lorvin->isEnabled());
+  EXPECT_FALSE(progress.visible);
+}
+
+TEST_F(GensaLorvinFormTest, ZapsatFailuresLeaveTheEntryMarkedAndItsPassword) {
+  struct Case {
+    std::function<void(sim::GensaLorvin&)> fault;
+    std::string message;
+  };
+  const Case cases[] = {
+      {[](sim::GensaLorvin& p) { p.FailWriteAt(sim::MemoryDevice::Memory::Flash, 512); },
+       "Chyba při zápisu dat na adrese 512"},
+      {[](sim::GensaLorvin& p) { p.flashCommitCode = 99; },
+       "Chyba při dokončení zápisu dat na adrese 1023"},
+  };
+  for (const Case& c : cases) {
+    bus.RemoveAll();
+    Devices().clear();
+    sim::GensaLorvin& panel = Panel(50);
+    c.fault(panel);
+    Set("HesloCfgEdit", "nove");
+    lorvin->WriteButtonClick();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].buttons, unsigned(mbAbort));
+    EXPECT_EQ(Devices()[0].Zmena, 1) << "Změnit stored the form";
+    EXPECT_EQ(Devices()[0].HesloCfg, "trombix");
+    EXPECT_TRUE(lorvin->isEnabled());
+    EXPECT_FALSE(progress.visible);
+  }
+
+  // A refused field: nothing at all on the bus.
+  bus.ClearTrace();
+  ui.messages.clear();
+  Set("VyzvaneniEdit", "x");
+  lorvin->WriteButtonClick();
+  EXPECT_EQ(ui.messages.size(), 1u);
+  for (const sim::Bytes& f : PcWrites()) ADD_FAILURE() << ::testing::PrintToString(f);
+}
+
+TEST_F(GensaLorvinFormTest, PrecistShowsThePanelAndTakesOnlyItsPassword) {
+  sim::GensaLorvin& panel = Panel(50);
+  panel.flash[2] = 77;  // DobaVyzvaneni
+  const TGensaLorvin before = Record();
+  const std::string popis = Devices()[0].Popis;
+  lorvin->ReadButton->click();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(lorvin->VyzvaneniEdit->text(), "77");
+  EXPECT_EQ(lorvin->HesloCfgEdit->text(), "trombix");
+  lorvin->close();
+  EXPECT_EQ(Record(), before);
+  EXPECT_EQ(Devices()[0].HesloCfg, "trombix");
+  EXPECT_EQ(Devices()[0].Popis, popis);
+
+  // A panel that stops answering mid-read.
+  for (int n = 3; n < 8; ++n) panel.FailRequest(n, sim::MemoryDevice::Fault::Silent);
+  lorvin->ReadButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba při načítání dat"});
+  EXPECT_TRUE(lorvin->isEnabled());
+  EXPECT_FALSE(progress.visible);
+}
+
+TEST_F(GensaLorvinFormTest, VolatRingsOrSaysBusyAndZavesitHangsUp) {
+  sim::GensaLorvin& panel = Panel(50);
+  auto spojeni = std::make_unique<TSpojeniForm>();
+  SpojeniForm = spojeni.get();
+  std::vector<std::string> seen;
+  QTimer::singleShot(0, spojeni.get(), [&] {
+    seen = spojeni->LogLines();
+    spojeni->done(mrCancel);
+  });
+  lorvin->PageControl1->setCurrentIndex(kGensaLorvinZaznamyPage);
+  ASSERT_TRUE(lorvin->TimerOn());
+  lorvin->VolatButton->click();
+  EXPECT_TRUE(SentByPc({1, 12, 5, 2, 3, 50, 255, 8, 0, 1, 41, 102}));
+  EXPECT_EQ(seen, std::vector<std::string>{"Vyzvání"});
+  EXPECT_EQ(panel.calls, 1);
+  EXPECT_FALSE(lorvin->TimerOn()) << "the call stops the clock";
+
+  panel.busy = true;
+  seen.clear();
+  lorvin->VolatButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Obsazeno"});
+  EXPECT_EQ(ui.messages[0].kind, MsgKind::Information);
+  EXPECT_TRUE(seen.empty()) << "no call monitor";
+
+  ui.messages.clear();
+  lorvin->ZavesitButton->click();
+  EXPECT_TRUE(SentByPc({1, 12, 5, 0, 3, 50, 255, 8, 0, 0, 0, 60}));
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(panel.hangUps, std::vector<uint8_t>{0});
+  SpojeniForm = nullptr;
+}
+
+TEST_F(GensaLorvinFormTest, NoSelectionSendsNothing) {
+  bus.Add(std::make_unique<sim::GensaLorvin>(50));
+  Add(50);
+  form->SetVypisItemIndex(-1);
+  bus.ClearTrace();
+  lorvin->ReadButtonClick();
+  lorvin->ExistButtonClick();
+  lorvin->VolatButtonClick();
+  lorvin->ZavesitButtonClick();
+  EXPECT_TRUE(ui.messages.empty());
+  lorvin->WriteButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kLostSelectionText});
+  EXPECT_TRUE(PcWrites().empty());
+}
+
+TEST_F(GensaLorvinFormTest, SettingsFileHoldsTheFormAndTheTables) {
+  Panel(50);
+  testing::TempFolder dir("lorvin_settings");
+  const std::string path = dir.Path("panel.gensa");
+  Set("VyzvaneniEdit", "41");
+  Set("ZamekEdit", "3.5");
+  Set("HesloCfgEdit", "tajne");
+  Set("OtevreniKartouCB", "jqOpen");
+  lorvin->SystemVemoCB->setChecked(true);
+  lorvin->SaveCardIDCB->setChecked(true);
+  DoorPanels().KeyMap[3] = 9;
+  DoorPanels().Actions[1] = {5, 2, 1, 2, 3, 4, 5, 0x1FF};
+  pristup->Seznam = {{"0A1B2C3D4E", 1, 2, 50, 0x1FF}, {"123456", 2, 0, 0, 0}};
+  const GensaLorvinSettings saved = [&] {
+    ui.fileAnswers = {{true, path}};
+    lorvin->SaveButtonClick();
+    IniFile ini(path);
+    GensaLorvinSettings s;
+    LoadGensaLorvinSettings(ini, s);
+    return s;
+  }();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  const auto perms = std::filesystem::status(path).permissions();
+  EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadString("Zakladni", "SystemVemo", ""), "1");
+  EXPECT_EQ(ini.ReadString("Zakladni", "InfomaceVemo", ""), "0");
+  EXPECT_EQ(ini.ReadString("Zakladni", "HesloCfg", ""), "tajne");
+  EXPECT_EQ(ini.ReadString("Vstup", "OtevreniKartou", ""), "jqOpen");
+  EXPECT_EQ(ini.ReadString("Akce2", "Params", ""), "0102030405FF");
+  EXPECT_EQ(ini.ReadString("Klavesnice", "Tlacitka", "").size(), 510u);
+  EXPECT_FALSE(ini.ValueExists("Zakladni", "ID"));
+
+  // Everything changed, then the file opened again.
+  const std::string ringing = lorvin->VyzvaneniEdit->text().toStdString();
+  Set("VyzvaneniEdit", "9");
+  Set("ZamekEdit", "1.0");
+  Set("HesloCfgEdit", "");
+  Set("OtevreniKartouCB", "7F");
+  Set("IDEdit", "60");
+  lorvin->SystemVemoCB->setChecked(false);
+  lorvin->SaveCardIDCB->setChecked(false);
+  DoorPanels().KeyMap[3] = 3;
+  DoorPanels().Actions[1] = {};
+  pristup->Seznam.clear();
+  ui.fileAnswers = {{true, path}};
+  lorvin->OpenButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(lorvin->VyzvaneniEdit->text().toStdString(), ringing);
+  EXPECT_EQ(lorvin->ZamekEdit->text(), "3.5");
+  EXPECT_EQ(lorvin->HesloCfgEdit->text(), "tajne");
+  EXPECT_EQ(lorvin->OtevreniKartouCB->currentIndex(), 1);
+  EXPECT_EQ(lorvin->IDEdit->text(), "60") << "the ID is not in the file";
+  EXPECT_TRUE(lorvin->SystemVemoCB->isChecked());
+  EXPECT_TRUE(lorvin->SaveCardIDCB->isChecked());
+  EXPECT_EQ(DoorPanels().KeyMap[3], 9);
+  EXPECT_EQ(DoorPanels().Actions[1], (TActionRow{5, 2, 1, 2, 3, 4, 5, 0xFF}));
+  EXPECT_EQ(pristup->Seznam.size(), 2u);
+  EXPECT_EQ(saved.Tables.Pristupy, pristup->Seznam);
+
+  // A file that cannot be read changes nothing.
+  Set("VyzvaneniEdit", "9");
+  const std::string missing = dir.Path("none/panel.gensa");
+  ui.fileAnswers = {{true, missing}};
+  lorvin->OpenButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + missing + " se nepodařilo otevřít"});
+  EXPECT_EQ(lorvin->VyzvaneniEdit->text(), "9");
+  ui.messages.clear();
+  ui.fileAnswers = {{true, missing}};
+  lorvin->SaveButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + missing + " se nepodařilo uložit"});
+}
+
+// Panel 50 of the demo bus as a new user meets it: found, read, the ringing
+// time changed and written, rung and hung up, its settings saved and opened.
+TEST_F(GensaLorvinFormTest, RoadOnTheDemoBus) {
+  testing::RoadShots shots;
+  sim::AddGensaLorvinFactory(bus);
+  Hw().DevTypes.push_back({kGensaLorvinType, "Gensa Lorvin", "GL"});
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+  auto* panel = dynamic_cast<sim::GensaLorvin*>(bus.Find(50));
+  ASSERT_NE(panel, nullptr);
+  auto spojeni = std::make_unique<TSpojeniForm>();
+  SpojeniForm = spojeni.get();
+  form->resize(640, 480);
+  form->show();
+  ASSERT_TRUE(form->FastSearch(49, 51));
+  const int index = testing::IndexOfId(50);
+  ASSERT_GE(index, 0);
+  testing::OpenEntry(*form, index);
+  ASSERT_TRUE(lorvin->isVisible());
+
+  ui.promptAnswers = {{true, panel->ConfigPassword()}};
+  lorvin->ReadButton->click();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(lorvin->PopisEdit->text(), "Hlavní vchod");
+  EXPECT_EQ(lorvin->VyzvaneniEdit->text(), "45");
+  EXPECT_EQ(Devices()[size_t(index)].HesloCfg, panel->ConfigPassword());
+  shots.Grab(*lorvin, "read");
+
+  lorvin->PageControl1->setCurrentIndex(1);
+  lorvin->VyzvaneniEdit->setText("25");
+  lorvin->WriteButton->click();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(panel->flash[2], 25);
+  EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
+
+  std::vector<std::string> seen;
+  QTimer::singleShot(0, spojeni.get(), [&] {
+    seen = spojeni->LogLines();
+    spojeni->done(mrCancel);
+  });
+  lorvin->VolatButton->click();
+  EXPECT_EQ(seen, std::vector<std::string>{"Vyzvání"});
+  lorvin->ZavesitButton->click();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(panel->hangUps, std::vector<uint8_t>{0});
+
+  testing::TempFolder dir("lorvin_road");
+  const std::string path = dir.Path("vchod.gensa");
+  ui.fileAnswers = {{true, path}};
+  lorvin->SaveButton->click();
+  lorvin->VyzvaneniEdit->setText("60");
+  ui.fileAnswers = {{true, path}};
+  lorvin->OpenButton->click();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(lorvin->VyzvaneniEdit->text(), "25");
+  shots.Grab(*lorvin, "opened");
+  SpojeniForm = nullptr;
 }
 
 }  // namespace
