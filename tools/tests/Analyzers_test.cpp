@@ -288,6 +288,7 @@ TEST_F(AnalyzerTest, LegendAndClearing) {
 TEST_F(AnalyzerTest, LostLinkShowsTheConnectionBoxInBothAnalyzers) {
   bus.Unplug();
   PurgeUsb();  // the failing call records the link's error
+  ui.messages.clear();
   I2CAnalyzerModel a(log);
   SpiAnalyzerModel s(log);
   a.MasterBtnClick();
