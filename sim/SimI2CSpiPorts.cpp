@@ -8,9 +8,8 @@ namespace vemo::sim {
 
 namespace {
 constexpr uint8_t kReplyAck = 2, kReplyNak = 3, kReplyI2C = 11, kReplySpi = 28;
-constexpr uint8_t kI2CMaster = 0, kI2CStartAddress = 1, kI2CStop = 2, kI2CWrite = 3,
-                  kI2CRead = 4, kI2CProbe = 9, kI2CStart = 11, kI2CDelay = 12, kI2CPullUp = 13,
-                  kI2CLines = 14;
+constexpr uint8_t kI2CMaster = 0, kI2CStartAddress = 1, kI2CStop = 2, kI2CWrite = 3, kI2CRead = 4,
+                  kI2CProbe = 9, kI2CStart = 11, kI2CDelay = 12, kI2CPullUp = 13, kI2CLines = 14;
 constexpr uint8_t kSpiSetUp = 0, kSpiSelect = 1, kSpiExchange = 2, kSpiExchangeAutoSS = 3,
                   kSpiReceive = 4;
 constexpr int kSpiMaxBytes = 125;
@@ -74,7 +73,8 @@ bool SimBus::ExecuteI2C(const Bytes& c) {
         const size_t limit = d.ackBytes < 0 ? n : std::min<size_t>(n, size_t(d.ackBytes));
         acked = int(limit);
         const size_t from = withAddress ? 1 : 0;
-        d.writes.emplace_back(data.begin() + long(std::min(from, limit)), data.begin() + long(limit));
+        d.writes.emplace_back(data.begin() + long(std::min(from, limit)),
+                              data.begin() + long(limit));
         if (limit < n) stop();  // the master gives up at the first NO ACK
       }
       // The byte count comes from the frame's length; a count byte that
@@ -115,8 +115,8 @@ bool SimBus::ExecuteI2C(const Bytes& c) {
       return true;
     case kI2CLines: {
       const bool up = i2c.pullUp != 0;
-      const uint16_t v = uint16_t((up && i2c.sda ? 1 : 0) | (up && i2c.scl ? 2 : 0) |
-                                  (i2c.intLine ? 4 : 0));
+      const uint16_t v =
+          uint16_t((up && i2c.sda ? 1 : 0) | (up && i2c.scl ? 2 : 0) | (i2c.intLine ? 4 : 0));
       reply({kReplyI2C, 3, kI2CLines, uint8_t(v & 0xFF), uint8_t(v >> 8)});
       return true;
     }

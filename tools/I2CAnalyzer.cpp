@@ -11,11 +11,12 @@ namespace {
 
 constexpr uint8_t kCmdI2C = 11;
 constexpr uint8_t kReplyAck = 2, kReplyNak = 3, kReplyI2C = 11;
-constexpr uint8_t kSubMaster = 0, kSubStartAddress = 1, kSubStop = 2, kSubWrite = 3,
-                  kSubRead = 4, kSubProbe = 9, kSubStart = 11, kSubDelay = 12, kSubPullUp = 13,
-                  kSubLines = 14;
+constexpr uint8_t kSubMaster = 0, kSubStartAddress = 1, kSubStop = 2, kSubWrite = 3, kSubRead = 4,
+                  kSubProbe = 9, kSubStart = 11, kSubDelay = 12, kSubPullUp = 13, kSubLines = 14;
 
-std::string Hex2(uint8_t b) { return IntToHex(b, 2); }
+std::string Hex2(uint8_t b) {
+  return IntToHex(b, 2);
+}
 
 void SendI2C(uint8_t sub, const std::vector<uint8_t>& args = {}) {
   SendPortCommand(kCmdI2C, sub, args);
@@ -100,11 +101,15 @@ LogHtmlOptions AnalyzerHtmlOptions() {
   return o;
 }
 
-void AnalyzerError(const std::string& text) { Ui().MessageBox(MsgKind::Error, text, mbAbort); }
+void AnalyzerError(const std::string& text) {
+  Ui().MessageBox(MsgKind::Error, text, mbAbort);
+}
 
 I2CAnalyzerModel::I2CAnalyzerModel(AnalyzerLog& log) : log_(log) {}
 
-I2CAnalyzerModel::~I2CAnalyzerModel() { StopTimer(); }
+I2CAnalyzerModel::~I2CAnalyzerModel() {
+  StopTimer();
+}
 
 bool I2CAnalyzerModel::SetOutputLine(const std::string& line) {
   line_ = line;

@@ -29,9 +29,13 @@ void LogViewAnalyzerLog::AppendLog(const std::string& text, AnalyzerKind kind) {
   view_.Append(text, kinds_[size_t(kind)]);
 }
 
-void LogViewAnalyzerLog::NewLine() { view_.NewLine(); }
+void LogViewAnalyzerLog::NewLine() {
+  view_.NewLine();
+}
 
-void LogViewAnalyzerLog::Clear() { view_.Clear(); }
+void LogViewAnalyzerLog::Clear() {
+  view_.Clear();
+}
 
 void LineMarks::Create(QWidget* parent) {
   OKImage = new QLabel("✔", parent);
@@ -111,10 +115,10 @@ TI2CAnalyzer::TI2CAnalyzer(QWidget* parent) : PlacedDialog(parent) {
   SmazatBtn = Button(this, "SmazatBtn", "Smazat");
   BitBtn3 = Button(this, "BitBtn3", "Nápověda");
   BitBtn2 = Button(this, "BitBtn2", "Konec");
-  QPushButton* order[] = {MasterBtn,   SLaveBtn,    StartBtn, ZapsatBtn,    PrecistBtn,
-                          PosledniCteniBtn, StopBtn, ExistujeBtn, SeznamBtn, DelayBtn,
-                          PullUpOnBtn, PullUpOffBtn, SWPBtn,   SARPBtn,      SmazatBtn,
-                          BitBtn3,     BitBtn2};
+  QPushButton* order[] = {MasterBtn,        SLaveBtn,     StartBtn,    ZapsatBtn, PrecistBtn,
+                          PosledniCteniBtn, StopBtn,      ExistujeBtn, SeznamBtn, DelayBtn,
+                          PullUpOnBtn,      PullUpOffBtn, SWPBtn,      SARPBtn,   SmazatBtn,
+                          BitBtn3,          BitBtn2};
   for (size_t i = 0; i < std::size(order); ++i) grid->addWidget(order[i], int(i / 6), int(i % 6));
 
   auto* lamps = new QHBoxLayout;

@@ -77,8 +77,7 @@ void SpiAnalyzerModel::Select(uint8_t level) {
 
 void SpiAnalyzerModel::Transfer(bool reading, bool showReceived) {
   if (!valid_ || data_.empty()) return;
-  std::vector<uint8_t> bytes =
-      reading ? std::vector<uint8_t>(data_[0], Settings.readByte) : data_;
+  std::vector<uint8_t> bytes = reading ? std::vector<uint8_t>(data_[0], Settings.readByte) : data_;
   if (bytes.size() > size_t(kSpiMaxBytes)) bytes.resize(kSpiMaxBytes);
   const std::string text = HexPairs(bytes, false);
   const bool autoSS = Settings.autoSS;

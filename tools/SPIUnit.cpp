@@ -99,7 +99,7 @@ TSPIForm::TSPIForm(QWidget* parent) : PlacedDialog(parent) {
   PrijemBtn = Button(this, "PrijemBtn", "Příjem");
   StopBtn = Button(this, "StopBtn", "Stop");
   SmazatBtn = Button(this, "SmazatBtn", "Smazat");
-  QPushButton* order[] = {MasterBtn, SlaveBtn, SS0Btn,   SS1Btn,  ZapsatBtn,
+  QPushButton* order[] = {MasterBtn, SlaveBtn,   SS0Btn,    SS1Btn,  ZapsatBtn,
                           RWBtn,     PrecistBtn, PrijemBtn, StopBtn, SmazatBtn};
   for (size_t i = 0; i < std::size(order); ++i) grid->addWidget(order[i], int(i / 5), int(i % 5));
 
@@ -114,11 +114,15 @@ TSPIForm::TSPIForm(QWidget* parent) : PlacedDialog(parent) {
   connect(VystupEdit, &QLineEdit::textChanged, this, &TSPIForm::VystupEditChange);
   SpiAnalyzerModel& m = *model_;
   const std::pair<QPushButton*, void (SpiAnalyzerModel::*)()> actions[] = {
-      {MasterBtn, &SpiAnalyzerModel::MasterBtnClick}, {SlaveBtn, &SpiAnalyzerModel::SlaveBtnClick},
-      {SS0Btn, &SpiAnalyzerModel::SS0BtnClick},       {SS1Btn, &SpiAnalyzerModel::SS1BtnClick},
-      {ZapsatBtn, &SpiAnalyzerModel::ZapsatBtnClick}, {RWBtn, &SpiAnalyzerModel::RWBtnClick},
+      {MasterBtn, &SpiAnalyzerModel::MasterBtnClick},
+      {SlaveBtn, &SpiAnalyzerModel::SlaveBtnClick},
+      {SS0Btn, &SpiAnalyzerModel::SS0BtnClick},
+      {SS1Btn, &SpiAnalyzerModel::SS1BtnClick},
+      {ZapsatBtn, &SpiAnalyzerModel::ZapsatBtnClick},
+      {RWBtn, &SpiAnalyzerModel::RWBtnClick},
       {PrecistBtn, &SpiAnalyzerModel::PrecistBtnClick},
-      {PrijemBtn, &SpiAnalyzerModel::PrijemBtnClick}, {StopBtn, &SpiAnalyzerModel::StopBtnClick},
+      {PrijemBtn, &SpiAnalyzerModel::PrijemBtnClick},
+      {StopBtn, &SpiAnalyzerModel::StopBtnClick},
       {SmazatBtn, &SpiAnalyzerModel::SmazatBtnClick}};
   for (const auto& [button, action] : actions)
     connect(button, &QPushButton::clicked, this, [this, &m, action = action] {

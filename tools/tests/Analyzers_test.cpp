@@ -59,12 +59,8 @@ class AnalyzerTest : public testing::SimFixture {
 
 TEST(OutputLine, QuotedTextHexPairsAndInvalidLines) {
   const std::pair<const char*, Bytes> valid[] = {
-      {"A0\"AB\"", {0xA0, 0x41, 0x42}},
-      {"A0 1", {0xA0, 0x01}},
-      {"A\"B\"", {0xA4, 0x02}},
-      {"a0 b1c2", {0xA0, 0xB1, 0xC2}},
-      {"\"a b\"", {0x61, 0x20, 0x62}},
-      {"", {}},
+      {"A0\"AB\"", {0xA0, 0x41, 0x42}}, {"A0 1", {0xA0, 0x01}},          {"A\"B\"", {0xA4, 0x02}},
+      {"a0 b1c2", {0xA0, 0xB1, 0xC2}},  {"\"a b\"", {0x61, 0x20, 0x62}}, {"", {}},
       {"\"č\"", {0xC4, 0x8D}},
   };
   for (const auto& [line, bytes] : valid) {
@@ -201,9 +197,8 @@ TEST_F(AnalyzerTest, SwpWritesWithStopAndReportsAMissingAnswer) {
   a.SetOutputLine("A0 00 11");
   a.SWPBtnClick();
   EXPECT_EQ(PortWrites(11), (std::vector<Bytes>{{11, 3, 11}, {11, 7, 3, 0x83, 0xA0, 0, 0x11}}));
-  EXPECT_EQ(LinePieces(m, 0), (Pieces{{"S ", "fmtStartStop"},
-                                      {"W:A0 00 11 ", "fmtWrite"},
-                                      {"P", "fmtStartStop"}}));
+  EXPECT_EQ(LinePieces(m, 0),
+            (Pieces{{"S ", "fmtStartStop"}, {"W:A0 00 11 ", "fmtWrite"}, {"P", "fmtStartStop"}}));
   bus.i2c.muteSub = 3;
   a.SWPBtnClick();
   EXPECT_EQ(LinePieces(m, 1), (Pieces{{"S ", "fmtStartStop"}, {" Chyba!!!", "fmtError"}}));
@@ -237,7 +232,7 @@ TEST_F(AnalyzerTest, ScanProbesEveryWriteAddress) {
   AddI2C(0x40);
   a.SeznamBtnClick();
   EXPECT_EQ(Lines(m), (std::vector<std::string>{"Nalezeno 0x40", "Nalezeno 0xA0",
-                                                 "Vyhledávání dokončeno", ""}));
+                                                "Vyhledávání dokončeno", ""}));
   a.SetOutputLine("40");
   a.ExistujeBtnClick();
   a.SetOutputLine("42");
@@ -276,9 +271,9 @@ TEST_F(AnalyzerTest, LegendAndClearing) {
   I2CAnalyzerModel a(log);
   a.BitBtn3Click();
   EXPECT_EQ(Lines(m), (std::vector<std::string>{"S - START podmínka", "P - STOP podmínka",
-                                                 "W:Zápis, data potvrzena ACK, data nepotvrzena "
-                                                 "NO ACK",
-                                                 "R=Přečtená data", "Chyby"}));
+                                                "W:Zápis, data potvrzena ACK, data nepotvrzena "
+                                                "NO ACK",
+                                                "R=Přečtená data", "Chyby"}));
   EXPECT_EQ(LinePieces(m, 2), (Pieces{{"W:Zápis, data potvrzena ACK,", "fmtWrite"},
                                       {" data nepotvrzena NO ACK", "fmtNoAck"}}));
   a.SmazatBtnClick();
@@ -385,9 +380,8 @@ TEST_F(SpiTest, WrongOrMissingAnswersAreLoggedAsErrors) {
   bus.spi.muteSub = 3;
   s.RWBtnClick();
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{kSpiWrongReplyText, kSpiErrorText}));
-  EXPECT_EQ(LinePieces(m, 0), (Pieces{{"S ", "fmtStartStop"},
-                                      {"W=01", "fmtError"},
-                                      {" P", "fmtStartStop"}}));
+  EXPECT_EQ(LinePieces(m, 0),
+            (Pieces{{"S ", "fmtStartStop"}, {"W=01", "fmtError"}, {" P", "fmtStartStop"}}));
   // The slave-select flag is left as it was.
   EXPECT_TRUE(s.SlaveSelectActive());
   EXPECT_EQ(m.Line(1), "W=01 P");
@@ -409,7 +403,7 @@ TEST_F(SpiTest, SlaveReceiveLogsEachTransferUntilStop) {
   EXPECT_FALSE(s.Receiving());
   EXPECT_EQ(PortWrites(29).front(), (Bytes{29, 8, 4, 10, 0xEE, 2, 0xC1, 0xC2}));
   EXPECT_EQ(Lines(m), (std::vector<std::string>{"Příjem:C1 C2 EE...", "R(0x03)=01 02 03",
-                                                 "R(0x03)=01 02 03", ""}));
+                                                "R(0x03)=01 02 03", ""}));
   EXPECT_EQ(LinePieces(m, 1), (Pieces{{"R(0x03)=01 02 03", "fmtRead"}}));
   // Master ends a loop from inside it.
   ui.onProcessMessages = [this] { clock.RunDueTimers(); };
