@@ -92,6 +92,8 @@
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TelefonBix.h"
 #include "tools/AutoSendUnit.h"
+#include "tools/I2CAnalyzerUnit.h"
+#include "tools/SPIUnit.h"
 #include "tools/ServisControlUnit.h"
 #include "tools/TesterSelectCommandUnit.h"
 #include "tools/TesterUnit.h"
@@ -186,6 +188,8 @@ const vemo::FormFactory kForms[] = {
     {"TTelefonBixForm23", &vemo::MakeForm<vemo::TTelefonBixForm23, &vemo::TelefonBixForm23>},
     {"TNB4Form", &vemo::MakeForm<vemo::TNB4Form, &vemo::NB4Form>},
     {"TOpenThermForm", &vemo::MakeForm<vemo::TOpenThermForm, &vemo::OpenThermForm>},
+    {"TI2CAnalyzer", &vemo::MakeForm<vemo::TI2CAnalyzer, &vemo::I2CAnalyzer>},
+    {"TSPIForm", &vemo::MakeForm<vemo::TSPIForm, &vemo::SPIForm>},
 };
 
 class StartupProbe : public QObject {

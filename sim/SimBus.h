@@ -200,6 +200,44 @@ class SimBus {
   // is 6400 / period (4 to 768), rising through 128 at the trigger position.
   static uint8_t SyntheticSample(int k, const SamplerSetting& s);
 
+  // --- the configurator's I2C port, command 11 (SimI2CSpiPorts.cpp)
+  struct I2CDevice {
+    uint8_t address = 0xA0;  // the write address; address + 1 reads
+    int ackBytes = -1;       // bytes of a write it acknowledges, address included; -1: all
+    Bytes readData{0xFF};    // read out in turn, from the start after each START
+    size_t readPos = 0;
+    std::vector<Bytes> writes;  // the data of each write, address byte not included
+  };
+  struct I2CPort {
+    std::vector<I2CDevice> devices;
+    bool master = false;
+    uint8_t delay = 0, pullUp = 3;
+    // Levels with the pull-ups on; off, SDA and SCL read low.
+    bool sda = true, scl = true, intLine = false;
+    int selected = -1;  // device addressed by the last START, -1: none
+    bool reading = false, addressNext = false;
+    int muteSub = -1;  // this sub-command gets no reply (fault)
+    std::vector<uint8_t> subs;  // every sub-command taken, in order
+  };
+  I2CPort i2c;
+  // --- the configurator's SPI port, command 29 (SimI2CSpiPorts.cpp)
+  struct SpiPort {
+    uint8_t mode = 0, divider = 8;  // as last set up; mode bit 0: master
+    bool setUp = false;
+    uint8_t ss = 1;                 // slave-select level, 0 active
+    Bytes answer;                   // the slave's answer bytes in turn; empty: MOSI looped back
+    // The simulated master that clocks into the configurator as slave: one
+    // transfer of `masterBytes` every `masterPeriodMs` while it receives.
+    Bytes masterBytes{0x01, 0x02, 0x03};
+    int masterPeriodMs = 1000;
+    Bytes prepared;  // the slave's bytes from sub-command 4
+    uint8_t fill = 0;
+    int muteSub = -1;        // this sub-command gets no reply (fault)
+    bool wrongEcho = false;  // exchanges answered with another echo (fault)
+    std::vector<Bytes> exchanges;  // the bytes of each exchange the master sent
+  };
+  SpiPort spi;
+
   // --- the configurator's own bootloader (SimConfiguratorBootloader.cpp),
   // present with [Bus] Bootloader=1
   struct ConfiguratorBootloader {
@@ -303,6 +341,10 @@ class SimBus {
   // The commands Impl does not act on itself; false when not simulated.
   bool ExecuteMore(const Bytes& command);
   bool ExecuteSampler(const Bytes& command);
+  bool ExecuteI2C(const Bytes& command);
+  bool ExecuteSpi(const Bytes& command);
+  void SpiMasterTransfer(uint64_t gen);
+  uint64_t spiReceiveGen_ = 0;
   // Line A as command 22 reports it now.
   uint8_t LineAByte();
   uint64_t lineMeasureGen_ = 0;

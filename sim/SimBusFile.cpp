@@ -293,6 +293,53 @@ std::string FillCard(MemoryCard& card, const std::filesystem::path& folder, cons
   return {};
 }
 
+// The configurator's ports: [I2C] line levels, [I2CDevice<n>] one device on
+// the I2C port each, [SPI] the simulated slave and master. False when
+// `name` is none of them; else `error` is empty or names the bad value.
+bool ParsePortSection(const IniFile& ini, const std::string& section, const std::string& name,
+                      SimBus::I2CPort& i2c, SimBus::SpiPort& spi, std::string& error) {
+  error.clear();
+  const bool device = name.size() > 9 && name.compare(0, 9, "i2cdevice") == 0 &&
+                      name.find_first_not_of("0123456789", 9) == std::string::npos;
+  if (name != "i2c" && name != "spi" && !device) return false;
+  SimBus::I2CDevice d;
+  bool hasAddress = false;
+  for (const std::string& key : ini.ReadSection(section)) {
+    const std::string value = ini.ReadString(section, key, "");
+    const std::string k = Lower(key);
+    long v = 0;
+    if (name == "i2c" && (k == "sda" || k == "scl" || k == "int")) {
+      if (!ParseNumber(value, 0, 1, v)) error = "chybná úroveň " + key + " (0 nebo 1)";
+      (k == "sda" ? i2c.sda : k == "scl" ? i2c.scl : i2c.intLine) = v == 1;
+    } else if (device && k == "address") {
+      if (!ParseNumber(value, 0, 254, v) || (v & 1)) error = "chybná adresa I2C (sudá, 0 až FE)";
+      d.address = uint8_t(v);
+      hasAddress = true;
+    } else if (device && k == "ack") {
+      if (!ParseNumber(value, 0, 255, v)) error = "chybný počet potvrzených bytů";
+      d.ackBytes = int(v);
+    } else if (device && k == "data") {
+      if (!ParseBytes(value, d.readData) || d.readData.empty())
+        error = "chybná data I2C (šestnáctkové bajty)";
+    } else if (name == "spi" && (k == "answer" || k == "master")) {
+      Bytes& b = k == "answer" ? spi.answer : spi.masterBytes;
+      if (!ParseBytes(value, b) || b.size() > 125)
+        error = "chybná data SPI " + key + " (nejvýše 125 šestnáctkových bajtů)";
+    } else if (name == "spi" && k == "masterperiodms") {
+      if (!ParseNumber(value, 10, 60000, v)) error = "chybná perioda mastera (10 až 60000 ms)";
+      spi.masterPeriodMs = int(v);
+    } else {
+      error = "neznámá položka " + key;
+    }
+    if (!error.empty()) return true;
+  }
+  if (device) {
+    if (!hasAddress) error = "chybí Address";
+    i2c.devices.push_back(std::move(d));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
@@ -319,9 +366,13 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   int resistors = lineResistors;
   Bytes newKey;
   std::vector<DeviceEntry> entries;
+  I2CPort newI2C;
+  SpiPort newSpi;
   for (const std::string& section : ini.ReadSections()) {
     const std::string name = Lower(section);
-    if (name == "bus") {
+    if (std::string err; ParsePortSection(ini, section, name, newI2C, newSpi, err)) {
+      if (!err.empty()) return fail(section, err);
+    } else if (name == "bus") {
       for (const std::string& key : ini.ReadSection(section)) {
         const std::string value = ini.ReadString(section, key, "");
         const std::string k = Lower(key);
@@ -552,6 +603,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   if (hasSupply) lineBytes[2] = supply;
   lineResistors = resistors;
   configuratorBoot.present = bootloader;
+  i2c = std::move(newI2C);
+  spi = std::move(newSpi);
   RemoveAll();
   for (auto& dev : devices) Add(std::move(dev));
   return true;

@@ -70,6 +70,10 @@ bool SimBus::ExecuteMore(const Bytes& c) {
       if (c.size() < 4 || c[2] != 9) return false;
       SetConfiguratorBaud(kHighBaud);
       return true;
+    case 11:
+      return ExecuteI2C(c);
+    case 29:
+      return ExecuteSpi(c);
     default:
       return ExecuteSampler(c);
   }

@@ -8,7 +8,9 @@
 #include "buslink/QtFormControls.h"
 #include "controls/GroupsUnit.h"
 #include "mainwindow/MainUnit.h"
+#include "tools/I2CAnalyzerUnit.h"
 #include "tools/MessageDecoder.h"
+#include "tools/SPIUnit.h"
 #include "tools/ServisControl.h"
 #include "tools/TesterUnit.h"
 #include "tools/VykazUnit.h"
@@ -54,9 +56,7 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   TesterBtn->setToolTip("Tester Vemo");
   AkustikaBtn = button("AkustikaBtn", "Akustika", 1, 5);
   // The instruments come with their own windows.
-  for (QPushButton* b :
-       {VoltmetrBtn, OsciloskopBtn, I2CAnalyzerBtn, AAButton, I2CEEBtn, SPIAnalyzerBtn})
-    b->setEnabled(false);
+  for (QPushButton* b : {VoltmetrBtn, OsciloskopBtn, AAButton, I2CEEBtn}) b->setEnabled(false);
 
   connect(ProhledatButton, &QPushButton::clicked, this, &TServisControlForm::ProhledatButtonClick);
   connect(VykazBtn, &QPushButton::clicked, this, &TServisControlForm::VykazBtnClick);
@@ -64,6 +64,8 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   connect(HWIDButton, &QPushButton::clicked, this, &TServisControlForm::HWIDButtonClick);
   connect(TesterBtn, &QPushButton::clicked, this, &TServisControlForm::TesterBtnClick);
   connect(AkustikaBtn, &QPushButton::clicked, this, &TServisControlForm::AkustikaBtnClick);
+  connect(I2CAnalyzerBtn, &QPushButton::clicked, this, &TServisControlForm::I2CAnalyzerBtnClick);
+  connect(SPIAnalyzerBtn, &QPushButton::clicked, this, &TServisControlForm::SPIAnalyzerBtnClick);
   FormCreate();
 }
 
@@ -124,6 +126,14 @@ void TServisControlForm::AkustikaBtnClick() {
   if (!MeasureAcoustics(SelectedEntry(), r)) return;
   VysledkyAkustikyForm->ShowResult(r);
   VysledkyAkustikyForm->ShowModal();
+}
+
+void TServisControlForm::I2CAnalyzerBtnClick() {
+  if (I2CAnalyzer) I2CAnalyzer->ShowModal();
+}
+
+void TServisControlForm::SPIAnalyzerBtnClick() {
+  if (SPIForm) SPIForm->ShowModal();
 }
 
 void ConnectServisButton(TMainForm& main, TServisControlForm& hub) {

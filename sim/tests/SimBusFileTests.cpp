@@ -89,6 +89,30 @@ TEST(SimBusFileTest, FactoryMakesTheDevices) {
   EXPECT_TRUE(bus.configuratorBoot.present);
 }
 
+TEST(SimBusFileTest, TheConfiguratorsPortsTakeTheirDevices) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  const std::string path = WriteFile("bus_ports.ini",
+                                     "[I2C]\nSDA=0\nINT=1\n"
+                                     "[I2CDevice1]\nAddress=$A0\nData=01 02\n"
+                                     "[I2CDevice2]\nAddress=0x40\nAck=2\n"
+                                     "[SPI]\nAnswer=A5\nMaster=11 22\nMasterPeriodMs=200\n");
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  EXPECT_FALSE(bus.i2c.sda);
+  EXPECT_TRUE(bus.i2c.scl);
+  EXPECT_TRUE(bus.i2c.intLine);
+  ASSERT_EQ(bus.i2c.devices.size(), 2u);
+  EXPECT_EQ(bus.i2c.devices[0].address, 0xA0);
+  EXPECT_EQ(bus.i2c.devices[0].readData, (Bytes{1, 2}));
+  EXPECT_EQ(bus.i2c.devices[0].ackBytes, -1);
+  EXPECT_EQ(bus.i2c.devices[1].ackBytes, 2);
+  EXPECT_EQ(bus.i2c.devices[1].readData, (Bytes{0xFF}));
+  EXPECT_EQ(bus.spi.answer, (Bytes{0xA5}));
+  EXPECT_EQ(bus.spi.masterBytes, (Bytes{0x11, 0x22}));
+  EXPECT_EQ(bus.spi.masterPeriodMs, 200);
+}
+
 TEST(SimBusFileTest, TheBluetoothReaderTakesItsLastPhoneAndPairing) {
   VirtualClock clock;
   SimBus bus(clock);
@@ -149,6 +173,12 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
        " v sekci [Device1]: chybný druh párování (45 nebo 46)"},
       {"bad_pairing_code.ini", "[Device1]\nID=3\nType=58\nPairingCode=123456789012345\n",
        " v sekci [Device1]: chybný kód párování (1 až 14 znaků)"},
+      {"bad_i2c_address.ini", "[I2CDevice1]\nAddress=$A1\n",
+       " v sekci [I2CDevice1]: chybná adresa I2C (sudá, 0 až FE)"},
+      {"no_i2c_address.ini", "[I2CDevice1]\nData=01\n", " v sekci [I2CDevice1]: chybí Address"},
+      {"bad_i2c_level.ini", "[I2C]\nINT=2\n", " v sekci [I2C]: chybná úroveň INT (0 nebo 1)"},
+      {"bad_spi_period.ini", "[SPI]\nMasterPeriodMs=5\n",
+       " v sekci [SPI]: chybná perioda mastera (10 až 60000 ms)"},
   };
   for (const auto& c : cases) {
     VirtualClock clock;

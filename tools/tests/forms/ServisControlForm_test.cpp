@@ -19,7 +19,9 @@
 #include "controls/GroupsUnit.h"
 #include "controls/QtGraphics.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "tools/I2CAnalyzerUnit.h"
 #include "tools/MessageDecoder.h"
+#include "tools/SPIUnit.h"
 #include "tools/ServisControlUnit.h"
 #include "tools/TesterUnit.h"
 #include "tools/VykazUnit.h"
@@ -63,9 +65,9 @@ TEST_F(ServisControlFormTest, TwelveButtonsWithTheInstrumentsDisabled) {
   const std::tuple<QPushButton*, const char*, bool> buttons[] = {
       {hub->ProhledatButton, "Získat seznam", true}, {hub->VykazBtn, "Výkaz sb.", true},
       {hub->VoltmetrBtn, "Voltmetr", false},         {hub->OsciloskopBtn, "Osciloskop", false},
-      {hub->ZmeritLinkuBtn, "Změřit linku", true},   {hub->I2CAnalyzerBtn, "I2C Analyzátor", false},
+      {hub->ZmeritLinkuBtn, "Změřit linku", true},   {hub->I2CAnalyzerBtn, "I2C Analyzátor", true},
       {hub->AAButton, "Audio analyzer", false},      {hub->I2CEEBtn, "I2C EEPROM", false},
-      {hub->HWIDButton, "Změna ID", true},           {hub->SPIAnalyzerBtn, "SPI Analyzátor", false},
+      {hub->HWIDButton, "Změna ID", true},           {hub->SPIAnalyzerBtn, "SPI Analyzátor", true},
       {hub->TesterBtn, "Tester", true},              {hub->AkustikaBtn, "Akustika", true}};
   for (const auto& [b, caption, enabled] : buttons) {
     EXPECT_EQ(b->text().toStdString(), caption);
@@ -75,6 +77,29 @@ TEST_F(ServisControlFormTest, TwelveButtonsWithTheInstrumentsDisabled) {
   EXPECT_EQ(hub->HWIDButton->toolTip().toStdString(),
             "Změní ID pokud je sluchátko vyvěšeno, stisknuto tlačítko nebo zkratována propojka "
             "(viz. manuál)");
+}
+
+TEST_F(ServisControlFormTest, TheAnalyzersOpenModally) {
+  TI2CAnalyzer i2c;
+  TSPIForm spi;
+  I2CAnalyzer = &i2c;
+  SPIForm = &spi;
+  bool i2cModal = false, spiModal = false;
+  QTimer::singleShot(0, &i2c, [&] {
+    i2cModal = i2c.isModal() && i2c.isVisible();
+    i2c.reject();
+  });
+  hub->I2CAnalyzerBtn->click();
+  QTimer::singleShot(0, &spi, [&] {
+    spiModal = spi.isModal() && spi.isVisible();
+    spi.reject();
+  });
+  hub->SPIAnalyzerBtn->click();
+  I2CAnalyzer = nullptr;
+  SPIForm = nullptr;
+  EXPECT_TRUE(i2cModal);
+  EXPECT_TRUE(spiModal);
+  EXPECT_FALSE(i2c.Model().TimerEnabled());
 }
 
 TEST_F(ServisControlFormTest, ServisButtonShowsAndHidesTheHubWithoutModality) {
