@@ -41,6 +41,7 @@ class CteckaPN512CardTest : public testing::CteckaPN512Fixture {
   std::unique_ptr<TSeznamCipuForm> list;
   CardReader* reader = nullptr;
   TCteckaPN512Form* f = nullptr;
+  testing::RoadShots shots;
 
   void SetUp() override {
     CteckaPN512Fixture::SetUp();
@@ -301,6 +302,8 @@ TEST_F(CteckaPN512CardTest, SimpleChipOnDesfireChangesTheMasterKeyFirstThenCreat
   EXPECT_TRUE(f->ZaznamVytvorenLabel->isVisible() || !f->isVisible());
   EXPECT_FALSE(f->ZaznamVytvorenLabel->isHidden());
   EXPECT_EQ(f->JCCardNameEdit->text(), "Karta010");
+  f->PageControl1->setCurrentWidget(f->JednoduchyCipSheet);
+  shots.Grab(*f, "pn512-simple-chip");
   EXPECT_EQ(reader->Laid()->HolderName(), "Karta009");
   ASSERT_EQ(list->Rows().size(), 1u);
   EXPECT_EQ(list->Rows()[0].name, "Karta009");
@@ -313,6 +316,8 @@ TEST_F(CteckaPN512CardTest, SimpleChipOnDesfireChangesTheMasterKeyFirstThenCreat
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Data souhlasí\r\nKarta009"});
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Information);
   EXPECT_EQ(f->JCCardNameEdit->text(), "");
+  f->PageControl1->setCurrentWidget(f->MaskaSG->parentWidget());
+  shots.Grab(*f, "pn512-chip-tab");
 }
 
 TEST_F(CteckaPN512CardTest, SimpleChipOnMifareCreatesTheRecordAtOnce) {
