@@ -357,7 +357,8 @@ void TCteckaPN512Form::CreateCardPages(QWidget* underTabs) {
   click(NacitstPovoleniBtn, &TCteckaPN512Form::NacitstPovoleniBtnClick);
   click(UlozitPovoleniBtn, &TCteckaPN512Form::UlozitPovoleniBtnClick);
   click(NastavOtevDnyBtn, &TCteckaPN512Form::NastavOtevDnyBtnClick);
-  connect(JednoduchyCipCB, &QCheckBox::toggled, this, &TCteckaPN512Form::JednoduchyCipCBChange);
+  // The user's tick only: a record shown with the bit set keeps its own fields.
+  connect(JednoduchyCipCB, &QCheckBox::clicked, this, &TCteckaPN512Form::JednoduchyCipCBChange);
   connect(JmenoUzivateleEdit, &QLineEdit::textChanged, this,
           &TCteckaPN512Form::JmenoUzivateleEditChange);
   connect(PridatDoSeznamuCB, &QCheckBox::toggled, ZaznamVytvorenLabel, &QWidget::hide);

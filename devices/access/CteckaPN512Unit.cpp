@@ -518,7 +518,6 @@ void TCteckaPN512Form::ShowRecord(const TCteckaPN512& r) {
   num(DesfireAppIDEdit, r.DesfireAppID);
   num(DesfireFileNoEdit, r.DesfireFileNo);
   num(KeyNoEdit, r.KeyNo);
-  num(DelkaDatEdit, r.DelkaDat);
   num(O_CisloEdit, r.O_Cislo);
   for (size_t n = 0; n < 8; ++n) {
     num(ZarizeniEdit[n], r.OteviraniZarizeni[n]);
@@ -553,6 +552,8 @@ void TCteckaPN512Form::ShowRecord(const TCteckaPN512& r) {
   OpenByteValueEdit->setText(U(IntToHex(r.OpenByteValue, 2)));
   ShowKeyBytes(CardKeyMemo, CardKeyType, r.CardKey);
   ShowKeyBytes(PevnaCastMemo, PevnaCastType, r.O_PevnaCast);
+  // After the fixed part, whose text sets the length as it changes.
+  num(DelkaDatEdit, r.DelkaDat);
   for (const ConfigBox& b : ConfigCB)
     b.box->setChecked((r.Konfigurace[size_t(b.byte)] >> b.bit) & 1);
   for (int32_t n = 1; n <= kCteckaPermissions; ++n)

@@ -461,8 +461,11 @@ TEST_F(CteckaPN512CardTest, CopyingBetweenTheComparisonTabAndTheChipTab) {
   EXPECT_EQ(f->NovyKlicMemo->toPlainText(), "01 02");
   EXPECT_EQ(f->CisloAplikaceEdit->text(), "7");
 
-  f->JednoduchyCipCB->setChecked(false);
+  // Ticked by the user it presets the DESFire fields; a record shown does not.
   f->JednoduchyCipCB->setChecked(true);
+  EXPECT_EQ(f->DesfireAppIDEdit->text(), "7");
+  f->JednoduchyCipCB->setChecked(false);
+  f->JednoduchyCipCB->click();
   EXPECT_EQ(f->DesfireAppIDEdit->text(), "1");
   EXPECT_EQ(f->AuthenticationSchemeCB->currentText(), "AES");
 
