@@ -22,6 +22,7 @@
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "devices/access/CteckaMifareKXUnit.h"
+#include "devices/access/CteckaPN512FormText.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ModulePristupUnit.h"
 #include "devices/common/RecordFormSlots.h"
@@ -85,18 +86,8 @@ constexpr const char* kCardItems[] = {
 
 constexpr const char* kChecked = "1";
 
-QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
-QString U(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-std::string S(const QComboBox* c) {
-  return c->currentText().toStdString();
-}
+using pn512text::S;
+using pn512text::U;
 
 // The hint on the field and on its label.
 void Hint(QWidget* w, const char* text) {
@@ -336,8 +327,9 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
   PovoleniSG->setMinimumHeight(200);
   compare.End();
   MaskaSG = PermissionGrid(this, "MaskaSG");
-  MaskaSG->hide();
   for (int32_t r = 1; r <= kCteckaPermissions; ++r) SetGridPermission(MaskaSG, r, true);
+  auto* underTabs = new QWidget(this);
+  CreateCardPages(underTabs);
 
   auto button = [this](const char* caption, const char* name, const char* hint = "") {
     auto* b = new QPushButton(U(caption), this);
@@ -367,7 +359,10 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
     buttons->addWidget(b);
   buttons->addStretch(1);
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(PageControl1, 1);
+  auto* left = new QVBoxLayout;
+  left->addWidget(PageControl1, 1);
+  left->addWidget(underTabs);
+  layout->addLayout(left, 1);
   layout->addLayout(buttons);
 
   connect(ZmenitButton, &QPushButton::clicked, this, &TCteckaPN512Form::ZmenitButtonClick);
@@ -467,19 +462,36 @@ void TCteckaPN512Form::ShowKeyBytes(QPlainTextEdit* memo, TRadioGroup* mode,
   memo->setPlainText(U(asText ? text : HexPairs(key)));
 }
 
-void TCteckaPN512Form::ToggleKeyMemoMode(QPlainTextEdit* memo, const TRadioGroup* mode) {
+void TCteckaPN512Form::ToggleKeyMemoMode(QPlainTextEdit* memo, TRadioGroup* mode) {
   const std::string text = memo->toPlainText().toStdString();
   if (mode->ItemIndex() == 1) {
-    // Text to hex: the bytes typed so far.
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    std::string hex = HexPairs(bytes);
+    // Text to hex: at most the first 24 bytes, eight to a line.
+    std::string hex;
+    const size_t n = std::min<size_t>(text.size(), kCardKeySize);
+    for (size_t i = 0; i < n; ++i) {
+      hex += IntToHex(uint8_t(text[i]), 2);
+      if (i + 1 < n) hex += ' ';
+      if (i == 7 || i == 15) hex += '\n';
+    }
     memo->setPlainText(U(hex));
     return;
   }
-  std::vector<uint8_t> bytes((text.size() + 1) / 2, 0);
-  if (ParseKeyHex(text, bytes) != 0) return;  // left as typed
-  const auto* p = reinterpret_cast<const char*>(bytes.data());
-  memo->setPlainText(U(std::string(p, strnlen(p, bytes.size()))));
+  std::string digits;
+  for (char c : text)
+    if (c != ' ' && c != '\r' && c != '\n') digits += c;
+  std::vector<uint8_t> bytes((digits.size() + 1) / 2, 0);
+  // Not hex: the content counts as text as it stands.
+  if (digits.size() % 2 != 0 || ParseKeyHex(digits, bytes) != 0) return;
+  const std::string back(bytes.begin(), bytes.end());
+  // A NUL or broken UTF-8 cannot stand in the memo: it stays hex.
+  if (back.find('\0') != std::string::npos || !IsValidUtf8(back)) {
+    const auto onClick = std::move(mode->OnClick);
+    mode->OnClick = nullptr;
+    mode->SetItemIndex(1);
+    mode->OnClick = onClick;
+    return;
+  }
+  memo->setPlainText(U(back));
 }
 
 bool TCteckaPN512Form::GridPermission(const QTableWidget* grid, int32_t r) {
@@ -506,7 +518,6 @@ void TCteckaPN512Form::ShowRecord(const TCteckaPN512& r) {
   num(DesfireAppIDEdit, r.DesfireAppID);
   num(DesfireFileNoEdit, r.DesfireFileNo);
   num(KeyNoEdit, r.KeyNo);
-  num(DelkaDatEdit, r.DelkaDat);
   num(O_CisloEdit, r.O_Cislo);
   for (size_t n = 0; n < 8; ++n) {
     num(ZarizeniEdit[n], r.OteviraniZarizeni[n]);
@@ -541,6 +552,8 @@ void TCteckaPN512Form::ShowRecord(const TCteckaPN512& r) {
   OpenByteValueEdit->setText(U(IntToHex(r.OpenByteValue, 2)));
   ShowKeyBytes(CardKeyMemo, CardKeyType, r.CardKey);
   ShowKeyBytes(PevnaCastMemo, PevnaCastType, r.O_PevnaCast);
+  // After the fixed part, whose text sets the length as it changes.
+  num(DelkaDatEdit, r.DelkaDat);
   for (const ConfigBox& b : ConfigCB)
     b.box->setChecked((r.Konfigurace[size_t(b.byte)] >> b.bit) & 1);
   for (int32_t n = 1; n <= kCteckaPermissions; ++n)
@@ -849,7 +862,8 @@ void RegisterType(int32_t type) {
   f.loadProject = [type](TZarizeni& e, IniFile& ini, const std::string& s) {
     LoadCteckaPN512Project(type, e, ini, s);
   };
-  constexpr const char* kTabs[] = {"Konfigurace", "Otevírání", "Porovnávání"};
+  constexpr const char* kTabs[] = {"Konfigurace", "Otevírání", "Porovnávání", "Přístupový čip",
+                                  "Jednoduchý čip", "Příkazy čipu"};
   if (kx)
     SetRecordFormSlots<TCteckaPN512>(f, "TCteckaMifareKXForm", &CteckaMifareKXForm,
                                      kCteckaMifareKXFormKind, kTabs);

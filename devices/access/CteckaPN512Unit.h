@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "buslink/Ports.h"
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaPN512.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QMenu;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -54,6 +57,7 @@ class TCteckaPN512Form : public QWidget {
 
  public:
   explicit TCteckaPN512Form(QWidget* parent = nullptr) : TCteckaPN512Form(kCteckaPN512Type, parent) {}
+  ~TCteckaPN512Form() override;
 
   int32_t Type() const { return type_; }
   ModuleAccess& Access() { return CteckaPN512Access(type_); }
@@ -89,7 +93,7 @@ class TCteckaPN512Form : public QWidget {
   // zero, else as hex pairs; the radio group follows without converting.
   static void ShowKeyBytes(QPlainTextEdit* memo, TRadioGroup* mode, std::span<const uint8_t> key);
   // The radio group's click: the memo's content into the other notation.
-  static void ToggleKeyMemoMode(QPlainTextEdit* memo, const TRadioGroup* mode);
+  static void ToggleKeyMemoMode(QPlainTextEdit* memo, TRadioGroup* mode);
 
   // Permission r (1..120) of a permission grid.
   static bool GridPermission(const QTableWidget* grid, int32_t r);
@@ -155,9 +159,99 @@ class TCteckaPN512Form : public QWidget {
   TRadioGroup* PevnaCastType = nullptr;
   QLineEdit* O_CisloEdit = nullptr;
   QTableWidget* PovoleniSG = nullptr;
-  // The chip page's permission grid; the page itself comes with card
-  // programming.
+  QMenu* PopupMenu1 = nullptr;
+
+  // Přístupový čip
+  QPlainTextEdit* PevnaCipMemo = nullptr;
+  TRadioGroup* PevnaCipGroup = nullptr;
   QTableWidget* MaskaSG = nullptr;
+  QLineEdit* RozsahOdEdit = nullptr;
+  QLineEdit* RozsahDoEdit = nullptr;
+  QLineEdit* PovoleneDnyEdit = nullptr;
+  QToolButton* NastavOtevDnyBtn = nullptr;
+  QLineEdit* OdHodEdit = nullptr;
+  QLineEdit* OdMinEdit = nullptr;
+  QLineEdit* DoHodEdit = nullptr;
+  QLineEdit* DoMinEdit = nullptr;
+  QLineEdit* JmenoUzivateleEdit = nullptr;
+  QToolButton* Zmenti = nullptr;
+  QPlainTextEdit* CipKlicMemo = nullptr;
+  TRadioGroup* CipKlicGroup = nullptr;
+  QPlainTextEdit* AppKlicMemo = nullptr;
+  TRadioGroup* AppKlicGroup = nullptr;
+  QPlainTextEdit* NovyKlicMemo = nullptr;
+  TRadioGroup* NovyKlicGroup = nullptr;
+  QComboBox* AuthenticationSchemeCipCB = nullptr;
+  QComboBox* AuthenticationKeyCipCB = nullptr;
+  QLineEdit* MeneneCisloKliceEdit = nullptr;
+  QComboBox* AuthenticationKeyNewCB = nullptr;
+  QLineEdit* CipAddressEdit = nullptr;
+  QComboBox* TypCipuCB = nullptr;
+  QLineEdit* CisloAplikaceEdit = nullptr;
+  QLineEdit* FileCipEdit = nullptr;
+  QLineEdit* KeyCipEdit = nullptr;
+  QLineEdit* PocetKlicuCipEdit = nullptr;
+  QCheckBox* VytvoritAplikaciCB = nullptr;
+  QCheckBox* VytvoritSouborCB = nullptr;
+  QCheckBox* ZmenitKlicCB = nullptr;
+  QCheckBox* Cfg3CB = nullptr;
+  QCheckBox* Cfg2CB = nullptr;
+  QCheckBox* Cfg1CB = nullptr;
+  QCheckBox* Cfg0CB = nullptr;
+  // Jednoduchý čip
+  QWidget* JednoduchyCipSheet = nullptr;
+  QPushButton* JednoduchyBtn = nullptr;
+  QLabel* ZaznamVytvorenLabel = nullptr;
+  QCheckBox* PridatDoSeznamuCB = nullptr;
+  QPushButton* SeznamCipuBtn1 = nullptr;
+  QLineEdit* JCCardNameEdit = nullptr;
+  QPushButton* OveritCipBtn = nullptr;
+  // Příkazy čipu
+  QPushButton* FormatCipuBtn = nullptr;
+  QPushButton* VymazatAppBtn = nullptr;
+  QPushButton* VymazatSouborBtn = nullptr;
+  QPushButton* ZmenitKlicKartyBtn = nullptr;
+  QPushButton* PosledniIDBtn = nullptr;
+  QPushButton* PrecitstCip2Btn = nullptr;
+  QPushButton* PrecitstJmenoBtn = nullptr;
+  QPushButton* VytvoritZaznam2Btn = nullptr;
+  QPushButton* NacitstPovoleniBtn = nullptr;
+  QPushButton* UlozitPovoleniBtn = nullptr;
+  QPushButton* Pruvodce2Btn = nullptr;
+  QPushButton* SeznamCipuBtn = nullptr;
+  QPushButton* ZmenitZaznamBtn = nullptr;
+  QPushButton* ZmenitJmenoBtn = nullptr;
+  // Under the tabs
+  QPushButton* VytvoritZaznamBtn = nullptr;
+  QPushButton* PrecistCipBtn = nullptr;
+  QPushButton* PruvodceBtn = nullptr;
+  QPushButton* PorvovnavaniCipBtn = nullptr;
+
+  // --- card operations. One at a time: the form is disabled while one is
+  // pending, and a timer polls for its result.
+  int32_t PendingID = 0;
+  int32_t PendingOperation = 0;
+  int64_t OperationStart = 0;  // ms of the clock port
+  int32_t AccessLevel = 0;
+  TSessionKey LoginKey{};
+  TCardKey CardKey{}, AppKey{}, NewKey{};
+  std::array<uint8_t, kCardRecordSize> RecordData{};
+  THolderName NameData{};
+  int32_t ChangedKeyNumber = 0;
+  int32_t NewKeyType = 0;
+  int32_t ChipType = 0;
+  std::string ChipIdText;
+  bool Timer1On() const { return timer1_ != 0; }
+  bool Timer2On() const { return timer2_ != 0; }
+
+  // Parts of the chip tab read into the buffers (masks of the commands).
+  enum : int { bcRead = 1, bcFormat = 2, bcRecord = 4, bcDelete = 8, bcCardKey = 16, bcAll = 31 };
+  bool BuildCardOperation(int mask);
+  // Colours a key memo whose content is no key of at most `maxBytes`.
+  void MarkKeyMemo(QPlainTextEdit* memo, const TRadioGroup* mode, size_t maxBytes);
+  // Ends the pending operation: 1 error box, 2 information, 4 nothing.
+  void FinishCardOperation(int kind, const std::string& text = {});
+  bool Mifare() const;
 
   QPushButton* ZmenitButton = nullptr;
   QPushButton* ReadButton = nullptr;
@@ -185,9 +279,32 @@ class TCteckaPN512Form : public QWidget {
   void PristupBtnClick();
   void HelpButtonClick();
 
+  void PrecistCipBtnClick();
+  void PrecitstJmenoBtnClick();
+  void FormatCipuBtnClick();
+  void VymazatAppBtnClick();
+  void VymazatSouborBtnClick();
+  void VytvoritZaznamBtnClick();
+  void ZmenitJmenoBtnClick();
+  void ZmenitZaznamBtnClick();
+  void ZmenitKlicKartyBtnClick();
+  void JednoduchyBtnClick();
+  void OveritCipBtnClick();
+  void PosledniIDBtnClick();
+  void SeznamCipuBtnClick();
+  void PorvovnavaniCipBtnClick();
+  void NacitstPovoleniBtnClick();
+  void UlozitPovoleniBtnClick();
+  void NastavOtevDnyBtnClick();
+  void JednoduchyCipCBChange();
+  void JmenoUzivateleEditChange();
+  void Timer1Timer();
+  void Timer2Timer();
+
  protected:
   TCteckaPN512Form(int32_t type, QWidget* parent);
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The checks of Změnit in the form's order; true with `r` and `newId`.
@@ -196,7 +313,38 @@ class TCteckaPN512Form : public QWidget {
   void Enable(bool on) { setEnabled(on); }
   bool kx() const { return type_ == kCteckaMifareKXType; }
 
+  // The chip pages and their wiring (CteckaPN512CardUnit.cpp).
+  void CreateCardPages(QWidget* underTabs);
+  // Hardware check, selected entry and the login; the reader's ID or 0.
+  int32_t CardLogin();
+  // One upload of the key, parameter or name buffers; the record in two.
+  bool Upload(int32_t id, uint8_t buffer, std::span<const uint8_t> data);
+  bool UploadRecord(int32_t id);
+  // Sends the card command and starts polling it; else the error box.
+  bool StartCardOperation(int32_t id, uint8_t operation, bool sequence, const char* notTaken);
+  // The simple chip's steps after the reader's answers.
+  // False when the tick has ended the operation (no time check then).
+  void Tick(bool sequence);
+  bool HandleResult(const CardResult& r, bool sequence);
+  bool SimpleChipReported(const CardResult& r);
+  bool SimpleChipSecondStep();
+  void SimpleChipDone();
+  void ChipCheckResult(const CardResult& r);
+  void ReadRecordResult(const CardResult& r);
+  // A single-step command: the mask, the login, then `run` with the ID.
+  template <class Run>
+  void CardCommand(int mask, Run run);
+  bool RefuseMemoEmpty();
+  void TimeCheck(bool sequence);
+  void StartTimer(bool sequence);
+  void StopTimers();
+  void CopyMemo(QPlainTextEdit* to, TRadioGroup* toMode, const QPlainTextEdit* from,
+                const TRadioGroup* fromMode);
+  QTableWidget* popupGrid_ = nullptr;
+  int32_t listenId_ = 0;  // the reader of the last operation started
+
   int32_t type_;
+  TimerId timer1_ = 0, timer2_ = 0;
 };
 
 extern TCteckaPN512Form* CteckaPN512Form;

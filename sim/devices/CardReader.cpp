@@ -190,6 +190,7 @@ void CardReader::OnUpload(SimBus& bus, const Bytes& f) {
   Bytes& target = buffers[buffer];
   for (size_t i = 0; i < len && offset + i < target.size(); ++i) target[offset + i] = data[i];
   ++uploads;
+  if (failUpload > 0 && --failUpload == 0) return;
   unsigned sum = 0;
   for (uint8_t b : data) sum += b;
   SendByte(bus, kUpload, uint8_t(sum + len + unsigned(echoOffset)));

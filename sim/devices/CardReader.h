@@ -78,6 +78,10 @@ class CardReader : public ModuleDevice {
   bool keyExpired = false;
   uint8_t reportKind = 0;
   int echoOffset = 0;
+  // The upload this many uploads ahead (1 = the next) is taken but not
+  // echoed, once; 0 none.
+  int failUpload = 0;
+  // How long a chip on the reader takes until the result is sent.
   int resultDelayUs = 30'000;
 
   void OnFrame(SimBus& bus, const Bytes& frame) override;

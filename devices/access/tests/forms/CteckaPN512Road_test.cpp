@@ -16,6 +16,7 @@
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "devices/access/CteckaMifareKXUnit.h"
+#include "devices/access/tests/forms/CteckaPN512Fixture.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Project.h"
 #include "mainwindow/ReaderLogin.h"
@@ -30,38 +31,14 @@ namespace {
 
 using sim::ModuleDevice;
 
-class CteckaPN512RoadTest : public testing::DeviceListFixture {
+class CteckaPN512RoadTest : public testing::CteckaPN512Fixture {
  protected:
-  std::unique_ptr<TCteckaPN512Form> pn;
-  std::unique_ptr<TCteckaMifareKXForm> kx;
   testing::RoadShots shots;
 
   void SetUp() override {
-    DeviceListFixture::SetUp();
-    ResetCipher();
-    Cipher().DefaultPassword = Cipher().AccessPassword = "trombix";
-    CteckaPN512Access(57) = {};
-    CteckaPN512Access(69) = {};
-    Hw().DevTypes.push_back({57, "Čtečka PN512", "Čtečka PN512"});
-    Hw().DevTypes.push_back({69, "Čtečka Mifare KX", "Čtečka Mifare KX"});
-    RegisterCteckaPN512Family();
-    pn = std::make_unique<TCteckaPN512Form>();
-    kx = std::make_unique<TCteckaMifareKXForm>();
-    CteckaPN512Form = pn.get();
-    CteckaMifareKXForm = kx.get();
-    sim::AddRfidReaderFactory(bus);
+    CteckaPN512Fixture::SetUp();
     std::string err;
     ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
-  }
-  void TearDown() override {
-    CteckaPN512Form = nullptr;
-    CteckaMifareKXForm = nullptr;
-    pn.reset();
-    kx.reset();
-    CteckaPN512Access(57) = {};
-    CteckaPN512Access(69) = {};
-    ResetCipher();
-    DeviceListFixture::TearDown();
   }
   ModuleDevice* Reader(int id) { return dynamic_cast<ModuleDevice*>(bus.Find(id)); }
   void Open(int32_t id) {
@@ -183,10 +160,11 @@ TEST_F(CteckaPN512RoadTest, ZmenitStoresWhatTheFieldsSay) {
   pn->CardKeyMemo->setPlainText("A1 b2\n  C3");
   pn->NahradaCB->setCurrentIndex(16);  // "Neznámý"
   pn->ZpravaZJednotkyCB->setEditText("7");
+  // Checking the simple chip presets the DESFire fields; they stay editable.
+  pn->JednoduchyCipCB->setChecked(true);
   pn->AuthenticationKeyCB->setCurrentIndex(0);  // DES
   pn->AuthenticationSchemeCB->setEditText("200");
   Box(*pn, "OdeslatJmenoCB")->setChecked(true);
-  pn->JednoduchyCipCB->setChecked(true);
   TCteckaPN512Form::SetGridPermission(pn->PovoleniSG, 120, false);
   pn->ZmenitButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
@@ -300,7 +278,7 @@ TEST_F(CteckaPN512RoadTest, KeyMemosShowTextOrHexAndToggle) {
   EXPECT_EQ(pn->PevnaCastMemo->toPlainText(), "Ab");
   // A click converts the memo.
   pn->PevnaCastType->SetItemIndex(1);
-  EXPECT_EQ(pn->PevnaCastMemo->toPlainText(), "41 62 ");
+  EXPECT_EQ(pn->PevnaCastMemo->toPlainText(), "41 62");
   pn->PevnaCastType->SetItemIndex(0);
   EXPECT_EQ(pn->PevnaCastMemo->toPlainText(), "Ab");
 }

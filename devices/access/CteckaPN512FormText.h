@@ -1,0 +1,28 @@
+// Short conversions between the reader forms' controls and std::string.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <string>
+
+namespace vemo::pn512text {
+
+inline QString U(const char* s) {
+  return QString::fromUtf8(s);
+}
+inline QString U(const std::string& s) {
+  return QString::fromStdString(s);
+}
+inline std::string S(const QLineEdit* e) {
+  return e->text().toStdString();
+}
+inline std::string S(const QComboBox* c) {
+  return c->currentText().toStdString();
+}
+inline std::string S(const QPlainTextEdit* m) {
+  return m->toPlainText().toStdString();
+}
+
+}  // namespace vemo::pn512text
