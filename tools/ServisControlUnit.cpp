@@ -8,9 +8,11 @@
 #include "buslink/QtFormControls.h"
 #include "controls/GroupsUnit.h"
 #include "mainwindow/MainUnit.h"
+#include "tools/AudioAnalyzerUnit.h"
 #include "tools/MessageDecoder.h"
 #include "tools/ServisControl.h"
 #include "tools/TesterUnit.h"
+#include "tools/VoltmetrUnit.h"
 #include "tools/VykazUnit.h"
 #include "tools/VysledkyAkustikyUnit.h"
 #include "tools/VysledkyAkustiky.h"
@@ -54,8 +56,7 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   TesterBtn->setToolTip("Tester Vemo");
   AkustikaBtn = button("AkustikaBtn", "Akustika", 1, 5);
   // The instruments come with their own windows.
-  for (QPushButton* b :
-       {VoltmetrBtn, OsciloskopBtn, I2CAnalyzerBtn, AAButton, I2CEEBtn, SPIAnalyzerBtn})
+  for (QPushButton* b : {OsciloskopBtn, I2CAnalyzerBtn, I2CEEBtn, SPIAnalyzerBtn})
     b->setEnabled(false);
 
   connect(ProhledatButton, &QPushButton::clicked, this, &TServisControlForm::ProhledatButtonClick);
@@ -64,6 +65,8 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   connect(HWIDButton, &QPushButton::clicked, this, &TServisControlForm::HWIDButtonClick);
   connect(TesterBtn, &QPushButton::clicked, this, &TServisControlForm::TesterBtnClick);
   connect(AkustikaBtn, &QPushButton::clicked, this, &TServisControlForm::AkustikaBtnClick);
+  connect(VoltmetrBtn, &QPushButton::clicked, this, &TServisControlForm::VoltmetrBtnClick);
+  connect(AAButton, &QPushButton::clicked, this, &TServisControlForm::AAButtonClick);
   FormCreate();
 }
 
@@ -124,6 +127,14 @@ void TServisControlForm::AkustikaBtnClick() {
   if (!MeasureAcoustics(SelectedEntry(), r)) return;
   VysledkyAkustikyForm->ShowResult(r);
   VysledkyAkustikyForm->ShowModal();
+}
+
+void TServisControlForm::VoltmetrBtnClick() {
+  if (VoltmetrForm) VoltmetrForm->ShowModal();
+}
+
+void TServisControlForm::AAButtonClick() {
+  if (AudioAnalyzerForm) AudioAnalyzerForm->ShowModal();
 }
 
 void ConnectServisButton(TMainForm& main, TServisControlForm& hub) {

@@ -37,6 +37,8 @@ class TServisControlForm : public PlacedDialog {
   void HWIDButtonClick();
   void TesterBtnClick();
   void AkustikaBtnClick();
+  void VoltmetrBtnClick();
+  void AAButtonClick();
   // The main window's "Servis": shows the hub, or hides it when shown.
   void ToggleShown();
 };
