@@ -16,7 +16,7 @@ TVoltmetrForm* VoltmetrForm = nullptr;
 
 namespace {
 
-constexpr int kRowHeight = 104, kTextWidth = 300, kGraphLeft = 16 + kTextWidth + 8;
+constexpr int kRowHeight = 104, kTextWidth = 330, kGraphLeft = 16 + kTextWidth + 8;
 
 QFont TextFont() {
   // Liberation Mono ships with Debian; elsewhere a monospace font stands in.
