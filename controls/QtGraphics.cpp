@@ -72,4 +72,11 @@ void DrawBevel(QPainter& painter, const QRect& r, bool raised, int width, const 
   }
 }
 
+void SetBackgroundColor(QWidget* w, TColor c) {
+  w->setAutoFillBackground(c != clDefault);
+  QPalette p = w->parentWidget() ? w->parentWidget()->palette() : w->palette();
+  if (c != clDefault) p.setColor(QPalette::Window, ToQColor(c, w));
+  w->setPalette(p);
+}
+
 }  // namespace vemo

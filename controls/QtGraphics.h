@@ -28,4 +28,8 @@ QRect ToQRect(const Rect& r);
 void DrawBevel(QPainter& painter, const QRect& r, bool raised, int width,
                const QWidget* widget = nullptr);
 
+// Fills the widget's background with `c`; clDefault gives it back its
+// parent's colours.
+void SetBackgroundColor(QWidget* w, TColor c);
+
 }  // namespace vemo

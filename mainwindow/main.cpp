@@ -91,12 +91,14 @@
 #include "sim/devices/NB4.h"
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TelefonBix.h"
+#include "tools/AudioAnalyzerUnit.h"
 #include "tools/AutoSendUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/SPIUnit.h"
 #include "tools/ServisControlUnit.h"
 #include "tools/TesterSelectCommandUnit.h"
 #include "tools/TesterUnit.h"
+#include "tools/VoltmetrUnit.h"
 #include "tools/VykazUnit.h"
 #include "tools/VysledkyAkustikyUnit.h"
 #include "tools/ZmeritLinkuUnit.h"
@@ -128,6 +130,8 @@ const vemo::FormFactory kForms[] = {
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
+    {"TAudioAnalyzerForm",
+     &vemo::MakeForm<vemo::TAudioAnalyzerForm, &vemo::AudioAnalyzerForm>},
     {"TGensaLorvinForm", &vemo::MakeForm<vemo::TGensaLorvinForm, &vemo::GensaLorvinForm>},
     {"TAnyDeviceForm", &vemo::MakeForm<vemo::TAnyDeviceForm, &vemo::AnyDeviceForm>},
     {"TAnyDeviceServisForm",
@@ -135,6 +139,7 @@ const vemo::FormFactory kForms[] = {
     {"TServisControlForm", &vemo::MakeForm<vemo::TServisControlForm, &vemo::ServisControlForm>},
     {"TZmeritLinkuForm", &vemo::MakeForm<vemo::TZmeritLinkuForm, &vemo::ZmeritLinkuForm>},
     {"TVykazForm", &vemo::MakeForm<vemo::TVykazForm, &vemo::VykazForm>},
+    {"TVoltmetrForm", &vemo::MakeForm<vemo::TVoltmetrForm, &vemo::VoltmetrForm>},
     {"TVysledkyAkustikyForm",
      &vemo::MakeForm<vemo::TVysledkyAkustikyForm, &vemo::VysledkyAkustikyForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},

@@ -199,6 +199,14 @@ class SimBus {
   // The built-in wave: a sine of 96 steps around 128 whose period in samples
   // is 6400 / period (4 to 768), rising through 128 at the trigger position.
   static uint8_t SyntheticSample(int k, const SamplerSetting& s);
+  // The bus file's line signal ([Bus] SamplerSignal): the built-in wave's
+  // shape between these readings instead of its own; below a test's signal
+  // and a device's acoustic step.
+  struct SamplerWave {
+    bool set = false;
+    uint8_t low = 32, high = 224;
+  };
+  SamplerWave samplerWave;
 
   // --- the configurator's I2C port, command 11 (SimI2CSpiPorts.cpp)
   struct I2CDevice {

@@ -136,8 +136,9 @@ bool ParseChip(const std::string& text, SimChip& chip) {
   return true;
 }
 
-// Volts as the configurator measures them: 60/512 V per step.
-bool ParseVolts(const std::string& text, uint8_t& out) {
+// Volts as the configurator measures them: 60/512 V per step (the line
+// sampler: 30/255 V).
+bool ParseVolts(const std::string& text, uint8_t& out, double stepsPerVolt = 512 / 60.0) {
   std::string s = text;
   for (char& c : s)
     if (c == ',') c = '.';
@@ -148,8 +149,22 @@ bool ParseVolts(const std::string& text, uint8_t& out) {
   } catch (...) {
     return false;
   }
-  if (used != s.size() || !(v >= 0) || v > 29.9) return false;
-  out = uint8_t(std::lround(v * 512 / 60));
+  if (used != s.size() || !(v >= 0) || std::lround(v * stepsPerVolt) > 255) return false;
+  out = uint8_t(std::lround(v * stepsPerVolt));
+  return true;
+}
+
+// "low high": the line sampler's signal between two voltages.
+bool ParseSamplerWave(const std::string& text, SimBus::SamplerWave& out) {
+  const size_t space = text.find_first_of(" \t");
+  if (space == std::string::npos) return false;
+  const size_t second = text.find_first_not_of(" \t", space);
+  if (second == std::string::npos) return false;
+  constexpr double kSamplerSteps = 255 / 30.0;
+  if (!ParseVolts(text.substr(0, space), out.low, kSamplerSteps) ||
+      !ParseVolts(text.substr(second), out.high, kSamplerSteps) || out.low > out.high)
+    return false;
+  out.set = true;
   return true;
 }
 
@@ -362,6 +377,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   uint8_t cfgDay = fwDay, cfgMonth = fwMonth, cfgYear = fwYear;
   bool hasSetting = false, hasLineD = false, hasLineA = false, hasSupply = false;
   bool bootloader = configuratorBoot.present;
+  SamplerWave wave = samplerWave;
   uint8_t setting = 0, lineD = 0, lineA = 0, supply = 0;
   int resistors = lineResistors;
   Bytes newKey;
@@ -407,6 +423,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "supply") {
           if (!ParseVolts(value, supply)) return fail(section, "chybné napájecí napětí");
           hasSupply = true;
+        } else if (k == "samplersignal") {
+          if (!ParseSamplerWave(value, wave))
+            return fail(section, "chybný signál vzorkovače (dvě napětí od nižšího)");
         } else if (k == "resistors") {
           if (!ParseNumber(value, 0, 200, v)) return fail(section, "chybný počet rezistorů");
           resistors = int(v);
@@ -602,6 +621,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   if (hasLineA) lineBytes[1] = lineA;
   if (hasSupply) lineBytes[2] = supply;
   lineResistors = resistors;
+  samplerWave = wave;
   configuratorBoot.present = bootloader;
   i2c = std::move(newI2C);
   spi = std::move(newSpi);

@@ -14,11 +14,19 @@ constexpr int kBlockSize = 32;
 constexpr int kSamples = 768;
 }  // namespace
 
-uint8_t SimBus::SyntheticSample(int k, const SamplerSetting& s) {
+namespace {
+// A sine between `low` and `high` whose period in samples is 6400 / period
+// (4 to 768), rising through its middle at the trigger position.
+uint8_t Wave(int k, const SimBus::SamplerSetting& s, int low, int high) {
   const int period = std::max<int>(1, s.period);
   const int cycle = std::clamp(6400 / period, 4, kSamples);
   const double phase = 2 * M_PI * double(k - int(s.position)) / cycle;
-  return uint8_t(std::lround(128 + 96 * std::sin(phase)));
+  return uint8_t(std::lround((low + high) / 2.0 + (high - low) / 2.0 * std::sin(phase)));
+}
+}  // namespace
+
+uint8_t SimBus::SyntheticSample(int k, const SamplerSetting& s) {
+  return Wave(k, s, 32, 224);
 }
 
 bool SimBus::ExecuteSampler(const Bytes& c) {
@@ -32,10 +40,11 @@ bool SimBus::ExecuteSampler(const Bytes& c) {
       sampler.position = uint16_t(c[6] << 8 | c[7]);
       ++samplerArmings;
       for (int k = 0; k < kSamples; ++k)
-        samplerCapture[size_t(k)] =
-            samplerSignal  ? samplerSignal(k, sampler)
-            : lineASignal ? lineASignal(k)
-                          : SyntheticSample(k, sampler);
+        samplerCapture[size_t(k)] = samplerSignal ? samplerSignal(k, sampler)
+                                    : lineASignal ? lineASignal(k)
+                                    : samplerWave.set
+                                        ? Wave(k, sampler, samplerWave.low, samplerWave.high)
+                                        : SyntheticSample(k, sampler);
       ConfiguratorReply({kReplySent});
       return true;
     }

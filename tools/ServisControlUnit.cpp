@@ -8,11 +8,13 @@
 #include "buslink/QtFormControls.h"
 #include "controls/GroupsUnit.h"
 #include "mainwindow/MainUnit.h"
+#include "tools/AudioAnalyzerUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/MessageDecoder.h"
 #include "tools/SPIUnit.h"
 #include "tools/ServisControl.h"
 #include "tools/TesterUnit.h"
+#include "tools/VoltmetrUnit.h"
 #include "tools/VykazUnit.h"
 #include "tools/VysledkyAkustikyUnit.h"
 #include "tools/VysledkyAkustiky.h"
@@ -56,7 +58,7 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   TesterBtn->setToolTip("Tester Vemo");
   AkustikaBtn = button("AkustikaBtn", "Akustika", 1, 5);
   // The instruments come with their own windows.
-  for (QPushButton* b : {VoltmetrBtn, OsciloskopBtn, AAButton, I2CEEBtn}) b->setEnabled(false);
+  for (QPushButton* b : {OsciloskopBtn, I2CEEBtn}) b->setEnabled(false);
 
   connect(ProhledatButton, &QPushButton::clicked, this, &TServisControlForm::ProhledatButtonClick);
   connect(VykazBtn, &QPushButton::clicked, this, &TServisControlForm::VykazBtnClick);
@@ -66,6 +68,8 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   connect(AkustikaBtn, &QPushButton::clicked, this, &TServisControlForm::AkustikaBtnClick);
   connect(I2CAnalyzerBtn, &QPushButton::clicked, this, &TServisControlForm::I2CAnalyzerBtnClick);
   connect(SPIAnalyzerBtn, &QPushButton::clicked, this, &TServisControlForm::SPIAnalyzerBtnClick);
+  connect(VoltmetrBtn, &QPushButton::clicked, this, &TServisControlForm::VoltmetrBtnClick);
+  connect(AAButton, &QPushButton::clicked, this, &TServisControlForm::AAButtonClick);
   FormCreate();
 }
 
@@ -134,6 +138,14 @@ void TServisControlForm::I2CAnalyzerBtnClick() {
 
 void TServisControlForm::SPIAnalyzerBtnClick() {
   if (SPIForm) SPIForm->ShowModal();
+}
+
+void TServisControlForm::VoltmetrBtnClick() {
+  if (VoltmetrForm) VoltmetrForm->ShowModal();
+}
+
+void TServisControlForm::AAButtonClick() {
+  if (AudioAnalyzerForm) AudioAnalyzerForm->ShowModal();
 }
 
 void ConnectServisButton(TMainForm& main, TServisControlForm& hub) {

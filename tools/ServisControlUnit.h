@@ -39,6 +39,8 @@ class TServisControlForm : public PlacedDialog {
   void AkustikaBtnClick();
   void I2CAnalyzerBtnClick();
   void SPIAnalyzerBtnClick();
+  void VoltmetrBtnClick();
+  void AAButtonClick();
   // The main window's "Servis": shows the hub, or hides it when shown.
   void ToggleShown();
 };

@@ -7,13 +7,12 @@
 #include "buslink/Ports.h"
 #include "mainwindow/Devices.h"
 #include "platform/Rtl.h"
+#include "tools/LineSampler.h"
 #include "tools/ServisControl.h"
 
 namespace vemo {
 
 namespace {
-// A sampler reading of 255 is 30 V: 12 x 5 x 0.5 / 255 per step.
-constexpr double kVoltsPerStep = 12 * 5 * 0.5 / 255;
 const char* const kRecommendation =
     "Doporučení - zeslabit citlivost mikrofonu a/nebo reproduktoru. ";
 }  // namespace
@@ -23,11 +22,11 @@ double CrosstalkLevel(const TSampleBuffer& samples, double& mean) {
   double sum = 0;
   for (uint8_t s : samples) sum += s;
   mean = sum / double(samples.size());
-  return (*hi - *lo) * kVoltsPerStep;
+  return SampleVolts(*hi - *lo);
 }
 
 double AverageLineVoltage(double sumOfMeans) {
-  return sumOfMeans / kAcousticSteps * kVoltsPerStep;
+  return SampleVolts(sumOfMeans / kAcousticSteps);
 }
 
 std::string AcousticVerdict(double uavg, double pmax) {

@@ -43,10 +43,7 @@ void Put(TGauge* g, const LineGauge& v) {
 
 void Put(QLabel* l, const LineLabel& v) {
   l->setText(QString::fromStdString(v.Text));
-  l->setAutoFillBackground(v.Background != clDefault);
-  QPalette p = l->palette();
-  if (v.Background != clDefault) p.setColor(QPalette::Window, ToQColor(v.Background, l));
-  l->setPalette(p);
+  SetBackgroundColor(l, v.Background);
 }
 
 }  // namespace

@@ -328,6 +328,25 @@ TEST_F(ServiceTest, SamplerIsArmedAndReadInBlocks) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(ServiceTest, BusFileWaveIsBelowAnAcousticStepAndATestsSignal) {
+  bus.samplerWave = {true, 30, 89};
+  auto capture = [&] {
+    EXPECT_TRUE(SetConfiguratorSampler(200, 0, 0, 0));
+    EXPECT_TRUE(ReadSamples());
+    return std::minmax_element(SampleBuffer().begin(), SampleBuffer().end());
+  };
+  auto [lo, hi] = capture();
+  EXPECT_EQ(*lo, 30);
+  EXPECT_EQ(*hi, 89);
+  EXPECT_EQ(SampleBuffer()[0], 60) << "rising through its middle at the trigger position";
+  bus.lineASignal = [](int) { return uint8_t(128); };
+  std::tie(lo, hi) = capture();
+  EXPECT_EQ(*lo, 128) << "a device's acoustic step wins";
+  bus.samplerSignal = [](int, const sim::SimBus::SamplerSetting&) { return uint8_t(7); };
+  std::tie(lo, hi) = capture();
+  EXPECT_EQ(*hi, 7) << "a test's own signal wins";
+}
+
 TEST_F(ServiceTest, MissingSampleBlockEndsSilently) {
   bus.samplerSignal = [](int k, const sim::SimBus::SamplerSetting&) { return uint8_t(k % 251); };
   ASSERT_TRUE(SetConfiguratorSampler(200, 0, 0, 0));

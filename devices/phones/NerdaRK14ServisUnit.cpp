@@ -45,13 +45,6 @@ QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-void Paint(QLabel* label, TColor color) {
-  label->setAutoFillBackground(color != clDefault);
-  QPalette p = label->parentWidget()->palette();
-  if (color != clDefault) p.setColor(QPalette::Window, ToQColor(color));
-  label->setPalette(p);
-}
-
 QSlider* TrackBar(QWidget* parent, const char* name, int position) {
   auto* t = new QSlider(Qt::Horizontal, parent);
   t->setObjectName(name);
@@ -182,7 +175,7 @@ void TNerdaRK14ServisForm::FormCreate() {
       s->setAlignment(Qt::AlignCenter);
       s->setFixedSize(48, 48);
       s->setFrameShape(QFrame::Box);
-      Paint(s, clWhite);
+      SetBackgroundColor(s, clWhite);
       Shapes[size_t(i)] = s;
       h->addWidget(s);
     }
@@ -521,7 +514,8 @@ NerdaRK14ServisView TNerdaRK14ServisForm::View() {
   v.showIO = [this](const uint8_t* f) { ShowIO(f); };
   v.showVoltages = [this](const uint8_t* f) { ShowVoltages(f); };
   v.showKeys = [this](uint8_t keys) {
-    for (int i = 0; i < 5; ++i) Paint(Shapes[size_t(i)], (keys >> i) & 1 ? clLime : clWhite);
+    for (int i = 0; i < 5; ++i)
+      SetBackgroundColor(Shapes[size_t(i)], (keys >> i) & 1 ? clLime : clWhite);
   };
   v.showVolume = [this](uint8_t vol) { HlasitostReproduktoruPB->setValue(vol); };
   v.resetOnHide = [this] { return ResetPriUzavreniCB->isChecked(); };
@@ -560,7 +554,7 @@ void TNerdaRK14ServisForm::ShowVoltages(const uint8_t* f) {
   const auto shows = NerdaVoltages(f);
   for (int i = 0; i < kNerdaVoltages; ++i) {
     VoltageLabels[size_t(i)]->setText(Q(shows[size_t(i)].text));
-    Paint(VoltageLabels[size_t(i)], shows[size_t(i)].color);
+    SetBackgroundColor(VoltageLabels[size_t(i)], shows[size_t(i)].color);
   }
 }
 

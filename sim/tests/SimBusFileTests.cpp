@@ -66,6 +66,18 @@ TEST(SimBusFileTest, LineVoltagesResistorsAndRandomNumbers) {
   EXPECT_EQ(bus.Find(10)->listInfo, (std::array<uint8_t, 4>{0x3A, 0x7C, 0x01, 0xE5}));
 }
 
+TEST(SimBusFileTest, SamplerSignalBetweenTwoVoltages) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  EXPECT_FALSE(bus.samplerWave.set) << "the built-in wave by default";
+  const std::string path = WriteFile("bus_wave.ini", "[Bus]\nSamplerSignal=3,5  10.5\n");
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
+  ASSERT_TRUE(bus.samplerWave.set);
+  EXPECT_EQ(bus.samplerWave.low, 30);  // 30/255 V per reading
+  EXPECT_EQ(bus.samplerWave.high, 89);
+}
+
 TEST(SimBusFileTest, FactoryMakesTheDevices) {
   VirtualClock clock;
   SimBus bus(clock);
@@ -153,6 +165,12 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
        " v sekci [Device1]: chybná data paměti EEPROM (šestnáctkové bajty)"},
       {"bad_line_d.ini", "[Bus]\nLineD=high\n", " v sekci [Bus]: chybné napětí linky D"},
       {"bad_resistors.ini", "[Bus]\nResistors=-1\n", " v sekci [Bus]: chybný počet rezistorů"},
+      {"bad_wave.ini", "[Bus]\nSamplerSignal=10.5 3.5\n",
+       " v sekci [Bus]: chybný signál vzorkovače (dvě napětí od nižšího)"},
+      {"bad_wave_one.ini", "[Bus]\nSamplerSignal=3.5\n",
+       " v sekci [Bus]: chybný signál vzorkovače (dvě napětí od nižšího)"},
+      {"bad_wave_high.ini", "[Bus]\nSamplerSignal=3 31\n",
+       " v sekci [Bus]: chybný signál vzorkovače (dvě napětí od nižšího)"},
       {"bad_random.ini", "[Device1]\nID=3\nType=1\nRandomNumber=01 02 03\n",
        " v sekci [Device1]: chybné náhodné číslo (4 šestnáctkové bajty)"},
       {"bad_key_bytes.ini", "[Bus]\nIButton=01 02 03\n",

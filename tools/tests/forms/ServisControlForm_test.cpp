@@ -19,11 +19,13 @@
 #include "controls/GroupsUnit.h"
 #include "controls/QtGraphics.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "tools/AudioAnalyzerUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/MessageDecoder.h"
 #include "tools/SPIUnit.h"
 #include "tools/ServisControlUnit.h"
 #include "tools/TesterUnit.h"
+#include "tools/VoltmetrUnit.h"
 #include "tools/VykazUnit.h"
 #include "tools/VysledkyAkustikyUnit.h"
 #include "tools/ZmeritLinkuUnit.h"
@@ -63,12 +65,18 @@ class ServisControlFormTest : public testing::DeviceListFixture {
 TEST_F(ServisControlFormTest, TwelveButtonsWithTheInstrumentsDisabled) {
   EXPECT_EQ(hub->windowTitle(), "Servisní funkce");
   const std::tuple<QPushButton*, const char*, bool> buttons[] = {
-      {hub->ProhledatButton, "Získat seznam", true}, {hub->VykazBtn, "Výkaz sb.", true},
-      {hub->VoltmetrBtn, "Voltmetr", false},         {hub->OsciloskopBtn, "Osciloskop", false},
-      {hub->ZmeritLinkuBtn, "Změřit linku", true},   {hub->I2CAnalyzerBtn, "I2C Analyzátor", true},
-      {hub->AAButton, "Audio analyzer", false},      {hub->I2CEEBtn, "I2C EEPROM", false},
-      {hub->HWIDButton, "Změna ID", true},           {hub->SPIAnalyzerBtn, "SPI Analyzátor", true},
-      {hub->TesterBtn, "Tester", true},              {hub->AkustikaBtn, "Akustika", true}};
+      {hub->ProhledatButton, "Získat seznam", true},
+      {hub->VykazBtn, "Výkaz sb.", true},
+      {hub->VoltmetrBtn, "Voltmetr", true},
+      {hub->OsciloskopBtn, "Osciloskop", false},
+      {hub->ZmeritLinkuBtn, "Změřit linku", true},
+      {hub->I2CAnalyzerBtn, "I2C Analyzátor", true},
+      {hub->AAButton, "Audio analyzer", true},
+      {hub->I2CEEBtn, "I2C EEPROM", false},
+      {hub->HWIDButton, "Změna ID", true},
+      {hub->SPIAnalyzerBtn, "SPI Analyzátor", true},
+      {hub->TesterBtn, "Tester", true},
+      {hub->AkustikaBtn, "Akustika", true}};
   for (const auto& [b, caption, enabled] : buttons) {
     EXPECT_EQ(b->text().toStdString(), caption);
     EXPECT_EQ(b->isEnabled(), enabled) << caption;
@@ -143,6 +151,30 @@ TEST_F(ServisControlFormTest, OpeningTheTesterFillsItsTablesAndSetsItsAddress) {
   EXPECT_EQ(MessageDecoder().Ids.Description[10], "Zdroj sklep");
   EXPECT_GT(tester.TypZarizeniCB->count(), 0);
   EXPECT_GT(tester.PrikazLB->count(), 0);
+}
+
+TEST_F(ServisControlFormTest, VoltmetrAndAudioAnalyzerOpenModally) {
+  TVoltmetrForm voltmetr;
+  TAudioAnalyzerForm analyzer;
+  VoltmetrForm = &voltmetr;
+  AudioAnalyzerForm = &analyzer;
+  bool voltmetrModal = false, analyzerModal = false;
+  QTimer::singleShot(0, &voltmetr, [&] {
+    voltmetrModal = voltmetr.isModal() && voltmetr.Running();
+    voltmetr.BitBtn1->click();
+  });
+  hub->VoltmetrBtn->click();
+  QTimer::singleShot(0, &analyzer, [&] {
+    analyzerModal = analyzer.isModal() && analyzer.isVisible();
+    analyzer.BitBtn1->click();
+  });
+  hub->AAButton->click();
+  VoltmetrForm = nullptr;
+  AudioAnalyzerForm = nullptr;
+  EXPECT_TRUE(voltmetrModal);
+  EXPECT_FALSE(voltmetr.Running()) << "closing stops it";
+  EXPECT_TRUE(analyzerModal);
+  EXPECT_FALSE(analyzer.isVisible());
 }
 
 TEST_F(ServisControlFormTest, BusStatisticsWindowWithReloadAndNulovat) {
