@@ -90,6 +90,7 @@
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TelefonBix.h"
 #include "tools/AutoSendUnit.h"
+#include "tools/OsciloskopUnit.h"
 #include "tools/ServisControlUnit.h"
 #include "tools/TesterSelectCommandUnit.h"
 #include "tools/TesterUnit.h"
@@ -131,6 +132,7 @@ const vemo::FormFactory kForms[] = {
     {"TServisControlForm", &vemo::MakeForm<vemo::TServisControlForm, &vemo::ServisControlForm>},
     {"TZmeritLinkuForm", &vemo::MakeForm<vemo::TZmeritLinkuForm, &vemo::ZmeritLinkuForm>},
     {"TVykazForm", &vemo::MakeForm<vemo::TVykazForm, &vemo::VykazForm>},
+    {"TOsciloskop", &vemo::MakeForm<vemo::TOsciloskop, &vemo::Osciloskop>},
     {"TVysledkyAkustikyForm",
      &vemo::MakeForm<vemo::TVysledkyAkustikyForm, &vemo::VysledkyAkustikyForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},

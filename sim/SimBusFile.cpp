@@ -319,9 +319,37 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   int resistors = lineResistors;
   Bytes newKey;
   std::vector<DeviceEntry> entries;
+  bool hasWave = false;
+  SamplerWave wave = SamplerWave::Sine;
+  long waveMean = 128, waveSwing = 0, waveCycleUs = 1000;
   for (const std::string& section : ini.ReadSections()) {
     const std::string name = Lower(section);
-    if (name == "bus") {
+    if (name == "sampler") {
+      // Line A as the configurator's sampler sees it.
+      hasWave = true;
+      for (const std::string& key : ini.ReadSection(section)) {
+        const std::string value = Lower(ini.ReadString(section, key, ""));
+        const std::string k = Lower(key);
+        if (k == "signal") {
+          if (value == "sine")
+            wave = SamplerWave::Sine;
+          else if (value == "square")
+            wave = SamplerWave::Square;
+          else if (value == "level")
+            wave = SamplerWave::Level;
+          else
+            return fail(section, "chybný signál (sine, square nebo level)");
+        } else if (k == "mean") {
+          if (!ParseNumber(value, 0, 255, waveMean)) return fail(section, "chybná střední hodnota");
+        } else if (k == "swing") {
+          if (!ParseNumber(value, 0, 255, waveSwing)) return fail(section, "chybný rozkmit");
+        } else if (k == "cycleus") {
+          if (!ParseNumber(value, 1, 100000000, waveCycleUs)) return fail(section, "chybná perioda");
+        } else {
+          return fail(section, "neznámá položka " + key);
+        }
+      }
+    } else if (name == "bus") {
       for (const std::string& key : ini.ReadSection(section)) {
         const std::string value = ini.ReadString(section, key, "");
         const std::string k = Lower(key);
@@ -552,6 +580,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   if (hasSupply) lineBytes[2] = supply;
   lineResistors = resistors;
   configuratorBoot.present = bootloader;
+  if (hasWave) samplerSignal = LineAWave(wave, int(waveMean), int(waveSwing), int(waveCycleUs));
   RemoveAll();
   for (auto& dev : devices) Add(std::move(dev));
   return true;

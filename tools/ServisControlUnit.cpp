@@ -9,6 +9,7 @@
 #include "controls/GroupsUnit.h"
 #include "mainwindow/MainUnit.h"
 #include "tools/MessageDecoder.h"
+#include "tools/OsciloskopUnit.h"
 #include "tools/ServisControl.h"
 #include "tools/TesterUnit.h"
 #include "tools/VykazUnit.h"
@@ -55,7 +56,7 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   AkustikaBtn = button("AkustikaBtn", "Akustika", 1, 5);
   // The instruments come with their own windows.
   for (QPushButton* b :
-       {VoltmetrBtn, OsciloskopBtn, I2CAnalyzerBtn, AAButton, I2CEEBtn, SPIAnalyzerBtn})
+       {VoltmetrBtn, I2CAnalyzerBtn, AAButton, I2CEEBtn, SPIAnalyzerBtn})
     b->setEnabled(false);
 
   connect(ProhledatButton, &QPushButton::clicked, this, &TServisControlForm::ProhledatButtonClick);
@@ -64,6 +65,7 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   connect(HWIDButton, &QPushButton::clicked, this, &TServisControlForm::HWIDButtonClick);
   connect(TesterBtn, &QPushButton::clicked, this, &TServisControlForm::TesterBtnClick);
   connect(AkustikaBtn, &QPushButton::clicked, this, &TServisControlForm::AkustikaBtnClick);
+  connect(OsciloskopBtn, &QPushButton::clicked, this, &TServisControlForm::OsciloskopBtnClick);
   FormCreate();
 }
 
@@ -124,6 +126,10 @@ void TServisControlForm::AkustikaBtnClick() {
   if (!MeasureAcoustics(SelectedEntry(), r)) return;
   VysledkyAkustikyForm->ShowResult(r);
   VysledkyAkustikyForm->ShowModal();
+}
+
+void TServisControlForm::OsciloskopBtnClick() {
+  if (Osciloskop) Osciloskop->ShowModal();
 }
 
 void ConnectServisButton(TMainForm& main, TServisControlForm& hub) {

@@ -37,6 +37,7 @@ class TServisControlForm : public PlacedDialog {
   void HWIDButtonClick();
   void TesterBtnClick();
   void AkustikaBtnClick();
+  void OsciloskopBtnClick();
   // The main window's "Servis": shows the hub, or hides it when shown.
   void ToggleShown();
 };

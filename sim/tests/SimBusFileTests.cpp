@@ -66,6 +66,38 @@ TEST(SimBusFileTest, LineVoltagesResistorsAndRandomNumbers) {
   EXPECT_EQ(bus.Find(10)->listInfo, (std::array<uint8_t, 4>{0x3A, 0x7C, 0x01, 0xE5}));
 }
 
+TEST(SimBusFileTest, SamplerSignalOnLineA) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  const SimBus::SamplerSetting s{1200, 0, 0, 0};
+  struct Case {
+    const char* text;
+    bool ok;
+    int at19, at58;  // samples a quarter and three quarters into a 10 ms cycle
+  } cases[] = {
+      {"[Sampler]\nSignal=Sine\nMean=128\nSwing=60\nCycleUs=10000\n", true, 158, 98},
+      {"[Sampler]\nSignal=square\nMean=$64\nSwing=40\nCycleUs=10000\n", true, 120, 80},
+      {"[Sampler]\nSignal=level\nMean=77\n", true, 77, 77},
+      {"[Sampler]\nSignal=saw\n", false, 0, 0},
+      {"[Sampler]\nMean=256\n", false, 0, 0},
+      {"[Sampler]\nCycleUs=0\n", false, 0, 0},
+      {"[Sampler]\nPhase=1\n", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    bus.samplerSignal = nullptr;
+    std::string err;
+    EXPECT_EQ(bus.LoadBusFile(WriteFile("bus_sampler.ini", c.text), err), c.ok) << c.text;
+    if (!c.ok) {
+      EXPECT_NE(err.find("v sekci [Sampler]"), std::string::npos) << err;
+      EXPECT_FALSE(bus.samplerSignal) << "nothing changes on a bad file";
+      continue;
+    }
+    ASSERT_TRUE(bus.samplerSignal) << c.text;
+    EXPECT_EQ(bus.samplerSignal(19, s), c.at19) << c.text;
+    EXPECT_EQ(bus.samplerSignal(58, s), c.at58) << c.text;
+  }
+}
+
 TEST(SimBusFileTest, FactoryMakesTheDevices) {
   VirtualClock clock;
   SimBus bus(clock);

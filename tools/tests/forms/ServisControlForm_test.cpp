@@ -20,6 +20,7 @@
 #include "controls/QtGraphics.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "tools/MessageDecoder.h"
+#include "tools/OsciloskopUnit.h"
 #include "tools/ServisControlUnit.h"
 #include "tools/TesterUnit.h"
 #include "tools/VykazUnit.h"
@@ -62,7 +63,7 @@ TEST_F(ServisControlFormTest, TwelveButtonsWithTheInstrumentsDisabled) {
   EXPECT_EQ(hub->windowTitle(), "Servisní funkce");
   const std::tuple<QPushButton*, const char*, bool> buttons[] = {
       {hub->ProhledatButton, "Získat seznam", true}, {hub->VykazBtn, "Výkaz sb.", true},
-      {hub->VoltmetrBtn, "Voltmetr", false},         {hub->OsciloskopBtn, "Osciloskop", false},
+      {hub->VoltmetrBtn, "Voltmetr", false},         {hub->OsciloskopBtn, "Osciloskop", true},
       {hub->ZmeritLinkuBtn, "Změřit linku", true},   {hub->I2CAnalyzerBtn, "I2C Analyzátor", false},
       {hub->AAButton, "Audio analyzer", false},      {hub->I2CEEBtn, "I2C EEPROM", false},
       {hub->HWIDButton, "Změna ID", true},           {hub->SPIAnalyzerBtn, "SPI Analyzátor", false},
@@ -75,6 +76,17 @@ TEST_F(ServisControlFormTest, TwelveButtonsWithTheInstrumentsDisabled) {
   EXPECT_EQ(hub->HWIDButton->toolTip().toStdString(),
             "Změní ID pokud je sluchátko vyvěšeno, stisknuto tlačítko nebo zkratována propojka "
             "(viz. manuál)");
+}
+
+TEST_F(ServisControlFormTest, OsciloskopOpensModallyAndStopsWhenClosed) {
+  TOsciloskop osc;
+  Osciloskop = &osc;
+  CloseWhenShown(osc);
+  hub->OsciloskopBtn->click();
+  Osciloskop = nullptr;
+  EXPECT_EQ(bus.samplerArmings, 1) << "armed when shown";
+  EXPECT_FALSE(osc.Running);
+  EXPECT_EQ(osc.StartButton->text(), "Start");
 }
 
 TEST_F(ServisControlFormTest, ServisButtonShowsAndHidesTheHubWithoutModality) {
