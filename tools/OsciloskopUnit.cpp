@@ -199,6 +199,7 @@ TOsciloskop::TOsciloskop(QWidget* parent) : PlacedDialog(parent) {
   PosunBar->setRange(0, 0);
   PosunSelect = new QToolButton(this);
   PosunSelect->setObjectName("PosunSelect");
+  PosunSelect->setCheckable(true);
   PosunSelect->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
   PosunSelect->setToolTip("Posouvat všemi kanály");
   Band = new QWidget(this);
@@ -722,7 +723,7 @@ void TOsciloskop::PosunBarChange() {
 void TOsciloskop::PosunSelectClick() {
   ScrollTogether = !ScrollTogether;
   PosunImage = ScrollTogether ? 0 : 1;
-  PosunSelect->setDown(ScrollTogether);
+  PosunSelect->setChecked(ScrollTogether);
   if (ScrollTogether) {
     int n = 0;
     for (const OscChannel& c : State.ch) n = std::max(n, c.LastIndex());

@@ -224,13 +224,14 @@ TEST(OsciloskopTest, TracesByZoomAndThreshold) {
   v.zoom = 3;
   {
     const RecordingCanvas c = trace(v);
-    // 24 columns of 32 samples: each a line to its middle and a min/max stroke.
+    // 24 columns of about 33 samples: a line to each middle and a min/max stroke.
     int strokes = 0;
     for (size_t i = 1; i < c.ops.size(); ++i)
       if (c.ops[i].kind == 'L' && c.ops[i - 1].kind == 'M' && c.ops[i].x == c.ops[i - 1].x &&
           c.ops[i].y != c.ops[i - 1].y)
         ++strokes;
-    EXPECT_EQ(strokes, 23);  // the first column starts with single pixels
+    // The first column starts with single pixels; the last holds sample 767 alone.
+    EXPECT_EQ(strokes, 22);
     EXPECT_EQ(c.Count('P'), 3);
   }
   v.zoom = 100;
