@@ -340,11 +340,13 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           else
             return fail(section, "chybný signál (sine, square nebo level)");
         } else if (k == "mean") {
-          if (!ParseNumber(value, 0, 255, waveMean)) return fail(section, "chybná střední hodnota");
+          if (!ParseNumber(value, 0, 255, waveMean))
+            return fail(section, "chybná střední hodnota");
         } else if (k == "swing") {
           if (!ParseNumber(value, 0, 255, waveSwing)) return fail(section, "chybný rozkmit");
         } else if (k == "cycleus") {
-          if (!ParseNumber(value, 1, 100000000, waveCycleUs)) return fail(section, "chybná perioda");
+          if (!ParseNumber(value, 1, 100000000, waveCycleUs))
+            return fail(section, "chybná perioda");
         } else {
           return fail(section, "neznámá položka " + key);
         }

@@ -11,7 +11,8 @@ namespace vemo {
 
 const std::array<const char*, 6> kOscSensitivityNames{"5 V/div",    "2 V/div",    "1 V/div",
                                                       "500 mV/div", "200 mV/div", "100 mV/div"};
-const std::array<const char*, 9> kOscTimeBases{"1", "2", "5", "10", "20", "50", "100", "200", "500"};
+const std::array<const char*, 9> kOscTimeBases{"1",  "2",   "5",   "10", "20",
+                                               "50", "100", "200", "500"};
 const char* const kOscSaveFilter =
     "Soubory se zobrazenými kanály (*.txt);;Jeden vybraný kanál (*.bin);;Jeden vybraný kanál "
     "(*.txt);;Obrázek (*.bmp)";

@@ -14,8 +14,8 @@
 namespace vemo {
 
 inline constexpr int kOscChannels = 4;
-inline constexpr int kOscCapture = 768;     // samples of one capture
-inline constexpr int kOscRawStep = 60;      // stored value of one raw step
+inline constexpr int kOscCapture = 768;  // samples of one capture
+inline constexpr int kOscRawStep = 60;   // stored value of one raw step
 inline constexpr int kOscStepsPerVolt = 510;
 inline constexpr int kOscTimerMs = 200;
 inline constexpr int kOscDivX = 10, kOscDivY = 6;
@@ -54,8 +54,8 @@ struct OscView {
   int zoom = 100;      // percent
   int jumps = 20;      // jump threshold, pixels
   bool labels = false;
-  int selected = 0;    // ChannelSelect
-  int trigChannel = 0; // ChannelTrig
+  int selected = 0;     // ChannelSelect
+  int trigChannel = 0;  // ChannelTrig
   int run = orTriggered;
   int source = osChannel;
   int32_t levelText = 0;  // the level field's number, mV

@@ -20,7 +20,6 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
-
 #include <cmath>
 
 #include "buslink/Hardware.h"
@@ -326,10 +325,10 @@ TOsciloskop::TOsciloskop(QWidget* parent) : PlacedDialog(parent) {
   CopyButton = PlacedButton(b, "CopyButton", "Kopírovat obrazovku", QRect(606, 112, 196, 24));
 
   connect(StartButton, &QPushButton::clicked, this, &TOsciloskop::StartButtonClick);
-  connect(ChannelSelect, &QListWidget::currentRowChanged, this,
-          &TOsciloskop::ChannelSelectChange);
+  connect(ChannelSelect, &QListWidget::currentRowChanged, this, &TOsciloskop::ChannelSelectChange);
   connect(ChannelTrig, &QListWidget::currentRowChanged, this, &TOsciloskop::ObrazovkaPaint);
-  for (QListWidget* l : {ChannelSelect, ChannelTrig}) l->setContextMenuPolicy(Qt::CustomContextMenu);
+  for (QListWidget* l : {ChannelSelect, ChannelTrig})
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ChannelSelect, &QListWidget::customContextMenuRequested, this,
           &TOsciloskop::ChannelSelectContextPopup);
   connect(CitlivostSelect, &QComboBox::activated, this, &TOsciloskop::CitlivostSelectChange);
@@ -396,8 +395,9 @@ OscView TOsciloskop::View() const {
   v.selected = Selected();
   v.trigChannel = std::clamp(ChannelTrig->currentRow(), 0, kOscChannels - 1);
   v.run = BehGroup->ItemIndex();
-  v.source = RadioButton1->isChecked() ? osChannel : RadioButton2->isChecked() ? osAnyChannel
-                                                                              : osExternal;
+  v.source = RadioButton1->isChecked()   ? osChannel
+             : RadioButton2->isChecked() ? osAnyChannel
+                                         : osExternal;
   v.levelText = StrToIntDef(TrigLevelEdit->text().toStdString(), 0);
   v.p = P;
   v.scroll = PosunBar->value();
@@ -594,7 +594,8 @@ void TOsciloskop::ObrazovkaMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModif
       DrawTriggerLevelMarker(c, View(), State);
     }
     const OscChannel& ref = State.ch[size_t(LevelChannel(View()))];
-    TrigLevel = std::clamp(LevelFromY(H, y, ZeroShift(H, ref.offset, ref.S()), ref.S()), -5000, 5000);
+    TrigLevel =
+        std::clamp(LevelFromY(H, y, ZeroShift(H, ref.offset, ref.S()), ref.S()), -5000, 5000);
     SetMarked(TrigLevelEdit, QString::number(TrigLevel));
     {
       ImageCanvas c(Screen, XorPen);
@@ -791,7 +792,8 @@ void TOsciloskop::TrigDobaEditChange() {
   double v = 0;
   const bool ok = TryStrToFloat(TrigDobaEdit->text().toStdString(), v) && v >= 0.001;
   QPalette p = TrigDobaEdit->palette();
-  p.setColor(QPalette::Base, ok ? QApplication::palette().color(QPalette::Base) : Q(kBadNumberColor));
+  p.setColor(QPalette::Base,
+             ok ? QApplication::palette().color(QPalette::Base) : Q(kBadNumberColor));
   TrigDobaEdit->setPalette(p);
 }
 

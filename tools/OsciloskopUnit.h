@@ -56,8 +56,8 @@ class TOsciloskop : public PlacedDialog {
 
   OscState State;
   double Dacq = 1.0;
-  double P = 1.0;          // trigger position, ms
-  int32_t TrigLevel = 0;   // mV
+  double P = 1.0;         // trigger position, ms
+  int32_t TrigLevel = 0;  // mV
   int Zoom = 100, Skoky = 20;
   bool Running = false, ScrollTogether = false;
   bool DragOffset = false, DragLevel = false, DragPosition = false;

@@ -1,11 +1,11 @@
 // The line oscilloscope's rules: arming, the integer and rounding rules of
 // the screen, the traces as drawn on a recording canvas, the readouts and
 // the saved files.
+#include "tools/Osciloskop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "tools/Osciloskop.h"
 
 namespace vemo {
 namespace {
@@ -67,7 +67,7 @@ TEST(OsciloskopTest, Arming) {
     SamplerArming want;
   } cases[] = {
       {1, orTriggered, true, false, 0, 0, 1.0, {120, 1, 0, 77}},
-      {0.5, orTriggered, false, true, 0, 0, 1.0, {100, 2, 0, 154}},  // at least 100
+      {0.5, orTriggered, false, true, 0, 0, 1.0, {100, 2, 0, 154}},       // at least 100
       {10, orTriggered, true, false, 0, -1000, 1.0, {1200, 1, 0xF8, 8}},  // round(-8.5) = -8
       {10, orFree, true, true, 1, 1000, 1.0, {1200, 0x10, 8, 8}},
       {10, orSingle, false, false, 2, 0, 5.0, {1200, 0x20, 0, 38}},  // round(38.4)
@@ -81,7 +81,8 @@ TEST(OsciloskopTest, Arming) {
     EXPECT_EQ(a.position, c.want.position) << c.dacq;
   }
   // Every time base gives a period of at least 100.
-  for (double d : {0.1, 0.5, 0.8, 1.0}) EXPECT_GE(ArmingFor(d, 0, false, false, 0, 0, 1).period, 100);
+  for (double d : {0.1, 0.5, 0.8, 1.0})
+    EXPECT_GE(ArmingFor(d, 0, false, false, 0, 0, 1).period, 100);
 }
 
 TEST(OsciloskopTest, OffsetRules) {
@@ -182,7 +183,8 @@ TEST(OsciloskopTest, EmptyScreenIsGridAndMarkers) {
   EXPECT_EQ(c.Count('S'), 0);
   ASSERT_EQ(c.Count('T'), 2);  // level and position markers, no zero-line triangle
   // The level marker of channel 1 ("Kanálem") is brushed half its colour.
-  const auto t = std::find_if(c.ops.begin(), c.ops.end(), [](const Op& o) { return o.kind == 'T'; });
+  const auto t =
+      std::find_if(c.ops.begin(), c.ops.end(), [](const Op& o) { return o.kind == 'T'; });
   EXPECT_EQ(t->x, 767);
   EXPECT_EQ(t->color, RGBToColor(127, 127, 0));
   v.run = orFree;
@@ -272,7 +274,8 @@ TEST(OsciloskopTest, LabelsBelowOrAboveTheZeroLine) {
     RecordingCanvas c;
     DrawChannel(c, v, s, 0, false);
     ASSERT_EQ(c.Count('S'), 1);
-    const auto t = std::find_if(c.ops.begin(), c.ops.end(), [](const Op& o) { return o.kind == 'S'; });
+    const auto t =
+        std::find_if(c.ops.begin(), c.ops.end(), [](const Op& o) { return o.kind == 'S'; });
     EXPECT_EQ(t->x, 5);
     EXPECT_EQ(t->y, inverted ? 280 - 5 - 13 : 285);
     EXPECT_EQ(t->text, "Linka A");
@@ -289,15 +292,25 @@ TEST(OsciloskopTest, SavedFiles) {
   s.ch[2].shown = true;
   s.ch[0].name = "A";
   s.ch[2].name = "C";
-  EXPECT_EQ(ShownChannelsText(s, 10), "Čas\x08" "A\x08" "C\r\n");
+  EXPECT_EQ(ShownChannelsText(s, 10),
+            "Čas\x08"
+            "A\x08"
+            "C\r\n");
   s.ch[0].samples = {15300, 60};
   s.ch[2].samples = {510, 0, 1020};
   s.ch[1].samples = {1, 2, 3, 4, 5};  // not shown
   EXPECT_EQ(ShownChannelsText(s, 10),
-            "Čas\x08" "A\x08" "C\r\n"
-            "0.000\x08" "30.0000\x08" "1.0000\r\n"
-            "0.130\x08" "0.1176\x08" "0.0000\r\n"
-            "0.260\x08\x08" "2.0000\r\n");
+            "Čas\x08"
+            "A\x08"
+            "C\r\n"
+            "0.000\x08"
+            "30.0000\x08"
+            "1.0000\r\n"
+            "0.130\x08"
+            "0.1176\x08"
+            "0.0000\r\n"
+            "0.260\x08\x08"
+            "2.0000\r\n");
   EXPECT_EQ(ChannelBinary(s.ch[0]), std::string("\xFF\x01", 2));
   EXPECT_EQ(ChannelText(s.ch[2]), "1.000\r\n0.000\r\n2.000\r\n");
   EXPECT_EQ(ChannelBinary(OscChannel{}), "");
