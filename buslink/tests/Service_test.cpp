@@ -343,13 +343,15 @@ TEST_F(ServiceTest, MissingSampleBlockEndsSilently) {
 
 TEST_F(ServiceTest, CaptureIsHandedOutOnlyWhenComplete) {
   // Period 1200: 768 samples take 100 ms.
+  const int64_t sent = clock.NowUs();
   ASSERT_TRUE(SetConfiguratorSampler(1200, 1, 0, 0));
-  const int64_t armed = clock.NowUs();
+  EXPECT_GE(bus.samplerCompleteUs - sent, 100'000);
+  EXPECT_LT(bus.samplerCompleteUs - sent, 102'000);  // the command's own bytes
   EXPECT_FALSE(ReadSamples());
   EXPECT_EQ(PcWrites().back(), (Bytes{13, 4, 0, 0}));
-  clock.AdvanceTo(armed + 99'000);
+  clock.AdvanceTo(bus.samplerCompleteUs - 2'000);
   EXPECT_FALSE(ReadSamples());
-  clock.AdvanceTo(armed + 100'000);
+  clock.AdvanceTo(bus.samplerCompleteUs);
   EXPECT_TRUE(ReadSamples());
   bus.samplerNeverCompletes = true;
   ASSERT_TRUE(SetConfiguratorSampler(120, 1, 0, 0));
