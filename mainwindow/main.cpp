@@ -94,6 +94,7 @@
 #include "tools/AudioAnalyzerUnit.h"
 #include "tools/AutoSendUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
+#include "tools/OsciloskopUnit.h"
 #include "tools/SPIUnit.h"
 #include "tools/ServisControlUnit.h"
 #include "tools/TesterSelectCommandUnit.h"
@@ -140,6 +141,7 @@ const vemo::FormFactory kForms[] = {
     {"TZmeritLinkuForm", &vemo::MakeForm<vemo::TZmeritLinkuForm, &vemo::ZmeritLinkuForm>},
     {"TVykazForm", &vemo::MakeForm<vemo::TVykazForm, &vemo::VykazForm>},
     {"TVoltmetrForm", &vemo::MakeForm<vemo::TVoltmetrForm, &vemo::VoltmetrForm>},
+    {"TOsciloskop", &vemo::MakeForm<vemo::TOsciloskop, &vemo::Osciloskop>},
     {"TVysledkyAkustikyForm",
      &vemo::MakeForm<vemo::TVysledkyAkustikyForm, &vemo::VysledkyAkustikyForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},

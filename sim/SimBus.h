@@ -196,17 +196,27 @@ class SimBus {
   std::function<uint8_t(int k, const SamplerSetting& s)> samplerSignal;
   std::array<uint8_t, 768> samplerCapture{};  // filled when armed
   int samplerSilentBlock = -1;                // this block of command 13 gets no reply
+  // Command 13 is answered only once the armed capture is complete: 768
+  // sample intervals after command 12, or never while samplerNeverCompletes.
+  int64_t samplerCompleteUs = 0;
+  bool samplerNeverCompletes = false;
+  // Line A as a wave around `mean` with `swing` steps peak to peak and a
+  // cycle of `cycleUs`, its phase 0 at the trigger position.
+  enum class SamplerWave { Sine, Square, Level };
+  static std::function<uint8_t(int k, const SamplerSetting& s)> LineAWave(SamplerWave wave,
+                                                                          int mean, int swing,
+                                                                          int cycleUs);
   // The built-in wave: a sine of 96 steps around 128 whose period in samples
   // is 6400 / period (4 to 768), rising through 128 at the trigger position.
   static uint8_t SyntheticSample(int k, const SamplerSetting& s);
   // The bus file's line signal ([Bus] SamplerSignal): the built-in wave's
   // shape between these readings instead of its own; below a test's signal
   // and a device's acoustic step.
-  struct SamplerWave {
+  struct SamplerRange {
     bool set = false;
     uint8_t low = 32, high = 224;
   };
-  SamplerWave samplerWave;
+  SamplerRange samplerRange;
 
   // --- the configurator's I2C port, command 11 (SimI2CSpiPorts.cpp)
   struct I2CDevice {

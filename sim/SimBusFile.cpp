@@ -155,7 +155,7 @@ bool ParseVolts(const std::string& text, uint8_t& out, double stepsPerVolt = 512
 }
 
 // "low high": the line sampler's signal between two voltages.
-bool ParseSamplerWave(const std::string& text, SimBus::SamplerWave& out) {
+bool ParseSamplerRange(const std::string& text, SimBus::SamplerRange& out) {
   const size_t space = text.find_first_of(" \t");
   if (space == std::string::npos) return false;
   const size_t second = text.find_first_not_of(" \t", space);
@@ -377,17 +377,47 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   uint8_t cfgDay = fwDay, cfgMonth = fwMonth, cfgYear = fwYear;
   bool hasSetting = false, hasLineD = false, hasLineA = false, hasSupply = false;
   bool bootloader = configuratorBoot.present;
-  SamplerWave wave = samplerWave;
+  SamplerRange range = samplerRange;
   uint8_t setting = 0, lineD = 0, lineA = 0, supply = 0;
   int resistors = lineResistors;
   Bytes newKey;
   std::vector<DeviceEntry> entries;
   I2CPort newI2C;
   SpiPort newSpi;
+  bool hasWave = false;
+  SamplerWave lineAWave = SamplerWave::Sine;
+  long waveMean = 128, waveSwing = 0, waveCycleUs = 1000;
   for (const std::string& section : ini.ReadSections()) {
     const std::string name = Lower(section);
     if (std::string err; ParsePortSection(ini, section, name, newI2C, newSpi, err)) {
       if (!err.empty()) return fail(section, err);
+    } else if (name == "sampler") {
+      // Line A as the configurator's sampler sees it.
+      hasWave = true;
+      for (const std::string& key : ini.ReadSection(section)) {
+        const std::string value = Lower(ini.ReadString(section, key, ""));
+        const std::string k = Lower(key);
+        if (k == "signal") {
+          if (value == "sine")
+            lineAWave = SamplerWave::Sine;
+          else if (value == "square")
+            lineAWave = SamplerWave::Square;
+          else if (value == "level")
+            lineAWave = SamplerWave::Level;
+          else
+            return fail(section, "chybný signál (sine, square nebo level)");
+        } else if (k == "mean") {
+          if (!ParseNumber(value, 0, 255, waveMean))
+            return fail(section, "chybná střední hodnota");
+        } else if (k == "swing") {
+          if (!ParseNumber(value, 0, 255, waveSwing)) return fail(section, "chybný rozkmit");
+        } else if (k == "cycleus") {
+          if (!ParseNumber(value, 1, 100000000, waveCycleUs))
+            return fail(section, "chybná perioda");
+        } else {
+          return fail(section, "neznámá položka " + key);
+        }
+      }
     } else if (name == "bus") {
       for (const std::string& key : ini.ReadSection(section)) {
         const std::string value = ini.ReadString(section, key, "");
@@ -424,7 +454,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           if (!ParseVolts(value, supply)) return fail(section, "chybné napájecí napětí");
           hasSupply = true;
         } else if (k == "samplersignal") {
-          if (!ParseSamplerWave(value, wave))
+          if (!ParseSamplerRange(value, range))
             return fail(section, "chybný signál vzorkovače (dvě napětí od nižšího)");
         } else if (k == "resistors") {
           if (!ParseNumber(value, 0, 200, v)) return fail(section, "chybný počet rezistorů");
@@ -621,10 +651,11 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   if (hasLineA) lineBytes[1] = lineA;
   if (hasSupply) lineBytes[2] = supply;
   lineResistors = resistors;
-  samplerWave = wave;
+  samplerRange = range;
   configuratorBoot.present = bootloader;
   i2c = std::move(newI2C);
   spi = std::move(newSpi);
+  if (hasWave) samplerSignal = LineAWave(lineAWave, int(waveMean), int(waveSwing), int(waveCycleUs));
   RemoveAll();
   for (auto& dev : devices) Add(std::move(dev));
   return true;

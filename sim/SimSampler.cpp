@@ -29,6 +29,19 @@ uint8_t SimBus::SyntheticSample(int k, const SamplerSetting& s) {
   return Wave(k, s, 32, 224);
 }
 
+std::function<uint8_t(int, const SimBus::SamplerSetting&)> SimBus::LineAWave(SamplerWave wave,
+                                                                           int mean, int swing,
+                                                                           int cycleUs) {
+  return [=](int k, const SamplerSetting& s) {
+    const double tUs = double(k - int(s.position)) * s.period * 1000 / 9216;
+    const double phase = cycleUs > 0 ? tUs / cycleUs - std::floor(tUs / cycleUs) : 0;
+    double v = mean;
+    if (wave == SamplerWave::Sine) v += swing / 2.0 * std::sin(2 * M_PI * phase);
+    if (wave == SamplerWave::Square) v += phase < 0.5 ? swing / 2.0 : -swing / 2.0;
+    return uint8_t(std::clamp<long>(std::lround(v), 0, 255));
+  };
+}
+
 bool SimBus::ExecuteSampler(const Bytes& c) {
   switch (c[0]) {
     case kArm: {
@@ -39,11 +52,12 @@ bool SimBus::ExecuteSampler(const Bytes& c) {
       sampler.level = c[5];
       sampler.position = uint16_t(c[6] << 8 | c[7]);
       ++samplerArmings;
+      samplerCompleteUs = NowUs() + int64_t(sampler.period) * kSamples * 1000 / 9216;
       for (int k = 0; k < kSamples; ++k)
         samplerCapture[size_t(k)] = samplerSignal ? samplerSignal(k, sampler)
                                     : lineASignal ? lineASignal(k)
-                                    : samplerWave.set
-                                        ? Wave(k, sampler, samplerWave.low, samplerWave.high)
+                                    : samplerRange.set
+                                        ? Wave(k, sampler, samplerRange.low, samplerRange.high)
                                         : SyntheticSample(k, sampler);
       ConfiguratorReply({kReplySent});
       return true;
@@ -52,6 +66,7 @@ bool SimBus::ExecuteSampler(const Bytes& c) {
       // [13, 4, offset hi, offset lo] -> [13, block number, 32 samples]
       if (c.size() < 4) return false;
       const int offset = c[2] << 8 | c[3];
+      if (samplerNeverCompletes || NowUs() < samplerCompleteUs) return true;
       if (offset % kBlockSize != 0 || offset + kBlockSize > kSamples) return true;
       const int block = offset / kBlockSize;
       if (block == samplerSilentBlock) return true;

@@ -11,6 +11,7 @@
 #include "tools/AudioAnalyzerUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/MessageDecoder.h"
+#include "tools/OsciloskopUnit.h"
 #include "tools/SPIUnit.h"
 #include "tools/ServisControl.h"
 #include "tools/TesterUnit.h"
@@ -58,7 +59,7 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   TesterBtn->setToolTip("Tester Vemo");
   AkustikaBtn = button("AkustikaBtn", "Akustika", 1, 5);
   // The instruments come with their own windows.
-  for (QPushButton* b : {OsciloskopBtn, I2CEEBtn}) b->setEnabled(false);
+  I2CEEBtn->setEnabled(false);
 
   connect(ProhledatButton, &QPushButton::clicked, this, &TServisControlForm::ProhledatButtonClick);
   connect(VykazBtn, &QPushButton::clicked, this, &TServisControlForm::VykazBtnClick);
@@ -70,6 +71,7 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   connect(SPIAnalyzerBtn, &QPushButton::clicked, this, &TServisControlForm::SPIAnalyzerBtnClick);
   connect(VoltmetrBtn, &QPushButton::clicked, this, &TServisControlForm::VoltmetrBtnClick);
   connect(AAButton, &QPushButton::clicked, this, &TServisControlForm::AAButtonClick);
+  connect(OsciloskopBtn, &QPushButton::clicked, this, &TServisControlForm::OsciloskopBtnClick);
   FormCreate();
 }
 
@@ -146,6 +148,10 @@ void TServisControlForm::VoltmetrBtnClick() {
 
 void TServisControlForm::AAButtonClick() {
   if (AudioAnalyzerForm) AudioAnalyzerForm->ShowModal();
+}
+
+void TServisControlForm::OsciloskopBtnClick() {
+  if (Osciloskop) Osciloskop->ShowModal();
 }
 
 void ConnectServisButton(TMainForm& main, TServisControlForm& hub) {

@@ -41,6 +41,7 @@ class TServisControlForm : public PlacedDialog {
   void SPIAnalyzerBtnClick();
   void VoltmetrBtnClick();
   void AAButtonClick();
+  void OsciloskopBtnClick();
   // The main window's "Servis": shows the hub, or hides it when shown.
   void ToggleShown();
 };

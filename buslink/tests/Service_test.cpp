@@ -313,6 +313,7 @@ TEST_F(ServiceTest, SamplerIsArmedAndReadInBlocks) {
   EXPECT_EQ(bus.sampler.period, 0x1234);
   EXPECT_EQ(bus.sampler.position, 300);
   ASSERT_TRUE(SetConfiguratorSampler(200, 0, 0, 0));
+  clock.RunFor(17);  // 768 samples of 200/9216 ms
   bus.ClearTrace();
   SampleBuffer().fill(0);
   ASSERT_TRUE(ReadSamples());
@@ -329,7 +330,7 @@ TEST_F(ServiceTest, SamplerIsArmedAndReadInBlocks) {
 }
 
 TEST_F(ServiceTest, BusFileWaveIsBelowAnAcousticStepAndATestsSignal) {
-  bus.samplerWave = {true, 30, 89};
+  bus.samplerRange = {true, 30, 89};
   auto capture = [&] {
     EXPECT_TRUE(SetConfiguratorSampler(200, 0, 0, 0));
     EXPECT_TRUE(ReadSamples());
@@ -350,12 +351,49 @@ TEST_F(ServiceTest, BusFileWaveIsBelowAnAcousticStepAndATestsSignal) {
 TEST_F(ServiceTest, MissingSampleBlockEndsSilently) {
   bus.samplerSignal = [](int k, const sim::SimBus::SamplerSetting&) { return uint8_t(k % 251); };
   ASSERT_TRUE(SetConfiguratorSampler(200, 0, 0, 0));
+  clock.RunFor(17);
   bus.samplerSilentBlock = 5;
   SampleBuffer().fill(0xAA);
   EXPECT_FALSE(ReadSamples());
   for (int k = 0; k < 768; ++k) EXPECT_EQ(SampleBuffer()[size_t(k)], k < 160 ? k % 251 : 0xAA) << k;
   EXPECT_EQ(PcWrites().back(), (Bytes{13, 4, 0, 160}));
   EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ServiceTest, CaptureIsHandedOutOnlyWhenComplete) {
+  // Period 1200: 768 samples take 100 ms.
+  const int64_t sent = clock.NowUs();
+  ASSERT_TRUE(SetConfiguratorSampler(1200, 1, 0, 0));
+  EXPECT_GE(bus.samplerCompleteUs - sent, 100'000);
+  EXPECT_LT(bus.samplerCompleteUs - sent, 102'000);  // the command's own bytes
+  EXPECT_FALSE(ReadSamples());
+  EXPECT_EQ(PcWrites().back(), (Bytes{13, 4, 0, 0}));
+  clock.AdvanceTo(bus.samplerCompleteUs - 2'000);
+  EXPECT_FALSE(ReadSamples());
+  clock.AdvanceTo(bus.samplerCompleteUs);
+  EXPECT_TRUE(ReadSamples());
+  bus.samplerNeverCompletes = true;
+  ASSERT_TRUE(SetConfiguratorSampler(120, 1, 0, 0));
+  clock.RunFor(1000);
+  EXPECT_FALSE(ReadSamples());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ServiceTest, LineAWaves) {
+  using W = sim::SimBus::SamplerWave;
+  // 1200 ticks per sample: 768 samples in 100 ms; a 10 ms cycle is 76.8 samples.
+  const sim::SimBus::SamplerSetting s{1200, 0, 0, 0};
+  const auto sine = sim::SimBus::LineAWave(W::Sine, 128, 60, 10'000);
+  EXPECT_EQ(sine(0, s), 128);
+  EXPECT_EQ(sine(19, s), 158);  // a quarter cycle (19.2 samples)
+  EXPECT_EQ(sine(58, s), 98);
+  const auto square = sim::SimBus::LineAWave(W::Square, 100, 40, 10'000);
+  EXPECT_EQ(square(10, s), 120);
+  EXPECT_EQ(square(50, s), 80);
+  EXPECT_EQ(square(80, s), 120);
+  EXPECT_EQ(sim::SimBus::LineAWave(W::Level, 77, 40, 10'000)(300, s), 77);
+  // Clipped at the sampler's range.
+  EXPECT_EQ(sim::SimBus::LineAWave(W::Square, 250, 40, 10'000)(10, s), 255);
 }
 
 TEST_F(ServiceTest, SamplerErrors) {

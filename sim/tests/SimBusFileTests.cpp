@@ -69,13 +69,45 @@ TEST(SimBusFileTest, LineVoltagesResistorsAndRandomNumbers) {
 TEST(SimBusFileTest, SamplerSignalBetweenTwoVoltages) {
   VirtualClock clock;
   SimBus bus(clock);
-  EXPECT_FALSE(bus.samplerWave.set) << "the built-in wave by default";
+  EXPECT_FALSE(bus.samplerRange.set) << "the built-in wave by default";
   const std::string path = WriteFile("bus_wave.ini", "[Bus]\nSamplerSignal=3,5  10.5\n");
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
-  ASSERT_TRUE(bus.samplerWave.set);
-  EXPECT_EQ(bus.samplerWave.low, 30);  // 30/255 V per reading
-  EXPECT_EQ(bus.samplerWave.high, 89);
+  ASSERT_TRUE(bus.samplerRange.set);
+  EXPECT_EQ(bus.samplerRange.low, 30);  // 30/255 V per reading
+  EXPECT_EQ(bus.samplerRange.high, 89);
+}
+
+TEST(SimBusFileTest, SamplerSignalOnLineA) {
+  VirtualClock clock;
+  SimBus bus(clock);
+  const SimBus::SamplerSetting s{1200, 0, 0, 0};
+  struct Case {
+    const char* text;
+    bool ok;
+    int at19, at58;  // samples a quarter and three quarters into a 10 ms cycle
+  } cases[] = {
+      {"[Sampler]\nSignal=Sine\nMean=128\nSwing=60\nCycleUs=10000\n", true, 158, 98},
+      {"[Sampler]\nSignal=square\nMean=$64\nSwing=40\nCycleUs=10000\n", true, 120, 80},
+      {"[Sampler]\nSignal=level\nMean=77\n", true, 77, 77},
+      {"[Sampler]\nSignal=saw\n", false, 0, 0},
+      {"[Sampler]\nMean=256\n", false, 0, 0},
+      {"[Sampler]\nCycleUs=0\n", false, 0, 0},
+      {"[Sampler]\nPhase=1\n", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    bus.samplerSignal = nullptr;
+    std::string err;
+    EXPECT_EQ(bus.LoadBusFile(WriteFile("bus_sampler.ini", c.text), err), c.ok) << c.text;
+    if (!c.ok) {
+      EXPECT_NE(err.find("v sekci [Sampler]"), std::string::npos) << err;
+      EXPECT_FALSE(bus.samplerSignal) << "nothing changes on a bad file";
+      continue;
+    }
+    ASSERT_TRUE(bus.samplerSignal) << c.text;
+    EXPECT_EQ(bus.samplerSignal(19, s), c.at19) << c.text;
+    EXPECT_EQ(bus.samplerSignal(58, s), c.at58) << c.text;
+  }
 }
 
 TEST(SimBusFileTest, FactoryMakesTheDevices) {

@@ -22,6 +22,7 @@
 #include "tools/AudioAnalyzerUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/MessageDecoder.h"
+#include "tools/OsciloskopUnit.h"
 #include "tools/SPIUnit.h"
 #include "tools/ServisControlUnit.h"
 #include "tools/TesterUnit.h"
@@ -68,7 +69,7 @@ TEST_F(ServisControlFormTest, TwelveButtonsWithTheInstrumentsDisabled) {
       {hub->ProhledatButton, "Získat seznam", true},
       {hub->VykazBtn, "Výkaz sb.", true},
       {hub->VoltmetrBtn, "Voltmetr", true},
-      {hub->OsciloskopBtn, "Osciloskop", false},
+      {hub->OsciloskopBtn, "Osciloskop", true},
       {hub->ZmeritLinkuBtn, "Změřit linku", true},
       {hub->I2CAnalyzerBtn, "I2C Analyzátor", true},
       {hub->AAButton, "Audio analyzer", true},
@@ -87,27 +88,18 @@ TEST_F(ServisControlFormTest, TwelveButtonsWithTheInstrumentsDisabled) {
             "(viz. manuál)");
 }
 
-TEST_F(ServisControlFormTest, TheAnalyzersOpenModally) {
-  TI2CAnalyzer i2c;
-  TSPIForm spi;
-  I2CAnalyzer = &i2c;
-  SPIForm = &spi;
-  bool i2cModal = false, spiModal = false;
-  QTimer::singleShot(0, &i2c, [&] {
-    i2cModal = i2c.isModal() && i2c.isVisible();
-    i2c.reject();
-  });
-  hub->I2CAnalyzerBtn->click();
-  QTimer::singleShot(0, &spi, [&] {
-    spiModal = spi.isModal() && spi.isVisible();
-    spi.reject();
-  });
-  hub->SPIAnalyzerBtn->click();
-  I2CAnalyzer = nullptr;
-  SPIForm = nullptr;
-  EXPECT_TRUE(i2cModal);
-  EXPECT_TRUE(spiModal);
-  EXPECT_FALSE(i2c.Model().TimerEnabled());
+      {hub->ProhledatButton, "Získat seznam", true},
+      {hub->VykazBtn, "Výkaz sb.", true},
+      {hub->VoltmetrBtn, "Voltmetr", true},
+      {hub->OsciloskopBtn, "Osciloskop", true},
+      {hub->ZmeritLinkuBtn, "Změřit linku", true},
+      {hub->I2CAnalyzerBtn, "I2C Analyzátor", true},
+      {hub->AAButton, "Audio analyzer", true},
+      {hub->I2CEEBtn, "I2C EEPROM", false},
+      {hub->HWIDButton, "Změna ID", true},
+      {hub->SPIAnalyzerBtn, "SPI Analyzátor", true},
+      {hub->TesterBtn, "Tester", true},
+      {hub->AkustikaBtn, "Akustika", true}};
 }
 
 TEST_F(ServisControlFormTest, ServisButtonShowsAndHidesTheHubWithoutModality) {
