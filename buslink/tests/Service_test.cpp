@@ -333,6 +333,7 @@ TEST_F(ServiceTest, BusFileWaveIsBelowAnAcousticStepAndATestsSignal) {
   bus.samplerRange = {true, 30, 89};
   auto capture = [&] {
     EXPECT_TRUE(SetConfiguratorSampler(200, 0, 0, 0));
+    clock.RunFor(17);  // the capture completes 768 sample intervals after arming
     EXPECT_TRUE(ReadSamples());
     return std::minmax_element(SampleBuffer().begin(), SampleBuffer().end());
   };

@@ -88,18 +88,38 @@ TEST_F(ServisControlFormTest, TwelveButtonsWithTheInstrumentsDisabled) {
             "(viz. manuál)");
 }
 
-      {hub->ProhledatButton, "Získat seznam", true},
-      {hub->VykazBtn, "Výkaz sb.", true},
-      {hub->VoltmetrBtn, "Voltmetr", true},
-      {hub->OsciloskopBtn, "Osciloskop", true},
-      {hub->ZmeritLinkuBtn, "Změřit linku", true},
-      {hub->I2CAnalyzerBtn, "I2C Analyzátor", true},
-      {hub->AAButton, "Audio analyzer", true},
-      {hub->I2CEEBtn, "I2C EEPROM", false},
-      {hub->HWIDButton, "Změna ID", true},
-      {hub->SPIAnalyzerBtn, "SPI Analyzátor", true},
-      {hub->TesterBtn, "Tester", true},
-      {hub->AkustikaBtn, "Akustika", true}};
+TEST_F(ServisControlFormTest, OsciloskopOpensModallyAndStopsWhenClosed) {
+  TOsciloskop osc;
+  Osciloskop = &osc;
+  CloseWhenShown(osc);
+  hub->OsciloskopBtn->click();
+  Osciloskop = nullptr;
+  EXPECT_EQ(bus.samplerArmings, 1) << "armed when shown";
+  EXPECT_FALSE(osc.Running);
+  EXPECT_EQ(osc.StartButton->text(), "Start");
+}
+
+TEST_F(ServisControlFormTest, TheAnalyzersOpenModally) {
+  TI2CAnalyzer i2c;
+  TSPIForm spi;
+  I2CAnalyzer = &i2c;
+  SPIForm = &spi;
+  bool i2cModal = false, spiModal = false;
+  QTimer::singleShot(0, &i2c, [&] {
+    i2cModal = i2c.isModal() && i2c.isVisible();
+    i2c.reject();
+  });
+  hub->I2CAnalyzerBtn->click();
+  QTimer::singleShot(0, &spi, [&] {
+    spiModal = spi.isModal() && spi.isVisible();
+    spi.reject();
+  });
+  hub->SPIAnalyzerBtn->click();
+  I2CAnalyzer = nullptr;
+  SPIForm = nullptr;
+  EXPECT_TRUE(i2cModal);
+  EXPECT_TRUE(spiModal);
+  EXPECT_FALSE(i2c.Model().TimerEnabled());
 }
 
 TEST_F(ServisControlFormTest, ServisButtonShowsAndHidesTheHubWithoutModality) {
