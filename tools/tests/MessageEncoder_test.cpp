@@ -274,6 +274,8 @@ TEST_F(EncoderTest, DeliveredSamplesReachEveryGridForm) {
   StartMessageGrid(g, "Config", "FF");
   BuildMessageGrid(g, ctx, 4, nullptr);
   ApplyMessageChoice(g, ctx, 5, "WriteEE");
+  // Without the delivered files the grid stays short: fail, do not write past it.
+  ASSERT_GE(g.Values.size(), 9u);
   g.Values[1] = "0A";
   g.Values[6] = "0";
   g.Values[7] = "2";
@@ -284,7 +286,8 @@ TEST_F(EncoderTest, DeliveredSamplesReachEveryGridForm) {
   EncoderGrid c;
   const EncodeResult r =
       Command("001F.xml", 3, "Nastavení režimu", {{"Režim", "21"}, {"Příznaky", "C0"}}, &c);
-  EXPECT_EQ(c.Kinds[c.Find("Příznaky")], "Výběr");
+  ASSERT_GE(c.Find("Příznaky"), 0);
+  EXPECT_EQ(c.Kinds[size_t(c.Find("Příznaky"))], "Výběr");
   EXPECT_EQ(r.Text.substr(0, 20), "03 0A FF 08 00 07 C5");  // 21 & 0F, then the flags
   FoundCommand found;
   ASSERT_TRUE(LocateCommand(*ctx.Read("001F.xml"), 3, "Nastavení režimu", found));
