@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/common/SpectrumFile.h"
+#include "devices/common/SpektrumFile.h"
 
 namespace vemo {
 

@@ -28,8 +28,8 @@
 #include "devices/phones/DspService.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/ServisWindowUnit.h"
-#include "devices/phones/SpectrumEditing.h"
-#include "devices/phones/SpectrumPageUnit.h"
+#include "devices/phones/SpektrumEditing.h"
+#include "devices/phones/SpektrumPageUnit.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/Rtl.h"
 

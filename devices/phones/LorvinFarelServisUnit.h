@@ -12,7 +12,7 @@
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/LorvinFarelServis.h"
 #include "devices/phones/ServisWindowUnit.h"
-#include "devices/phones/SpectrumTransfer.h"
+#include "devices/phones/SpektrumTransfer.h"
 
 class QChart;
 class QChartView;

@@ -32,7 +32,7 @@
 #include "devices/phones/CrosstalkPageUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/ServisWindowUnit.h"
-#include "devices/phones/SpectrumPageUnit.h"
+#include "devices/phones/SpektrumPageUnit.h"
 #include "platform/Rtl.h"
 
 namespace vemo {

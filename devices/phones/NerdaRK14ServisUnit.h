@@ -13,8 +13,8 @@
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/NerdaRK14Servis.h"
 #include "devices/phones/ServisWindowUnit.h"
-#include "devices/phones/SpectrumEditing.h"
-#include "devices/phones/SpectrumTransfer.h"
+#include "devices/phones/SpektrumEditing.h"
+#include "devices/phones/SpektrumTransfer.h"
 
 class QChartView;
 class QCheckBox;

@@ -7,7 +7,7 @@
 
 #include "buslink/tests/support/SimFixture.h"
 #include "devices/phones/Crosstalk.h"
-#include "devices/phones/SpectrumTransfer.h"
+#include "devices/phones/SpektrumTransfer.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
 

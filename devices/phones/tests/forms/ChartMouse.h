@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 
-#include "devices/phones/SpectrumPageUnit.h"
+#include "devices/phones/SpektrumPageUnit.h"
 
 namespace vemo::testing {
 

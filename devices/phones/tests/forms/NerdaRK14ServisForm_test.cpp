@@ -30,7 +30,7 @@
 #include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/NerdaRK14ServisUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
-#include "devices/phones/SpectrumPageUnit.h"
+#include "devices/phones/SpektrumPageUnit.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"

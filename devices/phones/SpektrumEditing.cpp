@@ -1,4 +1,4 @@
-#include "devices/phones/SpectrumEditing.h"
+#include "devices/phones/SpektrumEditing.h"
 
 #include <algorithm>
 #include <cctype>

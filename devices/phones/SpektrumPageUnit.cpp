@@ -1,4 +1,4 @@
-#include "devices/phones/SpectrumPageUnit.h"
+#include "devices/phones/SpektrumPageUnit.h"
 
 #include <QBoxLayout>
 #include <QChart>

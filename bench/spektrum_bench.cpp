@@ -19,9 +19,9 @@
 #include "bench/BenchWire.h"
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/CrosstalkPageUnit.h"
-#include "devices/phones/SpectrumEditing.h"
-#include "devices/phones/SpectrumPageUnit.h"
-#include "devices/phones/SpectrumTransfer.h"
+#include "devices/phones/SpektrumEditing.h"
+#include "devices/phones/SpektrumPageUnit.h"
+#include "devices/phones/SpektrumTransfer.h"
 #include "sim/devices/NerdaRK14.h"
 
 namespace vemo::bench {

@@ -1,7 +1,7 @@
 // The spectra of the hands-free phones: transfers against the simulated
 // Lorvin Farel and Nerda RK14 on the virtual clock, the files, the chart and
 // the speaker recomputation.
-#include "devices/phones/SpectrumTransfer.h"
+#include "devices/phones/SpektrumTransfer.h"
 
 #include <gtest/gtest.h>
 

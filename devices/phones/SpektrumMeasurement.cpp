@@ -8,7 +8,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "devices/phones/SeznamVolani.h"
-#include "devices/phones/SpectrumTransfer.h"
+#include "devices/phones/SpektrumTransfer.h"
 #include "platform/Rtl.h"
 
 namespace vemo {

@@ -1,6 +1,6 @@
 // Drawing on the spectrum chart, the microphone curve and the Nerda's curve
 // commands, without a chart: positions are given in chart coordinates.
-#include "devices/phones/SpectrumEditing.h"
+#include "devices/phones/SpektrumEditing.h"
 
 #include <gtest/gtest.h>
 

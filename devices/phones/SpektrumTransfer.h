@@ -16,7 +16,7 @@
 #include <string>
 
 #include "buslink/Ports.h"
-#include "devices/common/SpectrumFile.h"
+#include "devices/common/SpektrumFile.h"
 #include "devices/phones/DspService.h"
 
 namespace vemo {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "buslink/Vyraz.h"
-#include "devices/phones/SpectrumTransfer.h"
+#include "devices/phones/SpektrumTransfer.h"
 
 namespace vemo {
 

@@ -1,4 +1,4 @@
-#include "devices/phones/SpectrumTransfer.h"
+#include "devices/phones/SpektrumTransfer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "devices/common/SpectrumFile.h"
+#include "devices/common/SpektrumFile.h"
 
 #include <limits>
 

@@ -21,7 +21,7 @@
 #include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NerdaRK14ServisUnit.h"
-#include "devices/phones/SpectrumPageUnit.h"
+#include "devices/phones/SpektrumPageUnit.h"
 #include "devices/phones/tests/forms/ChartMouse.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "platform/Rtl.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "devices/phones/SpectrumEditing.h"
-#include "devices/phones/SpectrumTransfer.h"
+#include "devices/phones/SpektrumEditing.h"
+#include "devices/phones/SpektrumTransfer.h"
 
 class QChartView;
 class QLineSeries;
