@@ -1,5 +1,5 @@
 // Opens any bytes as a "*.gensa" settings file of each panel form (the two
-// Gensa Bix forms included) and as the iButton memo: nothing breaks, what is
+// Gensa Bix forms and the Gensa Lorvin included) and as the iButton memo: nothing breaks, what is
 // saved opens to the same form, and a memo that passes reads back equal from
 // the lines the 6P shows for it.
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/panels/GensaLorvin.h"
 #include "devices/panels/GensaZR.h"
 #include "devices/panels/GensaBix.h"
 #include "devices/panels/PanelForms.h"
@@ -66,6 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vemo::LoadGensaZRSettings(saved, again, back);
     Check(again == f);
     Check(back.Akce == t.Akce && back.Klavesnice == t.Klavesnice);
+  }
+  {
+    // The Gensa Lorvin form's file.
+    vemo::IniFile ini;
+    ini.LoadFromString(text);
+    vemo::GensaLorvinSettings s;
+    vemo::LoadGensaLorvinSettings(ini, s);
+    vemo::IniFile saved;
+    vemo::SaveGensaLorvinSettings(saved, s);
+    vemo::GensaLorvinSettings again;
+    vemo::LoadGensaLorvinSettings(saved, again);
+    Check(again.Texts == s.Texts && again.Flags == s.Flags);
   }
   for (int32_t typ : {vemo::kGensaBixType, vemo::kGensaBixDiruType}) {
     vemo::IniFile ini;
