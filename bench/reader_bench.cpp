@@ -37,11 +37,11 @@ sim::ModuleDevice& AddReader(sim::SimBus& bus) {
   return static_cast<sim::ModuleDevice&>(bus.Add(std::move(d)));
 }
 
-void BM_Level2Read(benchmark::State& state) {
-  bench::VirtualSetup s;
-  AddReader(s.bus).configMode = true;
-  ModuleAccess access;
-  if (ModuleAuthenticate(access, 71, "trombix", false, {}) != 2) state.SkipWithError("no login");
+// Runs `read` once per iteration under the progress window and reports its
+// virtual time against the wire minimum of the first run's exchanges, and
+// its CPU per read.
+template <class Read>
+void ReadAgainstWire(benchmark::State& state, bench::VirtualSetup& s, Read read) {
   double virtualUs = 0, wireUs = 0, cpuUs = 0;
   bool first = true;
   for (auto _ : state) {
@@ -50,10 +50,7 @@ void BM_Level2Read(benchmark::State& state) {
     const size_t sentBefore = s.bus.SentOnBus().size();
     const int64_t t0 = s.clock.NowUs();
     const double c0 = CpuUs();
-    TDevMemory image;
-    if (!ReadModuleMemory(access, kCteckaRFIDMemory, 71, false, {}, image) ||
-        image.Eeprom.size() != 128)
-      state.SkipWithError("read failed");
+    if (!read()) state.SkipWithError("read failed");
     cpuUs += CpuUs() - c0;
     virtualUs += double(s.clock.NowUs() - t0);
     if (first) wireUs = double(MemoryWireMinimumUs(s.bus, sentBefore));
@@ -64,6 +61,18 @@ void BM_Level2Read(benchmark::State& state) {
   state.counters["wire_min_ms"] = wireUs / 1000.0;
   state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
   state.counters["cpu_us_per_read"] = cpuUs / n;
+}
+
+void BM_Level2Read(benchmark::State& state) {
+  bench::VirtualSetup s;
+  AddReader(s.bus).configMode = true;
+  ModuleAccess access;
+  if (ModuleAuthenticate(access, 71, "trombix", false, {}) != 2) state.SkipWithError("no login");
+  ReadAgainstWire(state, s, [&] {
+    TDevMemory image;
+    return ReadModuleMemory(access, kCteckaRFIDMemory, 71, false, {}, image) &&
+           image.Eeprom.size() == 128;
+  });
 }
 BENCHMARK(BM_Level2Read)->Unit(benchmark::kMillisecond);
 
@@ -78,24 +87,10 @@ void BM_MifareLevel2Read(benchmark::State& state) {
   s.bus.Add(std::move(d));
   ModuleAccess access;
   if (ModuleAuthenticate(access, 74, "trombix", false, {}) != 2) state.SkipWithError("no login");
-  double virtualUs = 0, wireUs = 0;
-  bool first = true;
-  for (auto _ : state) {
-    s.progress.Show("");
-    s.bus.ClearTrace();
-    const size_t sentBefore = s.bus.SentOnBus().size();
-    const int64_t t0 = s.clock.NowUs();
+  ReadAgainstWire(state, s, [&] {
     std::vector<uint8_t> image;
-    if (!ReadModuleFlashImage(access, 74, kCteckaPN512ImageSize, false, {}, image))
-      state.SkipWithError("read failed");
-    virtualUs += double(s.clock.NowUs() - t0);
-    if (first) wireUs = double(MemoryWireMinimumUs(s.bus, sentBefore));
-    first = false;
-  }
-  const double n = double(state.iterations());
-  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
-  state.counters["wire_min_ms"] = wireUs / 1000.0;
-  state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
+    return ReadModuleFlashImage(access, 74, kCteckaPN512ImageSize, false, {}, image);
+  });
 }
 BENCHMARK(BM_MifareLevel2Read)->Unit(benchmark::kMillisecond);
 
@@ -114,24 +109,10 @@ void BM_BluetoothFullListRead(benchmark::State& state) {
   s.bus.Add(std::move(d));
   if (ModuleAuthenticate(CteckaBTAccess(), 76, "trombix", false, {}) != 1)
     state.SkipWithError("no login");
-  double virtualUs = 0, wireUs = 0;
-  bool first = true;
-  for (auto _ : state) {
-    s.progress.Show("");
-    s.bus.ClearTrace();
-    const size_t sentBefore = s.bus.SentOnBus().size();
-    const int64_t t0 = s.clock.NowUs();
+  ReadAgainstWire(state, s, [&] {
     TDevMemory image;
-    if (!ReadCteckaBTMemory(76, false, {}, image) || image.Flash.size() != 4352u)
-      state.SkipWithError("read failed");
-    virtualUs += double(s.clock.NowUs() - t0);
-    if (first) wireUs = double(MemoryWireMinimumUs(s.bus, sentBefore));
-    first = false;
-  }
-  const double n = double(state.iterations());
-  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
-  state.counters["wire_min_ms"] = wireUs / 1000.0;
-  state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
+    return ReadCteckaBTMemory(76, false, {}, image) && image.Flash.size() == 4352u;
+  });
 }
 BENCHMARK(BM_BluetoothFullListRead)->Unit(benchmark::kMillisecond);
 
