@@ -31,6 +31,7 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
+#include "devices/access/PruvodceVytvorenimKartyUnit.h"
 #include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/VyberDnuUnit.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
@@ -124,6 +125,8 @@ const vemo::FormFactory kForms[] = {
     {"TCteckaRFIDForm", &vemo::MakeForm<vemo::TCteckaRFIDForm, &vemo::CteckaRFIDForm>},
     {"TCteckaPN512Form", &vemo::MakeForm<vemo::TCteckaPN512Form, &vemo::CteckaPN512Form>},
     {"TVyberDnuForm", &vemo::MakeForm<vemo::TVyberDnuForm, &vemo::VyberDnuForm>},
+    {"TPruvodceVytvorenimKartyForm",
+     &vemo::MakeForm<vemo::TPruvodceVytvorenimKartyForm, &vemo::PruvodceVytvorenimKartyForm>},
     {"TSeznamCipuForm", &vemo::MakeForm<vemo::TSeznamCipuForm, &vemo::SeznamCipuForm>},
     {"TCteckaMifareKXForm",
      &vemo::MakeForm<vemo::TCteckaMifareKXForm, &vemo::CteckaMifareKXForm>},

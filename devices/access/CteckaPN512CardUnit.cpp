@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "devices/access/CardPage.h"
 #include "devices/access/CteckaPN512FormText.h"
 #include "devices/access/CteckaPN512Unit.h"
+#include "devices/access/PruvodceVytvorenimKartyUnit.h"
 #include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/VyberDnuUnit.h"
 #include "mainwindow/Devices.h"
@@ -38,16 +40,14 @@ namespace {
 constexpr int kTickMs = 200;
 constexpr int kPollMs = 100;
 constexpr int kOperationMs = 10000;
-constexpr const char* kPutChip = "Přiložte čip";
 constexpr const char* kSingleStepPrefix = "Chyba při práci s kartou:";
 constexpr const char* kSequencePrefix = "Chyba při práci s kartou: ";
-constexpr const char* kEmptyNewKeyQuestion =
-    "Nový klíč není zadán. Čip zůstane chráněn jen veřejným transportním klíčem FF FF FF FF FF "
-    "FF. Pokračovat?";
 constexpr uint8_t kSchemeCodes[] = {kAuthBasic, kAuthIso, kAuthAes};
 constexpr size_t kMifareKeySize = 6;
 constexpr const char* kInvalidColor = "#FFAAAA";  // $AAAAFF as the forms write it
 
+using pn512text::kEmptyNewKeyQuestion;
+using pn512text::kPutChip;
 using pn512text::S;
 using pn512text::U;
 
@@ -92,20 +92,8 @@ void TCteckaPN512Form::CreateCardPages(QWidget* underTabs) {
     b->setObjectName(name);
     return b;
   };
-  auto memo = [this](QWidget* parent, const char* memoName, const char* groupName,
-                     TRadioGroup*& group) {
-    auto* m = new QPlainTextEdit(parent);
-    m->setObjectName(memoName);
-    m->setFixedHeight(48);
-    group = new TRadioGroup(parent);
-    group->setObjectName(groupName);
-    group->SetItems({"Text", "Hex"});
-    group->SetColumns(2);
-    group->SetItemIndex(0);
-    TRadioGroup* g = group;
-    g->OnClick = [m, g] { ToggleKeyMemoMode(m, g); };
-    return m;
-  };
+  auto memo = [](QWidget* parent, const char* memoName, const char* groupName,
+                 TRadioGroup*& group) { return NewKeyMemo(parent, memoName, groupName, group, 48); };
 
   // Přístupový čip
   auto* chip = new QWidget(PageControl1);
@@ -286,9 +274,6 @@ void TCteckaPN512Form::CreateCardPages(QWidget* underTabs) {
   for (QPushButton* b : {VytvoritZaznamBtn, PrecistCipBtn, PruvodceBtn, PorvovnavaniCipBtn})
     under->addWidget(b);
   under->addStretch(1);
-  // The card wizard is not here yet.
-  PruvodceBtn->setEnabled(false);
-  Pruvodce2Btn->setEnabled(false);
 
   PopupMenu1 = new QMenu(this);
   QAction* none = PopupMenu1->addAction(U("Zrušit vše"));
@@ -357,6 +342,8 @@ void TCteckaPN512Form::CreateCardPages(QWidget* underTabs) {
   click(NacitstPovoleniBtn, &TCteckaPN512Form::NacitstPovoleniBtnClick);
   click(UlozitPovoleniBtn, &TCteckaPN512Form::UlozitPovoleniBtnClick);
   click(NastavOtevDnyBtn, &TCteckaPN512Form::NastavOtevDnyBtnClick);
+  click(PruvodceBtn, &TCteckaPN512Form::Pruvodce2BtnClick);
+  click(Pruvodce2Btn, &TCteckaPN512Form::Pruvodce2BtnClick);
   // The user's tick only: a record shown with the bit set keeps its own fields.
   connect(JednoduchyCipCB, &QCheckBox::clicked, this, &TCteckaPN512Form::JednoduchyCipCBChange);
   connect(JmenoUzivateleEdit, &QLineEdit::textChanged, this,
@@ -366,6 +353,33 @@ void TCteckaPN512Form::CreateCardPages(QWidget* underTabs) {
 
 TCteckaPN512Form::~TCteckaPN512Form() {
   StopTimers();
+}
+
+QPlainTextEdit* TCteckaPN512Form::NewKeyMemo(QWidget* parent, const char* memoName,
+                                             const char* groupName, TRadioGroup*& group,
+                                             int height) {
+  auto* m = new QPlainTextEdit(parent);
+  m->setObjectName(memoName);
+  m->setFixedHeight(height);
+  group = new TRadioGroup(parent);
+  group->setObjectName(groupName);
+  group->SetItems({"Text", "Hex"});
+  group->SetColumns(2);
+  group->SetItemIndex(0);
+  TRadioGroup* g = group;
+  g->OnClick = [m, g] { ToggleKeyMemoMode(m, g); };
+  return m;
+}
+
+void TCteckaPN512Form::GridToPermissions(const QTableWidget* grid,
+                                         std::array<uint8_t, 15>& mask) {
+  for (int32_t r = 1; r <= grid->rowCount(); ++r) {
+    if (r > kCteckaPermissions) {
+      Ui().MessageBox(MsgKind::Warning, "Chyba programátora\nnevhodná délka masky", mbOK);
+      break;
+    }
+    if (GridPermission(grid, r)) mask[size_t(r - 1) / 8] |= uint8_t(1u << ((r - 1) % 8));
+  }
 }
 
 bool TCteckaPN512Form::Mifare() const {
@@ -424,14 +438,7 @@ bool TCteckaPN512Form::BuildCardOperation(int mask) {
     record.NumberFrom = uint16_t(v[4]);
     record.NumberTo = uint16_t(v[5]);
     record.Weekdays = uint8_t(WeekdayMaskFromText(S(PovoleneDnyEdit)));
-    for (int32_t r = 1; r <= MaskaSG->rowCount(); ++r) {
-      if (r > kCteckaPermissions) {
-        Ui().MessageBox(MsgKind::Warning, "Chyba programátora\nnevhodná délka masky", mbOK);
-        break;
-      }
-      if (GridPermission(MaskaSG, r))
-        record.Permissions[size_t(r - 1) / 8] |= uint8_t(1u << ((r - 1) % 8));
-    }
+    GridToPermissions(MaskaSG, record.Permissions);
   }
   // MIFARE's transport key stands for an empty text key.
   auto key = [&](QPlainTextEdit* memo, TRadioGroup* mode, const char* label, TCardKey& out,
@@ -838,10 +845,77 @@ void TCteckaPN512Form::UlozitPovoleniBtnClick() {
 }
 
 void TCteckaPN512Form::NastavOtevDnyBtnClick() {
-  if (!VyberDnuForm) return;
-  VyberDnuForm->SetDaysFromText(S(PovoleneDnyEdit));
-  if (VyberDnuForm->ShowModal() == mrOk)
-    PovoleneDnyEdit->setText(U(WeekdayMaskToText(VyberDnuForm->Dny)));
+  PickWeekdays(PovoleneDnyEdit);
+}
+
+void TCteckaPN512Form::Pruvodce2BtnClick() {
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (!e || !PruvodceVytvorenimKartyForm) return;
+  TPruvodceVytvorenimKartyForm& w = *PruvodceVytvorenimKartyForm;
+  if (!HandOverToWizard(w, e->ID)) return;
+  w.ShowModal();
+  if (w.WizardReached) TakeBackFromWizard(w);
+}
+
+bool TCteckaPN512Form::HandOverToWizard(TPruvodceVytvorenimKartyForm& w, int32_t id) {
+  if (w.MaskaSG->rowCount() != MaskaSG->rowCount()) {
+    Ui().MessageBox(MsgKind::Warning, "Chyba programátora\nneshodné masky", mbOK);
+    return false;
+  }
+  w.ReaderForm = this;
+  w.KlicZmenenLabel->hide();
+  w.ZaznamVytvorenLabel->hide();
+  w.DeviceID = id;
+  w.SetPage(TPruvodceVytvorenimKartyForm::pgTypCipu);
+  CopyMemo(w.CipKlicMemo, w.CipKlicGroup, CipKlicMemo, CipKlicGroup);
+  CopyMemo(w.AppKlicMemo, w.AppKlicGroup, AppKlicMemo, AppKlicGroup);
+  CopyMemo(w.NovyKlicMemo, w.NovyKlicGroup, NovyKlicMemo, NovyKlicGroup);
+  CopyMemo(w.PevnaCipMemo, w.PevnaCipGroup, PevnaCipMemo, PevnaCipGroup);
+  // A typed number stands for no item of the wizard's lists.
+  for (auto [to, from] : {std::pair{w.AuthenticationSchemeCipCB, AuthenticationSchemeCipCB},
+                          std::pair{w.AuthenticationKeyCipCB, AuthenticationKeyCipCB},
+                          std::pair{w.AuthenticationKeyNewCB, AuthenticationKeyNewCB}})
+    to->setCurrentIndex(std::max(0, ComboItemIndex(from)));
+  w.CisloAplikaceEdit->setText(CisloAplikaceEdit->text());
+  for (auto [to, from] : WizardEdits(w)) to->setText(from->text());
+  CopyGrid(w.MaskaSG, MaskaSG);
+  w.JmenoEdit->setText(JmenoUzivateleEdit->text());
+  w.WizardReached = false;
+  return true;
+}
+
+void TCteckaPN512Form::TakeBackFromWizard(const TPruvodceVytvorenimKartyForm& w) {
+  CopyMemo(CipKlicMemo, CipKlicGroup, w.CipKlicMemo, w.CipKlicGroup);
+  CopyMemo(AppKlicMemo, AppKlicGroup, w.AppKlicMemo, w.AppKlicGroup);
+  CopyMemo(NovyKlicMemo, NovyKlicGroup, w.NovyKlicMemo, w.NovyKlicGroup);
+  CopyMemo(PevnaCipMemo, PevnaCipGroup, w.PevnaCipMemo, w.PevnaCipGroup);
+  for (auto [from, to] : WizardEdits(const_cast<TPruvodceVytvorenimKartyForm&>(w)))
+    to->setText(from->text());
+  CopyGrid(MaskaSG, w.MaskaSG);
+  JmenoUzivateleEdit->setText(w.JmenoEdit->text());
+  const bool desfire = w.TypDesfireRB->isChecked();
+  TypCipuCB->setCurrentIndex(desfire ? 1 : 0);
+  CipAddressEdit->setText(desfire ? "0" : "4");
+  FileCipEdit->setText("1");
+  KeyCipEdit->setText("0");
+  PocetKlicuCipEdit->setText("1");
+  MeneneCisloKliceEdit->setText("0");
+}
+
+std::vector<std::pair<QLineEdit*, QLineEdit*>> TCteckaPN512Form::WizardEdits(
+    TPruvodceVytvorenimKartyForm& w) const {
+  return {{w.OdHodEdit, OdHodEdit},       {w.OdMinEdit, OdMinEdit},
+          {w.DoHodEdit, DoHodEdit},       {w.DoMinEdit, DoMinEdit},
+          {w.RozsahOdEdit, RozsahOdEdit}, {w.RozsahDoEdit, RozsahDoEdit},
+          {w.PovoleneDnyEdit, PovoleneDnyEdit}};
+}
+
+void TCteckaPN512Form::CopyGrid(QTableWidget* to, const QTableWidget* from) {
+  for (int r = 0; r < from->rowCount() && r < to->rowCount(); ++r) {
+    to->item(r, 0)->setText(from->item(r, 0)->text());
+    to->item(r, 1)->setCheckState(from->item(r, 1)->checkState());
+  }
 }
 
 void TCteckaPN512Form::JednoduchyCipCBChange() {

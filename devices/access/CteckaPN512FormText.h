@@ -9,6 +9,12 @@
 
 namespace vemo::pn512text {
 
+// Texts the reader forms and the card wizard show alike.
+inline constexpr const char* kPutChip = "Přiložte čip";
+inline constexpr const char* kEmptyNewKeyQuestion =
+    "Nový klíč není zadán. Čip zůstane chráněn jen veřejným transportním klíčem FF FF FF FF FF "
+    "FF. Pokračovat?";
+
 inline QString U(const char* s) {
   return QString::fromUtf8(s);
 }

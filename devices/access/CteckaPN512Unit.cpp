@@ -113,7 +113,9 @@ QComboBox* Combo(FormPage& page, const char* caption, const char* name,
   return c;
 }
 
-QTableWidget* PermissionGrid(QWidget* parent, const char* name) {
+}  // namespace
+
+QTableWidget* TCteckaPN512Form::NewPermissionGrid(QWidget* parent, const char* name) {
   auto* g = new QTableWidget(kCteckaPermissions, 2, parent);
   g->setObjectName(name);
   g->setHorizontalHeaderLabels({U("Jméno"), U("Povolit")});
@@ -127,6 +129,8 @@ QTableWidget* PermissionGrid(QWidget* parent, const char* name) {
   }
   return g;
 }
+
+namespace {
 
 std::string Joined(const uint8_t* v, size_t n, bool isSigned) {
   std::string s;
@@ -321,12 +325,12 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
     configBox(compare, b);
     JednoduchyCipCB = ConfigCB.back().box;
   }
-  PovoleniSG = compare.Add("Povolení", "PovoleniSG", PermissionGrid(compare.Widget(), "PovoleniSG"));
+  PovoleniSG = compare.Add("Povolení", "PovoleniSG", NewPermissionGrid(compare.Widget(), "PovoleniSG"));
   Hint(PovoleniSG,
        "Povoluje jednotlivé položky. Když se neshoduje žádná položka s klíčem, čtečka neumožní vstup");
   PovoleniSG->setMinimumHeight(200);
   compare.End();
-  MaskaSG = PermissionGrid(this, "MaskaSG");
+  MaskaSG = NewPermissionGrid(this, "MaskaSG");
   for (int32_t r = 1; r <= kCteckaPermissions; ++r) SetGridPermission(MaskaSG, r, true);
   auto* underTabs = new QWidget(this);
   CreateCardPages(underTabs);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "buslink/Ports.h"
@@ -49,6 +50,7 @@ inline constexpr DeviceFormKind kCteckaMifareKXFormKind{
     .helpFolder = "CteckaMifareKX"};
 
 class TFloatRangeEdit;
+class TPruvodceVytvorenimKartyForm;
 class TRadioGroup;
 class TRangeEdit;
 
@@ -95,6 +97,18 @@ class TCteckaPN512Form : public QWidget {
   // The radio group's click: the memo's content into the other notation.
   static void ToggleKeyMemoMode(QPlainTextEdit* memo, TRadioGroup* mode);
 
+  // A key memo takes another's text and mode: emptied first, so the mode
+  // change converts nothing.
+  static void CopyMemo(QPlainTextEdit* to, TRadioGroup* toMode, const QPlainTextEdit* from,
+                       const TRadioGroup* fromMode);
+  // A key memo with its "Text"/"Hex" group, which converts it on a click.
+  static QPlainTextEdit* NewKeyMemo(QWidget* parent, const char* memoName, const char* groupName,
+                                    TRadioGroup*& group, int height);
+  // The ticks of a permission grid into a 120-bit mask; a longer grid is
+  // reported (warning) and cut.
+  static void GridToPermissions(const QTableWidget* grid, std::array<uint8_t, 15>& mask);
+  // A permission grid of 120 rows, columns "Jméno" and "Povolit".
+  static QTableWidget* NewPermissionGrid(QWidget* parent, const char* name);
   // Permission r (1..120) of a permission grid.
   static bool GridPermission(const QTableWidget* grid, int32_t r);
   static void SetGridPermission(QTableWidget* grid, int32_t r, bool on);
@@ -252,6 +266,10 @@ class TCteckaPN512Form : public QWidget {
   // Ends the pending operation: 1 error box, 2 information, 4 nothing.
   void FinishCardOperation(int kind, const std::string& text = {});
   bool Mifare() const;
+  // The card wizard gets the chip tab (false: grids of different lengths,
+  // after the warning) and gives it back after its last page.
+  bool HandOverToWizard(TPruvodceVytvorenimKartyForm& w, int32_t id);
+  void TakeBackFromWizard(const TPruvodceVytvorenimKartyForm& w);
 
   QPushButton* ZmenitButton = nullptr;
   QPushButton* ReadButton = nullptr;
@@ -296,6 +314,7 @@ class TCteckaPN512Form : public QWidget {
   void NacitstPovoleniBtnClick();
   void UlozitPovoleniBtnClick();
   void NastavOtevDnyBtnClick();
+  void Pruvodce2BtnClick();
   void JednoduchyCipCBChange();
   void JmenoUzivateleEditChange();
   void Timer1Timer();
@@ -338,8 +357,9 @@ class TCteckaPN512Form : public QWidget {
   void TimeCheck(bool sequence);
   void StartTimer(bool sequence);
   void StopTimers();
-  void CopyMemo(QPlainTextEdit* to, TRadioGroup* toMode, const QPlainTextEdit* from,
-                const TRadioGroup* fromMode);
+  // The wizard's time, range and days edits beside this form's.
+  std::vector<std::pair<QLineEdit*, QLineEdit*>> WizardEdits(TPruvodceVytvorenimKartyForm& w) const;
+  static void CopyGrid(QTableWidget* to, const QTableWidget* from);
   QTableWidget* popupGrid_ = nullptr;
   int32_t listenId_ = 0;  // the reader of the last operation started
 

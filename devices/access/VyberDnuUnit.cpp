@@ -1,6 +1,7 @@
 #include "devices/access/VyberDnuUnit.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "buslink/ModalResult.h"
@@ -52,6 +53,13 @@ void TVyberDnuForm::BitBtn1Click() {
   for (size_t i = 0; i < boxes.size(); ++i)
     if (boxes[i]->isChecked()) Dny |= 1 << i;
   done(mrOk);
+}
+
+void PickWeekdays(QLineEdit* edit) {
+  if (!VyberDnuForm) return;
+  VyberDnuForm->SetDaysFromText(edit->text().toStdString());
+  if (VyberDnuForm->ShowModal() == mrOk)
+    edit->setText(QString::fromStdString(WeekdayMaskToText(VyberDnuForm->Dny)));
 }
 
 }  // namespace vemo

@@ -10,6 +10,7 @@
 #include "buslink/QtPlacedDialog.h"
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 
 namespace vemo {
@@ -44,5 +45,9 @@ class TVyberDnuForm : public PlacedDialog {
 };
 
 extern TVyberDnuForm* VyberDnuForm;
+
+// The callers' days button: the dialog preset from `edit`'s digits; on OK
+// the digits of the ticked days go back in ascending order.
+void PickWeekdays(QLineEdit* edit);
 
 }  // namespace vemo

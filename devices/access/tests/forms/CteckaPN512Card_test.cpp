@@ -54,41 +54,7 @@ class CteckaPN512CardTest : public testing::CteckaPN512Fixture {
     list.reset();
     CteckaPN512Fixture::TearDown();
   }
-  // A reader on the bus, selected in the main window, its form holding the
-  // password.
-  void Use(int id, uint16_t type) {
-    if (!bus.Find(id)) {
-      auto dev = sim::MakeMifareReader(id, type);
-      std::copy_n("trombix", 8, dev->flash.begin() + (type == 69 ? 393 : 392));
-      bus.Add(std::move(dev));
-      form->AddDevice(id, type);
-      form->RefreshDeviceList();
-    }
-    reader = static_cast<CardReader*>(bus.Find(id));
-    form->SetVypisItemIndex(testing::IndexOfId(id));
-    f = type == 69 ? static_cast<TCteckaPN512Form*>(kx.get()) : pn.get();
-    f->HesloEdit->setText("trombix");
-  }
-  // What went to the readers: "U<buffer>" or "U3@32" per upload, "C<op>" per
-  // card command, "X" per cancel.
-  std::vector<std::string> Sent() const {
-    std::vector<std::string> out;
-    for (const Bytes& w : CarriedWrites()) {
-      if (w.size() > 14 && w[4] == 4 && w[10] == 45)
-        out.push_back("U" + std::to_string(w[11]) + (w[13] ? "@" + std::to_string(w[13]) : ""));
-      if (w.size() >= 11 && w[4] == 3 && w[9] == 44) out.push_back("C" + std::to_string(w[10]));
-      if (w.size() >= 11 && w[4] == 3 && w[9] == 46) out.push_back("X");
-    }
-    return out;
-  }
-  // The data of every upload of `buffer`, in order (plain transfers).
-  std::vector<Bytes> Uploads(uint8_t buffer) const {
-    std::vector<Bytes> out;
-    for (const Bytes& w : CarriedWrites())
-      if (w.size() > 14 && w[4] == 4 && w[10] == 45 && w[11] == buffer)
-        out.emplace_back(w.begin() + 14, w.begin() + 14 + (w[9] - 4));
-    return out;
-  }
+  void Use(int id, uint16_t type) { f = UseReader(id, type, reader); }
   void ClearTrace() { bus.ClearTrace(); }
   void Hex(QPlainTextEdit* memo, TRadioGroup* mode, const char* text) {
     memo->clear();

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "devices/access/CteckaMifareKXUnit.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "mainwindow/tests/forms/RoadTrip.h"
+#include "sim/devices/CardReader.h"
 #include "sim/devices/ModuleDevice.h"
 
 namespace vemo::testing {
@@ -29,6 +33,43 @@ class CteckaPN512Fixture : public DeviceListFixture {
     CteckaPN512Form = pn.get();
     CteckaMifareKXForm = kx.get();
     sim::AddRfidReaderFactory(bus);
+  }
+  // A reader on the bus (`level` 0: by its settings), selected in the main
+  // window, its form holding the password; the form of its type.
+  TCteckaPN512Form* UseReader(int id, uint16_t type, sim::CardReader*& reader, uint8_t level = 0) {
+    if (!bus.Find(id)) {
+      auto dev = sim::MakeMifareReader(id, type);
+      std::copy_n("trombix", 8, dev->flash.begin() + (type == 69 ? 393 : 392));
+      dev->grantedLevel = level;
+      bus.Add(std::move(dev));
+      form->AddDevice(id, type);
+      form->RefreshDeviceList();
+    }
+    reader = static_cast<sim::CardReader*>(bus.Find(id));
+    form->SetVypisItemIndex(testing::IndexOfId(id));
+    TCteckaPN512Form* f = type == 69 ? static_cast<TCteckaPN512Form*>(kx.get()) : pn.get();
+    f->HesloEdit->setText("trombix");
+    return f;
+  }
+  // What went to the readers: "U<buffer>" or "U3@32" per upload, "C<op>" per
+  // card command, "X" per cancel.
+  std::vector<std::string> Sent() const {
+    std::vector<std::string> out;
+    for (const sim::Bytes& w : CarriedWrites()) {
+      if (w.size() > 14 && w[4] == 4 && w[10] == 45)
+        out.push_back("U" + std::to_string(w[11]) + (w[13] ? "@" + std::to_string(w[13]) : ""));
+      if (w.size() >= 11 && w[4] == 3 && w[9] == 44) out.push_back("C" + std::to_string(w[10]));
+      if (w.size() >= 11 && w[4] == 3 && w[9] == 46) out.push_back("X");
+    }
+    return out;
+  }
+  // The data of every upload of `buffer`, in order (plain transfers).
+  std::vector<sim::Bytes> Uploads(uint8_t buffer) const {
+    std::vector<sim::Bytes> out;
+    for (const sim::Bytes& w : CarriedWrites())
+      if (w.size() > 14 && w[4] == 4 && w[10] == 45 && w[11] == buffer)
+        out.emplace_back(w.begin() + 14, w.begin() + 14 + (w[9] - 4));
+    return out;
   }
   void TearDown() override {
     CteckaPN512Form = nullptr;
