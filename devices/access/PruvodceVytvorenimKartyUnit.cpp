@@ -285,8 +285,7 @@ TPruvodceVytvorenimKartyForm::TPruvodceVytvorenimKartyForm(QWidget* parent)
   auto* buttons = new QHBoxLayout;
   layout->addLayout(buttons);
   HelpBtn = button(this, "HelpBtn", "Nápověda");
-  ZpetBtn = button(this, "ZpetBtn", "< Zpět");
-  ZpetBtn->setText(U("Zpět"));
+  ZpetBtn = button(this, "ZpetBtn", "Zpět");
   DalsiBtn = button(this, "DalsiBtn", "Další");
   DalsiBtn->setDefault(true);
   ZrustiBtn = button(this, "ZrustiBtn", "Zrušit");
