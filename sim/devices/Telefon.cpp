@@ -103,7 +103,11 @@ void Telefon::OnService(SimBus& bus, const Bytes& f) {
   auto p = [&](size_t i) -> uint8_t { return 7 + i + 1 < f.size() ? f[7 + i] : 0; };
   constexpr uint8_t kService = 12, kDone = 7;
   if (type == 9) {
-    if (sub == 1) ServiceAnswer(bus, f[4], kService, keyStateSub, {keyState});
+    if (sub == 1) {
+      // A lifted handset shows in bit 7 as well.
+      const uint8_t state = uint8_t(keyState | (handsetLifted ? 0x80 : 0));
+      ServiceAnswer(bus, f[4], kService, keyStateSub, {state});
+    }
     return;
   }
   switch (sub) {

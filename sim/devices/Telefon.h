@@ -26,8 +26,8 @@ class Telefon : public IdRelayDevice {
   void SetPassword(const std::string& p) override;
 
   // Service requests (command 12). Type 9, sub 1: the key state byte
-  // (bit 7 handset lifted, bit 6 bell button, bits 0..5 the button 1..6),
-  // answered with sub 2.
+  // (bit 7 handset lifted, also set while `handsetLifted`, bit 6 bell
+  // button, bits 0..5 the button 1..6), answered with sub 2.
   uint8_t keyState = 0;
   uint8_t keyStateSub = 2;  // another sub-code makes the answer one of the wrong kind
   // Type 32: sub 0 the character of the held key ("1".."6", 0 none), the

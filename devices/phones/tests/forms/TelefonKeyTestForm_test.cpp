@@ -67,6 +67,11 @@ TEST_F(TelefonKeyTestTest, EachPollShowsTheHandsetTheBellAndTheReportedButton) {
     EXPECT_EQ(Lime(key->Zvonek), c.bell) << int(c.state);
     EXPECT_EQ(LitBox(), c.box) << int(c.state);
   }
+  phone->keyState = 0;
+  phone->handsetLifted = true;
+  clock.RunFor(TTelefonKeyForm::kPollMs);
+  EXPECT_EQ(key->SluchLabel->text().toStdString(), "Sluchátko: Vyzvednuto");
+  EXPECT_EQ(LitBox(), 0);
   EXPECT_TRUE(ui.messages.empty());
   key->hide();
   EXPECT_FALSE(key->Polling());
