@@ -78,7 +78,7 @@ class TBastraLorvinServisForm : public QDialog, public ResultFormats {
  private:
   BastraLorvinServisView View();
   void ShowKey(uint8_t key);
-  // The self-test's pieces; false when it is to end here.
+  // The self-test's steps; false when the test is to end there.
   void RunSelfTest();
   // Polls the keyboard until a key is held (or released), 100 polls at most;
   // false when the test was stopped meanwhile.
