@@ -67,6 +67,9 @@
 #include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonBixUnit23.h"
+#include "devices/phones/TelefonBixVovuServisUnit.h"
+#include "devices/phones/TelefonKeyTestUnit.h"
+#include "devices/phones/BastraLorvinServisUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
@@ -196,6 +199,16 @@ const vemo::FormFactory kForms[] = {
     {"TGensaZRForm", &vemo::MakeForm<vemo::TGensaZRForm, &vemo::GensaZRForm>},
     {"TBastraBixForm", &vemo::MakeForm<vemo::TBastraBixForm, &vemo::BastraBixForm>},
     {"TTelefonBixForm23", &vemo::MakeForm<vemo::TTelefonBixForm23, &vemo::TelefonBixForm23>},
+    {"TTelefonBixVovu23ServisForm",
+     [] {
+       vemo::TelefonBixVovu23ServisForm = new vemo::TTelefonBixVovu23ServisForm();
+       if (vemo::TelefonBixForm23)
+         vemo::BindTelefonBix23Servis(*vemo::TelefonBixForm23, *vemo::TelefonBixVovu23ServisForm);
+       return static_cast<QWidget*>(vemo::TelefonBixVovu23ServisForm);
+     }},
+    {"TTelefonKeyForm", &vemo::MakeForm<vemo::TTelefonKeyForm, &vemo::TelefonKeyForm>},
+    {"TBastraLorvinServisForm",
+     &vemo::MakeForm<vemo::TBastraLorvinServisForm, &vemo::BastraLorvinServisForm>},
     {"TNB4Form", &vemo::MakeForm<vemo::TNB4Form, &vemo::NB4Form>},
     {"TOpenThermForm", &vemo::MakeForm<vemo::TOpenThermForm, &vemo::OpenThermForm>},
     {"TI2CAnalyzer", &vemo::MakeForm<vemo::TI2CAnalyzer, &vemo::I2CAnalyzer>},

@@ -15,6 +15,7 @@
 #include "controls/EditsUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
+#include "devices/phones/BastraLorvinServisUnit.h"
 #include "devices/phones/LorvinPhoneButtonsUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
@@ -269,6 +270,7 @@ TBastraLorvinForm::TBastraLorvinForm(QWidget* parent) : QWidget(parent, Qt::Wind
   alarm.End();
 
   BuildLorvinPhoneButtons(*this);
+  ServisBtn->setEnabled(true);
   FormCreate();
 }
 
@@ -484,7 +486,12 @@ void TBastraLorvinForm::HelpButtonClick() {
   Commands.NapovedaTab(PageControl1->tabText(PageControl1->currentIndex()).toStdString());
 }
 
-void TBastraLorvinForm::ServisBtnClick() {}
+void TBastraLorvinForm::ServisBtnClick() {
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (!e || !BastraLorvinServisForm) return;
+  BastraLorvinServisForm->SetDevice(e->ID, S(HesloCfgEdit));
+  BastraLorvinServisForm->exec();
+}
 
 void TBastraLorvinForm::VolatButtonClick() {
   PhoneCall(Commands.SelectedIndex(), PhoneFrame(2, kPhoneCallCode, kPhoneCallValue));

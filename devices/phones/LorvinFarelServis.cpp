@@ -94,22 +94,14 @@ void LorvinFarelServis::Show() {
 }
 
 void LorvinFarelServis::OnTimer() {
-  if ((Hw().HardwareKind & hkConfigurator) == 0 || (view_.visible && !view_.visible())) {
-    StopTimer();
-    return;
-  }
-  if (LinkBusy()) return;
+  if (!TickMayRun(!view_.visible || view_.visible())) return;
   Tick();
   RunPending();
 }
 
 void LorvinFarelServis::Tick() {
   const LinkHold hold;
-  if (!IsUsbConnected()) {
-    StopTimer();
-    Ui().MessageBox(MsgKind::Error, kLinkLostText, mbAbort);
-    return;
-  }
+  if (!LinkStillConnected()) return;
   const int page = view_.page ? view_.page() : lfpVstupy;
   static constexpr int kInterval[] = {250, 1000, 200};
   int wanted = interval_;

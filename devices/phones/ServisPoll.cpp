@@ -35,6 +35,21 @@ void ServisPoll::RunPending() {
   }
 }
 
+bool ServisPoll::TickMayRun(bool visible) {
+  if ((Hw().HardwareKind & hkConfigurator) == 0 || !visible) {
+    StopTimer();
+    return false;
+  }
+  return !LinkBusy();
+}
+
+bool ServisPoll::LinkStillConnected() {
+  if (IsUsbConnected()) return true;
+  StopTimer();
+  Ui().MessageBox(MsgKind::Error, kLinkLostText, mbAbort);
+  return false;
+}
+
 bool ServisLinkReady() {
   if (!CheckHardwareKind(hkConfigurator)) return false;
   if (!IsUsbConnected()) {

@@ -41,6 +41,12 @@ class ServisPoll {
   void StartTimer(int intervalMs);
   void StopTimer();
   void RunPending();
+  // The start of a tick: false, the timer stopped, on a link of another kind
+  // or a hidden window; false on a link held by an exchange in progress.
+  bool TickMayRun(bool visible);
+  // Inside the tick's hold: false, the timer stopped and the message shown,
+  // when the link is lost.
+  bool LinkStillConnected();
 
   int interval_ = 0;
 

@@ -1,5 +1,6 @@
 #include "devices/phones/ServisResults.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +23,14 @@ std::string ResultHelpTopic(const std::string& line, const char* stopsBefore,
       return line.substr(start, chars[c] - start);
   }
   return line.substr(start);
+}
+
+Verdict JudgeValue(double value, std::initializer_list<VerdictRule> rules, const char* otherwise) {
+  if (!std::isfinite(value)) return {kVerdictSelhalo, false};
+  for (const VerdictRule& r : rules)
+    if (r.op == '>' ? value > r.limit : value < r.limit)
+      return {r.verdict, std::string(r.verdict) == kVerdictOK};
+  return {otherwise, std::string(otherwise) == kVerdictOK};
 }
 
 }  // namespace vemo

@@ -2,6 +2,7 @@
 // help topic a result line names.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace vemo {
@@ -14,7 +15,26 @@ constexpr const char* kFarelTopicStopsBefore = "\r\n[=.";
 constexpr const char* kFarelTopicStopsAt = ">";
 constexpr const char* kNerdaTopicStopsBefore = "\r\n[=";
 constexpr const char* kNerdaTopicStopsAt = ">:";
+// The Bastra Lorvin's stop at ">" alone.
+constexpr const char* kBastraTopicStopsAt = ">";
 std::string ResultHelpTopic(const std::string& line, const char* stopsBefore = kFarelTopicStopsBefore,
                             const char* stopsAt = kFarelTopicStopsAt);
+
+// A self-test's verdict on a measured value: the rules are tried in order,
+// the first that holds gives the verdict, else `otherwise`. A value that is
+// not a finite number (a broken reading) holds no comparison and fails.
+struct VerdictRule {
+  char op;  // '>' or '<', strictly
+  double limit;
+  const char* verdict;
+};
+struct Verdict {
+  std::string text;
+  bool ok;
+};
+constexpr const char* kVerdictOK = "[OK]";
+constexpr const char* kVerdictSelhalo = "[Selhalo]";
+Verdict JudgeValue(double value, std::initializer_list<VerdictRule> rules,
+                   const char* otherwise = kVerdictOK);
 
 }  // namespace vemo

@@ -17,6 +17,7 @@
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinPhones.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
+#include "devices/phones/TelefonKeyTestUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/IniFile.h"
@@ -63,8 +64,6 @@ TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   SystemVemo = basic.Check("Řídící PC Vemo", "SystemVemo");
   SystemOrla = basic.Check("Systém Orla", "SystemOrla");
   Button1 = basic.Button("Test", "Button1");
-  // The key test window is not part of the program yet.
-  Button1->setEnabled(false);
   basic.End();
 
   FormPage groups(PageControl1, kTelefonTabs[1]);
@@ -373,7 +372,6 @@ void TTelefonForm::BitBtn5Click() {
   EditTune(MelodieID.data());
 }
 
-void TTelefonForm::Button1Click() {}
 
 // --- the family
 
@@ -438,6 +436,10 @@ void RegisterTelefonFamily() {
   for (const char* tab : kTelefonTabs)
     telefon.helpPages.push_back(TabHelpPage(kTelefonFormKind, tab));
   RegisterDeviceFamily(std::move(telefon));
+}
+
+void TTelefonForm::Button1Click() {
+  if (TelefonKeyForm) TelefonKeyForm->exec();
 }
 
 }  // namespace vemo

@@ -107,6 +107,7 @@ class TTelefonForm : public QWidget {
   void BitBtn3Click();
   void BitBtn2Click();
   void BitBtn5Click();
+  // The key test of the selected phone.
   void Button1Click();
 
  protected:

@@ -88,6 +88,65 @@ Telefon::Telefon(int id, uint16_t type) : IdRelayDevice(id, type) {
   text(224, "Požár");
 }
 
+void Telefon::OnFrame(SimBus& bus, const Bytes& f) {
+  // [1, ID, src, L, index, 12, sub, params..., sum]
+  if (f.size() >= 8 && f[0] == 1 && f[1] == uint8_t(id) && f[5] == 12 && type != 56) {
+    OnService(bus, f);
+    return;
+  }
+  IdRelayDevice::OnFrame(bus, f);
+}
+
+void Telefon::OnService(SimBus& bus, const Bytes& f) {
+  if (!TakeServiceRequest(bus, f)) return;
+  const uint8_t sub = f[6];
+  auto p = [&](size_t i) -> uint8_t { return 7 + i + 1 < f.size() ? f[7 + i] : 0; };
+  constexpr uint8_t kService = 12, kDone = 7;
+  if (type == 9) {
+    if (sub == 1) {
+      // A lifted handset shows in bit 7 as well.
+      const uint8_t state = uint8_t(keyState | (handsetLifted ? 0x80 : 0));
+      ServiceAnswer(bus, f[4], kService, keyStateSub, {state});
+    }
+    return;
+  }
+  switch (sub) {
+    case 0: {
+      uint8_t k = key;
+      if (!keyScript.empty()) {
+        k = keyScript.front();
+        keyScript.pop_front();
+      }
+      ServiceAnswer(bus, f[4], kService, 0, {k});
+      return;
+    }
+    case 1:
+      ServiceAnswer(bus, f[4], kService, 1, {uint8_t((outputs & 0x3F) | (inputs & 0xC0)), pir});
+      return;
+    case 2: {
+      outputs = p(0) & 0x3F;
+      const double v = (outputs & 4) ? lineOutputVolts : lineRestVolts;
+      bus.lineBytes[1] = uint8_t(std::clamp(v * 512 / 60 + 0.5, 0.0, 255.0));
+      break;
+    }
+    case 3:
+      ServiceAnswer(bus, f[4], kService, 3, {volume});
+      return;
+    case 4:
+      beeps.push_back({p(0), p(1)});
+      break;
+    case 5:
+      volume = p(0);
+      break;
+    case 6:
+      ++releases;
+      break;
+    default:
+      return;
+  }
+  ServiceAnswer(bus, f[4], kDone, sub, {});
+}
+
 void AddTelefonFactory(SimBus& bus) {
   auto before = bus.makeDevice;
   bus.makeDevice = [before](int id, uint16_t type) -> std::unique_ptr<SimDevice> {

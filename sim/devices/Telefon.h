@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "sim/devices/HandsetDevice.h"
 
@@ -22,6 +24,34 @@ class Telefon : public IdRelayDevice {
   static size_t PasswordAt(uint16_t type);
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
+
+  // Service requests (command 12). Type 9, sub 1: the key state byte
+  // (bit 7 handset lifted, also set while `handsetLifted`, bit 6 bell
+  // button, bits 0..5 the button 1..6), answered with sub 2.
+  uint8_t keyState = 0;
+  uint8_t keyStateSub = 2;  // another sub-code makes the answer one of the wrong kind
+  // Type 32: sub 0 the character of the held key ("1".."6", 0 none), the
+  // script's front first, one per request; sub 1 the outputs (bits 0..5,
+  // set by sub 2) with the doorbell and PIR inputs (bits 6, 7) and the PIR
+  // value; sub 3 the speaker volume (set by sub 5); sub 4 beeps; sub 6 the
+  // releases. Settings are answered with command 7.
+  uint8_t key = 0;
+  std::deque<uint8_t> keyScript;
+  uint8_t outputs = 0, inputs = 0, pir = 0, volume = 100;
+  struct Beep {
+    uint8_t tone, length;
+    bool operator==(const Beep&) const = default;
+  };
+  std::vector<Beep> beeps;
+  int releases = 0;
+  // The configurator's line A follows the output (bit 2) when sub 2 sets it:
+  // the phone's line at rest, and loaded by the switched output.
+  double lineRestVolts = 14.0, lineOutputVolts = 10.5;
+
+  void OnFrame(SimBus& bus, const Bytes& frame) override;
+
+ private:
+  void OnService(SimBus& bus, const Bytes& frame);
 };
 
 // Makes the bus files' types 9, 32 and 56 simulated phones, leaving every

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace vemo::sim {
 
@@ -35,6 +36,77 @@ void TelefonBix::SetPassword(const std::string& p) {
     password = p;
   else
     PutEepromPassword(eeprom, kPasswordAt, p);
+}
+
+float TelefonBix::Channel(uint8_t channel) {
+  auto scripted = channelScript.find(channel);
+  if (scripted != channelScript.end() && !scripted->second.empty()) {
+    const float v = scripted->second.front();
+    scripted->second.pop_front();
+    return v;
+  }
+  const bool speaker = outputs & 4, ringing = outputs & 8, analog = outputs & 16, mic = outputs & 2;
+  switch (channel) {
+    case 63: return 10.24f / 4.98f;  // the supply, as 10.24 / value
+    case 0: return !speaker ? 1.2f : ringing ? 13.2f : 12.1f;
+    case 12: return !analog ? 0.1f : mic ? 0.6f : 0.5f;
+    case 13: return 4.2f;
+    case 10:
+    case 32: return 0.25f;
+    case 11: return 2.37f;
+    case 17: return 2.6f;
+    case 16: return 2.7f;
+    case 19:
+    case 20: return 3.3f;
+    default: return 0;
+  }
+}
+
+void TelefonBix::OnFrame(SimBus& bus, const Bytes& f) {
+  // [1, ID, src, L, index, 12, sub, params..., sum]
+  if (type != 7 && f.size() >= 8 && f[0] == 1 && f[1] == uint8_t(id) && f[5] == 12) {
+    OnService(bus, f);
+    return;
+  }
+  HandsetDevice::OnFrame(bus, f);
+}
+
+void TelefonBix::OnService(SimBus& bus, const Bytes& f) {
+  if (!TakeServiceRequest(bus, f)) return;
+  const uint8_t index = f[4], sub = f[6];
+  auto p = [&](size_t i) -> uint8_t { return 7 + i + 1 < f.size() ? f[7 + i] : 0; };
+  auto single = [](float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return Bytes{uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+  };
+  switch (sub) {
+    case 1:
+      outputs = p(0);
+      ServiceAnswer(bus, index, 7, sub, {});
+      return;
+    case 6: {
+      Bytes data{p(0)};
+      const Bytes v = single(Channel(p(0)));
+      data.insert(data.end(), v.begin(), v.end());
+      ServiceAnswer(bus, index, 12, sub, data);
+      return;
+    }
+    case 7: {
+      // The loop takes its time: the answer comes `audioMs` later.
+      Bytes out{7, AnswerTo(), uint8_t(id), 12, index, 12, 7};
+      const Bytes v = single(audioLevel);
+      out.insert(out.end(), v.begin(), v.end());
+      out.push_back(0);
+      bus.DeviceSend(std::move(out), int64_t(audioMs) * 1000);
+      return;
+    }
+    case 8:
+      if (p(0) == 0x92) ServiceAnswer(bus, index, 12, sub, {chipResult});
+      return;
+    default:
+      return;
+  }
 }
 
 void AddTelefonBixFactory(SimBus& bus) {

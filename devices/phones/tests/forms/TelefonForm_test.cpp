@@ -230,7 +230,7 @@ TEST_F(TelefonFormTest, NewEntriesAndProjectKeysComeFromTheFamily) {
   EXPECT_EQ(f->helpPages,
             (std::vector<std::string>{"Telefon\\Základní.html", "Telefon\\Skupiny.html",
                                       "Telefon\\Melodie.html", "Telefon\\Pokročilé.html"}));
-  EXPECT_FALSE(telefon->Button1->isEnabled());
+  EXPECT_TRUE(telefon->Button1->isEnabled());
 }
 
 TEST_F(TelefonFormTest, TuneButtonsEditTheFormsCopyThroughTheEditor) {
