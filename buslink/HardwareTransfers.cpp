@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "buslink/Hardware.h"
+#include "buslink/RemoteNames.h"
 #include "buslink/HardwareInternal.h"
 #include "buslink/ProgressModel.h"
 #include "platform/SafeFile.h"
@@ -46,11 +47,6 @@ uint8_t FirstStamp(bool useEx) {
   return useEx ? 0 : 1;
 }
 
-// The last component of a remote name; "\" and "/" both separate.
-std::string LastComponent(const std::string& name) {
-  const size_t cut = name.find_last_of("\\/");
-  return cut == std::string::npos ? name : name.substr(cut + 1);
-}
 
 // Where the blocks of a download go; false stops the download.
 using Sink = std::function<bool(const uint8_t* data, int32_t n)>;
@@ -146,6 +142,11 @@ bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool u
 }
 
 }  // namespace
+
+std::string LastComponent(const std::string& name) {
+  const size_t cut = name.find_last_of("\\/");
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
 
 bool DownloadRemoteFileToDisk(int32_t id, int32_t size, int32_t blockSize, const std::string& name,
                               const std::string& localDir, bool useEx) {

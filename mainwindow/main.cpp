@@ -58,6 +58,7 @@
 #include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
+#include "devices/panels/TextLogUnit.h"
 #include "devices/panels/iButtonUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
@@ -167,6 +168,7 @@ const vemo::FormFactory kForms[] = {
     {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
     {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
     {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
+    {"TTextLogForm", &vemo::MakeForm<vemo::TTextLogForm, &vemo::TextLogForm>},
     {"TTesterCommandSelectForm",
      &vemo::MakeForm<vemo::TTesterCommandSelectForm, &vemo::TesterCommandSelectForm>},
     {"TTesterForm", &vemo::MakeForm<vemo::TTesterForm, &vemo::TesterForm>},

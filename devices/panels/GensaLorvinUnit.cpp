@@ -23,6 +23,7 @@
 #include "controls/EditsUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
+#include "devices/common/CardFilesUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/LiveRequests.h"
 #include "devices/common/RecordFormSlots.h"
@@ -63,19 +64,6 @@ int32_t GetBits(std::initializer_list<QCheckBox*> boxes) {
   int32_t bits = 0, bit = 0;
   for (QCheckBox* b : boxes) bits |= int32_t(b->isChecked()) << bit++;
   return bits;
-}
-
-// A file grid of the Soubory page: the title row, name and size.
-QTableWidget* FileGrid(QWidget* parent, const char* name) {
-  auto* grid = new QTableWidget(1, 2, parent);
-  grid->setObjectName(name);
-  grid->horizontalHeader()->hide();
-  grid->verticalHeader()->hide();
-  grid->setItem(0, 0, new QTableWidgetItem(QString::fromUtf8("Jméno souboru")));
-  grid->setItem(0, 1, new QTableWidgetItem(QString::fromUtf8("Velikost")));
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->horizontalHeader()->setStretchLastSection(true);
-  return grid;
 }
 
 }  // namespace
@@ -176,22 +164,15 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   KodySDBtn = vstup.Button("Přístupy na SD kartě", "KodySDBtn");
   vstup.End();
 
-  // The file manager's commands fill the grids.
-  auto* soubory = new QWidget(PageControl1);
-  auto* files = new QGridLayout(soubory);
-  files->addWidget(new QLabel(QString::fromUtf8("Soubory na SD kartě"), soubory), 0, 0);
-  files->addWidget(new QLabel(QString::fromUtf8("Soubory na disku PC"), soubory), 0, 1);
-  SDCardList = FileGrid(soubory, "SDCardList");
-  SDFileList = FileGrid(soubory, "SDFileList");
-  files->addWidget(SDCardList, 1, 0);
-  files->addWidget(SDFileList, 1, 1);
-  PageControl1->addTab(soubory, QString::fromUtf8(kGensaLorvinTabs[kGensaLorvinSouboryPage]));
+  BuildSoubory();
 
   FormPage zaznamy(PageControl1, kGensaLorvinTabs[kGensaLorvinZaznamyPage]);
   Casvtable = new QLabel(zaznamy.Widget());
   Casvtable->setObjectName("Casvtable");
   zaznamy.Wide(Casvtable);
   NastavitCasBtn = zaznamy.Button("Nastavit čas", "NastavitCasBtn");
+  ZobrazitZaznamyBtn = zaznamy.Button("Zobrazit záznamy", "ZobrazitZaznamyBtn");
+  SmazatZaznamyBtn = zaznamy.Button("Smazat záznamy", "SmazatZaznamyBtn");
   zaznamy.End();
   Timer1 = new PanelClockDisplay(
       *this, PageControl1, Casvtable,
@@ -247,6 +228,9 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   connect(KodySDBtn, &QPushButton::clicked, this, &TGensaLorvinForm::KodySDBtnClick);
   connect(NastavitCasBtn, &QPushButton::clicked, this, &TGensaLorvinForm::NastavitCasBtnClick);
   connect(ExportBtn, &QPushButton::clicked, this, &TGensaLorvinForm::ExportBtnClick);
+  connect(ZobrazitZaznamyBtn, &QPushButton::clicked, this,
+          &TGensaLorvinForm::ZobrazitZaznamyBtnClick);
+  connect(SmazatZaznamyBtn, &QPushButton::clicked, this, &TGensaLorvinForm::SmazatZaznamyBtnClick);
   connect(PageControl1, &QTabWidget::currentChanged, this,
           &TGensaLorvinForm::PageControl1PageChanged);
   ExportTime.AddMinEdit->OnChange = [this] { AddMinEditChange(); };
@@ -269,6 +253,9 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
 
 void TGensaLorvinForm::FormCreate() {
   Commands.FormCreate();
+  // No active pane until a grid is entered.
+  ShowActivePane(nullptr, SDCardList);
+  ShowActivePane(nullptr, SDFileList);
 }
 
 void TGensaLorvinForm::showEvent(QShowEvent* e) {
@@ -556,15 +543,14 @@ void TGensaLorvinForm::ExportBtnClick() {
 }
 
 void TGensaLorvinForm::FormDropFiles(const QStringList& files, const QPoint& pos) {
-  if (files.isEmpty() || !UploadFileToCard) return;
+  if (files.isEmpty()) return;
   QWidget* at = childAt(pos);
   if (!at || (at != SDCardList && !SDCardList->isAncestorOf(at))) return;
   UploadFileToCard(files.first().toStdString());
 }
 
 void TGensaLorvinForm::dragEnterEvent(QDragEnterEvent* e) {
-  // Files only, and only while there is an upload to hand them to.
-  if (e->mimeData()->hasUrls() && UploadFileToCard) e->acceptProposedAction();
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
 }
 
 void TGensaLorvinForm::dropEvent(QDropEvent* e) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "devices/access/PristupSD.h"
+#include "devices/common/CardFiles.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/common/PanelClockUnit.h"
 #include "devices/panels/GensaLorvin.h"
@@ -47,12 +48,21 @@ class TGensaLorvinForm : public QWidget {
   bool ChangeApplied() const { return Commands.ChangeAccepted(); }
   bool TimerOn() const { return Timer1->On(); }
 
-  // The memory-card routines the SD list editor calls back and the upload a
-  // file drop starts; each stays unset until its work is built.
+  // The memory-card routines the SD list editor calls back; each stays unset
+  // until its work is built.
   std::function<void(int32_t ID, std::string& Code)> ReadPresentedCard;
   std::function<void(int32_t ID, SDAccessGrid& Grid)> ReadCodesFromSD;
   std::function<void(int32_t ID, SDAccessGrid& Grid)> WriteCodesToSD;
-  std::function<void(const std::string& PathName)> UploadFileToCard;
+
+  // The file manager of the "Soubory" page.
+  void ListPcFiles();
+  void ListCardFiles();
+  // Copies one PC file into the card's current directory under its 8.3 name.
+  void UploadFileToCard(const std::string& PathName);
+  // The PC folder ("." the working folder).
+  std::string SelectDirectoryDialog1 = ".";
+  enum class Pane { None, Card, Pc };
+  Pane ActivePane() const { return activePane_; }
 
   DeviceFormCommands Commands{*this, kGensaLorvinFormKind};
 
@@ -136,6 +146,15 @@ class TGensaLorvinForm : public QWidget {
   QPushButton* KodySDBtn = nullptr;
   QTableWidget* SDCardList = nullptr;  // the memory card's files
   QTableWidget* SDFileList = nullptr;  // the PC's files
+  QPushButton* SDObnovitBtn = nullptr;
+  QPushButton* SlozkaBtn = nullptr;
+  QPushButton* SDCistBtn = nullptr;
+  QPushButton* SDZapsatBtn = nullptr;
+  QPushButton* SDPrejmenovatBtn = nullptr;
+  QPushButton* SDUpravitBtn = nullptr;
+  QPushButton* SDSmazatBtn = nullptr;
+  QPushButton* ZobrazitZaznamyBtn = nullptr;
+  QPushButton* SmazatZaznamyBtn = nullptr;
   QLabel* Casvtable = nullptr;
   QPushButton* NastavitCasBtn = nullptr;
   PanelClockDisplay* Timer1 = nullptr;  // the clock label's timer
@@ -168,6 +187,19 @@ class TGensaLorvinForm : public QWidget {
   void KodyBtnClick();
   void KodySDBtnClick();
   void NastavitCasBtnClick();
+  void SDObnovitBtnClick();
+  void SlozkaBtnClick();
+  void SDCardListEnter();
+  void SDFileListEnter();
+  void SDCardListDblClick();
+  void SDFileListDblClick();
+  void SDCistBtnClick();
+  void SDZapsatBtnClick();
+  void SDPrejmenovatBtnClick();
+  void SDUpravitBtnClick();
+  void SDSmazatBtnClick();
+  void ZobrazitZaznamyBtnClick();
+  void SmazatZaznamyBtnClick();
   void CasvtableClick();
   void PageControl1PageChanged(int index);
   void AddMinEditChange();
@@ -180,6 +212,7 @@ class TGensaLorvinForm : public QWidget {
   void showEvent(QShowEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void FormCreate();
@@ -187,6 +220,21 @@ class TGensaLorvinForm : public QWidget {
   GensaLorvinSettings Settings() const;
   void SetSettings(const GensaLorvinSettings& s);
   QWidget* Control(const std::string& name) const;
+  void BuildSoubory();
+  // Configuration mode on the selected entry with HesloCfgEdit's password.
+  bool OpenCard(int32_t& id);
+  // The card open and a file row (no directory) selected in its grid.
+  bool SelectedCardFile(int32_t& id, CardFileRow& row);
+  // Looks `name` up on the card: its size, false ("Soubor zmizel") when gone.
+  bool CardFileThere(int32_t id, const std::string& name, uint32_t& size);
+  // The transfer question for `size` bytes; false when the user said No.
+  static bool TransferAccepted(uint64_t size);
+  void EditCardFile();
+  void EditPcFile();
+  // The clock off, purge, ping, card open and "\LOGS" current.
+  bool OpenLogs(int32_t& id);
+
+  Pane activePane_ = Pane::None;
 };
 
 extern TGensaLorvinForm* GensaLorvinForm;

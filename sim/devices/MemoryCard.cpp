@@ -301,6 +301,12 @@ Bytes MemoryCard::CountedEntry(uint8_t frameType, uint8_t cmd, uint8_t index, co
 std::vector<MemoryCard::Node*> MemoryCard::Matches(uint8_t mode, uint8_t attr,
                                                    const std::string& mask) const {
   std::vector<Node*> out;
+  // The older card lists "." and ".." first in every directory but the root;
+  // they stand for no entry of their own.
+  static Node dots[2] = {{".", true, kAttrDir}, {"..", true, kAttrDir}};
+  if (kind == Kind::Older && cwd_ != root_.get() && mode != 0 && (attr & kAttrDir))
+    for (Node& d : dots)
+      if (MaskMatches(mask, d.name)) out.push_back(&d);
   for (const auto& c : cwd_->children) {
     if ((c->attr & ~attr) != 0) continue;
     const bool hit = mode == 0 ? Lower(c->name) == Lower(mask) : MaskMatches(mask, c->name);

@@ -10,23 +10,30 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "buslink/Hardware.h"
+#include "buslink/HelpUnit.h"
 #include "buslink/ModalResult.h"
 #include "buslink/PanelData.h"
 #include "buslink/SpojeniUnit.h"
+#include "buslink/TextEditUnit.h"
 #include "controls/EditsUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
+#include "devices/common/CardFilesUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensardCfg.h"
+#include "devices/panels/TextLogUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
 #include "mainwindow/tests/forms/DemoBus.h"
@@ -36,6 +43,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Volumes.h"
 #include "sim/devices/GensaLorvin.h"
+#include "sim/devices/MemoryCard.h"
 
 namespace vemo {
 namespace {
@@ -129,6 +137,32 @@ class GensaLorvinFormTest : public testing::DeviceListFixture {
     const auto w = PcWrites();
     return std::find(w.begin(), w.end(), frame) != w.end();
   }
+  // A panel with an empty card of the older kind.
+  sim::GensaLorvin& CardPanel(int id) {
+    sim::GensaLorvin& p = Panel(id);
+    p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+    lorvin->HesloCfgEdit->setText(QString::fromStdString(p.ConfigPassword()));
+    return p;
+  }
+  static QString Q(const std::string& s) { return QString::fromStdString(s); }
+  static std::vector<std::string> GridNames(QTableWidget* grid) {
+    std::vector<std::string> names;
+    for (int r = 1; r < grid->rowCount(); ++r)
+      names.push_back(grid->item(r, 0)->text().toStdString());
+    return names;
+  }
+  static void SelectName(QTableWidget* grid, const std::string& name) {
+    for (int r = 1; r < grid->rowCount(); ++r)
+      if (grid->item(r, 0)->text().toStdString() == name) {
+        grid->setCurrentCell(r, 0);
+        return;
+      }
+    ADD_FAILURE() << "no row " << name;
+  }
+  static std::string Text(const sim::Bytes* b) {
+    return b ? std::string(b->begin(), b->end()) : "-";
+  }
+  static sim::Bytes Bytes(const std::string& s) { return sim::Bytes(s.begin(), s.end()); }
 };
 
 struct Refusal {
@@ -159,15 +193,19 @@ TEST_F(GensaLorvinFormTest, ZmenitRefusesTheFirstBadFieldAndStoresNothing) {
       {{{"CasPriblizeniEdit", "20"}, {"PriblizeniOnEdit", "10"}, {"PriblizeniOffEdit", "10"}},
        "PriblizeniOffEdit",
        "Čas vypnutí přiblížení je větší nebo roven času zapnutí přiblížení"},
-      {{{"CallAsDeviceEdit", "256"}}, "CallAsDeviceEdit",
+      {{{"CallAsDeviceEdit", "256"}},
+       "CallAsDeviceEdit",
        "Chybně zadané číslo pro volání jako (0-255)"},
-      {{{"MaxVirtualEdit", "10000"}}, "MaxVirtualEdit",
+      {{{"MaxVirtualEdit", "10000"}},
+       "MaxVirtualEdit",
        "Chybně zadané maximální virtuální číslo (0-9999)"},
       {{{"OtevreniKartouCB", "1G"}}, "OtevreniKartouCB", "Chybně zadaný příkaz karty (0-255)"},
       {{{"OtevreniKartouCB", "100"}}, "OtevreniKartouCB", "Chybně zadaný příkaz karty (0-255)"},
       {{{"ZmenaOteviraniEdit", ""}}, "ZmenaOteviraniEdit", "Chybně zadaná změna otevírání (00-FF)"},
       {{{"AutoDoorsEdit", "-1"}}, "AutoDoorsEdit", "Chybně zadané auto dveře (0-255)"},
-      {{{"MonitorIDEdit", "51"}}, "MonitorIDEdit", "[MonitorID] Zařízení s tímto číslem již existuje"},
+      {{{"MonitorIDEdit", "51"}},
+       "MonitorIDEdit",
+       "[MonitorID] Zařízení s tímto číslem již existuje"},
   };
   Add(50).GlobalniTlacitko = 77;
   Add(51);
@@ -366,23 +404,24 @@ TEST_F(GensaLorvinFormTest, ExportWritesTheStoredRecordWhereTheLastRemovableVolu
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(GensaLorvinFormTest, DropHandsTheFirstFileOnTheCardGridOnly) {
-  Add(50);
-  Open(0);
+TEST_F(GensaLorvinFormTest, DropUploadsTheFirstFileOnTheCardGridOnly) {
+  sim::GensaLorvin& panel = CardPanel(50);
+  testing::TempFolder dir("lorvin_drop");
+  for (const char* name : {"a.wav", "b.wav", "c.wav"}) testing::WriteFileText(dir.Path(name), name);
   lorvin->PageControl1->setCurrentIndex(kGensaLorvinSouboryPage);
   lorvin->resize(900, 700);
   QApplication::processEvents();
   const auto at = [&](QTableWidget* grid) {
     return grid->viewport()->mapTo(lorvin.get(), grid->viewport()->rect().center());
   };
-  // Nothing to hand it to yet: refused.
-  lorvin->FormDropFiles({"/tmp/a.wav"}, at(lorvin->SDCardList));
-  std::vector<std::string> uploaded;
-  lorvin->UploadFileToCard = [&](const std::string& path) { uploaded.push_back(path); };
-  lorvin->FormDropFiles({"/tmp/a.wav", "/tmp/b.wav"}, at(lorvin->SDCardList));
-  lorvin->FormDropFiles({"/tmp/c.wav"}, at(lorvin->SDFileList));
+  lorvin->FormDropFiles({Q(dir.Path("a.wav")), Q(dir.Path("b.wav"))}, at(lorvin->SDCardList));
+  lorvin->FormDropFiles({Q(dir.Path("c.wav"))}, at(lorvin->SDFileList));
   lorvin->FormDropFiles({}, at(lorvin->SDCardList));
-  EXPECT_EQ(uploaded, std::vector<std::string>{"/tmp/a.wav"});
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  ASSERT_NE(panel.card->File("\\A.WAV"), nullptr);
+  EXPECT_EQ(panel.card->File("\\B.WAV"), nullptr);
+  EXPECT_EQ(panel.card->File("\\C.WAV"), nullptr);
+  EXPECT_EQ(GridNames(lorvin->SDCardList), std::vector<std::string>{"A.WAV"});
 }
 
 TEST_F(GensaLorvinFormTest, ShowsTheEntrysRecordAndStagesItsTables) {
@@ -647,6 +686,434 @@ TEST_F(GensaLorvinFormTest, SettingsFileHoldsTheFormAndTheTables) {
 
 // Panel 50 of the demo bus as a new user meets it: found, read, the ringing
 // time changed and written, rung and hung up, its settings saved and opened.
+// The editor and the log viewer as program-wide forms while a test runs.
+struct CardDialogs {
+  TTextEditForm edit;
+  TTextLogForm log;
+  CardDialogs() {
+    TextEditForm = &edit;
+    TextLogForm = &log;
+  }
+  ~CardDialogs() {
+    TextEditForm = nullptr;
+    TextLogForm = nullptr;
+  }
+};
+
+// Runs `act` inside the next modal loop of `dialog` and closes it with
+// `result` if `act` left it open.
+template <typename Dialog, typename Act>
+void OnModal(Dialog& dialog, Act act, int result = mrCancel) {
+  QTimer::singleShot(0, &dialog, [&dialog, act, result] {
+    act();
+    if (dialog.isVisible()) dialog.done(result);
+  });
+}
+
+TEST_F(GensaLorvinFormTest, CardPaneCopiesBothWaysAndAsksAsTheSizeAndNamesNeed) {
+  sim::GensaLorvin& panel = CardPanel(50);
+  panel.card->AddFile("\\README.TXT", Bytes("ahoj\r\n"));
+  panel.card->AddFile("\\ZVUKY\\ZVONEK.WAV", sim::Bytes(100, 7));
+  testing::TempFolder dir("lorvin_files");
+  lorvin->SelectDirectoryDialog1 = dir.Dir().string();
+
+  // Before either grid was entered the pane commands do nothing.
+  lorvin->SDObnovitBtnClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(GridNames(lorvin->SDCardList), (std::vector<std::string>{"README.TXT", "[ZVUKY]"}));
+  EXPECT_EQ(lorvin->SDCardList->item(2, 1)->text(), "<DIR>");
+  EXPECT_TRUE(GridNames(lorvin->SDFileList).empty());
+  const size_t sent = bus.SentOnBus().size();
+  SelectName(lorvin->SDCardList, "README.TXT");
+  lorvin->SDPrejmenovatBtnClick();
+  lorvin->SDUpravitBtnClick();
+  lorvin->SDSmazatBtnClick();
+  EXPECT_TRUE(ui.prompts.empty());
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(bus.SentOnBus().size(), sent);
+
+  // 34 560 bytes go without a question, 35 136 ask for a minute.
+  const std::string longName = dir.Path("Dlouhy_nazev.text");
+  testing::WriteFileText(longName, std::string(34560, 'a'));
+  lorvin->UploadFileToCard(longName);
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  ASSERT_NE(panel.card->File("\\DLOUHY_N.TEX"), nullptr);
+  EXPECT_EQ(panel.card->File("\\DLOUHY_N.TEX")->size(), 34560u);
+  EXPECT_EQ(progress.titles.back(), "Zapisuji na SD kartu");
+  EXPECT_FALSE(progress.gauge2);
+  EXPECT_EQ(GridNames(lorvin->SDCardList),
+            (std::vector<std::string>{"DLOUHY_N.TEX", "README.TXT", "[ZVUKY]"}));
+  testing::WriteFileText(longName, std::string(35136, 'b'));
+  ui.answers = {mbYes, mbNo};
+  lorvin->UploadFileToCard(longName);
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"Soubor DLOUHY_N.TEX již na kartě existuje. Přepsat",
+                                      "Přenos souboru bude trvat asi 1 minut. Pokračovat"}));
+  EXPECT_EQ(panel.card->File("\\DLOUHY_N.TEX")->size(), 34560u) << "No keeps the card file";
+
+  // Names the card cannot take, and a file that is not there.
+  ui.messages.clear();
+  for (const char* bad : {"a\\b.txt", "tab\there.txt"}) {
+    testing::WriteFileText(dir.Path(bad), "x");
+    lorvin->UploadFileToCard(dir.Path(bad));
+  }
+  lorvin->UploadFileToCard(dir.Path("chybi.txt"));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"Chybný název souboru", "Chybný název souboru",
+                                      "Soubor " + dir.Path("chybi.txt") + " na disku neexistuje"}));
+  EXPECT_EQ(ui.messages[0].buttons, unsigned(mbAbort));
+
+  // Číst into the PC folder, asking before it overwrites.
+  ui.messages.clear();
+  SelectName(lorvin->SDCardList, "README.TXT");
+  lorvin->SDCistBtnClick();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(testing::ReadFileText(dir.Path("README.TXT")), "ahoj\r\n");
+  EXPECT_EQ(progress.titles.back(), "Kopíruji soubor na disk PC");
+  EXPECT_EQ(
+      GridNames(lorvin->SDFileList),
+      (std::vector<std::string>{"Dlouhy_nazev.text", "README.TXT", "a\\b.txt", "tab\there.txt"}));
+  ui.answers = {mbNo};
+  SelectName(lorvin->SDCardList, "README.TXT");
+  lorvin->SDCistBtnClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor README.TXT již existuje. Přepsat"});
+
+  // A file removed after the listing.
+  ui.messages.clear();
+  ASSERT_TRUE(EraseRemoteFile(50, "README.TXT"));
+  SelectName(lorvin->SDCardList, "README.TXT");
+  lorvin->SDCistBtnClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor zmizel"});
+  EXPECT_EQ(ui.messages[0].buttons, unsigned(mbOK));
+
+  // Zapsat takes the selected PC row.
+  ui.messages.clear();
+  lorvin->SDFileListEnter();
+  SelectName(lorvin->SDFileList, "README.TXT");
+  lorvin->SDZapsatBtnClick();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(Text(panel.card->File("\\README.TXT")), "ahoj\r\n");
+}
+
+TEST_F(GensaLorvinFormTest, CardPaneRenamesEntersDirectoriesAndDeletes) {
+  sim::GensaLorvin& panel = CardPanel(50);
+  panel.card->AddFile("\\README.TXT", Bytes("x"));
+  panel.card->AddFile("\\ZVUKY\\ZVONEK.WAV", Bytes("wav"));
+  lorvin->ListCardFiles();
+  lorvin->SDCardListEnter();
+  EXPECT_EQ(lorvin->ActivePane(), TGensaLorvinForm::Pane::Card);
+
+  for (const char* bad : {"ABCDEFGHI.TXT", "A.TEXT", ".."}) {
+    ui.messages.clear();
+    ui.promptAnswers = {{true, bad}};
+    SelectName(lorvin->SDCardList, "README.TXT");
+    lorvin->SDPrejmenovatBtnClick();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chybný název souboru"}) << bad;
+  }
+  EXPECT_EQ(ui.prompts.back(), "Přejmenovat|Zadejte nový název souboru ve formátu 8.3");
+  ui.messages.clear();
+  ui.promptAnswers = {{true, "ABCDEFGH.TXT"}};
+  SelectName(lorvin->SDCardList, "README.TXT");
+  lorvin->SDPrejmenovatBtnClick();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(Text(panel.card->File("\\ABCDEFGH.TXT")), "x");
+  EXPECT_EQ(GridNames(lorvin->SDCardList), (std::vector<std::string>{"ABCDEFGH.TXT", "[ZVUKY]"}));
+
+  // Into the directory and back up through "[..]".
+  SelectName(lorvin->SDCardList, "[ZVUKY]");
+  lorvin->SDCardListDblClick();
+  EXPECT_EQ(panel.card->CurrentDir(), "\\ZVUKY");
+  EXPECT_EQ(GridNames(lorvin->SDCardList), (std::vector<std::string>{"ZVONEK.WAV", "[..]"}));
+  EXPECT_EQ(lorvin->SDCardList->currentRow(), 1);
+  SelectName(lorvin->SDCardList, "[..]");
+  lorvin->SDCardListDblClick();
+  EXPECT_EQ(panel.card->CurrentDir(), "\\");
+  EXPECT_EQ(GridNames(lorvin->SDCardList), (std::vector<std::string>{"ABCDEFGH.TXT", "[ZVUKY]"}));
+
+  // Smazat asks; No keeps the file.
+  ui.messages.clear();
+  ui.answers = {mbNo};
+  SelectName(lorvin->SDCardList, "ABCDEFGH.TXT");
+  lorvin->SDSmazatBtnClick();
+  EXPECT_NE(panel.card->File("\\ABCDEFGH.TXT"), nullptr);
+  ui.answers = {mbYes};
+  SelectName(lorvin->SDCardList, "ABCDEFGH.TXT");
+  lorvin->SDSmazatBtnClick();
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"Opravdu smazat z SD karty soubor ABCDEFGH.TXT ?",
+                                      "Opravdu smazat z SD karty soubor ABCDEFGH.TXT ?"}));
+  EXPECT_EQ(panel.card->File("\\ABCDEFGH.TXT"), nullptr);
+  EXPECT_EQ(GridNames(lorvin->SDCardList), std::vector<std::string>{"[ZVUKY]"});
+
+  // A panel refusing the password: only the listing says so.
+  ui.messages.clear();
+  lorvin->HesloCfgEdit->setText("spatne");
+  lorvin->ListCardFiles();
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Nemohu inicializovat konfiguraci pro zařízení 50"});
+  ui.messages.clear();
+  SelectName(lorvin->SDCardList, "[ZVUKY]");
+  lorvin->SDCardListDblClick();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(panel.card->CurrentDir(), "\\");
+}
+
+TEST_F(GensaLorvinFormTest, HostileCardNamesStayInTheFolder) {
+  sim::GensaLorvin& panel = CardPanel(50);
+  panel.card->AddRawFile("..\\X.TXT", Bytes("evil"));
+  panel.card->AddRawFile("A/B.TXT", Bytes("b"));
+  testing::TempFolder dir("lorvin_hostile");
+  std::filesystem::create_directory(dir.Path("in"));
+  lorvin->SelectDirectoryDialog1 = dir.Path("in");
+  lorvin->ListCardFiles();
+  for (const char* name : {"..\\X.TXT", "A/B.TXT"}) {
+    SelectName(lorvin->SDCardList, name);
+    lorvin->SDCistBtnClick();
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(testing::ReadFileText(dir.Path("in/X.TXT")), "evil");
+  EXPECT_EQ(testing::ReadFileText(dir.Path("in/B.TXT")), "b");
+  std::vector<std::string> outside;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Dir()))
+    outside.push_back(e.path().filename().string());
+  EXPECT_EQ(outside, std::vector<std::string>{"in"});
+  // The overwrite question names the file written.
+  ui.answers = {mbNo};
+  SelectName(lorvin->SDCardList, "..\\X.TXT");
+  lorvin->SDCistBtnClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor X.TXT již existuje. Přepsat"});
+}
+
+TEST_F(GensaLorvinFormTest, PcPaneRenamesDeletesAndOpensByFileUrl) {
+  testing::TempFolder dir("lorvin_pc");
+  testing::WriteFileText(dir.Path("a.txt"), "A");
+  testing::WriteFileText(dir.Path("b.txt"), "B");
+  CardPanel(50);
+  std::vector<std::string> asked;
+  std::string answer = dir.Dir().string();
+  SetFolderChooser([&](const std::string& title, std::string& folder) {
+    asked.push_back(title + "|" + folder);
+    if (answer.empty()) return false;
+    folder = answer;
+    return true;
+  });
+  lorvin->SlozkaBtnClick();
+  EXPECT_EQ(lorvin->SelectDirectoryDialog1, dir.Dir().string());
+  EXPECT_EQ(GridNames(lorvin->SDFileList), (std::vector<std::string>{"a.txt", "b.txt"}));
+  answer.clear();
+  testing::WriteFileText(dir.Path("c.txt"), "C");
+  lorvin->SlozkaBtnClick();  // cancelled: the folder stays, the list is refilled
+  SetFolderChooser({});
+  EXPECT_EQ(asked, (std::vector<std::string>{"Složka PC|.", "Složka PC|" + dir.Dir().string()}));
+  EXPECT_EQ(lorvin->SelectDirectoryDialog1, dir.Dir().string());
+  EXPECT_EQ(GridNames(lorvin->SDFileList), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+  std::filesystem::remove(dir.Path("c.txt"));
+  lorvin->SDFileListEnter();
+
+  for (const char* bad : {"x/y.txt", ".", ".."}) {
+    ui.messages.clear();
+    ui.promptAnswers = {{true, bad}};
+    SelectName(lorvin->SDFileList, "a.txt");
+    lorvin->SDPrejmenovatBtnClick();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chybný název souboru"}) << bad;
+  }
+  ui.messages.clear();
+  ui.promptAnswers = {{true, "b.txt"}};
+  SelectName(lorvin->SDFileList, "a.txt");
+  lorvin->SDPrejmenovatBtnClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor b.txt již existuje"});
+  EXPECT_EQ(testing::ReadFileText(dir.Path("b.txt")), "B");
+  ui.messages.clear();
+  ui.promptAnswers = {{true, "Nový název.txt"}};
+  SelectName(lorvin->SDFileList, "a.txt");
+  lorvin->SDPrejmenovatBtnClick();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(GridNames(lorvin->SDFileList), (std::vector<std::string>{"Nový název.txt", "b.txt"}));
+
+  ui.answers = {mbYes};
+  SelectName(lorvin->SDFileList, "b.txt");
+  lorvin->SDSmazatBtnClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Opravdu smazat z disku soubor b.txt ?"});
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("b.txt")));
+
+  std::vector<std::string> opened;
+  SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+  SelectName(lorvin->SDFileList, "Nový název.txt");
+  lorvin->SDFileListDblClick();
+  SetUrlOpener({});
+  EXPECT_EQ(opened,
+            std::vector<std::string>{
+                QUrl::fromLocalFile(Q(dir.Path("Nový název.txt"))).toString().toStdString()});
+}
+
+TEST_F(GensaLorvinFormTest, UpravitEditsCardAndPcTextsKeepingTheirBytes) {
+  CardDialogs dialogs;
+  sim::GensaLorvin& panel = CardPanel(50);
+  const std::string latin = "k\xe9\x64\r\nradek\r\n";
+  panel.card->AddFile("\\README.TXT", Bytes(latin));
+  lorvin->ListCardFiles();
+  lorvin->SDCardListEnter();
+
+  // Hotovo without a change writes the same bytes back.
+  std::string shown, caption;
+  OnModal(dialogs.edit, [&] {
+    shown = dialogs.edit.Obsah->toPlainText().toStdString();
+    caption = dialogs.edit.windowTitle().toStdString();
+    dialogs.edit.HotovoMIClick();
+  });
+  SelectName(lorvin->SDCardList, "README.TXT");
+  lorvin->SDUpravitBtnClick();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(shown, "kéd\nradek\n");
+  EXPECT_EQ(caption, "README.TXT");
+  EXPECT_EQ(Text(panel.card->File("\\README.TXT")), latin);
+  EXPECT_TRUE(lorvin->isEnabled());
+  EXPECT_NE(std::find(progress.titles.begin(), progress.titles.end(), "Čtu soubor do paměti"),
+            progress.titles.end());
+  EXPECT_EQ(progress.titles.back(), "Zapisuji soubor na SD kartu");
+
+  OnModal(dialogs.edit, [&] {
+    dialogs.edit.Obsah->setPlainText("kéd\nnový\n");
+    dialogs.edit.HotovoMIClick();
+  });
+  SelectName(lorvin->SDCardList, "README.TXT");
+  lorvin->SDUpravitBtnClick();
+  EXPECT_EQ(Text(panel.card->File("\\README.TXT")), "k\xe9\x64\r\nnov\xfd\r\n");
+
+  // Closed without Hotovo: the card keeps its file.
+  OnModal(
+      dialogs.edit, [&] { dialogs.edit.Obsah->setPlainText("pryč"); }, mrCancel);
+  SelectName(lorvin->SDCardList, "README.TXT");
+  lorvin->SDUpravitBtnClick();
+  EXPECT_EQ(Text(panel.card->File("\\README.TXT")), "k\xe9\x64\r\nnov\xfd\r\n");
+
+  // A PC file, UTF-8 with LF.
+  testing::TempFolder dir("lorvin_edit");
+  testing::WriteFileText(dir.Path("pozn.txt"), "žluťoučký\n");
+  lorvin->SelectDirectoryDialog1 = dir.Dir().string();
+  lorvin->ListPcFiles();
+  lorvin->SDFileListEnter();
+  OnModal(dialogs.edit, [&] {
+    shown = dialogs.edit.Obsah->toPlainText().toStdString();
+    dialogs.edit.Obsah->setPlainText(dialogs.edit.Obsah->toPlainText() + "kůň\n");
+    dialogs.edit.HotovoMIClick();
+  });
+  SelectName(lorvin->SDFileList, "pozn.txt");
+  lorvin->SDUpravitBtnClick();
+  EXPECT_EQ(shown, "žluťoučký\n");
+  EXPECT_EQ(testing::ReadFileText(dir.Path("pozn.txt")), "žluťoučký\nkůň\n");
+}
+
+TEST_F(GensaLorvinFormTest, ClockShowsThePanelsTimeUntilAnotherPageIsShown) {
+  sim::GensaLorvin& panel = CardPanel(50);
+  panel.clock = {24, 3, 5, 7, 4, 9};
+  panel.clockSetUs = clock.NowUs();
+  lorvin->PageControl1->setCurrentIndex(kGensaLorvinZaznamyPage);
+  ASSERT_TRUE(lorvin->TimerOn());
+  bus.ClearTrace();
+  clock.AdvanceTo(clock.NowUs() + 1'000'000 - 1);
+  clock.RunDueTimers();
+  panel.clock = {24, 3, 5, 7, 4, 9};
+  panel.clockSetUs = clock.NowUs();
+  clock.AdvanceTo(clock.NowUs() + 1);
+  clock.RunDueTimers();
+  EXPECT_EQ(lorvin->Casvtable->text(), "Čas v Gensa: 5.3.2024  7:04:09");
+  // The query: service sub-command 13, no configuration mode.
+  for (const sim::Bytes& f : bus.SentOnBus()) EXPECT_NE(f[5], 4) << "no configuration mode";
+  panel.answerClock = false;
+  clock.AdvanceTo(clock.NowUs() + 1'000'000);
+  clock.RunDueTimers();
+  EXPECT_EQ(lorvin->Casvtable->text(), "Čas v Gensa: Chyba při komunikaci");
+  EXPECT_TRUE(lorvin->TimerOn());
+  lorvin->PageControl1->setCurrentIndex(kGensaLorvinSouboryPage);
+  clock.AdvanceTo(clock.NowUs() + 1'000'000);
+  clock.RunDueTimers();
+  EXPECT_EQ(lorvin->Casvtable->text(), "Čas v Gensa nezjišťován");
+  EXPECT_FALSE(lorvin->TimerOn());
+}
+
+TEST_F(GensaLorvinFormTest, LogsShowEveryFileInListingOrderAndDelete) {
+  CardDialogs dialogs;
+  sim::GensaLorvin& panel = CardPanel(50);
+  panel.card->AddFile("\\LOGS\\2024_03.TXT", Bytes("brezen\r\n"));
+  panel.card->AddFile("\\LOGS\\2024_01.TXT", Bytes("leden"));
+  panel.card->AddFile("\\LOGS\\2024_02.TXT", Bytes("unor"));
+  lorvin->PageControl1->setCurrentIndex(kGensaLorvinZaznamyPage);
+  ASSERT_TRUE(lorvin->TimerOn());
+
+  std::string memo;
+  OnModal(dialogs.log, [&] { memo = dialogs.log.Memo1->toPlainText().toStdString(); });
+  // The second file's block answer is lost: the read fails, the others show.
+  for (int n = 2; n <= 11; ++n) panel.card->DropBlockAnswer(n);
+  ui.answers = {mbNo};
+  lorvin->ZobrazitZaznamyBtnClick();
+  EXPECT_FALSE(lorvin->TimerOn());
+  EXPECT_EQ(lorvin->Casvtable->text(), "Čas v Gensa nezjišťován");
+  EXPECT_EQ(memo,
+            "***** [2024_03.TXT] *****\nbrezen\n\n\n"
+            "***** [2024_01.TXT] *****\nChyba při čtení souboru !!!\n\n"
+            "***** [2024_02.TXT] *****\nunor\n\n");
+  EXPECT_TRUE(lorvin->isEnabled());
+  EXPECT_FALSE(progress.visible);
+  EXPECT_NE(std::find(progress.titles.begin(), progress.titles.end(), "Čtu záznamy"),
+            progress.titles.end());
+
+  // Stop during the listing: no viewer, the form enabled.
+  dialogs.log.Memo1->setPlainText("před");
+  ui.onProcessMessages = [&] { progress.visible = false; };
+  lorvin->ZobrazitZaznamyBtnClick();
+  ui.onProcessMessages = nullptr;
+  EXPECT_EQ(dialogs.log.Memo1->toPlainText(), "před");
+  EXPECT_TRUE(lorvin->isEnabled());
+
+  ui.messages.clear();
+  ui.answers = {mbNo};
+  lorvin->SmazatZaznamyBtnClick();
+  EXPECT_NE(panel.card->File("\\LOGS\\2024_01.TXT"), nullptr);
+  ui.answers = {mbYes};
+  lorvin->SmazatZaznamyBtnClick();
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Opravdu smazat všechny záznamy?",
+                                                  "Opravdu smazat všechny záznamy?"}));
+  for (const char* f : {"2024_01", "2024_02", "2024_03"})
+    EXPECT_EQ(panel.card->File(std::string("\\LOGS\\") + f + ".TXT"), nullptr) << f;
+  EXPECT_TRUE(lorvin->isEnabled());
+
+  // An empty folder clears the viewer; a card without \LOGS says so.
+  memo = "x";
+  OnModal(dialogs.log, [&] { memo = dialogs.log.Memo1->toPlainText().toStdString(); });
+  lorvin->ZobrazitZaznamyBtnClick();
+  EXPECT_EQ(memo, "");
+  ui.messages.clear();
+  sim::GensaLorvin& bare = CardPanel(51);
+  (void)bare;
+  lorvin->ZobrazitZaznamyBtnClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba při změně adresáře /LOGS"});
+}
+
+TEST_F(GensaLorvinFormTest, LogViewerLaysOutAndSavesAsText) {
+  TTextLogForm viewer;
+  EXPECT_EQ(viewer.windowTitle(), "Záznamy");
+  EXPECT_EQ(viewer.minimumSize(), QSize(294, 200));
+  viewer.resize(500, 400);
+  viewer.show();
+  QApplication::processEvents();
+  EXPECT_EQ(viewer.Memo1->width(), viewer.width() - 16);
+  EXPECT_EQ(viewer.Memo1->height(), viewer.height() - 68);
+  EXPECT_EQ(viewer.SaveBtn->geometry().right() + 1, viewer.width() / 2 - 16);
+  EXPECT_EQ(viewer.CloseBtn->x(), viewer.width() / 2 + 16);
+  EXPECT_EQ(viewer.SaveBtn->y(), viewer.height() - 42);
+  testing::TempFolder dir("lorvin_viewer");
+  viewer.Memo1->setPlainText("a\nb");
+  ui.fileAnswers = {{true, dir.Path("zaznamy")}};
+  viewer.SaveBtnClick();
+  EXPECT_EQ(ui.fileRequests.back().defaultExt, "TXT");
+  EXPECT_EQ(testing::ReadFileText(dir.Path("zaznamy.TXT")), "a\r\nb\r\n");
+  ui.fileAnswers = {{true, dir.Path("chybi/x.txt")}};
+  viewer.SaveBtnClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + dir.Path("chybi/x.txt") +
+                                                 " se nepodařilo uložit"});
+}
+
 TEST_F(GensaLorvinFormTest, RoadOnTheDemoBus) {
   testing::RoadShots shots;
   sim::AddGensaLorvinFactory(bus);
@@ -702,6 +1169,82 @@ TEST_F(GensaLorvinFormTest, RoadOnTheDemoBus) {
   EXPECT_EQ(lorvin->VyzvaneniEdit->text(), "25");
   shots.Grab(*lorvin, "opened");
   SpojeniForm = nullptr;
+}
+
+TEST_F(GensaLorvinFormTest, CardFilesAndLogsOnTheDemoBus) {
+  testing::RoadShots shots;
+  CardDialogs dialogs;
+  sim::AddGensaLorvinFactory(bus);
+  Hw().DevTypes.push_back({kGensaLorvinType, "Gensa Lorvin", "GL"});
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+  auto* panel = dynamic_cast<sim::GensaLorvin*>(bus.Find(50));
+  ASSERT_NE(panel, nullptr);
+  form->show();
+  ASSERT_TRUE(form->FastSearch(49, 51));
+  const int index = testing::IndexOfId(50);
+  ASSERT_GE(index, 0);
+  testing::OpenEntry(*form, index);
+  ASSERT_TRUE(lorvin->isVisible());
+  lorvin->resize(900, 600);
+  lorvin->HesloCfgEdit->setText(QString::fromStdString(panel->ConfigPassword()));
+  lorvin->PageControl1->setCurrentIndex(kGensaLorvinSouboryPage);
+
+  testing::TempFolder dir("lorvin_demo");
+  testing::WriteFileText(dir.Path("Vzkaz_pro_panel.txt"), "Dobrý den\r\n");
+  SetFolderChooser([&](const std::string&, std::string& folder) {
+    folder = dir.Dir().string();
+    return true;
+  });
+  lorvin->SlozkaBtn->click();
+  SetFolderChooser({});
+  lorvin->SDObnovitBtn->click();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  const std::vector<std::string> root = GridNames(lorvin->SDCardList);
+  for (const char* want : {"README.TXT", "[LOGS]", "[ZVUKY]"})
+    EXPECT_NE(std::find(root.begin(), root.end(), want), root.end()) << want;
+
+  SelectName(lorvin->SDCardList, "[ZVUKY]");
+  lorvin->SDCardListDblClick();
+  SelectName(lorvin->SDCardList, "ZVONEK.WAV");
+  lorvin->SDCistBtn->click();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(testing::ReadFileText(dir.Path("ZVONEK.WAV")),
+            Text(panel->card->File("\\ZVUKY\\ZVONEK.WAV")));
+  SelectName(lorvin->SDCardList, "[..]");
+  lorvin->SDCardListDblClick();
+
+  lorvin->SDFileListEnter();
+  SelectName(lorvin->SDFileList, "Vzkaz_pro_panel.txt");
+  lorvin->SDZapsatBtn->click();
+  EXPECT_EQ(Text(panel->card->File("\\VZKAZ_PR.TXT")), "Dobrý den\r\n");
+  shots.Grab(*lorvin, "card-files");
+
+  lorvin->SDCardListEnter();
+  const std::string readme = Text(panel->card->File("\\README.TXT"));
+  OnModal(dialogs.edit, [&] {
+    dialogs.edit.Obsah->setPlainText(dialogs.edit.Obsah->toPlainText() + "Upraveno.\n");
+    dialogs.edit.HotovoMIClick();
+  });
+  SelectName(lorvin->SDCardList, "README.TXT");
+  lorvin->SDUpravitBtn->click();
+  EXPECT_EQ(Text(panel->card->File("\\README.TXT")), readme + "Upraveno.\r\n");
+
+  lorvin->PageControl1->setCurrentIndex(kGensaLorvinZaznamyPage);
+  clock.AdvanceTo(clock.NowUs() + 1'000'000);
+  clock.RunDueTimers();
+  EXPECT_EQ(lorvin->Casvtable->text().left(25), "Čas v Gensa: 1.12.2026  9");
+  shots.Grab(*lorvin, "clock");
+  std::string memo;
+  OnModal(dialogs.log, [&] {
+    memo = dialogs.log.Memo1->toPlainText().toStdString();
+    dialogs.log.resize(600, 400);
+    shots.Grab(dialogs.log, "logs");
+  });
+  lorvin->ZobrazitZaznamyBtn->click();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_NE(memo.find("***** [2024_03.TXT] *****\n01.03.2024"), std::string::npos) << memo;
+  EXPECT_NE(memo.find("***** [EVENTS.LOG] *****"), std::string::npos) << memo;
 }
 
 }  // namespace

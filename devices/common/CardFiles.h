@@ -1,0 +1,71 @@
+// What the memory-card file managers of the door panels share: the grids'
+// rows and size texts, the transfer estimate, the 8.3 names of the older
+// card, the checks of names the program sends, the PC folder's listing and
+// the round trip of a card text through the editor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "buslink/Hardware.h"
+
+namespace vemo {
+
+// The card moves about this many bytes a second, in blocks of this size.
+constexpr int32_t kCardBytesPerSecond = 576;
+constexpr int32_t kCardFileBlock = 48;
+// Search attributes: every listed kind, everything, files only.
+constexpr int32_t kCardListAttr = 53, kCardAnyAttr = 511, kCardFileAttr = 33;
+constexpr int32_t kCardFindMode = 3;
+constexpr const char* kCardDirSize = "<DIR>";
+constexpr const char* kBadFileNameText = "Chybný název souboru";
+constexpr const char* kFileGoneText = "Soubor zmizel";
+
+// "1234", "12 kB", "12 MB"; with `gigabytes` (the PC list) also "12 GB".
+std::string CardSizeText(uint64_t size, bool gigabytes);
+// The question a transfer of `size` bytes asks first, empty when it is short.
+std::string TransferQuestion(uint64_t size);
+
+// One data row of a file grid: the name (a directory's in brackets) and the
+// size text ("<DIR>" for a directory).
+struct CardFileRow {
+  std::string name, size;
+  bool operator==(const CardFileRow&) const = default;
+};
+using CardFileRows = std::vector<CardFileRow>;
+CardFileRow CardRowOf(const TFileInfo& info);
+bool IsDirRow(const CardFileRow& row);
+// A directory row's name without the brackets.
+std::string DirOfRow(const CardFileRow& row);
+// Ascending by name, byte for byte.
+void SortRows(CardFileRows& rows);
+
+// The regular files of a PC folder ("." the working folder) that are not
+// hidden, sorted; nothing when the folder cannot be read.
+CardFileRows ListPcFolder(const std::string& folder);
+// `folder` + "/" + `name`, or `name` alone for the working folder.
+std::string PcPath(const std::string& folder, const std::string& name);
+
+// The older card's name of a PC file: the stem cut to 8 characters, the
+// extension with its dot to 4, ASCII letters in upper case.
+std::string CardName83(const std::string& pcFileName);
+// A new card name that fits 8.3 ("." and ".." do not).
+bool Fits83(const std::string& name);
+// A PC name the card can take: no "\" (its separator) and no control character.
+bool SendableCardName(const std::string& name);
+// A new PC name that stays a file of the folder.
+bool ValidPcRename(const std::string& name);
+
+// A card file in the editor: UTF-8 when it is valid, else one character per
+// byte (Latin-1); back to bytes the same way, so an unchanged text gives the
+// same bytes. Line ends stay as they were (the editor shows CR LF as one).
+struct CardText {
+  std::string text;  // UTF-8, line ends as "\n" when the file used CR LF throughout
+  bool latin1 = false;
+  bool crlf = false;
+};
+CardText CardTextOf(const DPole& bytes);
+DPole CardBytesOf(const CardText& original, const std::string& edited);
+
+}  // namespace vemo
