@@ -469,7 +469,8 @@ void TGSMServisForm::Timer1Timer() {
         break;
     }
     SetStatus(ok);
-    if (!ok) OpenConfigSessionPassword(DeviceID, DevicePassword);
+    // A lost link cannot reopen anything: the next tick reports it once.
+    if (!ok && IsUsbConnected()) OpenConfigSessionPassword(DeviceID, DevicePassword);
   }
   BusFree = true;
 }
