@@ -281,6 +281,9 @@ TGSMServisForm::TGSMServisForm(QWidget* parent) : QDialog(parent) {
   AktivovatAlarmBtn = Button(p5, "AktivovatAlarmBtn", "Aktivovat alarm");
   ZrusitAlarmBtn = Button(p5, "ZrusitAlarmBtn", "Zrusit alarm");
   AlarmID = Edit(p5, "AlarmID", "1", false);
+  for (QPushButton* b :
+       {ZapnoutBtn, VypnoutBtn, VymazatSMSBtn, ZavesitBtn, AktivovatAlarmBtn, ZrusitAlarmBtn})
+    b->setMinimumWidth(140);
   {
     auto* g = new QGridLayout(p5);
     g->addWidget(ZapnoutBtn, 0, 0);
