@@ -40,6 +40,7 @@
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/GSM2.h"
+#include "devices/other/GSMServisUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
@@ -152,6 +153,7 @@ const vemo::FormFactory kForms[] = {
     {"TVysledkyAkustikyForm",
      &vemo::MakeForm<vemo::TVysledkyAkustikyForm, &vemo::VysledkyAkustikyForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
+    {"TGSMServisForm", &vemo::MakeForm<vemo::TGSMServisForm, &vemo::GSMServisForm>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
     {"TPristupSDForm", &vemo::MakeForm<vemo::TPristupSDForm, &vemo::PristupSDForm>},

@@ -4,6 +4,7 @@
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "devices/other/GSM2.h"
+#include "devices/other/GSMServis.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DeviceRegistry.h"
 
@@ -69,6 +70,7 @@ void RegisterGSM2Family() {
     LoadGSM2Project(e, ini, s);
   };
   f.helpPages = {kSeznamHelpPage};
+  for (const char* page : kGsmServisPages) f.helpPages.push_back(GsmServisHelpPage(page));
   RegisterDeviceFamily(std::move(f));
 }
 

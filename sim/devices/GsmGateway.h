@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/devices/MemoryDevice.h"
 
@@ -23,7 +26,33 @@ class GsmGateway : public MemoryDevice {
 
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 
+  // --- what the service window shows and drives (CONTRACT.md). Texts are
+  // single-byte as the modem gives them.
+  std::vector<std::string> infoTexts{"Vemo GSM brana", "SIM800C R14.18"};  // item 3
+  std::string imei = "861234567890123";                                    // item 4
+  std::string operatorText = "0,0,\"T-Mobile CZ\"";                        // item 5
+  std::string registration = "0,1";                                        // item 6
+  std::string signal = "21,0";                                             // item 7
+  uint8_t inputs = 0x21;    // bits 0, 1 inputs, 4-5 DIP, 6 alarm; 2-3 follow the relays
+  uint8_t selfTest = 0x02;  // bit 0 I2C fault, bit 1 EEPROM good
+  uint8_t gsmState = 0x59;  // on, SIM, PIN, power
+  uint8_t outputs = 0, relays = 0;
+  // Service requests are taken only in configuration mode.
+  bool serviceNeedsConfigMode = true;
+  int statusRequests = 0;
+  std::vector<std::pair<uint8_t, uint8_t>> beeps;         // pitch, length
+  std::vector<std::pair<uint8_t, uint8_t>> byteMessages;  // code, value
+  std::vector<std::string> modemLines;                    // data 0x80, whole
+  std::vector<std::string> smsTexts;                      // data 0x86, whole
+  std::vector<Bytes> alarms;                              // the alarm frames
+  // Started by byte message 132 with 255: modem lines go to the PC.
+  bool terminalStarted = false;
+  // A line from the modem: a type-4 frame with byte 6 = 0x84, sent only
+  // while the terminal is started.
+  void ModemSay(SimBus& bus, const std::string& line, int64_t delayUs);
+
  private:
+  bool OnServiceFrame(SimBus& bus, const Bytes& frame);
   // Bus files set the date after the device is made: the EEPROM takes its
   // size from the date when the first frame comes.
   void FitEeprom();

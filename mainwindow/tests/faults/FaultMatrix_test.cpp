@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -43,6 +44,8 @@
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
+#include "devices/other/GSMServis.h"
+#include "devices/other/GSMServisUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -56,6 +59,7 @@
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "controls/EditsUnit.h"
+#include "controls/GaugesUnit.h"
 #include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonBixUnit23.h"
@@ -73,6 +77,7 @@
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaZR.h"
+#include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NB4.h"
 #include "sim/devices/NerdaRK14.h"
@@ -1296,6 +1301,54 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   1'000, false, 10, cardReader, 1'000});
+  // The GSM service window: a tick of its status page, of its inputs page,
+  // and Nastav; the gateway in configuration mode.
+  const auto gateway = [] {
+    auto g = std::make_unique<sim::GsmGateway>(gTargetId);
+    g->configMode = true;
+    return g;
+  };
+  const auto gatewaySetup = [gateway](FaultMatrixTest& t) {
+    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(gateway()));
+  };
+  const auto servisTick = [](int page) {
+    return [page](FaultMatrixTest& t) {
+      TGSMServisForm w;
+      w.Prepare(gTargetId, "");
+      w.SetTimer1Enabled(false);
+      w.PageControl1->blockSignals(true);
+      w.PageControl1->setCurrentIndex(page);
+      w.PageControl1->blockSignals(false);
+      w.show();
+      w.Timer1Timer();
+      EXPECT_TRUE(w.BusFree);
+      if (w.StatusLED->Caption() != "OK") return Outcome::Failed;
+      const auto& g = static_cast<sim::GsmGateway&>(*t.target);
+      if (page == 0) EXPECT_EQ(w.IMEIEdit->text().toStdString(), g.imei);
+      if (page == 1) EXPECT_TRUE(w.SIMLED->Lit());
+      return Outcome::Done;
+    };
+  };
+  rows.push_back({"GSMStatusPoll", nullptr, gatewaySetup, servisTick(0), 3'000, false, 10, gateway});
+  rows.push_back({"GSMInputsPoll", nullptr, gatewaySetup, servisTick(1), 3'000, false, 10, gateway});
+  rows.push_back({"GSMOutputs", nullptr, gatewaySetup,
+                  [](FaultMatrixTest& t) {
+                    TGSMServisForm w;
+                    w.Prepare(gTargetId, "");
+                    w.NCB2->setChecked(true);
+                    w.NCB10->setChecked(true);
+                    w.NastavButtonClick();
+                    w.SetTimer1Enabled(false);
+                    const std::vector<std::string> shown = t.ui.Texts();
+                    if (std::find(shown.begin(), shown.end(), kGsmRequestFailedText) !=
+                        shown.end())
+                      return Outcome::Failed;
+                    const auto& g = static_cast<sim::GsmGateway&>(*t.target);
+                    EXPECT_EQ(g.outputs, 0x02);
+                    EXPECT_EQ(g.relays, 0x02);
+                    return Outcome::Done;
+                  },
+                  1'000, false, 10, gateway, 1'000});
   rows.push_back({"CallPoll", nullptr,
                   [](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(
@@ -1852,6 +1905,36 @@ const Cell kExpected[] = {
     {"PanelSetClock", kFullBuffer, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kTwinId, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kChatty, kDone, {}, ""},
+    {"GSMStatusPoll", kNoAnswer, kDone, {}, ""},
+    {"GSMStatusPoll", kWrongCode, kDone, {}, ""},
+    {"GSMStatusPoll", kShortPayload, kDone, {}, ""},
+    {"GSMStatusPoll", kBadChecksum, kDone, {}, ""},
+    {"GSMStatusPoll", kWaitFrames, kDone, {}, ""},
+    {"GSMStatusPoll", kLineShort, kDone, {}, ""},
+    {"GSMStatusPoll", kUnplug, kDone, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GSMStatusPoll", kFullBuffer, kDone, {}, ""},
+    {"GSMStatusPoll", kTwinId, kDone, {}, ""},
+    {"GSMStatusPoll", kChatty, kDone, {}, ""},
+    {"GSMInputsPoll", kNoAnswer, kFailed, {}, ""},
+    {"GSMInputsPoll", kWrongCode, kFailed, {}, ""},
+    {"GSMInputsPoll", kShortPayload, kFailed, {}, ""},
+    {"GSMInputsPoll", kBadChecksum, kDone, {}, ""},
+    {"GSMInputsPoll", kWaitFrames, kDone, {}, ""},
+    {"GSMInputsPoll", kLineShort, kFailed, {}, ""},
+    {"GSMInputsPoll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"GSMInputsPoll", kFullBuffer, kFailed, {}, ""},
+    {"GSMInputsPoll", kTwinId, kFailed, {}, ""},
+    {"GSMInputsPoll", kChatty, kDone, {}, ""},
+    {"GSMOutputs", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMOutputs", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMOutputs", kShortPayload, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMOutputs", kBadChecksum, kDone, {}, ""},
+    {"GSMOutputs", kWaitFrames, kDone, {}, ""},
+    {"GSMOutputs", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMOutputs", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMOutputs", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMOutputs", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMOutputs", kChatty, kDone, {}, ""},
     {"CallPoll", kNoAnswer, kFailed, {}, ""},
     {"CallPoll", kWrongCode, kDone, {}, ""},
     {"CallPoll", kShortPayload, kDone, {}, ""},
