@@ -1,4 +1,4 @@
-#include "devices/phones/ServisResults.h"
+#include "devices/common/ServisResults.h"
 
 #include <cstring>
 #include <vector>
@@ -22,6 +22,20 @@ std::string ResultHelpTopic(const std::string& line, const char* stopsBefore,
       return line.substr(start, chars[c] - start);
   }
   return line.substr(start);
+}
+
+std::string ServisPageHelp(const std::string& folder, const std::string& caption) {
+  std::string c = caption;
+  for (char& ch : c)
+    if (ch == '!' || ch == '*' || ch == '/' || ch == '?' || ch == '\\') ch = ' ';
+  return folder + "\\Servis-" + c + ".html";
+}
+
+std::string ServisResultHelp(const std::string& folder, const std::string& line,
+                             int32_t hardwareVersion) {
+  if (line.find('[') == std::string::npos || line.find(']') == std::string::npos) return "";
+  return folder + "/V" + std::to_string(hardwareVersion) + "/" +
+         ResultHelpTopic(line, kNerdaTopicStopsBefore, kNerdaTopicStopsAt) + ".html";
 }
 
 }  // namespace vemo
