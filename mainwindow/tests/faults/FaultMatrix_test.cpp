@@ -1369,7 +1369,7 @@ std::vector<Row> Rows() {
                     EXPECT_EQ(c.CrosstalkSignal[511], 143 * 257);
                     return Outcome::Done;
                   },
-                  30'000, false, 10,
+                  5'000, false, 10,
                   [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
   rows.push_back({"Acoustics", nullptr, [](FaultMatrixTest& t) { t.ToolDevice(); },
                   [](FaultMatrixTest& t) {
@@ -1943,6 +1943,16 @@ const Cell kExpected[] = {
     {"Acoustics", kFullBuffer, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kChatty, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"KXServisBlocks", kNoAnswer, kFailed, {}, ""},
+    {"KXServisBlocks", kWrongCode, kFailed, {}, ""},
+    {"KXServisBlocks", kShortPayload, kFailed, {}, ""},
+    {"KXServisBlocks", kBadChecksum, kDone, {}, ""},
+    {"KXServisBlocks", kWaitFrames, kDone, {}, ""},
+    {"KXServisBlocks", kLineShort, kFailed, {}, ""},
+    {"KXServisBlocks", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"KXServisBlocks", kFullBuffer, kDone, {}, ""},
+    {"KXServisBlocks", kTwinId, kFailed, {}, ""},
+    {"KXServisBlocks", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
