@@ -15,9 +15,9 @@ constexpr const char* kFarelTopicStopsBefore = "\r\n[=.";
 constexpr const char* kFarelTopicStopsAt = ">";
 constexpr const char* kNerdaTopicStopsBefore = "\r\n[=";
 constexpr const char* kNerdaTopicStopsAt = ">:";
-std::string ResultHelpTopic(const std::string& line, const char* stopsBefore = kFarelTopicStopsBefore,
+std::string ResultHelpTopic(const std::string& line,
+                            const char* stopsBefore = kFarelTopicStopsBefore,
                             const char* stopsAt = kFarelTopicStopsAt);
-
 
 // The help page of a service window's page: folder + "\\Servis-" + the
 // caption with "!", "*", "/", "?" and "\\" as blanks + ".html".

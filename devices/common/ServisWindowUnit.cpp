@@ -32,8 +32,8 @@ TLogView* ResultsMemo(QWidget* parent, ResultFormats& f) {
   return memo;
 }
 
-QTabWidget* ServisPages(QWidget* window, QBoxLayout* root, std::initializer_list<const char*> captions,
-                        std::vector<QWidget*>& pages) {
+QTabWidget* ServisPages(QWidget* window, QBoxLayout* root,
+                        std::initializer_list<const char*> captions, std::vector<QWidget*>& pages) {
   auto* tabs = new QTabWidget(window);
   tabs->setObjectName("PageControl1");
   root->addWidget(tabs);

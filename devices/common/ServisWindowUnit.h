@@ -27,10 +27,9 @@ struct ResultFormats {
 // The read-only, fixed-pitch memo `Vysledky` with the formats added.
 TLogView* ResultsMemo(QWidget* parent, ResultFormats& formats);
 
-
 // `PageControl1` with one empty page per caption, added to `root`.
-QTabWidget* ServisPages(QWidget* window, QBoxLayout* root, std::initializer_list<const char*> captions,
-                        std::vector<QWidget*>& pages);
+QTabWidget* ServisPages(QWidget* window, QBoxLayout* root,
+                        std::initializer_list<const char*> captions, std::vector<QWidget*>& pages);
 
 // The row below the pages of the panels' and handsets' windows: the status
 // lamp ("Chyba", lime when lit, red when not), "Reset" on closing (checked),

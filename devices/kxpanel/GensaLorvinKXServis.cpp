@@ -21,8 +21,8 @@ struct ValueLimit {
   double redAbove, redBelow, yellowBelow;  // NAN: no such limit
 };
 const ValueLimit kLimits[kKXSupplyValues] = {
-    {"Napájení: ", 18, NAN, 14},    {"D: ", 5.1, NAN, 4.5},        {"A: ", 18, NAN, 4},
-    {"LineStab: ", 5, NAN, NAN},    {"LineOut: ", 5, NAN, NAN},    {"AnalogInt: ", 18, NAN, NAN},
+    {"Napájení: ", 18, NAN, 14},      {"D: ", 5.1, NAN, 4.5},      {"A: ", 18, NAN, 4},
+    {"LineStab: ", 5, NAN, NAN},      {"LineOut: ", 5, NAN, NAN},  {"AnalogInt: ", 18, NAN, NAN},
     {"Napájení 5V: ", 5.2, 4.8, NAN}, {"CXAVCC: ", 3.5, 3.1, NAN}, {"CX1V8: ", 1.9, 1.7, NAN},
 };
 

@@ -13,8 +13,17 @@
 
 namespace vemo {
 
-enum KXServisPage { kpIO, kpKlavesnice, kpAudio, kpPodsvetleni, kpSpektrum, kpPreslechy, kpDSP,
-                    kpZiskat, kpTest };
+enum KXServisPage {
+  kpIO,
+  kpKlavesnice,
+  kpAudio,
+  kpPodsvetleni,
+  kpSpektrum,
+  kpPreslechy,
+  kpDSP,
+  kpZiskat,
+  kpTest
+};
 inline constexpr const char* kKXServisPages[] = {"IO a napájení", "Klávesnice", "Audio",
                                                  "Podsvětlení",   "Spektrum",   "Přeslechy",
                                                  "DSP",           "Získat",     "Test"};

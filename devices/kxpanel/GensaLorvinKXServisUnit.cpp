@@ -119,9 +119,10 @@ void TGensaLorvinKXServisForm::FormCreate() {
     pair(NapajeniKameryLED, "NapajeniKameryLED", NapajeniKameryCB, "NapajeniKameryCB",
          "Napájení kamery", false);
     pair(PrisvitLED, "PrisvitLED", PrisvitCB, "PrisvitCB", "Přísvit kamery", false);
-    static constexpr const char* kColours[3][4] = {{"InfoLEDRLED", "InfoLEDRCB", "DiagnosticLEDRLED", "DiagnosticLEDRCB"},
-                                                   {"InfoLEDGLED", "InfoLEDGCB", "DiagnosticLEDGLED", "DiagnosticLEDGCB"},
-                                                   {"InfoLEDBLED", "InfoLEDBCB", "DiagnosticLEDBLED", "DiagnosticLEDBCB"}};
+    static constexpr const char* kColours[3][4] = {
+        {"InfoLEDRLED", "InfoLEDRCB", "DiagnosticLEDRLED", "DiagnosticLEDRCB"},
+        {"InfoLEDGLED", "InfoLEDGCB", "DiagnosticLEDGLED", "DiagnosticLEDGCB"},
+        {"InfoLEDBLED", "InfoLEDBCB", "DiagnosticLEDBLED", "DiagnosticLEDBCB"}};
     static constexpr const char* kColourNames[3] = {"R", "G", "B"};
     auto* leds = new QGridLayout;
     leds->addWidget(new QLabel("Info LED", outs), 0, 0);
@@ -196,7 +197,7 @@ void TGensaLorvinKXServisForm::FormCreate() {
     auto* values = new QGroupBox("Napájení", p);
     auto* vv = new QVBoxLayout(values);
     static constexpr const char* kValueNames[kKXSupplyValues] = {
-        "NapajeniLabel",  "DLabel",   "ALabel",    "LineStabLabel", "LineOutLabel",
+        "NapajeniLabel",  "DLabel",   "ALabel",      "LineStabLabel", "LineOutLabel",
         "AnalogIntLabel", "U5VLabel", "CXAVCCLabel", "CX1V8Label"};
     for (size_t i = 0; i < SupplyLabels.size(); ++i) {
       SupplyLabels[i] = new QLabel("-", values);
@@ -252,13 +253,12 @@ void TGensaLorvinKXServisForm::FormCreate() {
       const char* gaugeName;
       const char* caption;
     };
-    const Track tracks[] = {
-        {&ReproTB, "ReproTB", &ReproGauge1, "ReproGauge1", "Reproduktor"},
-        {&MicTB, "MicTB", &MicGauge1, "MicGauge1", "Mikrofon"},
-        {&HlasitostLinkyTB, "HlasitostLinkyTB", &HlasitostLinkyGauge, "HlasitostLinkyGauge",
-         "Hlasitost linky"},
-        {&CitlivostLinkyTB, "CitlivostLinkyTB", &CitlivostLinkyGauge, "CitlivostLinkyGauge",
-         "Citlivost linky"}};
+    const Track tracks[] = {{&ReproTB, "ReproTB", &ReproGauge1, "ReproGauge1", "Reproduktor"},
+                            {&MicTB, "MicTB", &MicGauge1, "MicGauge1", "Mikrofon"},
+                            {&HlasitostLinkyTB, "HlasitostLinkyTB", &HlasitostLinkyGauge,
+                             "HlasitostLinkyGauge", "Hlasitost linky"},
+                            {&CitlivostLinkyTB, "CitlivostLinkyTB", &CitlivostLinkyGauge,
+                             "CitlivostLinkyGauge", "Citlivost linky"}};
     int row = 0;
     for (const Track& t : tracks) {
       g->addWidget(new QLabel(t.caption, p), row, 0);
@@ -409,8 +409,10 @@ void TGensaLorvinKXServisForm::TimerOnPage() {
 }
 
 void TGensaLorvinKXServisForm::PageControl1Change() {
-  if (isVisible() && StatusLED->Lit()) TimerOnPage();
-  else if (PageControl1->currentIndex() >= kKXPolledPages) Timer1.Stop();
+  if (isVisible() && StatusLED->Lit())
+    TimerOnPage();
+  else if (PageControl1->currentIndex() >= kKXPolledPages)
+    Timer1.Stop();
 }
 
 void TGensaLorvinKXServisForm::Timer1Timer() {
@@ -538,20 +540,20 @@ void TGensaLorvinKXServisForm::SendOutputs() {
     }
     return b;
   };
-  SendControl(kKXSubOutputs,
-              {bits({LinkaACB, VystupACB, MasterDCB, MasterACB, MereniACB}),
-               bits({I2CIntCB, CXResetCB}, 2),
-               bits({VyvazeniCBs[0], VyvazeniCBs[1], VyvazeniCBs[2], VyvazeniCBs[3], VyvazeniCBs[4]}),
-               bits({InfoLEDCBs[0], InfoLEDCBs[1], InfoLEDCBs[2]}),
-               bits({DiagnosticLEDCBs[0], DiagnosticLEDCBs[1], DiagnosticLEDCBs[2]}),
-               bits({ZamekCB, BranaCB}), bits({VideoCB, NapajeniKameryCB, PrisvitCB})});
+  SendControl(
+      kKXSubOutputs,
+      {bits({LinkaACB, VystupACB, MasterDCB, MasterACB, MereniACB}), bits({I2CIntCB, CXResetCB}, 2),
+       bits({VyvazeniCBs[0], VyvazeniCBs[1], VyvazeniCBs[2], VyvazeniCBs[3], VyvazeniCBs[4]}),
+       bits({InfoLEDCBs[0], InfoLEDCBs[1], InfoLEDCBs[2]}),
+       bits({DiagnosticLEDCBs[0], DiagnosticLEDCBs[1], DiagnosticLEDCBs[2]}),
+       bits({ZamekCB, BranaCB}), bits({VideoCB, NapajeniKameryCB, PrisvitCB})});
 }
 
 void TGensaLorvinKXServisForm::SendVolumes() {
   if (!CheckHardwareKind(hkConfigurator)) return;
-  SendControl(kKXSubSetVolumes, {uint8_t(ReproTB->value()), uint8_t(MicTB->value()),
-                                 uint8_t(HlasitostLinkyTB->value()),
-                                 uint8_t(CitlivostLinkyTB->value())});
+  SendControl(kKXSubSetVolumes,
+              {uint8_t(ReproTB->value()), uint8_t(MicTB->value()),
+               uint8_t(HlasitostLinkyTB->value()), uint8_t(CitlivostLinkyTB->value())});
 }
 
 void TGensaLorvinKXServisForm::SendBeep() {
@@ -595,14 +597,24 @@ void TGensaLorvinKXServisForm::ProhledatI2CBtnClick() {
 }
 
 void TGensaLorvinKXServisForm::KopirujBtnClick() {
-  const std::pair<QCheckBox*, TLEDLabel*> pairs[] = {
-      {LinkaACB, LinkaALED},   {VystupACB, VystupALED},  {MasterDCB, MasterDLED},
-      {MasterACB, MasterALED}, {MereniACB, MereniALED},  {I2CIntCB, I2CIntLED},
-      {CXResetCB, CXResetLED}, {InfoLEDCBs[0], InfoLEDs[0]}, {InfoLEDCBs[1], InfoLEDs[1]},
-      {InfoLEDCBs[2], InfoLEDs[2]}, {DiagnosticLEDCBs[0], DiagnosticLEDs[0]},
-      {DiagnosticLEDCBs[1], DiagnosticLEDs[1]}, {DiagnosticLEDCBs[2], DiagnosticLEDs[2]},
-      {ZamekCB, ZamekLED},     {BranaCB, BranaLED},      {VideoCB, VideoLED},
-      {NapajeniKameryCB, NapajeniKameryLED}, {PrisvitCB, PrisvitLED}};
+  const std::pair<QCheckBox*, TLEDLabel*> pairs[] = {{LinkaACB, LinkaALED},
+                                                     {VystupACB, VystupALED},
+                                                     {MasterDCB, MasterDLED},
+                                                     {MasterACB, MasterALED},
+                                                     {MereniACB, MereniALED},
+                                                     {I2CIntCB, I2CIntLED},
+                                                     {CXResetCB, CXResetLED},
+                                                     {InfoLEDCBs[0], InfoLEDs[0]},
+                                                     {InfoLEDCBs[1], InfoLEDs[1]},
+                                                     {InfoLEDCBs[2], InfoLEDs[2]},
+                                                     {DiagnosticLEDCBs[0], DiagnosticLEDs[0]},
+                                                     {DiagnosticLEDCBs[1], DiagnosticLEDs[1]},
+                                                     {DiagnosticLEDCBs[2], DiagnosticLEDs[2]},
+                                                     {ZamekCB, ZamekLED},
+                                                     {BranaCB, BranaLED},
+                                                     {VideoCB, VideoLED},
+                                                     {NapajeniKameryCB, NapajeniKameryLED},
+                                                     {PrisvitCB, PrisvitLED}};
   for (const auto& [cb, led] : pairs) cb->setChecked(led->Lit());
   VyvazeniTB->setValue(VyvazeniGauge->value());
 }

@@ -73,8 +73,8 @@ class TGensaLorvinKXServisForm : public QDialog, public ResultFormats, public KX
             *MereniACB = nullptr, *I2CIntCB = nullptr, *CXResetCB = nullptr;
   std::array<QCheckBox*, 5> VyvazeniCBs{};
   std::array<QCheckBox*, 3> InfoLEDCBs{}, DiagnosticLEDCBs{};
-  QCheckBox *ZamekCB = nullptr, *BranaCB = nullptr, *VideoCB = nullptr,
-            *NapajeniKameryCB = nullptr, *PrisvitCB = nullptr;
+  QCheckBox *ZamekCB = nullptr, *BranaCB = nullptr, *VideoCB = nullptr, *NapajeniKameryCB = nullptr,
+            *PrisvitCB = nullptr;
   QSlider* VyvazeniTB = nullptr;
   QProgressBar *VyvazeniGauge = nullptr, *ReproGauge = nullptr, *MicGauge = nullptr;
   QLabel* VyvazeniLabel = nullptr;

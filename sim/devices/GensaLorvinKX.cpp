@@ -7,8 +7,8 @@ namespace vemo::sim {
 
 namespace {
 constexpr uint8_t kConfig = 1, kWriteFlash = 14, kDone = 7, kService = 12;
-constexpr size_t kBufferBytes[15] = {0, 2048, 512, 256, 256, 2048, 512, 256, 256,
-                                     512, 512, 512, 512, 512, 512};
+constexpr size_t kBufferBytes[15] = {0,   2048, 512, 256, 256, 2048, 512, 256,
+                                     256, 512,  512, 512, 512, 512,  512};
 }  // namespace
 
 GensaLorvinKX::GensaLorvinKX(int id, uint16_t type) : ClockPanel(id, type, 256, 65536) {
@@ -166,7 +166,8 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
       for (int n : overloadAt) over |= n == poll;
       int progress = 100;
       if (mode != 0)
-        progress = int(std::min<int64_t>(100, (bus.NowUs() - startUs_) / (int64_t(measureMs) * 10)));
+        progress =
+            int(std::min<int64_t>(100, (bus.NowUs() - startUs_) / (int64_t(measureMs) * 10)));
       data = {uint8_t(progress), uint8_t(over ? 1 : 0), mode};
       break;
     }

@@ -37,8 +37,8 @@ class GensaLorvinKX : public ClockPanel {
   // Sub 6, in the order of the answer: supply, D, A, LineStab, LineOut,
   // AnalogInt, 5 V, CXAVCC, CX1V8.
   std::array<float, 9> supply{12.3f, 4.98f, 7.1f, 3.3f, 1.2f, 12.0f, 5.01f, 3.3f, 1.8f};
-  uint8_t sdState = 4;  // sub 9
-  float light = 120.5f;  // sub 42
+  uint8_t sdState = 4;                // sub 9
+  float light = 120.5f;               // sub 42
   uint8_t keyKind = 0, keyValue = 0;  // sub 3
   // Speaker, microphone, line out, line in: sub 23 reports, 27 sets.
   std::array<uint8_t, 4> volumes{100, 128, 90, 110};

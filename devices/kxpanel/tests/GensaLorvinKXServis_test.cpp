@@ -44,8 +44,8 @@ TEST(GensaLorvinKXServis, BeepIntervalAndI2CItems) {
   EXPECT_TRUE(KXI2CItems(a).empty());
   a[3] = 14;
   a[8] = 144, a[9] = 1, a[10] = 0x40, a[11] = 17;
-  EXPECT_EQ(KXI2CItems(a), (std::vector<std::string>{" [0x90] Senzor teploty",
-                                                     " [0x40] Tlačítka 6"}));
+  EXPECT_EQ(KXI2CItems(a),
+            (std::vector<std::string>{" [0x90] Senzor teploty", " [0x40] Tlačítka 6"}));
 }
 
 TEST(GensaLorvinKXServis, HelpPages) {

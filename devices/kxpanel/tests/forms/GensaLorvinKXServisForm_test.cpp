@@ -193,7 +193,8 @@ TEST_F(GensaLorvinKXServisFormTest, PageZeroShowsThePanel) {
   clock.RunFor(100);  // between two polls
   panel->serviceRequests.clear();
   servis->NastavButton->click();
-  EXPECT_EQ(Requests(1), (std::vector<Bytes>{{15, 0, 12, 1, 0x1F, 0x0C, 21, 0x01, 0x06, 0x02, 0x05}}));
+  EXPECT_EQ(Requests(1),
+            (std::vector<Bytes>{{15, 0, 12, 1, 0x1F, 0x0C, 21, 0x01, 0x06, 0x02, 0x05}}));
 }
 
 TEST_F(GensaLorvinKXServisFormTest, AClickDuringThePollWaitsForItAndOnlyTheLastOneRuns) {
