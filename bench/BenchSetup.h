@@ -2,6 +2,7 @@
 // null ports, on the real clock or on the virtual one.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,5 +51,40 @@ struct RealSetup : RealClocks, SimLink {
 struct VirtualSetup : VirtualClocks, SimLink {
   VirtualSetup() : SimLink(clock, clock) {}
 };
+
+// The steady clock with the one timer of the window, run by the benchmark.
+class TimerClock : public SteadyClock {
+ public:
+  TimerId StartTimer(int intervalMs, std::function<void()> cb) override {
+    interval = intervalMs;
+    due = NowMs() + intervalMs;
+    callback = std::move(cb);
+    return 1;
+  }
+  void StopTimer(TimerId) override { callback = nullptr; }
+  int interval = 0;
+  int64_t due = 0;
+  std::function<void()> callback;
+};
+
+struct TimerClocks {
+  TimerClock clock;
+  sim::RealSimClock simClock;
+};
+struct PollSetup : TimerClocks, SimLink {
+  PollSetup() : SimLink(clock, simClock) {}
+};
+
+// Runs the window's timer on the real clock until it stops or `ms` passed.
+inline void RunTimerFor(TimerClock& clock, int64_t ms) {
+  const int64_t end = clock.NowMs() + ms;
+  while (clock.callback && clock.NowMs() < end) {
+    const int64_t wait = clock.due - clock.NowMs();
+    if (wait > 0) clock.SleepMs(int(wait));
+    clock.due = clock.NowMs() + clock.interval;
+    auto cb = clock.callback;
+    cb();
+  }
+}
 
 }  // namespace vemo::bench

@@ -14,29 +14,6 @@
 namespace vemo::bench {
 namespace {
 
-// The steady clock with the one timer of the window, run by the benchmark.
-class TimerClock : public SteadyClock {
- public:
-  TimerId StartTimer(int intervalMs, std::function<void()> cb) override {
-    interval = intervalMs;
-    due = NowMs() + intervalMs;
-    callback = std::move(cb);
-    return 1;
-  }
-  void StopTimer(TimerId) override { callback = nullptr; }
-  int interval = 0;
-  int64_t due = 0;
-  std::function<void()> callback;
-};
-
-struct TimerClocks {
-  TimerClock clock;
-  sim::RealSimClock simClock;
-};
-struct PollSetup : TimerClocks, SimLink {
-  PollSetup() : SimLink(clock, simClock) {}
-};
-
 void BM_VoltagePagePoll60s(benchmark::State& state) {
   PollSetup s;
   auto& phone = static_cast<sim::LorvinFarel&>(s.bus.Add(std::make_unique<sim::LorvinFarel>(47)));
@@ -47,14 +24,7 @@ void BM_VoltagePagePoll60s(benchmark::State& state) {
   servis.ID = 47;
   for (auto _ : state) {
     servis.Show();
-    const int64_t end = s.clock.NowMs() + 60'000;
-    while (s.clock.callback && s.clock.NowMs() < end) {
-      const int64_t wait = s.clock.due - s.clock.NowMs();
-      if (wait > 0) s.clock.SleepMs(int(wait));
-      s.clock.due = s.clock.NowMs() + s.clock.interval;
-      auto cb = s.clock.callback;
-      cb();
-    }
+    RunTimerFor(s.clock, 60'000);
     servis.Hide();
   }
   state.counters["requests"] = double(phone.serviceRequests.size());

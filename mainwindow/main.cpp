@@ -34,6 +34,7 @@
 #include "devices/access/PruvodceVytvorenimKartyUnit.h"
 #include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/VyberDnuUnit.h"
+#include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/kxpanel/PristupKXUnit.h"
 #include "devices/kxpanel/PristupKXSDUnit.h"
@@ -177,6 +178,8 @@ const vemo::FormFactory kForms[] = {
     {"TAutoSendForm", &vemo::MakeForm<vemo::TAutoSendForm, &vemo::AutoSendForm>},
     {"TGensaLorvinKXForm",
      &vemo::MakeForm<vemo::TGensaLorvinKXForm, &vemo::GensaLorvinKXForm>},
+    {"TGensaLorvinKXServisForm",
+     &vemo::MakeForm<vemo::TGensaLorvinKXServisForm, &vemo::GensaLorvinKXServisForm>},
     {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
     {"TPristupKXSDForm", &vemo::MakeForm<vemo::TPristupKXSDForm, &vemo::PristupKXSDForm>},
     {"THesloForm",

@@ -22,6 +22,7 @@
 #include "devices/common/RecordFormSlots.h"
 #include "devices/kxpanel/GensaLorvinKXCommands.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
+#include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "devices/kxpanel/PristupKXUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
@@ -380,10 +381,9 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
   button(HWIDButton, "HW-ID", "HWIDButton");
   button(ServisBtn, "Servis", "ServisBtn");
   button(NapovedaButton, "Nápověda", "NapovedaButton");
-  // The settings file and the service window come with their own work.
+  // The settings file comes with its own work.
   OtevritButton->setEnabled(false);
   UlozitButton->setEnabled(false);
-  ServisBtn->setEnabled(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl1);
   layout->addLayout(buttons);
@@ -654,6 +654,11 @@ void TGensaLorvinKXForm::KodyBtnClick() {
 
 void TGensaLorvinKXForm::ServisBtnClick() {
   Clock1->Off();
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (!GensaLorvinKXServisForm || !e) return;
+  GensaLorvinKXServisForm->DeviceID = e->ID;
+  GensaLorvinKXServisForm->DevicePassword = HesloCfgEdit->text().toStdString();
+  GensaLorvinKXServisForm->exec();
 }
 
 void TGensaLorvinKXForm::DvereSelClick(TRangeEdit* target) {
@@ -698,6 +703,7 @@ void RegisterGensaLorvinKXFamily() {
   SetRecordFormSlots<TGensaLorvinKX>(f, "TGensaLorvinKXForm", &GensaLorvinKXForm,
                                      kGensaLorvinKXFormKind, kGensaLorvinKXTabs);
   f.helpPages.push_back(std::string(kGensaLorvinKXFormKind.helpFolder) + "\\Akce.html");
+  for (const char* page : kKXServisPages) f.helpPages.push_back(KXPageHelp(page));
   RegisterDeviceFamily(std::move(f));
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/phones/ServisPoll.h"
-#include "devices/phones/ServisResults.h"
+#include "devices/common/ServisPoll.h"
+#include "devices/common/ServisResults.h"
 
 namespace vemo {
 

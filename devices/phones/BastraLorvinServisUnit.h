@@ -9,7 +9,7 @@
 #include <string>
 
 #include "devices/phones/BastraLorvinServis.h"
-#include "devices/phones/ServisWindowUnit.h"
+#include "devices/common/ServisWindowUnit.h"
 
 class QCheckBox;
 class QLabel;

@@ -6,7 +6,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
-#include "devices/phones/ServisPoll.h"
+#include "devices/common/ServisPoll.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/Rtl.h"
 
@@ -21,13 +21,6 @@ constexpr int kMaxText = 255;
 
 }  // namespace
 
-TBuf DspRequest(uint8_t sub, const std::vector<uint8_t>& params) {
-  TBuf f{};
-  f[7] = uint8_t(8 + params.size());
-  f[10] = sub;
-  std::copy(params.begin(), params.end(), f.begin() + 11);
-  return f;
-}
 
 bool ReadDspBlock(DspDevice device, int32_t id, uint8_t bufferCode, uint16_t address,
                   DspPage& data) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/common/ServisPoll.h"
 #include "devices/common/SpektrumFile.h"
 
 namespace vemo {
@@ -27,20 +28,13 @@ constexpr uint8_t kDspSubI2CWrite = 7, kDspSubI2CRead = 8, kDspSubFarelPage = 12
 // The byte message that switches the Lorvin Farel DSP on with a mode.
 constexpr uint8_t kDspPowerMessage = 41;
 
-constexpr const char* kRequestFailedText = "Nepodařilo se odeslat požadavek";
 constexpr const char* kDspPowerFailedText = "Chyba při pokusu zapnout napájení DSP";
 constexpr const char* kDspNotPoweredText = "Chyba - procesor nezapnul napájení, nelze pokračovat";
-constexpr const char* kMeasurementFailedText = "Došlo k chybě při měření přeslechu";
-constexpr const char* kIncompatibleText = "Nekompatibilní rozhraní - připojte konfigurátor Vemo";
-constexpr const char* kInitFailedText = "Chyba inicializace";
-constexpr const char* kReadFailedText = "Chyba při čtení na adrese ";
 constexpr const char* kOverloadHead =
     "Při měření došlo k přetížení, signál byl příliš silný, měření není správné.\r\n";
 constexpr const char* kOverloadMicText =
     "Nastavte nižší úroveň citlivosti mikrofonu a opakujte měření";
 
-// A fresh DSP service request: sub-code and parameters, the bus length set.
-std::array<uint8_t, 1024> DspRequest(uint8_t sub, const std::vector<uint8_t>& params);
 
 // One 32-byte page of DSP memory at byte offset `address` of buffer
 // `bufferCode`; false when the page was not answered within 300 ms.

@@ -5,7 +5,7 @@
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "devices/phones/DspService.h"
-#include "devices/phones/ServisResults.h"
+#include "devices/common/ServisResults.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/Rtl.h"
 
@@ -81,16 +81,11 @@ uint8_t NerdaLedByte(int groupIndex) {
 }
 
 std::string NerdaRK14PageHelp(const std::string& caption) {
-  std::string c = caption;
-  for (char& ch : c)
-    if (ch == '!' || ch == '*' || ch == '/' || ch == '?' || ch == '\\') ch = ' ';
-  return "NerdaRK14\\Servis-" + c + ".html";
+  return ServisPageHelp("NerdaRK14", caption);
 }
 
 std::string NerdaRK14ResultHelp(const std::string& line, int32_t hwVersion) {
-  if (line.find('[') == std::string::npos || line.find(']') == std::string::npos) return "";
-  return "NerdaRK14/V" + std::to_string(hwVersion) + "/" +
-         ResultHelpTopic(line, kNerdaTopicStopsBefore, kNerdaTopicStopsAt) + ".html";
+  return ServisResultHelp("NerdaRK14", line, hwVersion);
 }
 
 // --- lifecycle and poll

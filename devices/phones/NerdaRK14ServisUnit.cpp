@@ -31,7 +31,7 @@
 #include "controls/QtGraphics.h"
 #include "devices/phones/CrosstalkPageUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
-#include "devices/phones/ServisWindowUnit.h"
+#include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/SpektrumPageUnit.h"
 #include "platform/Rtl.h"
 
@@ -69,14 +69,13 @@ void TNerdaRK14ServisForm::FormCreate() {
   setObjectName("NerdaRK14ServisForm");
   setWindowTitle("Nerda RK14 Servis");
   auto* root = new QVBoxLayout(this);
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
-  root->addWidget(PageControl1);
-  std::array<QWidget*, 7> pages{};
-  for (size_t i = 0; i < pages.size(); ++i) {
-    pages[i] = new QWidget(PageControl1);
-    PageControl1->addTab(pages[i], kNerdaRK14ServisPages[i]);
-  }
+  std::vector<QWidget*> pages;
+  PageControl1 = ServisPages(this, root,
+                             {kNerdaRK14ServisPages[0], kNerdaRK14ServisPages[1],
+                              kNerdaRK14ServisPages[2], kNerdaRK14ServisPages[3],
+                              kNerdaRK14ServisPages[4], kNerdaRK14ServisPages[5],
+                              kNerdaRK14ServisPages[6]},
+                             pages);
 
   // 0 "IO a napětí"
   {
@@ -265,30 +264,13 @@ void TNerdaRK14ServisForm::FormCreate() {
   }
   // The frame
   {
-    auto* h = new QHBoxLayout;
-    StatusLED = ServisLamp(this, "StatusLED", "Chyba", 90);
-    StatusLED->SetOnColor(clLime);
-    StatusLED->SetOffColor(clRed);
-    h->addWidget(StatusLED);
-    h->addStretch();
-    ResetPriUzavreniCB = new QCheckBox("Reset", this);
-    ResetPriUzavreniCB->setObjectName("ResetPriUzavreniCB");
-    ResetPriUzavreniCB->setChecked(true);
-    ResetPriUzavreniCB->setToolTip("Reset zařízení při zavření tohoto okna");
-    h->addWidget(ResetPriUzavreniCB);
-    ResetBtn = new QPushButton("Reset", this);
-    ResetBtn->setObjectName("ResetBtn");
-    ResetBtn->setToolTip("Provede SW reset zařízení");
-    HelpBtn = new QPushButton("Nápověda", this);
-    HelpBtn->setObjectName("HelpBtn");
-    KonecBtn = new QPushButton("Konec", this);
-    KonecBtn->setObjectName("KonecBtn");
-    KonecBtn->setToolTip("Ukončí servisní mód a provede reset zařízení");
-    for (QPushButton* b : {ResetBtn, HelpBtn, KonecBtn}) {
-      b->setAutoDefault(false);
-      h->addWidget(b);
-    }
-    root->addLayout(h);
+    ServisFrame f;
+    AddServisFrame(this, root, f);
+    StatusLED = f.StatusLED;
+    ResetPriUzavreniCB = f.ResetPriUzavreniCB;
+    ResetBtn = f.ResetBtn;
+    HelpBtn = f.HelpBtn;
+    KonecBtn = f.KonecBtn;
   }
 
   connect(PageControl1, &QTabWidget::currentChanged, this,

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "devices/phones/ServisResults.h"
+#include "devices/common/ServisResults.h"
 
 namespace vemo {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "devices/phones/ServisWindowUnit.h"
+#include "devices/common/ServisWindowUnit.h"
 
 class QPushButton;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "buslink/Hardware.h"
-#include "devices/phones/ServisPoll.h"
+#include "devices/common/ServisPoll.h"
 
 class QLabel;
 class QPushButton;

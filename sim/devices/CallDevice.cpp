@@ -60,6 +60,7 @@ void CallableDevice::OnFrame(SimBus& bus, const Bytes& f) {
 
 bool CallableDevice::TakeServiceRequest(SimBus& bus, const Bytes& f) {
   serviceRequests.push_back(f);
+  serviceRequestUs.push_back(bus.NowUs());
   if (bus.NowUs() < answerDueUs_) ++overlapping;
   return !(mute && mute(f));
 }

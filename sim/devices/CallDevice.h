@@ -4,12 +4,25 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "sim/devices/MemoryDevice.h"
 
 namespace vemo::sim {
+
+// Answer data of the service requests: 16-bit words and IEEE singles, low
+// byte first.
+inline void PutLeWord(Bytes& to, int v) {
+  to.push_back(uint8_t(v));
+  to.push_back(uint8_t(v >> 8));
+}
+inline void PutLeFloat(Bytes& to, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  for (int i = 0; i < 4; ++i) to.push_back(uint8_t(bits >> (8 * i)));
+}
 
 class CallableDevice : public MemoryDevice {
  public:
@@ -55,6 +68,7 @@ class CallableDevice : public MemoryDevice {
   // gets no answer. The device takes one request at a time: `overlapping`
   // counts requests that came while an answer was still due.
   std::vector<Bytes> serviceRequests;
+  std::vector<int64_t> serviceRequestUs;  // when each arrived
   std::function<bool(const Bytes&)> mute;
   int overlapping = 0;
 

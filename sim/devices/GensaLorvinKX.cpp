@@ -6,7 +6,9 @@
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kWriteFlash = 14, kDone = 7;
+constexpr uint8_t kConfig = 1, kWriteFlash = 14, kDone = 7, kService = 12;
+constexpr size_t kBufferBytes[15] = {0,   2048, 512, 256, 256, 2048, 512, 256,
+                                     256, 512,  512, 512, 512, 512,  512};
 }  // namespace
 
 GensaLorvinKX::GensaLorvinKX(int id, uint16_t type) : ClockPanel(id, type, 256, 65536) {
@@ -36,6 +38,11 @@ GensaLorvinKX::GensaLorvinKX(int id, uint16_t type) : ClockPanel(id, type, 256, 
   // Defined gates: each selected by its own button 0-3.
   for (size_t g = 0; g < 4; ++g) flash[169 + 5 * g + 3] = uint8_t(g);
   for (size_t n = 0; n < 256; ++n) flash[253 + n] = uint8_t(n);
+  // Stored spectra and captures: a slow ramp, so every block differs.
+  for (size_t b = 1; b < buffers.size(); ++b) {
+    buffers[b].resize(kBufferBytes[b]);
+    for (size_t i = 0; i < buffers[b].size(); ++i) buffers[b][i] = uint8_t(b * 16 + i / 32);
+  }
 }
 
 std::string GensaLorvinKX::ConfigPassword() const {
@@ -53,12 +60,159 @@ void GensaLorvinKX::SetPassword(const std::string& p) {
 
 void GensaLorvinKX::OnFrame(SimBus& bus, const Bytes& f) {
   if (OnClockFrame(bus, f)) return;
+  if (f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService) {
+    OnService(bus, f);
+    return;
+  }
   // The commit [1, id, src, 10, try, 14, A lo, A hi, 0, sum] makes the
   // written image the settings: the answer already comes from its ID.
   if (f.size() == 10 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kWriteFlash &&
       f[8] == 0 && flash[0] >= 1 && flash[0] <= 254)
     id = flash[0];
   MemoryDevice::OnFrame(bus, f);
+}
+
+void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
+  // [1, ID, src, L, index, 12, sub, params..., sum]; settings are answered
+  // with command 7, readings with 12 and the sub.
+  if (!TakeServiceRequest(bus, f)) return;
+  const uint8_t sub = f[6];
+  const Bytes params(f.begin() + 7, f.end() - 1);
+  auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
+  uint8_t command = kService;
+  Bytes data;
+  switch (sub) {
+    case 1:
+      for (size_t i = 0; i < outputs.size(); ++i) outputs[i] = p(i);
+      command = kDone;
+      break;
+    case 2:
+      data = {uint8_t((outputs[0] & 0x1F) | (inputs & 0x60)),
+              uint8_t((i2cLines & 0x33) | (outputs[1] & 0x0C)),
+              uint8_t(outputs[2] & 0x1F),
+              0,
+              dip,
+              volumes[0],
+              volumes[1],
+              uint8_t(outputs[3] & 7),
+              uint8_t(outputs[4] & 7),
+              uint8_t(outputs[5] & 3),
+              uint8_t(outputs[6] & 7)};
+      break;
+    case 3:
+      data = {keyKind, keyValue};
+      break;
+    case 4:
+      beeps.push_back({p(0), p(1)});
+      command = kDone;
+      break;
+    case 5:
+      backlight = p(0);
+      command = kDone;
+      break;
+    case 6:
+      for (float v : supply) PutLeFloat(data, v);
+      break;
+    case 9:
+      data = {sdState};
+      break;
+    case 23:
+      data.assign(volumes.begin(), volumes.end());
+      break;
+    case 26:
+      data = {0};
+      for (const auto& [address, type] : modules) {
+        data.push_back(address);
+        data.push_back(type);
+      }
+      break;
+    case 27:
+      for (size_t i = 0; i < volumes.size(); ++i) volumes[i] = p(i);
+      command = kDone;
+      break;
+    case 28: {
+      // [selector, offset hi, offset lo] -> the same, then 32 bytes.
+      const uint8_t selector = p(0);
+      if (selector < 1 || selector >= buffers.size()) return;
+      const size_t at = size_t(p(1)) << 8 | p(2);
+      const Bytes& from = buffers[selector];
+      data = {p(0), p(1), p(2)};
+      for (size_t i = 0; i < 32; ++i) data.push_back(at + i < from.size() ? from[at + i] : 0);
+      break;
+    }
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+      StartMeasurement(bus, uint8_t(sub - 28));
+      command = kDone;
+      break;
+    case 39:
+      StartMeasurement(bus, 8);
+      data = {1};
+      break;
+    case 41:
+      StartMeasurement(bus, 9);
+      command = kDone;
+      break;
+    case 36: {
+      const int poll = statusPolls++;
+      if (!statusScript.empty()) {
+        data = statusScript.front();
+        statusScript.pop_front();
+        break;
+      }
+      bool over = false;
+      for (int n : overloadAt) over |= n == poll;
+      int progress = 100;
+      if (mode != 0)
+        progress =
+            int(std::min<int64_t>(100, (bus.NowUs() - startUs_) / (int64_t(measureMs) * 10)));
+      data = {uint8_t(progress), uint8_t(over ? 1 : 0), mode};
+      break;
+    }
+    case 40:
+      mode = 0;
+      ++stops;
+      command = kDone;
+      break;
+    case 42:
+      PutLeFloat(data, light);
+      break;
+    case 46:
+      assistant.push_back(p(0));
+      command = kDone;
+      break;
+    default:
+      return;
+  }
+  ServiceAnswer(bus, f[4], command, sub, data);
+}
+
+void GensaLorvinKX::StartMeasurement(SimBus& bus, uint8_t m) {
+  mode = m;
+  statusPolls = 0;
+  startUs_ = bus.NowUs();
+  // The result buffer of the mode: 5 for the near spectrum and crosstalk,
+  // 6..8 for the far, microphone and speaker spectra.
+  const size_t b = m >= 5 && m <= 7 ? size_t(m + 1) : 5;
+  Bytes& out = buffers[b];
+  out.clear();
+  if (b != 5) {
+    for (size_t i = 0; i < kBufferBytes[b]; ++i) out.push_back(uint8_t(40 + (i * 7) % 160));
+    return;
+  }
+  if (m == 4) {
+    for (int w = 0; w < 1024; ++w) PutLeWord(out, 200 + (w * 37) % 9000);
+    return;
+  }
+  // Crosstalk: pairs (spectrum, source), pair 0 the scale 1000 × 65536 (low
+  // half 0, high half 1000), then 512 signal samples.
+  for (int k = 0; k < 256; ++k) {
+    PutLeWord(out, k == 0 ? 0 : 300 + (k * 53) % 4000);
+    PutLeWord(out, k == 0 ? 1000 : k);
+  }
+  for (int j = 0; j < 512; ++j) PutLeWord(out, (j * 97) % 20000 - 10000);
 }
 
 void AddGensaLorvinKXFactory(SimBus& bus) {

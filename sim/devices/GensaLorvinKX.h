@@ -5,10 +5,17 @@
 // the commit answers 7 under the ID in image byte 0, which the panel takes
 // from then on. The configuration password is the one the image holds. A
 // clock runs on the virtual clock: service sub-command 12 sets it, 13 reads it.
+// The service window's requests: outputs, inputs, supply rails, SD card,
+// light, keys, volumes, beep, backlight, I2C modules, the acoustics
+// assistant, and the measurements with their result buffers.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/devices/ClockPanel.h"
 
@@ -22,9 +29,50 @@ class GensaLorvinKX : public ClockPanel {
 
   GensaLorvinKX(int id, uint16_t type = kType);
 
+  // Sub 1 sets the seven output bytes; sub 2 reports them back with the
+  // inputs: proximity and exit button (bits 5, 6 of byte 7), the I2C lines
+  // (bits 0, 1, 4, 5 of byte 8), the DIP switch and the volumes.
+  std::array<uint8_t, 7> outputs{0x0C, 0x0C, 0, 0, 0, 0, 0};
+  uint8_t inputs = 0x20, i2cLines = 0x33, dip = 0x05;
+  // Sub 6, in the order of the answer: supply, D, A, LineStab, LineOut,
+  // AnalogInt, 5 V, CXAVCC, CX1V8.
+  std::array<float, 9> supply{12.3f, 4.98f, 7.1f, 3.3f, 1.2f, 12.0f, 5.01f, 3.3f, 1.8f};
+  uint8_t sdState = 4;                // sub 9
+  float light = 120.5f;               // sub 42
+  uint8_t keyKind = 0, keyValue = 0;  // sub 3
+  // Speaker, microphone, line out, line in: sub 23 reports, 27 sets.
+  std::array<uint8_t, 4> volumes{100, 128, 90, 110};
+  struct Beep {
+    uint8_t frequency10, length10;
+    bool operator==(const Beep&) const = default;
+  };
+  std::vector<Beep> beeps;  // sub 4
+  uint8_t backlight = 0;    // sub 5
+  // Sub 26 answers one unused byte, then these (address, type) pairs.
+  std::vector<std::pair<uint8_t, uint8_t>> modules{{0x46, 23}, {0x12, 0}, {0x48, 25}};
+  std::vector<uint8_t> assistant;  // sub 46, each value taken
+
+  // The measurements: 32..35 (modes 4..7), 39 (8, answered with 12 and
+  // byte 7 = 1) and 41 (9) start one that runs `measureMs` of virtual time;
+  // the status (36) answers [progress 0..100, overload bit 0, mode], the
+  // polls counted from 0 in `overloadAt` with the overload bit; 40 stops
+  // (mode 0). A scripted status answer is taken first. Buffers 1..14 (sub 28)
+  // hold the stored spectra, the results and the captures.
+  int measureMs = 3000;
+  std::vector<int> overloadAt;
+  std::deque<Bytes> statusScript;
+  uint8_t mode = 0;
+  int statusPolls = 0, stops = 0;
+  std::array<Bytes, 15> buffers;
+
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
   void OnFrame(SimBus& bus, const Bytes& frame) override;
+
+ private:
+  void OnService(SimBus& bus, const Bytes& frame);
+  void StartMeasurement(SimBus& bus, uint8_t m);
+  int64_t startUs_ = 0;
 };
 
 // Makes the bus files' type-65 devices simulated KX panels, leaving every

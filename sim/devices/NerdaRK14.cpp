@@ -13,16 +13,6 @@ namespace {
 constexpr uint8_t kConfig = 1, kWriteFlash = 14, kService = 12, kConfigAnswer = 7;
 constexpr size_t kSpectrumBytes[] = {0, 2048, 512, 256, 256};
 
-void PutWord(Bytes& to, int v) {
-  to.push_back(uint8_t(v));
-  to.push_back(uint8_t(v >> 8));
-}
-
-void PutFloat(Bytes& to, float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  for (int i = 0; i < 4; ++i) to.push_back(uint8_t(bits >> (8 * i)));
-}
 }  // namespace
 
 NerdaRK14::NerdaRK14(int id) : CallableDevice(id, kType, kEepromSize, kFlashSize) {
@@ -112,7 +102,7 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       data = {outputs[0], outputs[1]};
       data.insert(data.end(), leds.begin(), leds.end());
       data.push_back(inputs);
-      PutFloat(data, temperature);
+      PutLeFloat(data, temperature);
       break;
     case 3:
       data = {keys};
@@ -126,7 +116,7 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       command = kConfigAnswer;
       break;
     case 6:
-      for (float v : voltages) PutFloat(data, v);
+      for (float v : voltages) PutLeFloat(data, v);
       break;
     case 23:
       data = {speakerVolume};
@@ -218,10 +208,10 @@ void NerdaRK14::StartMeasurement(SimBus& bus, uint8_t mode) {
   b.clear();
   switch (mode) {
     case 9:
-      for (int w = 0; w < 1024; ++w) PutWord(b, SyntheticResponse(w % 512 / 2, 32, 11000, 250));
+      for (int w = 0; w < 1024; ++w) PutLeWord(b, SyntheticResponse(w % 512 / 2, 32, 11000, 250));
       break;
     case 10:
-      for (int k = 0; k < 256; ++k) PutWord(b, SyntheticResponse(k, 32, 18000, 350));
+      for (int k = 0; k < 256; ++k) PutLeWord(b, SyntheticResponse(k, 32, 18000, 350));
       break;
     case 11:
     case 12:
@@ -231,23 +221,23 @@ void NerdaRK14::StartMeasurement(SimBus& bus, uint8_t mode) {
       // R and H (point 0: the scale word 1000 × 65536, which divides out),
       // then the signal: a sine of the tone.
       for (int k = 0; k < 256; ++k) {
-        PutWord(b, k == 0 ? 0 : k == tonePoint_ ? 30000 : 200 + k % 13);
-        PutWord(b, k == 0 ? 1000 : (k * 37) & 0xFFFF);
+        PutLeWord(b, k == 0 ? 0 : k == tonePoint_ ? 30000 : 200 + k % 13);
+        PutLeWord(b, k == 0 ? 1000 : (k * 37) & 0xFFFF);
       }
       for (int j = 0; j < 512; ++j)
-        PutWord(b, int(std::lround(12000 * std::sin(2 * M_PI * tonePoint_ * j / 512.0))) & 0xFFFF);
+        PutLeWord(b, int(std::lround(12000 * std::sin(2 * M_PI * tonePoint_ * j / 512.0))) & 0xFFFF);
       break;
     case 15: {
       // S with H the generating tone of each point (k1..k2), then B.
       const int k1 = ambient_.size() >= 4 ? ambient_[2] << 8 | ambient_[3] : 1;
       const int k2 = ambient_.size() >= 6 ? ambient_[4] << 8 | ambient_[5] : 255;
       for (int k = 0; k < 256; ++k) {
-        PutWord(b, k == 0 ? 0 : SyntheticResponse(k, 32, 9000, 150));
-        PutWord(b, k == 0 ? 1000 : std::clamp(k, k1, k2));
+        PutLeWord(b, k == 0 ? 0 : SyntheticResponse(k, 32, 9000, 150));
+        PutLeWord(b, k == 0 ? 1000 : std::clamp(k, k1, k2));
       }
       for (int k = 0; k < 256; ++k) {
-        PutWord(b, SyntheticResponse(k, 32, 6000, 100));
-        PutWord(b, 0);
+        PutLeWord(b, SyntheticResponse(k, 32, 6000, 100));
+        PutLeWord(b, 0);
       }
       break;
     }
@@ -269,7 +259,7 @@ void NerdaRK14::Capture(uint8_t code) {
     } else {
       v = -SyntheticResponse(i / 2, 32, 8000, 20);
     }
-    PutWord(b, int(std::lround(v)) & 0xFFFF);
+    PutLeWord(b, int(std::lround(v)) & 0xFFFF);
   }
 }
 

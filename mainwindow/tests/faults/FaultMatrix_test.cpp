@@ -63,6 +63,7 @@
 #include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonBixUnit23.h"
+#include "devices/kxpanel/GensaLorvinKXServis.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
@@ -1403,6 +1404,26 @@ std::vector<Row> Rows() {
                                : Outcome::Failed;
                   },
                   20'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
+  // The KX service window's block read of a measurement's result.
+  rows.push_back({"KXServisBlocks", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(
+                        t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
+                  },
+                  [](FaultMatrixTest&) {
+                    KXCrosstalk c;
+                    for (int offset = 0; offset < KXCrosstalk::kBytes; offset += 32) {
+                      uint8_t block[32];
+                      if (!ReadKXBlock(gTargetId, 5, offset, block)) return Outcome::Failed;
+                      c.PlaceBlock(offset, block);
+                    }
+                    // The new panel's buffer 5: bytes 5 * 16 + offset / 32.
+                    EXPECT_EQ(c.CrosstalkSpectrum[0], 80 * 257);
+                    EXPECT_EQ(c.CrosstalkSignal[511], 143 * 257);
+                    return Outcome::Done;
+                  },
+                  5'000, false, 10,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
   rows.push_back({"Acoustics", nullptr, [](FaultMatrixTest& t) { t.ToolDevice(); },
                   [](FaultMatrixTest& t) {
                     // The demo device's steps: 8, 20, 14 and 6 sampler steps.
@@ -2005,6 +2026,16 @@ const Cell kExpected[] = {
     {"Acoustics", kFullBuffer, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kChatty, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"KXServisBlocks", kNoAnswer, kFailed, {}, ""},
+    {"KXServisBlocks", kWrongCode, kFailed, {}, ""},
+    {"KXServisBlocks", kShortPayload, kFailed, {}, ""},
+    {"KXServisBlocks", kBadChecksum, kDone, {}, ""},
+    {"KXServisBlocks", kWaitFrames, kDone, {}, ""},
+    {"KXServisBlocks", kLineShort, kFailed, {}, ""},
+    {"KXServisBlocks", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"KXServisBlocks", kFullBuffer, kDone, {}, ""},
+    {"KXServisBlocks", kTwinId, kFailed, {}, ""},
+    {"KXServisBlocks", kChatty, kDone, {}, ""},
 };
 // clang-format on
 

@@ -104,7 +104,7 @@ TEST_F(GensaLorvinKXFormTest, ShowsTheEntryOnNinePages) {
   EXPECT_EQ(kx->HesloCfgEdit->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(kx->BitCB[6]->isChecked());
   EXPECT_FALSE(kx->BitCB[0]->isChecked());
-  EXPECT_FALSE(kx->ServisBtn->isEnabled());
+  EXPECT_TRUE(kx->ServisBtn->isEnabled());  // the service window
 }
 
 TEST_F(GensaLorvinKXFormTest, ZmenitRefusesWhatTheImageCannotHoldAndLeavesTheEntry) {

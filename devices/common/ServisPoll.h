@@ -1,16 +1,29 @@
-// What the phones' service windows share about their link: the poll on the
+// What the service windows share about their link: the poll on the
 // clock port's timer and the commands clicked meanwhile. A tick that finds
 // the link held makes no exchange; a command clicked while an exchange is in
 // progress (the poll's or another command's) waits until it has returned and
 // runs then, never inside that exchange's wait.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "buslink/Ports.h"
 
 namespace vemo {
+
+constexpr const char* kRequestFailedText = "Nepodařilo se odeslat požadavek";
+constexpr const char* kMeasurementFailedText = "Došlo k chybě při měření přeslechu";
+constexpr const char* kIncompatibleText = "Nekompatibilní rozhraní - připojte konfigurátor Vemo";
+constexpr const char* kInitFailedText = "Chyba inicializace";
+constexpr const char* kReadFailedText = "Chyba při čtení na adrese ";
+
+// A fresh service request (bus command 12): sub-command and parameters, the
+// bus length set; the link fills the rest.
+std::array<uint8_t, 1024> DspRequest(uint8_t sub, const std::vector<uint8_t>& params);
 
 // The checks before a service window or a DSP transfer starts: the
 // configurator, a connected link that answers its ping; their messages are

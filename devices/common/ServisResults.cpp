@@ -1,4 +1,4 @@
-#include "devices/phones/ServisResults.h"
+#include "devices/common/ServisResults.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,8 +6,7 @@
 
 namespace vemo {
 
-std::string ResultHelpTopic(const std::string& line, const char* stopsBefore,
-                            const char* stopsAt) {
+std::string ResultHelpTopic(const std::string& line, const char* stopsBefore, const char* stopsAt) {
   size_t start = 0;
   while (start < line.size() && line[start] == '<') ++start;
   // Offsets of the characters from `start` on (UTF-8 lead bytes).
@@ -31,6 +30,20 @@ Verdict JudgeValue(double value, std::initializer_list<VerdictRule> rules, const
     if (r.op == '>' ? value > r.limit : value < r.limit)
       return {r.verdict, std::string(r.verdict) == kVerdictOK};
   return {otherwise, std::string(otherwise) == kVerdictOK};
+}
+
+std::string ServisPageHelp(const std::string& folder, const std::string& caption) {
+  std::string c = caption;
+  for (char& ch : c)
+    if (ch == '!' || ch == '*' || ch == '/' || ch == '?' || ch == '\\') ch = ' ';
+  return folder + "\\Servis-" + c + ".html";
+}
+
+std::string ServisResultHelp(const std::string& folder, const std::string& line,
+                             int32_t hardwareVersion) {
+  if (line.find('[') == std::string::npos || line.find(']') == std::string::npos) return "";
+  return folder + "/V" + std::to_string(hardwareVersion) + "/" +
+         ResultHelpTopic(line, kNerdaTopicStopsBefore, kNerdaTopicStopsAt) + ".html";
 }
 
 }  // namespace vemo

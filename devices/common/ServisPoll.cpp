@@ -1,9 +1,19 @@
-#include "devices/phones/ServisPoll.h"
+#include "devices/common/ServisPoll.h"
+
+#include <algorithm>
 
 #include "buslink/Hardware.h"
 #include "mainwindow/ConfigModeEntry.h"
 
 namespace vemo {
+
+TBuf DspRequest(uint8_t sub, const std::vector<uint8_t>& params) {
+  TBuf f{};
+  f[7] = uint8_t(8 + params.size());
+  f[10] = sub;
+  std::copy(params.begin(), params.end(), f.begin() + 11);
+  return f;
+}
 
 void ServisPoll::StartTimer(int intervalMs) {
   StopTimer();

@@ -1,7 +1,8 @@
-// What the service windows of the phones share about their results memo: the
+// What the service windows share about their results memo: the
 // help topic a result line names.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -17,8 +18,17 @@ constexpr const char* kNerdaTopicStopsBefore = "\r\n[=";
 constexpr const char* kNerdaTopicStopsAt = ">:";
 // The Bastra Lorvin's stop at ">" alone.
 constexpr const char* kBastraTopicStopsAt = ">";
-std::string ResultHelpTopic(const std::string& line, const char* stopsBefore = kFarelTopicStopsBefore,
+std::string ResultHelpTopic(const std::string& line,
+                            const char* stopsBefore = kFarelTopicStopsBefore,
                             const char* stopsAt = kFarelTopicStopsAt);
+
+// The help page of a service window's page: folder + "\\Servis-" + the
+// caption with "!", "*", "/", "?" and "\\" as blanks + ".html".
+std::string ServisPageHelp(const std::string& folder, const std::string& caption);
+// The help page of a result line, by the hardware version, with the stops of
+// kNerdaTopicStops...; empty for a line without "[" and "]".
+std::string ServisResultHelp(const std::string& folder, const std::string& line,
+                             int32_t hardwareVersion);
 
 // A self-test's verdict on a measured value: the rules are tried in order,
 // the first that holds gives the verdict, else `otherwise`. A value that is

@@ -1,0 +1,161 @@
+// The Gensa Lorvin KX service window (type 65): inputs, outputs, supply
+// rails, SD card and light live; keys and the I2C modules; volumes and
+// beep; backlight; the acoustics assistant; and the measurement protocol the
+// acoustic pages and the self-test share. One panel, on the window thread.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "controls/LogViewModel.h"
+#include "devices/common/ServisPoll.h"
+#include "devices/common/ServisWindowUnit.h"
+#include "devices/kxpanel/GensaLorvinKXServis.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+
+namespace vemo {
+
+class TLEDLabel;
+class TLogView;
+
+class TGensaLorvinKXServisForm : public QDialog, public ResultFormats, public KXCrosstalk {
+  Q_OBJECT
+
+ public:
+  explicit TGensaLorvinKXServisForm(QWidget* parent = nullptr);
+
+  int32_t DeviceID = 0;
+  std::string DevicePassword;
+  int32_t SavedLeft = 0;
+  int32_t HardwareVersion = 0;  // set by the self-test
+  std::array<std::string, 4> SpectrumFileName;
+  int32_t LastResultFormat() const;
+
+  // The poll (Timer1) and the one pending command, on the clock port.
+  class Poll : public ServisPoll {
+   public:
+    explicit Poll(TGensaLorvinKXServisForm& form) : ServisPoll(true), form_(form) {}
+    void OnTimer() override { form_.Timer1Timer(); }
+    void Start(int ms) { StartTimer(ms); }
+    void Stop() { StopTimer(); }
+    void SetInterval(int ms) { interval_ = ms; }
+    void RunPendingNow() { RunPending(); }
+
+   private:
+    TGensaLorvinKXServisForm& form_;
+  };
+  Poll Timer1{*this};
+  // No poll in progress.
+  bool BusFree() const;
+
+  QTabWidget* PageControl1 = nullptr;
+  // Page 0
+  TLEDLabel *LinkaALED = nullptr, *VystupALED = nullptr, *MasterDLED = nullptr,
+            *MasterALED = nullptr, *MereniALED = nullptr, *PriblizeniLED = nullptr,
+            *OdchodoveTlacitkoLED = nullptr;
+  TLEDLabel *SCLLED = nullptr, *SDALED = nullptr, *I2CIntLED = nullptr, *CXResetLED = nullptr,
+            *CXSCLLED = nullptr, *CXSDALED = nullptr;
+  std::array<TLEDLabel*, 3> InfoLEDs{}, DiagnosticLEDs{};  // red, green, blue
+  TLEDLabel *ZamekLED = nullptr, *BranaLED = nullptr, *VideoLED = nullptr,
+            *NapajeniKameryLED = nullptr, *PrisvitLED = nullptr;
+  QCheckBox *LinkaACB = nullptr, *VystupACB = nullptr, *MasterDCB = nullptr, *MasterACB = nullptr,
+            *MereniACB = nullptr, *I2CIntCB = nullptr, *CXResetCB = nullptr;
+  std::array<QCheckBox*, 5> VyvazeniCBs{};
+  std::array<QCheckBox*, 3> InfoLEDCBs{}, DiagnosticLEDCBs{};
+  QCheckBox *ZamekCB = nullptr, *BranaCB = nullptr, *VideoCB = nullptr, *NapajeniKameryCB = nullptr,
+            *PrisvitCB = nullptr;
+  QSlider* VyvazeniTB = nullptr;
+  QProgressBar *VyvazeniGauge = nullptr, *ReproGauge = nullptr, *MicGauge = nullptr;
+  QLabel* VyvazeniLabel = nullptr;
+  std::array<QFrame*, 8> DS{}, Drazka{};
+  std::array<QLabel*, kKXSupplyValues> SupplyLabels{};  // NapajeniLabel .. CX1V8Label
+  QLabel *U5VLabel = nullptr, *SDStatusLabel = nullptr, *OsvetleniLabel = nullptr;
+  QPushButton *NastavButton = nullptr, *KopirujBtn = nullptr;
+  // Page 1
+  QLabel* TlacitkoLabel = nullptr;
+  QListWidget* I2CListBox = nullptr;
+  QPushButton* ProhledatI2CBtn = nullptr;
+  // Page 2
+  QSlider *ReproTB = nullptr, *MicTB = nullptr, *HlasitostLinkyTB = nullptr,
+          *CitlivostLinkyTB = nullptr, *FrekvenceTB = nullptr, *DelkaTonuTB = nullptr;
+  QProgressBar *ReproGauge1 = nullptr, *MicGauge1 = nullptr, *HlasitostLinkyGauge = nullptr,
+               *CitlivostLinkyGauge = nullptr;
+  QPushButton *NastavHlasitostiBtn = nullptr, *BitBtn4 = nullptr;
+  // Page 3
+  QSlider* PodsvetleniTB = nullptr;
+  // Page 6
+  QPushButton *PNZapnoutBtn = nullptr, *PNVypnoutBTN = nullptr;
+  // Page 8
+  QPushButton* TestBtn = nullptr;
+  TLogView* Vysledky = nullptr;
+  // Frame
+  TLEDLabel* StatusLED = nullptr;
+  QCheckBox* ResetPriUzavreniCB = nullptr;
+  QPushButton *KonecBtn = nullptr, *HelpBtn = nullptr, *ResetBtn = nullptr;
+
+  // The commands the pending slot holds.
+  void SendOutputs();
+  void SendVolumes();
+  void SendBeep();
+  void ScanI2C();
+  void NastavDIPPin(QFrame* lever, QFrame* slot, bool on);
+
+  // The measurement protocol.
+  bool WaitMeasurement(uint8_t mode, bool& overload, bool interactive);
+  void StopMeasurement();
+  bool ReadCrosstalkData(bool interactive);
+  void AppendResult(const std::string& text, LogKind format);
+  void AppendResultText(const std::string& text);
+  void EndTest();
+
+ public slots:
+  void Timer1Timer();
+  void PageControl1Change();
+  void VyvazeniTBChange();
+  void NastavButtonClick();
+  void KopirujBtnClick();
+  void NastavHlasitostiBtnClick();
+  void BitBtn4Click();
+  void ProhledatI2CBtnClick();
+  void PodsvetleniTBChange();
+  void PNZapnoutBtnClick();
+  void PNVypnoutBTNClick();
+  void ResetBtnClick();
+  void HelpBtnClick();
+  void VysledkyClick();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormHide();
+  void Status(bool ok);
+  void Queue(void (TGensaLorvinKXServisForm::*command)());
+  void TimerOnPage();
+  bool PollPage(int page);
+  void ShowInputs(const uint8_t* f);
+  void ShowSupply(const uint8_t* f);
+  // A control request answered by acknowledge 7 within 100 ms; warns when not.
+  void SendControl(uint8_t sub, const std::vector<uint8_t>& params);
+  void Assistant(uint8_t on);
+  // The cancel test of the measurement loops.
+  bool Cancelled(bool interactive) const;
+};
+
+extern TGensaLorvinKXServisForm* GensaLorvinKXServisForm;
+
+}  // namespace vemo
