@@ -5,9 +5,12 @@
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/other/AnyDeviceUnit.h"
+#include "devices/other/BranaUnit.h"
 #include "devices/other/GSM2.h"
+#include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
+#include "devices/other/ZdrojCasuUnit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/DoorPanelFormUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
@@ -23,6 +26,9 @@ namespace vemo {
 
 void RegisterProgramFamilies() {
   RegisterZdrojFamily();
+  RegisterKameraFamily();
+  RegisterBranaFamily();
+  RegisterZdrojCasuFamily();
   RegisterAnyDeviceFamily();
   RegisterRU6Family();
   RegisterCteckaRFIDFamily();

@@ -40,10 +40,13 @@
 #include "devices/kxpanel/PristupKXSDUnit.h"
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
+#include "devices/other/BranaUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/GSMServisUnit.h"
+#include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/SeznamGSMUnit.h"
+#include "devices/other/ZdrojCasuUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -84,7 +87,9 @@
 #include "platform/usb/FtdiDriver.h"
 #include "sim/SimBus.h"
 #include "sim/devices/Bootloader.h"
+#include "sim/devices/CameraSwitch.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/Gate.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/ModuleDevice.h"
@@ -98,6 +103,7 @@
 #include "sim/devices/NB4.h"
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TelefonBix.h"
+#include "sim/devices/TimeSource.h"
 #include "tools/AudioAnalyzerUnit.h"
 #include "tools/AutoSendUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
@@ -128,6 +134,9 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TKeyboardReconfigForm, &vemo::KeyboardReconfigForm>},
     {"TGensa6PForm", &vemo::MakeForm<vemo::TGensa6PForm, &vemo::Gensa6PForm>},
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
+    {"TKameraForm", &vemo::MakeForm<vemo::TKameraForm, &vemo::KameraForm>},
+    {"TBranaForm", &vemo::MakeForm<vemo::TBranaForm, &vemo::BranaForm>},
+    {"TZdrojCasuForm", &vemo::MakeForm<vemo::TZdrojCasuForm, &vemo::ZdrojCasuForm>},
     {"TCteckaRFIDForm", &vemo::MakeForm<vemo::TCteckaRFIDForm, &vemo::CteckaRFIDForm>},
     {"TCteckaPN512Form", &vemo::MakeForm<vemo::TCteckaPN512Form, &vemo::CteckaPN512Form>},
     {"TVyberDnuForm", &vemo::MakeForm<vemo::TVyberDnuForm, &vemo::VyberDnuForm>},
@@ -248,6 +257,9 @@ int main(int argc, char** argv) {
     simClock = std::make_unique<vemo::sim::RealSimClock>();
     simBus = std::make_unique<vemo::sim::SimBus>(*simClock);
     vemo::sim::AddPowerSupplyFactory(*simBus);
+    vemo::sim::AddCameraSwitchFactory(*simBus);
+    vemo::sim::AddGateFactory(*simBus);
+    vemo::sim::AddTimeSourceFactory(*simBus);
     // The hands-free handsets also carry a bootloader for firmware updates.
     vemo::sim::AddNerdaRK14Factory(*simBus);
     vemo::sim::AddDoorPanelFactory(*simBus);

@@ -49,6 +49,16 @@ bool SystemRandomBytes(uint8_t* out, size_t count) {
   return FromSystem(out, count);
 }
 
+uint8_t RandomBelow(uint8_t n) {
+  if (n <= 1) return 0;
+  const int limit = 256 - 256 % n;
+  for (;;) {
+    uint8_t b = 0;
+    if (!SystemRandomBytes(&b, 1)) return 0;
+    if (b < limit) return uint8_t(b % n);
+  }
+}
+
 void SetRandomSource(RandomSource source) {
   Override() = std::move(source);
 }

@@ -12,6 +12,10 @@ namespace vemo {
 // not to be used).
 bool SystemRandomBytes(uint8_t* out, size_t count);
 
+// A value drawn uniformly from 0..n-1 (n 1..255): bytes that would bias the
+// draw are thrown away. 0 when the source failed.
+uint8_t RandomBelow(uint8_t n);
+
 // Tests replace the source to script its bytes or make it fail; an empty
 // function restores the system's.
 using RandomSource = std::function<bool(uint8_t* out, size_t count)>;

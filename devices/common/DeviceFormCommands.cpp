@@ -194,7 +194,8 @@ bool WriteConfigureAllEntry(const DeviceFormKind& kind, int32_t index,
   const int32_t id = Devices()[size_t(index)].ID;
   const int32_t written = WriteDeviceEeprom(id, id, 0, kind.memorySize, kFormBlock, image.data());
   if (written != kind.memorySize) {
-    ErrorAbort(kConfigureAllWriteText);
+    ErrorAbort(kind.configureAllCount ? kind.shortWriteText + std::to_string(written)
+                                      : std::string(kConfigureAllWriteText));
     return false;
   }
   // The write ran window events: the entry must still be there.

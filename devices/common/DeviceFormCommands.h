@@ -52,6 +52,12 @@ struct DeviceFormKind {
   const char* settingsOpenFilter = "";
   // Zapsat's message for a short write, followed by the bytes written.
   const char* shortWriteText = kShortWriteText;
+  // A short write in a configure-all run says so with Zapsat's message and
+  // count instead of the plain "Chyba při zápisu dat".
+  bool configureAllCount = false;
+  // Titles of the settings file dialogs (empty: the dialogs' own).
+  const char* saveTitle = "";
+  const char* openTitle = "";
 };
 
 constexpr int32_t kFormBlock = 8;
@@ -79,7 +85,8 @@ inline constexpr DeviceFormKind kKameraFormKind{.typ = 33,
                                                 .formPassword = true,
                                                 .settings = DeviceFormKind::Settings::Newer,
                                                 .settingsExt = "kamera",
-                                                .settingsFilter = "*.kamera",
+                                                .settingsFilter =
+                                                    "Soubory nastavení kamery (*.kamera)",
                                                 .settingsSection = "Kamera",
                                                 .existText = "Kamera",
                                                 .helpPage = "Kamera\\Kamera.html"};
@@ -87,9 +94,12 @@ inline constexpr DeviceFormKind kBranaFormKind{.typ = 19,
                                                .memorySize = 24,
                                                .settings = DeviceFormKind::Settings::Older,
                                                .settingsExt = "brana",
-                                               .settingsFilter = "*.brana",
+                                               .settingsFilter = "Soubory brány (*.brana)",
                                                .settingsSection = "Brana",
-                                               .existText = "Brána"};
+                                               .existText = "Brána",
+                                               .configureAllCount = true,
+                                               .saveTitle = "Uložit jako",
+                                               .openTitle = "Otevřít soubor"};
 inline constexpr DeviceFormKind kZdrojCasuFormKind{
     .typ = 28, .memorySize = 8, .existText = "Zdroj času"};
 inline constexpr DeviceFormKind kRU5FormKind{.typ = 45,
@@ -220,7 +230,8 @@ bool FailFormTransfer(bool interactive, const std::function<void(bool)>& enable,
                       const std::string& text);
 // The configure-all write of one entry (configuration mode is open): the
 // image under the entry's ID; clears the changed mark, or shows "Chyba při
-// zápisu dat". True when all was written.
+// zápisu dat" (with configureAllCount Zapsat's message and the bytes
+// written). True when all was written.
 bool WriteConfigureAllEntry(const DeviceFormKind& kind, int32_t index,
                             const std::vector<uint8_t>& image);
 

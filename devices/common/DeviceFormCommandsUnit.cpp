@@ -87,6 +87,7 @@ bool DeviceFormCommands::Write(const std::function<void()>& zmenit,
 
 bool DeviceFormCommands::ChooseSaveFile(std::string& path) const {
   FileDialogRequest req;
+  req.title = kind_.saveTitle;
   req.filter = kind_.settingsFilter;
   req.defaultExt = kind_.settingsExt;
   return Ui().SaveFileDialog(req, path);
@@ -94,6 +95,7 @@ bool DeviceFormCommands::ChooseSaveFile(std::string& path) const {
 
 bool DeviceFormCommands::ChooseOpenFile(std::string& path) const {
   FileDialogRequest req;
+  req.title = kind_.openTitle;
   req.filter = *kind_.settingsOpenFilter ? kind_.settingsOpenFilter : kind_.settingsFilter;
   req.defaultExt = kind_.settingsExt;
   return Ui().OpenFileDialog(req, path);

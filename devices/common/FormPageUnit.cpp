@@ -1,5 +1,6 @@
 #include "devices/common/FormPageUnit.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,6 +20,11 @@ namespace vemo {
 FormPage::FormPage(QTabWidget* tabs, const char* caption) : page_(new QWidget(tabs)) {
   grid_ = new QGridLayout(page_);
   tabs->addTab(page_, QString::fromUtf8(caption));
+}
+
+FormPage::FormPage(QWidget* parent) : page_(new QWidget(parent)) {
+  grid_ = new QGridLayout(page_);
+  grid_->setContentsMargins(0, 0, 0, 0);
 }
 
 void FormPage::AddRow(const char* caption, const char* name, QWidget* w) {
@@ -67,6 +73,14 @@ void FormPage::Beside(QWidget* w) {
 
 void FormPage::End() {
   grid_->setRowStretch(row_, 1);
+}
+
+QPushButton* CommandButton(QWidget* form, QBoxLayout* column, const char* caption,
+                           const char* name) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), form);
+  b->setObjectName(name);
+  column->addWidget(b);
+  return b;
 }
 
 void PickSound(QWidget& form, QLineEdit* field) {

@@ -1,11 +1,13 @@
-// Building the tab pages of the device forms: a page of label-field rows,
-// and bringing a refused field into view.
+// Building the tab pages of the device forms: a page of label-field rows
+// (also the field area of a form without tabs), and bringing a refused field
+// into view.
 #pragma once
 
 #include <QWidget>
 #include <cstdint>
 #include <string>
 
+class QBoxLayout;
 class QCheckBox;
 class QGridLayout;
 class QLineEdit;
@@ -18,6 +20,8 @@ namespace vemo {
 class FormPage {
  public:
   FormPage(QTabWidget* tabs, const char* caption);
+  // The rows of a form without tab pages: the caller places Widget().
+  explicit FormPage(QWidget* parent);
   QWidget* Widget() const { return page_; }
   // A labelled row holding `w`, named `name`.
   template <class W>
@@ -42,6 +46,10 @@ class FormPage {
   QGridLayout* grid_;
   int row_ = 0;
 };
+
+// A command button of `form` named `name`, appended to `column`.
+QPushButton* CommandButton(QWidget* form, QBoxLayout* column, const char* caption,
+                           const char* name);
 
 // The sound picker of a sound-number field: placed at the field's place on
 // `form`, started with its number; OK puts the picked number in.

@@ -17,17 +17,6 @@ namespace {
 // Where old project files kept the virtual numbers of every phone.
 constexpr const char* kSharedPhoneSection = "Telefon";
 
-// A value drawn uniformly from 0..n-1 (n up to 256): bytes that would bias
-// the draw are thrown away.
-uint8_t RandomBelow(uint8_t n) {
-  const int limit = 256 - 256 % n;
-  for (;;) {
-    uint8_t b = 0;
-    if (!SystemRandomBytes(&b, 1)) return 0;
-    if (b < limit) return uint8_t(b % n);
-  }
-}
-
 template <size_t N>
 void RepeatNotes(TuneBytes& tune, const std::array<uint8_t, N>& pattern) {
   for (size_t i = 0; i < tune.size(); ++i) tune[i] = pattern[i % N];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace vemo {
 namespace {
@@ -24,6 +25,25 @@ TEST(SystemRandom, FillsFromTheSystemAndCanBeReplaced) {
   EXPECT_FALSE(SystemRandomBytes(a.data(), a.size()));
   SetRandomSource({});
   EXPECT_TRUE(SystemRandomBytes(a.data(), a.size()));
+}
+
+// Bytes at or above the largest multiple of n would favour the low values:
+// they are skipped, the next byte is drawn.
+TEST(SystemRandom, RandomBelowDrawsWithoutBias) {
+  std::vector<uint8_t> script{250, 255, 37, 9, 0};
+  size_t at = 0;
+  SetRandomSource([&](uint8_t* out, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[i] = script[at++ % script.size()];
+    return true;
+  });
+  EXPECT_EQ(RandomBelow(10), 7);  // 250 and 255 skipped, 37
+  EXPECT_EQ(RandomBelow(10), 9);
+  EXPECT_EQ(RandomBelow(6), 0);
+  EXPECT_EQ(RandomBelow(1), 0);
+  SetRandomSource([](uint8_t*, size_t) { return false; });
+  EXPECT_EQ(RandomBelow(10), 0);
+  SetRandomSource({});
+  for (int i = 0; i < 100; ++i) EXPECT_LT(RandomBelow(10), 10);
 }
 
 }  // namespace

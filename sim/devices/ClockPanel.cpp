@@ -10,7 +10,7 @@ constexpr uint8_t kConfig = 1, kService = 12, kDone = 7;
 constexpr uint8_t kSetClock = 12, kReadClock = 13;
 }  // namespace
 
-std::array<uint8_t, 6> ClockPanel::ClockNow(SimBus& bus) const {
+std::array<uint8_t, 6> ClockAfter(const std::array<uint8_t, 6>& clock, int64_t elapsedUs) {
   std::tm t{};
   t.tm_year = clock[0] + 100;
   t.tm_mon = clock[1] - 1;
@@ -18,11 +18,15 @@ std::array<uint8_t, 6> ClockPanel::ClockNow(SimBus& bus) const {
   t.tm_hour = clock[3];
   t.tm_min = clock[4];
   t.tm_sec = clock[5];
-  const std::time_t at = timegm(&t) + std::time_t((bus.NowUs() - clockSetUs) / 1'000'000);
+  const std::time_t at = timegm(&t) + std::time_t(elapsedUs / 1'000'000);
   std::tm n{};
   gmtime_r(&at, &n);
   return {uint8_t(n.tm_year - 100), uint8_t(n.tm_mon + 1), uint8_t(n.tm_mday),
           uint8_t(n.tm_hour),       uint8_t(n.tm_min),     uint8_t(n.tm_sec)};
+}
+
+std::array<uint8_t, 6> ClockPanel::ClockNow(SimBus& bus) const {
+  return ClockAfter(clock, bus.NowUs() - clockSetUs);
 }
 
 bool ClockPanel::OnClockFrame(SimBus& bus, const Bytes& f) {

@@ -11,6 +11,10 @@
 
 namespace vemo::sim {
 
+// `clock` (year from 2000, month, day, hour, minute, second) run on by
+// `elapsedUs`, across days, months and years.
+std::array<uint8_t, 6> ClockAfter(const std::array<uint8_t, 6>& clock, int64_t elapsedUs);
+
 class ClockPanel : public CallableDevice {
  public:
   using CallableDevice::CallableDevice;

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -46,8 +47,11 @@
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/other/GSMServis.h"
 #include "devices/other/GSMServisUnit.h"
+#include "devices/other/BranaUnit.h"
+#include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
+#include "devices/other/ZdrojCasuUnit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
@@ -73,9 +77,11 @@
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/BTReader.h"
 #include "sim/devices/CallDevice.h"
+#include "sim/devices/CameraSwitch.h"
 #include "sim/devices/CardReader.h"
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/Gate.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/GsmGateway.h"
@@ -91,6 +97,7 @@
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/Telefon.h"
+#include "sim/devices/TimeSource.h"
 #include "tools/ServisControl.h"
 #include "tools/VysledkyAkustiky.h"
 #include "tools/ZmeritLinku.h"
@@ -147,6 +154,9 @@ struct FamilyRows {
 };
 
 std::unique_ptr<TZdrojForm> gZdroj;
+std::unique_ptr<TKameraForm> gKamera;
+std::unique_ptr<TBranaForm> gBrana;
+std::unique_ptr<TZdrojCasuForm> gZdrojCasu;
 std::unique_ptr<TTelefonForm> gTelefon;
 std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
 std::unique_ptr<TRU6Form> gRU6;
@@ -425,6 +435,8 @@ std::vector<uint8_t> GensaLorvinBytes(const TGensaLorvin& r, int id) {
   const GensaLorvinImage img = GensaLorvinWriteImage(r, id);
   return {img.begin(), img.end()};
 }
+
+constexpr const char* kKameraPassword = "kam80";
 
 const FamilyRows kFamilies[] = {
     {"Zdroj", 31,
@@ -1025,7 +1037,68 @@ const FamilyRows kFamilies[] = {
        std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kZREepromSize);
        img.insert(img.end(), d.flash.begin(), d.flash.begin() + 352);
        return img;
-     }},
+     }},    // The camera switch opens with its form's password field.
+    {"Kamera", kKameraType,
+     [](int id) {
+       auto d = std::make_unique<sim::CameraSwitch>(id);
+       for (size_t i = 1; i < 32; ++i) d->eeprom[i] = uint8_t(i * 7 + 1);
+       d->SetPassword(kKameraPassword);
+       return d;
+     },
+     [] {
+       Devices()[0].Record<TKamera>()->HesloCfg = kKameraPassword;
+       OpenForm(gKamera, KameraForm)();
+     },
+     CloseForm(gKamera, KameraForm),
+     [](std::vector<uint8_t>& image) {
+       const std::string password = gKamera->HesloCfgEdit->text().toStdString();
+       return gKamera->Commands.Read(image, &password);
+     },
+     [] {
+       gKamera->CasKameryEdit->setText("45");
+       gKamera->WriteButtonClick();
+     },
+     [](const TZarizeni& e) {
+       const KameraImage img = EncodeKamera(*e.Record<TKamera>(), e.ID);
+       return std::vector<uint8_t>(img.begin(), img.end());
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"Brana", kBranaType,
+     [](int id) {
+       auto d = std::make_unique<sim::Gate>(id);
+       for (size_t i = 1; i < d->eeprom.size(); ++i) d->eeprom[i] = uint8_t(i * 7 + 1);
+       return d;
+     },
+     OpenForm(gBrana, BranaForm), CloseForm(gBrana, BranaForm),
+     [](std::vector<uint8_t>& image) { return gBrana->Commands.Read(image); },
+     [] {
+       gBrana->CasLEDEdit->setText("61");
+       gBrana->WriteButtonClick();
+     },
+     [](const TZarizeni& e) {
+       const BranaImage img = EncodeBrana(*e.Record<TBrana>(), e.ID);
+       return std::vector<uint8_t>(img.begin(), img.end());
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"ZdrojCasu", kZdrojCasuType,
+     [](int id) {
+       auto d = std::make_unique<sim::TimeSource>(id);
+       d->eeprom = {uint8_t(id), 9, 0, 0, 0, 0, 0, 0};
+       return d;
+     },
+     OpenForm(gZdrojCasu, ZdrojCasuForm), CloseForm(gZdrojCasu, ZdrojCasuForm),
+     [](std::vector<uint8_t>& image) { return gZdrojCasu->Commands.Read(image); },
+     [] {
+       gZdrojCasu->VysilaniCasuEdit->setText("30");
+       gZdrojCasu->WriteButtonClick();
+     },
+     [](const TZarizeni& e) {
+       std::vector<uint8_t> img(size_t(kZdrojCasuEepromSize), 0);
+       img[0] = uint8_t(e.ID);
+       EncodeZdrojCasu(*e.Record<TZdrojCasu>(), img.data());
+       return img;
+     },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
 };
 
 // What an operation claims at its end.
@@ -1083,6 +1156,9 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kGensaLorvinKXType, "Gensa Lorvin KX", "KX"});
     Hw().DevTypes.push_back({kGensaZRType, "Gensa 7Y 2014", "ZR"});
     Hw().DevTypes.push_back({kGensaLorvinType, "Gensa Lorvin", "GL"});
+    Hw().DevTypes.push_back({kKameraType, "Kamera", "Kamera"});
+    Hw().DevTypes.push_back({kBranaType, "Brána", "Brana"});
+    Hw().DevTypes.push_back({kZdrojCasuType, "Zdroj času", "ZdrojCasu"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -1267,6 +1343,42 @@ std::vector<Row> Rows() {
                   },
                   1'000, false, 10,
                   [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
+  // The time source's two clock buttons: the clock question and the
+  // set-clock frame, which only the configurator confirms.
+  const auto timeSource = [] {
+    auto d = std::make_unique<sim::TimeSource>(gTargetId);
+    d->clockSet = true;
+    return d;
+  };
+  const auto timeSourceSetup = [timeSource](FaultMatrixTest& t) {
+    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(timeSource()));
+    t.form->AddDevice(gTargetId, kZdrojCasuType);
+    t.form->SetVypisItemIndex(0);
+  };
+  rows.push_back({"TimeSourceClock", nullptr, timeSourceSetup,
+                  [](FaultMatrixTest&) {
+                    TZdrojCasuForm casu;
+                    casu.BitBtn1Click();
+                    // Done: the device's clock, set, on 1.1. 2024.
+                    const std::string text = casu.CasLabel->text().toStdString();
+                    return text.rfind("1.1. 2024   0:00:", 0) == 0 ? Outcome::Done
+                                                                     : Outcome::Failed;
+                  },
+                  1'000, false, 10, timeSource, 1'000});
+  rows.push_back({"TimeSourceSetClock", nullptr, timeSourceSetup,
+                  [](FaultMatrixTest& t) {
+                    TZdrojCasuForm casu;
+                    casu.BitBtn2Click();
+                    // Done only when the device took it and nothing was
+                    // said; the program can only know the configurator's word.
+                    // The user then asks the clock, as the form invites.
+                    casu.BitBtn1Click();
+                    const auto& source = static_cast<sim::TimeSource&>(*t.target);
+                    return t.ui.messages.empty() && source.clockSets.size() == 1
+                               ? Outcome::Done
+                               : Outcome::Failed;
+                  },
+                  1'000, false, 10, timeSource, 1'000});
   // The card readers' buffer upload and last-chip query, logged in before.
   const auto cardReader = [] {
     auto r = sim::MakeMifareReader(gTargetId, 57);
@@ -2036,6 +2148,86 @@ const Cell kExpected[] = {
     {"KXServisBlocks", kFullBuffer, kDone, {}, ""},
     {"KXServisBlocks", kTwinId, kFailed, {}, ""},
     {"KXServisBlocks", kChatty, kDone, {}, ""},
+    {"KameraRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"KameraRead", kWrongCode, kDone, {}, ""},
+    {"KameraRead", kShortPayload, kDone, {}, ""},
+    {"KameraRead", kBadChecksum, kDone, {}, ""},
+    {"KameraRead", kWaitFrames, kDone, {}, ""},
+    {"KameraRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"KameraRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"KameraRead", kFullBuffer, kDone, {}, ""},
+    {"KameraRead", kTwinId, kDone, {}, ""},
+    {"KameraRead", kChatty, kDone, {}, ""},
+    {"KameraWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 8"}, "NNOONN"},
+    {"KameraWrite", kWrongCode, kDone, {}, "NNNNNN"},
+    {"KameraWrite", kShortPayload, kDone, {}, "NNNNNN"},
+    {"KameraWrite", kBadChecksum, kDone, {}, "NNNNNN"},
+    {"KameraWrite", kWaitFrames, kDone, {}, "NNNNNN"},
+    {"KameraWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 8"}, "NOOONN"},
+    {"KameraWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 8"}, "NOOONN"},
+    {"KameraWrite", kFullBuffer, kDone, {}, "NNNNNN"},
+    {"KameraWrite", kTwinId, kDone, {}, "NNNNNN"},
+    {"KameraWrite", kChatty, kDone, {}, "NNNNNN"},
+    {"BranaRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"BranaRead", kWrongCode, kDone, {}, ""},
+    {"BranaRead", kShortPayload, kDone, {}, ""},
+    {"BranaRead", kBadChecksum, kDone, {}, ""},
+    {"BranaRead", kWaitFrames, kDone, {}, ""},
+    {"BranaRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"BranaRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"BranaRead", kFullBuffer, kDone, {}, ""},
+    {"BranaRead", kTwinId, kDone, {}, ""},
+    {"BranaRead", kChatty, kDone, {}, ""},
+    {"BranaWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 0"}, "NOO"},
+    {"BranaWrite", kWrongCode, kDone, {}, "NNN"},
+    {"BranaWrite", kShortPayload, kDone, {}, "NNN"},
+    {"BranaWrite", kBadChecksum, kDone, {}, "NNN"},
+    {"BranaWrite", kWaitFrames, kDone, {}, "NNN"},
+    {"BranaWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OOO"},
+    {"BranaWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OOO"},
+    {"BranaWrite", kFullBuffer, kDone, {}, "NNN"},
+    {"BranaWrite", kTwinId, kDone, {}, "NNN"},
+    {"BranaWrite", kChatty, kDone, {}, "NNN"},
+    {"ZdrojCasuRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"ZdrojCasuRead", kWrongCode, kDone, {}, ""},
+    {"ZdrojCasuRead", kShortPayload, kDone, {}, ""},
+    {"ZdrojCasuRead", kBadChecksum, kDone, {}, ""},
+    {"ZdrojCasuRead", kWaitFrames, kDone, {}, ""},
+    {"ZdrojCasuRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"ZdrojCasuRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"ZdrojCasuRead", kFullBuffer, kDone, {}, ""},
+    {"ZdrojCasuRead", kTwinId, kFailed, {"Chyba při načítání dat"}, ""},
+    {"ZdrojCasuRead", kChatty, kDone, {}, ""},
+    {"ZdrojCasuWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 0"}, "O"},
+    {"ZdrojCasuWrite", kWrongCode, kDone, {}, "N"},
+    {"ZdrojCasuWrite", kShortPayload, kDone, {}, "N"},
+    {"ZdrojCasuWrite", kBadChecksum, kDone, {}, "N"},
+    {"ZdrojCasuWrite", kWaitFrames, kDone, {}, "N"},
+    {"ZdrojCasuWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 0"}, "O"},
+    {"ZdrojCasuWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 0"}, "O"},
+    {"ZdrojCasuWrite", kFullBuffer, kDone, {}, "N"},
+    {"ZdrojCasuWrite", kTwinId, kFailed, {"Chyba při zápisu dat na adrese 0"}, "O"},
+    {"ZdrojCasuWrite", kChatty, kDone, {}, "N"},
+    {"TimeSourceClock", kNoAnswer, kFailed, {}, ""},
+    {"TimeSourceClock", kWrongCode, kFailed, {}, ""},
+    {"TimeSourceClock", kShortPayload, kFailed, {}, ""},
+    {"TimeSourceClock", kBadChecksum, kDone, {}, ""},
+    {"TimeSourceClock", kWaitFrames, kDone, {}, ""},
+    {"TimeSourceClock", kLineShort, kFailed, {}, ""},
+    {"TimeSourceClock", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"TimeSourceClock", kFullBuffer, kFailed, {}, ""},
+    {"TimeSourceClock", kTwinId, kFailed, {}, ""},
+    {"TimeSourceClock", kChatty, kDone, {}, ""},
+    {"TimeSourceSetClock", kNoAnswer, kDone, {}, ""},
+    {"TimeSourceSetClock", kWrongCode, kDone, {}, ""},
+    {"TimeSourceSetClock", kShortPayload, kDone, {}, ""},
+    {"TimeSourceSetClock", kBadChecksum, kDone, {}, ""},
+    {"TimeSourceSetClock", kWaitFrames, kDone, {}, ""},
+    {"TimeSourceSetClock", kLineShort, kFailed, {"Chyba při nastavení času"}, ""},
+    {"TimeSourceSetClock", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Chyba při nastavení času", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"TimeSourceSetClock", kFullBuffer, kDone, {}, ""},
+    {"TimeSourceSetClock", kTwinId, kDone, {}, ""},
+    {"TimeSourceSetClock", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
