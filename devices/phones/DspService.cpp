@@ -6,7 +6,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
-#include "devices/phones/ServisPoll.h"
+#include "devices/common/ServisPoll.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/Rtl.h"
 

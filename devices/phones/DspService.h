@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/common/ServisPoll.h"
 #include "devices/common/SpektrumFile.h"
 
 namespace vemo {
@@ -27,7 +28,6 @@ constexpr uint8_t kDspSubI2CWrite = 7, kDspSubI2CRead = 8, kDspSubFarelPage = 12
 // The byte message that switches the Lorvin Farel DSP on with a mode.
 constexpr uint8_t kDspPowerMessage = 41;
 
-constexpr const char* kRequestFailedText = "Nepodařilo se odeslat požadavek";
 constexpr const char* kDspPowerFailedText = "Chyba při pokusu zapnout napájení DSP";
 constexpr const char* kDspNotPoweredText = "Chyba - procesor nezapnul napájení, nelze pokračovat";
 constexpr const char* kMeasurementFailedText = "Došlo k chybě při měření přeslechu";

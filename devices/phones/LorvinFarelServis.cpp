@@ -7,7 +7,7 @@
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/phones/DspService.h"
 #include "devices/phones/LorvinFarel.h"
-#include "devices/phones/ServisResults.h"
+#include "devices/common/ServisResults.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Devices.h"
 #include "platform/Rtl.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "buslink/Ports.h"
-#include "devices/phones/ServisPoll.h"
+#include "devices/common/ServisPoll.h"
 
 namespace vemo {
 

@@ -27,7 +27,7 @@
 #include "devices/phones/CrosstalkPageUnit.h"
 #include "devices/phones/DspService.h"
 #include "devices/phones/LorvinFarelUnit.h"
-#include "devices/phones/ServisWindowUnit.h"
+#include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/SpektrumEditing.h"
 #include "devices/phones/SpektrumPageUnit.h"
 #include "mainwindow/MainUnit.h"

@@ -11,7 +11,7 @@
 #include "controls/LogViewModel.h"
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/LorvinFarelServis.h"
-#include "devices/phones/ServisWindowUnit.h"
+#include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/SpektrumTransfer.h"
 
 class QChart;

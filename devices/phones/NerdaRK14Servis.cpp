@@ -5,7 +5,7 @@
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "devices/phones/DspService.h"
-#include "devices/phones/ServisResults.h"
+#include "devices/common/ServisResults.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/Rtl.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "controls/Graphics.h"
-#include "devices/phones/ServisPoll.h"
+#include "devices/common/ServisPoll.h"
 
 namespace vemo {
 

@@ -31,7 +31,7 @@
 #include "controls/QtGraphics.h"
 #include "devices/phones/CrosstalkPageUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
-#include "devices/phones/ServisWindowUnit.h"
+#include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/SpektrumPageUnit.h"
 #include "platform/Rtl.h"
 

@@ -12,7 +12,7 @@
 #include "controls/LogViewModel.h"
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/NerdaRK14Servis.h"
-#include "devices/phones/ServisWindowUnit.h"
+#include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/SpektrumEditing.h"
 #include "devices/phones/SpektrumTransfer.h"
 

@@ -10,7 +10,7 @@
 #include "buslink/tests/support/SimFixture.h"
 #include "devices/phones/DspService.h"
 #include "devices/phones/LorvinFarel.h"
-#include "devices/phones/ServisResults.h"
+#include "devices/common/ServisResults.h"
 #include "mainwindow/Devices.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/ServiceDevice.h"

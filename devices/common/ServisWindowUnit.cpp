@@ -1,4 +1,4 @@
-#include "devices/phones/ServisWindowUnit.h"
+#include "devices/common/ServisWindowUnit.h"
 
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"

@@ -1,5 +1,5 @@
-// What the service windows of the phones share about their results memo: the
-// help topic a result line names.
+// What the service windows of the phones and panels share about their
+// results memo: the help topic a result line names.
 #pragma once
 
 #include <string>
@@ -14,6 +14,9 @@ constexpr const char* kFarelTopicStopsBefore = "\r\n[=.";
 constexpr const char* kFarelTopicStopsAt = ">";
 constexpr const char* kNerdaTopicStopsBefore = "\r\n[=";
 constexpr const char* kNerdaTopicStopsAt = ">:";
+// The older door panels: before a line break, "[" or "=", and at ">".
+constexpr const char* kPanelTopicStopsBefore = "\r\n[=";
+constexpr const char* kPanelTopicStopsAt = ">";
 std::string ResultHelpTopic(const std::string& line, const char* stopsBefore = kFarelTopicStopsBefore,
                             const char* stopsAt = kFarelTopicStopsAt);
 

@@ -1,4 +1,4 @@
-// What the phones' service windows build alike: their captioned lamps and
+// What the service windows of the phones and panels build alike: their captioned lamps and
 // the results memo with its five formats.
 #pragma once
 

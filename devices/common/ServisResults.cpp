@@ -1,4 +1,4 @@
-#include "devices/phones/ServisResults.h"
+#include "devices/common/ServisResults.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "devices/phones/ServisPoll.h"
+#include "devices/common/ServisPoll.h"
 
 #include "buslink/Hardware.h"
 #include "mainwindow/ConfigModeEntry.h"

@@ -1,4 +1,4 @@
-// What the phones' service windows share about their link: the poll on the
+// What the service windows of the phones and panels share about their link: the poll on the
 // clock port's timer and the commands clicked meanwhile. A tick that finds
 // the link held makes no exchange; a command clicked while an exchange is in
 // progress (the poll's or another command's) waits until it has returned and
@@ -11,6 +11,9 @@
 #include "buslink/Ports.h"
 
 namespace vemo {
+
+// A live command without acknowledgement (warning box).
+constexpr const char* kRequestFailedText = "Nepodařilo se odeslat požadavek";
 
 // The checks before a service window or a DSP transfer starts: the
 // configurator, a connected link that answers its ping; their messages are
