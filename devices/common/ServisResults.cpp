@@ -5,8 +5,7 @@
 
 namespace vemo {
 
-std::string ResultHelpTopic(const std::string& line, const char* stopsBefore,
-                            const char* stopsAt) {
+std::string ResultHelpTopic(const std::string& line, const char* stopsBefore, const char* stopsAt) {
   size_t start = 0;
   while (start < line.size() && line[start] == '<') ++start;
   // Offsets of the characters from `start` on (UTF-8 lead bytes).

@@ -17,7 +17,8 @@ constexpr const char* kNerdaTopicStopsAt = ">:";
 // The older door panels: before a line break, "[" or "=", and at ">".
 constexpr const char* kPanelTopicStopsBefore = "\r\n[=";
 constexpr const char* kPanelTopicStopsAt = ">";
-std::string ResultHelpTopic(const std::string& line, const char* stopsBefore = kFarelTopicStopsBefore,
+std::string ResultHelpTopic(const std::string& line,
+                            const char* stopsBefore = kFarelTopicStopsBefore,
                             const char* stopsAt = kFarelTopicStopsAt);
 
 }  // namespace vemo

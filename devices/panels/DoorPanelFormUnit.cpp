@@ -13,6 +13,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/ModalResult.h"
 #include "buslink/SpojeniUnit.h"
+#include "devices/common/LiveRequests.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/DvereUnit.h"
 #include "devices/panels/Gensa6PServisUnit.h"
@@ -21,7 +22,6 @@
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/iButtonUnit.h"
-#include "devices/common/LiveRequests.h"
 #include "mainwindow/Calls.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
@@ -186,8 +186,9 @@ void TDoorPanelForm::FormCreate() {
 }
 
 void TDoorPanelForm::ServisBtnClick() {
-  TGensaServisForm* servis = Typ() == kGensa6PType ? static_cast<TGensaServisForm*>(Gensa6PServisForm)
-                                                   : static_cast<TGensaServisForm*>(Gensa7YServisForm);
+  TGensaServisForm* servis = Typ() == kGensa6PType
+                                 ? static_cast<TGensaServisForm*>(Gensa6PServisForm)
+                                 : static_cast<TGensaServisForm*>(Gensa7YServisForm);
   if (!servis) return;
   const int32_t index = Commands.SelectedIndex();
   const std::vector<TZarizeni>& list = Devices();

@@ -29,11 +29,16 @@ std::string GensaVolts(uint8_t raw, double full) {
 std::string ButtonSourceText(uint8_t kind, uint8_t value) {
   if (value == 0) return "Nestisknuto";
   switch (kind) {
-    case 1: return "Klávesnice " + Cp1250ToUtf8(value);
-    case 2: return "Gensa MCP23016 " + std::to_string(value);
-    case 3: return "I2C klávesnice " + Cp1250ToUtf8(value);
-    case 4: return "I2C tlačítka " + std::to_string(value);
-    default: return std::to_string(value);
+    case 1:
+      return "Klávesnice " + Cp1250ToUtf8(value);
+    case 2:
+      return "Gensa MCP23016 " + std::to_string(value);
+    case 3:
+      return "I2C klávesnice " + Cp1250ToUtf8(value);
+    case 4:
+      return "I2C tlačítka " + std::to_string(value);
+    default:
+      return std::to_string(value);
   }
 }
 
@@ -118,8 +123,8 @@ void GensaServis::Tick() {
     case gpPriblizeni: {
       const int t = std::max(1, view_.measuringTime ? view_.measuringTime() : 20);
       if (interval_ != t + 200) StartTimer(t + 200);
-      if (PanelExchange(ID, PanelServisRequest(psProximity, {uint8_t(t)}),
-                        DataAnswer(psProximity), t + 100, f) &&
+      if (PanelExchange(ID, PanelServisRequest(psProximity, {uint8_t(t)}), DataAnswer(psProximity),
+                        t + 100, f) &&
           view_.showProximity)
         view_.showProximity(std::min(255, f[7] * 255 / t));
       break;
@@ -241,7 +246,7 @@ void GensaServis::RunTest() {
       }
       Verdict(Ask("Je sepnuto relé zámku?"));
       NewLine();
-      uint8_t a[64];
+      uint8_t a[64] = {};
       if (Send(psState, {}, a, kCommandMs, true))
         stateBits = a[7];
       else
@@ -254,7 +259,7 @@ void GensaServis::RunTest() {
 }
 
 void GensaServis::PowerPart(int& stateBits, double& lineOff) {
-  uint8_t a[64];
+  uint8_t a[64] = {};
   auto dots = [this](int waitMs) {
     for (int i = 0; i < 10; ++i) {
       Write(".", GensaFormat::Keep);
@@ -273,7 +278,8 @@ void GensaServis::PowerPart(int& stateBits, double& lineOff) {
   Write("Napájení linky off = " + (off ? GensaVolts(a[8], 15) : "") + "V ", GensaFormat::Info);
   Verdict(off && lineOff >= 9, off ? "[Nízké]" : "[Selhalo]");
   NewLine();
-  Write("Napájení zesilovače off = " + (off ? GensaVolts(a[10], 15) : "") + "V ", GensaFormat::Info);
+  Write("Napájení zesilovače off = " + (off ? GensaVolts(a[10], 15) : "") + "V ",
+        GensaFormat::Info);
   Verdict(off && Scaled(a[10], 15) <= 1, off ? "[Nelze vypnout]" : "[Selhalo]");
   NewLine();
   Write("Napájení TEA1062 off = " + (off ? GensaVolts(a[11], 5) : "") + "V ", GensaFormat::Info);
@@ -304,8 +310,7 @@ void GensaServis::PowerPart(int& stateBits, double& lineOff) {
     const double line = ok ? Scaled(a[8], 15) : 0;
     Write("Linka on = " + (ok ? GensaVolts(a[8], 15) : "") + "V ", GensaFormat::OK);
     const bool high = line > lineOff / 1.5, low = line < 1;
-    Verdict(ok && off && !high && !low,
-            !ok || !off ? "[Selhalo]" : high ? "[Vysoké]" : "[Nízké]");
+    Verdict(ok && off && !high && !low, !ok || !off ? "[Selhalo]" : high ? "[Vysoké]" : "[Nízké]");
     NewLine();
   }
   Write("Sepnutí relé zámku ", GensaFormat::Nazev);
@@ -334,7 +339,7 @@ void GensaServis::PowerPart(int& stateBits, double& lineOff) {
 }
 
 void GensaServis::CommonPart(int stateBits, bool stateKnown) {
-  uint8_t a[64];
+  uint8_t a[64] = {};
   if (!Send(psBeep, {40, 100})) Failed();
   Write("Reproduktor ", GensaFormat::Nazev);
   Verdict(Ask("Pípnul reproduktor"));
@@ -370,9 +375,9 @@ void GensaServis::CommonPart(int stateBits, bool stateKnown) {
       Verdict(true);
     else
       Write("[Stisknuto " + std::to_string(code) + "]", GensaFormat::Selhalo);
-    Ui().MessageBox(
-        MsgKind::Information,
-        "Můžete pustit tlačítko, další tlačítka musíte otestovat v záložce klávesnice", mbOK);
+    Ui().MessageBox(MsgKind::Information,
+                    "Můžete pustit tlačítko, další tlačítka musíte otestovat v záložce klávesnice",
+                    mbOK);
     NewLine();
   }
 

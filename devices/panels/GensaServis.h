@@ -14,8 +14,8 @@
 namespace vemo {
 
 enum GensaServisPage { gpIO, gpKlavesnice, gpReproduktor, gpPodsvetleni, gpPriblizeni, gpTest };
-inline constexpr const char* kGensaServisPages[] = {
-    "I/O a napájení", "Klávesnice", "Reproduktor", "Podsvětlení", "Přiblížení", "Test"};
+inline constexpr const char* kGensaServisPages[] = {"I/O a napájení", "Klávesnice", "Reproduktor",
+                                                    "Podsvětlení",    "Přiblížení", "Test"};
 
 // The five formats of the result memo; Keep continues in the last one.
 enum class GensaFormat { Keep, Nazev, Chyba, Info, Selhalo, OK };
@@ -48,9 +48,9 @@ struct GensaServisView {
   std::function<bool()> visible;
   std::function<bool()> enabled;
   std::function<void(bool)> enableWindow;
-  std::function<uint8_t()> outputMask;   // the I/O page's check boxes
-  std::function<int()> measuringTime;    // "Doba měření", ms
-  std::function<void(uint8_t code)> showButton;           // 7Y Klávesnice
+  std::function<uint8_t()> outputMask;                     // the I/O page's check boxes
+  std::function<int()> measuringTime;                      // "Doba měření", ms
+  std::function<void(uint8_t code)> showButton;            // 7Y Klávesnice
   std::function<void(const std::string&)> showButtonText;  // 6P Klávesnice
   std::function<void(int level)> showProximity;            // the gauge, 0-255
   std::function<void(const GensaReadings&)> showReadings;  // 6P I/O
@@ -90,8 +90,8 @@ class GensaServis : public ServisPoll {
 
  private:
   void Tick();
-  bool Send(uint8_t sub, std::vector<uint8_t> params, uint8_t* answer = nullptr,
-            int waitMs = 100, bool data = false);
+  bool Send(uint8_t sub, std::vector<uint8_t> params, uint8_t* answer = nullptr, int waitMs = 100,
+            bool data = false);
   void Warned(uint8_t sub, std::vector<uint8_t> params);
   bool Ask(const char* question);
   void Verdict(bool ok, const char* failed = "[Selhalo]");

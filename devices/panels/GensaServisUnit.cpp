@@ -251,7 +251,8 @@ uint8_t TGensaServisForm::OutputMask() const {
   if (ZesilCheckBox->isChecked()) m |= 1;
   if (TEA1062CheckBox->isChecked()) m |= 2;
   if (ZamekCheckBox->isChecked()) m |= 4;
-  if ((VystupCheckBox && VystupCheckBox->isChecked()) || (SvetloCheckBox && SvetloCheckBox->isChecked()))
+  if ((VystupCheckBox && VystupCheckBox->isChecked()) ||
+      (SvetloCheckBox && SvetloCheckBox->isChecked()))
     m |= 8;
   if (iButtonCheckBox && iButtonCheckBox->isChecked()) m |= 16;
   return m;

@@ -86,9 +86,10 @@ bool I2CTlacitka::Pokracovat(const std::string& addressText, const std::string& 
   std::string word = I2CButtonsPassword().substr(0, kWordLength);
   word.resize(kWordLength, '\0');
   unlock.insert(unlock.end(), word.begin(), word.end());
-  const bool ok = SendModuleFrame(IDZarizeni, unlock) &&
-                  SendModuleFrame(IDZarizeni, {0x00, 0x80, uint8_t(Adresa), uint8_t(PrvniTlacitko)}) &&
-                  SendModuleFrame(IDZarizeni, {0x00});
+  const bool ok =
+      SendModuleFrame(IDZarizeni, unlock) &&
+      SendModuleFrame(IDZarizeni, {0x00, 0x80, uint8_t(Adresa), uint8_t(PrvniTlacitko)}) &&
+      SendModuleFrame(IDZarizeni, {0x00});
   if (!ok) {
     Log("Došlo k chybě, opakujte akci");
     return false;

@@ -10,7 +10,8 @@ PanelRequest PanelServisRequest(uint8_t sub, std::vector<uint8_t> params, bool d
   PanelRequest r;
   r.params = {sub};
   r.params.insert(r.params.end(), params.begin(), params.end());
-  if (sub == psButton || sub == psButtonSource || sub == psProximity) r.usbFlag = kPanelUsbFlagQuick;
+  if (sub == psButton || sub == psButtonSource || sub == psProximity)
+    r.usbFlag = kPanelUsbFlagQuick;
   if (data) r.configuratorCommand = kPanelDataCommand;
   return r;
 }

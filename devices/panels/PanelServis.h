@@ -53,8 +53,12 @@ struct PanelAnswer {
   uint8_t command = caDone;
   int sub = -1;
 };
-inline PanelAnswer Accepted() { return {}; }
-inline PanelAnswer DataAnswer(uint8_t sub) { return {ccService, sub}; }
+inline PanelAnswer Accepted() {
+  return {};
+}
+inline PanelAnswer DataAnswer(uint8_t sub) {
+  return {ccService, sub};
+}
 
 // Sends the request and collects type-7 frames from the panel, each wait at
 // most `waitMs`, until one carries `answer`; false when a wait runs out or

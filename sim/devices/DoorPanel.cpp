@@ -67,16 +67,32 @@ void DoorPanel::OnService(SimBus& bus, const Bytes& f) {
   const uint8_t line = (outputs & 2) ? lineLoaded : lineIdle;
   const uint8_t st = (outputs & 16) ? stateWithIButton : stateByte;
   switch (sub) {
-    case 1: outputs = p(0); Answer(bus, kDone, sub, {}, answerUs); break;
-    case 4: beeps.push_back({p(0), p(1)}); Answer(bus, kDone, sub, {}, answerUs); break;
-    case 5: backlights.push_back(p(0)); Answer(bus, kDone, sub, {}, answerUs); break;
-    case 6: leds = p(0); Answer(bus, kDone, sub, {}, answerUs); break;
-    case 2: Answer(bus, kService, sub, {st}, answerUs); break;
+    case 1:
+      outputs = p(0);
+      Answer(bus, kDone, sub, {}, answerUs);
+      break;
+    case 4:
+      beeps.push_back({p(0), p(1)});
+      Answer(bus, kDone, sub, {}, answerUs);
+      break;
+    case 5:
+      backlights.push_back(p(0));
+      Answer(bus, kDone, sub, {}, answerUs);
+      break;
+    case 6:
+      leds = p(0);
+      Answer(bus, kDone, sub, {}, answerUs);
+      break;
+    case 2:
+      Answer(bus, kService, sub, {st}, answerUs);
+      break;
     case 7:
       // The measurement takes its time.
       Answer(bus, kService, sub, {next(reflections, reflection)}, int64_t(p(0)) * 1000 + answerUs);
       break;
-    case 8: Answer(bus, kService, sub, {next(buttons, button)}, answerUs); break;
+    case 8:
+      Answer(bus, kService, sub, {next(buttons, button)}, answerUs);
+      break;
     case 11:
       if (type == kGensa6P) Answer(bus, kService, sub, {amp}, answerUs);
       break;
@@ -86,7 +102,8 @@ void DoorPanel::OnService(SimBus& bus, const Bytes& f) {
     case 14:
       if (type == kGensa6P) Answer(bus, kService, sub, {sourceKind, sourceValue}, answerUs);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

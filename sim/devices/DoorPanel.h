@@ -37,7 +37,7 @@ class DoorPanel : public CallableDevice {
     uint8_t pitch, length;
     bool operator==(const Beep&) const = default;
   };
-  std::vector<Beep> beeps;        // sub 4
+  std::vector<Beep> beeps;          // sub 4
   std::vector<uint8_t> backlights;  // sub 5, every level set
   uint8_t leds = 0;                 // sub 6
   // Sub 2: byte 7 of the state (bit 0 iButton input, bit 4 the proximity

@@ -22,7 +22,7 @@ TEST(GensaServisTexts, VoltsSourcesAndHelpPages) {
   EXPECT_EQ(GensaVolts(255, 15), "15.00");
   EXPECT_EQ(GensaVolts(255, 5), "5.00");
   const std::vector<std::tuple<uint8_t, uint8_t, std::string>> sources = {
-      {1, 0, "Nestisknuto"},       {1, '5', "Klávesnice 5"},  {2, 7, "Gensa MCP23016 7"},
+      {1, 0, "Nestisknuto"},        {1, '5', "Klávesnice 5"},   {2, 7, "Gensa MCP23016 7"},
       {3, '#', "I2C klávesnice #"}, {4, 12, "I2C tlačítka 12"}, {9, 3, "3"},
   };
   for (const auto& [kind, value, text] : sources) EXPECT_EQ(ButtonSourceText(kind, value), text);
@@ -212,18 +212,10 @@ TEST_F(GensaServisTest, The7YTestWritesItsResults) {
   panel->reflections = {37, 10};
   servis->RunTest();
   const Lines expected = {
-      "Sepnutí relé zámku [OK]",
-      "Reproduktor [OK]",
-      "Tlačítka",
-      "Test tlačítek [OK]",
-      "Test tlačítka 1 [OK]",
-      "Test podsvětlení",
-      "Podsvětlení plný jas [OK]",
-      "Podsvětlení zhasnuto [OK]",
-      "Podsvětlení PWM [OK]",
-      "Test senzoru přiblížení",
-      "Bez signálu na LED [OK]",
-      "Odraz = 74% [Slabý]",
+      "Sepnutí relé zámku [OK]",    "Reproduktor [OK]",          "Tlačítka",
+      "Test tlačítek [OK]",         "Test tlačítka 1 [OK]",      "Test podsvětlení",
+      "Podsvětlení plný jas [OK]",  "Podsvětlení zhasnuto [OK]", "Podsvětlení PWM [OK]",
+      "Test senzoru přiblížení",    "Bez signálu na LED [OK]",   "Odraz = 74% [Slabý]",
       "Bez odrazu = 20% [Selhalo]",
   };
   EXPECT_EQ(lines, expected);
@@ -235,15 +227,16 @@ TEST_F(GensaServisTest, The7YTestWritesItsResults) {
   EXPECT_EQ(Requests(7), (std::vector<Bytes>{{50}, {50}}));
   EXPECT_EQ(enables.front(), false);
   EXPECT_EQ(enables.back(), true);
-  const Lines asked = {"Je sepnuto relé zámku?",
-                       "Pípnul reproduktor",
-                       "Stiskněte a držte stisknuté tlačítko 1\r\nPak klikněte na OK",
-                       "Můžete pustit tlačítko, další tlačítka musíte otestovat v záložce klávesnice",
-                       "Svítí podsvětlení plným jasem?",
-                       "Je podsvětlení zhasnuto?",
-                       "Svítí podsvětlení na částečný výkon?",
-                       "Dejte ruku před gensa, aby byl odraz IR záření",
-                       "Ruce pryč, aby nebyl odraz IR záření"};
+  const Lines asked = {
+      "Je sepnuto relé zámku?",
+      "Pípnul reproduktor",
+      "Stiskněte a držte stisknuté tlačítko 1\r\nPak klikněte na OK",
+      "Můžete pustit tlačítko, další tlačítka musíte otestovat v záložce klávesnice",
+      "Svítí podsvětlení plným jasem?",
+      "Je podsvětlení zhasnuto?",
+      "Svítí podsvětlení na částečný výkon?",
+      "Dejte ruku před gensa, aby byl odraz IR záření",
+      "Ruce pryč, aby nebyl odraz IR záření"};
   EXPECT_EQ(ui.Texts(), asked);
   // The state request went with configurator command 7, the others with 1.
   for (const Bytes& w : Carried()) EXPECT_EQ(w[0], w[10] == 2 ? 7 : 1) << int(w[10]);
