@@ -13,6 +13,11 @@ DoorPanel::DoorPanel(int id, uint16_t type) : CallableDevice(id, type, 256, 1638
   std::fill(eeprom.begin(), eeprom.end(), 0);
   std::copy(std::begin(common), std::end(common), eeprom.begin());
   std::fill(flash.begin(), flash.end(), 0xFF);
+  // A new 6P carries three button modules, the first one's buttons held.
+  if (type == kGensa6P) {
+    modules.resize(3);
+    modules[0].held = true;
+  }
   if (type == kDoorUnit) {
     // An empty 7-byte code list.
     std::fill(flash.begin(), flash.begin() + 16, 0);
@@ -126,6 +131,11 @@ void DoorPanel::OnModules(SimBus& bus, const Bytes& f) {
       m.address = f[8];
       m.firstButton = f[9];
       m.held = false;
+      // The technician moves on to the next module not set yet.
+      const auto next = std::find_if(modules.begin() + unlocked_ + 1, modules.end(),
+                                     [](const ButtonModule& b) { return !b.set; });
+      if (next != modules.end()) next->held = true;
+      m.set = true;
     }
   } else if (f.size() == 8) {
     took = true;

@@ -67,11 +67,13 @@ class DoorPanel : public CallableDevice {
   // characters are `i2cWord`, then the set-address frame [.., 5, 0, 0x80,
   // address, first button], and lets go of its buttons; the finish frame
   // [.., 5, 0] ends the session. The panel answers [.., 7] when a module
-  // took the frame, nothing otherwise.
+  // took the frame, nothing otherwise. A new 6P has three modules, the first
+  // held; once one is set, the next one not set yet is held.
   struct ButtonModule {
     bool held = false;
     uint8_t address = 0x20;
     uint8_t firstButton = 1;
+    bool set = false;  // took an address
   };
   std::vector<ButtonModule> modules;
   std::string i2cWord = "Tlacid";
