@@ -55,8 +55,11 @@
 #include "devices/access/CteckaMifareKXUnit.h"
 #include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/panels/DvereUnit.h"
+#include "devices/panels/Gensa6PServisUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
+#include "devices/panels/Gensa7YServisUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
+#include "devices/panels/NastavitI2CTlacitkaUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaZRUnit.h"
@@ -130,9 +133,13 @@ const vemo::FormFactory kForms[] = {
     {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
     {"TiButtonForm", &vemo::MakeForm<vemo::TiButtonForm, &vemo::iButtonForm>},
     {"TGensa7YForm", &vemo::MakeForm<vemo::TGensa7YForm, &vemo::Gensa7YForm>},
+    {"TGensa7YServisForm",
+     &vemo::MakeForm<vemo::TGensa7YServisForm, &vemo::Gensa7YServisForm>},
     {"TKeyboardReconfigForm",
      &vemo::MakeForm<vemo::TKeyboardReconfigForm, &vemo::KeyboardReconfigForm>},
     {"TGensa6PForm", &vemo::MakeForm<vemo::TGensa6PForm, &vemo::Gensa6PForm>},
+    {"TGensa6PServisForm",
+     &vemo::MakeForm<vemo::TGensa6PServisForm, &vemo::Gensa6PServisForm>},
     {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
     {"TKameraForm", &vemo::MakeForm<vemo::TKameraForm, &vemo::KameraForm>},
     {"TBranaForm", &vemo::MakeForm<vemo::TBranaForm, &vemo::BranaForm>},
@@ -148,6 +155,7 @@ const vemo::FormFactory kForms[] = {
     {"TCteckaBTForm", &vemo::MakeForm<vemo::TCteckaBTForm, &vemo::CteckaBTForm>},
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
+    {"TI2CTlacitkaForm", &vemo::MakeForm<vemo::TI2CTlacitkaForm, &vemo::I2CTlacitkaForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
     {"TAudioAnalyzerForm",
      &vemo::MakeForm<vemo::TAudioAnalyzerForm, &vemo::AudioAnalyzerForm>},
@@ -291,6 +299,8 @@ int main(int argc, char** argv) {
   vemo::LoadDefaultPIN(vemo::kDorevozodivoIni);
   // So is the fixed part of new MIFARE reader entries.
   vemo::LoadCteckaDefaultFixedPart(vemo::kDorevozodivoIni);
+  // And the I2C button modules' unlock word.
+  vemo::LoadI2CButtonsPassword(vemo::kDorevozodivoIni);
   std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
   vemo::ConnectServisButton(*vemo::MainForm, *vemo::ServisControlForm);
   // From here on the progress window is the cancel flag and password prompts

@@ -30,6 +30,7 @@ bool WellFormed(const Bytes& f) {
 enum Cmd : uint8_t {
   kPing = 0,
   kCarry = 1,
+  kCarryData = 7,  // the door panels' data requests: carried as 1
   kPoll = 2,
   kAck = 3,
   kFwDate = 4,
@@ -174,6 +175,7 @@ struct SimBus::Impl {
         if (!bus.BootPing()) Emit({255});
         break;
       case kCarry:
+      case kCarryData:
         if (c.size() > 4) {
           carried.push_back({Bytes(c.begin() + 4, c.end()), std::max<int>(1, c[2]), c[3]});
           KickCarry();

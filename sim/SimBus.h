@@ -48,6 +48,8 @@ class SimDevice {
   // service request with sub-command 14 is answered with them in bytes 7-11;
   // without a card it gets no answer.
   std::vector<uint8_t> presentedCard;
+  // False for a device whose own request 14 is something else.
+  virtual bool TakesPresentedCard() const { return true; }
   int presentedCardRequests = 0;
   // The service tools' requests (devices/ServiceTools.cpp), in either mode.
   // Command 42 with the device's info bytes gives it a new ID; it confirms

@@ -18,6 +18,9 @@ constexpr const char* kNerdaTopicStopsBefore = "\r\n[=";
 constexpr const char* kNerdaTopicStopsAt = ">:";
 // The Bastra Lorvin's stop at ">" alone.
 constexpr const char* kBastraTopicStopsAt = ">";
+// The older door panels: before a line break, "[" or "=", and at ">".
+constexpr const char* kPanelTopicStopsBefore = "\r\n[=";
+constexpr const char* kPanelTopicStopsAt = ">";
 std::string ResultHelpTopic(const std::string& line,
                             const char* stopsBefore = kFarelTopicStopsBefore,
                             const char* stopsAt = kFarelTopicStopsAt);

@@ -13,17 +13,20 @@
 #include "buslink/Hardware.h"
 #include "buslink/ModalResult.h"
 #include "buslink/SpojeniUnit.h"
+#include "devices/common/LiveRequests.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/DvereUnit.h"
+#include "devices/panels/Gensa6PServisUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
+#include "devices/panels/Gensa7YServisUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/iButtonUnit.h"
-#include "devices/common/LiveRequests.h"
 #include "mainwindow/Calls.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -136,8 +139,6 @@ TDoorPanelForm::TDoorPanelForm(const DeviceFormKind& kind, const char* name, con
         button("HW-ID", "HWIDButton", "Změní ID pokud je stisknuto tlačítko na klávesnici");
     NapovedaBtn = button("Help", "NapovedaBtn");
     ServisBtn = button("Servis", "ServisBtn");
-    // The service windows are not part of the program yet.
-    ServisBtn->setEnabled(false);
     all.insert(all.end(), {Klavesnice, AkceBtn, HWIDButton, ServisBtn, NapovedaBtn});
     if (typ == kGensa6PType) {
       iButton = button("Kódy", "KodyBtn");
@@ -166,6 +167,7 @@ TDoorPanelForm::TDoorPanelForm(const DeviceFormKind& kind, const char* name, con
     connect(AkceBtn, &QPushButton::clicked, this, &TDoorPanelForm::AkceBtnClick);
     connect(HWIDButton, &QPushButton::clicked, this, &TDoorPanelForm::HWIDButtonClick);
     connect(NapovedaBtn, &QPushButton::clicked, this, &TDoorPanelForm::NapovedaBtnClick);
+    connect(ServisBtn, &QPushButton::clicked, this, &TDoorPanelForm::ServisBtnClick);
   }
   ShowRecord(DvereDefaults(typ), 1);
   FormCreate();
@@ -181,6 +183,18 @@ void TDoorPanelForm::FormCreate() {
              4;
   if (step < 188) step = 192;
   for (QLabel* l : findChildren<QLabel*>()) l->setMinimumWidth(step - 4);
+}
+
+void TDoorPanelForm::ServisBtnClick() {
+  TGensaServisForm* servis = Typ() == kGensa6PType
+                                 ? static_cast<TGensaServisForm*>(Gensa6PServisForm)
+                                 : static_cast<TGensaServisForm*>(Gensa7YServisForm);
+  if (!servis) return;
+  const int32_t index = Commands.SelectedIndex();
+  const std::vector<TZarizeni>& list = Devices();
+  servis->ID = index >= 0 && index < int32_t(list.size()) ? list[size_t(index)].ID
+                                                          : StrToIntDef(Fields().Get("IDEdit"), 0);
+  servis->exec();
 }
 
 void TDoorPanelForm::showEvent(QShowEvent* e) {

@@ -84,6 +84,7 @@ class TDoorPanelForm : public QWidget {
   void AkceBtnClick();
   void HWIDButtonClick();
   void NapovedaBtnClick();
+  void ServisBtnClick();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -73,7 +73,7 @@ void SimDevice::Receive(SimBus& bus, const Bytes& f) {
   }
   if (f[0] == kConfig && f.size() >= 7 && NeedsConfigMode(f[5]) && !configMode) return;
   if (f[0] == kConfig && f.size() == 8 && f[5] == kService && f[6] == kPresentedCard &&
-      !broadcast) {
+      !broadcast && TakesPresentedCard()) {
     // [1, id, src, 8, 0, 12, 14, sum] -> [7, src, id, 13, 0, 12, 14, code x5, sum]
     ++presentedCardRequests;
     if (presentedCard.size() == 5) {

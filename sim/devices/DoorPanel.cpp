@@ -13,6 +13,11 @@ DoorPanel::DoorPanel(int id, uint16_t type) : CallableDevice(id, type, 256, 1638
   std::fill(eeprom.begin(), eeprom.end(), 0);
   std::copy(std::begin(common), std::end(common), eeprom.begin());
   std::fill(flash.begin(), flash.end(), 0xFF);
+  // A new 6P carries three button modules, the first one's buttons held.
+  if (type == kGensa6P) {
+    modules.resize(3);
+    modules[0].held = true;
+  }
   if (type == kDoorUnit) {
     // An empty 7-byte code list.
     std::fill(flash.begin(), flash.begin() + 16, 0);
@@ -22,6 +27,121 @@ DoorPanel::DoorPanel(int id, uint16_t type) : CallableDevice(id, type, 256, 1638
   std::copy(std::begin(panel), std::end(panel), eeprom.begin() + 11);
   for (int n = 0; n < 256; ++n) flash[size_t(n)] = uint8_t(n);
   std::fill(flash.begin() + 256, flash.begin() + 336, 0);
+}
+
+namespace {
+constexpr uint8_t kConfig = 1, kService = 12, kModules = 5, kDone = 7;
+}  // namespace
+
+void DoorPanel::OnFrame(SimBus& bus, const Bytes& f) {
+  const bool panel = type == kGensa6P || type == kGensa7Y;
+  if (panel && f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService) {
+    OnService(bus, f);
+    return;
+  }
+  if (type == kGensa6P && f.size() >= 7 && f[0] == kConfig && f[1] == uint8_t(id) &&
+      f[5] == kModules && f.size() >= 8 && f[6] == 0) {
+    OnModules(bus, f);
+    return;
+  }
+  CallableDevice::OnFrame(bus, f);
+}
+
+void DoorPanel::Answer(SimBus& bus, uint8_t command, uint8_t sub, const Bytes& data,
+                       int64_t delayUs) {
+  Bytes out{7, AnswerTo(), uint8_t(id), uint8_t(data.size() + 8), 0, command, sub};
+  out.insert(out.end(), data.begin(), data.end());
+  out.push_back(0);  // the bus fills in the sum
+  bus.DeviceSend(std::move(out), delayUs);
+}
+
+void DoorPanel::OnService(SimBus& bus, const Bytes& f) {
+  if (!TakeServiceRequest(bus, f)) return;
+  const uint8_t sub = f[6];
+  if (std::find(muted.begin(), muted.end(), sub) != muted.end()) return;
+  auto p = [&](size_t i) -> uint8_t { return 7 + i + 1 < f.size() ? f[7 + i] : 0; };
+  auto next = [](std::deque<uint8_t>& q, uint8_t fallback) {
+    if (q.empty()) return fallback;
+    const uint8_t v = q.front();
+    q.pop_front();
+    return v;
+  };
+  const int64_t answerUs = bus.deviceAnswerUs;
+  const uint8_t amp = (outputs & 1) ? amplifierOn : amplifierOff;
+  const uint8_t tea = (outputs & 2) ? teaOn : teaOff;
+  const uint8_t line = (outputs & 2) ? lineLoaded : lineIdle;
+  const uint8_t st = (outputs & 16) ? stateWithIButton : stateByte;
+  switch (sub) {
+    case 1:
+      outputs = p(0);
+      Answer(bus, kDone, sub, {}, answerUs);
+      break;
+    case 4:
+      beeps.push_back({p(0), p(1)});
+      Answer(bus, kDone, sub, {}, answerUs);
+      break;
+    case 5:
+      backlights.push_back(p(0));
+      Answer(bus, kDone, sub, {}, answerUs);
+      break;
+    case 6:
+      leds = p(0);
+      Answer(bus, kDone, sub, {}, answerUs);
+      break;
+    case 2:
+      Answer(bus, kService, sub, {st}, answerUs);
+      break;
+    case 7:
+      // The measurement takes its time.
+      Answer(bus, kService, sub, {next(reflections, reflection)}, int64_t(p(0)) * 1000 + answerUs);
+      break;
+    case 8:
+      Answer(bus, kService, sub, {next(buttons, button)}, answerUs);
+      break;
+    case 11:
+      if (type == kGensa6P) Answer(bus, kService, sub, {amp}, answerUs);
+      break;
+    case 13:
+      if (type == kGensa6P) Answer(bus, kService, sub, {st, line, 0, amp, tea}, answerUs);
+      break;
+    case 14:
+      if (type == kGensa6P) Answer(bus, kService, sub, {sourceKind, sourceValue}, answerUs);
+      break;
+    default:
+      break;
+  }
+}
+
+void DoorPanel::OnModules(SimBus& bus, const Bytes& f) {
+  moduleFrames.push_back(f);
+  auto held = [this]() -> int {
+    for (size_t i = 0; i < modules.size(); ++i)
+      if (modules[i].held) return int(i);
+    return -1;
+  };
+  bool took = false;
+  if (f.size() == 15 && f[7] == 0x40) {
+    const int m = held();
+    took = m >= 0 && std::string(f.begin() + 8, f.begin() + 14) == i2cWord;
+    unlocked_ = took ? m : -1;
+  } else if (f.size() == 11 && f[7] == 0x80) {
+    took = unlocked_ >= 0 && modules[size_t(unlocked_)].held;
+    if (took) {
+      ButtonModule& m = modules[size_t(unlocked_)];
+      m.address = f[8];
+      m.firstButton = f[9];
+      m.held = false;
+      // The technician moves on to the next module not set yet.
+      const auto next = std::find_if(modules.begin() + unlocked_ + 1, modules.end(),
+                                     [](const ButtonModule& b) { return !b.set; });
+      if (next != modules.end()) next->held = true;
+      m.set = true;
+    }
+  } else if (f.size() == 8) {
+    took = true;
+    unlocked_ = -1;
+  }
+  if (took) Answer(bus, kDone, 0, {}, bus.deviceAnswerUs);
 }
 
 bool DoorPanel::IsDoorPanelType(uint16_t type) {

@@ -57,6 +57,7 @@
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
+#include "devices/panels/NastavitI2CTlacitka.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
@@ -88,6 +89,7 @@
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NB4.h"
 #include "sim/devices/NerdaRK14.h"
+#include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaLorvin.h"
 #include "sim/devices/TelefonBix.h"
 #include "sim/devices/OpenThermGateway.h"
@@ -1320,6 +1322,28 @@ std::vector<Row> Rows() {
                     return r;
                   }});
   // Nastavit čas of the memory-card panels (the KX form runs the same).
+  // One I2C button module behind a Gensa 6P takes its address.
+  const auto heldModule = [] {
+    auto p = std::make_unique<sim::DoorPanel>(gTargetId, sim::DoorPanel::kGensa6P);
+    p->modules.resize(1);
+    p->modules[0].held = true;
+    return p;
+  };
+  rows.push_back({"I2CButtonAddress", nullptr,
+                  [heldModule](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(heldModule()));
+                  },
+                  [](FaultMatrixTest& t) {
+                    I2CTlacitka dialog;
+                    dialog.IDZarizeni = gTargetId;
+                    const bool set = dialog.Pokracovat("20", "1", 4);
+                    const auto& panel = static_cast<sim::DoorPanel&>(*t.target);
+                    // Done only when the module took the address it was told.
+                    EXPECT_EQ(set, dialog.CisloPanelu == 2);
+                    if (set) EXPECT_EQ(panel.modules[0].address, 0x20);
+                    return set ? Outcome::Done : Outcome::Failed;
+                  },
+                  2'000, false, 10, heldModule});
   rows.push_back({"PanelSetClock", nullptr,
                   [](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(
@@ -2028,6 +2052,16 @@ const Cell kExpected[] = {
     {"ReaderLogin", kFullBuffer, kDone, {}, ""},
     {"ReaderLogin", kTwinId, kFailed, {"Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kChatty, kDone, {}, ""},
+    {"I2CButtonAddress", kNoAnswer, kFailed, {}, ""},
+    {"I2CButtonAddress", kWrongCode, kFailed, {}, ""},
+    {"I2CButtonAddress", kShortPayload, kFailed, {}, ""},
+    {"I2CButtonAddress", kBadChecksum, kDone, {}, ""},
+    {"I2CButtonAddress", kWaitFrames, kDone, {}, ""},
+    {"I2CButtonAddress", kLineShort, kFailed, {}, ""},
+    {"I2CButtonAddress", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"I2CButtonAddress", kFullBuffer, kFailed, {}, ""},
+    {"I2CButtonAddress", kTwinId, kFailed, {}, ""},
+    {"I2CButtonAddress", kChatty, kDone, {}, ""},
     {"PanelSetClock", kNoAnswer, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kWrongCode, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kShortPayload, kFailed, {"Chyba při nastavování času"}, ""},

@@ -235,7 +235,7 @@ TEST_F(DoorPanelFormsTest, KodyShowsThe6PCodesAndStornoKeepsThem) {
   EXPECT_EQ(shown, (std::vector<std::string>{"  3: 01 02 03 04 05 06", " 12# 123456"}));
   EXPECT_EQ(DoorPanels().iButtonList.size(), 2u);
   EXPECT_EQ(six->iButton->text(), "Kódy");
-  EXPECT_FALSE(six->ServisBtn->isEnabled());
+  EXPECT_TRUE(six->ServisBtn->isEnabled());  // the service window has landed
   EXPECT_EQ(seven->Klavesnice->text(), "Klavesnice");
   EXPECT_EQ(six->Klavesnice->text(), "Tlačítka");
   EXPECT_EQ(seven->Check(2), nullptr);
