@@ -10,6 +10,7 @@
 #include <string>
 
 #include "buslink/Ports.h"
+#include "tools/EepromHex.h"
 
 namespace vemo {
 
@@ -17,7 +18,6 @@ namespace vemo {
 constexpr std::array<const char*, 9> kEepromTypes = {"24C02", "24C04",  "24C08",  "24C16", "24C32",
                                                      "24C64", "24C128", "24C256", "24C512"};
 constexpr int kDefaultEepromType = 2;  // "24C08"
-constexpr int32_t kMaxEepromSize = 65536;
 // Up to this size the word address is one byte, its bits 8 to 10 in the
 // device address.
 constexpr int32_t kShortAddressLimit = 2048;
@@ -36,34 +36,11 @@ constexpr const char* kEepromVerifyReadText = "Chyba při čtení dat";
 constexpr const char* kEepromPageWriteText = "Chyba při zápisu dat";
 constexpr const char* kEepromTooLongText = "Velikost překračuje velikost paměti";
 constexpr const char* kEepromVerifyText = "Chyba při ověření dat - pozice ";
-constexpr const char* kHexChecksumText = "Checksum error, continue ?";
-constexpr const char* kHexBeyondMemoryText = "Adresa mimo velikost paměti";
 constexpr const char* kEepromReadTitle = "Čtu EEPROM";
 constexpr const char* kEepromWriteTitle = "Zapisuji do EEPROM";
 
 // The device address field: a hexadecimal number 0..255.
 bool ParseEepromAddress(const std::string& text, uint8_t& address);
-
-// One Intel HEX record as read or written.
-struct TIntelHex {
-  int32_t Count = 0;
-  int32_t AddressHigh = 0;
-  int32_t AddressLow = 0;
-  int32_t RecordType = 0;
-  std::string Data;
-  int32_t Checksum = 0;
-};
-
-// The contents as Intel HEX: records of 8 data bytes from address 0, CR LF,
-// and the end record. Contents of at most kMaxEepromSize bytes.
-std::string IntelHexText(const std::string& contents);
-
-// Reads Intel HEX text into contents, gaps filled with FF. `askContinue` is
-// asked once per line whose checksum is wrong: true keeps the line, false
-// stops. Returns the text of a box to show after what was read is kept, or
-// an empty string.
-std::string ReadIntelHex(const std::string& text, const std::function<bool()>& askContinue,
-                         std::string& contents);
 
 // The window's hex editor.
 class EepromEditor {
