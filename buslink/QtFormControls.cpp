@@ -6,11 +6,16 @@
 
 namespace vemo {
 
-QPushButton* PlacedButton(QWidget* parent, const char* name, const char* caption, QRect r) {
+QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
   b->setObjectName(name);
-  b->setGeometry(r);
   b->setAutoDefault(false);
+  return b;
+}
+
+QPushButton* PlacedButton(QWidget* parent, const char* name, const char* caption, QRect r) {
+  QPushButton* b = NamedButton(parent, name, caption);
+  b->setGeometry(r);
   return b;
 }
 

@@ -179,7 +179,7 @@ class SimBus {
   // Line A as the sampler sees it while a device runs an acoustic step;
   // null: no step runs.
   std::function<uint8_t(int k)> lineASignal;
-  uint8_t searchFrom = 0, searchTo = 0;           // command 25; (0, 0) stopped
+  uint8_t searchFrom = 0, searchTo = 0;  // command 25; (0, 0) stopped
   // The fast search (SimFastSearch.cpp): time per probed ID, and whether it runs.
   int searchProbeUs = 10'000;
   bool Searching() const { return searching_; }
@@ -227,6 +227,12 @@ class SimBus {
     Bytes readData{0xFF};    // read out in turn, from the start after each START
     size_t readPos = 0;
     std::vector<Bytes> writes;  // the data of each write, address byte not included
+    // A 24Cxx memory of this many bytes (0: none) for the memory sub-commands
+    // 5 to 8: up to 2048 bytes it also answers the block addresses above its
+    // own, larger ones take two-byte word addresses.
+    int memorySize = 0;
+    Bytes memory;
+    int64_t busyUntilUs = 0;  // a page write in progress: nothing acknowledged
   };
   struct I2CPort {
     std::vector<I2CDevice> devices;
@@ -236,24 +242,28 @@ class SimBus {
     bool sda = true, scl = true, intLine = false;
     int selected = -1;  // device addressed by the last START, -1: none
     bool reading = false, addressNext = false;
-    int muteSub = -1;  // this sub-command gets no reply (fault)
-    std::vector<uint8_t> subs;  // every sub-command taken, in order
+    int muteSub = -1;               // this sub-command gets no reply (fault)
+    bool shortMemoryReads = false;  // memory reads carry 63 data bytes (fault)
+    std::vector<uint8_t> subs;      // every sub-command taken, in order
   };
+  // The memory page write's cycle and the port's clock.
+  static constexpr int64_t kEepromWriteUs = 30'000;
+  static constexpr int64_t kI2CByteUs = 90;  // nine clocks of 100 kHz
   I2CPort i2c;
   // --- the configurator's SPI port, command 29 (SimI2CSpiPorts.cpp)
   struct SpiPort {
     uint8_t mode = 0, divider = 8;  // as last set up; mode bit 0: master
     bool setUp = false;
-    uint8_t ss = 1;                 // slave-select level, 0 active
-    Bytes answer;                   // the slave's answer bytes in turn; empty: MOSI looped back
+    uint8_t ss = 1;  // slave-select level, 0 active
+    Bytes answer;    // the slave's answer bytes in turn; empty: MOSI looped back
     // The simulated master that clocks into the configurator as slave: one
     // transfer of `masterBytes` every `masterPeriodMs` while it receives.
     Bytes masterBytes{0x01, 0x02, 0x03};
     int masterPeriodMs = 1000;
     Bytes prepared;  // the slave's bytes from sub-command 4
     uint8_t fill = 0;
-    int muteSub = -1;        // this sub-command gets no reply (fault)
-    bool wrongEcho = false;  // exchanges answered with another echo (fault)
+    int muteSub = -1;              // this sub-command gets no reply (fault)
+    bool wrongEcho = false;        // exchanges answered with another echo (fault)
     std::vector<Bytes> exchanges;  // the bytes of each exchange the master sent
   };
   SpiPort spi;
@@ -362,6 +372,8 @@ class SimBus {
   bool ExecuteMore(const Bytes& command);
   bool ExecuteSampler(const Bytes& command);
   bool ExecuteI2C(const Bytes& command);
+  // Sub-commands 5 to 8 on the port's memories.
+  void ExecuteEeprom(const Bytes& command, bool mute);
   bool ExecuteSpi(const Bytes& command);
   void SpiMasterTransfer(uint64_t gen);
   uint64_t spiReceiveGen_ = 0;

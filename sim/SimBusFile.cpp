@@ -20,8 +20,8 @@
 #include "sim/devices/DescribedDevice.h"
 #include "sim/devices/HandsetDevice.h"
 #include "sim/devices/MemoryCard.h"
-#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/MemoryDevice.h"
+#include "sim/devices/ModuleDevice.h"
 
 namespace vemo::sim {
 
@@ -189,7 +189,7 @@ struct DeviceEntry {
   bool bluetooth = false;
   std::vector<SimChip> chips;  // chips laid on a MIFARE/DESFire reader in turn
   long chipSeconds = 3;
-  Bytes randomNumber;   // the info bytes of its list answer, 4 bytes
+  Bytes randomNumber;     // the info bytes of its list answer, 4 bytes
   uint8_t audioLoad = 0;  // its audio connection's drop of line A, in steps
   // A generic device as its description has it; EepromSize or FlashSize
   // makes one.
@@ -333,6 +333,14 @@ bool ParsePortSection(const IniFile& ini, const std::string& section, const std:
     } else if (device && k == "ack") {
       if (!ParseNumber(value, 0, 255, v)) error = "chybný počet potvrzených bytů";
       d.ackBytes = int(v);
+    } else if (device && k == "memory") {
+      // A 24Cxx memory by its type: 24C02 (256 bytes) to 24C512 (64 KiB).
+      const std::string t = Lower(value);
+      d.memorySize = 0;
+      for (int i = 0, kb = 2; i < 9; ++i, kb *= 2)
+        if (t == "24c" + std::string(kb < 10 ? "0" : "") + std::to_string(kb))
+          d.memorySize = 256 << i;
+      if (d.memorySize == 0) error = "chybný typ paměti (24C02 až 24C512)";
     } else if (device && k == "data") {
       if (!ParseBytes(value, d.readData) || d.readData.empty())
         error = "chybná data I2C (šestnáctkové bajty)";
@@ -350,6 +358,12 @@ bool ParsePortSection(const IniFile& ini, const std::string& section, const std:
   }
   if (device) {
     if (!hasAddress) error = "chybí Address";
+    // A memory starts with the device's data, the rest erased.
+    if (d.memorySize > 0) {
+      d.memory.assign(size_t(d.memorySize), 0xFF);
+      std::copy_n(d.readData.begin(), std::min(d.readData.size(), d.memory.size()),
+                  d.memory.begin());
+    }
     i2c.devices.push_back(std::move(d));
   }
   return true;
@@ -407,8 +421,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           else
             return fail(section, "chybný signál (sine, square nebo level)");
         } else if (k == "mean") {
-          if (!ParseNumber(value, 0, 255, waveMean))
-            return fail(section, "chybná střední hodnota");
+          if (!ParseNumber(value, 0, 255, waveMean)) return fail(section, "chybná střední hodnota");
         } else if (k == "swing") {
           if (!ParseNumber(value, 0, 255, waveSwing)) return fail(section, "chybný rozkmit");
         } else if (k == "cycleus") {
@@ -511,11 +524,11 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           // A hands-free phone takes a new ID while its button 4 is held, the
           // additional ringer while its STOP button is.
           long v = 0;
-          if (!ParseNumber(value, 0, 1, v))
-            return fail(section, "chybné " + key + " (0 nebo 1)");
+          if (!ParseNumber(value, 0, 1, v)) return fail(section, "chybné " + key + " (0 nebo 1)");
           d.handsetLifted = v == 1;
         } else if (k == "level") {
-          if (!ParseNumber(value, 1, 2, v)) return fail(section, "chybná úroveň přístupu (1 nebo 2)");
+          if (!ParseNumber(value, 1, 2, v))
+            return fail(section, "chybná úroveň přístupu (1 nebo 2)");
           d.level = uint8_t(v);
         } else if (k.compare(0, 4, "chip") == 0 &&
                    k.find_first_not_of("0123456789", 4) == std::string::npos) {
@@ -655,7 +668,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   configuratorBoot.present = bootloader;
   i2c = std::move(newI2C);
   spi = std::move(newSpi);
-  if (hasWave) samplerSignal = LineAWave(lineAWave, int(waveMean), int(waveSwing), int(waveCycleUs));
+  if (hasWave)
+    samplerSignal = LineAWave(lineAWave, int(waveMean), int(waveSwing), int(waveCycleUs));
   RemoveAll();
   for (auto& dev : devices) Add(std::move(dev));
   return true;

@@ -10,6 +10,8 @@ namespace {
 constexpr uint8_t kReplyAck = 2, kReplyNak = 3, kReplyI2C = 11, kReplySpi = 28;
 constexpr uint8_t kI2CMaster = 0, kI2CStartAddress = 1, kI2CStop = 2, kI2CWrite = 3, kI2CRead = 4,
                   kI2CProbe = 9, kI2CStart = 11, kI2CDelay = 12, kI2CPullUp = 13, kI2CLines = 14;
+// The memory sub-commands: one-byte word addresses (5, 6) and two-byte ones (7, 8).
+constexpr uint8_t kI2CWriteShort = 5, kI2CReadShort = 6, kI2CWriteLong = 7, kI2CReadLong = 8;
 constexpr uint8_t kSpiSetUp = 0, kSpiSelect = 1, kSpiExchange = 2, kSpiExchangeAutoSS = 3,
                   kSpiReceive = 4;
 constexpr int kSpiMaxBytes = 125;
@@ -120,9 +122,63 @@ bool SimBus::ExecuteI2C(const Bytes& c) {
       reply({kReplyI2C, 3, kI2CLines, uint8_t(v & 0xFF), uint8_t(v >> 8)});
       return true;
     }
+    case kI2CWriteShort:
+    case kI2CReadShort:
+    case kI2CWriteLong:
+    case kI2CReadLong:
+      ExecuteEeprom(c, mute);
+      return true;
     default:
       return true;  // not answered
   }
+}
+
+void SimBus::ExecuteEeprom(const Bytes& c, bool mute) {
+  const uint8_t sub = c[2];
+  const bool longAddress = sub == kI2CWriteLong || sub == kI2CReadLong;
+  const size_t head = longAddress ? 7 : 6;  // up to the count byte
+  if (c.size() < head) return;
+  const uint8_t device = c[3] & 0xFE;
+  I2CDevice* memory = nullptr;
+  size_t word = 0;
+  for (I2CDevice& d : i2c.devices) {
+    if (d.memorySize <= 0) continue;
+    if (longAddress && d.memorySize > 2048 && d.address == device) {
+      memory = &d;
+      word = size_t(c[4] << 8 | c[5]);
+    } else if (!longAddress && d.memorySize <= 2048 && device >= d.address) {
+      // Address bits 8 to 10 of the word address ride in the device address.
+      const int block = (device - d.address) / 2;
+      if (block >= std::max(1, d.memorySize / 256)) continue;
+      memory = &d;
+      word = size_t(block) * 256 + c[4];
+    }
+    if (memory) break;
+  }
+  const bool write = sub == kI2CWriteShort || sub == kI2CWriteLong;
+  const size_t addressBytes = longAddress ? 2 : 1;
+  if (!memory || NowUs() < memory->busyUntilUs) {
+    // Nobody acknowledges the device address.
+    if (!mute) RunAt(NowUs() + kI2CByteUs, [this] { ConfiguratorReply({kReplyNak}); });
+    return;
+  }
+  I2CDevice& m = *memory;
+  if (m.memory.size() != size_t(m.memorySize)) m.memory.resize(size_t(m.memorySize), 0xFF);
+  word %= m.memory.size();
+  const size_t n = std::min<size_t>(c[head - 1], write ? c.size() - head : 250);
+  if (write) {
+    for (size_t i = 0; i < n; ++i) m.memory[(word + i) % m.memory.size()] = c[head + i];
+    const int64_t doneUs = NowUs() + int64_t(1 + addressBytes + n) * kI2CByteUs;
+    m.busyUntilUs = doneUs + kEepromWriteUs;
+    if (!mute) RunAt(doneUs, [this] { ConfiguratorReply({kReplyAck}); });
+    return;
+  }
+  const size_t count = i2c.shortMemoryReads && n > 0 ? n - 1 : n;
+  Bytes r{kReplyI2C, uint8_t(count + 1), sub};
+  for (size_t i = 0; i < count; ++i) r.push_back(m.memory[(word + i) % m.memory.size()]);
+  // The word address is written, then a repeated START reads.
+  const int64_t doneUs = NowUs() + int64_t(2 + addressBytes + n) * kI2CByteUs;
+  if (!mute) RunAt(doneUs, [this, r] { ConfiguratorReply(r); });
 }
 
 bool SimBus::ExecuteSpi(const Bytes& c) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "buslink/QtFormControls.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 
@@ -54,13 +55,6 @@ void LineMarks::Show(bool valid) {
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 TLEDLabel* Lamp(QWidget* parent, const char* name, const char* caption) {
   auto* l = new TLEDLabel(parent);
   l->setObjectName(name);
@@ -94,27 +88,27 @@ TI2CAnalyzer::TI2CAnalyzer(QWidget* parent) : PlacedDialog(parent) {
 
   auto* grid = new QGridLayout;
   root->addLayout(grid);
-  MasterBtn = Button(this, "MasterBtn", "Master");
-  SLaveBtn = Button(this, "SLaveBtn", "Slave");
-  StartBtn = Button(this, "StartBtn", "Start");
-  ZapsatBtn = Button(this, "ZapsatBtn", "Zapsat");
-  PrecistBtn = Button(this, "PrecistBtn", "Přečíst");
-  PosledniCteniBtn = Button(this, "PosledniCteniBtn", "Poslední čtení");
-  StopBtn = Button(this, "StopBtn", "Stop");
-  ExistujeBtn = Button(this, "ExistujeBtn", "Existuje");
-  SeznamBtn = Button(this, "SeznamBtn", "Seznam");
-  DelayBtn = Button(this, "DelayBtn", "Delay");
-  PullUpOnBtn = Button(this, "PullUpOnBtn", "PullUp 1");
-  PullUpOffBtn = Button(this, "PullUpOffBtn", "PullUp 0");
-  SWPBtn = Button(this, "SWPBtn", "SWP");
+  MasterBtn = NamedButton(this, "MasterBtn", "Master");
+  SLaveBtn = NamedButton(this, "SLaveBtn", "Slave");
+  StartBtn = NamedButton(this, "StartBtn", "Start");
+  ZapsatBtn = NamedButton(this, "ZapsatBtn", "Zapsat");
+  PrecistBtn = NamedButton(this, "PrecistBtn", "Přečíst");
+  PosledniCteniBtn = NamedButton(this, "PosledniCteniBtn", "Poslední čtení");
+  StopBtn = NamedButton(this, "StopBtn", "Stop");
+  ExistujeBtn = NamedButton(this, "ExistujeBtn", "Existuje");
+  SeznamBtn = NamedButton(this, "SeznamBtn", "Seznam");
+  DelayBtn = NamedButton(this, "DelayBtn", "Delay");
+  PullUpOnBtn = NamedButton(this, "PullUpOnBtn", "PullUp 1");
+  PullUpOffBtn = NamedButton(this, "PullUpOffBtn", "PullUp 0");
+  SWPBtn = NamedButton(this, "SWPBtn", "SWP");
   SWPBtn->setToolTip("Start, Write, stoP");
-  SARPBtn = Button(this, "SARPBtn", "SARP");
+  SARPBtn = NamedButton(this, "SARPBtn", "SARP");
   SARPBtn->setToolTip(
       "Start, Write address (1), Read [2], Stop\n"
       "Řádek pro výstup musí obsahovat 2 byty (Adresa,Počet dat ke čtení)");
-  SmazatBtn = Button(this, "SmazatBtn", "Smazat");
-  BitBtn3 = Button(this, "BitBtn3", "Nápověda");
-  BitBtn2 = Button(this, "BitBtn2", "Konec");
+  SmazatBtn = NamedButton(this, "SmazatBtn", "Smazat");
+  BitBtn3 = NamedButton(this, "BitBtn3", "Nápověda");
+  BitBtn2 = NamedButton(this, "BitBtn2", "Konec");
   QPushButton* order[] = {MasterBtn,        SLaveBtn,     StartBtn,    ZapsatBtn, PrecistBtn,
                           PosledniCteniBtn, StopBtn,      ExistujeBtn, SeznamBtn, DelayBtn,
                           PullUpOnBtn,      PullUpOffBtn, SWPBtn,      SARPBtn,   SmazatBtn,

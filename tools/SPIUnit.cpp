@@ -9,23 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "buslink/QtFormControls.h"
 #include "controls/EditsUnit.h"
 #include "controls/LogViewUnit.h"
 
 namespace vemo {
 
 TSPIForm* SPIForm = nullptr;
-
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
 
 TSPIForm::TSPIForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("SPIForm");
@@ -89,16 +79,16 @@ TSPIForm::TSPIForm(QWidget* parent) : PlacedDialog(parent) {
 
   auto* grid = new QGridLayout;
   root->addLayout(grid);
-  MasterBtn = Button(this, "MasterBtn", "Master");
-  SlaveBtn = Button(this, "SlaveBtn", "Slave");
-  SS0Btn = Button(this, "SS0Btn", "SS = 0");
-  SS1Btn = Button(this, "SS1Btn", "SS = 1");
-  ZapsatBtn = Button(this, "ZapsatBtn", "Zapsat");
-  RWBtn = Button(this, "RWBtn", "RW");
-  PrecistBtn = Button(this, "PrecistBtn", "Přečíst");
-  PrijemBtn = Button(this, "PrijemBtn", "Příjem");
-  StopBtn = Button(this, "StopBtn", "Stop");
-  SmazatBtn = Button(this, "SmazatBtn", "Smazat");
+  MasterBtn = NamedButton(this, "MasterBtn", "Master");
+  SlaveBtn = NamedButton(this, "SlaveBtn", "Slave");
+  SS0Btn = NamedButton(this, "SS0Btn", "SS = 0");
+  SS1Btn = NamedButton(this, "SS1Btn", "SS = 1");
+  ZapsatBtn = NamedButton(this, "ZapsatBtn", "Zapsat");
+  RWBtn = NamedButton(this, "RWBtn", "RW");
+  PrecistBtn = NamedButton(this, "PrecistBtn", "Přečíst");
+  PrijemBtn = NamedButton(this, "PrijemBtn", "Příjem");
+  StopBtn = NamedButton(this, "StopBtn", "Stop");
+  SmazatBtn = NamedButton(this, "SmazatBtn", "Smazat");
   QPushButton* order[] = {MasterBtn, SlaveBtn,   SS0Btn,    SS1Btn,  ZapsatBtn,
                           RWBtn,     PrecistBtn, PrijemBtn, StopBtn, SmazatBtn};
   for (size_t i = 0; i < std::size(order); ++i) grid->addWidget(order[i], int(i / 5), int(i % 5));

@@ -9,6 +9,7 @@
 #include "controls/GroupsUnit.h"
 #include "mainwindow/MainUnit.h"
 #include "tools/AudioAnalyzerUnit.h"
+#include "tools/EEPROMUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/MessageDecoder.h"
 #include "tools/OsciloskopUnit.h"
@@ -17,8 +18,8 @@
 #include "tools/TesterUnit.h"
 #include "tools/VoltmetrUnit.h"
 #include "tools/VykazUnit.h"
-#include "tools/VysledkyAkustikyUnit.h"
 #include "tools/VysledkyAkustiky.h"
+#include "tools/VysledkyAkustikyUnit.h"
 #include "tools/ZmeritLinku.h"
 #include "tools/ZmeritLinkuUnit.h"
 
@@ -58,8 +59,6 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   TesterBtn = button("TesterBtn", "Tester", 0, 5);
   TesterBtn->setToolTip("Tester Vemo");
   AkustikaBtn = button("AkustikaBtn", "Akustika", 1, 5);
-  // The instruments come with their own windows.
-  I2CEEBtn->setEnabled(false);
 
   connect(ProhledatButton, &QPushButton::clicked, this, &TServisControlForm::ProhledatButtonClick);
   connect(VykazBtn, &QPushButton::clicked, this, &TServisControlForm::VykazBtnClick);
@@ -72,6 +71,7 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   connect(VoltmetrBtn, &QPushButton::clicked, this, &TServisControlForm::VoltmetrBtnClick);
   connect(AAButton, &QPushButton::clicked, this, &TServisControlForm::AAButtonClick);
   connect(OsciloskopBtn, &QPushButton::clicked, this, &TServisControlForm::OsciloskopBtnClick);
+  connect(I2CEEBtn, &QPushButton::clicked, this, &TServisControlForm::I2CEEBtnClick);
   FormCreate();
 }
 
@@ -148,6 +148,10 @@ void TServisControlForm::VoltmetrBtnClick() {
 
 void TServisControlForm::AAButtonClick() {
   if (AudioAnalyzerForm) AudioAnalyzerForm->ShowModal();
+}
+
+void TServisControlForm::I2CEEBtnClick() {
+  if (EEPROMForm) EEPROMForm->ShowModal();
 }
 
 void TServisControlForm::OsciloskopBtnClick() {

@@ -42,6 +42,7 @@ class TServisControlForm : public PlacedDialog {
   void VoltmetrBtnClick();
   void AAButtonClick();
   void OsciloskopBtnClick();
+  void I2CEEBtnClick();
   // The main window's "Servis": shows the hub, or hides it when shown.
   void ToggleShown();
 };

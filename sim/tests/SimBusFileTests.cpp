@@ -54,9 +54,10 @@ TEST(SimBusFileTest, LoadsBusSettingsAndDevices) {
 TEST(SimBusFileTest, LineVoltagesResistorsAndRandomNumbers) {
   VirtualClock clock;
   SimBus bus(clock);
-  const std::string path = WriteFile("bus_line.ini",
-                                     "[Bus]\nLineA=15\nSupply=15.2\nResistors=3\n"
-                                     "[Device1]\nID=10\nType=31\nRandomNumber=3A 7C 01 E5\nAudioLoad=3\n");
+  const std::string path =
+      WriteFile("bus_line.ini",
+                "[Bus]\nLineA=15\nSupply=15.2\nResistors=3\n"
+                "[Device1]\nID=10\nType=31\nRandomNumber=3A 7C 01 E5\nAudioLoad=3\n");
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
   EXPECT_EQ(bus.lineBytes[1], 128);
@@ -140,13 +141,19 @@ TEST(SimBusFileTest, TheConfiguratorsPortsTakeTheirDevices) {
                                      "[I2C]\nSDA=0\nINT=1\n"
                                      "[I2CDevice1]\nAddress=$A0\nData=01 02\n"
                                      "[I2CDevice2]\nAddress=0x40\nAck=2\n"
+                                     "[I2CDevice3]\nAddress=$A8\nMemory=24c512\nData=05\n"
                                      "[SPI]\nAnswer=A5\nMaster=11 22\nMasterPeriodMs=200\n");
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(path, err)) << err;
   EXPECT_FALSE(bus.i2c.sda);
   EXPECT_TRUE(bus.i2c.scl);
   EXPECT_TRUE(bus.i2c.intLine);
-  ASSERT_EQ(bus.i2c.devices.size(), 2u);
+  ASSERT_EQ(bus.i2c.devices.size(), 3u);
+  EXPECT_EQ(bus.i2c.devices[0].memorySize, 0);
+  EXPECT_EQ(bus.i2c.devices[2].memorySize, 65536);
+  ASSERT_EQ(bus.i2c.devices[2].memory.size(), 65536u);
+  EXPECT_EQ(bus.i2c.devices[2].memory[0], 5);
+  EXPECT_EQ(bus.i2c.devices[2].memory[1], 0xFF) << "erased beyond the data";
   EXPECT_EQ(bus.i2c.devices[0].address, 0xA0);
   EXPECT_EQ(bus.i2c.devices[0].readData, (Bytes{1, 2}));
   EXPECT_EQ(bus.i2c.devices[0].ackBytes, -1);
@@ -226,6 +233,8 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
       {"bad_i2c_address.ini", "[I2CDevice1]\nAddress=$A1\n",
        " v sekci [I2CDevice1]: chybná adresa I2C (sudá, 0 až FE)"},
       {"no_i2c_address.ini", "[I2CDevice1]\nData=01\n", " v sekci [I2CDevice1]: chybí Address"},
+      {"bad_i2c_memory.ini", "[I2CDevice1]\nAddress=$A0\nMemory=24C1024\n",
+       " v sekci [I2CDevice1]: chybný typ paměti (24C02 až 24C512)"},
       {"bad_i2c_level.ini", "[I2C]\nINT=2\n", " v sekci [I2C]: chybná úroveň INT (0 nebo 1)"},
       {"bad_spi_period.ini", "[SPI]\nMasterPeriodMs=5\n",
        " v sekci [SPI]: chybná perioda mastera (10 až 60000 ms)"},

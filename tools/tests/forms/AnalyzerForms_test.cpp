@@ -1,5 +1,6 @@
 // The I2C and SPI analyzer windows on the simulated configurator: the lamps,
-// the output line's marks, Ctrl+C as HTML and the SPI buttons' enable rules.
+// the output line's marks, Ctrl+C as HTML and the SPI buttons' enable rules;
+// the EEPROM programmer's window over a simulated memory.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +16,10 @@
 #include "buslink/tests/support/SimFixture.h"
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
+#include "controls/HexControlsUnit.h"
 #include "controls/LogViewUnit.h"
+#include "controls/QtGraphics.h"
+#include "tools/EEPROMUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/SPIUnit.h"
 
@@ -113,6 +117,63 @@ TEST_F(AnalyzerFormsTest, SpiButtonsFollowThePortMode) {
   form.Vypis->setFocus();
   QTest::keyClick(form.Vypis, Qt::Key_C, Qt::ControlModifier);
   EXPECT_NE(ClipboardHtml().find("Příjem:00..."), std::string::npos);
+}
+
+TEST_F(AnalyzerFormsTest, EepromWindowReadsWritesAndShowsTheDifference) {
+  sim::SimBus::I2CDevice d;
+  d.memorySize = 1024;
+  d.memory.assign(1024, 0xFF);
+  d.memory[0] = 'V';
+  bus.i2c.devices.push_back(d);
+  TEEPROMForm form;
+  EXPECT_EQ(form.windowTitle(), "Paměť EEPROM");
+  ASSERT_EQ(form.VyberPameti->count(), 9);
+  EXPECT_EQ(form.VyberPameti->itemText(0), "24C02");
+  EXPECT_EQ(form.VyberPameti->itemText(8), "24C512");
+  EXPECT_EQ(form.VyberPameti->currentText(), "24C08");
+  EXPECT_EQ(form.HWAdresaEdit->text(), "A0");
+  EXPECT_EQ(form.HexEdit1->Columns(), 8);
+  EXPECT_EQ(form.HexEdit1->EditMode(), TEditMode::EdOverMode);
+  EXPECT_EQ(form.HexEdit1->font().family(), "Courier New");
+  EXPECT_EQ(form.HexEdit1->font().pixelSize(), 16);
+  const std::pair<QPushButton*, const char*> buttons[] = {
+      {form.OpenButton, "Otevřít"}, {form.SaveButton, "Uložit"}, {form.ReadBtn, "Číst"},
+      {form.WriteBtn, "Zapsat"},    {form.VerifyBtn, "Ověřit"},  {form.SmazatBtn, "Smazat"},
+      {form.ExitBtn, "Konec"}};
+  for (const auto& [b, caption] : buttons) EXPECT_EQ(b->text().toStdString(), caption);
+  form.show();
+
+  form.ReadBtn->click();
+  ASSERT_EQ(form.HexEdit1->Text().size(), 1024u);
+  EXPECT_EQ(form.HexEdit1->Text()[0], 'V');
+  std::string changed = form.HexEdit1->Text();
+  changed[5] = 0x42;
+  form.HexEdit1->SetText(changed);
+  form.WriteBtn->click();
+  EXPECT_EQ(bus.i2c.devices[0].memory[5], 0x42);
+  EXPECT_TRUE(ui.messages.empty());
+
+  bus.i2c.devices[0].memory[0x123] = 0;
+  form.VerifyBtn->click();
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Chyba při ověření dat - pozice 0123"}));
+  EXPECT_EQ(form.HexEdit1->CursorPosition(), 0x123);
+
+  form.SmazatBtn->click();
+  EXPECT_EQ(form.HexEdit1->Text(), "");
+  form.ExitBtn->click();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(AnalyzerFormsTest, EepromAddressFieldColour) {
+  TEEPROMForm form;
+  const QColor normal = form.HWAdresaEdit->palette().color(QPalette::Base);
+  form.HWAdresaEdit->setText("G1");
+  EXPECT_EQ(form.HWAdresaEdit->palette().color(QPalette::Base), ToQColor(0xFF8080));
+  form.HWAdresaEdit->setText("A2");
+  EXPECT_EQ(form.HWAdresaEdit->palette().color(QPalette::Base), normal);
+  EXPECT_EQ(form.Model().AddressText, "A2");
+  form.VyberPameti->setCurrentIndex(8);
+  EXPECT_EQ(form.Model().TypeIndex, 8);
 }
 
 }  // namespace

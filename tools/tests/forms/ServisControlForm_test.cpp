@@ -5,10 +5,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QListWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -20,6 +20,7 @@
 #include "controls/QtGraphics.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "tools/AudioAnalyzerUnit.h"
+#include "tools/EEPROMUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/MessageDecoder.h"
 #include "tools/OsciloskopUnit.h"
@@ -63,7 +64,7 @@ class ServisControlFormTest : public testing::DeviceListFixture {
   }
 };
 
-TEST_F(ServisControlFormTest, TwelveButtonsWithTheInstrumentsDisabled) {
+TEST_F(ServisControlFormTest, TwelveButtonsAllEnabled) {
   EXPECT_EQ(hub->windowTitle(), "Servisní funkce");
   const std::tuple<QPushButton*, const char*, bool> buttons[] = {
       {hub->ProhledatButton, "Získat seznam", true},
@@ -73,7 +74,7 @@ TEST_F(ServisControlFormTest, TwelveButtonsWithTheInstrumentsDisabled) {
       {hub->ZmeritLinkuBtn, "Změřit linku", true},
       {hub->I2CAnalyzerBtn, "I2C Analyzátor", true},
       {hub->AAButton, "Audio analyzer", true},
-      {hub->I2CEEBtn, "I2C EEPROM", false},
+      {hub->I2CEEBtn, "I2C EEPROM", true},
       {hub->HWIDButton, "Změna ID", true},
       {hub->SPIAnalyzerBtn, "SPI Analyzátor", true},
       {hub->TesterBtn, "Tester", true},
@@ -102,9 +103,18 @@ TEST_F(ServisControlFormTest, OsciloskopOpensModallyAndStopsWhenClosed) {
 TEST_F(ServisControlFormTest, TheAnalyzersOpenModally) {
   TI2CAnalyzer i2c;
   TSPIForm spi;
+  TEEPROMForm ee;
   I2CAnalyzer = &i2c;
   SPIForm = &spi;
-  bool i2cModal = false, spiModal = false;
+  EEPROMForm = &ee;
+  bool i2cModal = false, spiModal = false, eeModal = false;
+  QTimer::singleShot(0, &ee, [&] {
+    eeModal = ee.isModal() && ee.isVisible();
+    ee.reject();
+  });
+  hub->I2CEEBtn->click();
+  EEPROMForm = nullptr;
+  EXPECT_TRUE(eeModal);
   QTimer::singleShot(0, &i2c, [&] {
     i2cModal = i2c.isModal() && i2c.isVisible();
     i2c.reject();
@@ -249,12 +259,11 @@ TEST_F(ServisControlFormTest, AcousticChartIsPaintedWithTheVerdict) {
     const AcousticBar b = AcousticBarFor(k, r.Pk[size_t(k - 1)], W, H);
     return FromQColor(img.pixelColor((b.Left + b.Right) / 2, y));
   };
-  EXPECT_EQ(at(1, H - 2), clWhite);            // a zero bar
-  EXPECT_EQ(at(2, H - 2), TColor(0x00E3E3));   // 3.5 V
-  EXPECT_EQ(at(2, H / 2 - 3), clWhite);        // above its half height
-  EXPECT_EQ(at(4, 2), TColor(0x0000FF));       // full height
-  EXPECT_EQ(w.TextResult->text().toStdString(),
-            AcousticVerdict(15.06, 9.0));
+  EXPECT_EQ(at(1, H - 2), clWhite);           // a zero bar
+  EXPECT_EQ(at(2, H - 2), TColor(0x00E3E3));  // 3.5 V
+  EXPECT_EQ(at(2, H / 2 - 3), clWhite);       // above its half height
+  EXPECT_EQ(at(4, 2), TColor(0x0000FF));      // full height
+  EXPECT_EQ(w.TextResult->text().toStdString(), AcousticVerdict(15.06, 9.0));
   EXPECT_TRUE(std::filesystem::exists(testing::SourceDir() + "/data/Akustika/Vysledky.html"));
 }
 
