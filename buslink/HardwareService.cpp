@@ -51,6 +51,10 @@ bool WaitInSlices(uint8_t* frame, int32_t id, int32_t answerCmd, int32_t timeout
       // The next answer may have been announced while the dropped one was
       // acknowledged; without a poll it would wait unseen in the configurator.
       pollFirst = true;
+    } else if (!IsUsbConnected()) {
+      // An unplugged configurator: the driver has said so once; every
+      // further slice would only repeat its message.
+      return false;
     }
   } while (Clock().NowMs() - start < timeoutMs);
   return false;
@@ -65,8 +69,10 @@ bool SubMatches(const uint8_t* answer, int32_t sub) {
 bool SendUntilSent(const uint8_t* frame) {
   TBuf reply{};
   for (int i = 0; i < kSendTries; ++i) {
+    ClearUsbError();
     SendConfiguratorFrame(frame);
     if (WaitConfiguratorReply(kReplySent, kSentReplyMs, reply.data())) return true;
+    if (!IsUsbConnected()) return false;  // unplugged: no try can go out
   }
   return false;
 }

@@ -305,6 +305,31 @@ TEST_F(ServiceTest, SendOnlyFramesTryFiveTimesWithoutConfirmation) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// An unplugged configurator ends the wait and the tries at once: the driver's
+// message is shown for the first failed call, not for every 10 ms slice or
+// every one of the five tries.
+TEST_F(ServiceTest, UnplugEndsTheWaitAndTheTries) {
+  AddDevice();
+  const std::function<bool()> calls[] = {
+      [] {
+        TBuf f = Request(7, {1});
+        return SendServiceRequestSub(f.data(), 7, 1, 300);
+      },
+      [] { return SendByteMessage(7, 3, 0); },
+  };
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    bus.Unplug();
+    ui.messages.clear();
+    bool ok = true;
+    const int64_t ms = Elapsed([&] { ok = calls[i](); });
+    EXPECT_FALSE(ok);
+    EXPECT_LT(ms, 100);
+    EXPECT_GE(ui.messages.size(), 1u);
+    EXPECT_LE(ui.messages.size(), 3u);
+  }
+}
+
 // --- line sampler
 
 TEST_F(ServiceTest, SamplerIsArmedAndReadInBlocks) {
