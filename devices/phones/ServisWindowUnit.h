@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "controls/LogViewModel.h"
+#include "devices/phones/ServisResults.h"
 
 namespace vemo {
 
@@ -13,10 +13,6 @@ class TLogView;
 
 TLEDLabel* ServisLamp(QWidget* parent, const char* name, const char* caption, int width = 110);
 
-struct ResultFormats {
-  LogKind fmtNazev = kPlainKind, fmtChyba = kPlainKind, fmtInfo = kPlainKind,
-          fmtSelhalo = kPlainKind, fmtOK = kPlainKind;
-};
 // The read-only, fixed-pitch memo `Vysledky` with the formats added.
 TLogView* ResultsMemo(QWidget* parent, ResultFormats& formats);
 

@@ -18,11 +18,6 @@ void PutWord(Bytes& to, int v) {
   to.push_back(uint8_t(v >> 8));
 }
 
-void PutFloat(Bytes& to, float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  for (int i = 0; i < 4; ++i) to.push_back(uint8_t(bits >> (8 * i)));
-}
 }  // namespace
 
 NerdaRK14::NerdaRK14(int id) : CallableDevice(id, kType, kEepromSize, kFlashSize) {
@@ -112,7 +107,7 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       data = {outputs[0], outputs[1]};
       data.insert(data.end(), leds.begin(), leds.end());
       data.push_back(inputs);
-      PutFloat(data, temperature);
+      PutSingle(data, temperature);
       break;
     case 3:
       data = {keys};
@@ -126,7 +121,7 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       command = kConfigAnswer;
       break;
     case 6:
-      for (float v : voltages) PutFloat(data, v);
+      for (float v : voltages) PutSingle(data, v);
       break;
     case 23:
       data = {speakerVolume};
