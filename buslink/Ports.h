@@ -45,6 +45,11 @@ class UiPort {
   virtual ~UiPort() = default;
   // Shows a message box; returns the pressed button (one bit of `buttons`).
   virtual MsgButton MessageBox(MsgKind kind, const std::string& text, unsigned buttons) = 0;
+  // The same box under a title of its own instead of the kind's.
+  virtual MsgButton MessageBoxTitled(MsgKind kind, const std::string& title,
+                                     const std::string& text, unsigned buttons) {
+    return MessageBox(kind, text, buttons);
+  }
   // Text prompt; false when cancelled. `value` holds the initial text and the answer.
   virtual bool PromptText(const std::string& caption, const std::string& prompt, std::string& value) = 0;
   // Masked password prompt; false when cancelled.

@@ -43,6 +43,11 @@ void ChosenFilter(const QFileDialog& dlg, const FileDialogRequest& req) {
 }  // namespace
 
 MsgButton QtUi::MessageBox(MsgKind kind, const std::string& text, unsigned buttons) {
+  return MessageBoxTitled(kind, "", text, buttons);
+}
+
+MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
+                                 unsigned buttons) {
   QMessageBox box(parent);
   switch (kind) {
     case MsgKind::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle("Chyba"); break;
@@ -57,6 +62,7 @@ MsgButton QtUi::MessageBox(MsgKind kind, const std::string& text, unsigned butto
       break;
     case MsgKind::Plain: box.setWindowTitle(QApplication::applicationDisplayName()); break;
   }
+  if (!title.empty()) box.setWindowTitle(Q(title));
   box.setText(Q(text));
   if (buttons == mbNone) buttons = mbOK;
   QMessageBox::StandardButtons std;

@@ -13,6 +13,8 @@ namespace vemo {
 class QtUi : public UiPort {
  public:
   MsgButton MessageBox(MsgKind kind, const std::string& text, unsigned buttons) override;
+  MsgButton MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
+                             unsigned buttons) override;
   bool PromptText(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool PromptPassword(const std::string& caption, const std::string& prompt,
                       std::string& value) override;

@@ -79,6 +79,8 @@
 #include "devices/phones/TelefonBixUnit23.h"
 #include "devices/phones/TelefonBixVovuServisUnit.h"
 #include "devices/phones/TelefonKeyTestUnit.h"
+#include "devices/phones/BastraLorvinServisUnit.h"
+#include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
@@ -234,6 +236,8 @@ const vemo::FormFactory kForms[] = {
     {"TTelefonKeyForm", &vemo::MakeForm<vemo::TTelefonKeyForm, &vemo::TelefonKeyForm>},
     {"TBastraLorvinServisForm",
      &vemo::MakeForm<vemo::TBastraLorvinServisForm, &vemo::BastraLorvinServisForm>},
+    {"TCorselLorvinServisForm",
+     &vemo::MakeForm<vemo::TCorselLorvinServisForm, &vemo::CorselLorvinServisForm>},
     {"TNB4Form", &vemo::MakeForm<vemo::TNB4Form, &vemo::NB4Form>},
     {"TOpenThermForm", &vemo::MakeForm<vemo::TOpenThermForm, &vemo::OpenThermForm>},
     {"TEEPROMForm", &vemo::MakeForm<vemo::TEEPROMForm, &vemo::EEPROMForm>},

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <map>
 
 namespace vemo::sim {
+
+void PutSingle(Bytes& to, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  for (int i = 0; i < 4; ++i) to.push_back(uint8_t(bits >> (8 * i)));
+}
 
 namespace {
 

@@ -19,6 +19,10 @@ namespace vemo::sim {
 
 using Bytes = std::vector<uint8_t>;
 
+// Appends an IEEE single, least significant byte first, as the devices send
+// their measured values.
+void PutSingle(Bytes& to, float v);
+
 class SimBus;
 class MemoryCard;
 
@@ -169,6 +173,8 @@ class SimBus {
   // --- configurator commands 18 to 31 (SimConfiguratorCommands.cpp)
   std::array<uint8_t, 256> configuratorMemory{};  // command 20; byte 2 is the v2 setting byte
   std::array<uint8_t, 3> lineBytes{};             // command 22: line D, line A, supply
+  int voltageReads = 0;                           // commands 22 taken
+  int silentVoltageRead = 0;  // this command 22 (counted from 1) gets no reply; 0: none
   uint8_t lineTest = 0;                           // command 19
   // Terminating resistors on line A: under the line test line A is the
   // supply divided by them (SimConfiguratorCommands.cpp).

@@ -40,7 +40,8 @@ bool SimBus::ExecuteMore(const Bytes& c) {
       return true;
     }
     case kVoltages:
-      ConfiguratorReply({16, lineBytes[0], LineAByte(), lineBytes[2]});
+      if (++voltageReads != silentVoltageRead)
+        ConfiguratorReply({16, lineBytes[0], LineAByte(), lineBytes[2]});
       return true;
     case kLineMeasure: {
       // [24, 16, 1, 0, 15, ID, src, 12, 0, 12, 0, 0, 2, 0, 0, sum]

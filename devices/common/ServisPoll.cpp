@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 #include "buslink/Hardware.h"
 #include "mainwindow/ConfigModeEntry.h"
 
@@ -71,6 +73,23 @@ bool ServisLinkReady() {
     return false;
   }
   return true;
+}
+
+void ServisPause(int ms) {
+  const int64_t end = Clock().NowMs() + ms;
+  for (int64_t now = Clock().NowMs(); now < end; now = Clock().NowMs()) {
+    Clock().SleepMs(int(std::min<int64_t>(10, end - now)));
+    Ui().ProcessMessages();
+  }
+}
+
+void ServisReset(int32_t id, const std::string& password, const std::function<void(bool)>& status) {
+  constexpr int kResetPauseMs = 200;
+  const LinkHold hold;
+  Clock().SleepMs(kResetPauseMs);
+  if (OpenConfigSessionPassword(id, password) != stOk && status) status(false);
+  const bool reset = ResetDevice(id);
+  if (status) status(reset);
 }
 
 }  // namespace vemo

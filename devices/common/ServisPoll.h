@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <vector>
+#include <string>
 
 #include "buslink/Ports.h"
 
@@ -29,6 +30,14 @@ std::array<uint8_t, 1024> DspRequest(uint8_t sub, const std::vector<uint8_t>& pa
 // configurator, a connected link that answers its ping; their messages are
 // shown here.
 bool ServisLinkReady();
+
+// A pause of a test or command during which the window stays responsive.
+void ServisPause(int ms);
+
+// Reset's exchange, once the link is free: a pause, configuration mode with
+// `password`, the reset. `status` hears of a refused configuration mode and
+// of the reset's outcome.
+void ServisReset(int32_t id, const std::string& password, const std::function<void(bool)>& status);
 
 class ServisPoll {
  public:

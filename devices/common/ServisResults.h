@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "controls/LogViewModel.h"
+
 namespace vemo {
 
 // The topic of a result line: after its leading "<", up to the character
@@ -44,7 +46,19 @@ struct VerdictRule {
 struct Verdict {
   std::string text;
   bool ok;
+  bool operator==(const Verdict&) const = default;
 };
+// The five formats of a results memo.
+struct ResultFormats {
+  LogKind fmtNazev = kPlainKind, fmtChyba = kPlainKind, fmtInfo = kPlainKind,
+          fmtSelhalo = kPlainKind, fmtOK = kPlainKind;
+};
+
+// Texts the tests write into the memo.
+constexpr const char* kResultRequestFailedText = "<Nepodařilo se odeslat požadavek>";
+constexpr const char* kResultSilentText = "Zařízení neodpovídá";
+constexpr const char* kResultNoResetText = "Zařízení se neresetovalo";
+
 constexpr const char* kVerdictOK = "[OK]";
 constexpr const char* kVerdictSelhalo = "[Selhalo]";
 Verdict JudgeValue(double value, std::initializer_list<VerdictRule> rules,

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "controls/LogViewModel.h"
+#include "devices/common/ServisResults.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -20,10 +20,6 @@ class TLogView;
 
 TLEDLabel* ServisLamp(QWidget* parent, const char* name, const char* caption, int width = 110);
 
-struct ResultFormats {
-  LogKind fmtNazev = kPlainKind, fmtChyba = kPlainKind, fmtInfo = kPlainKind,
-          fmtSelhalo = kPlainKind, fmtOK = kPlainKind;
-};
 // The read-only, fixed-pitch memo `Vysledky` with the formats added.
 TLogView* ResultsMemo(QWidget* parent, ResultFormats& formats);
 

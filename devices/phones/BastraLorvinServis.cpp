@@ -10,7 +10,6 @@ namespace vemo {
 namespace {
 
 constexpr uint8_t kCommandAnswer = 7;
-constexpr int kResetPauseMs = 200;
 // The poll's interval on pages 0, 1 and 3 once it runs.
 int PageInterval(int page) {
   return page == bpHlasitost ? 400 : 300;
@@ -188,12 +187,7 @@ void BastraLorvinServis::Reset() {
 }
 
 void BastraLorvinServis::ResetNow() {
-  {
-    const LinkHold hold;
-    Clock().SleepMs(kResetPauseMs);
-    if (OpenConfigSessionPassword(ID, Password) != stOk) Status(false);
-    Status(ResetDevice(ID));
-  }
+  ServisReset(ID, Password, [this](bool ok) { Status(ok); });
   RunTimerOnPage();
 }
 

@@ -16,6 +16,7 @@
 #include "controls/EditsUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
+#include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/LorvinPhoneButtonsUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
@@ -200,6 +201,7 @@ TCorselLorvinForm::TCorselLorvinForm(QWidget* parent) : QWidget(parent, Qt::Wind
   advanced.End();
 
   BuildLorvinPhoneButtons(*this);
+  ServisBtn->setEnabled(true);
   Commands.FormCreate();
 }
 
@@ -376,7 +378,12 @@ void TCorselLorvinForm::HelpButtonClick() {
   Commands.NapovedaTab(PageControl1->tabText(PageControl1->currentIndex()).toStdString());
 }
 
-void TCorselLorvinForm::ServisBtnClick() {}
+void TCorselLorvinForm::ServisBtnClick() {
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (!e || !CorselLorvinServisForm) return;
+  CorselLorvinServisForm->SetDevice(e->ID, S(HesloCfgEdit));
+  CorselLorvinServisForm->exec();
+}
 
 void TCorselLorvinForm::VolatButtonClick() {
   PhoneCall(Commands.SelectedIndex(), PhoneByteMessage(kPhoneCallCode, kPhoneCallValue));
@@ -413,6 +420,9 @@ void TCorselLorvinForm::BitBtn5Click() {
 void RegisterCorselLorvinForm(DeviceFamily& f) {
   SetRecordFormSlots<TTelefon>(f, "TCorselLorvinForm", &CorselLorvinForm, kCorselLorvinFormKind,
                                kCorselLorvinTabs);
+  // The service window's pages.
+  for (const char* tab : kCorselLorvinServisPages)
+    f.helpPages.push_back(CorselLorvinPageHelp(tab));
 }
 
 }  // namespace vemo

@@ -35,9 +35,6 @@ bool BixSupplyEndsTest(double u);
 // "TelefonBix23/Test/<name>.html" for a line with "[" and "]", else empty.
 std::string BixResultHelp(const std::string& line);
 
-constexpr const char* kBixRequestFailedText = "<Nepodařilo se odeslat požadavek>";
-constexpr const char* kBixSilentText = "Zařízení neodpovídá";
-constexpr const char* kBixNoResetText = "Zařízení se neresetovalo";
 constexpr const char* kBixAbortText = "<Ukončuji testování, pokračováním by se mohl zničit MCU>";
 
 }  // namespace vemo

@@ -103,10 +103,10 @@ void TTelefonBixVovu23ServisForm::SpustitTestBtnClick() {
 
 void TTelefonBixVovu23ServisForm::RunSelfTest() {
   Append("Inicializce", fmtNazev);
-  if (OpenConfigSessionPassword(ID, Password) != stOk) return Append(kBixSilentText, fmtChyba);
+  if (OpenConfigSessionPassword(ID, Password) != stOk) return Append(kResultSilentText, fmtChyba);
   Vysledky->NewLine();
   Append("Reset", fmtNazev);
-  if (!ResetDevice(ID)) return Append(kBixNoResetText, fmtChyba);
+  if (!ResetDevice(ID)) return Append(kResultNoResetText, fmtChyba);
   Vysledky->NewLine();
   Append("Inicializace po resetu ", fmtInfo);
   for (int i = 0; i < kResetDots; ++i) {
@@ -114,7 +114,7 @@ void TTelefonBixVovu23ServisForm::RunSelfTest() {
     Append(".", fmtInfo);
     Ui().ProcessMessages();
   }
-  if (OpenConfigSessionPassword(ID, Password) != stOk) return Append(kBixSilentText, fmtChyba);
+  if (OpenConfigSessionPassword(ID, Password) != stOk) return Append(kResultSilentText, fmtChyba);
   Append(kVerdictOK, fmtOK);
 
   std::optional<double> u7;
@@ -126,7 +126,7 @@ void TTelefonBixVovu23ServisForm::RunSelfTest() {
   if (ResetDevice(ID))
     Vysledky->NewLine();
   else
-    Append(kBixNoResetText, fmtChyba);
+    Append(kResultNoResetText, fmtChyba);
 }
 
 bool TTelefonBixVovu23ServisForm::Step(int index, std::optional<double>& u7) {
@@ -140,7 +140,7 @@ bool TTelefonBixVovu23ServisForm::Step(int index, std::optional<double>& u7) {
   if (s.kind == BixTestStep::Switch) {
     TBuf f = DspRequest(1, {s.outputs});
     if (!SendServiceRequestIndexedAnswer(f.data(), ID, 7, index, s.timeoutMs)) {
-      Append(std::string(" ") + kBixRequestFailedText, fmtChyba);
+      Append(std::string(" ") + kResultRequestFailedText, fmtChyba);
       return true;
     }
     for (int d = 0; d < s.dots; ++d) {
@@ -172,7 +172,7 @@ bool TTelefonBixVovu23ServisForm::Step(int index, std::optional<double>& u7) {
       break;
   }
   if (!answered) {
-    Append(kBixRequestFailedText, fmtChyba);
+    Append(kResultRequestFailedText, fmtChyba);
     return true;
   }
   Verdict v;

@@ -12,16 +12,11 @@
 
 namespace vemo::sim {
 
-// Answer data of the service requests: 16-bit words and IEEE singles, low
-// byte first.
+// Answer data of the service requests: 16-bit words, low byte first (IEEE
+// singles: PutSingle).
 inline void PutLeWord(Bytes& to, int v) {
   to.push_back(uint8_t(v));
   to.push_back(uint8_t(v >> 8));
-}
-inline void PutLeFloat(Bytes& to, float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  for (int i = 0; i < 4; ++i) to.push_back(uint8_t(bits >> (8 * i)));
 }
 
 class CallableDevice : public MemoryDevice {

@@ -111,7 +111,7 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
       command = kDone;
       break;
     case 6:
-      for (float v : supply) PutLeFloat(data, v);
+      for (float v : supply) PutSingle(data, v);
       break;
     case 9:
       data = {sdState};
@@ -177,7 +177,7 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
       command = kDone;
       break;
     case 42:
-      PutLeFloat(data, light);
+      PutSingle(data, light);
       break;
     case 46:
       assistant.push_back(p(0));

@@ -21,11 +21,6 @@ void PutWord(Bytes& to, int v) {
   to.push_back(uint8_t(v));
 }
 
-Bytes FloatBytes(float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-}
 }  // namespace
 
 LorvinFarel::LorvinFarel(int id) : IdRelayDevice(id, kType) {
@@ -112,11 +107,11 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
       break;
     case 3:
       data = {0, 0};
-      for (uint8_t b : FloatBytes(voltages[p(0)])) data.push_back(b);
+      PutSingle(data, voltages[p(0)]);
       break;
     case 13:
       if (std::find(shortChannels.begin(), shortChannels.end(), p(0)) == shortChannels.end())
-        data = FloatBytes(voltages[p(0)]);
+        PutSingle(data, voltages[p(0)]);
       break;
     case 14:
       speakerVolume = p(0);

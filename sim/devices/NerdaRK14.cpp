@@ -102,7 +102,7 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       data = {outputs[0], outputs[1]};
       data.insert(data.end(), leds.begin(), leds.end());
       data.push_back(inputs);
-      PutLeFloat(data, temperature);
+      PutSingle(data, temperature);
       break;
     case 3:
       data = {keys};
@@ -116,7 +116,7 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       command = kConfigAnswer;
       break;
     case 6:
-      for (float v : voltages) PutLeFloat(data, v);
+      for (float v : voltages) PutSingle(data, v);
       break;
     case 23:
       data = {speakerVolume};

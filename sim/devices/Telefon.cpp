@@ -90,8 +90,11 @@ Telefon::Telefon(int id, uint16_t type) : IdRelayDevice(id, type) {
 
 void Telefon::OnFrame(SimBus& bus, const Bytes& f) {
   // [1, ID, src, L, index, 12, sub, params..., sum]
-  if (f.size() >= 8 && f[0] == 1 && f[1] == uint8_t(id) && f[5] == 12 && type != 56) {
-    OnService(bus, f);
+  if (f.size() >= 8 && f[0] == 1 && f[1] == uint8_t(id) && f[5] == 12) {
+    if (type == 56)
+      OnCorselService(bus, f);
+    else
+      OnService(bus, f);
     return;
   }
   IdRelayDevice::OnFrame(bus, f);
@@ -123,12 +126,10 @@ void Telefon::OnService(SimBus& bus, const Bytes& f) {
     case 1:
       ServiceAnswer(bus, f[4], kService, 1, {uint8_t((outputs & 0x3F) | (inputs & 0xC0)), pir});
       return;
-    case 2: {
+    case 2:
       outputs = p(0) & 0x3F;
-      const double v = (outputs & 4) ? lineOutputVolts : lineRestVolts;
-      bus.lineBytes[1] = uint8_t(std::clamp(v * 512 / 60 + 0.5, 0.0, 255.0));
+      LineFollowsOutputs(bus);
       break;
-    }
     case 3:
       ServiceAnswer(bus, f[4], kService, 3, {volume});
       return;
@@ -145,6 +146,11 @@ void Telefon::OnService(SimBus& bus, const Bytes& f) {
       return;
   }
   ServiceAnswer(bus, f[4], kDone, sub, {});
+}
+
+void Telefon::LineFollowsOutputs(SimBus& bus) {
+  const double v = (outputs & 4) ? lineOutputVolts : lineRestVolts;
+  bus.lineBytes[1] = uint8_t(std::clamp(v * 512 / 60 + 0.5, 0.0, 255.0));
 }
 
 void AddTelefonFactory(SimBus& bus) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,43 @@ class Telefon : public IdRelayDevice {
   // the phone's line at rest, and loaded by the switched output.
   double lineRestVolts = 14.0, lineOutputVolts = 10.5;
 
+  // Type 56 (TelefonCorsel.cpp): sub 1 the outputs (byte 7, set by sub 2
+  // with all 8 bits) and `inputs` (byte 8: hook, bell, button, I2C INT,
+  // SCL, SDA), the script's front first, one per request; sub 3 tones; sub 4
+  // the measurement channels, which follow the outputs unless a test fixes
+  // them in `measured`; sub 5 the I2C probe; subs 10, 12, 13, 14 and 15 the
+  // auxiliary controller with its video chip and display.
+  std::deque<uint8_t> inputScript;
+  struct Tone {
+    uint8_t pitch, length, volume;
+    bool operator==(const Tone&) const = default;
+  };
+  std::vector<Tone> tones;
+  std::map<uint8_t, float> measured;
+  bool temperatureSensor = true;
+  float temperature = 24.5f;
+  bool amplifierChip = true;
+  // The auxiliary controller's firmware, short-circuit report (kind 0: none;
+  // pins, value), video chip (identity, revision, signal status, standard)
+  // and the display register 64 as sub 13 set it.
+  uint8_t auxFwDay = 7, auxFwMonth = 3, auxFwYear = 19;
+  uint8_t shortKind = 0, shortPin = 0, shortPin2 = 0, shortValue = 0;
+  uint8_t videoChipId = 25, videoRevision = 2, videoStatus = 0x68, videoStandard = 0x10;
+  uint8_t lcdRegister = 0;
+  bool lcdFollows = true;  // false: the display keeps 0 whatever is written
+  // Faults of an auxiliary reply, per sub-code.
+  enum class AuxFault { NoController, WrongLength, WrongCode };
+  std::map<uint8_t, AuxFault> auxFaults;
+
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 
  private:
   void OnService(SimBus& bus, const Bytes& frame);
+  void OnCorselService(SimBus& bus, const Bytes& frame);
+  // Line A of the configurator as the outputs load it.
+  void LineFollowsOutputs(SimBus& bus);
+  float Channel(uint8_t channel) const;
+  void AuxReply(SimBus& bus, const Bytes& frame, uint8_t code, const Bytes& data);
 };
 
 // Makes the bus files' types 9, 32 and 56 simulated phones, leaving every

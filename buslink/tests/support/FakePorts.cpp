@@ -3,7 +3,12 @@
 namespace vemo::testing {
 
 MsgButton FakeUi::MessageBox(MsgKind kind, const std::string& text, unsigned buttons) {
-  messages.push_back({kind, text, buttons});
+  return MessageBoxTitled(kind, "", text, buttons);
+}
+
+MsgButton FakeUi::MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
+                                   unsigned buttons) {
+  messages.push_back({kind, text, buttons, title});
   if (onMessage) onMessage(messages.back());
   if (!answers.empty()) {
     MsgButton b = answers.front();

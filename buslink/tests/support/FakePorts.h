@@ -17,6 +17,7 @@ struct ShownMessage {
   MsgKind kind;
   std::string text;
   unsigned buttons;
+  std::string title;  // empty: the kind's own
 };
 
 class FakeUi : public UiPort {
@@ -43,6 +44,8 @@ class FakeUi : public UiPort {
   std::function<void(const ShownMessage&)> onMessage;
 
   MsgButton MessageBox(MsgKind kind, const std::string& text, unsigned buttons) override;
+  MsgButton MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
+                             unsigned buttons) override;
   bool PromptText(const std::string& caption, const std::string& prompt,
                   std::string& value) override;
   bool PromptPassword(const std::string& caption, const std::string& prompt,

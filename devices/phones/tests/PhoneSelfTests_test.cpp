@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "devices/phones/BastraLorvinServis.h"
+#include "devices/phones/CorselLorvinServis.h"
 #include "devices/phones/TelefonBixVovuServis.h"
 
 namespace vemo {
@@ -53,6 +54,106 @@ TEST(PhoneSelfTests, HelpPagesOfResultLines) {
   EXPECT_EQ(BastraLorvinResultHelp("Test klávesnice"), "BastraLorvin\\Test klávesnice.htm");
   EXPECT_EQ(BastraLorvinPageHelp("I/O a napájení"), "BastraLorvin\\I O a napájení.html");
   EXPECT_EQ(BastraLengthText(50), "Délka tónu 0.50 s");
+}
+
+TEST(PhoneSelfTests, CorselVerdictsAtTheirLimits) {
+  struct Case {
+    CorselMeasure m;
+    double u;
+    const char* verdict;
+  };
+  const Case cases[] = {{cmVypnutyZesilovac, 7.2, "[Nelze vypnout]"},
+                        {cmVypnutyZesilovac, 14, "[Zkrat na AP5100]"},
+                        {cmVypnutyZesilovac, 1.0, "[OK]"},
+                        {cmVypnutyZesilovac, 1.01, "[Chyba zdroje]"},
+                        {cmVypnutaLinka, 6.5, "[Nelze vypnout]"},
+                        {cmVypnutyLineStab, 2, "[Porucha]"},
+                        {cmLineStab, 4.0, "[OK]"},
+                        {cmLineStab, 4.9, "[OK]"},
+                        {cmLineStab, 3.99, "[Nízké]"},
+                        {cmLineStab, 4.91, "[Vysoké]"},
+                        {cmLineOut, 3.6, "[Vysoké]"},
+                        {cmAnalogInt, 0.5, "[Zkrat]"},
+                        {cmAnalogInt, 10.7, "[Nízké]"},
+                        {cmAnalogInt2, 12.3, "[Vysoké]"},
+                        {cmZesilovac, 0.9, "[Nefunguje]"},
+                        {cmZesilovac, 14, "[OK]"},
+                        {cmHlasitostHovoru, 1.4, "[Nízká]"},
+                        {cmHlasitostVyzvaneni, 4.8, "[Maximální]"},
+                        {cmLineStab, NAN, "[Selhalo]"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CorselMeasureVerdict(c.m, c.u).text, c.verdict) << c.m << " " << c.u;
+  EXPECT_EQ(CorselSupplyVerdict(30).text, "[Vysoké]");
+  EXPECT_EQ(CorselSupplyVerdict(18).text, "[OK]");
+  EXPECT_EQ(CorselSupplyVerdict(0.5).text, "[Vypnuto]");
+  EXPECT_EQ(CorselSupplyVerdict(11.9).text, "[Nízké]");
+  EXPECT_EQ(CorselLineDVerdict(1.9).text, "[Chyba měření]");
+  EXPECT_EQ(CorselLineDVerdict(5.6).text, "[Vysoké]");
+  EXPECT_EQ(CorselLineAVerdict(15, 19).text, "[Obsazeno]");
+  EXPECT_EQ(CorselLineAVerdict(16.5, 19).text, "[OK]");
+  EXPECT_EQ(CorselLineAVerdict(6, 19).text, "[Nízké]");
+  EXPECT_EQ(CorselLineA2Verdict(12.6).text, "[Nesepnuto]");
+  EXPECT_EQ(CorselI2CShorts(0x28).text, "[Zkrat INT,Zkrat SDA]");
+  EXPECT_EQ(CorselI2CShorts(0x10).text, "[Zkrat SCL]");
+  EXPECT_EQ(CorselI2CShorts(0x07), (Verdict{"[OK]", true}));
+}
+
+TEST(PhoneSelfTests, CorselDisplayReplies) {
+  uint8_t a[16] = {};
+  auto reply = [&](std::initializer_list<uint8_t> from7) {
+    std::fill(std::begin(a), std::end(a), 0);
+    std::copy(from7.begin(), from7.end(), a + 7);
+  };
+  reply({2, 5, 240, 19, 3, 7});
+  EXPECT_EQ(AuxReplyFault(a, 5, true, 240), "");
+  EXPECT_EQ(CorselFirmwareText(a), "[7.3.2019]");
+  reply({0, 5, 240});
+  EXPECT_EQ(AuxReplyFault(a, 5, true, 240), "[PIC neodpovídá]");
+  reply({2, 4, 240});
+  EXPECT_EQ(AuxReplyFault(a, 5, true, 240), "[Chybná délka dat]");
+  reply({2, 5, 129});
+  EXPECT_EQ(AuxReplyFault(a, 4, false, 129), "[Chybná délka dat]");
+  EXPECT_EQ(AuxReplyFault(a, 5, false, 130), "[Chybná odpověď]");
+  struct Short {
+    uint8_t pin, kind, pin2, value;
+    const char* text;
+  };
+  const Short shorts[] = {{5, 0, 0, 0, "[OK]"},
+                          {5, 1, 0, 0, "vývod 5 zkrat na zem [Zkrat]"},
+                          {5, 2, 0, 0, "vývod 5 zkrat na Vcc [Zkrat]"},
+                          {5, 3, 7, 0, "vývod 5 zkrat na vývod 7 [Zkrat]"},
+                          {12, 9, 3, 200, "vývod 12 chyba 9, s vývodem 3, při hodnotě 200 [Zkrat]"}};
+  for (const Short& s : shorts) {
+    reply({2, 6, 241, s.pin, s.kind, s.pin2, s.value});
+    EXPECT_EQ(CorselShortText(a), s.text);
+  }
+  EXPECT_EQ(CorselVideoSignal(0x68), (Verdict{"[OK]", true}));
+  EXPECT_EQ(CorselVideoSignal(0).text, "[Chyba Hsync Chyba PLL lock Chyba Vsync ]");
+  EXPECT_EQ(CorselVideoSignal(0x6A).text, "[Monochrome ]");
+  EXPECT_EQ(CorselVideoSignal(0xE8).text, "[Nepřítomen]");
+  EXPECT_EQ(CorselVideoInput(0x0C), "[3]");
+  EXPECT_EQ(CorselVideoStandard(0x10), "[PAL(BDGHI)]");
+  EXPECT_EQ(CorselVideoStandard(0x70), "[N/A]");
+  EXPECT_EQ(CorselVideoStandard(0x8F), "[NTSC(M)]");
+}
+
+TEST(PhoneSelfTests, CorselHelpPagesOfPagesAndLines) {
+  EXPECT_EQ(CorselLorvinPageHelp("I/O a napájení"), "CorselLorvin\\I O a napájení.html");
+  struct Case {
+    const char* line;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"Verze firmwaru ... [7.3.2019]", "Verze firmwaru"},
+      {"Inicializce", "Inicializce"},
+      {"Zapínám video .....[OK]", "Zapínám video"},
+      {"Napájení (u konfigurátoru) = 15.20V [OK]", "Napájení (u konfigurátoru)"},
+      {"Stisk tlačítka = .......... [Selhalo]", "Stisk tlačítka"},
+      {"Bílá LED [OK]", "Bílá LED"},
+      {"<Nepodařilo se odeslat požadavek>", "Nepodařilo se odeslat požadavek"},
+      {"Čekání na pustění tlačítka", "Čekání na pustění tlačítka"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CorselLorvinResultHelp(c.line), std::string("CorselLorvin\\Test\\") + c.page + ".html");
 }
 
 }  // namespace
