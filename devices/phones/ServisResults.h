@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace vemo {
 
@@ -35,6 +36,8 @@ struct Verdict {
 constexpr const char* kVerdictOK = "[OK]";
 constexpr const char* kVerdictSelhalo = "[Selhalo]";
 Verdict JudgeValue(double value, std::initializer_list<VerdictRule> rules,
+                   const char* otherwise = kVerdictOK);
+Verdict JudgeValue(double value, const std::vector<VerdictRule>& rules,
                    const char* otherwise = kVerdictOK);
 
 }  // namespace vemo
