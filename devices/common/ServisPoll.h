@@ -17,6 +17,8 @@
 namespace vemo {
 
 constexpr const char* kRequestFailedText = "Nepodařilo se odeslat požadavek";
+// The caption of the self-tests' danger warnings.
+constexpr const char* kDangerTitle = "Nebezpečí";
 constexpr const char* kMeasurementFailedText = "Došlo k chybě při měření přeslechu";
 constexpr const char* kIncompatibleText = "Nekompatibilní rozhraní - připojte konfigurátor Vemo";
 constexpr const char* kInitFailedText = "Chyba inicializace";

@@ -24,12 +24,25 @@ std::string ResultHelpTopic(const std::string& line, const char* stopsBefore, co
   return line.substr(start);
 }
 
-Verdict JudgeValue(double value, std::initializer_list<VerdictRule> rules, const char* otherwise) {
+namespace {
+
+template <typename Rules>
+Verdict Judge(double value, const Rules& rules, const char* otherwise) {
   if (!std::isfinite(value)) return {kVerdictSelhalo, false};
   for (const VerdictRule& r : rules)
     if (r.op == '>' ? value > r.limit : value < r.limit)
       return {r.verdict, std::string(r.verdict) == kVerdictOK};
   return {otherwise, std::string(otherwise) == kVerdictOK};
+}
+
+}  // namespace
+
+Verdict JudgeValue(double value, std::initializer_list<VerdictRule> rules, const char* otherwise) {
+  return Judge(value, rules, otherwise);
+}
+
+Verdict JudgeValue(double value, const std::vector<VerdictRule>& rules, const char* otherwise) {
+  return Judge(value, rules, otherwise);
 }
 
 std::string ServisPageHelp(const std::string& folder, const std::string& caption) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "controls/LogViewModel.h"
 
@@ -62,6 +63,8 @@ constexpr const char* kResultNoResetText = "Zařízení se neresetovalo";
 constexpr const char* kVerdictOK = "[OK]";
 constexpr const char* kVerdictSelhalo = "[Selhalo]";
 Verdict JudgeValue(double value, std::initializer_list<VerdictRule> rules,
+                   const char* otherwise = kVerdictOK);
+Verdict JudgeValue(double value, const std::vector<VerdictRule>& rules,
                    const char* otherwise = kVerdictOK);
 
 }  // namespace vemo

@@ -111,7 +111,7 @@ Verdict CorselLineDVerdict(double v1);
 Verdict CorselLineAVerdict(double v2, double v3);
 Verdict CorselLineA2Verdict(double v2);
 constexpr double kCorselDangerVolts = 24;
-constexpr const char* kCorselDangerTitle = "Nebezpečí";
+constexpr const char* kCorselDangerTitle = kDangerTitle;
 constexpr const char* kCorselDangerText =
     "Napájením nad 24V můžete systém poškodit!!!\r\nOkamžitě vypnout!!!";
 

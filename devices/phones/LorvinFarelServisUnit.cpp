@@ -193,9 +193,14 @@ void TLorvinFarelServisForm::FormCreate() {
     ZmeritSpektrumBtn->setAutoDefault(false);
     side->insertWidget(at + 4, ZmeritSpektrumBtn);
   }
-  // 4 "Test": the results memo
+  // 4 "Test": the self-test and its results memo
   {
     auto* v = new QVBoxLayout(pages[lfpTest]);
+    TestButton = new QPushButton("Spustit", pages[4]);
+    TestButton->setObjectName("TestButton");
+    TestButton->setAutoDefault(false);
+    v->addWidget(TestButton, 0, Qt::AlignLeft);
+    connect(TestButton, &QPushButton::clicked, this, &TLorvinFarelServisForm::TestButtonClick);
     v->addWidget(new QLabel("Výsledky", pages[4]));
     Vysledky = ResultsMemo(pages[4], *this);
     Vysledky->OnClick = [this] { VysledkyClick(); };

@@ -1,6 +1,7 @@
 // The Lorvin Farel service window (type 26): live inputs, voltages and
-// speaker volume, outputs, beep, reset, live spectra and the raw DSP, I2C and
-// LCD commands. The poll and the commands are LorvinFarelServis's.
+// speaker volume, outputs, beep, reset, live spectra, the raw DSP, I2C and
+// LCD commands and the production self-test. The poll and the commands are
+// LorvinFarelServis's.
 #pragma once
 
 #include <QDialog>
@@ -82,6 +83,7 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   QDoubleSpinBox* ReproNasobitelEdit = nullptr;
   QPushButton* ZmeritSpektrumBtn = nullptr;
   // Page 4
+  QPushButton* TestButton = nullptr;
   TLogView* Vysledky = nullptr;
   // Page 5
   QLineEdit *PrikazEdit = nullptr, *I2CDSPEdit = nullptr;
@@ -122,6 +124,8 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   void HelpBtnClick();
   void VysledkyClick();
   void VysledkyChange() {}
+  // The production self-test (LorvinFarelServisUnitTest.cpp).
+  void TestButtonClick();
   void OnLineReproBtnClick();
   void OnLineLinkaBtnClick();
   void OnLineReproBtnMouseUp(Qt::MouseButton button);

@@ -254,10 +254,11 @@ void TNerdaRK14ServisForm::FormCreate() {
   {
     QWidget* p = pages[npTest];
     auto* v = new QVBoxLayout(p);
-    SpustitButton = new QPushButton("Spustit", p);
-    SpustitButton->setObjectName("SpustitButton");
-    SpustitButton->setEnabled(false);  // the self-test is not part of this window yet
-    v->addWidget(SpustitButton, 0, Qt::AlignLeft);
+    TestBtn = new QPushButton("Spustit", p);
+    TestBtn->setObjectName("TestBtn");
+    TestBtn->setAutoDefault(false);
+    v->addWidget(TestBtn, 0, Qt::AlignLeft);
+    connect(TestBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::TestBtnClick);
     Vysledky = ResultsMemo(p, *this);
     Vysledky->OnClick = [this] { VysledkyClick(); };
     v->addWidget(Vysledky);
@@ -613,7 +614,7 @@ void TNerdaRK14ServisForm::VysledkyClick() {
 }
 
 void TNerdaRK14ServisForm::ObnovTest() {
-  SpustitButton->setText("Spustit");
+  TestBtn->setText("Spustit");
   KonecBtn->setEnabled(true);
   ResetBtn->setEnabled(true);
 }

@@ -49,6 +49,10 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   void SetDevice(int32_t id, const std::string& password);
 
   LogKind LastFormat = 1;
+  // Appends to the results' last line in `format`; WriteText without a
+  // colour of its own and without changing the last format.
+  void WriteResult(const std::string& text, LogKind format);
+  void WriteText(const std::string& text);
   // How Výpočet evaluates a point: empty, the evaluator's own (a test sets
   // one that fails where it wants).
   CurveEvaluator EvaluateCurvePoint;
@@ -95,7 +99,7 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   QChartView* ZiskanyGraf = nullptr;
   QLineSeries* ZiskanaData = nullptr;
   // Page 6
-  QPushButton* SpustitButton = nullptr;
+  QPushButton* TestBtn = nullptr;
   TLogView* Vysledky = nullptr;
   // Frame
   TLEDLabel* StatusLED = nullptr;
@@ -113,6 +117,9 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   void HelpBtnClick();
   void VysledkyClick();
   void ObnovTest();
+  // The production self-test (NerdaRK14ServisUnitTest.cpp): starts it, or
+  // stops the running one.
+  void TestBtnClick();
   // The microphone or speaker curve inverted, or recomputed by an expression.
   void InvertCharBtnClick();
   void VypocetBtnClick();

@@ -68,7 +68,59 @@ LorvinFarel::LorvinFarel(int id) : IdRelayDevice(id, kType) {
   }
 }
 
+void LorvinFarel::SelfTestDefaults() {
+  followOutputs = true;
+  // The motion sensor and the bell input idle, the line and codec levels.
+  voltages[4] = 1.6f;
+  voltages[17] = 3.9f;
+  voltages[9] = 4.62f;
+  voltages[0] = 1.8f;
+  voltages[8] = 1.6f;
+  voltages[1] = 2.4f;
+}
+
+float LorvinFarel::Reading(uint8_t channel) {
+  const float v = voltages[channel];
+  if (!followOutputs) return v;
+  const uint8_t a = outputs[0];
+  constexpr float kOff = 0.1f;
+  switch (channel) {
+    case 10:
+      return (a & 0x01) ? v : kOff;
+    case 19:
+      return (a & 0x04) ? v : kOff;
+    case 9:
+      return (a & 0x08) ? v : kOff;
+    case 7:
+      return !(a & 0x08) ? kOff : (a & 0x10) ? analogIntOutput : v;
+    default:
+      return v;
+  }
+}
+
+void LorvinFarel::FollowLine(SimBus& bus) {
+  if (!followOutputs) return;
+  const double a = (outputs[0] & 0x10) ? lineOutputVolts : lineRestVolts;
+  bus.lineBytes[1] = uint8_t(std::lround(a * 512 / 60));
+}
+
 void LorvinFarel::OnFrame(SimBus& bus, const Bytes& f) {
+  // A reset [1, ID, src, 7, 0, 11, sum] switches every output off.
+  if (f.size() == 7 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == 11) {
+    outputs = {};
+    FollowLine(bus);
+  }
+  if (f.size() >= 7 && f[0] == kArray && f[1] == uint8_t(id) && restartOnText) {
+    const size_t before = texts.size();
+    IdRelayDevice::OnFrame(bus, f);
+    if (texts.size() > before) {
+      configMode = false;
+      bus.MuteDevice(id, true);
+      const int me = id;
+      bus.FaultAt(bus.NowUs() + int64_t(restartMs) * 1000, [&bus, me] { bus.MuteDevice(me, false); });
+    }
+    return;
+  }
   // [15, ID, src, 12, 0, 6, 0, 3, 10, 0, 255, sum]
   if (f.size() == 12 && f[0] == kCallFrameType && f[1] == uint8_t(id) && f[5] == kCallCommand) {
     TakeCall(bus);
@@ -101,13 +153,31 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
   switch (sub) {
     case 1:
       outputs = {p(0), p(1)};
+      FollowLine(bus);
       break;
     case 2:
       data.assign(inputs.begin(), inputs.end());
+      if (!keyScript.empty()) {
+        data[2] = keyScript.front();
+        keyScript.pop_front();
+      }
       break;
     case 3:
       data = {0, 0};
-      PutSingle(data, voltages[p(0)]);
+      PutSingle(data, Reading(p(0)));
+      break;
+    case 5:
+      backlight = p(0);
+      ServiceAnswer(bus, f[4], 5, sub, {});
+      return;
+    case 18:
+      data.assign(dspVersion.begin(), dspVersion.end());
+      break;
+    case 19:
+      data = {i2cStatus};
+      break;
+    case 21:
+      for (int16_t v : acoustics) PutWord(data, uint16_t(v));
       break;
     case 13:
       if (std::find(shortChannels.begin(), shortChannels.end(), p(0)) == shortChannels.end())
@@ -191,6 +261,7 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
       break;
     }
     case 7:
+      if (p(0) == 138 && !videoChip) return;
       i2cWrites.push_back(params);
       break;
     case 8:
@@ -293,7 +364,11 @@ void MicrophoneTester::OnFrame(SimBus& bus, const Bytes& f) {
 void AddLorvinFarelFactory(SimBus& bus) {
   auto before = bus.makeDevice;
   bus.makeDevice = [before](int id, uint16_t type) -> std::unique_ptr<SimDevice> {
-    if (type == LorvinFarel::kType) return std::make_unique<LorvinFarel>(id);
+    if (type == LorvinFarel::kType) {
+      auto d = std::make_unique<LorvinFarel>(id);
+      d->SelfTestDefaults();
+      return d;
+    }
     if (type == 0 && id == MicrophoneTester::kId) return std::make_unique<MicrophoneTester>();
     return before ? before(id, type) : nullptr;
   };

@@ -86,6 +86,33 @@ class LorvinFarel : public IdRelayDevice {
   FarCall farCall = FarCall::Accept;
   int activations = 0;
 
+  // The production self-test. With followOutputs the readings of sub 3
+  // follow the outputs of sub 1 (byte A): the DSP rail (channel 10) with bit
+  // 0, the amplifier (19) with bit 2, LineStab (9) and AnalogInt (7) with
+  // the line (bit 3), AnalogInt at analogIntOutput with the line output
+  // (bit 4), which also draws the configurator's line A from lineRestVolts
+  // down to lineOutputVolts; switched off they read 0.1 V. A reset switches
+  // every output off.
+  bool followOutputs = false;
+  float analogIntOutput = 10.2f;
+  double lineRestVolts = 14.5, lineOutputVolts = 10.5;
+  // Sub 19 answers the I2C status byte, sub 18 the DSP firmware's year,
+  // month and day, sub 21 the acoustic loop's four numbers (at rest, with
+  // the tone), sub 5 (answered with command 5) sets the backlight, sub 7
+  // [138] is answered while the video chip is there.
+  uint8_t i2cStatus = 0;
+  std::array<uint8_t, 3> dspVersion{23, 6, 15};
+  std::array<int16_t, 4> acoustics{2, -1, 900, -700};
+  uint8_t backlight = 255;
+  bool videoChip = true;
+  // Byte 9 of the next key polls (sub 2), before inputs[2] answers again.
+  std::deque<uint8_t> keyScript;
+  // A text message restarts the phone: it hears nothing for restartMs.
+  bool restartOnText = false;
+  int restartMs = 1500;
+  // What a healthy phone on the demo bus reads in the self-test.
+  void SelfTestDefaults();
+
   // Answers the far-spectrum query for a call to `remote` (found on `bus`).
   static FarCall CallManner(SimBus& bus, int remote);
 
@@ -93,6 +120,8 @@ class LorvinFarel : public IdRelayDevice {
   void OnService(SimBus& bus, const Bytes& frame);
   Bytes Poll22(SimBus& bus, uint8_t a, uint8_t b);
   void StartMeasurement(SimBus& bus, uint8_t command);
+  float Reading(uint8_t channel);
+  void FollowLine(SimBus& bus);
   int statusAsked_ = 0;
   bool metered_ = false;
   uint8_t micBin_ = 0, micCount_ = 0;

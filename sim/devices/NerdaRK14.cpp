@@ -66,8 +66,39 @@ void NerdaRK14::SetPassword(const std::string& p) {
   std::copy_n(p.begin(), std::min(p.size(), kPasswordBytes), flash.begin() + kPasswordAt);
 }
 
+void NerdaRK14::SelfTestDefaults() {
+  followOutputs = true;
+  toneLevel = 1000;
+  sideLevel = 32;
+  restLevel = 12;
+}
+
+std::array<float, 10> NerdaRK14::Measured() const {
+  std::array<float, 10> v = voltages;
+  if (!followOutputs) return v;
+  const uint8_t s = outputs[0];
+  const auto a = float(lineRestVolts);
+  if (!(s & 0x40)) v[3] = 0.2f;
+  if (s & 0x08) {
+    v[6] = (s & 0x02) ? a - 4 : a - 1;
+  } else {
+    v[4] = v[5] = v[6] = 0.1f;
+  }
+  if (!(s & 0x20)) v[8] = (outputs[1] & 0xF0) ? pirAllOn : 0.1f;
+  v[9] = (s & 0x80) || DisplayOn() ? blDiagOn : v[1] - 0.3f;
+  if (s & 0x10) v[1] -= 0.5f;
+  return v;
+}
+
 void NerdaRK14::OnFrame(SimBus& bus, const Bytes& f) {
   if (boot.OnFrame(*this, bus, f)) return;
+  // A reset [1, ID, src, 7, 0, 11, sum] switches every output off.
+  if (f.size() == 7 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == 11) {
+    outputs = {};
+    leds = {};
+    textsAtReset_ = texts.size();
+    if (followOutputs) bus.lineBytes[1] = uint8_t(std::lround(lineRestVolts * 512 / 60));
+  }
   if (f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService) {
     OnService(bus, f);
     return;
@@ -96,12 +127,16 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
     case 1:
       outputs = {p(0), p(1)};
       for (size_t i = 0; i < leds.size(); ++i) leds[i] = p(2 + i);
+      if (followOutputs) {
+        const double a = (outputs[0] & 0x02) ? lineOutputVolts : lineRestVolts;
+        bus.lineBytes[1] = uint8_t(std::lround(a * 512 / 60));
+      }
       command = kConfigAnswer;
       break;
     case 2:
       data = {outputs[0], outputs[1]};
       data.insert(data.end(), leds.begin(), leds.end());
-      data.push_back(inputs);
+      data.push_back(followOutputs && !DisplayOn() ? uint8_t(inputs & ~0x0C) : inputs);
       PutSingle(data, temperature);
       break;
     case 3:
@@ -116,7 +151,24 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       command = kConfigAnswer;
       break;
     case 6:
-      for (float v : voltages) PutSingle(data, v);
+      if (silentMeasurements > 0) {
+        --silentMeasurements;
+        return;
+      }
+      for (float v : Measured()) PutSingle(data, v);
+      break;
+    case 15:
+      balancing_ = true;
+      command = kConfigAnswer;
+      break;
+    case 44:
+      data = {uint8_t(std::find(chips.begin(), chips.end(), p(0)) != chips.end() ? 1 : 0)};
+      break;
+    case 49:
+      data = {videoState, videoChip};
+      break;
+    case 50:
+      data = {uint8_t(spiFlash ? 1 : 0)};
       break;
     case 23:
       data = {speakerVolume};
@@ -180,10 +232,12 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       Capture(p(0));
       command = kConfigAnswer;
       break;
-    case 48:
-      if (crosstalkMax < 0) return;
-      data = {uint8_t(crosstalkMax >> 8), uint8_t(crosstalkMax)};
+    case 48: {
+      const int n = balancing_ ? balanceCount : crosstalkMax;
+      if (n < 0) return;
+      data = {uint8_t(n >> 8), uint8_t(n)};
       break;
+    }
     case 29:
       if (!spectrum) return;
       for (size_t i = 0; i < 32 && at + i < staged[kind].size(); ++i)
@@ -204,6 +258,7 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
 
 void NerdaRK14::StartMeasurement(SimBus& bus, uint8_t mode) {
   meter.Start(bus, mode);
+  balancing_ = false;
   Bytes& b = buffers[mode == 10 ? 6 : mode == 11 ? 7 : mode == 12 ? 8 : 5];
   b.clear();
   switch (mode) {
@@ -221,7 +276,10 @@ void NerdaRK14::StartMeasurement(SimBus& bus, uint8_t mode) {
       // R and H (point 0: the scale word 1000 × 65536, which divides out),
       // then the signal: a sine of the tone.
       for (int k = 0; k < 256; ++k) {
-        PutLeWord(b, k == 0 ? 0 : k == tonePoint_ ? 30000 : 200 + k % 13);
+        int r = k == tonePoint_ ? toneLevel : 200 + k % 13;
+        if (k != tonePoint_ && sideLevel >= 0) r = k == 100 ? sideLevel : std::min(sideLevel, r - 180);
+        if (restLevel >= 0 && speakerVolume == 0) r = restLevel;
+        PutLeWord(b, k == 0 ? 0 : r);
         PutLeWord(b, k == 0 ? 1000 : (k * 37) & 0xFFFF);
       }
       for (int j = 0; j < 512; ++j)
@@ -271,7 +329,11 @@ bool NerdaRK14::OnSerialByte(SimBus& bus, uint8_t b) {
 void AddNerdaRK14Factory(SimBus& bus) {
   auto before = bus.makeDevice;
   bus.makeDevice = [before](int id, uint16_t type) -> std::unique_ptr<SimDevice> {
-    if (type == NerdaRK14::kType) return std::make_unique<NerdaRK14>(id);
+    if (type == NerdaRK14::kType) {
+      auto d = std::make_unique<NerdaRK14>(id);
+      d->SelfTestDefaults();
+      return d;
+    }
     return before ? before(id, type) : nullptr;
   };
 }

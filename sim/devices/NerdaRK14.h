@@ -68,6 +68,37 @@ class NerdaRK14 : public CallableDevice {
   std::array<Bytes, 21> buffers;
   std::vector<uint8_t> captures;  // codes asked by 47
 
+  // The production self-test. With followOutputs the measurement (sub 6),
+  // the status lines (sub 2) and the configurator's line A follow the
+  // outputs of sub 1: the 10 V rail with the speaker (0x40), LineStab,
+  // LineOut and AnalogInt with the line (0x08; AnalogInt 1 V under line A
+  // at rest, 4 V under with the output 0x02, which also draws line A down to
+  // lineOutputVolts), the motion sensor with its enable (0x20) or at
+  // pirAllOn with the colour LEDs, the backlight's diagnosis at blDiagOn
+  // with the backlight (0x80) or the display, else just under the supply,
+  // which the ringer (0x10) draws down by half a volt; SCL2 and SDA2 with
+  // the display (0x04, or a text shown since the last reset).
+  bool followOutputs = false;
+  double lineRestVolts = 14.5, lineOutputVolts = 10.5;
+  float pirAllOn = 3.3f, blDiagOn = 18.5f;
+  // The chips answering the I2C probe (sub 44), the SPI FLASH (sub 50), the
+  // video processor's state and identity (sub 49).
+  std::vector<uint8_t> chips{160, 144, 48, 146};
+  bool spiFlash = true;
+  uint8_t videoState = 3, videoChip = 0x19;
+  // Sub 15 starts the line balance; sub 48 then answers balanceCount (no
+  // answer when negative) until the next measurement starts.
+  int balanceCount = 300;
+  // The tone measurement (mode 14): toneLevel at the tone point; beside it
+  // 200 + point % 13, or with sideLevel not negative at most sideLevel,
+  // reached at point 100; with restLevel not negative and the speaker
+  // volume 0 (the microphone at rest) restLevel everywhere.
+  int toneLevel = 30000, sideLevel = -1, restLevel = -1;
+  // This many of the next measurements (sub 6) get no answer (fault).
+  int silentMeasurements = 0;
+  // What a healthy handset on the demo bus reads in the self-test.
+  void SelfTestDefaults();
+
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
   void OnFrame(SimBus& bus, const Bytes& frame) override;
@@ -77,7 +108,12 @@ class NerdaRK14 : public CallableDevice {
   void OnService(SimBus& bus, const Bytes& frame);
   void StartMeasurement(SimBus& bus, uint8_t mode);
   void Capture(uint8_t code);
+  std::array<float, 10> Measured() const;
+  // The display: switched on (0x04) or showing a text since the last reset.
+  bool DisplayOn() const { return (outputs[0] & 0x04) || texts.size() > textsAtReset_; }
+  size_t textsAtReset_ = 0;
   uint8_t tonePoint_ = 32, pendingMode_ = 0;
+  bool balancing_ = false;
   std::vector<uint8_t> ambient_;
 };
 

@@ -1,11 +1,13 @@
 // The verdicts of the phones' self-tests and the help pages their lines
-// name: first matching limit, values that are no number, the Bix 23 steps.
+// name: first matching limit, values that are no number, the Bix 23 steps,
+// the hands-free phones' checks.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "devices/phones/BastraLorvinServis.h"
 #include "devices/phones/CorselLorvinServis.h"
+#include "devices/phones/HandsFreeSelfTests.h"
 #include "devices/phones/TelefonBixVovuServis.h"
 
 namespace vemo {
@@ -154,6 +156,122 @@ TEST(PhoneSelfTests, CorselHelpPagesOfPagesAndLines) {
       {"Čekání na pustění tlačítka", "Čekání na pustění tlačítka"}};
   for (const Case& c : cases)
     EXPECT_EQ(CorselLorvinResultHelp(c.line), std::string("CorselLorvin\\Test\\") + c.page + ".html");
+}
+
+TEST(PhoneSelfTests, NerdaChecksAtTheirLimits) {
+  struct Case {
+    NerdaCheckId id;
+    double v;
+    const char* verdict;
+  };
+  const double a = 14.5, supply = 15.2;
+  const Case cases[] = {{nkSupply, 20.0, "[OK]"},
+                        {nkSupply, 20.01, "[Vysoké]"},
+                        {nkSupply, 12.99, "[Nízké]"},
+                        {nk5V, 0.4, "[Zkrat]"},
+                        {nk5V, 4.5, "[Nízké]"},
+                        {nkLineStabOff, 4.5, "[Nejde vypnout]"},
+                        {nkLineOutOff, 0.6, "[Zbytkové napětí]"},
+                        {nkAOff, 7.9, "[Hovor]"},
+                        {nkAOff, 0.4, "[Zkrat na zem]"},
+                        {nkAnalogIntOff, 15.6, "[Porucha v měřícím obvodu]"},
+                        {nkAnalogIntOff, 0.6, "[Nelze vypnout]"},
+                        {nkPirOn, 3.0, "[Odpojeno]"},
+                        {nkBLDiagOff, 15.3, "[Nejde vypnout]"},
+                        {nkBLDiagOff, 13.1, "[Porucha]"},
+                        {nkAnalogIntAnalogOn, 11.4, "[Nízké]"},
+                        {nkAnalogIntAnalogOn, 0.9, "[Nejde zapnout]"},
+                        {nkAnalogIntOn, 12.6, "[Vysoké]"},
+                        {nkAnalogIntOn, 8.4, "[Nízké]"},
+                        {nkBLDiag, 15.9, "[Nízké]"},
+                        {nk10V, 0.4, "[Zkrat]"},
+                        {nk10V, NAN, "[Selhalo]"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(NerdaCheckVerdict(c.id, c.v, a, supply).text, c.verdict) << c.id << " " << c.v;
+  // Without line A its checks are left out, the others stay.
+  EXPECT_EQ(NerdaCheckVerdict(nkAnalogIntOff, 0.3, NAN, supply).text, "[OK]");
+  EXPECT_EQ(NerdaCheckVerdict(nkAnalogIntOff, 0.6, NAN, supply).text, "[Nelze vypnout]");
+  EXPECT_EQ(NerdaCheckVerdict(nkAnalogIntOn, 0.5, NAN, supply).text, "[Zkrat]");
+
+  EXPECT_EQ(NerdaBalanceVerdict(NerdaCrosstalkPercent(300)).text, "[OK]");
+  EXPECT_EQ(NerdaBalanceVerdict(NerdaCrosstalkPercent(3000)).text, "[Nepoužitelný]");
+  EXPECT_EQ(NerdaBalanceVerdict(6.0).text, "[Špatný]");
+  EXPECT_EQ(NerdaBalanceVerdict(12.0).text, "[Nepoužitelný]");
+  EXPECT_EQ(NerdaBalanceVerdict(0).text, "[Chyba?]");
+  EXPECT_EQ(NerdaTemperatureVerdict(40).text, "[Vysoká]");
+  EXPECT_TRUE(NerdaTemperatureVerdict(40).ok);
+  EXPECT_EQ(NerdaTemperatureVerdict(-1000).text, "[Porucha]");
+  EXPECT_EQ(NerdaVideoStateText(2), "Uvolneni resetu");
+  EXPECT_EQ(NerdaVideoStateText(9), "???");
+  EXPECT_EQ(NerdaStatusVerdict(kNerdaRestStatus[5], 0x20).text, "[Zkrat]");
+  EXPECT_EQ(NerdaSupplyDropVerdict(2.5).text, "[Přijatelný]");
+  EXPECT_EQ(NerdaSupplyDropVerdict(-0.1).text, "[Chyba]");
+  EXPECT_EQ(NerdaPirText(3.295), "Více než > 3.3");
+  EXPECT_EQ(NerdaPirText(3.28), "3.28");
+}
+
+TEST(PhoneSelfTests, NerdaAcousticVerdicts) {
+  EXPECT_EQ(NerdaLoopVerdict(false, 1000, 1000, 50).text, "[OK]");
+  EXPECT_EQ(NerdaLoopVerdict(false, 1000, 1000, 51).text, "[Vyšší harmonické]");
+  EXPECT_EQ(NerdaLoopVerdict(false, 1000, 900, 50).text, "[Slabé hlavní spektrum]");
+  EXPECT_EQ(NerdaLoopVerdict(true, 1000, 1000, 50).text, "[Přebuzeno]");
+  EXPECT_EQ(NerdaLoopVerdict(false, 4, 4, 0).text, "[Chyba mikrofonu]");
+  EXPECT_EQ(NerdaLoopVerdict(false, 699, 699, 0).text, "[Slabé]");
+  EXPECT_EQ(NerdaLoopVerdict(false, 1401, 1401, 0).text, "[Silné]");
+  EXPECT_EQ(NerdaRestMicVerdict(false, 51).text, "[Okolní hluk!]");
+  EXPECT_EQ(NerdaRestMicVerdict(false, 3).text, "[Chyba mikrofonu]");
+  EXPECT_EQ(NerdaRestMicVerdict(false, 4).text, "[OK]");
+  std::array<int32_t, 256> r{};
+  r[0] = 5000;  // point 0 is the scale, not a level
+  r[16] = 900;
+  r[21] = 950;
+  r[22] = 60;
+  r[10] = 70;
+  const NerdaLoopLevels l = NerdaLoopLevelsOf(r);
+  EXPECT_EQ(l.total, 950);
+  EXPECT_EQ(l.main, 950);
+  EXPECT_EQ(l.side, 70);
+}
+
+TEST(PhoneSelfTests, FarelVerdictsAndTexts) {
+  EXPECT_EQ(FarelSupplyVerdict(24.0, 24.5).text, "[Vysoké]");
+  EXPECT_EQ(FarelSupplyVerdict(15, 17.0).text, "[Pokles > 1.5V]");
+  EXPECT_EQ(FarelSupplyVerdict(15, 16.4).text, "[OK]");
+  EXPECT_EQ(FarelSupplyVerdict(15, std::nullopt).text, "[OK]");
+  EXPECT_EQ(FarelSupplyVerdict(2.9, 16.4).text, "[Chyba měření]");
+  EXPECT_EQ(FarelSupplyVerdict(NAN, 16.4).text, "[Selhalo]");
+  EXPECT_EQ(FarelLineAVerdict(13.0, 16.0).text, "[Obsazeno]");
+  EXPECT_EQ(FarelLineAVerdict(13.0, std::nullopt).text, "[OK]");
+  EXPECT_EQ(FarelLineA2Verdict(12.6).text, "[Nesepnuto]");
+  EXPECT_EQ(FarelLineDDifferenceVerdict(-1.2).text, "[Pokles]");
+  EXPECT_EQ(FarelLineDDifferenceVerdict(0.9).text, "[OK]");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(FarelI2CVerdicts(0x05), (V{"[Zkrat SCL]"}));
+  EXPECT_EQ(FarelI2CVerdicts(0x0C), (V{"[Zkrat mezi SCL a SDA]"}));
+  EXPECT_EQ(FarelI2CVerdicts(0x30), (V{"[Vadné SCL]", "[Vadné SDA]"}));
+  EXPECT_EQ(FarelI2CVerdicts(0x08), (V{"[Chyba I2C]"}));
+  EXPECT_EQ(FarelI2CVerdicts(0x1A), (V{"[Zkrat SDA]", "[Vadné SCL]"}));
+  EXPECT_TRUE(FarelI2CVerdicts(0).empty());
+  bool ok = false;
+  EXPECT_EQ(FarelDspVersionText(23, 6, 15, ok), "[15.6.2023]");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(FarelDspVersionText(5, 6, 15, ok), "[15.6.2005]");
+  FarelDspVersionText(23, 255, 15, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(FarelKeyVerdict(1).text, " [1]");
+  EXPECT_EQ(FarelKeyVerdict(7).text, " [7]");
+  EXPECT_EQ(FarelKeyVerdict(0).text, " [Selhalo]");
+  EXPECT_EQ(FarelKlidVerdict(4).text, " [OK]");
+  EXPECT_EQ(FarelKlidVerdict(5).text, " [Selhalo]");
+  EXPECT_EQ(FarelZvukVerdict(29).text, " [Selhalo]");
+  EXPECT_EQ(FarelZvukVerdict(499).text, " [Slabé audio]");
+  EXPECT_EQ(FarelZvukVerdict(3501).text, " [Silný přeslech]");
+  EXPECT_EQ(FarelZvukVerdict(3500).text, " [OK]");
+  for (const auto& [text, volume] : std::vector<std::pair<std::string, int>>{
+           {"200", 200}, {"1", 1}, {"255", 255}, {"0", 120}, {"256", 120}, {"abc", 120}, {"", 120}})
+    EXPECT_EQ(FarelBeepVolume(text), volume) << text;
+  EXPECT_EQ(JudgeValue(0.9, FarelReadingOf(frDspOff).rules).text, "[Chyba zdroje]");
+  EXPECT_EQ(JudgeValue(0.45, FarelReadingOf(frCodecOut).rules).text, "[Chyba SPI]");
 }
 
 }  // namespace
