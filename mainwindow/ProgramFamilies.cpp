@@ -5,7 +5,7 @@
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/other/AnyDeviceUnit.h"
-#include "devices/other/GSM2.h"
+#include "devices/other/GSM2Unit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -31,7 +31,7 @@ void RegisterProgramFamilies() {
   RegisterDvereForms();
   RegisterGensaBixFamily();
   RegisterTelefonFamily();
-  RegisterGSM2Family();
+  RegisterGSM2FormFamily();
   RegisterOpenThermFamily();
   RegisterLorvinFarelFamily();
   RegisterGensaLorvinKXFamily();

@@ -39,6 +39,7 @@
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/GSM2.h"
+#include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMServisUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/SeznamGSMUnit.h"
@@ -147,6 +148,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TVysledkyAkustikyForm, &vemo::VysledkyAkustikyForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
     {"TGSMServisForm", &vemo::MakeForm<vemo::TGSMServisForm, &vemo::GSMServisForm>},
+    {"TGSM2Form", &vemo::MakeForm<vemo::TGSM2Form, &vemo::GSM2Form>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
     {"TPristupSDForm", &vemo::MakeForm<vemo::TPristupSDForm, &vemo::PristupSDForm>},
