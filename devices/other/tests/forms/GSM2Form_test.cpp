@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 
@@ -18,7 +19,10 @@
 #include "buslink/tests/support/TestPaths.h"
 #include "controls/GroupsUnit.h"
 #include "devices/other/GSM2Unit.h"
+#include "devices/other/GSMServisUnit.h"
+#include "devices/other/SeznamGSMUnit.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
+#include "mainwindow/tests/forms/DemoBus.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "mainwindow/tests/forms/RoadTrip.h"
 #include "platform/IniFile.h"
@@ -412,6 +416,77 @@ TEST_F(GSM2FormTest, HelpPageOfTheActiveTab) {
                   .toLocalFile()
                   .endsWith(QString::fromUtf8("/data/GSM/Vstupy a výstupy.html")))
       << opened[0];
+}
+
+// The demo bus's gateway as a new user meets it: found and opened, Přečíst,
+// a number changed in the list editor, Zapsat, the log read and exported,
+// the service window opened. With VEMO_SHOTS naming a folder the steps are
+// grabbed there.
+TEST_F(GSM2FormTest, DemoGatewayRoad) {
+  testing::RoadShots shots;
+  auto seznam = std::make_unique<TSeznamGSMForm>();
+  SeznamGSMForm = seznam.get();
+  auto servis = std::make_unique<TGSMServisForm>();
+  GSMServisForm = servis.get();
+  form->ClearDevices();
+  bus.RemoveAll();
+  sim::AddGsmGatewayFactory(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+  auto* demo = dynamic_cast<sim::GsmGateway*>(bus.Find(kId));
+  ASSERT_NE(demo, nullptr);
+  form->resize(640, 480);
+  form->show();
+  ASSERT_TRUE(form->FastSearch(80, 82));
+  testing::OpenEntry(*form, testing::IndexOfId(kId));
+  gsm->resize(900, 640);
+  gsm->show();
+  gsm->ReadButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  ASSERT_EQ(gsm->Seznam.size(), 3u);
+  shots.Grab(*gsm, "gsm2-cisla");
+
+  QTimer::singleShot(0, [&] {
+    seznam->SeznamSG->item(2, 1)->setText("420 987 000 111");
+    shots.Grab(*seznam, "gsm2-seznam");
+    seznam->OKBtnClick();
+  });
+  gsm->PrirazeniBtnClick();
+  EXPECT_EQ(gsm->Seznam[1].Number, "420987000111");
+  gsm->WriteButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(demo->flash[16 + 4], 0x42);
+  EXPECT_EQ(demo->flash[16 + 9], 0x11);
+  EXPECT_EQ(Devices()[0].Zmena, 0);
+
+  gsm->PageControl->setCurrentIndex(4);
+  gsm->PrecistLOGClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  ASSERT_EQ(gsm->StringGrid1->rowCount(), 5);
+  EXPECT_EQ(Cell(gsm->StringGrid1, 2, 2), "Záložní napájení");
+  shots.Grab(*gsm, "gsm2-zaznamy");
+  testing::TempFolder dir("gsm2_road_csv");
+  ui.fileAnswers.push_back({true, dir.Path("log.csv")});
+  gsm->UlozitLOGClick();
+  EXPECT_EQ(
+      testing::ReadFileText(dir.Path("log.csv")).rfind("Čas;ID;Akce;Číslo/Info;Doba [s]\r\n", 0),
+      0u);
+
+  gsm->PageControl->setCurrentIndex(5);
+  gsm->CistPrehledBtnClick();
+  ASSERT_EQ(gsm->StringGrid2->rowCount(), 2);
+  EXPECT_EQ(Cell(gsm->StringGrid2, 0, 4), "420123456789");
+  shots.Grab(*gsm, "gsm2-prehled");
+
+  QTimer::singleShot(0, [&] {
+    shots.Grab(*servis, "gsm2-servis");
+    servis->reject();
+  });
+  gsm->ServisBtnClick();
+  EXPECT_EQ(servis->DeviceID, kId);
+  EXPECT_FALSE(servis->Timer1Enabled());
+  GSMServisForm = nullptr;
+  SeznamGSMForm = nullptr;
 }
 
 }  // namespace
