@@ -265,6 +265,7 @@ void FillGrid(QTableWidget* grid, const std::vector<GsmGridRow>& rows,
       grid->setItem(r, c, item);
     }
   grid->setSortingEnabled(sorting);
+  grid->resizeColumnsToContents();
 }
 
 GsmGridRow GridTitles(const QTableWidget* grid) {
