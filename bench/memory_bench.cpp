@@ -8,6 +8,7 @@
 
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
+#include "sim/devices/GsmGateway.h"
 #include "sim/devices/MemoryDevice.h"
 
 namespace {
@@ -44,6 +45,37 @@ void BM_ReadEeprom256(benchmark::State& state) {
   state.counters["cpu_us_per_block"] = cpuUs / n / blocks;
 }
 BENCHMARK(BM_ReadEeprom256)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// The GSM gateway's whole event log: 0xF800 bytes of its record memory in
+// 32-byte requests (command 23), configuration mode open.
+void BM_ReadGsmLog(benchmark::State& state) {
+  bench::VirtualSetup s;
+  sim::SimBus& bus = s.bus;
+  auto& gw = static_cast<sim::GsmGateway&>(bus.Add(std::make_unique<sim::GsmGateway>(81)));
+  gw.configMode = true;
+  std::vector<uint8_t> buf(0xF800);
+  double virtualUs = 0, wireUs = 0, cpuUs = 0;
+  for (auto _ : state) {
+    s.progress.Show("");
+    bus.ClearTrace();
+    const int64_t t0 = s.clock.NowUs();
+    const double c0 = CpuUs();
+    if (ReadDeviceRecords32(81, 2048, 0xF800, 32, 5, buf.data()) != 0xF800)
+      state.SkipWithError("short read");
+    cpuUs += CpuUs() - c0;
+    virtualUs += double(s.clock.NowUs() - t0);
+    int64_t wire = 0;
+    for (const auto& f : bus.SentOnBus())
+      wire += bench::ExchangeMinimumUs(bus, int(f.size()), f[5] == ccReadExtMem ? f[10] + 12 : 7);
+    wireUs = double(wire);
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
+  state.counters["cpu_over_virtual"] = cpuUs / virtualUs;
+}
+BENCHMARK(BM_ReadGsmLog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

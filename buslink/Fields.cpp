@@ -32,7 +32,13 @@ bool ParseListText(const std::string& text, std::span<uint8_t> buf, int32_t min,
   return true;
 }
 
-// The typed bytes, read in pairs after every space is removed.
+void CopyInto(const std::vector<uint8_t>& bytes, std::span<uint8_t> buf) {
+  std::fill(buf.begin(), buf.end(), uint8_t(0));
+  std::copy_n(bytes.begin(), std::min(bytes.size(), buf.size()), buf.begin());
+}
+
+}  // namespace
+
 bool ReadHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
   std::string digits;
   for (char c : text)
@@ -49,13 +55,6 @@ bool ReadHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
   }
   return true;
 }
-
-void CopyInto(const std::vector<uint8_t>& bytes, std::span<uint8_t> buf) {
-  std::fill(buf.begin(), buf.end(), uint8_t(0));
-  std::copy_n(bytes.begin(), std::min(bytes.size(), buf.size()), buf.begin());
-}
-
-}  // namespace
 
 std::string RangeErrorText(const std::string& name, int32_t min, int32_t max) {
   return "Chyba - " + name + " (" + std::to_string(min) + "-" + std::to_string(max) + ")";

@@ -38,6 +38,10 @@ struct HexParseResult {
   explicit operator bool() const { return kind == Ok; }
 };
 
+// Bytes typed in hexadecimal: every space removed, pairs of digits, the last
+// pair may be one digit. False at a character that is no hex digit.
+bool ReadHexBytes(const std::string& text, std::vector<uint8_t>& bytes);
+
 // One bus message typed in hexadecimal (spaces ignored, pairs of digits, the
 // last pair may be one digit). buf is zero-filled first; an empty text is an
 // empty message. The length byte (byte 3) must be 6..buf.size() and equal the

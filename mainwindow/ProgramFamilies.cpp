@@ -7,14 +7,15 @@
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/BranaUnit.h"
 #include "devices/other/GSM2.h"
+#include "devices/other/GSM2Unit.h"
 #include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojCasuUnit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/DoorPanelFormUnit.h"
-#include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NB4Unit.h"
@@ -37,7 +38,7 @@ void RegisterProgramFamilies() {
   RegisterDvereForms();
   RegisterGensaBixFamily();
   RegisterTelefonFamily();
-  RegisterGSM2Family();
+  RegisterGSM2FormFamily();
   RegisterOpenThermFamily();
   RegisterLorvinFarelFamily();
   RegisterGensaLorvinKXFamily();

@@ -45,6 +45,7 @@
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/BranaUnit.h"
 #include "devices/other/GSM2.h"
+#include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMServisUnit.h"
 #include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
@@ -70,6 +71,7 @@
 #include "devices/panels/iButtonUnit.h"
 #include "devices/phones/BastraLorvinServisUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
+#include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
@@ -79,8 +81,6 @@
 #include "devices/phones/TelefonBixUnit23.h"
 #include "devices/phones/TelefonBixVovuServisUnit.h"
 #include "devices/phones/TelefonKeyTestUnit.h"
-#include "devices/phones/BastraLorvinServisUnit.h"
-#include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/FormsUnit.h"
@@ -175,6 +175,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TVysledkyAkustikyForm, &vemo::VysledkyAkustikyForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
     {"TGSMServisForm", &vemo::MakeForm<vemo::TGSMServisForm, &vemo::GSMServisForm>},
+    {"TGSM2Form", &vemo::MakeForm<vemo::TGSM2Form, &vemo::GSM2Form>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
     {"TPristupSDForm", &vemo::MakeForm<vemo::TPristupSDForm, &vemo::PristupSDForm>},

@@ -178,6 +178,8 @@ struct DeviceEntry {
   std::string password;
   bool hasEeprom = false, hasFlash = false;
   Bytes eeprom, flash;
+  // Blocks of the record memory: "Records.<address>" keys.
+  std::vector<std::pair<long, Bytes>> records;
   bool handsetLifted = false;
   uint8_t level = 0;  // the level a reader's own password grants
   std::shared_ptr<MemoryCard> card;
@@ -515,6 +517,12 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           if (value.empty() || !std::filesystem::is_directory(folder, ec))
             return fail(section, "složka karty neexistuje: " + value);
           cardFolder = folder;
+        } else if (k.rfind("records.", 0) == 0) {
+          long at = 0;
+          Bytes data;
+          if (!ParseNumber(k.substr(8), 0, 0xFFFFFF, at) || !ParseBytes(value, data))
+            return fail(section, "chybný blok záznamů " + key);
+          d.records.push_back({at, std::move(data)});
         } else if (k == "eeprom" || k == "flash") {
           Bytes& data = k == "eeprom" ? d.eeprom : d.flash;
           if (!ParseBytes(value, data))
@@ -609,6 +617,15 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       std::copy(d.flash.begin(), d.flash.end(), m->flash.begin());
       // The EEPROM's first byte is the device's ID, whatever the file says.
       if (m->idInEeprom && !m->eeprom.empty()) m->eeprom[0] = uint8_t(d.id);
+    }
+    if (!d.records.empty()) {
+      auto* m = dynamic_cast<MemoryDevice*>(dev.get());
+      if (!m) return fail(d.section, "zařízení tohoto typu nemá simulovanou paměť");
+      for (const auto& [at, data] : d.records) {
+        if (m->records.size() < size_t(at) + data.size())
+          m->records.resize(size_t(at) + data.size(), 0xFF);
+        std::copy(data.begin(), data.end(), m->records.begin() + at);
+      }
     }
     // A described device keeping its ID in FLASH holds it there, too.
     if (auto* g = dynamic_cast<DescribedDevice*>(dev.get());

@@ -14,6 +14,7 @@
 namespace vemo {
 
 class IniFile;
+struct DeviceFamily;
 struct TZarizeni;
 
 constexpr int32_t kGSM2Type = 15;
@@ -119,6 +120,14 @@ GSM2Memory EncodeMemory(const TGSM2& r);
 void DecodeMemory(TGSM2& r, const std::vector<uint8_t>& eeprom, const std::vector<uint8_t>& flash,
                   std::string& popis);
 
+// The device's memory under configuration mode: the EEPROM (size by the
+// firmware date) and the number list. Empty, or the message of the step that
+// failed.
+std::string ReadGSM2Memory(int32_t id, std::vector<uint8_t>& eeprom, std::vector<uint8_t>& flash);
+// The record to the device known as `oldId`: the EEPROM from byte 0 (the new
+// ID) on, then the list under `newId`. Empty, or the message with the count.
+std::string WriteGSM2Memory(int32_t oldId, int32_t newId, const TGSM2& r);
+
 // The ID-conflict hook of type-15 entries.
 void FindItemUsingID(std::string& text, int32_t id, int32_t index);
 
@@ -126,8 +135,40 @@ void FindItemUsingID(std::string& text, int32_t id, int32_t index);
 void SaveGSM2Project(const TZarizeni& entry, IniFile& ini, const std::string& section);
 void LoadGSM2Project(TZarizeni& entry, const IniFile& ini, const std::string& section);
 
-// Registers the type-15 family: new entries, the hook, the bulk read and
-// decode, the configure-all write and the project keys.
+// The type-15 family: new entries, the hook, the bulk read and decode, the
+// configure-all write and the project keys; the form's unit adds its slots.
+DeviceFamily GSM2Family();
+// Registers it without a form.
 void RegisterGSM2Family();
+
+// --- the rules of the gateway's form
+
+constexpr const char* kGSM2Caption = "GSM modul verze 2";
+// The second line of the phone-number messages.
+constexpr const char* kGsmNumberExample =
+    "např. +420123456789 nebo 420 123 456 789 nebo 123 456 789";
+constexpr int32_t kGsmNumberLength = 13;
+constexpr int32_t kTypAkceItems = 23;  // "Zpráva - B0".."B21", "nenahrazovat"
+constexpr int32_t kParamAkceItems = 7;
+
+// A phone number field: spaces removed, at most 13 characters of digits and
+// "+". Empty, or the failing message with the example line.
+std::string GsmPhoneNumber(const std::string& text, const std::string& tooLong,
+                           const std::string& bad, std::string& number);
+// A bus message whose byte TypAkce is replaced: empty, or bytes whose length
+// byte (byte 3) is 6..22 and their count. `data` is 0xFF beyond them.
+bool ParseActionMessage(const std::string& text, std::array<uint8_t, 22>& data);
+// The parameters of an action: up to 22 hex bytes, 0xFF after them.
+bool ParseActionParams(const std::string& text, std::array<uint8_t, 22>& data);
+// The text DataAkceEdit shows for the record.
+std::string DataAkceText(const TGSM2& r);
+// A typed hex byte 00..FF.
+bool ReadHexByte(const std::string& text, int32_t& value);
+// One character 0-9, #, A-D: its code.
+bool ReadDTMFOpen(const std::string& text, int32_t& value);
+// Empty, or the PIN's message.
+std::string CheckGsmPIN(const std::string& pin);
+// Two upper-case hex digits.
+std::string HexByteText(int32_t value);
 
 }  // namespace vemo

@@ -19,37 +19,48 @@ constexpr int32_t kFlashWriteBlock = 16;
 constexpr int32_t kFlashDone = 7;
 constexpr int32_t kListEnd = 0xFF;
 
-bool ReadGSM2Device(int32_t id, DeviceReadData& data) {
-  data.Image.Eeprom.assign(kGSM2EepromSize, 0);
+}  // namespace
+
+std::string ReadGSM2Memory(int32_t id, std::vector<uint8_t>& eeprom, std::vector<uint8_t>& flash) {
+  eeprom.assign(kGSM2EepromSize, 0);
   const int32_t size = GetSizeByVersion(id);
-  if (ReadDeviceEeprom(id, 0, size, kEepromBlock, data.Image.Eeprom.data()) != size) return false;
-  data.Image.Flash.clear();
-  return ReadFlashUntilMarker(id, 0, kGSM2FlashSize, kFlashRecord, 0, kListEnd, kFlashReadBlock,
-                              data.Image.Flash);
+  if (ReadDeviceEeprom(id, 0, size, kEepromBlock, eeprom.data()) != size)
+    return "Chyba při načítání dat z EEPROM";
+  flash.clear();
+  if (!ReadFlashUntilMarker(id, 0, kGSM2FlashSize, kFlashRecord, 0, kListEnd, kFlashReadBlock,
+                            flash))
+    return "Chyba při načítání kódů dat z FLASH";
+  return {};
 }
+
+std::string WriteGSM2Memory(int32_t oldId, int32_t newId, const TGSM2& r) {
+  const int32_t size = GetSizeByVersion(oldId);
+  GSM2Memory m = EncodeMemory(r);
+  m.Eeprom[0] = uint8_t(newId);
+  const int32_t written = WriteDeviceEeprom(oldId, newId, 0, size, kEepromBlock, m.Eeprom.data());
+  if (written != size) return AtAddressText(kWriteToEepromAtText, written);
+  const int32_t len = int32_t(m.Flash.size());
+  const int32_t flashWritten =
+      WriteDeviceFlash(newId, len, 0, kGSM2EepromSize, len + kGSM2EepromSize, kFlashWriteBlock,
+                       kFlashDone, m.Flash.data());
+  if (flashWritten != len) return AtAddressText(kWriteToFlashAtText, flashWritten);
+  return {};
+}
+
+namespace {
 
 bool WriteGSM2Device(int32_t index) {
   if (index < 0 || index >= int32_t(Devices().size())) return false;
   const TZarizeni& e = Devices()[size_t(index)];
   const TGSM2* r = e.Record<TGSM2>();
   if (!r) return false;
-  const int32_t id = e.ID;
-  const int32_t size = GetSizeByVersion(id);
-  GSM2Memory m = EncodeMemory(*r);
-  m.Eeprom[0] = uint8_t(id);
-  const int32_t written = WriteDeviceEeprom(id, id, 0, size, kEepromBlock, m.Eeprom.data());
-  if (written != size) return WriterFailed(AtAddressText(kWriteToEepromAtText, written), true);
-  const int32_t len = int32_t(m.Flash.size());
-  const int32_t flashWritten = WriteDeviceFlash(id, len, 0, kGSM2EepromSize, len + kGSM2EepromSize,
-                                                kFlashWriteBlock, kFlashDone, m.Flash.data());
-  if (flashWritten != len)
-    return WriterFailed(AtAddressText(kWriteToFlashAtText, flashWritten), true);
-  return true;
+  const std::string failed = WriteGSM2Memory(e.ID, e.ID, *r);
+  return failed.empty() || WriterFailed(failed, true);
 }
 
 }  // namespace
 
-void RegisterGSM2Family() {
+DeviceFamily GSM2Family() {
   DeviceFamily f;
   f.name = "TGSM2";
   f.typeCodes = {kGSM2Type};
@@ -57,7 +68,7 @@ void RegisterGSM2Family() {
   f.emptyRecord = [](int32_t) { return MakeRecord<TGSM2>(); };
   f.kontrola = FindItemUsingID;
   f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
-    return ReadGSM2Device(id, data);
+    return ReadGSM2Memory(id, data.Image.Eeprom, data.Image.Flash).empty();
   };
   f.decode = [](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
     if (TGSM2* r = e.Record<TGSM2>()) DecodeMemory(*r, data.Image.Eeprom, data.Image.Flash, popis);
@@ -71,7 +82,11 @@ void RegisterGSM2Family() {
   };
   f.helpPages = {kSeznamHelpPage};
   for (const char* page : kGsmServisPages) f.helpPages.push_back(GsmServisHelpPage(page));
-  RegisterDeviceFamily(std::move(f));
+  return f;
+}
+
+void RegisterGSM2Family() {
+  RegisterDeviceFamily(GSM2Family());
 }
 
 }  // namespace vemo

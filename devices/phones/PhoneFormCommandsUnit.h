@@ -4,13 +4,10 @@
 
 #include <cstdint>
 
+#include "devices/common/TuneEditorUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
 
 namespace vemo {
-
-// Shows the tune editor with `tune` (32 bytes); on OK the grid goes back
-// into it. True when it was changed so.
-bool EditTune(uint8_t* tune);
 
 // Volat for the entry at `index`: `request` rings it, then the busy check
 // and the call monitor.

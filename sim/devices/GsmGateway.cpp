@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint8_t kConfig = 1, kByte = 3, kArray = 4, kQuestion = 5, kAnswer = 6, kConfigAnswer = 7;
 constexpr uint8_t kService = 12, kDone = 7;
+constexpr uint8_t kEraseExtended = 25, kEraseProgress = 29;
 constexpr uint8_t kSubStatus = 0x01, kSubInputs = 0x10, kSubSelfTest = 0x11, kSubOutputs = 0x12,
                   kSubBeep = 0x13;
 constexpr uint8_t kModemLine = 0x80, kSms = 0x86, kModemOutput = 0x84;
@@ -48,6 +49,7 @@ GsmGateway::GsmGateway(int id) : MemoryDevice(id, kType, kEepromSize, kListAreaS
   eeprom[496] = 255;
   eeprom[497] = '6';
   std::fill(eeprom.begin() + 520, eeprom.end(), uint8_t(0xFF));
+  records.assign(kExtendedSize, 0xFF);
 }
 
 size_t GsmGateway::EepromSizeForDate() const {
@@ -63,7 +65,22 @@ void GsmGateway::FitEeprom() {
 void GsmGateway::OnFrame(SimBus& bus, const Bytes& frame) {
   FitEeprom();
   if (OnServiceFrame(bus, frame)) return;
+  const bool erase =
+      frame.size() == 7 && frame[0] == kConfig && frame[1] != 0 && frame[5] == kEraseExtended;
+  const int erasesBefore = recordErases;
   MemoryDevice::OnFrame(bus, frame);
+  if (!erase || recordErases == erasesBefore) return;
+  // Erased, not gone: the memory reads as 0xFF again.
+  records.assign(kExtendedSize, 0xFF);
+  if (!eraseAnswers) return;
+  // [7, src, ID, 8, 0, 29, remainder, sum]
+  int64_t at = bus.deviceAnswerUs;
+  for (int remainder = 255;; remainder = std::max(0, remainder - eraseStep)) {
+    at += int64_t(eraseStepMs) * 1000;
+    bus.DeviceSend(
+        {kConfigAnswer, AnswerTo(), uint8_t(id), 8, 0, kEraseProgress, uint8_t(remainder), 0}, at);
+    if (remainder == 0) break;
+  }
 }
 
 void GsmGateway::ModemSay(SimBus& bus, const std::string& line, int64_t delayUs) {

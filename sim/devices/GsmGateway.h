@@ -1,6 +1,7 @@
 // A simulated second-generation GSM gateway (type 15): an EEPROM of 536
-// bytes, or 498 with firmware dated up to 13.8.2019, and a FLASH number-list
-// area of 4096 bytes erased to 0xFF.
+// bytes, or 498 with firmware dated up to 13.8.2019, a FLASH number-list
+// area of 4096 bytes erased to 0xFF, and the extended memory of the call
+// overview (0..2047) and the event log (from 2048), erased to 0xFF.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,12 @@ class GsmGateway : public MemoryDevice {
   static constexpr size_t kEepromSize = 536;
   static constexpr size_t kOldEepromSize = 498;
   static constexpr size_t kListAreaSize = 4096;
+  static constexpr size_t kExtendedSize = 0x10800;
+  // The erase of the extended memory answers its progress (command 29 with
+  // the remainder 255..0) every eraseStepMs, falling by eraseStep.
+  bool eraseAnswers = true;
+  int eraseStepMs = 250;
+  int eraseStep = 15;
 
   explicit GsmGateway(int id);
 

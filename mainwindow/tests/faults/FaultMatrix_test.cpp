@@ -45,6 +45,7 @@
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
+#include "devices/other/GSM2Log.h"
 #include "devices/other/GSMServis.h"
 #include "devices/other/GSMServisUnit.h"
 #include "devices/other/BranaUnit.h"
@@ -1486,6 +1487,36 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   1'000, false, 10, gateway, 1'000});
+  // The gateway's call overview (record reads) and the erase of its records
+  // with the progress it answers.
+  rows.push_back({"GSMOverviewRead", nullptr, gatewaySetup,
+                  [](FaultMatrixTest& t) {
+                    auto& g = static_cast<sim::GsmGateway&>(*t.target);
+                    const uint8_t rec[] = {0, 0, 0x3C, 0, 0, 0, 0, 1};
+                    std::copy(std::begin(rec), std::end(rec), g.records.begin() + 12 * 8);
+                    std::vector<uint8_t> buf(size_t(kGsmOverviewSize), 0xFF);
+                    t.progress.Show("");
+                    const int32_t n =
+                        ReadDeviceRecords32(gTargetId, kGsmOverviewAddress, kGsmOverviewSize,
+                                            kGsmRecordChunk, kGsmRecordRetries, buf.data());
+                    t.progress.Hide();
+                    if (n != kGsmOverviewSize) return Outcome::Failed;
+                    const auto rows = GsmCallOverview(buf, {});
+                    EXPECT_EQ(rows.size(), 1u);
+                    return Outcome::Done;
+                  },
+                  6'000, false, 10, gateway});
+  rows.push_back({"GSMRecordErase", nullptr, gatewaySetup,
+                  [](FaultMatrixTest& t) {
+                    auto& g = static_cast<sim::GsmGateway&>(*t.target);
+                    const int before = g.recordErases;
+                    if (!DeleteDeviceRecords(gTargetId)) return Outcome::Failed;
+                    RunGsmEraseProgress(gTargetId);
+                    t.progress.Hide();
+                    EXPECT_EQ(g.recordErases, before + 1);
+                    return Outcome::Done;
+                  },
+                  15'000, false, 10, gateway, 1'000});
   rows.push_back({"CallPoll", nullptr,
                   [](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(
@@ -2072,6 +2103,26 @@ const Cell kExpected[] = {
     {"PanelSetClock", kFullBuffer, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kTwinId, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kChatty, kDone, {}, ""},
+    {"GSMOverviewRead", kNoAnswer, kFailed, {}, ""},
+    {"GSMOverviewRead", kWrongCode, kDone, {}, ""},
+    {"GSMOverviewRead", kShortPayload, kDone, {}, ""},
+    {"GSMOverviewRead", kBadChecksum, kDone, {}, ""},
+    {"GSMOverviewRead", kWaitFrames, kDone, {}, ""},
+    {"GSMOverviewRead", kLineShort, kFailed, {}, ""},
+    {"GSMOverviewRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"GSMOverviewRead", kFullBuffer, kDone, {}, ""},
+    {"GSMOverviewRead", kTwinId, kFailed, {}, ""},
+    {"GSMOverviewRead", kChatty, kDone, {}, ""},
+    {"GSMRecordErase", kNoAnswer, kFailed, {}, ""},
+    {"GSMRecordErase", kWrongCode, kDone, {}, ""},
+    {"GSMRecordErase", kShortPayload, kDone, {}, ""},
+    {"GSMRecordErase", kBadChecksum, kDone, {}, ""},
+    {"GSMRecordErase", kWaitFrames, kDone, {}, ""},
+    {"GSMRecordErase", kLineShort, kFailed, {}, ""},
+    {"GSMRecordErase", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"GSMRecordErase", kFullBuffer, kDone, {}, ""},
+    {"GSMRecordErase", kTwinId, kFailed, {}, ""},
+    {"GSMRecordErase", kChatty, kDone, {}, ""},
     {"GSMStatusPoll", kNoAnswer, kDone, {}, ""},
     {"GSMStatusPoll", kWrongCode, kDone, {}, ""},
     {"GSMStatusPoll", kShortPayload, kDone, {}, ""},
