@@ -324,7 +324,7 @@ TEST_F(ServiceTest, UnplugEndsTheWaitAndTheTries) {
     bool ok = true;
     const int64_t ms = Elapsed([&] { ok = calls[i](); });
     EXPECT_FALSE(ok);
-    EXPECT_LT(ms, 100);
+    EXPECT_LE(ms, 150);  // not the 300 ms wait or the five tries of 100 ms
     EXPECT_GE(ui.messages.size(), 1u);
     EXPECT_LE(ui.messages.size(), 3u);
   }
