@@ -59,3 +59,23 @@ bool ServisLinkReady() {
 }
 
 }  // namespace vemo
+
+namespace vemo {
+
+bool ServisStartChecks(int32_t id, const std::string& password, bool incompatibleBox) {
+  if (!CheckHardwareKind(hkConfigurator)) {
+    if (incompatibleBox) Ui().MessageBox(MsgKind::Error, kIncompatibleText, mbAbort);
+    return false;
+  }
+  if (OpenConfigSessionPassword(id, password) != stOk) {
+    Ui().MessageBox(MsgKind::Error, kInitFailedText, mbAbort);
+    return false;
+  }
+  return true;
+}
+
+void ShowOverload(const std::string& advice) {
+  Ui().MessageBox(MsgKind::Error, kOverloadHead + advice, mbOK);
+}
+
+}  // namespace vemo

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "buslink/Ports.h"
@@ -21,6 +22,12 @@ constexpr const char* kIncompatibleText = "Nekompatibilní rozhraní - připojte
 constexpr const char* kInitFailedText = "Chyba inicializace";
 constexpr const char* kReadFailedText = "Chyba při čtení na adrese ";
 
+constexpr const char* kOverloadHead =
+    "Při měření došlo k přetížení, signál byl příliš silný, měření není správné.\r\n";
+constexpr const char* kOverloadVolumeText =
+    "Nastavte nižší úroveň citlivosti mikrofonu nebo nižší hlasitost reproduktoru a opakujte "
+    "měření";
+
 // A fresh service request (bus command 12): sub-command and parameters, the
 // bus length set; the link fills the rest.
 std::array<uint8_t, 1024> DspRequest(uint8_t sub, const std::vector<uint8_t>& params);
@@ -29,6 +36,12 @@ std::array<uint8_t, 1024> DspRequest(uint8_t sub, const std::vector<uint8_t>& pa
 // configurator, a connected link that answers its ping; their messages are
 // shown here.
 bool ServisLinkReady();
+
+// The start of a service command: the configurator (its box only when
+// `incompatibleBox`) and a configuration session with the password.
+bool ServisStartChecks(int32_t id, const std::string& password, bool incompatibleBox = true);
+// "Přetížení": the overload box a finished measurement ends with.
+void ShowOverload(const std::string& advice);
 
 class ServisPoll {
  public:

@@ -29,9 +29,9 @@
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
-#include "devices/phones/CrosstalkPageUnit.h"
-#include "devices/phones/NerdaRK14Unit.h"
+#include "devices/common/CrosstalkPageUnit.h"
 #include "devices/common/ServisWindowUnit.h"
+#include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/SpektrumPageUnit.h"
 #include "platform/Rtl.h"
 
@@ -70,12 +70,12 @@ void TNerdaRK14ServisForm::FormCreate() {
   setWindowTitle("Nerda RK14 Servis");
   auto* root = new QVBoxLayout(this);
   std::vector<QWidget*> pages;
-  PageControl1 = ServisPages(this, root,
-                             {kNerdaRK14ServisPages[0], kNerdaRK14ServisPages[1],
-                              kNerdaRK14ServisPages[2], kNerdaRK14ServisPages[3],
-                              kNerdaRK14ServisPages[4], kNerdaRK14ServisPages[5],
-                              kNerdaRK14ServisPages[6]},
-                             pages);
+  PageControl1 =
+      ServisPages(this, root,
+                  {kNerdaRK14ServisPages[0], kNerdaRK14ServisPages[1], kNerdaRK14ServisPages[2],
+                   kNerdaRK14ServisPages[3], kNerdaRK14ServisPages[4], kNerdaRK14ServisPages[5],
+                   kNerdaRK14ServisPages[6]},
+                  pages);
 
   // 0 "IO a napětí"
   {

@@ -1,9 +1,9 @@
-// The crosstalk chart both hands-free service windows show on their
-// "Přeslechy" page (and the Nerda's capture chart): one line series whose
-// points and bottom axis a redraw replaces in one go.
+// The crosstalk chart of the hands-free service windows and the KX panel
+// ("Přeslechy", and the capture charts): one line series whose points and
+// bottom axis a redraw replaces in one go.
 #pragma once
 
-#include "devices/phones/Crosstalk.h"
+#include "devices/common/CrosstalkViews.h"
 
 class QChartView;
 class QLineSeries;

@@ -1,4 +1,4 @@
-#include "devices/phones/CrosstalkPageUnit.h"
+#include "devices/common/CrosstalkPageUnit.h"
 
 #include <QChart>
 #include <QChartView>
