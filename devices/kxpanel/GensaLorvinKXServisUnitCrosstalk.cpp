@@ -35,59 +35,22 @@ void ErrorBox(const std::string& text, MsgKind kind = MsgKind::Error) {
 }  // namespace
 
 void TGensaLorvinKXServisForm::BuildCrosstalkPages(QWidget* p, QWidget* z) {
-  auto* h = new QHBoxLayout(p);
-  auto* left = new QVBoxLayout;
+  const CrosstalkControls c =
+      BuildRangeCrosstalkPage(p, {"Frekvence", "Signál", "Spektrum", "Zákadní"});
+  FrekvenceLabel = c.FrekvenceLabel;
+  FrekvencePreslechuEdit = c.FrekvencePreslechuEdit;
+  Frekvence2Edit = c.Frekvence2Edit;
+  PreslechAmplitudaEdit = c.PreslechAmplitudaEdit;
+  PreslechCasEdit = c.PreslechCasEdit;
+  PotlaceniEdit = c.PotlaceniEdit;
+  ZmeritFrekvenciBtn = c.ZmeritFrekvenciBtn;
+  ZmeritOkolniSpektraBtn = c.ZmeritOkolniSpektraBtn;
+  PreslechRG = c.PreslechRG;
+  // The chart is made when the page first shows.
   preslechHost_ = new QWidget(p);
   new QVBoxLayout(preslechHost_);
   preslechHost_->layout()->setContentsMargins(0, 0, 0, 0);
-  left->addWidget(preslechHost_, 1);
-  FrekvenceLabel = new QLabel("f = ? [Hz]", p);
-  FrekvenceLabel->setObjectName("FrekvenceLabel");
-  left->addWidget(FrekvenceLabel);
-  h->addLayout(left, 1);
-  auto* side = new QGridLayout;
-  FrekvencePreslechuEdit =
-      CrosstalkEdit(p, "FrekvencePreslechuEdit", 32, 8000, 1000, "Frekvence [Hz]");
-  Frekvence2Edit = CrosstalkEdit(p, "Frekvence2Edit", 32, 8000, 2000, "Konečná frekvence [Hz]");
-  PreslechAmplitudaEdit =
-      CrosstalkEdit(p, "PreslechAmplitudaEdit", 0, 255, 150, "Hlasitost reproduktoru");
-  PreslechCasEdit = CrosstalkEdit(p, "PreslechCasEdit", 10, 20000, 1000, "Čas měření [ms]");
-  PotlaceniEdit =
-      CrosstalkEdit(p, "PotlaceniEdit", 0, 100, 2,
-                    "Neměřit/Nezobrazovat okolí měřící frekvence (počet kroků vlevo a "
-                    "vpravo)\n0 - Zobrazovat vše\n1 - Vynechat jen generovanou základní "
-                    "frekvenci\n2 - Vynechat základní frekvenci a 1 sousední frekvenci vlevo a "
-                    "vpravo");
-  int row = 0;
-  for (auto [label, edit] : {std::pair{"f", FrekvencePreslechuEdit},
-                             {"f2", Frekvence2Edit},
-                             {"A", PreslechAmplitudaEdit},
-                             {"t", PreslechCasEdit},
-                             {"P", PotlaceniEdit}}) {
-    auto* l = new QLabel(label, p);
-    l->setToolTip(edit->toolTip());
-    side->addWidget(l, row, 0);
-    side->addWidget(edit, row++, 1);
-  }
-  ZmeritFrekvenciBtn =
-      ServisButton(p, "ZmeritFrekvenciBtn", "Změřit f", "Změří spektrum pro zadanou frekvenci");
-  ZmeritOkolniSpektraBtn = ServisButton(p, "ZmeritOkolniSpektraBtn", "Změřit S",
-                                        "Změří okolní frekvence pro zadaný rozsah spektra");
-  side->addWidget(ZmeritFrekvenciBtn, row++, 0, 1, 2);
-  side->addWidget(ZmeritOkolniSpektraBtn, row++, 0, 1, 2);
-  PreslechRG = new TRadioGroup(p);
-  PreslechRG->setObjectName("PreslechRG");
-  PreslechRG->setTitle("Zobrazení");
-  PreslechRG->SetItems({"Frekvence", "Signál", "Spektrum", "Zákadní"});
-  PreslechRG->SetItemIndex(cvFrekvence);
-  PreslechRG->setToolTip(
-      "Frekvence zobrazuje spektrum změřené pomocí jedné frekvence\nSignál zobrazuje změřený "
-      "signál v čase (oscilogram)\nSpektrum zobrazuje změřené spektrum pro generovaný rozsah "
-      "frekvenci\nZákladní zobrazuje jen základní změřené spektrum bez okolních frekvencí "
-      "(klasický přeslech)");
-  side->addWidget(PreslechRG, row++, 0, 1, 2);
-  side->setRowStretch(row, 1);
-  h->addLayout(side);
+  c.chartColumn->insertWidget(0, preslechHost_, 1);
 
   auto* v = new QVBoxLayout(z);
   auto* top = new QHBoxLayout;
