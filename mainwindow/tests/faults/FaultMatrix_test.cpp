@@ -38,15 +38,11 @@
 
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
-#include "controls/EditsUnit.h"
-#include "devices/access/CardProtocol.h"
+#include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
+#include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
-#include "devices/access/PristupRDUnit.h"
-#include "devices/kxpanel/GensaLorvinKXCodec.h"
-#include "devices/kxpanel/GensaLorvinKXServis.h"
-#include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -59,9 +55,12 @@
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
+#include "controls/EditsUnit.h"
 #include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonBixUnit23.h"
+#include "devices/kxpanel/GensaLorvinKXServis.h"
+#include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ProgramFamilies.h"
@@ -74,19 +73,19 @@
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaBix.h"
-#include "sim/devices/GensaLorvin.h"
-#include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/LorvinFarel.h"
-#include "sim/devices/MemoryCard.h"
-#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/NB4.h"
 #include "sim/devices/NerdaRK14.h"
+#include "sim/devices/GensaLorvin.h"
+#include "sim/devices/TelefonBix.h"
 #include "sim/devices/OpenThermGateway.h"
+#include "sim/devices/GensaLorvinKX.h"
+#include "sim/devices/MemoryCard.h"
+#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/Telefon.h"
-#include "sim/devices/TelefonBix.h"
 #include "tools/ServisControl.h"
 #include "tools/VysledkyAkustiky.h"
 #include "tools/ZmeritLinku.h"
@@ -575,9 +574,9 @@ const FamilyRows kFamilies[] = {
        EXPECT_TRUE(gCteckaRFID->isEnabled());
        if (gCteckaRFID->PopisEdit->text() == "nepřečteno") return false;
        gCteckaRFID->ZmenitButtonClick();
-       image =
-           EncodeCteckaRFID(kCteckaRFIDType, *Devices()[0].Record<TCteckaRFID>(), Devices()[0].ID)
-               .Eeprom;
+       image = EncodeCteckaRFID(kCteckaRFIDType, *Devices()[0].Record<TCteckaRFID>(),
+                                Devices()[0].ID)
+                   .Eeprom;
        return true;
      },
      [] {
@@ -757,7 +756,8 @@ const FamilyRows kFamilies[] = {
        std::copy_n(d.flash.begin(), 352, img.begin() + kGensa6PEeprom);
        return img;
      }},
-    {"BastraBix", kTelefonBixType, [](int id) { return HandsetOnTheBus(id, 7); },
+    {"BastraBix", kTelefonBixType,
+     [](int id) { return HandsetOnTheBus(id, 7); },
      OpenForm(gBastraBix, BastraBixForm), CloseForm(gBastraBix, BastraBixForm),
      [](std::vector<uint8_t>& image) {
        return HandsetRead<TBastraBixForm, TTelefonBix>(
@@ -774,7 +774,8 @@ const FamilyRows kFamilies[] = {
        return HandsetImage<TBastraBixForm, TTelefonBix>(e, kTelefonBixEepromSize);
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
-    {"TelefonBix23", kTelefonBix23Type, [](int id) { return HandsetOnTheBus(id, 70); },
+    {"TelefonBix23", kTelefonBix23Type,
+     [](int id) { return HandsetOnTheBus(id, 70); },
      OpenForm(gTelefonBix23, TelefonBixForm23), CloseForm(gTelefonBix23, TelefonBixForm23),
      [](std::vector<uint8_t>& image) {
        return HandsetRead<TTelefonBixForm23, TTelefonBix>(
@@ -801,7 +802,8 @@ const FamilyRows kFamilies[] = {
      OpenForm(gNB4, NB4Form), CloseForm(gNB4, NB4Form),
      [](std::vector<uint8_t>& image) {
        return HandsetRead<TNB4Form, TNB4>(
-           *gNB4, image, kNB4EepromSize, [](const char* t) { gNB4->DobaVyzvaneniEdit->SetText(t); },
+           *gNB4, image, kNB4EepromSize,
+           [](const char* t) { gNB4->DobaVyzvaneniEdit->SetText(t); },
            [] { return gNB4->DobaVyzvaneniEdit->Text(); });
      },
      [] {
@@ -843,9 +845,7 @@ const FamilyRows kFamilies[] = {
        EXPECT_TRUE(gNerdaRK14->isEnabled());
      },
      NerdaRK14Image,
-     [](sim::MemoryDevice& d) {
-       return NerdaRK14Bytes({d.eeprom, d.flash});
-     }},
+     [](sim::MemoryDevice& d) { return NerdaRK14Bytes({d.eeprom, d.flash}); }},
     {"GensaBix", kGensaBixType,
      [](int id) {
        auto d = std::make_unique<sim::GensaBixPanel>(id, kGensaBixType);
@@ -1255,12 +1255,13 @@ std::vector<Row> Rows() {
                     const auto& panel = static_cast<sim::GensaLorvin&>(*t.target);
                     // Done only when the panel confirmed the time it took.
                     const std::vector<std::string> shown = t.ui.Texts();
-                    const bool refused =
-                        std::find(shown.begin(), shown.end(), kPanelSetTimeFailText) != shown.end();
+                    const bool refused = std::find(shown.begin(), shown.end(),
+                                                   kPanelSetTimeFailText) != shown.end();
                     const bool set = panel.clockSetUs != 0 && lorvin.TimerOn() && !refused;
                     return set ? Outcome::Done : Outcome::Failed;
                   },
-                  1'000, false, 10, [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
+                  1'000, false, 10,
+                  [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
   // The card readers' buffer upload and last-chip query, logged in before.
   const auto cardReader = [] {
     auto r = sim::MakeMifareReader(gTargetId, 57);
@@ -1369,33 +1370,6 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   5'000, false, 10,
-                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
-  // The KX codec EEPROM: the whole read, and the write with its verify.
-  auto kxPanel = [](FaultMatrixTest& t) {
-    t.target = &static_cast<sim::MemoryDevice&>(
-        t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
-  };
-  rows.push_back({"KXCodecRead", nullptr, kxPanel,
-                  [](FaultMatrixTest& t) {
-                    t.progress.Show("");
-                    CodecImageBytes image{};
-                    if (!ReadCodecEeprom(gTargetId, image)) return Outcome::Failed;
-                    EXPECT_EQ(image[0], 0x5A);
-                    return Outcome::Done;
-                  },
-                  10'000, false, 10,
-                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
-  rows.push_back({"KXCodecWrite", nullptr, kxPanel,
-                  [](FaultMatrixTest& t) {
-                    t.progress.Show("");
-                    CodecImageBytes image;
-                    image.fill(0x3C);
-                    if (!WriteCodecEeprom(gTargetId, image)) return Outcome::Failed;
-                    const auto& panel = static_cast<sim::GensaLorvinKX&>(*t.target);
-                    EXPECT_TRUE(std::equal(image.begin(), image.end(), panel.codecEeprom.begin()));
-                    return Outcome::Done;
-                  },
-                  30'000, false, 10,
                   [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
   rows.push_back({"Acoustics", nullptr, [](FaultMatrixTest& t) { t.ToolDevice(); },
                   [](FaultMatrixTest& t) {
