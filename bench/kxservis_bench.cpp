@@ -1,12 +1,16 @@
 // The KX service window's page-0 poll on the real clock: four requests every
 // 300 ms. The CPU the program uses is compared with the real time the same
 // polls take on the wire (a spinning wait would show CPU close to real), for
-// one tick and over 60 s.
+// one tick and over 60 s. The codec EEPROM's whole read and its write with
+// verify in virtual time against the wire minimum of the same exchanges plus
+// the codec's write time per block, and one drawing of the codec picture.
 #include <benchmark/benchmark.h>
 
 #include <QTabWidget>
 
 #include "bench/BenchSetup.h"
+#include "bench/BenchWire.h"
+#include "devices/kxpanel/GensaLorvinKXCodec.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "sim/devices/GensaLorvinKX.h"
 
@@ -47,6 +51,61 @@ BENCHMARK(BM_KXIOPagePoll60s)
     ->Iterations(1)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// The codec's requests since frame `from`: reads answered with 64 bytes and
+// their address, writes with one byte after the codec's write time.
+double CodecWireMinimumUs(const sim::SimBus& bus, size_t from, int writeMs) {
+  double total = 0;
+  const auto& sent = bus.SentOnBus();
+  for (size_t i = from; i < sent.size(); ++i) {
+    const auto& f = sent[i];
+    const bool write = f[6] == kKXSubEepromWrite;
+    total += double(ExchangeMinimumUs(bus, int(f.size()), write ? 9 : 77));
+    if (write) total += writeMs * 1000.0;
+  }
+  return total;
+}
+
+template <typename Run>
+void CodecTransfer(benchmark::State& state, Run run) {
+  VirtualSetup s;
+  auto& panel =
+      static_cast<sim::GensaLorvinKX&>(s.bus.Add(std::make_unique<sim::GensaLorvinKX>(60)));
+  CodecImageBytes image{};
+  for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 13);
+  double virtualUs = 0, wireUs = 0;
+  for (auto _ : state) {
+    s.bus.ClearTrace();
+    const size_t before = s.bus.SentOnBus().size();
+    const int64_t t0 = s.clock.NowUs();
+    s.progress.Show("");
+    if (!run(image)) state.SkipWithError("transfer failed");
+    virtualUs += double(s.clock.NowUs() - t0);
+    if (wireUs == 0) wireUs = CodecWireMinimumUs(s.bus, before, panel.codecWriteMs);
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
+}
+
+void BM_KXCodecRead(benchmark::State& state) {
+  CodecTransfer(state, [](CodecImageBytes& image) { return ReadCodecEeprom(60, image); });
+}
+BENCHMARK(BM_KXCodecRead)->Unit(benchmark::kMillisecond);
+
+void BM_KXCodecWriteVerify(benchmark::State& state) {
+  CodecTransfer(state, [](CodecImageBytes& image) { return WriteCodecEeprom(60, image); });
+}
+BENCHMARK(BM_KXCodecWriteVerify)->Unit(benchmark::kMillisecond);
+
+void BM_ShowCodecImage(benchmark::State& state) {
+  VirtualSetup s;
+  TGensaLorvinKXServisForm form;
+  for (size_t i = 0; i < KXServis().CodecImage.size(); ++i) KXServis().CodecImage[i] = uint8_t(i);
+  for (auto _ : state) form.ShowCodecImage();
+}
+BENCHMARK(BM_ShowCodecImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vemo::bench

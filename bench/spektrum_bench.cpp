@@ -17,8 +17,8 @@
 
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
+#include "devices/common/CrosstalkPageUnit.h"
 #include "devices/phones/Crosstalk.h"
-#include "devices/phones/CrosstalkPageUnit.h"
 #include "devices/phones/SpektrumEditing.h"
 #include "devices/phones/SpektrumPageUnit.h"
 #include "devices/phones/SpektrumTransfer.h"

@@ -93,3 +93,23 @@ void ServisReset(int32_t id, const std::string& password, const std::function<vo
 }
 
 }  // namespace vemo
+
+namespace vemo {
+
+bool ServisStartChecks(int32_t id, const std::string& password, bool incompatibleBox) {
+  if (!CheckHardwareKind(hkConfigurator)) {
+    if (incompatibleBox) Ui().MessageBox(MsgKind::Error, kIncompatibleText, mbAbort);
+    return false;
+  }
+  if (OpenConfigSessionPassword(id, password) != stOk) {
+    Ui().MessageBox(MsgKind::Error, kInitFailedText, mbAbort);
+    return false;
+  }
+  return true;
+}
+
+void ShowOverload(const std::string& advice) {
+  Ui().MessageBoxTitled(MsgKind::Error, "Přetížení", kOverloadHead + advice, mbOK);
+}
+
+}  // namespace vemo

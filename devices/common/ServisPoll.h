@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 #include <string>
 
@@ -23,6 +24,12 @@ constexpr const char* kMeasurementFailedText = "Došlo k chybě při měření p
 constexpr const char* kIncompatibleText = "Nekompatibilní rozhraní - připojte konfigurátor Vemo";
 constexpr const char* kInitFailedText = "Chyba inicializace";
 constexpr const char* kReadFailedText = "Chyba při čtení na adrese ";
+
+constexpr const char* kOverloadHead =
+    "Při měření došlo k přetížení, signál byl příliš silný, měření není správné.\r\n";
+constexpr const char* kOverloadVolumeText =
+    "Nastavte nižší úroveň citlivosti mikrofonu nebo nižší hlasitost reproduktoru a opakujte "
+    "měření";
 
 // A fresh service request (bus command 12): sub-command and parameters, the
 // bus length set; the link fills the rest.
@@ -40,6 +47,11 @@ void ServisPause(int ms);
 // `password`, the reset. `status` hears of a refused configuration mode and
 // of the reset's outcome.
 void ServisReset(int32_t id, const std::string& password, const std::function<void(bool)>& status);
+// The start of a service command: the configurator (its box only when
+// `incompatibleBox`) and a configuration session with the password.
+bool ServisStartChecks(int32_t id, const std::string& password, bool incompatibleBox = true);
+// "Přetížení": the overload box a finished measurement ends with.
+void ShowOverload(const std::string& advice);
 
 class ServisPoll {
  public:

@@ -10,6 +10,15 @@
 
 namespace vemo {
 
+QPushButton* ServisButton(QWidget* parent, const char* name, const char* caption,
+                          const char* hint) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  if (hint) b->setToolTip(hint);
+  return b;
+}
+
 TLEDLabel* ServisLamp(QWidget* parent, const char* name, const char* caption, int width) {
   auto* led = new TLEDLabel(parent);
   led->setObjectName(name);

@@ -19,6 +19,9 @@ class TLEDLabel;
 class TLogView;
 
 TLEDLabel* ServisLamp(QWidget* parent, const char* name, const char* caption, int width = 110);
+// A push button that Enter in another control does not press.
+QPushButton* ServisButton(QWidget* parent, const char* name, const char* caption,
+                          const char* hint = nullptr);
 
 // The read-only, fixed-pitch memo `Vysledky` with the formats added.
 TLogView* ResultsMemo(QWidget* parent, ResultFormats& formats);

@@ -115,9 +115,12 @@ void KXCrosstalk::ClearCancelled() {
   std::fill(CrosstalkSignal.begin() + 1, CrosstalkSignal.end(), 0);
 }
 
+int32_t MeasurementScaleOf(int32_t high, int32_t low) {
+  return int32_t(uint32_t(high & 0xFFFF) << 16 | uint32_t(low & 0xFFFF));
+}
+
 int32_t KXCrosstalk::MeasurementScale() const {
-  return int32_t(uint32_t(CrosstalkSource[0] & 0xFFFF) << 16 |
-                 uint32_t(CrosstalkSpectrum[0] & 0xFFFF));
+  return MeasurementScaleOf(CrosstalkSource[0], CrosstalkSpectrum[0]);
 }
 
 }  // namespace vemo

@@ -59,6 +59,8 @@ std::string KXResultHelp(const std::string& line, int32_t hardwareVersion);
 
 // v × scale div 65536000, the product in 64 bits, truncated toward zero.
 int32_t ScaleMeasured(int32_t v, int32_t scale);
+// The 32-bit scale of its high and low 16-bit halves.
+int32_t MeasurementScaleOf(int32_t high, int32_t low);
 
 // One 32-byte block of panel buffer `selector` at byte `offset` (sub 28,
 // sub-index the offset's low byte, 300 ms); false when unanswered.

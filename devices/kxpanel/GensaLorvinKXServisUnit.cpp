@@ -59,13 +59,6 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool on
   return c;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 TGensaLorvinKXServisForm::TGensaLorvinKXServisForm(QWidget* parent) : QDialog(parent) {
@@ -221,8 +214,8 @@ void TGensaLorvinKXServisForm::FormCreate() {
     g->addWidget(values, 0, 2, 3, 1);
 
     auto* buttons = new QHBoxLayout;
-    NastavButton = Button(p, "NastavButton", "Nastav");
-    KopirujBtn = Button(p, "KopirujBtn", "Kopíruj");
+    NastavButton = ServisButton(p, "NastavButton", "Nastav");
+    KopirujBtn = ServisButton(p, "KopirujBtn", "Kopíruj");
     buttons->addWidget(NastavButton);
     buttons->addWidget(KopirujBtn);
     buttons->addStretch();
@@ -239,7 +232,7 @@ void TGensaLorvinKXServisForm::FormCreate() {
     I2CListBox = new QListWidget(p);
     I2CListBox->setObjectName("I2CListBox");
     v->addWidget(I2CListBox, 1);
-    ProhledatI2CBtn = Button(p, "ProhledatI2CBtn", "Prohledat I2C");
+    ProhledatI2CBtn = ServisButton(p, "ProhledatI2CBtn", "Prohledat I2C");
     v->addWidget(ProhledatI2CBtn, 0, Qt::AlignLeft);
   }
   // 2 "Audio"
@@ -268,7 +261,7 @@ void TGensaLorvinKXServisForm::FormCreate() {
       g->addWidget(*t.tb, row, 2);
       ++row;
     }
-    NastavHlasitostiBtn = Button(p, "NastavHlasitostiBtn", "Nastav");
+    NastavHlasitostiBtn = ServisButton(p, "NastavHlasitostiBtn", "Nastav");
     g->addWidget(NastavHlasitostiBtn, row++, 2, Qt::AlignLeft);
     g->addWidget(new QLabel("Frekvence tónu", p), row, 0);
     FrekvenceTB = TrackBar(p, "FrekvenceTB", 10, 2550, 500);
@@ -276,7 +269,7 @@ void TGensaLorvinKXServisForm::FormCreate() {
     g->addWidget(new QLabel("Délka tónu", p), row, 0);
     DelkaTonuTB = TrackBar(p, "DelkaTonuTB", 0, 2550, 300);
     g->addWidget(DelkaTonuTB, row++, 1, 1, 2);
-    BitBtn4 = Button(p, "BitBtn4", "Píp");
+    BitBtn4 = ServisButton(p, "BitBtn4", "Píp");
     g->addWidget(BitBtn4, row++, 2, Qt::AlignLeft);
     g->setRowStretch(row, 1);
   }
@@ -290,36 +283,24 @@ void TGensaLorvinKXServisForm::FormCreate() {
     v->addWidget(PodsvetleniTB);
     v->addStretch();
   }
-  // 4, 5, 7: the acoustic tools come with their own work; their commands
-  // stay disabled until then.
+  // 4: the spectra come with their own work; their commands stay disabled
+  // until then.
   {
     auto* v = new QVBoxLayout(pages[kpSpektrum]);
     for (const char* c : {"Přečíst", "Zapsat", "Výrobní", "Změřit"}) {
-      QPushButton* b = Button(pages[kpSpektrum], "", c);
+      QPushButton* b = ServisButton(pages[kpSpektrum], "", c);
       b->setEnabled(false);
       v->addWidget(b, 0, Qt::AlignLeft);
     }
     v->addStretch();
   }
-  // 6 "DSP": the acoustics setting assistant
-  {
-    QWidget* p = pages[kpDSP];
-    auto* v = new QVBoxLayout(p);
-    auto* box = new QGroupBox("Pomocník nastavení akustiky", p);
-    auto* h = new QHBoxLayout(box);
-    PNZapnoutBtn = Button(box, "PNZapnoutBtn", "Zapnout");
-    PNVypnoutBTN = Button(box, "PNVypnoutBTN", "Vypnout");
-    h->addWidget(PNZapnoutBtn);
-    h->addWidget(PNVypnoutBTN);
-    h->addStretch();
-    v->addWidget(box);
-    v->addStretch();
-  }
+  BuildCrosstalkPages(pages[kpPreslechy], pages[kpZiskat]);
+  BuildCodecPage(pages[kpDSP]);
   // 8 "Test"
   {
     QWidget* p = pages[kpTest];
     auto* v = new QVBoxLayout(p);
-    TestBtn = Button(p, "TestBtn", "Spustit");
+    TestBtn = ServisButton(p, "TestBtn", "Spustit");
     TestBtn->setEnabled(false);  // the self-test comes with its own work
     v->addWidget(TestBtn, 0, Qt::AlignLeft);
     Vysledky = ResultsMemo(p, *this);
@@ -349,8 +330,6 @@ void TGensaLorvinKXServisForm::FormCreate() {
   connect(BitBtn4, &QPushButton::clicked, this, &F::BitBtn4Click);
   connect(ProhledatI2CBtn, &QPushButton::clicked, this, &F::ProhledatI2CBtnClick);
   connect(PodsvetleniTB, &QSlider::valueChanged, this, &F::PodsvetleniTBChange);
-  connect(PNZapnoutBtn, &QPushButton::clicked, this, &F::PNZapnoutBtnClick);
-  connect(PNVypnoutBTN, &QPushButton::clicked, this, &F::PNVypnoutBTNClick);
   connect(ResetBtn, &QPushButton::clicked, this, &F::ResetBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &F::HelpBtnClick);
   connect(KonecBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -409,6 +388,7 @@ void TGensaLorvinKXServisForm::TimerOnPage() {
 }
 
 void TGensaLorvinKXServisForm::PageControl1Change() {
+  BuildChart(PageControl1->currentIndex());
   if (isVisible() && StatusLED->Lit())
     TimerOnPage();
   else if (PageControl1->currentIndex() >= kKXPolledPages)

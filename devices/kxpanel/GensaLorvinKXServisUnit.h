@@ -13,9 +13,14 @@
 #include "controls/LogViewModel.h"
 #include "devices/common/ServisPoll.h"
 #include "devices/common/ServisWindowUnit.h"
+#include "devices/kxpanel/GensaLorvinKXCrosstalk.h"
 #include "devices/kxpanel/GensaLorvinKXServis.h"
 
+class QChartView;
 class QCheckBox;
+class QComboBox;
+class QLineSeries;
+class QSpinBox;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -28,8 +33,13 @@ namespace vemo {
 
 class TLEDLabel;
 class TLogView;
+class TRadioGroup;
+class TRangeInput;
 
-class TGensaLorvinKXServisForm : public QDialog, public ResultFormats, public KXCrosstalk {
+class TGensaLorvinKXServisForm : public QDialog,
+                                 public ResultFormats,
+                                 public KXCrosstalk,
+                                 public KXAmbient {
   Q_OBJECT
 
  public:
@@ -94,8 +104,27 @@ class TGensaLorvinKXServisForm : public QDialog, public ResultFormats, public KX
   QPushButton *NastavHlasitostiBtn = nullptr, *BitBtn4 = nullptr;
   // Page 3
   QSlider* PodsvetleniTB = nullptr;
+  // Page 5
+  QSpinBox *FrekvencePreslechuEdit = nullptr, *Frekvence2Edit = nullptr,
+           *PreslechAmplitudaEdit = nullptr, *PreslechCasEdit = nullptr, *PotlaceniEdit = nullptr;
+  TRadioGroup* PreslechRG = nullptr;
+  QPushButton *ZmeritFrekvenciBtn = nullptr, *ZmeritOkolniSpektraBtn = nullptr;
+  QLabel* FrekvenceLabel = nullptr;
+  QChartView* PreslechGraf = nullptr;  // built when the page is first shown
+  QLineSeries* DataPreslechu = nullptr;
   // Page 6
+  QLabel *Image1 = nullptr, *EESumLabel = nullptr;
+  QPushButton *OtevritAECBtn = nullptr, *UlozitAECBtn = nullptr, *VymazatCXBtn = nullptr,
+              *PrecistCXEEPROMBtn = nullptr, *ZapsatCXEEPROMBtn = nullptr;
+  TRangeInput *CXAddressInput = nullptr, *CXDataInput = nullptr;
+  QPushButton *Zapsat16Btn = nullptr, *Zapsat8Btn = nullptr, *Precist8Btn = nullptr,
+              *Precist16Btn = nullptr;
   QPushButton *PNZapnoutBtn = nullptr, *PNVypnoutBTN = nullptr;
+  // Page 7
+  QComboBox* ZiskatVyberCB = nullptr;
+  QPushButton* ZiskatBtn = nullptr;
+  QChartView* ZiskanyGraf = nullptr;  // built when the page is first shown
+  QLineSeries* ZiskanaData = nullptr;
   // Page 8
   QPushButton* TestBtn = nullptr;
   TLogView* Vysledky = nullptr;
@@ -119,6 +148,9 @@ class TGensaLorvinKXServisForm : public QDialog, public ResultFormats, public KX
   void AppendResultText(const std::string& text);
   void EndTest();
 
+  // The codec image in Image1 and its sum in EESumLabel.
+  void ShowCodecImage();
+
  public slots:
   void Timer1Timer();
   void PageControl1Change();
@@ -134,10 +166,28 @@ class TGensaLorvinKXServisForm : public QDialog, public ResultFormats, public KX
   void ResetBtnClick();
   void HelpBtnClick();
   void VysledkyClick();
+  // Page 5
+  void ZmeritFrekvenciBtnClick();
+  void ZmeritOkolniSpektraBtnClick();
+  void PreslechRGClick();
+  void PreslechGrafMouseMove(int X, int Y);
+  // Page 6
+  void PrecistCXEEPROMBtnClick();
+  void ZapsatCXEEPROMBtnClick();
+  void VymazatCXBtnClick();
+  void OtevritAECBtnClick();
+  void UlozitAECBtnClick();
+  void Precist8BtnClick();
+  void Precist16BtnClick();
+  void Zapsat8BtnClick();
+  void Zapsat16BtnClick();
+  // Page 7
+  void ZiskatBtnClick();
 
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
@@ -154,6 +204,19 @@ class TGensaLorvinKXServisForm : public QDialog, public ResultFormats, public KX
   void Assistant(uint8_t on);
   // The cancel test of the measurement loops.
   bool Cancelled(bool interactive) const;
+  // The pages of the acoustic tools and the codec, and their charts.
+  void BuildCrosstalkPages(QWidget* preslechy, QWidget* ziskat);
+  void BuildCodecPage(QWidget* dsp);
+  void BuildChart(int page);
+  void ShowCrosstalkView(int view);
+  // An interactive block read of panel buffer `selector` up to `limit`:
+  // each block to `take`; false after a lost block (reported) or a stop.
+  enum class BufferRead { Done, Lost, Stopped };
+  BufferRead ReadBuffer(uint8_t selector, int limit,
+                        const std::function<void(int offset, const uint8_t* data)>& take);
+  void ReadRegister(int count);
+  void WriteRegister(int count);
+  QWidget *preslechHost_ = nullptr, *ziskanyHost_ = nullptr;
 };
 
 extern TGensaLorvinKXServisForm* GensaLorvinKXServisForm;

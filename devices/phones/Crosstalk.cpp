@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
@@ -22,9 +21,6 @@ constexpr double kNerdaBand = 7968.75;
 constexpr int32_t kScaleDivisor = 65536000;
 constexpr int kFftPoints = 512;
 constexpr float kFftScale = 643.0f;
-constexpr const char* kNerdaOverloadAdvice =
-    "Nastavte nižší úroveň citlivosti mikrofonu nebo nižší hlasitost reproduktoru a opakujte "
-    "měření";
 
 void FailBox(const char* text, MsgKind kind = MsgKind::Error) {
   Ui().MessageBox(kind, text, mbOK);
@@ -170,14 +166,6 @@ CrosstalkChart FarelCrosstalkChart(const FarelCrosstalk& data, int view) {
 
 // --- Nerda RK14
 
-int NerdaTonePoint(double f) {
-  return int(RoundHalfEven(f * 256 / kNerdaBand));
-}
-
-int32_t NerdaPointFrequency(int n) {
-  return int32_t(RoundHalfEven(n * kNerdaBand / 256));
-}
-
 void ScaleCrosstalk(std::array<int32_t, 256>& values, int32_t h0, int32_t v0) {
   const auto s = int32_t(uint32_t(h0) * 65536u + uint32_t(v0));
   for (size_t i = 1; i < values.size(); ++i)
@@ -185,46 +173,19 @@ void ScaleCrosstalk(std::array<int32_t, 256>& values, int32_t h0, int32_t v0) {
 }
 
 CrosstalkChart NerdaCrosstalkChart(const NerdaCrosstalk& d, int view, int32_t p) {
+  if (view != ncZiskanyRe && view != ncZiskanyIm)
+    return CrosstalkViewChart({d.R, d.H, d.S, d.B, d.Signal}, view, p);
   CrosstalkChart c;
-  if (view == ncSignal) {
-    c.xMax = 511;
-    for (int i = 0; i < 512; ++i) c.points.emplace_back(i, d.Signal[size_t(i)]);
-    return c;
-  }
   c.xMin = 31.25;
   c.xMax = kNerdaBand;
-  auto x = [](int i) { return double(float(i) * 7968.75f / 255.0f); };
-  if (view == ncZiskanyRe || view == ncZiskanyIm) {
-    for (int i = 0; i < 256; ++i)
-      c.points.emplace_back(x(i), Signed16(d.Captured[size_t(2 * i + (view == ncZiskanyIm))]));
-    return c;
-  }
-  for (int i = 1; i <= 255; ++i) {
-    int32_t y = 0;
-    if (view == ncFrekvence) {
-      y = d.R[size_t(i)];
-    } else {
-      const int32_t h = d.H[size_t(i)];
-      const bool hidden = i - p < h && h < i + p;
-      y = hidden ? 0 : view == ncSpektrum ? d.S[size_t(i)] : d.B[size_t(i)];
-    }
-    c.points.emplace_back(x(i), y);
-  }
+  for (int i = 0; i < 256; ++i)
+    c.points.emplace_back(double(float(i) * 7968.75f / 255.0f),
+                          Signed16(d.Captured[size_t(2 * i + (view == ncZiskanyIm))]));
   return c;
 }
 
 std::string NerdaFrequencyText(const NerdaCrosstalk& d, int view, double x) {
-  if (view == ncFrekvence || view == ncSpektrum) {
-    const int64_t n = RoundHalfEven(x * 255 / kNerdaBand);
-    if (n >= 1 && n <= 255) {
-      const double hz =
-          (view == ncFrekvence ? double(n) : double(d.H[size_t(n)])) * kNerdaBand / 256;
-      char buf[48];
-      std::snprintf(buf, sizeof buf, "f = %.1f [Hz]", hz);
-      return buf;
-    }
-  }
-  return "f = ? [Hz]";
+  return CrosstalkFrequencyText(d.H, view, x);
 }
 
 void CapturedSignalFft(NerdaCrosstalk& d) {
@@ -293,7 +254,7 @@ bool NerdaCrosstalkTools::ReadCrosstalkData(const MeasurementWait& how) {
 bool NerdaCrosstalkTools::ZmeritFrekvenci(NerdaCrosstalkParams& p, uint8_t sensitivity,
                                           const std::function<void(int)>& shown) {
   const LinkHold hold;
-  if (!NerdaStartChecks(ID, Password)) return false;
+  if (!ServisStartChecks(ID, Password)) return false;
   Progress().SetGauge2(false);
   TBuf f = DspRequest(kNerdaLevels, {uint8_t(p.A), sensitivity});
   if (!SendServiceRequest(f.data(), ID, kAnswerStarted, 100)) {
@@ -301,8 +262,8 @@ bool NerdaCrosstalkTools::ZmeritFrekvenci(NerdaCrosstalkParams& p, uint8_t sensi
     return false;
   }
   const double hz = std::clamp(double(p.f), 31.25, kNerdaBand);
-  const int n = NerdaTonePoint(hz);
-  p.f = NerdaPointFrequency(n);
+  const int n = CrosstalkTonePoint(hz);
+  p.f = CrosstalkPointFrequency(n);
   f = DspRequest(kNerdaTone, {uint8_t(n >> 8), uint8_t(n)});
   if (!SendServiceRequestIndexedExact(f.data(), ID, kNerdaTone, 1, 200)) {
     FailBox("Nepodařilo se odeslat generování tónu");
@@ -326,22 +287,22 @@ bool NerdaCrosstalkTools::ZmeritFrekvenci(NerdaCrosstalkParams& p, uint8_t sensi
   Enable(true);
   Progress().Hide();
   if (shown) shown(ncFrekvence);
-  if (overload) ShowOverload(kNerdaOverloadAdvice);
+  if (overload) ShowOverload(kOverloadVolumeText);
   return true;
 }
 
 bool NerdaCrosstalkTools::ZmeritOkolniSpektra(NerdaCrosstalkParams& p,
                                               const std::function<void(int)>& shown) {
   const LinkHold hold;
-  if (!NerdaStartChecks(ID, Password)) return false;
+  if (!ServisStartChecks(ID, Password)) return false;
   Progress().SetGauge(0, 100, 0);
   Progress().SetGauge2(false);
   Progress().Show("Měřím");
   Enable(false);
-  const int k1 = std::clamp(NerdaTonePoint(p.f), 1, 255);
-  p.f = NerdaPointFrequency(k1);
-  const int k2 = std::max(k1, std::min(255, NerdaTonePoint(p.f2)));
-  p.f2 = NerdaPointFrequency(k2);
+  const int k1 = std::clamp(CrosstalkTonePoint(p.f), 1, 255);
+  p.f = CrosstalkPointFrequency(k1);
+  const int k2 = std::max(k1, std::min(255, CrosstalkTonePoint(p.f2)));
+  p.f2 = CrosstalkPointFrequency(k2);
   TBuf f = DspRequest(kNerdaAmbient, {uint8_t(p.A), uint8_t(p.P), uint8_t(k1 >> 8), uint8_t(k1),
                                       uint8_t(k2 >> 8), uint8_t(k2)});
   if (!SendServiceRequest(f.data(), ID, kAnswerStarted, 200)) {
@@ -386,14 +347,14 @@ bool NerdaCrosstalkTools::ZmeritOkolniSpektra(NerdaCrosstalkParams& p,
   Enable(true);
   Progress().Hide();
   if (shown) shown(ncSpektrum);
-  if (overload) ShowOverload(kNerdaOverloadAdvice);
+  if (overload) ShowOverload(kOverloadVolumeText);
   return true;
 }
 
 bool NerdaCrosstalkTools::Capture(int item, const std::function<void(bool)>& shown) {
   if (item < 0 || item >= kCaptureItems) return false;
   const LinkHold hold;
-  if (!NerdaStartChecks(ID, Password, false)) return false;
+  if (!ServisStartChecks(ID, Password, false)) return false;
   const auto code = uint8_t(item + 9);
   TBuf f = DspRequest(kNerdaCapture, {code});
   if (!SendServiceRequest(f.data(), ID, kAnswerStarted, 100))

@@ -11,14 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "devices/common/CrosstalkViews.h"
 #include "devices/phones/DspService.h"
 
 namespace vemo {
-
-struct CrosstalkChart {
-  double xMin = 0, xMax = 0;
-  std::vector<std::pair<double, double>> points;
-};
 
 // --- Lorvin Farel
 
@@ -45,7 +41,14 @@ CrosstalkChart FarelCrosstalkChart(const FarelCrosstalk& data, int view);
 
 // --- Nerda RK14
 
-enum NerdaCrosstalkView { ncFrekvence, ncSignal, ncSpektrum, ncZakladni, ncZiskanyRe, ncZiskanyIm };
+enum NerdaCrosstalkView {
+  ncFrekvence = cvFrekvence,
+  ncSignal = cvSignal,
+  ncSpektrum = cvSpektrum,
+  ncZakladni = cvZakladni,
+  ncZiskanyRe,
+  ncZiskanyIm
+};
 
 // The signals "Získat" fetches, by item (DSP buffer code = item + 9).
 constexpr int kCaptureItems = 12;
@@ -61,9 +64,6 @@ struct NerdaCrosstalkParams {
   int32_t f = 1000, f2 = 2000, A = 150, t = 1000, P = 2;
 };
 
-// The tone point of a frequency and the frequency of a point, both rounded.
-int NerdaTonePoint(double f);
-int32_t NerdaPointFrequency(int n);
 // values[1..255] × s div 65536000, with s = H[0] × 65536 + values[0] as a
 // 32-bit number.
 void ScaleCrosstalk(std::array<int32_t, 256>& values, int32_t h0, int32_t v0);

@@ -21,7 +21,6 @@ constexpr int kMaxText = 255;
 
 }  // namespace
 
-
 bool ReadDspBlock(DspDevice device, int32_t id, uint8_t bufferCode, uint16_t address,
                   DspPage& data) {
   const uint8_t sub = device == DspDevice::LorvinFarel ? kDspSubFarelPage : kDspSubNerdaPage;
@@ -87,22 +86,6 @@ bool FollowDspMeasurement(int32_t id, int intervalMs, bool& overload) {
     if (!Progress().Visible()) return false;
   }
   return true;
-}
-
-bool NerdaStartChecks(int32_t id, const std::string& password, bool incompatibleBox) {
-  if (!CheckHardwareKind(hkConfigurator)) {
-    if (incompatibleBox) Ui().MessageBox(MsgKind::Error, kIncompatibleText, mbAbort);
-    return false;
-  }
-  if (OpenConfigSessionPassword(id, password) != stOk) {
-    Ui().MessageBox(MsgKind::Error, kInitFailedText, mbAbort);
-    return false;
-  }
-  return true;
-}
-
-void ShowOverload(const std::string& advice) {
-  Ui().MessageBox(MsgKind::Error, kOverloadHead + advice, mbOK);
 }
 
 void StopMeasurement(int32_t id) {

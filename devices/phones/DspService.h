@@ -30,11 +30,8 @@ constexpr uint8_t kDspPowerMessage = 41;
 
 constexpr const char* kDspPowerFailedText = "Chyba při pokusu zapnout napájení DSP";
 constexpr const char* kDspNotPoweredText = "Chyba - procesor nezapnul napájení, nelze pokračovat";
-constexpr const char* kOverloadHead =
-    "Při měření došlo k přetížení, signál byl příliš silný, měření není správné.\r\n";
 constexpr const char* kOverloadMicText =
     "Nastavte nižší úroveň citlivosti mikrofonu a opakujte měření";
-
 
 // One 32-byte page of DSP memory at byte offset `address` of buffer
 // `bufferCode`; false when the page was not answered within 300 ms.
@@ -62,12 +59,6 @@ DspProgress PollDspMeasurement(int32_t id);
 // progress window is closed (false); the window turns red while the device
 // reports an overload, which also sets `overload`.
 bool FollowDspMeasurement(int32_t id, int intervalMs, bool& overload);
-
-// The Nerda's start checks: the configurator (its box only when
-// `incompatibleBox`) and a configuration session with its password.
-bool NerdaStartChecks(int32_t id, const std::string& password, bool incompatibleBox = true);
-// "Přetížení": the overload box a finished measurement ends with.
-void ShowOverload(const std::string& advice);
 
 // How the Nerda's wait shows itself: interactive in the progress window, or
 // as dots in the self-test's results.

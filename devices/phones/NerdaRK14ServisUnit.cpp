@@ -29,9 +29,9 @@
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
-#include "devices/phones/CrosstalkPageUnit.h"
-#include "devices/phones/NerdaRK14Unit.h"
+#include "devices/common/CrosstalkPageUnit.h"
 #include "devices/common/ServisWindowUnit.h"
+#include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/SpektrumPageUnit.h"
 #include "platform/Rtl.h"
 
@@ -70,12 +70,12 @@ void TNerdaRK14ServisForm::FormCreate() {
   setWindowTitle("Nerda RK14 Servis");
   auto* root = new QVBoxLayout(this);
   std::vector<QWidget*> pages;
-  PageControl1 = ServisPages(this, root,
-                             {kNerdaRK14ServisPages[0], kNerdaRK14ServisPages[1],
-                              kNerdaRK14ServisPages[2], kNerdaRK14ServisPages[3],
-                              kNerdaRK14ServisPages[4], kNerdaRK14ServisPages[5],
-                              kNerdaRK14ServisPages[6]},
-                             pages);
+  PageControl1 =
+      ServisPages(this, root,
+                  {kNerdaRK14ServisPages[0], kNerdaRK14ServisPages[1], kNerdaRK14ServisPages[2],
+                   kNerdaRK14ServisPages[3], kNerdaRK14ServisPages[4], kNerdaRK14ServisPages[5],
+                   kNerdaRK14ServisPages[6]},
+                  pages);
 
   // 0 "IO a napětí"
   {
@@ -299,61 +299,21 @@ void TNerdaRK14ServisForm::FormCreate() {
 }
 
 void TNerdaRK14ServisForm::BuildCrosstalkPages(QWidget* p, QWidget* z) {
-  auto* h = new QHBoxLayout(p);
-  auto* left = new QVBoxLayout;
+  const CrosstalkControls c = BuildRangeCrosstalkPage(
+      p, {"Frekvence", "Signál", "Spektrum", "Zákadní", "Získaný Re", "Získaný Im"});
+  FrekvenceLabel = c.FrekvenceLabel;
+  FrekvencePreslechuEdit = c.FrekvencePreslechuEdit;
+  Frekvence2Edit = c.Frekvence2Edit;
+  PreslechAmplitudaEdit = c.PreslechAmplitudaEdit;
+  PreslechCasEdit = c.PreslechCasEdit;
+  PotlaceniEdit = c.PotlaceniEdit;
+  ZmeritFrekvenciBtn = c.ZmeritFrekvenciBtn;
+  ZmeritOkolniSpektraBtn = c.ZmeritOkolniSpektraBtn;
+  PreslechRG = c.PreslechRG;
   PreslechGraf = MakeCrosstalkChart(p, "PreslechGraf", "DataPreslechu", DataPreslechu);
   PreslechGraf->viewport()->setMouseTracking(true);
   PreslechGraf->viewport()->installEventFilter(this);
-  left->addWidget(PreslechGraf, 1);
-  FrekvenceLabel = new QLabel("f = ? [Hz]", p);
-  FrekvenceLabel->setObjectName("FrekvenceLabel");
-  left->addWidget(FrekvenceLabel);
-  h->addLayout(left, 1);
-  auto* side = new QGridLayout;
-  FrekvencePreslechuEdit =
-      CrosstalkEdit(p, "FrekvencePreslechuEdit", 32, 8000, 1000, "Frekvence [Hz]");
-  Frekvence2Edit = CrosstalkEdit(p, "Frekvence2Edit", 32, 8000, 2000, "Konečná frekvence [Hz]");
-  PreslechAmplitudaEdit =
-      CrosstalkEdit(p, "PreslechAmplitudaEdit", 0, 255, 150, "Hlasitost reproduktoru");
-  PreslechCasEdit = CrosstalkEdit(p, "PreslechCasEdit", 10, 20000, 1000, "Čas měření [ms]");
-  PotlaceniEdit =
-      CrosstalkEdit(p, "PotlaceniEdit", 0, 100, 2,
-                    "Neměřit/Nezobrazovat okolí měřící frekvence (počet kroků vlevo a "
-                    "vpravo)\n0 - Zobrazovat vše\n1 - Vynechat jen generovanou základní "
-                    "frekvenci\n2 - Vynechat základní frekvenci a 1 sousední frekvenci vlevo a "
-                    "vpravo");
-  int row = 0;
-  for (auto [label, edit] : {std::pair{"f", FrekvencePreslechuEdit},
-                             {"f2", Frekvence2Edit},
-                             {"A", PreslechAmplitudaEdit},
-                             {"t", PreslechCasEdit},
-                             {"P", PotlaceniEdit}}) {
-    side->addWidget(new QLabel(label, p), row, 0);
-    side->addWidget(edit, row++, 1);
-  }
-  ZmeritFrekvenciBtn = new QPushButton("Změřit f", p);
-  ZmeritFrekvenciBtn->setObjectName("ZmeritFrekvenciBtn");
-  ZmeritFrekvenciBtn->setToolTip("Změří spektrum pro zadanou frekvenci");
-  ZmeritOkolniSpektraBtn = new QPushButton("Změřit S", p);
-  ZmeritOkolniSpektraBtn->setObjectName("ZmeritOkolniSpektraBtn");
-  ZmeritOkolniSpektraBtn->setToolTip("Změří okolní frekvence pro zadaný rozsah spektra");
-  for (QPushButton* b : {ZmeritFrekvenciBtn, ZmeritOkolniSpektraBtn}) {
-    b->setAutoDefault(false);
-    side->addWidget(b, row++, 0, 1, 2);
-  }
-  PreslechRG = new TRadioGroup(p);
-  PreslechRG->setObjectName("PreslechRG");
-  PreslechRG->setTitle("Zobrazení");
-  PreslechRG->SetItems({"Frekvence", "Signál", "Spektrum", "Zákadní", "Získaný Re", "Získaný Im"});
-  PreslechRG->SetItemIndex(ncFrekvence);
-  PreslechRG->setToolTip(
-      "Frekvence zobrazuje spektrum změřené pomocí jedné frekvence\nSignál zobrazuje změřený "
-      "signál v čase (oscilogram)\nSpektrum zobrazuje změřené spektrum pro generovaný rozsah "
-      "frekvenci\nZákladní zobrazuje jen základní změřené spektrum bez okolních frekvencí "
-      "(klasický přeslech)");
-  side->addWidget(PreslechRG, row++, 0, 1, 2);
-  side->setRowStretch(row, 1);
-  h->addLayout(side);
+  c.chartColumn->insertWidget(0, PreslechGraf, 1);
 
   auto* v = new QVBoxLayout(z);
   auto* top = new QHBoxLayout;

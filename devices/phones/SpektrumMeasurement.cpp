@@ -172,7 +172,7 @@ bool SpectrumTools::Measure(SpectrumKind kind, uint8_t aecVolume,
                                                              : nullptr;
   if (farel && question && !Confirm(question)) return false;
   if (!farel) {
-    if (!NerdaStartChecks(ID, Password)) return false;
+    if (!ServisStartChecks(ID, Password)) return false;
     if (question && !Confirm(question)) return false;
   }
   int32_t remote = 0;

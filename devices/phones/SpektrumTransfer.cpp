@@ -62,16 +62,22 @@ int32_t* DspSpectra::Values(SpectrumKind kind) {
 
 const int32_t* DspSpectra::Values(SpectrumKind kind) const {
   switch (kind) {
-    case SpectrumKind::Blizke: return Near.data();
-    case SpectrumKind::Vzdalene: return Far.data();
-    case SpectrumKind::Mikrofon: return Mic.data();
-    case SpectrumKind::Reproduktor: break;
+    case SpectrumKind::Blizke:
+      return Near.data();
+    case SpectrumKind::Vzdalene:
+      return Far.data();
+    case SpectrumKind::Mikrofon:
+      return Mic.data();
+    case SpectrumKind::Reproduktor:
+      break;
   }
   return Speaker.data();
 }
 
 int SpectrumGaugeMax(DspDevice device, SpectrumKind kind) {
-  const int bytes = kind == SpectrumKind::Blizke ? 2048 : kind == SpectrumKind::Vzdalene ? 512 : 256;
+  const int bytes = kind == SpectrumKind::Blizke     ? 2048
+                    : kind == SpectrumKind::Vzdalene ? 512
+                                                     : 256;
   // The Nerda's gauge ends at its loop's limit, short of the last byte.
   return device == DspDevice::NerdaRK14 ? bytes - (Words(kind) ? 2 : 1) : bytes;
 }
@@ -139,7 +145,7 @@ void RecomputeSpeakerSpectrum(DspSpectra& s, const std::string& multiplierText) 
 
 bool SpectrumTools::Start() {
   if (Device == DspDevice::LorvinFarel) return PowerUpDsp(ID, kDspSpectrumMode);
-  if (!NerdaStartChecks(ID, Password)) return false;
+  if (!ServisStartChecks(ID, Password)) return false;
   Progress().SetGauge2(false);
   return true;
 }
@@ -212,9 +218,10 @@ void SpectrumTools::Write(SpectrumKind kind) {
       }
     }
     TBuf f = DspRequest(sub, params);
-    const bool answered = kind == SpectrumKind::Blizke
-                              ? SendServiceRequestIndexedExact(f.data(), ID, sub, a & 0xFF, kWriteMs)
-                              : SendServiceRequest(f.data(), ID, ccService, kWriteMs);
+    const bool answered =
+        kind == SpectrumKind::Blizke
+            ? SendServiceRequestIndexedExact(f.data(), ID, sub, a & 0xFF, kWriteMs)
+            : SendServiceRequest(f.data(), ID, ccService, kWriteMs);
     if (!answered) {
       Progress().Hide();
       Enable(true);
@@ -249,8 +256,8 @@ void SpectrumTools::Factory(SpectrumKind kind) {
     answered = SendServiceRequest(f.data(), ID, ccService, kWriteMs);
   } else {
     TBuf f = DspRequest(kNerdaFactory, {});
-    answered = SendServiceRequestIndexedExact(f.data(), ID, kNerdaFactory, kNerdaFactoryIndex,
-                                              kWriteMs);
+    answered =
+        SendServiceRequestIndexedExact(f.data(), ID, kNerdaFactory, kNerdaFactoryIndex, kWriteMs);
   }
   if (answered) return;
   Progress().Hide();

@@ -66,12 +66,12 @@ bool CallableDevice::TakeServiceRequest(SimBus& bus, const Bytes& f) {
 }
 
 void CallableDevice::ServiceAnswer(SimBus& bus, uint8_t index, uint8_t command, uint8_t sub,
-                                   const Bytes& data) {
-  answerDueUs_ = bus.NowUs() + bus.deviceAnswerUs;
+                                   const Bytes& data, int64_t workUs) {
+  answerDueUs_ = bus.NowUs() + bus.deviceAnswerUs + workUs;
   Bytes out{7, AnswerTo(), uint8_t(id), uint8_t(data.size() + 8), index, command, sub};
   out.insert(out.end(), data.begin(), data.end());
   out.push_back(0);  // the bus fills in the sum
-  bus.DeviceSend(std::move(out), bus.deviceAnswerUs);
+  bus.DeviceSend(std::move(out), bus.deviceAnswerUs + workUs);
 }
 
 }  // namespace vemo::sim

@@ -73,8 +73,9 @@ class CallableDevice : public MemoryDevice {
   // Keeps a service request; false when it is to go unanswered.
   bool TakeServiceRequest(SimBus& bus, const Bytes& frame);
   // The answer to a service request: [7, to, ID, L, index, command, sub,
-  // data..., sum] after the device's answer delay.
-  void ServiceAnswer(SimBus& bus, uint8_t index, uint8_t command, uint8_t sub, const Bytes& data);
+  // data..., sum] after the device's answer delay and `workUs` more.
+  void ServiceAnswer(SimBus& bus, uint8_t index, uint8_t command, uint8_t sub, const Bytes& data,
+                     int64_t workUs = 0);
 
  private:
   uint8_t caller_ = 255;

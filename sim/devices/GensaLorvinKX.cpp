@@ -43,6 +43,10 @@ GensaLorvinKX::GensaLorvinKX(int id, uint16_t type) : ClockPanel(id, type, 256, 
     buffers[b].resize(kBufferBytes[b]);
     for (size_t i = 0; i < buffers[b].size(); ++i) buffers[b][i] = uint8_t(b * 16 + i / 32);
   }
+  // A configured codec: bands of colour in the picture, first byte 0x5A.
+  codecEeprom.resize(kCodecBytes);
+  for (size_t i = 0; i < kCodecBytes; ++i)
+    codecEeprom[i] = uint8_t(((i % 128) / 16 * 8 + (i / 128) / 16) ^ 0x5A);
 }
 
 std::string GensaLorvinKX::ConfigPassword() const {
@@ -76,6 +80,7 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
   // [1, ID, src, L, index, 12, sub, params..., sum]; settings are answered
   // with command 7, readings with 12 and the sub.
   if (!TakeServiceRequest(bus, f)) return;
+  if (OnCodec(bus, f)) return;
   const uint8_t sub = f[6];
   const Bytes params(f.begin() + 7, f.end() - 1);
   auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
@@ -147,14 +152,33 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
       StartMeasurement(bus, uint8_t(sub - 28));
       command = kDone;
       break;
+    case 38:
+      tones.push_back(p(0) << 8 | p(1));
+      data = {1};
+      break;
     case 39:
       StartMeasurement(bus, 8);
       data = {1};
       break;
     case 41:
+      first_ = p(2) << 8 | p(3);
+      last_ = p(4) << 8 | p(5);
       StartMeasurement(bus, 9);
       command = kDone;
       break;
+    case 47: {
+      // A tone of the source's own level, eight periods over 256 samples.
+      const uint8_t source = p(0);
+      if (source < 9 || source > 14) return;
+      captures.push_back(source);
+      Bytes& out = buffers[source];
+      out.clear();
+      const int amplitude = (source - 8) * 5000;
+      static constexpr int kWave[8] = {0, 707, 1000, 707, 0, -707, -1000, -707};
+      for (int k = 0; k < 256; ++k) PutLeWord(out, uint16_t(amplitude * kWave[(k / 4) % 8] / 1000));
+      command = kDone;
+      break;
+    }
     case 36: {
       const int poll = statusPolls++;
       if (!statusScript.empty()) {
@@ -206,13 +230,78 @@ void GensaLorvinKX::StartMeasurement(SimBus& bus, uint8_t m) {
     for (int w = 0; w < 1024; ++w) PutLeWord(out, 200 + (w * 37) % 9000);
     return;
   }
-  // Crosstalk: pairs (spectrum, source), pair 0 the scale 1000 × 65536 (low
-  // half 0, high half 1000), then 512 signal samples.
+  // Pair 0 holds the scale 1000 × 65536 (low half 0, high half 1000).
+  if (m == 9) {
+    // Ambient: pairs (spectrum, nearest generated step), then pairs (basic
+    // spectrum, 0).
+    for (int k = 0; k < 256; ++k) {
+      PutLeWord(out, k == 0 ? 0 : 100 + (k * 29) % 3000);
+      PutLeWord(out, k == 0 ? 1000 : std::clamp(k, first_, last_));
+    }
+    for (int k = 0; k < 256; ++k) {
+      PutLeWord(out, k == 0 ? 0 : 50 + (k * 13) % 1500);
+      PutLeWord(out, 0);
+    }
+    return;
+  }
+  // Crosstalk: pairs (spectrum, source), then 512 signal samples.
   for (int k = 0; k < 256; ++k) {
     PutLeWord(out, k == 0 ? 0 : 300 + (k * 53) % 4000);
     PutLeWord(out, k == 0 ? 1000 : k);
   }
   for (int j = 0; j < 512; ++j) PutLeWord(out, (j * 97) % 20000 - 10000);
+}
+
+bool GensaLorvinKX::OnCodec(SimBus& bus, const Bytes& f) {
+  const uint8_t sub = f[6];
+  const Bytes params(f.begin() + 7, f.end() - 1);
+  auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
+  const uint32_t address =
+      uint32_t(p(0)) | uint32_t(p(1)) << 8 | uint32_t(p(2)) << 16 | uint32_t(p(3)) << 24;
+  switch (sub) {
+    case 7: {
+      // [address lo, hi, value bytes little-endian]
+      const uint16_t reg = uint16_t(p(0) | p(1) << 8);
+      for (size_t i = 2; i < params.size(); ++i) codecRegisters[uint16_t(reg + i - 2)] = params[i];
+      ServiceAnswer(bus, f[4], kDone, sub, {});
+      return true;
+    }
+    case 8: {
+      // [address lo, hi, count] -> the address, then count bytes.
+      const uint16_t reg = uint16_t(p(0) | p(1) << 8);
+      Bytes data{p(0), p(1)};
+      for (uint16_t i = 0; i < p(2); ++i) {
+        const auto it = codecRegisters.find(uint16_t(reg + i));
+        data.push_back(it == codecRegisters.end() ? 0 : it->second);
+      }
+      ServiceAnswer(bus, f[4], kService, sub, data);
+      return true;
+    }
+    case 21: {
+      // [address (4), 64, 64 bytes] -> [1] once the codec has written them.
+      ++codecWrites;
+      bool ok = p(4) == 64 && params.size() >= 69 && address + 64 <= kCodecBytes &&
+                refusedBlocks.count(address) == 0;
+      if (ok) std::copy_n(params.begin() + 5, 64, codecEeprom.begin() + address);
+      written_ = true;
+      ServiceAnswer(bus, f[4], kService, sub, {uint8_t(ok ? 1 : 0)}, int64_t(codecWriteMs) * 1000);
+      return true;
+    }
+    case 22: {
+      // [address (4), 64] -> [address (4), 64, 64 bytes].
+      ++codecReads;
+      if (written_ && changeAt >= 0) codecEeprom[size_t(changeAt)] ^= 0x55;
+      written_ = false;
+      const uint32_t echo = wrongEcho.count(address) ? address + 1 : address;
+      Bytes data{uint8_t(echo), uint8_t(echo >> 8), uint8_t(echo >> 16), uint8_t(echo >> 24), 64};
+      for (uint32_t i = 0; i < 64; ++i)
+        data.push_back(address + i < kCodecBytes ? codecEeprom[address + i] : 0xFF);
+      ServiceAnswer(bus, f[4], kService, sub, data);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 void AddGensaLorvinKXFactory(SimBus& bus) {

@@ -7,12 +7,15 @@
 // clock runs on the virtual clock: service sub-command 12 sets it, 13 reads it.
 // The service window's requests: outputs, inputs, supply rails, SD card,
 // light, keys, volumes, beep, backlight, I2C modules, the acoustics
-// assistant, and the measurements with their result buffers.
+// assistant, the measurements with their result buffers, the signal
+// captures, and the audio codec's EEPROM and registers.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,10 +63,26 @@ class GensaLorvinKX : public ClockPanel {
   // hold the stored spectra, the results and the captures.
   int measureMs = 3000;
   std::vector<int> overloadAt;
+  std::vector<int> tones;  // sub 38 [step high, low], answered 12 echoing its sub-index
   std::deque<Bytes> statusScript;
   uint8_t mode = 0;
   int statusPolls = 0, stops = 0;
   std::array<Bytes, 15> buffers;
+  // Sub 47 records source 9..14 into the buffer of that number.
+  std::vector<uint8_t> captures;
+
+  // The codec EEPROM: sub 21 writes a 64-byte block, answering byte 7 = 1
+  // after `codecWriteMs` (0 for an address in `refusedBlocks`); sub 22 reads
+  // one, echoing address and count (the address plus 1 for one in
+  // `wrongEcho`). `changeAt` >= 0: the first read after a write finds that
+  // byte changed. Registers: sub 7 writes, sub 8 reads; $1005 = codec type 7.
+  static constexpr size_t kCodecBytes = 16384;
+  Bytes codecEeprom;
+  int codecWriteMs = 10;
+  std::set<uint32_t> refusedBlocks, wrongEcho;
+  int changeAt = -1;
+  int codecWrites = 0, codecReads = 0;
+  std::map<uint16_t, uint8_t> codecRegisters{{0x1005, 7}};
 
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
@@ -72,7 +91,10 @@ class GensaLorvinKX : public ClockPanel {
  private:
   void OnService(SimBus& bus, const Bytes& frame);
   void StartMeasurement(SimBus& bus, uint8_t m);
+  bool OnCodec(SimBus& bus, const Bytes& frame);
   int64_t startUs_ = 0;
+  int first_ = 1, last_ = 1;  // the ambient measurement's steps
+  bool written_ = false;
 };
 
 // Makes the bus files' type-65 devices simulated KX panels, leaving every

@@ -311,7 +311,7 @@ TEST_F(MeasureTest, NerdaFrequencyAndAmbient) {
   int view = -1;
   ASSERT_TRUE(crosstalk.ZmeritFrekvenci(p, 128, [&](int v) { view = v; }));
   EXPECT_EQ(view, ncFrekvence);
-  const int n = NerdaTonePoint(1000);
+  const int n = CrosstalkTonePoint(1000);
   EXPECT_EQ(n, 32);
   EXPECT_EQ(p.f, 996);
   EXPECT_EQ(crosstalk.Data.R[size_t(n)], 30000);  // scale 1000 × 65536 divides out
