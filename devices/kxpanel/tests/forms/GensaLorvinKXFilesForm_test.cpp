@@ -140,9 +140,8 @@ TEST_F(KXFilesTest, SubdirectoriesListRootAndUpFirstAndDirectoryRowsStayPut) {
   // A directory row is not copied, deleted or edited; a file row is no
   // directory to enter.
   kx->SDCardListEnter();
-  const auto cardWork = [this] {
-    return Sent(53).size() + Sent(30).size() + Sent(32).size() + Sent(55).size() + Sent(38).size();
-  };
+  // Upravit returns to CardDir first, which is no work on the row.
+  const auto cardWork = [this] { return Sent(53).size() + Sent(55).size() + Sent(38).size(); };
   const size_t before = cardWork();
   Select(kx->SDCardList, "[LOGS]");
   kx->SDCistBtnClick();
@@ -151,7 +150,7 @@ TEST_F(KXFilesTest, SubdirectoriesListRootAndUpFirstAndDirectoryRowsStayPut) {
   Select(kx->SDCardList, "README.TXT");
   kx->SDCardListDblClick();
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(cardWork(), before) << "no look-up, directory change, open or erase";
+  EXPECT_EQ(cardWork(), before) << "no look-up, open or erase";
   EXPECT_EQ(card->CurrentDir(), "/");
   EXPECT_TRUE(fs::is_empty(dir->Dir()));
 
