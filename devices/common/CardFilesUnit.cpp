@@ -49,6 +49,8 @@ void SelectionColour(QTableWidget* grid, bool active) {
   grid->setPalette(p);
 }
 
+constexpr const char* kRefocus = "vemoRefocus";
+
 void Error(const std::string& text) {
   Ui().MessageBox(MsgKind::Error, text, mbAbort);
 }
@@ -134,6 +136,9 @@ bool BeginCardListing(int32_t id, const std::string& password, const CardFilePag
     Error("Nemohu inicializovat konfiguraci pro zařízení " + std::to_string(id));
     return false;
   }
+  // Disabling the focused grid hands the focus, and so the active pane, to
+  // the PC grid; it comes back after the listing.
+  page.SDCardList->setProperty(kRefocus, page.SDCardList->hasFocus());
   page.SDObnovitBtn->setEnabled(false);
   page.SDCardList->setEnabled(false);
   FillFileGrid(page.SDCardList, {});
@@ -143,6 +148,7 @@ bool BeginCardListing(int32_t id, const std::string& password, const CardFilePag
 void EndCardListing(const CardFilePage& page) {
   page.SDObnovitBtn->setEnabled(true);
   page.SDCardList->setEnabled(true);
+  if (page.SDCardList->property(kRefocus).toBool()) page.SDCardList->setFocus();
 }
 
 void EnterCardDirectory(int32_t id, QTableWidget* grid, const std::function<void()>& list) {

@@ -414,6 +414,22 @@ TEST_F(KXFilesTest, DropWritesTheFirstFileOverTheCardListOnly) {
             (std::vector<std::string>{"README.TXT", "[LOGS]", "[MUSIC]", "a.wav"}));
 }
 
+TEST_F(KXFilesTest, EnteringADirectoryKeepsTheCardPaneActive) {
+  kx->PageControl1->setCurrentIndex(kKXSouboryPage);
+  kx->activateWindow();
+  kx->ListCardFiles();
+  kx->SDCardList->setFocus();
+  QApplication::processEvents();
+  if (!kx->SDCardList->hasFocus()) GTEST_SKIP() << "no focus on this platform";
+  ASSERT_TRUE(kx->CardPaneActive());
+  ASSERT_FALSE(kx->PcPaneActive());
+  Select(kx->SDCardList, "[MUSIC]");
+  kx->SDCardListDblClick();
+  QApplication::processEvents();
+  EXPECT_TRUE(kx->CardPaneActive()) << "the listing disabled the grid for a while";
+  EXPECT_FALSE(kx->PcPaneActive());
+}
+
 // Panel 60 of the demo bus: Obnovit, into "[MUSIC]", the ringtone to the PC,
 // a PC file dropped on the card list and listed there.
 TEST_F(KXFilesTest, DemoPanelsCardAsANewUserMeetsIt) {
