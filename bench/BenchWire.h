@@ -3,6 +3,7 @@
 // the critical path; and the process's CPU time.
 #pragma once
 
+#include <algorithm>
 #include <ctime>
 
 #include "buslink/Hardware.h"
@@ -31,6 +32,28 @@ inline int64_t FramesMinimumUs(const sim::SimBus& bus, size_t firstFrame) {
     const auto& f = sent[i];
     const bool read = f[5] == ccReadEE || f[5] == ccReadFlash;
     const int answer = read ? f[8] + 10 : f[5] == 62 ? 8 : 7;
+    total += ExchangeMinimumUs(bus, int(f.size()), answer);
+  }
+  return total;
+}
+
+// The card-file frames from `firstFrame` on, for one file of `fileSize`
+// bytes: a read block answered with what is left of the file (at most what
+// it asked), a write block with its stamp and count, the rest with a status.
+inline int64_t CardFileMinimumUs(const sim::SimBus& bus, size_t firstFrame, int32_t fileSize) {
+  int64_t total = 0;
+  int32_t left = fileSize;
+  const auto& sent = bus.SentOnBus();
+  for (size_t i = firstFrame; i < sent.size(); ++i) {
+    const auto& f = sent[i];
+    int answer = 8;  // [7, 255, ID, 8, 0, cmd, status, sum]
+    if (f[5] == ccReadFile) {
+      const int m = std::min(left, f[7] + 0);
+      left -= m;
+      answer = m + 9;
+    } else if (f[5] == ccWriteFile) {
+      answer = 9;
+    }
     total += ExchangeMinimumUs(bus, int(f.size()), answer);
   }
   return total;

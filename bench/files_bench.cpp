@@ -21,29 +21,10 @@ namespace {
 
 using namespace vemo;
 using bench::CpuUs;
-using bench::ExchangeMinimumUs;
 
 constexpr int kPanel = 60;
 constexpr int32_t kFileSize = 64 * 1024;
 constexpr int32_t kBlock = 96;
-
-// The answer each request of the download gets: a block of data, or a status.
-int64_t WireMinimumUs(const sim::SimBus& bus, size_t first, int32_t fileSize = kFileSize) {
-  int64_t total = 0;
-  int32_t left = fileSize;
-  const auto& sent = bus.SentOnBus();
-  for (size_t i = first; i < sent.size(); ++i) {
-    const auto& f = sent[i];
-    int answer = 8;  // open and close: [7, 255, ID, 8, 0, cmd, status, sum]
-    if (f[5] == ccReadFile) {
-      const int m = std::min(left, f[7] + 0);
-      left -= m;
-      answer = m + 9;
-    }
-    total += ExchangeMinimumUs(bus, int(f.size()), answer);
-  }
-  return total;
-}
 
 void BM_DownloadCardFile64K(benchmark::State& state) {
   bench::VirtualSetup s;
@@ -65,7 +46,7 @@ void BM_DownloadCardFile64K(benchmark::State& state) {
       state.SkipWithError("download failed");
     cpuUs += CpuUs() - c0;
     virtualUs += double(s.clock.NowUs() - t0);
-    wireUs += double(WireMinimumUs(s.bus, first));
+    wireUs += double(bench::CardFileMinimumUs(s.bus, first, kFileSize));
     s.bus.ClearTrace();
   }
   const double n = double(state.iterations());
@@ -97,7 +78,7 @@ void BM_CopyOlderCardFile50k(benchmark::State& state) {
     if (!DownloadRemoteFileToDisk(kOlder, kSize, kOlderBlock, "ZVONEK.WAV", dir, false))
       state.SkipWithError("download failed");
     virtualUs += double(s.clock.NowUs() - t0);
-    wireUs += double(WireMinimumUs(s.bus, first, kSize));
+    wireUs += double(bench::CardFileMinimumUs(s.bus, first, kSize));
     s.bus.ClearTrace();
   }
   std::filesystem::remove_all(dir);

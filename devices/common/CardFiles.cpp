@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "buslink/Ports.h"
+#include "buslink/RemoteNames.h"
+
 namespace vemo {
 
 std::string CardSizeText(uint64_t size, bool gigabytes) {
@@ -16,6 +19,54 @@ std::string TransferQuestion(uint64_t size) {
   if (size / kCardBytesPerSecond <= 60) return {};
   return "Přenos souboru bude trvat asi " + std::to_string(size / (kCardBytesPerSecond * 60)) +
          " minut. Pokračovat";
+}
+
+bool TransferAccepted(uint64_t size) {
+  const std::string question = TransferQuestion(size);
+  return question.empty() || CardConfirmed(question);
+}
+
+bool CardConfirmed(const std::string& text) {
+  return Ui().MessageBox(MsgKind::Confirmation, text, mbYes | mbNo) == mbYes;
+}
+
+bool CardFileThere(int32_t id, const std::string& name, int32_t attr, const CardProtocol& p,
+                   uint32_t& size) {
+  TFileInfo info;
+  if (p.newer)
+    FindFirstRemoteFileEx(info, id, kCardFindMode, attr, name);
+  else
+    FindFirstRemoteFile(info, id, kCardFindMode, attr, name);
+  if (info.Name != name) {
+    Ui().MessageBox(MsgKind::Error, kFileGoneText, mbOK);
+    return false;
+  }
+  size = info.Size;
+  return true;
+}
+
+void ShowCardTransfer(const std::string& title) {
+  Progress().SetGauge2(false);
+  Progress().Show(title);
+  Progress().SetTitle(title);
+}
+
+void CopyCardFileToPc(int32_t id, const std::string& name, const std::string& folder,
+                      const CardProtocol& p) {
+  uint32_t size = 0;
+  if (!CardFileThere(id, name, kCardAnyAttr, p, size)) return;
+  // The download writes the name's last component inside the folder.
+  const std::string local = LastComponent(name);
+  std::error_code ec;
+  // A name the download refuses is not asked about: it says so itself.
+  const bool writable = !local.empty() && local != "." && local != "..";
+  if (writable && std::filesystem::exists(PcPath(folder, local), ec) &&
+      !CardConfirmed("Soubor " + local + " již existuje. Přepsat"))
+    return;
+  if (!TransferAccepted(size)) return;
+  ShowCardTransfer("Kopíruji soubor na disk PC");
+  DownloadRemoteFileToDisk(id, int32_t(size), p.block, name, folder, p.newer);
+  Progress().Hide();
 }
 
 CardFileRow CardRowOf(const TFileInfo& info) {

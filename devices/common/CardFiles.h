@@ -15,8 +15,10 @@ namespace vemo {
 // The card moves about this many bytes a second, in blocks of this size.
 constexpr int32_t kCardBytesPerSecond = 576;
 constexpr int32_t kCardFileBlock = 48;
-// Search attributes: every listed kind, everything, files only.
-constexpr int32_t kCardListAttr = 53, kCardAnyAttr = 511, kCardFileAttr = 33;
+// Search attributes: every listed kind, everything, files only, everything
+// but directories.
+constexpr int32_t kCardListAttr = 53, kCardAnyAttr = 511, kCardFileAttr = 33,
+                  kCardFileOnlyAttr = 495;
 constexpr int32_t kCardFindMode = 3;
 constexpr const char* kCardDirSize = "<DIR>";
 constexpr const char* kBadFileNameText = "Chybný název souboru";
@@ -26,6 +28,28 @@ constexpr const char* kFileGoneText = "Soubor zmizel";
 std::string CardSizeText(uint64_t size, bool gigabytes);
 // The question a transfer of `size` bytes asks first, empty when it is short.
 std::string TransferQuestion(uint64_t size);
+
+// Asks TransferQuestion when there is one; false when the user said No.
+bool TransferAccepted(uint64_t size);
+// A Yes/No question; true on Yes.
+bool CardConfirmed(const std::string& text);
+// The card's two file protocols: the older panel's (48-byte blocks, stamps
+// from 1) and the newer panel's (96, command 55, stamps from 0).
+struct CardProtocol {
+  bool newer;
+  int32_t block;
+};
+constexpr CardProtocol kOlderCard{false, kCardFileBlock}, kNewerCard{true, 96};
+// Looks `name` up in the card's current directory with `attr`: its size, or
+// false after "Soubor zmizel" when the card gives another name or none.
+bool CardFileThere(int32_t id, const std::string& name, int32_t attr, const CardProtocol& p,
+                   uint32_t& size);
+// Číst: a card file into the PC folder under its last name component, after
+// the overwrite and duration questions, on the progress window.
+void CopyCardFileToPc(int32_t id, const std::string& name, const std::string& folder,
+                      const CardProtocol& p);
+// The progress window with one gauge and `title`.
+void ShowCardTransfer(const std::string& title);
 
 // One data row of a file grid: the name (a directory's in brackets) and the
 // size text ("<DIR>" for a directory).

@@ -340,7 +340,7 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
   KodySDBtn = pages[kInput]->Button("Přístupy na SD kartě", "KodySDBtn");
   // The card, log and export work comes with their own commands.
   KodySDBtn->setEnabled(false);
-  pages[6]->Label("Soubory na SD kartě panelu");
+  BuildSoubory(pages[kKXSouboryPage]->Widget());
   Casvtable = new QLabel(pages[kKXZaznamyPage]->Widget());
   Casvtable->setObjectName("Casvtable");
   pages[kKXZaznamyPage]->Wide(Casvtable);

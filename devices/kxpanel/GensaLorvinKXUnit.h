@@ -3,11 +3,13 @@
 // clock, and the registration of the type with its form.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/common/PanelClockUnit.h"
@@ -20,8 +22,10 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPoint;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class QToolButton;
 
 namespace vemo {
@@ -40,7 +44,7 @@ inline constexpr DeviceFormKind kGensaLorvinKXFormKind{.typ = kGensaLorvinKXType
 inline constexpr const char* kGensaLorvinKXTabs[] = {
     "Základní nastavení", "Volání",   "Klávesnice", "Vstup",  "Definované brány",
     "Hardware",           "Soubory", "Záznamy",    "Export"};
-constexpr int kKXZaznamyPage = 7;
+constexpr int kKXSouboryPage = 6, kKXZaznamyPage = 7;
 constexpr int kKXBitCount = 21;
 
 class TGensaLorvinKXForm : public QWidget {
@@ -67,6 +71,28 @@ class TGensaLorvinKXForm : public QWidget {
   QWidget* Control(const std::string& name) const;
 
   DeviceFormCommands Commands{*this, kGensaLorvinKXFormKind};
+
+  // The memory card ("Soubory"): the card's current directory as the last
+  // listing gave it, that listing, and the PC folder ("." the working folder).
+  void ListPcFiles();
+  void ListCardFiles();
+  // One PC file into the card's current directory under its own name, then
+  // checked by CRC.
+  void UploadFileToCard(const std::string& PathName);
+  static bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data,
+                             int32_t Size);
+  static bool ReadBytesFromSD(int32_t ID, const std::string& FileName, uint8_t* Buffer,
+                              int32_t Size);
+  std::string CardDir;
+  TFileInfos CardFiles;
+  std::string SelectDirectoryDialog1 = ".";
+  // Both panes count as active until one of them is entered.
+  bool CardPaneActive() const { return cardActive_; }
+  bool PcPaneActive() const { return pcActive_; }
+  QTableWidget *SDCardList = nullptr, *SDFileList = nullptr;
+  QPushButton *SDObnovitBtn = nullptr, *SlozkaBtn = nullptr, *SDCistBtn = nullptr,
+              *SDZapsatBtn = nullptr, *SDPrejmenovatBtn = nullptr, *SDUpravitBtn = nullptr,
+              *SDSmazatBtn = nullptr;
 
   QTabWidget* PageControl1 = nullptr;
   TRangeEdit* IDEdit = nullptr;
@@ -112,6 +138,20 @@ class TGensaLorvinKXForm : public QWidget {
   void NastavitCasBtnClick();
   void SetTimeCBClick();
   void AddMinEditChange();
+  void SDObnovitBtnClick();
+  void SlozkaBtnClick();
+  void SDCardListDblClick();
+  void SDFileListDblClick();
+  void SDCardListEnter();
+  void SDFileListEnter();
+  void SDCistBtnClick();
+  void SDZapsatBtnClick();
+  void SDPrejmenovatBtnClick();
+  void SDSmazatBtnClick();
+  void SDUpravitBtnClick();
+  // Files dropped at `pos` (form coordinates).
+  void FormDropFiles(const QStringList& files, const QPoint& pos);
+  void TabSheet6ContextPopup();
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -121,6 +161,12 @@ class TGensaLorvinKXForm : public QWidget {
   void Finish();
 
   TRangeEdit* popupTarget_ = nullptr;
+
+  // The "Soubory" page.
+  void BuildSoubory(QWidget* page);
+  bool OpenCard(int32_t& id);
+  void EditCardFile();
+  bool cardActive_ = true, pcActive_ = true;
 };
 
 extern TGensaLorvinKXForm* GensaLorvinKXForm;

@@ -544,8 +544,7 @@ void TGensaLorvinForm::ExportBtnClick() {
 
 void TGensaLorvinForm::FormDropFiles(const QStringList& files, const QPoint& pos) {
   if (files.isEmpty()) return;
-  QWidget* at = childAt(pos);
-  if (!at || (at != SDCardList && !SDCardList->isAncestorOf(at))) return;
+  if (!DroppedOn(this, pos, SDCardList)) return;
   UploadFileToCard(files.first().toStdString());
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "devices/access/PristupSD.h"
-#include "devices/common/CardFiles.h"
+#include "devices/common/CardFilesUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/common/PanelClockUnit.h"
 #include "devices/panels/GensaLorvin.h"
@@ -221,16 +221,13 @@ class TGensaLorvinForm : public QWidget {
   void SetSettings(const GensaLorvinSettings& s);
   QWidget* Control(const std::string& name) const;
   void BuildSoubory();
+  // The card grid and Obnovit, for the listing.
+  CardFilePage Page() const;
   // Configuration mode on the selected entry with HesloCfgEdit's password.
   bool OpenCard(int32_t& id);
   // The card open and a file row (no directory) selected in its grid.
   bool SelectedCardFile(int32_t& id, CardFileRow& row);
-  // Looks `name` up on the card: its size, false ("Soubor zmizel") when gone.
-  bool CardFileThere(int32_t id, const std::string& name, uint32_t& size);
-  // The transfer question for `size` bytes; false when the user said No.
-  static bool TransferAccepted(uint64_t size);
   void EditCardFile();
-  void EditPcFile();
   // The clock off, purge, ping, card open and "\LOGS" current.
   bool OpenLogs(int32_t& id);
 

@@ -43,10 +43,6 @@ void Error(const std::string& text, unsigned button) {
   Ui().MessageBox(MsgKind::Error, text, button);
 }
 
-bool Confirmed(const std::string& text) {
-  return Ui().MessageBox(MsgKind::Confirmation, text, mbYes | mbNo) == mbYes;
-}
-
 // The listing of the card's current directory as FindFirst/FindNext give it.
 TFileInfos FindAll(int32_t id, int32_t attr, const std::function<bool()>& go_on = {}) {
   TFileInfos all;
@@ -60,42 +56,20 @@ TFileInfos FindAll(int32_t id, int32_t attr, const std::function<bool()>& go_on 
   return all;
 }
 
-// The progress window with one gauge and `title`.
-void ShowTransfer(const std::string& title) {
-  Progress().SetGauge2(false);
-  Progress().Show(title);
-  Progress().SetTitle(title);
-}
-
 }  // namespace
 
 void TGensaLorvinForm::BuildSoubory() {
   auto* soubory = new QWidget(PageControl1);
-  auto* files = new QGridLayout(soubory);
-  files->addWidget(new QLabel(QString::fromUtf8("Soubory na SD kartě"), soubory), 0, 0);
-  files->addWidget(new QLabel(QString::fromUtf8("Soubory na disku PC"), soubory), 0, 1);
-  SDCardList = CardFileGrid(soubory, "SDCardList");
-  SDFileList = CardFileGrid(soubory, "SDFileList");
-  files->addWidget(SDCardList, 1, 0);
-  files->addWidget(SDFileList, 1, 1);
-  const auto button = [soubory](const char* caption, const char* name) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), soubory);
-    b->setObjectName(name);
-    return b;
-  };
-  SDObnovitBtn = button("Obnovit", "SDObnovitBtn");
-  SlozkaBtn = button("Složka PC", "SlozkaBtn");
-  SDCistBtn = button("Číst", "SDCistBtn");
-  SDZapsatBtn = button("Zapsat", "SDZapsatBtn");
-  SDPrejmenovatBtn = button("Přejmenovat", "SDPrejmenovatBtn");
-  SDUpravitBtn = button("Upravit", "SDUpravitBtn");
-  SDSmazatBtn = button("Smazat", "SDSmazatBtn");
-  auto* row = new QHBoxLayout;
-  for (QPushButton* b : {SDObnovitBtn, SlozkaBtn, SDCistBtn, SDZapsatBtn, SDPrejmenovatBtn,
-                         SDUpravitBtn, SDSmazatBtn})
-    row->addWidget(b);
-  row->addStretch();
-  files->addLayout(row, 2, 0, 1, 2);
+  const CardFilePage page = BuildCardFilePage(soubory);
+  SDCardList = page.SDCardList;
+  SDFileList = page.SDFileList;
+  SDObnovitBtn = page.SDObnovitBtn;
+  SlozkaBtn = page.SlozkaBtn;
+  SDCistBtn = page.SDCistBtn;
+  SDZapsatBtn = page.SDZapsatBtn;
+  SDPrejmenovatBtn = page.SDPrejmenovatBtn;
+  SDUpravitBtn = page.SDUpravitBtn;
+  SDSmazatBtn = page.SDSmazatBtn;
   PageControl1->addTab(soubory, QString::fromUtf8(kGensaLorvinTabs[kGensaLorvinSouboryPage]));
 
   connect(SDObnovitBtn, &QPushButton::clicked, this, &TGensaLorvinForm::SDObnovitBtnClick);
@@ -131,6 +105,13 @@ void TGensaLorvinForm::SDFileListEnter() {
   ShowActivePane(SDFileList, SDCardList);
 }
 
+CardFilePage TGensaLorvinForm::Page() const {
+  CardFilePage p;
+  p.SDCardList = SDCardList;
+  p.SDObnovitBtn = SDObnovitBtn;
+  return p;
+}
+
 bool TGensaLorvinForm::OpenCard(int32_t& id) {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e) return false;
@@ -144,22 +125,6 @@ bool TGensaLorvinForm::SelectedCardFile(int32_t& id, CardFileRow& row) {
   return !row.name.empty() && !IsDirRow(row);
 }
 
-bool TGensaLorvinForm::CardFileThere(int32_t id, const std::string& name, uint32_t& size) {
-  TFileInfo info;
-  FindFirstRemoteFile(info, id, kCardFindMode, kCardAnyAttr, name);
-  if (info.Name != name) {
-    Error(kFileGoneText, mbOK);
-    return false;
-  }
-  size = info.Size;
-  return true;
-}
-
-bool TGensaLorvinForm::TransferAccepted(uint64_t size) {
-  const std::string question = TransferQuestion(size);
-  return question.empty() || Confirmed(question);
-}
-
 void TGensaLorvinForm::ListPcFiles() {
   FillFileGrid(SDFileList, ListPcFolder(SelectDirectoryDialog1));
 }
@@ -168,22 +133,14 @@ void TGensaLorvinForm::ListCardFiles() {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e) return;
   const int32_t id = e->ID;
-  PurgeUsb();
-  PingConfigurator();
-  if (OpenConfigSessionPassword(id, HesloCfgEdit->text().toStdString()) != stOk) {
-    Error("Nemohu inicializovat konfiguraci pro zařízení " + std::to_string(id), mbAbort);
-    return;
-  }
-  SDObnovitBtn->setEnabled(false);
-  SDCardList->setEnabled(false);
-  FillFileGrid(SDCardList, {});
+  const CardFilePage page = Page();
+  if (!BeginCardListing(id, HesloCfgEdit->text().toStdString(), page)) return;
   CardFileRows rows;
   for (const TFileInfo& info : FindAll(id, kCardListAttr))
     if (info.Name != ".") rows.push_back(CardRowOf(info));
   SortRows(rows);
   FillFileGrid(SDCardList, rows);
-  SDObnovitBtn->setEnabled(true);
-  SDCardList->setEnabled(true);
+  EndCardListing(page);
 }
 
 void TGensaLorvinForm::SDObnovitBtnClick() {
@@ -192,53 +149,25 @@ void TGensaLorvinForm::SDObnovitBtnClick() {
 }
 
 void TGensaLorvinForm::SlozkaBtnClick() {
-  std::string folder = SelectDirectoryDialog1;
-  if (ChooseFolder("Složka PC", folder)) SelectDirectoryDialog1 = folder;
+  ChoosePcFolder(SelectDirectoryDialog1);
   ListPcFiles();
 }
 
 void TGensaLorvinForm::SDCardListDblClick() {
   int32_t id = 0;
-  if (!OpenCard(id)) return;
-  const int row = SelectedFileRow(SDCardList);
-  if (row < 1) return;
-  const CardFileRow r = FileRowAt(SDCardList, row);
-  if (!IsDirRow(r)) return;
-  if (ChangeRemoteDir(id, DirOfRow(r)))
-    ListCardFiles();
-  else
-    Error("Chyba při změně adresáře", mbOK);
-  if (SDCardList->rowCount() > 1) SDCardList->setCurrentCell(1, 0);
+  if (OpenCard(id)) EnterCardDirectory(id, SDCardList, [this] { ListCardFiles(); });
 }
 
 void TGensaLorvinForm::SDFileListDblClick() {
   const int row = SelectedFileRow(SDFileList);
-  if (row < 1) return;
-  const std::string path = PcPath(SelectDirectoryDialog1, FileRowAt(SDFileList, row).name);
-  std::error_code ec;
-  const fs::path full = fs::absolute(path, ec);
-  if (ec) return;
-  // Handed over as a file URL: the name is never seen by a shell.
-  OpenUrl(QUrl::fromLocalFile(Q(full.string())).toString().toStdString());
+  if (row >= 1) OpenPcFile(SelectDirectoryDialog1, FileRowAt(SDFileList, row).name);
 }
 
 void TGensaLorvinForm::SDCistBtnClick() {
   int32_t id = 0;
   CardFileRow r;
   if (!SelectedCardFile(id, r)) return;
-  uint32_t size = 0;
-  if (!CardFileThere(id, r.name, size)) return;
-  // The download writes the name's last component inside the folder.
-  const std::string local = LastComponent(r.name);
-  std::error_code ec;
-  if (!local.empty() && fs::exists(PcPath(SelectDirectoryDialog1, local), ec) &&
-      !Confirmed("Soubor " + local + " již existuje. Přepsat"))
-    return;
-  if (!TransferAccepted(size)) return;
-  ShowTransfer("Kopíruji soubor na disk PC");
-  DownloadRemoteFileToDisk(id, int32_t(size), kCardFileBlock, r.name, SelectDirectoryDialog1,
-                           false);
-  Progress().Hide();
+  CopyCardFileToPc(id, r.name, SelectDirectoryDialog1, kOlderCard);
   ListPcFiles();
 }
 
@@ -265,7 +194,7 @@ void TGensaLorvinForm::UploadFileToCard(const std::string& PathName) {
   for (char& c : found)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   if (!found.empty() && found == cardName &&
-      !Confirmed("Soubor " + cardName + " již na kartě existuje. Přepsat"))
+      !CardConfirmed("Soubor " + cardName + " již na kartě existuje. Přepsat"))
     return;
   std::error_code ec;
   if (!fs::is_regular_file(PathName, ec)) {
@@ -274,7 +203,7 @@ void TGensaLorvinForm::UploadFileToCard(const std::string& PathName) {
   }
   const uintmax_t size = fs::file_size(PathName, ec);
   if (!TransferAccepted(ec ? 0 : size)) return;
-  ShowTransfer("Zapisuji na SD kartu");
+  ShowCardTransfer("Zapisuji na SD kartu");
   UploadRemoteFileFromDisk(id, kCardFileBlock, cardName, PathName, false);
   Progress().Hide();
   ListCardFiles();
@@ -290,50 +219,35 @@ void TGensaLorvinForm::SDPrejmenovatBtnClick() {
   // A directory is renamed by its own name, not the bracketed one shown.
   const std::string old = card && IsDirRow(r) ? DirOfRow(r) : r.name;
   if (old.empty()) return;
-  if (card) {
-    if (old == "." || old == "..") return;
-  } else {
-    std::error_code ec;
-    if (!fs::exists(PcPath(SelectDirectoryDialog1, old), ec)) {
-      Error("Soubor " + old + " na disku neexistuje", mbAbort);
-      return;
-    }
+  if (!card) {
+    RenamePcFile(SelectDirectoryDialog1, old);
+    ListPcFiles();
+    return;
   }
+  if (old == "." || old == "..") return;
   std::string answer = old;
   if (!Ui().PromptText("Přejmenovat", "Zadejte nový název souboru ve formátu 8.3", answer) ||
       answer.empty() || answer == old)
     return;
-  if (card) {
-    if (!Fits83(answer) || !SendableCardName(answer)) {
-      Error(kBadFileNameText, mbAbort);
-      return;
-    }
-    int32_t id = 0;
-    if (!OpenCard(id)) return;
-    if (!RenameRemoteFile(id, old, answer)) Error("Došlo k chybě", mbAbort);
-    ListCardFiles();
-    return;
-  }
-  if (!ValidPcRename(answer)) {
+  if (!Fits83(answer) || !SendableCardName(answer)) {
     Error(kBadFileNameText, mbAbort);
     return;
   }
-  const std::string to = PcPath(SelectDirectoryDialog1, answer);
-  std::error_code ec;
-  // Renaming onto another file would lose it.
-  if (fs::exists(fs::symlink_status(to, ec))) {
-    Error("Soubor " + answer + " již existuje", mbAbort);
-    return;
-  }
-  fs::rename(PcPath(SelectDirectoryDialog1, old), to, ec);
-  if (ec) Error("Došlo k chybě", mbAbort);
-  ListPcFiles();
+  int32_t id = 0;
+  if (!OpenCard(id)) return;
+  if (!RenameRemoteFile(id, old, answer)) Error("Došlo k chybě", mbAbort);
+  ListCardFiles();
 }
 
 void TGensaLorvinForm::SDUpravitBtnClick() {
   if (!TextEditForm) return;
   if (activePane_ == Pane::Card) EditCardFile();
-  if (activePane_ == Pane::Pc) EditPcFile();
+  if (activePane_ == Pane::Pc) {
+    const int row = SelectedFileRow(SDFileList);
+    if (row < 1) return;
+    EditPcFile(SelectDirectoryDialog1, FileRowAt(SDFileList, row).name);
+    ListPcFiles();
+  }
 }
 
 void TGensaLorvinForm::EditCardFile() {
@@ -341,47 +255,22 @@ void TGensaLorvinForm::EditCardFile() {
   CardFileRow r;
   if (!SelectedCardFile(id, r)) return;
   uint32_t size = 0;
-  if (!CardFileThere(id, r.name, size) || !TransferAccepted(size)) return;
-  ShowTransfer("Čtu soubor do paměti");
+  if (!CardFileThere(id, r.name, kCardAnyAttr, kOlderCard, size) || !TransferAccepted(size)) return;
+  ShowCardTransfer("Čtu soubor do paměti");
   DPole bytes;
   const bool read =
       DownloadRemoteFileToBytes(id, int32_t(size), kCardFileBlock, r.name, false, bytes);
   Progress().Hide();
   if (!read) return;
-  const CardText text = CardTextOf(bytes);
-  TextEditForm->Obsah->setPlainText(Q(text.text));
-  TextEditForm->setWindowTitle(Q(r.name));
-  if (TextEditForm->ShowModal() != mrYes) return;
+  DPole edited;
+  if (!EditCardText(r.name, bytes, edited)) return;
   if (!OpenCard(id)) return;
   setEnabled(false);
-  ShowTransfer("Zapisuji soubor na SD kartu");
-  UploadRemoteFileFromBytes(id, kCardFileBlock, r.name, false,
-                            CardBytesOf(text, TextEditForm->Obsah->toPlainText().toStdString()));
+  ShowCardTransfer("Zapisuji soubor na SD kartu");
+  UploadRemoteFileFromBytes(id, kCardFileBlock, r.name, false, edited);
   Progress().Hide();
   ListCardFiles();
   setEnabled(true);
-}
-
-void TGensaLorvinForm::EditPcFile() {
-  const int row = SelectedFileRow(SDFileList);
-  if (row < 1) return;
-  const std::string name = FileRowAt(SDFileList, row).name;
-  const std::string path = PcPath(SelectDirectoryDialog1, name);
-  std::string raw;
-  if (name.empty() || !ReadWholeFile(path, raw)) {
-    Error("Soubor " + name + " na disku neexistuje", mbAbort);
-    return;
-  }
-  const CardText text = CardTextOf(DPole(raw.begin(), raw.end()));
-  TextEditForm->Obsah->setPlainText(Q(text.text));
-  TextEditForm->setWindowTitle(Q(name));
-  if (TextEditForm->ShowModal() == mrYes) {
-    const DPole out = CardBytesOf(text, TextEditForm->Obsah->toPlainText().toStdString());
-    if (!SaveFileSafely(
-            path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), false))
-      Error("Soubor " + path + " se nepodařilo uložit", mbAbort);
-  }
-  ListPcFiles();
 }
 
 void TGensaLorvinForm::SDSmazatBtnClick() {
@@ -389,18 +278,15 @@ void TGensaLorvinForm::SDSmazatBtnClick() {
     int32_t id = 0;
     CardFileRow r;
     if (!SelectedCardFile(id, r)) return;
-    if (!Confirmed("Opravdu smazat z SD karty soubor " + r.name + " ?")) return;
+    if (!CardConfirmed("Opravdu smazat z SD karty soubor " + r.name + " ?")) return;
     uint32_t size = 0;
-    if (!CardFileThere(id, r.name, size)) return;
+    if (!CardFileThere(id, r.name, kCardAnyAttr, kOlderCard, size)) return;
     if (!EraseRemoteFile(id, r.name)) Error("Došlo k chybě", mbAbort);
     ListCardFiles();
   } else if (activePane_ == Pane::Pc) {
     const int row = SelectedFileRow(SDFileList);
     if (row < 1) return;
-    const std::string name = FileRowAt(SDFileList, row).name;
-    if (name.empty() || !Confirmed("Opravdu smazat z disku soubor " + name + " ?")) return;
-    std::error_code ec;
-    if (!fs::remove(PcPath(SelectDirectoryDialog1, name), ec)) Error("Došlo k chybě", mbAbort);
+    DeletePcFile(SelectDirectoryDialog1, FileRowAt(SDFileList, row).name);
     ListPcFiles();
   }
 }
@@ -467,7 +353,7 @@ void TGensaLorvinForm::ZobrazitZaznamyBtnClick() {
 
 void TGensaLorvinForm::SmazatZaznamyBtnClick() {
   Timer1->Off();
-  if (!Confirmed("Opravdu smazat všechny záznamy?")) return;
+  if (!CardConfirmed("Opravdu smazat všechny záznamy?")) return;
   int32_t id = 0;
   if (!OpenLogs(id)) return;
   setEnabled(false);

@@ -239,6 +239,15 @@ void MemoryCard::DropBlockAnswer(int n) {
   dropBlocks_.insert(blockAnswers_ + n);
 }
 
+void MemoryCard::ForgetLastBlock() {
+  if (!open_ || !haveLast_) return;
+  pos_ = lastStart_;
+  if (openForWrite_) open_->data.resize(pos_);
+  expected_ = lastStamp_;
+  afterWrap_ = false;
+  haveLast_ = false;
+}
+
 void MemoryCard::ExpectStamp(uint8_t stamp) {
   expected_ = stamp;
   afterWrap_ = false;
@@ -380,6 +389,7 @@ void MemoryCard::ReadBlock(SimBus& bus, const Bytes& f) {
   Bytes p{stamp, uint8_t(m)};
   p.insert(p.end(), open_->data.begin() + std::ptrdiff_t(pos_),
            open_->data.begin() + std::ptrdiff_t(pos_ + m));
+  lastStart_ = pos_;
   pos_ += m;
   Accept(stamp);
   BlockAnswer(bus, AnswerFrame(kRead, p));
@@ -397,6 +407,11 @@ void MemoryCard::WriteBlock(SimBus& bus, const Bytes& f) {
     BlockAnswer(bus, AnswerFrame(kWrite, {expected_, 0}));
     return;
   }
+  if (zeroWrites > 0) {
+    --zeroWrites;
+    BlockAnswer(bus, AnswerFrame(kWrite, {stamp, 0}));
+    return;
+  }
   const size_t used = UsedBytes();
   const size_t room = capacity > used ? capacity - used : 0;
   // Overwritten bytes need no room.
@@ -405,6 +420,7 @@ void MemoryCard::WriteBlock(SimBus& bus, const Bytes& f) {
   if (open_->data.size() < pos_ + n) open_->data.resize(pos_ + n);
   std::copy(f.begin() + 8, f.begin() + 8 + std::ptrdiff_t(n),
             open_->data.begin() + std::ptrdiff_t(pos_));
+  lastStart_ = pos_;
   pos_ += n;
   Accept(stamp);
   BlockAnswer(bus, AnswerFrame(kWrite, {stamp, uint8_t(n)}));
@@ -598,7 +614,7 @@ bool MemoryCard::OnFrame(SimBus& bus, SimDevice& device, const Bytes& f) {
       std::string leaf;
       Node* n = Entry(name, parent, leaf);
       if (!n || n->dir) break;
-      const uint32_t crc = Crc32Bytes(kFileCrc32Start, n->data.data(), n->data.size());
+      const uint32_t crc = Crc32Bytes(kFileCrc32Start, n->data.data(), n->data.size()) ^ crcXor;
       const int64_t us = bus.deviceAnswerUs + int64_t(crcBaseMs + crcExtraMs) * 1000 +
                          int64_t(n->data.size()) * crcUsPerByte;
       Send(bus,

@@ -60,6 +60,13 @@ class MemoryCard {
   void DropBlockAnswer(int n);
   // From now the card expects this stamp: the next block gets a stamp error.
   void ExpectStamp(uint8_t stamp);
+  // The card loses the last block it took: its position goes back to that
+  // block's start (a written file is cut there) and it expects its number
+  // again, so the next block is answered with the number before.
+  void ForgetLastBlock();
+  // The next this many write blocks are answered "0 bytes written"; the card
+  // writes nothing and still expects the same number.
+  int zeroWrites = 0;
   // The next `listingGaps` listings lose their frame of index `gapIndex`.
   int listingGaps = 0;
   int gapIndex = 2;
@@ -67,6 +74,9 @@ class MemoryCard {
   int crcBaseMs = 10;
   int crcUsPerByte = 2;
   int crcExtraMs = 0;
+  // The CRC answer carries the checksum XOR this (a card that reads back
+  // other bytes than it was sent).
+  uint32_t crcXor = 0;
   // Listing frames leave this far apart.
   int listFrameGapUs = 10'000;
 
@@ -114,6 +124,7 @@ class MemoryCard {
   bool afterWrap_ = false;  // the last stamp was 255: 0 and 1 both follow
   bool haveLast_ = false;
   uint8_t lastStamp_ = 0;
+  size_t lastStart_ = 0;  // where the last block taken began
   Bytes lastAnswer_;
   std::vector<Node*> search_;
   size_t searchAt_ = 0;

@@ -1,0 +1,23 @@
+// Byte blocks held in memory to and from a file in the current directory of
+// the KX panel's memory card, block by block with the newer file protocol.
+// The caller has opened configuration mode, chosen the directory and shown
+// the progress window; its visibility is the cancel flag, and every path
+// that gives up hides it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vemo {
+
+// Bytes a block request moves at most.
+constexpr int32_t kKXCardBlock = 96;
+
+// Writes Size bytes as the card file FileName (Size 0 empties it). True when
+// all bytes were written; false on a failure, a No or a closed window.
+bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data, int32_t Size);
+// Reads Size bytes of the card file into Buffer, which holds Size bytes.
+// True exactly when Size bytes arrived.
+bool ReadBytesFromSD(int32_t ID, const std::string& FileName, uint8_t* Buffer, int32_t Size);
+
+}  // namespace vemo
