@@ -11,6 +11,7 @@
 class QBoxLayout;
 class QCheckBox;
 class QPushButton;
+class QSlider;
 class QTabWidget;
 
 namespace vemo {
@@ -19,6 +20,8 @@ class TLEDLabel;
 class TLogView;
 
 TLEDLabel* ServisLamp(QWidget* parent, const char* name, const char* caption, int width = 110);
+// A horizontal slider from `min` to `max` at `value`.
+QSlider* ServisSlider(QWidget* parent, const char* name, int min, int max, int value);
 
 struct ResultFormats {
   LogKind fmtNazev = kPlainKind, fmtChyba = kPlainKind, fmtInfo = kPlainKind,
