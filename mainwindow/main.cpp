@@ -60,9 +60,11 @@
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/Gensa7YServisUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
+#include "devices/panels/GensaBixServisUnit.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
+#include "devices/panels/GensaZRServisUnit.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
@@ -224,7 +226,11 @@ const vemo::FormFactory kForms[] = {
     {"TGensaBixVovuForm", &vemo::MakeForm<vemo::TGensaBixVovuForm, &vemo::GensaBixVovuForm>},
     {"TVyzvaneniGensaForm",
      &vemo::MakeForm<vemo::TVyzvaneniGensaForm, &vemo::VyzvaneniGensaForm>},
+    {"TGensaBixServisForm",
+     &vemo::MakeForm<vemo::TGensaBixServisForm, &vemo::GensaBixServisForm>},
     {"TGensaZRForm", &vemo::MakeForm<vemo::TGensaZRForm, &vemo::GensaZRForm>},
+    {"TGensaZRServisForm",
+     &vemo::MakeForm<vemo::TGensaZRServisForm, &vemo::GensaZRServisForm>},
     {"TBastraBixForm", &vemo::MakeForm<vemo::TBastraBixForm, &vemo::BastraBixForm>},
     {"TTelefonBixForm23", &vemo::MakeForm<vemo::TTelefonBixForm23, &vemo::TelefonBixForm23>},
     {"TTelefonBixVovu23ServisForm",

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 
 #include "controls/GaugesUnit.h"
@@ -26,6 +27,14 @@ TLEDLabel* ServisLamp(QWidget* parent, const char* name, const char* caption, in
   led->SetCaption(caption);
   led->SetLit(false);
   return led;
+}
+
+QSlider* ServisSlider(QWidget* parent, const char* name, int min, int max, int value) {
+  auto* s = new QSlider(Qt::Horizontal, parent);
+  s->setObjectName(name);
+  s->setRange(min, max);
+  s->setValue(value);
+  return s;
 }
 
 TLogView* ResultsMemo(QWidget* parent, ResultFormats& f) {

@@ -11,6 +11,7 @@
 class QBoxLayout;
 class QCheckBox;
 class QPushButton;
+class QSlider;
 class QTabWidget;
 
 namespace vemo {
@@ -22,6 +23,8 @@ TLEDLabel* ServisLamp(QWidget* parent, const char* name, const char* caption, in
 // A push button that Enter in another control does not press.
 QPushButton* ServisButton(QWidget* parent, const char* name, const char* caption,
                           const char* hint = nullptr);
+// A horizontal slider from `min` to `max` at `value`.
+QSlider* ServisSlider(QWidget* parent, const char* name, int min, int max, int value);
 
 // The read-only, fixed-pitch memo `Vysledky` with the formats added.
 TLogView* ResultsMemo(QWidget* parent, ResultFormats& formats);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include "buslink/Ports.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/common/RecordFormSlots.h"
+#include "devices/panels/GensaBixServisUnit.h"
 #include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
@@ -155,8 +157,8 @@ TGensaBixForm::TGensaBixForm(int32_t typ, QWidget* parent)
   ServisBtn = button("Servis", "ServisBtn");
   ExistButton = button("Existuje", "ExistButton");
   HelpButton = button("Nápověda", "HelpButton");
-  // The service window comes with its own window.
-  ServisBtn->setEnabled(false);
+  // The Diru's service window is a window of its own.
+  ServisBtn->setEnabled(typ == kGensaBixType);
   auto* buttons = new QGridLayout;
   QPushButton* order[] = {OpenButton,   SaveButton, ReadButton,  WriteButton,
                           ZmenitButton, ServisBtn,  ExistButton, HelpButton};
@@ -174,6 +176,7 @@ TGensaBixForm::TGensaBixForm(int32_t typ, QWidget* parent)
   connect(VyzvaneniBtn, &QPushButton::clicked, this, &TGensaBixForm::VyzvaneniBtnClick);
   connect(KodyBtn, &QPushButton::clicked, this, &TGensaBixForm::KodyBtnClick);
   connect(HelpButton, &QPushButton::clicked, this, &TGensaBixForm::HelpButtonClick);
+  connect(ServisBtn, &QPushButton::clicked, this, &TGensaBixForm::ServisBtnClick);
   connect(OpenButton, &QPushButton::clicked, this, &TGensaBixForm::OpenButtonClick);
   connect(SaveButton, &QPushButton::clicked, this, &TGensaBixForm::SaveButtonClick);
 
@@ -354,6 +357,16 @@ void TGensaBixForm::KodyBtnClick() {
   PristupRDForm->IDBrany = id;
   PristupRDForm->ShowAccessList();
   PristupRDForm->ShowModal();
+}
+
+void TGensaBixForm::ServisBtnClick() {
+  if (!GensaBixServisForm || typ_ != kGensaBixType) return;
+  const int32_t index = Commands.SelectedIndex();
+  if (index < 0 || index >= int32_t(Devices().size())) return;
+  GensaBixServisForm->ID = Devices()[size_t(index)].ID;
+  GensaBixServisForm->PageControl1Change();
+  GensaBixServisForm->SerialMemo->clear();
+  GensaBixServisForm->exec();
 }
 
 void TGensaBixForm::HelpButtonClick() {

@@ -96,6 +96,7 @@ class TGensaBixForm : public QWidget {
   void KlavesniceClick();
   void VyzvaneniBtnClick();
   void KodyBtnClick();
+  void ServisBtnClick();
   void HelpButtonClick();
   void OpenButtonClick();
   void SaveButtonClick();

@@ -27,14 +27,6 @@ QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-QSlider* Slider(QWidget* parent, const char* name, int min, int max, int value) {
-  auto* s = new QSlider(Qt::Horizontal, parent);
-  s->setObjectName(name);
-  s->setRange(min, max);
-  s->setValue(value);
-  return s;
-}
-
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
   auto* c = new QCheckBox(Q(caption), parent);
   c->setObjectName(name);
@@ -134,9 +126,9 @@ TGensaServisForm::TGensaServisForm(int32_t typ, const char* name, const char* ca
   {  // Reproduktor
     auto* v = new QVBoxLayout(pages[gpReproduktor]);
     VyskaLabel = new QLabel(pages[gpReproduktor]);
-    TrackBar1 = Slider(pages[gpReproduktor], "TrackBar1", 1, 255, 33);
+    TrackBar1 = ServisSlider(pages[gpReproduktor], "TrackBar1", 1, 255, 33);
     DelkaLabel = new QLabel(pages[gpReproduktor]);
-    TrackBar2 = Slider(pages[gpReproduktor], "TrackBar2", 1, 255, 50);
+    TrackBar2 = ServisSlider(pages[gpReproduktor], "TrackBar2", 1, 255, 50);
     BitBtn4 = new QPushButton(Q("Píp"), pages[gpReproduktor]);
     BitBtn4->setObjectName("BitBtn4");
     for (QWidget* w : std::initializer_list<QWidget*>{VyskaLabel, TrackBar1, DelkaLabel, TrackBar2})
@@ -167,7 +159,7 @@ TGensaServisForm::TGensaServisForm(int32_t typ, const char* name, const char* ca
     }
     row->addStretch();
     v->addLayout(row);
-    TrackBar3 = Slider(pages[gpPodsvetleni], "TrackBar3", 0, is6P ? 127 : 48, 0);
+    TrackBar3 = ServisSlider(pages[gpPodsvetleni], "TrackBar3", 0, is6P ? 127 : 48, 0);
     v->addWidget(TrackBar3);
     v->addStretch();
     connect(TrackBar3, &QSlider::valueChanged, this, &TGensaServisForm::TrackBar3Change);
@@ -176,7 +168,7 @@ TGensaServisForm::TGensaServisForm(int32_t typ, const char* name, const char* ca
   {  // Přiblížení
     auto* v = new QVBoxLayout(pages[gpPriblizeni]);
     DobaLabel = new QLabel(pages[gpPriblizeni]);
-    TrackBar4 = Slider(pages[gpPriblizeni], "TrackBar4", 1, 255, 20);
+    TrackBar4 = ServisSlider(pages[gpPriblizeni], "TrackBar4", 1, 255, 20);
     Gauge = new TGauge(pages[gpPriblizeni]);
     Gauge->setObjectName("Gauge");
     Gauge->SetMinValue(0);

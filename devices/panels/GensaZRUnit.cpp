@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/panels/GensaZRServisUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
@@ -124,8 +126,6 @@ TGensaZRForm::TGensaZRForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   HWIDButton->setToolTip("Změní ID pokud je stisknuto tlačítko 1");
   ServisBtn = button("Servis", "ServisBtn");
   HelpButton = button("Nápověda", "HelpButton");
-  // The service window comes with its own issue.
-  ServisBtn->setEnabled(false);
   auto* buttons = new QGridLayout;
   QPushButton* order[] = {OpenButton,  SaveButton,  ReadButton,    WriteButton,
                           ExistButton, VolatButton, ZavesitButton, ZmenitButton,
@@ -147,6 +147,7 @@ TGensaZRForm::TGensaZRForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(AkceBtn, &QPushButton::clicked, this, &TGensaZRForm::AkceBtnClick);
   connect(KodyBtn, &QPushButton::clicked, this, &TGensaZRForm::KodyBtnClick);
   connect(HelpButton, &QPushButton::clicked, this, &TGensaZRForm::HelpButtonClick);
+  connect(ServisBtn, &QPushButton::clicked, this, &TGensaZRForm::ServisBtnClick);
   connect(SaveButton, &QPushButton::clicked, this, &TGensaZRForm::SaveButtonClick);
   connect(OpenButton, &QPushButton::clicked, this, &TGensaZRForm::OpenButtonClick);
 
@@ -327,6 +328,17 @@ void TGensaZRForm::KodyBtnClick() {
   PristupRDForm->IDBrany = id;
   PristupRDForm->ShowAccessList();
   PristupRDForm->ShowModal();
+}
+
+void TGensaZRForm::ServisBtnClick() {
+  if (!GensaZRServisForm) return;
+  const int32_t index = Commands.SelectedIndex();
+  if (index < 0 || index >= int32_t(Devices().size())) return;
+  GensaZRServisForm->ID = Devices()[size_t(index)].ID;
+  GensaZRServisForm->Heslo = HesloCfgEdit->text().left(255).toStdString();
+  GensaZRServisForm->PageControl1Change();
+  GensaZRServisForm->SerialMemo->clear();
+  GensaZRServisForm->exec();
 }
 
 void TGensaZRForm::HelpButtonClick() {

@@ -104,6 +104,7 @@ class TGensaZRForm : public QWidget {
   void KlavesniceClick();
   void AkceBtnClick();
   void KodyBtnClick();
+  void ServisBtnClick();
   void HelpButtonClick();
   void SaveButtonClick();
   void OpenButtonClick();

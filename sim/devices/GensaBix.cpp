@@ -4,8 +4,81 @@
 
 namespace vemo::sim {
 
+namespace {
+constexpr uint8_t kConfig = 1, kService = 12, kDone = 7;
+}  // namespace
+
+void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
+  if (!(f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService)) {
+    CallableDevice::OnFrame(bus, f);
+    return;
+  }
+  if (!TakeServiceRequest(bus, f) || silent) return;
+  const uint8_t sub = f[6];
+  const Bytes params(f.begin() + 7, f.end() - 1);
+  auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
+  const uint8_t own = IsZR() ? 0x0F : 0x3F;
+  switch (sub) {
+    case 1:
+      outputs = p(0);
+      state = uint8_t((state & ~own) | (outputs & own));
+      if (!IsZR()) ledsVolume = p(1);
+      ServiceAnswer(bus, f[4], kDone, sub, {});
+      break;
+    case 2:
+      ServiceAnswer(bus, f[4], kService, sub, {state, ledsVolume});
+      break;
+    case 3:
+      ServiceAnswer(bus, f[4], kService, sub, {keyKind, keyValue});
+      break;
+    case 4:
+      beeps.push_back({p(0), p(1)});
+      ServiceAnswer(bus, f[4], kDone, sub, {});
+      break;
+    case 5:
+      backlights.push_back(p(0));
+      ServiceAnswer(bus, f[4], kDone, sub, {});
+      break;
+    case 6: {
+      if (IsZR()) break;
+      Bytes d;
+      PutLeFloat(d, lineVolts);
+      PutLeFloat(d, supplyVolts);
+      PutLeFloat(d, sourceVolts);
+      ServiceAnswer(bus, f[4], kService, sub, d);
+      break;
+    }
+    case 20: {
+      Bytes d;
+      if (!serialIn.empty()) {
+        d = serialIn.front();
+        serialIn.pop_front();
+      }
+      if (serialLength < 0) {
+        ServiceAnswer(bus, f[4], kService, sub, d);
+        break;
+      }
+      // A length byte of the panel's own, the frame as long as it says.
+      Bytes out{7, AnswerTo(), uint8_t(id), uint8_t(serialLength), f[4], kService, sub};
+      out.insert(out.end(), d.begin(), d.end());
+      out.resize(size_t(std::max(serialLength, 8)) - 1, 0);
+      out.push_back(0);
+      serialLength = -1;
+      bus.DeviceSend(std::move(out), bus.deviceAnswerUs);
+      break;
+    }
+    case 21:
+      if (IsZR()) break;
+      serialOut.push_back(params);
+      ServiceAnswer(bus, f[4], kDone, sub, {});
+      break;
+    default:
+      break;
+  }
+}
+
 GensaBixPanel::GensaBixPanel(int id, uint16_t type)
-    : CallableDevice(id, type, kEepromSize, kFlashSize) {
+    : BixServicePanel(id, type, kEepromSize, kFlashSize) {
   flashDoneCode = 7;
   eraseMs = kEraseMs;
   callValues = {uint8_t(type)};

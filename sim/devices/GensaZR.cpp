@@ -6,7 +6,7 @@
 namespace vemo::sim {
 
 GensaZRPanel::GensaZRPanel(int id, uint16_t type)
-    : CallableDevice(id, type, kEepromSize, kFlashSize) {
+    : BixServicePanel(id, type, kEepromSize, kFlashSize) {
   flashDoneCode = 7;
   eraseMs = kEraseMs;
   std::fill(eeprom.begin(), eeprom.end(), 0);

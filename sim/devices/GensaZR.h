@@ -3,17 +3,18 @@
 // "GensaZR" in bytes 32-47, the configuration password in 48-63, which
 // configuration mode asks for; all 0xFF there: none) and 64 KiB of FLASH
 // holding the identity button map, no actions and an erased access list.
-// The FLASH is erased in 1.5 s and writes are answered 7; no commit.
+// The FLASH is erased in 1.5 s and writes are answered 7; no commit. Its
+// service requests are the Gensa Bix engine's.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "sim/devices/CallDevice.h"
+#include "sim/devices/GensaBix.h"
 
 namespace vemo::sim {
 
-class GensaZRPanel : public CallableDevice {
+class GensaZRPanel : public BixServicePanel {
  public:
   static constexpr uint16_t kType = 29;
   static constexpr size_t kEepromSize = 64;

@@ -1,6 +1,7 @@
-// The Gensa Bix record and images, both forms' checks and the ringing table's
-// rules.
+// The Gensa Bix record and images, both forms' checks, the ringing table's
+// rules and the service windows' texts.
 #include "devices/panels/GensaBix.h"
+#include "devices/panels/GensaBixServis.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,55 @@ TEST(RingTableTest, PreviewOnlyOfTheBuiltInTunes) {
   EXPECT_EQ(t23[15].length, 11);
   for (int n = 16; n < 24; ++n)
     for (const TTon& note : RingTune(n)) EXPECT_NE(note.d, 0) << "tune " << n << " has no pause";
+}
+
+TEST(GensaBixServis, SerialTextIsHexBytesOrTextWithCrLf) {
+  const struct {
+    std::string text;
+    Bytes bytes;
+  } cases[] = {
+      {"01 2 ab", {0x01, 0x02, 0xAB}},
+      {"  F  ", {0x0F}},
+      {"abc", {0xAB, 0x0C}},
+      {"hello", {'h', 'e', 'l', 'l', 'o', '\r', '\n'}},
+      {"01 0g", {'0', '1', ' ', '0', 'g', '\r', '\n'}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SerialTextBytes(c.text), c.bytes) << c.text;
+  EXPECT_EQ(SerialTextBytes(std::string(255, 'x')), Bytes(kMaxSerialBytes, 'x'));
+  EXPECT_EQ(SerialTextBytes(std::string(600, 'a') + " 1").size(), kMaxSerialBytes);
+}
+
+TEST(GensaBixServis, SerialAnswerCarriesDataOnlyWhenItsLengthDoes) {
+  uint8_t a[1024] = {7, 255, 1, 11, 0, 12, 20, 0x0A, 0xBC, 0xDE, 0};
+  EXPECT_EQ(HexLine(SerialAnswerBytes(a)), "0ABCDE");
+  for (uint8_t len : {0, 7, 8, 252, 255}) {
+    a[3] = len;
+    EXPECT_TRUE(SerialAnswerBytes(a).empty()) << int(len);
+  }
+  a[3] = 9;
+  EXPECT_EQ(SerialAnswerBytes(a), Bytes{0x0A});
+}
+
+TEST(GensaBixServis, KeyTextsAndLamps) {
+  EXPECT_EQ(BixKeyText(3, 0x35, true), "I2C klávesnice 5");
+  EXPECT_EQ(BixKeyText(3, 0x35, false), "I2C klávesnice5");
+  EXPECT_EQ(BixKeyText(4, 7, false), "I2C tlačítka 7");
+  EXPECT_EQ(BixKeyText(1, 9, true), "9");
+  EXPECT_EQ(BixKeyText(3, 0, true), "Nestisknuto");
+  auto lit = [](bool zr, uint8_t b7, uint8_t b8) {
+    std::string names;
+    for (const LampState& s : StateLamps(zr, b7, b8))
+      if (s.lit) names += std::string(s.lamp) + " ";
+    return names;
+  };
+  EXPECT_EQ(lit(false, 0x40, 0x53), "PriblizeniLED LED1 LED2 ");
+  EXPECT_EQ(lit(false, 0x21, 0x04), "KlidLED ZamekLED LED3 ");
+  EXPECT_EQ(StateLamps(false, 0, 0).size(), 10u);
+  EXPECT_EQ(BixVolume(0x53), 5);
+  EXPECT_EQ(lit(true, 0x81, 0xFF), "ZesilovacLED PriblizeniLED ");
+  EXPECT_EQ(StateLamps(true, 0, 0).size(), 8u);
+  EXPECT_EQ(BixVolumeByte(8, true, false, true), 0x85);
 }
 
 }  // namespace

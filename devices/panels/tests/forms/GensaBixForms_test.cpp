@@ -235,7 +235,7 @@ TEST_F(GensaBixFormTest, ShowAndZmenitTakeTheDialogsTables) {
   EXPECT_TRUE(bix->IDEdit->isReadOnly());
   EXPECT_EQ(bix->ZamekEdit->text(), "3.0");
   EXPECT_EQ(bix->AdresaTlacitekEdit->text(), "20");
-  EXPECT_FALSE(bix->ServisBtn->isEnabled());
+  EXPECT_TRUE(bix->ServisBtn->isEnabled());  // the service window has landed
   EXPECT_EQ(ring->VyzvaneniBytu[9], 1);
 
   // The access editor: 1024 entries, the panel's ID as device and gate.

@@ -83,7 +83,7 @@ TEST_F(GensaZRFormTest, ZapsatWithANewIdLogsInAtTheOldOne) {
   sim::GensaZRPanel& d = Panel(55, "1234");
   Devices()[0].HesloCfg = "1234";
   EXPECT_EQ(zr->windowTitle(), "Gensa Lorvin Lite (ZR)");
-  EXPECT_FALSE(zr->ServisBtn->isEnabled());
+  EXPECT_TRUE(zr->ServisBtn->isEnabled());  // the service window has landed
   kody->Seznam = {{"0A1B2C3D4E", 1, 2, 55, 0x1FF}};
   zr->IDEdit->setText("58");
   zr->HesloCfgEdit->setText("nove");

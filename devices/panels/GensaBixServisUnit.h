@@ -1,0 +1,105 @@
+// The service windows of the Gensa Bix (TGensaBixServisForm, "Gensa Bix+
+// Servis") and, built on the same window, the Gensa ZR (GensaZRServisUnit.h).
+// The poll and commands are GensaBixServis's.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "devices/common/ServisWindowUnit.h"
+#include "devices/panels/GensaBixServis.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+
+namespace vemo {
+
+class TLEDLabel;
+class TLogView;
+
+class TBixServisForm : public QDialog, public ResultFormats {
+  Q_OBJECT
+
+ public:
+  GensaBixServis Servis;
+  // The panel's bus ID, set by the configuration form before showing.
+  int32_t ID = 0;
+
+  QTabWidget* PageControl1 = nullptr;
+  // I/O a napájení: the check boxes with their lamps, the state lamps.
+  std::vector<std::pair<QCheckBox*, TLEDLabel*>> Outputs;
+  std::map<std::string, TLEDLabel*> Lamps;
+  QLabel *NapetiLabel = nullptr, *NapajeniLabel = nullptr, *HlasitostLabel = nullptr;  // Bix
+  QSlider* HlasitostTB = nullptr;                                                       // Bix
+  QPushButton* NastavButton = nullptr;
+  // Klávesnice
+  QLabel* TlacitkoLabel = nullptr;
+  QPushButton* I2CTlacitkaBtn = nullptr;
+  // Reproduktor, Podsvětlení
+  QSlider *TrackBar1 = nullptr, *TrackBar2 = nullptr, *TrackBar3 = nullptr;
+  QPushButton* BitBtn4 = nullptr;
+  // Sériová linka
+  QPlainTextEdit* SerialMemo = nullptr;
+  QLineEdit* SerialOut = nullptr;            // Bix
+  QPushButton* SmazatSerialBtn = nullptr;    // ZR
+  // Test (Bix)
+  QPushButton* TestBtn = nullptr;
+  TLogView* Vysledky = nullptr;
+  // Below the pages
+  TLEDLabel* StatusLED = nullptr;
+  QPushButton *BitBtn1 = nullptr, *HelpBtn = nullptr, *ResetBtn = nullptr;
+
+  TLEDLabel* Lamp(const std::string& name) const;
+  QCheckBox* Check(const std::string& name) const;
+  // The parameters of sub 1 from the check boxes (and the Bix's volume).
+  std::vector<uint8_t> OutputParams() const;
+
+ public slots:
+  // Also run by the configuration form before it shows the window.
+  void PageControl1Change();
+  void NastavButtonClick();
+  void BitBtn4Click();
+  void TrackBar3Change();
+  void SerialOutKeyPress();
+  void SmazatSerialBtnClick();
+  void ResetBtnClick();
+  void I2CTlacitkaBtnClick();
+  void HelpBtnClick();
+
+ protected:
+  TBixServisForm(bool zr, const char* name, const char* caption);
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  // The configuration form's "Počet I2C DPS" and "Poč. adresa I2C".
+  virtual std::pair<QLineEdit*, QLineEdit*> ConfigI2CEdits() const = 0;
+
+ private:
+  GensaBixServisView View();
+  void ShowState(uint8_t b7, uint8_t b8);
+  void SetStatus(bool ok);
+
+  int designedLeft_ = 0;
+};
+
+class TGensaBixServisForm : public TBixServisForm {
+  Q_OBJECT
+
+ public:
+  TGensaBixServisForm();
+
+ protected:
+  std::pair<QLineEdit*, QLineEdit*> ConfigI2CEdits() const override;
+};
+
+extern TGensaBixServisForm* GensaBixServisForm;
+
+}  // namespace vemo

@@ -1,0 +1,17 @@
+#include "devices/panels/GensaZRServisUnit.h"
+
+#include "devices/panels/GensaZRUnit.h"
+
+namespace vemo {
+
+TGensaZRServisForm* GensaZRServisForm = nullptr;
+
+TGensaZRServisForm::TGensaZRServisForm()
+    : TBixServisForm(true, "GensaZRServisForm", "Gensa ZR Servis") {}
+
+std::pair<QLineEdit*, QLineEdit*> TGensaZRServisForm::ConfigI2CEdits() const {
+  if (!GensaZRForm) return {nullptr, nullptr};
+  return {GensaZRForm->PocetTlacitekEdit, GensaZRForm->AdresaTlacitekEdit};
+}
+
+}  // namespace vemo
