@@ -60,6 +60,7 @@
 #include "devices/panels/Gensa7YServisUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
+#include "devices/panels/GensaLorvinServisUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaZRUnit.h"
@@ -160,6 +161,8 @@ const vemo::FormFactory kForms[] = {
     {"TAudioAnalyzerForm",
      &vemo::MakeForm<vemo::TAudioAnalyzerForm, &vemo::AudioAnalyzerForm>},
     {"TGensaLorvinForm", &vemo::MakeForm<vemo::TGensaLorvinForm, &vemo::GensaLorvinForm>},
+    {"TGensaLorvinServisForm",
+     &vemo::MakeForm<vemo::TGensaLorvinServisForm, &vemo::GensaLorvinServisForm>},
     {"TAnyDeviceForm", &vemo::MakeForm<vemo::TAnyDeviceForm, &vemo::AnyDeviceForm>},
     {"TAnyDeviceServisForm",
      &vemo::MakeForm<vemo::TAnyDeviceServisForm, &vemo::AnyDeviceServisForm>},
