@@ -1261,6 +1261,11 @@ TEST_F(GensaLorvinFormTest, ServisOpensTheServiceWindowThatFollowsThePanel) {
   SetUrlOpener([&](const std::string& url) {
     opened.push_back(QUrl::fromPercentEncoding(QByteArray::fromStdString(url)).toStdString());
   });
+  // The page asked for: opened, or named as missing when run outside data/.
+  auto asked = [&] {
+    if (!opened.empty()) return opened.back();
+    return ui.messages.empty() ? std::string() : ui.messages.back().text;
+  };
   sim::GensaLorvin& panel = Panel(50);
   lorvin->HesloCfgEdit->setText(Q(panel.ConfigPassword()));
   lorvin->PageControl1->setCurrentIndex(kGensaLorvinZaznamyPage);
@@ -1293,9 +1298,8 @@ TEST_F(GensaLorvinFormTest, ServisOpensTheServiceWindowThatFollowsThePanel) {
     EXPECT_EQ(servis.SDALED->OffColor(), clGray);
     EXPECT_FALSE(servis.SDALED->Lit());
     servis.HelpBtnClick();
-    ASSERT_FALSE(opened.empty());
-    EXPECT_NE(opened.back().find("GensaLorvin/Servis-I O a napájení.html"), std::string::npos)
-        << opened.back();
+    EXPECT_NE(asked().find("GensaLorvin/Servis-I O a napájení.html"), std::string::npos)
+        << asked();
 
     // The I2C dialog closed without a board configured: no boards, same address.
     lorvin->AdresaTlacitekEdit->setText("24");
@@ -1310,12 +1314,13 @@ TEST_F(GensaLorvinFormTest, ServisOpensTheServiceWindowThatFollowsThePanel) {
     ui.answers.assign(20, mbYes);
     servis.TestBtn->click();
     EXPECT_TRUE(servis.isEnabled());
-    ASSERT_GT(servis.Vysledky->LineCount(), 12u);
-    EXPECT_EQ(servis.Vysledky->Line(11), "Vývody I2C [OK]");
-    servis.Vysledky->SetCaretLine(12);
-    servis.VysledkyClick();
-    EXPECT_NE(opened.back().find("GensaLorvin/Vývody I2C.html"), std::string::npos)
-        << opened.back();
+    EXPECT_GT(servis.Vysledky->LineCount(), 12u);
+    if (servis.Vysledky->LineCount() > 12) {
+      EXPECT_EQ(servis.Vysledky->Line(11), "Vývody I2C [OK]");
+      servis.Vysledky->SetCaretLine(12);
+      servis.VysledkyClick();
+      EXPECT_NE(asked().find("GensaLorvin/Vývody I2C.html"), std::string::npos) << asked();
+    }
     servis.reject();
   });
   lorvin->ServisBtn->click();
