@@ -27,17 +27,17 @@
 #include "buslink/SpojeniUnit.h"
 #include "buslink/TextEditUnit.h"
 #include "controls/EditsUnit.h"
+#include "controls/GaugesUnit.h"
+#include "controls/LogViewUnit.h"
+#include "controls/MetersUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
 #include "devices/common/CardFilesUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/GensaLorvinServisUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
-#include "devices/panels/NastavitI2CTlacitkaUnit.h"
-#include "controls/GaugesUnit.h"
-#include "controls/LogViewUnit.h"
-#include "controls/MetersUnit.h"
 #include "devices/panels/GensardCfg.h"
+#include "devices/panels/NastavitI2CTlacitkaUnit.h"
 #include "devices/panels/TextLogUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
@@ -1298,8 +1298,7 @@ TEST_F(GensaLorvinFormTest, ServisOpensTheServiceWindowThatFollowsThePanel) {
     EXPECT_EQ(servis.SDALED->OffColor(), clGray);
     EXPECT_FALSE(servis.SDALED->Lit());
     servis.HelpBtnClick();
-    EXPECT_NE(asked().find("GensaLorvin/Servis-I O a napájení.html"), std::string::npos)
-        << asked();
+    EXPECT_NE(asked().find("GensaLorvin/Servis-I O a napájení.html"), std::string::npos) << asked();
 
     // The I2C dialog closed without a board configured: no boards, same address.
     lorvin->AdresaTlacitekEdit->setText("24");
