@@ -63,6 +63,7 @@
 #include "devices/panels/GensaBixServisUnit.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaBixVovuUnit.h"
+#include "devices/panels/GensaLorvinServisUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaZRServisUnit.h"
 #include "devices/panels/GensaZRUnit.h"
@@ -165,6 +166,8 @@ const vemo::FormFactory kForms[] = {
     {"TAudioAnalyzerForm",
      &vemo::MakeForm<vemo::TAudioAnalyzerForm, &vemo::AudioAnalyzerForm>},
     {"TGensaLorvinForm", &vemo::MakeForm<vemo::TGensaLorvinForm, &vemo::GensaLorvinForm>},
+    {"TGensaLorvinServisForm",
+     &vemo::MakeForm<vemo::TGensaLorvinServisForm, &vemo::GensaLorvinServisForm>},
     {"TAnyDeviceForm", &vemo::MakeForm<vemo::TAnyDeviceForm, &vemo::AnyDeviceForm>},
     {"TAnyDeviceServisForm",
      &vemo::MakeForm<vemo::TAnyDeviceServisForm, &vemo::AnyDeviceServisForm>},

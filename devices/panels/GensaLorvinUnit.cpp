@@ -18,8 +18,8 @@
 
 #include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
-#include "buslink/SpojeniUnit.h"
 #include "buslink/PanelData.h"
+#include "buslink/SpojeniUnit.h"
 #include "controls/EditsUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
@@ -28,6 +28,7 @@
 #include "devices/common/LiveRequests.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/panels/GensaLorvinServisUnit.h"
 #include "devices/panels/GensardCfg.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -183,8 +184,7 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
       false);
 
   FormPage exportPage(PageControl1, kGensaLorvinTabs[kGensaLorvinExportPage]);
-  exportPage.Label(
-      "Nastavení se exportuje do souboru pro SD kartu panelu, bez konfigurátoru.");
+  exportPage.Label("Nastavení se exportuje do souboru pro SD kartu panelu, bez konfigurátoru.");
   exportPage.Label("Po vložení karty panel soubor načte a nastaví zadaný čas.");
   ExportTime.Build(exportPage, "m+");
   ExportBtn = exportPage.Button("Export do souboru", "ExportBtn");
@@ -209,10 +209,10 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   VolatButton = button("Volat", "VolatButton");
   ZavesitButton = button("Zavěsit", "ZavesitButton");
   ServisBtn = button("Servis", "ServisBtn");
-  ServisBtn->setEnabled(false);
   ZmenitButton = button("Změnit", "ZmenitButton");
   HelpButton = button("Nápověda", "HelpButton");
   connect(ZmenitButton, &QPushButton::clicked, this, &TGensaLorvinForm::ZmenitButtonClick);
+  connect(ServisBtn, &QPushButton::clicked, this, &TGensaLorvinForm::ServisBtnClick);
   connect(ReadButton, &QPushButton::clicked, this, &TGensaLorvinForm::ReadButtonClick);
   connect(WriteButton, &QPushButton::clicked, this, &TGensaLorvinForm::WriteButtonClick);
   connect(SaveButton, &QPushButton::clicked, this, &TGensaLorvinForm::SaveButtonClick);
@@ -350,8 +350,7 @@ void TGensaLorvinForm::ZmenitButtonClick() {
   TGensaLorvin r = *e->Record<TGensaLorvin>();
   int32_t newId = 0;
   std::string failed;
-  if (!ValidateGensaLorvinFields(text, ComboItemIndex(OtevreniKartouCB), index, r, newId,
-                                 failed)) {
+  if (!ValidateGensaLorvinFields(text, ComboItemIndex(OtevreniKartouCB), index, r, newId, failed)) {
     if (QWidget* c = Control(failed)) FocusOnPage(PageControl1, c);
     return;
   }
@@ -411,8 +410,7 @@ void TGensaLorvinForm::SetSettings(const GensaLorvinSettings& s) {
   for (const GensaLorvinSettingsKey& k : kGensaLorvinSettingsKeys) {
     QWidget* c = Control(k.control);
     if (auto* box = qobject_cast<QCheckBox*>(c)) {
-      if (const auto it = s.Flags.find(k.control); it != s.Flags.end())
-        box->setChecked(it->second);
+      if (const auto it = s.Flags.find(k.control); it != s.Flags.end()) box->setChecked(it->second);
       continue;
     }
     const auto it = s.Texts.find(k.control);
@@ -459,6 +457,17 @@ void TGensaLorvinForm::VolatButtonClick() {
   // The clock's polls must not cross the call.
   if (IsUsbConnected()) Timer1->Off();
   CallDeviceWith(index, PhoneFrame(2, kCallCode, kCallValue), ShowCallMonitor);
+}
+
+void TGensaLorvinForm::ServisBtnClick() {
+  // The clock's polls must not cross the service window's.
+  Timer1->Off();
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (!GensaLorvinServisForm || !e || !e->Record<TGensaLorvin>()) return;
+  GensaLorvinServisForm->DeviceID = e->ID;
+  GensaLorvinServisForm->DeviceRecord = e->Record<TGensaLorvin>();
+  GensaLorvinServisForm->DevicePassword = HesloCfgEdit->text().toStdString();
+  GensaLorvinServisForm->exec();
 }
 
 void TGensaLorvinForm::ZavesitButtonClick() {

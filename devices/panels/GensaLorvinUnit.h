@@ -169,7 +169,7 @@ class TGensaLorvinForm : public QWidget {
   QPushButton* HWIDButton = nullptr;
   QPushButton* VolatButton = nullptr;
   QPushButton* ZavesitButton = nullptr;
-  QPushButton* ServisBtn = nullptr;  // the service window comes later
+  QPushButton* ServisBtn = nullptr;
   QPushButton* HelpButton = nullptr;
 
  public slots:
@@ -182,6 +182,7 @@ class TGensaLorvinForm : public QWidget {
   void HWIDButtonClick();
   void VolatButtonClick();
   void ZavesitButtonClick();
+  void ServisBtnClick();
   void KlavesniceClick();
   void AkceBtnClick();
   void KodyBtnClick();

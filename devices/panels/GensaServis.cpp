@@ -26,6 +26,14 @@ std::string GensaVolts(uint8_t raw, double full) {
   return FloatToStrFixed(Scaled(raw, full), 2);
 }
 
+std::string ToneHeightText(int pitch) {
+  return "Výška tónu " + std::to_string(pitch);
+}
+
+std::string ToneLengthText(int length) {
+  return "Délka tónu " + FloatToStrFixed(length / 100.0, 2) + " s";
+}
+
 std::string ButtonSourceText(uint8_t kind, uint8_t value) {
   if (value == 0) return "Nestisknuto";
   switch (kind) {

@@ -31,6 +31,10 @@ constexpr const char* kGensa6PFirmwareWarning =
 
 // "9.00" for byte × full / 255.
 std::string GensaVolts(uint8_t raw, double full);
+// The Reproduktor page's labels: "Výška tónu 33", "Délka tónu 0.50 s" (the
+// length counts hundredths of a second).
+std::string ToneHeightText(int pitch);
+std::string ToneLengthText(int length);
 // The 6P Klávesnice label for a button-source answer.
 std::string ButtonSourceText(uint8_t kind, uint8_t value);
 // The help page of a result line ("" when there is none): "Gensa7Y\" or

@@ -302,11 +302,11 @@ void TGensaServisForm::BitBtn4Click() {
 }
 
 void TGensaServisForm::TrackBar1Change() {
-  VyskaLabel->setText(Q("Výška tónu " + std::to_string(TrackBar1->value())));
+  VyskaLabel->setText(Q(ToneHeightText(TrackBar1->value())));
 }
 
 void TGensaServisForm::TrackBar2Change() {
-  DelkaLabel->setText(Q("Délka tónu " + FloatToStrFixed(TrackBar2->value() / 100.0, 2) + " s"));
+  DelkaLabel->setText(Q(ToneLengthText(TrackBar2->value())));
 }
 
 void TGensaServisForm::TrackBar3Change() {

@@ -27,12 +27,17 @@
 #include "buslink/SpojeniUnit.h"
 #include "buslink/TextEditUnit.h"
 #include "controls/EditsUnit.h"
+#include "controls/GaugesUnit.h"
+#include "controls/LogViewUnit.h"
+#include "controls/MetersUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
 #include "devices/common/CardFilesUnit.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/panels/GensaLorvinServisUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensardCfg.h"
+#include "devices/panels/NastavitI2CTlacitkaUnit.h"
 #include "devices/panels/TextLogUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
@@ -484,7 +489,7 @@ TEST_F(GensaLorvinFormTest, SevenPagesInOrder) {
 
 TEST_F(GensaLorvinFormTest, ZapsatWithANewIdWritesToTheOldOneAndCommitsUnderTheNew) {
   sim::GensaLorvin& panel = Panel(50);
-  EXPECT_FALSE(lorvin->ServisBtn->isEnabled());
+  EXPECT_TRUE(lorvin->ServisBtn->isEnabled());  // the service window has landed
   Set("IDEdit", "57");
   Set("VyzvaneniEdit", "44");
   Set("HesloCfgEdit", "nove");
@@ -1245,6 +1250,87 @@ TEST_F(GensaLorvinFormTest, CardFilesAndLogsOnTheDemoBus) {
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_NE(memo.find("***** [2024_03.TXT] *****\n01.03.2024"), std::string::npos) << memo;
   EXPECT_NE(memo.find("***** [EVENTS.LOG] *****"), std::string::npos) << memo;
+}
+
+TEST_F(GensaLorvinFormTest, ServisOpensTheServiceWindowThatFollowsThePanel) {
+  TGensaLorvinServisForm servis;
+  GensaLorvinServisForm = &servis;
+  TI2CTlacitkaForm i2c;
+  I2CTlacitkaForm = &i2c;
+  std::vector<std::string> opened;
+  SetUrlOpener([&](const std::string& url) {
+    opened.push_back(QUrl::fromPercentEncoding(QByteArray::fromStdString(url)).toStdString());
+  });
+  // The page asked for: opened, or named as missing when run outside data/.
+  auto asked = [&] {
+    if (!opened.empty()) return opened.back();
+    return ui.messages.empty() ? std::string() : ui.messages.back().text;
+  };
+  sim::GensaLorvin& panel = Panel(50);
+  lorvin->HesloCfgEdit->setText(Q(panel.ConfigPassword()));
+  lorvin->PageControl1->setCurrentIndex(kGensaLorvinZaznamyPage);
+  ASSERT_TRUE(lorvin->TimerOn());
+  panel.outputsA = 0x01;
+  panel.proximity = true;
+  panel.dip = 0x01;
+  bool ran = false;
+  QTimer::singleShot(0, &servis, [&] {
+    ran = servis.isVisible() && servis.isModal();
+    EXPECT_FALSE(lorvin->TimerOn()) << "the form's clock stops";
+    EXPECT_EQ(servis.DeviceID, 50);
+    EXPECT_EQ(servis.DeviceRecord, &Record());
+    EXPECT_TRUE(panel.configMode);
+    EXPECT_EQ(servis.PageControl1->currentIndex(), lpTest);
+    servis.PageControl1->setCurrentIndex(lpIO);
+    clock.RunFor(200);
+    EXPECT_TRUE(servis.StatusLED->Lit());
+    EXPECT_EQ(servis.StatusLED->Caption(), "OK");
+    EXPECT_TRUE(servis.OutputLEDs[0]->Lit());
+    for (int i = 1; i < 12; ++i) EXPECT_FALSE(servis.OutputLEDs[size_t(i)]->Lit()) << i;
+    EXPECT_TRUE(servis.PriblizeniLED->Lit());
+    EXPECT_FALSE(servis.TLDveriLED->Lit());
+    EXPECT_EQ(servis.DS[0]->y(), servis.Shape2->y() + 21);
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(servis.DS[size_t(i)]->y(), servis.Shape2->y());
+    EXPECT_EQ(servis.LinkaText->text().toStdString(), "13.20 V");
+    EXPECT_EQ(servis.SDALED->OffColor(), TColor(0x0000CB));
+    panel.oldFirmware = true;
+    clock.RunFor(200);
+    EXPECT_EQ(servis.SDALED->OffColor(), clGray);
+    EXPECT_FALSE(servis.SDALED->Lit());
+    servis.HelpBtnClick();
+    EXPECT_NE(asked().find("GensaLorvin/Servis-I O a napájení.html"), std::string::npos) << asked();
+
+    // The I2C dialog closed without a board configured: no boards, same address.
+    lorvin->AdresaTlacitekEdit->setText("24");
+    QTimer::singleShot(0, &i2c, [&] { i2c.reject(); });
+    servis.BitBtn3Click();
+    EXPECT_EQ(lorvin->PocetTlacitekEdit->text().toStdString(), "0");
+    EXPECT_EQ(lorvin->AdresaTlacitekEdit->text().toStdString(), "24");
+    EXPECT_TRUE(servis.Servis.Polling());
+
+    EXPECT_EQ(servis.DelkaLabel->text().toStdString(), "Délka tónu 0.50 s");
+    servis.PageControl1->setCurrentIndex(lpTest);
+    ui.answers.assign(20, mbYes);
+    servis.TestBtn->click();
+    EXPECT_TRUE(servis.isEnabled());
+    EXPECT_GT(servis.Vysledky->LineCount(), 12u);
+    if (servis.Vysledky->LineCount() > 12) {
+      EXPECT_EQ(servis.Vysledky->Line(11), "Vývody I2C [OK]");
+      servis.Vysledky->SetCaretLine(12);
+      servis.VysledkyClick();
+      EXPECT_NE(asked().find("GensaLorvin/Vývody I2C.html"), std::string::npos) << asked();
+    }
+    servis.reject();
+  });
+  lorvin->ServisBtn->click();
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(servis.Servis.Polling());
+  EXPECT_FALSE(panel.configMode) << "hiding resets the panel";
+  EXPECT_EQ(servis.windowTitle().toStdString(), "Gensa Lorvin Servis");
+  EXPECT_EQ(servis.AnalogMeter1->Caption(), "Přeslech");
+  SetUrlOpener({});
+  I2CTlacitkaForm = nullptr;
+  GensaLorvinServisForm = nullptr;
 }
 
 }  // namespace
