@@ -973,7 +973,7 @@ void TGSM2Form::UlozitPrehledBtnClick() {
 void TGSM2Form::VymazatBtnClick() {
   if (!CheckHardwareKind(hkConfigurator)) return;
   if (!Commands.SelectedEntry()) return;
-  if (Ui().MessageBox(MsgKind::Confirmation, kGsmEraseQuestion, mbYes | mbNo) != mbYes) return;
+  if (Ui().MessageBoxTitled(MsgKind::Confirmation, "Vymazat záznamy", kGsmEraseQuestion, mbYes | mbNo) != mbYes) return;
   const int32_t index = Commands.SelectedIndex();
   if (index < 0 || index >= int32_t(Devices().size())) return;
   const int32_t id = Devices()[size_t(index)].ID;

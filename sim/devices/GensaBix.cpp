@@ -42,9 +42,9 @@ void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
     case 6: {
       if (IsZR()) break;
       Bytes d;
-      PutLeFloat(d, lineVolts);
-      PutLeFloat(d, supplyVolts);
-      PutLeFloat(d, sourceVolts);
+      PutSingle(d, lineVolts);
+      PutSingle(d, supplyVolts);
+      PutSingle(d, sourceVolts);
       ServiceAnswer(bus, f[4], kService, sub, d);
       break;
     }

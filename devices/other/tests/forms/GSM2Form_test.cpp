@@ -323,6 +323,7 @@ TEST_F(GSM2FormTest, EraseFollowsTheGatewayOrGivesUpAfter1275Ms) {
   EXPECT_EQ(gw->recordErases, 0);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Opravdu chcete vymazat všechny záznamy a přehled volání?");
+  EXPECT_EQ(ui.messages[0].title, "Vymazat záznamy");
 
   // The stored password is wrong: the one typed at the prompt is kept.
   Devices()[0].HesloCfg = "stare";
@@ -437,7 +438,7 @@ TEST_F(GSM2FormTest, DemoGatewayRoad) {
   ASSERT_NE(demo, nullptr);
   form->resize(640, 480);
   form->show();
-  ASSERT_TRUE(form->FastSearch(80, 82));
+  ASSERT_TRUE(form->FastSearch(81, 82));  // 80 is the camera switch
   testing::OpenEntry(*form, testing::IndexOfId(kId));
   gsm->resize(900, 640);
   gsm->show();
