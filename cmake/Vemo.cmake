@@ -31,6 +31,11 @@ function(vemo_tests)
     return()
   endif()
   add_executable(${T_NAME} ${srcs})
+  # Most of a test file's compile time is parsing the same Qt and gtest
+  # headers, so test files are compiled several to a unit.
+  if(VEMO_UNITY_TESTS)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vemo_qt_test_main Qt6::Test GTest::gtest GTest::gmock)
   else()
@@ -39,9 +44,21 @@ function(vemo_tests)
   # The source folder reaches tests through the environment, not a define, so
   # that a clone in another folder still hits the compiler cache.
   # Form tests pick the offscreen platform in their own main.
+  # Label "model" or "forms": the 32-bit run takes the model tests only.
+  if(T_QT)
+    set(layer forms)
+  else()
+    set(layer model)
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VEMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "VEMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${layer})
 endfunction()
+
+# The replay runner's main, compiled once for all fuzz targets.
+if(VEMO_BUILD_TESTS)
+  add_library(vemo_fuzz_replay_main STATIC ${PROJECT_SOURCE_DIR}/platform/tests/fuzz/ReplayMain.cpp)
+  set_target_properties(vemo_fuzz_replay_main PROPERTIES AUTOMOC OFF)
+endif()
 
 # vemo_fuzz(NAME <n> CORPUS <dir> LIBS <libs...> [SOURCES <sources...>])
 # tests/fuzz/<n>_fuzz.cpp of the calling folder: a replay test that feeds the
@@ -52,10 +69,10 @@ function(vemo_fuzz)
   cmake_parse_arguments(F "" "NAME;CORPUS" "LIBS;SOURCES;FUZZ_LIBS" ${ARGN})
   set(target_source "${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/${F_NAME}_fuzz.cpp")
   if(VEMO_BUILD_TESTS)
-    add_executable(${F_NAME}_fuzz_replay ${target_source}
-                   ${PROJECT_SOURCE_DIR}/platform/tests/fuzz/ReplayMain.cpp)
-    target_link_libraries(${F_NAME}_fuzz_replay PRIVATE ${F_LIBS})
+    add_executable(${F_NAME}_fuzz_replay ${target_source})
+    target_link_libraries(${F_NAME}_fuzz_replay PRIVATE ${F_LIBS} vemo_fuzz_replay_main)
     add_test(NAME ${F_NAME}_fuzz_replay COMMAND ${F_NAME}_fuzz_replay ${F_CORPUS})
+    set_tests_properties(${F_NAME}_fuzz_replay PROPERTIES LABELS model)
   endif()
   if(VEMO_FUZZ)
     add_executable(${F_NAME}_fuzz ${target_source} ${F_SOURCES})

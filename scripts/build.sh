@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds the program, tests and benchmarks in build/ (Ninja, ccache).
+# Configures and builds the program, tests and benchmarks (Ninja, ccache) in
+# build/, or in the folder VEMO_BUILD_DIR names.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_BASEDIR="$root"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vemo-ccache}"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-2G}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 export CCACHE_NOHASHDIR=1
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$root/build"
+dir="$root/${VEMO_BUILD_DIR:-build}"
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$dir"

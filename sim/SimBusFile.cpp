@@ -44,7 +44,8 @@ bool ParseNumber(const std::string& text, long min, long max, long& out) {
     base = 16;
   }
   if (s.empty() || s.size() > 9) return false;
-  long v = 0;
+  // Nine hex digits overflow a 32-bit long.
+  int64_t v = 0;
   for (char c : s) {
     int d;
     if (c >= '0' && c <= '9')
@@ -56,7 +57,7 @@ bool ParseNumber(const std::string& text, long min, long max, long& out) {
     v = v * base + d;
   }
   if (v < min || v > max) return false;
-  out = v;
+  out = long(v);
   return true;
 }
 

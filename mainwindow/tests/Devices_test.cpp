@@ -9,6 +9,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/FakePorts.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/tests/ProjectTestFamily.h"
 
 namespace vemo {
 namespace {
@@ -18,13 +19,7 @@ struct TestRU5 {
   int32_t DoplnkovaID[4] = {};
 };
 
-// Counts the records alive, so a test sees each freed exactly once.
-struct Counted {
-  static inline int alive = 0;
-  Counted() { ++alive; }
-  Counted(const Counted&) { ++alive; }
-  ~Counted() { --alive; }
-};
+using testing::Counted;
 
 class DevicesTest : public ::testing::Test {
  protected:

@@ -21,6 +21,14 @@
 
 namespace vemo::testing {
 
+// Counts the records alive, so a test sees each freed exactly once.
+struct Counted {
+  static inline int alive = 0;
+  Counted() { ++alive; }
+  Counted(const Counted&) { ++alive; }
+  ~Counted() { --alive; }
+};
+
 constexpr int32_t kProjectTestType = 31;
 constexpr int32_t kProjectHookType = 45;  // the same record with an ID-conflict hook
 constexpr const char* kSharedSection = "Spolecne";

@@ -28,13 +28,7 @@ using testing::ProjectTestRecord;
 using testing::ReadFileText;
 using testing::WriteFileText;
 
-// Counts the records alive, so a test sees the old list's records freed.
-struct Counted {
-  static inline int alive = 0;
-  Counted() { ++alive; }
-  Counted(const Counted&) { ++alive; }
-  ~Counted() { --alive; }
-};
+using testing::Counted;
 constexpr int32_t kCountedType = 19;
 
 class ProjectTest : public ::testing::Test {

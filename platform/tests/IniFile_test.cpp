@@ -43,13 +43,13 @@ class TempDir {
   fs::path path_;
 };
 
-struct IntCase {
+struct IniIntCase {
   const char* text;
   int32_t expected;
 };
 
 TEST(IniFileTest, IntegerTextsFollowTheRunTimeRules) {
-  const IntCase cases[] = {
+  const IniIntCase cases[] = {
       {"12", 12},
       {" 12", 12},
       {"+7", 7},
@@ -84,7 +84,7 @@ TEST(IniFileTest, IntegerTextsFollowTheRunTimeRules) {
       {"- 1", -99},
       {"true", -99},
   };
-  for (const IntCase& c : cases) {
+  for (const IniIntCase& c : cases) {
     IniFile ini = IniFile::FromString(std::string("[S]\r\nK=") + c.text + "\r\n");
     EXPECT_EQ(ini.ReadInteger("S", "K", -99), c.expected) << "text: '" << c.text << "'";
   }

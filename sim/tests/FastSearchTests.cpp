@@ -6,16 +6,12 @@
 #include <set>
 
 #include "sim/SimBus.h"
+#include "sim/tests/SimTestSupport.h"
 
 namespace vemo::sim {
 namespace {
 
-Bytes WithSum(Bytes f) {
-  unsigned s = 0;
-  for (size_t i = 0; i + 1 < f.size(); ++i) s += f[i];
-  f.back() = uint8_t(s);
-  return f;
-}
+using test::WithSum;
 
 // A reply of the configurator as the trace holds it: when it was emitted.
 struct Reply {

@@ -30,7 +30,7 @@ Pieces LinePieces(const LogModel& m, size_t line) {
   return out;
 }
 
-std::vector<std::string> Lines(const LogModel& m) {
+std::vector<std::string> LogLines(const LogModel& m) {
   std::vector<std::string> out;
   for (size_t i = 0; i < m.LineCount(); ++i) out.push_back(m.Line(i));
   return out;
@@ -81,7 +81,7 @@ TEST_F(AnalyzerTest, MasterLogsTheModeAndResumesTheLineState) {
   EXPECT_EQ(PortWrites(11).back(), (Bytes{11, 3, 0}));
   EXPECT_TRUE(bus.i2c.master);
   // The first new line of an empty log is the line the text goes to.
-  EXPECT_EQ(Lines(m), (std::vector<std::string>{"--- Master ---", ""}));
+  EXPECT_EQ(LogLines(m), (std::vector<std::string>{"--- Master ---", ""}));
   EXPECT_EQ(LinePieces(m, 0), (Pieces{{"--- Master ---", "fmtMode"}}));
   EXPECT_TRUE(a.TimerEnabled());
   EXPECT_TRUE(ui.messages.empty());
@@ -224,14 +224,14 @@ TEST_F(AnalyzerTest, ScanProbesEveryWriteAddress) {
   a.SeznamBtnClick();
   EXPECT_EQ(PortWrites(11).size(), 128u);
   EXPECT_EQ(PortWrites(11)[127], (Bytes{11, 4, 9, 254}));
-  EXPECT_EQ(Lines(m), (std::vector<std::string>{"Vyhledávání dokončeno", ""}));
+  EXPECT_EQ(LogLines(m), (std::vector<std::string>{"Vyhledávání dokončeno", ""}));
   EXPECT_TRUE(a.TimerEnabled());
 
   log.Clear();
   AddI2C(0xA0);
   AddI2C(0x40);
   a.SeznamBtnClick();
-  EXPECT_EQ(Lines(m), (std::vector<std::string>{"Nalezeno 0x40", "Nalezeno 0xA0",
+  EXPECT_EQ(LogLines(m), (std::vector<std::string>{"Nalezeno 0x40", "Nalezeno 0xA0",
                                                 "Vyhledávání dokončeno", ""}));
   a.SetOutputLine("40");
   a.ExistujeBtnClick();
@@ -270,7 +270,7 @@ TEST_F(AnalyzerTest, LineStateLightsTheLampsEvery200ms) {
 TEST_F(AnalyzerTest, LegendAndClearing) {
   I2CAnalyzerModel a(log);
   a.BitBtn3Click();
-  EXPECT_EQ(Lines(m), (std::vector<std::string>{"S - START podmínka", "P - STOP podmínka",
+  EXPECT_EQ(LogLines(m), (std::vector<std::string>{"S - START podmínka", "P - STOP podmínka",
                                                 "W:Zápis, data potvrzena ACK, data nepotvrzena "
                                                 "NO ACK",
                                                 "R=Přečtená data", "Chyby"}));
@@ -326,7 +326,7 @@ TEST_F(SpiTest, SetUpSendsModeAndDivider) {
   s.SlaveBtnClick();
   EXPECT_EQ(PortWrites(29), (std::vector<Bytes>{{29, 5, 0, 15, 8}, {29, 5, 0, 14, 8}}));
   EXPECT_EQ(switched, (std::vector<SpiMode>{SpiMode::Master, SpiMode::Slave}));
-  EXPECT_EQ(Lines(m), (std::vector<std::string>{"--- Master ---", "", "--- Slave ---", ""}));
+  EXPECT_EQ(LogLines(m), (std::vector<std::string>{"--- Master ---", "", "--- Slave ---", ""}));
   EXPECT_EQ(s.Mode(), SpiMode::Slave);
   // A refused set-up switches the controls and logs nothing.
   bus.spi.muteSub = 0;
@@ -357,7 +357,7 @@ TEST_F(SpiTest, AutoSsAfterSs0LogsOneStartAndLeavesSelectInactive) {
   s.SetOutputLine("01 02 03");
   s.RWBtnClick();
   EXPECT_EQ(PortWrites(29).back(), (Bytes{29, 7, 3, 3, 1, 2, 3}));
-  EXPECT_EQ(Lines(m), (std::vector<std::string>{"S W=01 02 03 P", "  R=A5 5A A5", ""}));
+  EXPECT_EQ(LogLines(m), (std::vector<std::string>{"S W=01 02 03 P", "  R=A5 5A A5", ""}));
   EXPECT_FALSE(s.SlaveSelectActive());
   EXPECT_EQ(bus.spi.ss, 1);
   // The next one starts with its own S.
@@ -402,7 +402,7 @@ TEST_F(SpiTest, SlaveReceiveLogsEachTransferUntilStop) {
   s.PrijemBtnClick();
   EXPECT_FALSE(s.Receiving());
   EXPECT_EQ(PortWrites(29).front(), (Bytes{29, 8, 4, 10, 0xEE, 2, 0xC1, 0xC2}));
-  EXPECT_EQ(Lines(m), (std::vector<std::string>{"Příjem:C1 C2 EE...", "R(0x03)=01 02 03",
+  EXPECT_EQ(LogLines(m), (std::vector<std::string>{"Příjem:C1 C2 EE...", "R(0x03)=01 02 03",
                                                 "R(0x03)=01 02 03", ""}));
   EXPECT_EQ(LinePieces(m, 1), (Pieces{{"R(0x03)=01 02 03", "fmtRead"}}));
   // Master ends a loop from inside it.

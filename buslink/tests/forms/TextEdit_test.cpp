@@ -17,17 +17,17 @@
 namespace vemo {
 namespace {
 
-constexpr int kStillOpen = -1;
+constexpr int kEditorStillOpen = -1;
 
 // Runs `act` inside the modal loop; a dialog left open is closed with
-// kStillOpen so a failing test cannot hang.
+// kEditorStillOpen so a failing test cannot hang.
 template <typename Act>
 int RunModal(TTextEditForm& dialog, Act act) {
   QTimer::singleShot(0, &dialog, [&] {
     act();
     if (dialog.isVisible()) {
       dialog.Changed = false;
-      dialog.done(kStillOpen);
+      dialog.done(kEditorStillOpen);
     }
   });
   return dialog.ShowModal();
@@ -94,7 +94,7 @@ TEST_F(TextEditFormTest, ClosingAfterAnEditAsks) {
     MsgButton answer;
     int result;
   };
-  for (const Case c : {Case{mbYes, mrYes}, Case{mbNo, mrNo}, Case{mbCancel, kStillOpen}}) {
+  for (const Case c : {Case{mbYes, mrYes}, Case{mbNo, mrNo}, Case{mbCancel, kEditorStillOpen}}) {
     ui.messages.clear();
     ui.answers = {c.answer};
     bool openAfterAnswer = false;

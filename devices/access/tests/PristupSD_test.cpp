@@ -27,7 +27,7 @@ KXSDRow Kx(const std::string& type, const std::string& role, const std::string& 
   return {type, role, code, "0", "1", "0010", "0", name, "", code};
 }
 
-class TempDir : public testing::Test {
+class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/vemo-pristupsd-XXXXXX";

@@ -18,7 +18,7 @@
 namespace vemo {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> CfgLines(const std::string& text) {
   std::vector<std::string> out;
   size_t at = 0;
   for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
@@ -68,7 +68,7 @@ TEST(GensardCfg, MatchesTheGoldenFile) {
 }
 
 TEST(GensardCfg, LinesInTheirOrderAndForm) {
-  const std::vector<std::string> lines = Lines(GensardCfgText(Sample(), 50, std::nullopt));
+  const std::vector<std::string> lines = CfgLines(GensardCfgText(Sample(), 50, std::nullopt));
   ASSERT_GE(lines.size(), 64u + 8 + 255);
   EXPECT_EQ(lines[0], "DevID=50");
   EXPECT_EQ(lines[12], "AdresaI2CTlacitek=64");
@@ -99,7 +99,7 @@ TEST(GensardCfg, LinesInTheirOrderAndForm) {
 }
 
 TEST(GensardCfg, AccessEntries) {
-  const std::vector<std::string> lines = Lines(GensardCfgText(Sample(), 50, std::nullopt));
+  const std::vector<std::string> lines = CfgLines(GensardCfgText(Sample(), 50, std::nullopt));
   const size_t first = IndexOf(lines, "Tlacitko255=0") + 1;
   const std::vector<std::string> want = {
       "Pristup0.Typ=1",          "Pristup0.Kod=0102030405",   "Pristup0.Info=5",
@@ -118,7 +118,7 @@ TEST(GensardCfg, EmptyListAndTheClock) {
   TGensaLorvin r = Sample();
   r.Pristupy.clear();
   const std::vector<std::string> lines =
-      Lines(GensardCfgText(r, 7, PanelDateTime{2027, 1, 2, 0, 1, 59}));
+      CfgLines(GensardCfgText(r, 7, PanelDateTime{2027, 1, 2, 0, 1, 59}));
   const size_t play = IndexOf(lines, "Tlacitko255=0") + 1;
   ASSERT_EQ(lines.size(), play + 7);
   EXPECT_EQ(lines[play], "Play=CFGDONE.WAV");

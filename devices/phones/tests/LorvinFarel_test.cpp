@@ -13,7 +13,7 @@
 namespace vemo {
 namespace {
 
-std::vector<int> Bytes(const LorvinFarelImage& img, size_t from, size_t to) {
+std::vector<int> ImageBytes(const LorvinFarelImage& img, size_t from, size_t to) {
   return std::vector<int>(img.begin() + long(from), img.begin() + long(to) + 1);
 }
 
@@ -25,17 +25,17 @@ class LorvinFarelTest : public ::testing::Test {
 
 TEST_F(LorvinFarelTest, NewEntryEncodesToTheFactoryImage) {
   const LorvinFarelImage img = EncodeLorvinFarel(LorvinFarelDefaults());
-  EXPECT_EQ(Bytes(img, 1, 9), (std::vector<int>{50, 30, 60, 3, 0, 5, 0, 0, 0}));
+  EXPECT_EQ(ImageBytes(img, 1, 9), (std::vector<int>{50, 30, 60, 3, 0, 5, 0, 0, 0}));
   EXPECT_EQ(img[41], 185);
   EXPECT_EQ(img[42], 1);
   EXPECT_EQ(img[26], 146);  // 10010010
-  EXPECT_EQ(Bytes(img, 56, 63), (std::vector<int>{'-', '-', '-', '-', '-', '-', 0, 0}));
+  EXPECT_EQ(ImageBytes(img, 56, 63), (std::vector<int>{'-', '-', '-', '-', '-', '-', 0, 0}));
   EXPECT_EQ(std::string(img.begin() + 320, img.begin() + 332), "Lorvin Farel");
-  EXPECT_EQ(Bytes(img, 332, 335), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(ImageBytes(img, 332, 335), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(img[0], 0);
   EXPECT_EQ(img[54], 0);
   EXPECT_EQ(img[55], 0);
-  EXPECT_EQ(Bytes(img, 43, 53), (std::vector<int>{0, 0, 255, 255, 0, 17, 3, 208, 125, 75, 75}));
+  EXPECT_EQ(ImageBytes(img, 43, 53), (std::vector<int>{0, 0, 255, 255, 0, 17, 3, 208, 125, 75, 75}));
 }
 
 TEST_F(LorvinFarelTest, DefaultAlarmPasswordComesFromTheSetting) {
@@ -87,7 +87,7 @@ TEST_F(LorvinFarelTest, TextsAndNumbersRoundTripThroughTheImage) {
   const LorvinFarelImage img = EncodeLorvinFarel(r);
   EXPECT_EQ(img[10], 0xE8);
   EXPECT_EQ(img[11], 0x03);
-  EXPECT_EQ(Bytes(img, 56, 63), (std::vector<int>{'1', '2', '3', '4', '5', '6', '7', '8'}));
+  EXPECT_EQ(ImageBytes(img, 56, 63), (std::vector<int>{'1', '2', '3', '4', '5', '6', '7', '8'}));
   EXPECT_EQ(img[64], 30);
   EXPECT_EQ(img[64 + 7 * 16], 300 & 0xFF);
   TLorvinFarel back;

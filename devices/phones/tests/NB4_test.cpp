@@ -9,7 +9,7 @@
 namespace vemo {
 namespace {
 
-TNB4 Sample() {
+TNB4 NB4Sample() {
   TNB4 r;
   NB4SetDefaults(r);
   r.Heslo = {1, 2, 3, 4, 5, 6};
@@ -41,7 +41,7 @@ TEST(NB4, NewEntryDefaults) {
 }
 
 TEST(NB4, ImageFollowsTheTableAndDecodesBack) {
-  TNB4 r = Sample();
+  TNB4 r = NB4Sample();
   r.ID = {41, 42, 43, 44};
   r.VirtualniCislo = 256;
   r.Popis = "0123456789ABCDEF";
@@ -69,7 +69,7 @@ TEST(NB4, ImageFollowsTheTableAndDecodesBack) {
 }
 
 TEST(NB4, ProjectKeysRoundTripAndLoadDefaultsDifferFromANewEntrys) {
-  TNB4 r = Sample();
+  TNB4 r = NB4Sample();
   r.Heslo = {1, 2, 255, 4, 5, 6};
   r.Zprava1[0] = 0xAB;
   r.PeriodaBlikani = 20;

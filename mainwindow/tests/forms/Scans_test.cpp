@@ -26,7 +26,7 @@ namespace {
 using sim::Bytes;
 using sim::MemoryDevice;
 
-constexpr int32_t kTestType = 70;
+constexpr int32_t kScanTestType = 70;
 
 struct ScanRecord {
   Bytes eeprom;
@@ -47,7 +47,7 @@ class ScansTest : public testing::DeviceListFixture {
     DeviceChecks() = DeviceCheckState();
     DeviceFamily f;
     f.name = "ScanRecord";
-    f.typeCodes = {kTestType};
+    f.typeCodes = {kScanTestType};
     f.newRecord = [](int32_t) { return MakeRecord(ScanRecord{}); };
     f.emptyRecord = f.newRecord;
     f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& d) {
@@ -68,7 +68,7 @@ class ScansTest : public testing::DeviceListFixture {
     DeviceListFixture::TearDown();
   }
 
-  MemoryDevice& Device(int id, uint16_t type = kTestType) {
+  MemoryDevice& Device(int id, uint16_t type = kScanTestType) {
     auto& d = static_cast<MemoryDevice&>(bus.Add(std::make_unique<MemoryDevice>(id, type)));
     for (size_t i = 0; i < 8; ++i) d.eeprom[i] = uint8_t(id + i);
     return d;
@@ -115,7 +115,7 @@ TEST_F(ScansTest, QuickSearchListsWhatItFindsWithoutReading) {
 }
 
 TEST_F(ScansTest, QuickSearchClearsTheListFirst) {
-  form->AddDevice(9, kTestType);
+  form->AddDevice(9, kScanTestType);
   Device(5);
   EXPECT_TRUE(form->FastSearch(1, 255));
   EXPECT_EQ(ListedIds(), std::vector<int32_t>{5});
@@ -194,7 +194,7 @@ TEST_F(ScansTest, ChecksBeforeEveryScan) {
   for (const auto& [name, scan] : scans) {
     SCOPED_TRACE(name);
     ResetDeviceList();
-    form->AddDevice(9, kTestType);
+    form->AddDevice(9, kScanTestType);
     ui.messages.clear();
     progress.titles.clear();
     // The USB RFID reader: its message, nothing cleared.
@@ -324,8 +324,8 @@ TEST_F(ScansTest, ListCommandsAreOffWhileBusWorkRuns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearDevices();
-    form->AddDevice(4, kTestType);
-    Devices()[size_t(form->AddDevice(17, kTestType))].Zmena = 0;  // no question
+    form->AddDevice(4, kScanTestType);
+    Devices()[size_t(form->AddDevice(17, kScanTestType))].Zmena = 0;  // no question
     onDuringWork.clear();
     ui.messages.clear();
     processed = 0;

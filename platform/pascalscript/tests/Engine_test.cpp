@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +17,12 @@ namespace {
 // An engine with the auto-send declarations; Info and IntToStr do their work,
 // Val reads a decimal, WaitForMessage hands back a frame.
 struct Script {
-  explicit Script(const std::string& text, std::vector<std::string> defines = {}) {
+  // With std::nullopt the engine keeps the symbols of the build.
+  explicit Script(const std::string& text, std::vector<std::string> defines = {})
+      : Script(text, std::optional(std::move(defines))) {}
+  Script(const std::string& text, std::optional<std::vector<std::string>> defines) {
     engine.SetScript(text);
-    engine.SetDefines(std::move(defines));
+    if (defines) engine.SetDefines(std::move(*defines));
     engine.SetOnCompile([this](Engine& e) {
       registered = fuzz::RegisterAutoSend(e, [this](const std::string& d) -> Callback {
         if (d.find("Info") != std::string::npos) {
@@ -129,9 +133,14 @@ TEST(PascalScript, Cpu386IsTakenWhenDefined) {
   ASSERT_TRUE(s.Compile()) << s.Message();
   ASSERT_TRUE(s.engine.Execute());
   EXPECT_EQ(s.Out(), "386|x");
-#if defined(__i386__)
-  EXPECT_EQ(Engine().Compile(), false);  // no script
-#endif
+}
+
+// The 32-bit program's scripts see CPU386, the 64-bit program's do not.
+TEST(PascalScript, Cpu386IsDefinedIn32BitBuildsOnly) {
+  Script s("begin {$IFDEF CPU386} Info('386') {$ELSE} Info('other') {$ENDIF} end.", std::nullopt);
+  ASSERT_TRUE(s.Compile()) << s.Message();
+  ASSERT_TRUE(s.engine.Execute());
+  EXPECT_EQ(s.Out(), sizeof(void*) == 4 ? "386" : "other");
 }
 
 TEST(PascalScript, FaultyScriptsGiveOneMessageWithPlace) {

@@ -14,6 +14,10 @@
 
 namespace vemo::testing {
 
+// The chips the card tests lay on the simulated readers.
+inline const sim::Bytes kMifareUid = {0xDE, 0xAD, 0xBE, 0xEF};
+inline const sim::Bytes kDesfireUid = {0x04, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC};
+
 class CteckaPN512Fixture : public DeviceListFixture {
  protected:
   std::unique_ptr<TCteckaPN512Form> pn;

@@ -40,8 +40,8 @@ using sim::CardReader;
 using sim::SimChip;
 using W = TPruvodceVytvorenimKartyForm;
 
-const Bytes kMifareUid = {0xDE, 0xAD, 0xBE, 0xEF};
-const Bytes kDesfireUid = {0x04, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC};
+using testing::kDesfireUid;
+using testing::kMifareUid;
 
 class PruvodceTest : public testing::CteckaPN512Fixture {
  protected:

@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr PanelDateTime kPcNow{2026, 12, 17, 5, 4, 9};
+constexpr PanelDateTime kFilesPcNow{2026, 12, 17, 5, 4, 9};
 
 class KXFilesTest : public testing::DeviceListFixture {
  protected:
@@ -46,7 +46,7 @@ class KXFilesTest : public testing::DeviceListFixture {
   void SetUp() override {
     DeviceListFixture::SetUp();
     pcClock = PanelPcClock();
-    PanelPcClock() = [] { return kPcNow; };
+    PanelPcClock() = [] { return kFilesPcNow; };
     Hw().DevTypes.push_back({65, "Gensa Lorvin KX", "KX"});
     RegisterGensaLorvinKXFamily();
     kx = std::make_unique<TGensaLorvinKXForm>();

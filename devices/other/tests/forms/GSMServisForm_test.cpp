@@ -28,7 +28,7 @@
 namespace vemo {
 namespace {
 
-constexpr int kId = 81;
+constexpr int kGsmId = 81;
 
 class GSMServisFormTest : public testing::SimFixture {
  protected:
@@ -37,7 +37,7 @@ class GSMServisFormTest : public testing::SimFixture {
 
   void SetUp() override {
     SimFixture::SetUp();
-    gw = static_cast<sim::GsmGateway*>(&bus.Add(std::make_unique<sim::GsmGateway>(kId)));
+    gw = static_cast<sim::GsmGateway*>(&bus.Add(std::make_unique<sim::GsmGateway>(kGsmId)));
     gw->password = "heslo";
     gw->configMode = true;
     servis = std::make_unique<TGSMServisForm>();
@@ -51,7 +51,7 @@ class GSMServisFormTest : public testing::SimFixture {
 
   // The opening without its modal loop: the window shown, its timer running.
   void Show(const std::string& password = "heslo") {
-    servis->Prepare(kId, password);
+    servis->Prepare(kGsmId, password);
     servis->show();
   }
   void Page(int index) { servis->PageControl1->setCurrentIndex(index); }
@@ -64,11 +64,11 @@ class GSMServisFormTest : public testing::SimFixture {
       n += w.size() >= 4 + head.size() && std::equal(head.begin(), head.end(), w.begin() + 4);
     return n;
   }
-  int InitConfigs() const { return CountCarried({1, kId, 255}) - ServiceRequests(); }
+  int InitConfigs() const { return CountCarried({1, kGsmId, 255}) - ServiceRequests(); }
   int ServiceRequests() const {
     int n = 0;
     for (const sim::Bytes& w : CarriedWrites())
-      n += w.size() > 9 && w[4] == 1 && w[5] == kId && w[9] == 12;
+      n += w.size() > 9 && w[4] == 1 && w[5] == kGsmId && w[9] == 12;
     return n;
   }
 };
@@ -96,7 +96,7 @@ TEST_F(GSMServisFormTest, StatusPageShowsEveryItemOfThePoll) {
   EXPECT_TRUE(servis->StatusLED->Lit());
   EXPECT_EQ(servis->StatusLED->Caption(), "OK");
   EXPECT_TRUE(servis->BusFree);
-  const sim::Bytes request{1, kId, 255, 8, 0, 12, 1, uint8_t(1 + kId + 255 + 8 + 12 + 1)};
+  const sim::Bytes request{1, kGsmId, 255, 8, 0, 12, 1, uint8_t(1 + kGsmId + 255 + 8 + 12 + 1)};
   EXPECT_EQ(CountCarried(request), 1);
 
   // The next polls: one comma, a strength of 31, then 40, a field no number.
@@ -166,12 +166,12 @@ TEST_F(GSMServisFormTest, InputsPageShowsLampsDipAndSelfTest) {
   EXPECT_TRUE(servis->SIMLED->Lit());
   EXPECT_FALSE(servis->PINLED->Lit());
   EXPECT_TRUE(servis->ZabezpecenoLED->Lit());
-  const sim::Bytes question{5, kId, 255, 7, 0, 1, uint8_t(5 + kId + 255 + 7 + 1)};
+  const sim::Bytes question{5, kGsmId, 255, 7, 0, 1, uint8_t(5 + kGsmId + 255 + 7 + 1)};
   EXPECT_GE(CountCarried(question), 1);
 
   // Without the state answer the poll fails.
   gw->selfTest = 0x01;
-  bus.MuteDevice(kId, true);
+  bus.MuteDevice(kGsmId, true);
   clock.RunFor(1000);
   EXPECT_EQ(servis->StatusLED->Caption(), "Error");
 }
@@ -194,7 +194,7 @@ TEST_F(GSMServisFormTest, PageTwoStopsPollingAndPageZeroStartsItAgain) {
   clock.RunFor(1000);
   EXPECT_EQ(gw->statusRequests, polls + 1);
   // Page 4 and 5 stop it too; a page change that finds no gateway says Error.
-  bus.MuteDevice(kId, true);
+  bus.MuteDevice(kGsmId, true);
   Page(5);
   EXPECT_FALSE(servis->Timer1Enabled());
   EXPECT_EQ(servis->StatusLED->Caption(), "Error");
@@ -269,15 +269,15 @@ TEST_F(GSMServisFormTest, AlarmsGoOutAsTheTypedSource) {
   servis->AlarmID->setText("7");
   bus.ClearTrace();
   servis->AktivovatAlarmBtnClick();
-  const sim::Bytes activate{1, 12, 1, 0,  3,  kId,
-                            7, 8,  0, 17, 10, uint8_t(3 + kId + 7 + 8 + 17 + 10)};
+  const sim::Bytes activate{1, 12, 1, 0,  3,  kGsmId,
+                            7, 8,  0, 17, 10, uint8_t(3 + kGsmId + 7 + 8 + 17 + 10)};
   EXPECT_EQ(CountWrites(activate), 1);
   clock.RunFor(50);
   ASSERT_EQ(gw->alarms.size(), 1u);
   EXPECT_EQ(gw->alarms[0], sim::Bytes(activate.begin() + 4, activate.end()));
   servis->AlarmID->setText("263");
   servis->ZrusitAlarmBtnClick();
-  EXPECT_EQ(CountWrites({1, 12, 1, 0, 3, kId, 7, 8, 0, 18, 0, uint8_t(3 + kId + 7 + 8 + 18)}), 1);
+  EXPECT_EQ(CountWrites({1, 12, 1, 0, 3, kGsmId, 7, 8, 0, 18, 0, uint8_t(3 + kGsmId + 7 + 8 + 18)}), 1);
   bus.ClearTrace();
   servis->AlarmID->setText("abc");
   servis->AktivovatAlarmBtnClick();
@@ -307,7 +307,7 @@ TEST_F(GSMServisFormTest, TerminalSendsLinesAndShowsTheModemsAnswers) {
   servis->VymazatSMSBtnClick();
   EXPECT_EQ(gw->modemLines.back(), "AT+CMGD=0,4\r\n");
   const sim::Bytes& sent = bus.SentOnBus().back();
-  EXPECT_EQ(sim::Bytes(sent.begin(), sent.begin() + 7), (sim::Bytes{4, kId, 255, 22, 0, 15, 0x80}));
+  EXPECT_EQ(sim::Bytes(sent.begin(), sent.begin() + 7), (sim::Bytes{4, kGsmId, 255, 22, 0, 15, 0x80}));
   servis->KontrolaSMSBtnClick();
   EXPECT_EQ(gw->byteMessages.back(), (std::pair<uint8_t, uint8_t>{137, 0}));
   servis->ClearATBtnClick();
@@ -352,7 +352,7 @@ TEST_F(GSMServisFormTest, BeepAndReset) {
   bus.ClearTrace();
   servis->ResetBtnClick();
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(CountCarried({1, kId, 255, 7, 0, 11}), 1);
+  EXPECT_EQ(CountCarried({1, kGsmId, 255, 7, 0, 11}), 1);
   EXPECT_TRUE(gw->configMode);  // reopened after the restart
   EXPECT_EQ(servis->StatusLED->Caption(), "OK");
   EXPECT_TRUE(servis->BusFree);
@@ -397,10 +397,10 @@ TEST_F(GSMServisFormTest, OpeningShowsTheWindowModallyAndStopsTheTimerWhenClosed
     polled = servis->StatusLED->Caption() == "OK" && servis->Timer1Enabled();
     servis->KonecBtnClick();
   });
-  servis->Open(kId, "heslo");
+  servis->Open(kGsmId, "heslo");
   EXPECT_TRUE(polled);
   EXPECT_FALSE(servis->Timer1Enabled());
-  EXPECT_EQ(servis->DeviceID, kId);
+  EXPECT_EQ(servis->DeviceID, kGsmId);
   EXPECT_EQ(servis->DevicePassword, "heslo");
   EXPECT_EQ(servis->PageControl1->currentIndex(), 0);
   EXPECT_EQ(servis->windowTitle(), "GSM servis");
@@ -451,7 +451,7 @@ TEST_F(GSMServisFormTest, DemoGatewayEveryPage) {
   sim::AddGsmGatewayFactory(bus);
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
-  auto* demo = dynamic_cast<sim::GsmGateway*>(bus.Find(kId));
+  auto* demo = dynamic_cast<sim::GsmGateway*>(bus.Find(kGsmId));
   ASSERT_NE(demo, nullptr);
   testing::RoadShots shots;
   servis->resize(700, 460);
