@@ -49,13 +49,16 @@ function(vemo_tests)
     set(layer forms)
   else()
     set(layer model)
+    add_dependencies(vemo_model_tests ${T_NAME})
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VEMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${layer})
 endfunction()
 
-# The replay runner's main, compiled once for all fuzz targets.
+# The replay runner's main, compiled once for all fuzz targets; and the
+# target that builds every model test (the 32-bit run in CI builds only it).
 if(VEMO_BUILD_TESTS)
+  add_custom_target(vemo_model_tests)
   add_library(vemo_fuzz_replay_main STATIC ${PROJECT_SOURCE_DIR}/platform/tests/fuzz/ReplayMain.cpp)
   set_target_properties(vemo_fuzz_replay_main PROPERTIES AUTOMOC OFF)
 endif()
@@ -73,6 +76,7 @@ function(vemo_fuzz)
     target_link_libraries(${F_NAME}_fuzz_replay PRIVATE ${F_LIBS} vemo_fuzz_replay_main)
     add_test(NAME ${F_NAME}_fuzz_replay COMMAND ${F_NAME}_fuzz_replay ${F_CORPUS})
     set_tests_properties(${F_NAME}_fuzz_replay PROPERTIES LABELS model)
+    add_dependencies(vemo_model_tests ${F_NAME}_fuzz_replay)
   endif()
   if(VEMO_FUZZ)
     add_executable(${F_NAME}_fuzz ${target_source} ${F_SOURCES})

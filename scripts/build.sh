@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the program, tests and benchmarks (Ninja, ccache) in
-# build/, or in the folder VEMO_BUILD_DIR names.
+# build/, or in the folder VEMO_BUILD_DIR names; VEMO_BUILD_TARGET builds
+# that target only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_BASEDIR="$root"
@@ -9,4 +10,4 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 export CCACHE_NOHASHDIR=1
 dir="$root/${VEMO_BUILD_DIR:-build}"
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$dir"
+cmake --build "$dir" ${VEMO_BUILD_TARGET:+--target "$VEMO_BUILD_TARGET"}

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds the 32-bit program and runs its tests: the model tests by default,
-# every test with --all.
+# Builds the 32-bit model tests and runs them, as CI does; with --all it
+# builds the whole 32-bit tree (program, forms, benchmarks) and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build32.sh"
-cd "$root/build32"
 labels=(-L model)
-[ "${1:-}" = "--all" ] && labels=()
+if [ "${1:-}" = "--all" ]; then
+  labels=()
+  "$root/scripts/build32.sh"
+else
+  VEMO_BUILD_TARGET=vemo_model_tests "$root/scripts/build32.sh"
+fi
+cd "$root/build32"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "${labels[@]}"
