@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds the 32-bit x86 program zezorirudivi32, its tests and
-# benchmarks in build32/ (needs the i386 packages of scripts/install-deps.sh).
+# benchmarks in build32/ (needs the packages of scripts/install-deps.sh --i386).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Some kernels (virtual machines among them) cannot execute 32-bit code; the

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the program, its tests and benchmarks need,
-# for the 64-bit build and the 32-bit one (scripts/build32.sh).
+# Installs every Debian package the program, its tests and benchmarks need;
+# with --i386 also those of the 32-bit build (scripts/build32.sh).
 set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build ccache pkg-config git
@@ -34,6 +34,7 @@ install_missing() {
 }
 
 install_missing "${pkgs[@]}"
+[ "${1:-}" = "--i386" ] || exit 0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
 fi

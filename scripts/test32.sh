@@ -3,7 +3,7 @@
 # builds the whole 32-bit tree (program, forms, benchmarks) and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --i386
 labels=(-L model)
 if [ "${1:-}" = "--all" ]; then
   labels=()
