@@ -114,7 +114,9 @@
 #include "sim/devices/TimeSource.h"
 #include "tools/AudioAnalyzerUnit.h"
 #include "tools/AutoSendUnit.h"
+#include "tools/CryptUnit.h"
 #include "tools/EEPROMUnit.h"
+#include "tools/HexDecUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/OsciloskopUnit.h"
 #include "tools/SPIUnit.h"
@@ -201,6 +203,8 @@ const vemo::FormFactory kForms[] = {
     {"TTesterCommandSelectForm",
      &vemo::MakeForm<vemo::TTesterCommandSelectForm, &vemo::TesterCommandSelectForm>},
     {"TTesterForm", &vemo::MakeForm<vemo::TTesterForm, &vemo::TesterForm>},
+    {"THexDecForm", &vemo::MakeForm<vemo::THexDecForm, &vemo::HexDecForm>},
+    {"TEncryptForm", &vemo::MakeForm<vemo::TEncryptForm, &vemo::EncryptForm>},
     {"TAutoSendForm", &vemo::MakeForm<vemo::TAutoSendForm, &vemo::AutoSendForm>},
     {"TGensaLorvinKXForm",
      &vemo::MakeForm<vemo::TGensaLorvinKXForm, &vemo::GensaLorvinKXForm>},
