@@ -40,19 +40,15 @@
 
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
-#include "controls/EditsUnit.h"
-#include "controls/GaugesUnit.h"
-#include "devices/access/CardProtocol.h"
+#include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
+#include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
-#include "devices/access/PristupRDUnit.h"
-#include "devices/kxpanel/GensaLorvinKXServis.h"
-#include "devices/kxpanel/GensaLorvinKXUnit.h"
-#include "devices/other/BranaUnit.h"
 #include "devices/other/GSM2Log.h"
 #include "devices/other/GSMServis.h"
 #include "devices/other/GSMServisUnit.h"
+#include "devices/other/BranaUnit.h"
 #include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
@@ -62,16 +58,20 @@
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
-#include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/NastaveniJmenovkyUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
+#include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
+#include "controls/EditsUnit.h"
+#include "controls/GaugesUnit.h"
 #include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonBixUnit23.h"
+#include "devices/kxpanel/GensaLorvinKXServis.h"
+#include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ProgramFamilies.h"
@@ -86,21 +86,22 @@
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/Gate.h"
 #include "sim/devices/GensaBix.h"
-#include "sim/devices/GensaLorvin.h"
-#include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/GsmGateway.h"
 #include "sim/devices/LorvinFarel.h"
-#include "sim/devices/MemoryCard.h"
-#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/NB4.h"
-#include "sim/devices/NameplateServer.h"
 #include "sim/devices/NerdaRK14.h"
+#include "sim/devices/DoorPanel.h"
+#include "sim/devices/GensaLorvin.h"
+#include "sim/devices/TelefonBix.h"
 #include "sim/devices/OpenThermGateway.h"
+#include "sim/devices/GensaLorvinKX.h"
+#include "sim/devices/MemoryCard.h"
+#include "sim/devices/NameplateServer.h"
+#include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/Telefon.h"
-#include "sim/devices/TelefonBix.h"
 #include "sim/devices/TimeSource.h"
 #include "tools/ServisControl.h"
 #include "tools/VysledkyAkustiky.h"
@@ -595,9 +596,9 @@ const FamilyRows kFamilies[] = {
        EXPECT_TRUE(gCteckaRFID->isEnabled());
        if (gCteckaRFID->PopisEdit->text() == "nepřečteno") return false;
        gCteckaRFID->ZmenitButtonClick();
-       image =
-           EncodeCteckaRFID(kCteckaRFIDType, *Devices()[0].Record<TCteckaRFID>(), Devices()[0].ID)
-               .Eeprom;
+       image = EncodeCteckaRFID(kCteckaRFIDType, *Devices()[0].Record<TCteckaRFID>(),
+                                Devices()[0].ID)
+                   .Eeprom;
        return true;
      },
      [] {
@@ -777,7 +778,8 @@ const FamilyRows kFamilies[] = {
        std::copy_n(d.flash.begin(), 352, img.begin() + kGensa6PEeprom);
        return img;
      }},
-    {"BastraBix", kTelefonBixType, [](int id) { return HandsetOnTheBus(id, 7); },
+    {"BastraBix", kTelefonBixType,
+     [](int id) { return HandsetOnTheBus(id, 7); },
      OpenForm(gBastraBix, BastraBixForm), CloseForm(gBastraBix, BastraBixForm),
      [](std::vector<uint8_t>& image) {
        return HandsetRead<TBastraBixForm, TTelefonBix>(
@@ -794,7 +796,8 @@ const FamilyRows kFamilies[] = {
        return HandsetImage<TBastraBixForm, TTelefonBix>(e, kTelefonBixEepromSize);
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
-    {"TelefonBix23", kTelefonBix23Type, [](int id) { return HandsetOnTheBus(id, 70); },
+    {"TelefonBix23", kTelefonBix23Type,
+     [](int id) { return HandsetOnTheBus(id, 70); },
      OpenForm(gTelefonBix23, TelefonBixForm23), CloseForm(gTelefonBix23, TelefonBixForm23),
      [](std::vector<uint8_t>& image) {
        return HandsetRead<TTelefonBixForm23, TTelefonBix>(
@@ -821,7 +824,8 @@ const FamilyRows kFamilies[] = {
      OpenForm(gNB4, NB4Form), CloseForm(gNB4, NB4Form),
      [](std::vector<uint8_t>& image) {
        return HandsetRead<TNB4Form, TNB4>(
-           *gNB4, image, kNB4EepromSize, [](const char* t) { gNB4->DobaVyzvaneniEdit->SetText(t); },
+           *gNB4, image, kNB4EepromSize,
+           [](const char* t) { gNB4->DobaVyzvaneniEdit->SetText(t); },
            [] { return gNB4->DobaVyzvaneniEdit->Text(); });
      },
      [] {
@@ -863,9 +867,7 @@ const FamilyRows kFamilies[] = {
        EXPECT_TRUE(gNerdaRK14->isEnabled());
      },
      NerdaRK14Image,
-     [](sim::MemoryDevice& d) {
-       return NerdaRK14Bytes({d.eeprom, d.flash});
-     }},
+     [](sim::MemoryDevice& d) { return NerdaRK14Bytes({d.eeprom, d.flash}); }},
     {"GensaBix", kGensaBixType,
      [](int id) {
        auto d = std::make_unique<sim::GensaBixPanel>(id, kGensaBixType);
@@ -1040,7 +1042,7 @@ const FamilyRows kFamilies[] = {
        std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kZREepromSize);
        img.insert(img.end(), d.flash.begin(), d.flash.begin() + 352);
        return img;
-     }},  // The camera switch opens with its form's password field.
+     }},    // The camera switch opens with its form's password field.
     {"Kamera", kKameraType,
      [](int id) {
        auto d = std::make_unique<sim::CameraSwitch>(id);
@@ -1361,12 +1363,13 @@ std::vector<Row> Rows() {
                     const auto& panel = static_cast<sim::GensaLorvin&>(*t.target);
                     // Done only when the panel confirmed the time it took.
                     const std::vector<std::string> shown = t.ui.Texts();
-                    const bool refused =
-                        std::find(shown.begin(), shown.end(), kPanelSetTimeFailText) != shown.end();
+                    const bool refused = std::find(shown.begin(), shown.end(),
+                                                   kPanelSetTimeFailText) != shown.end();
                     const bool set = panel.clockSetUs != 0 && lorvin.TimerOn() && !refused;
                     return set ? Outcome::Done : Outcome::Failed;
                   },
-                  1'000, false, 10, [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
+                  1'000, false, 10,
+                  [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
   // The nameplate editor on a Gensa Lorvin without a password: Čist
   // jmenovky over the panel's nameplate server, and Zapsat of the list
   // through the form's card writer.
@@ -1383,6 +1386,7 @@ std::vector<Row> Rows() {
     t.form->AddDevice(gTargetId, kGensaLorvinType);
     t.form->SetVypisItemIndex(0);
   };
+  const auto lorvinTwin = [] { return std::make_unique<sim::GensaLorvin>(gTargetId); };
   rows.push_back({"NameplateRead", nullptr, namesSetup,
                   [](FaultMatrixTest& t) {
                     TNastaveniJmenovkyForm names;
@@ -1392,10 +1396,10 @@ std::vector<Row> Rows() {
                                                 {"2", "2", "1", "2", "Eva"},
                                                 {"3", "3", "1", "3", "Petr"},
                                                 {"4", "4", "2", "1", "Marie"}};
-                    return names.Rows() == want && t.ui.messages.empty() ? Outcome::Done
-                                                                         : Outcome::Failed;
+                    const bool read = names.Rows() == want && t.ui.messages.empty();
+                    return read ? Outcome::Done : Outcome::Failed;
                   },
-                  3'000, false, 10, [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
+                  3'000, false, 10, lorvinTwin});
   rows.push_back({"NamesWrite", nullptr, namesSetup,
                   [](FaultMatrixTest& t) {
                     TGensaLorvinForm lorvin;
@@ -1413,11 +1417,10 @@ std::vector<Row> Rows() {
                     names.ZapsatBtnClick();
                     EXPECT_FALSE(t.progress.visible);
                     const sim::Bytes* f = t.target->card->File("\\NAMES.TXT");
-                    const std::string want = NamesTxt(rows);
-                    const bool written = f && std::string(f->begin(), f->end()) == want;
+                    const bool written = f && std::string(f->begin(), f->end()) == NamesTxt(rows);
                     return written && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
                   },
-                  10'000, false, 10, [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
+                  10'000, false, 10, lorvinTwin});
   // The time source's two clock buttons: the clock question and the
   // set-clock frame, which only the configurator confirms.
   const auto timeSource = [] {
@@ -1437,7 +1440,7 @@ std::vector<Row> Rows() {
                     // Done: the device's clock, set, on 1.1. 2024.
                     const std::string text = casu.CasLabel->text().toStdString();
                     return text.rfind("1.1. 2024   0:00:", 0) == 0 ? Outcome::Done
-                                                                   : Outcome::Failed;
+                                                                     : Outcome::Failed;
                   },
                   1'000, false, 10, timeSource, 1'000});
   rows.push_back({"TimeSourceSetClock", nullptr, timeSourceSetup,
@@ -1449,8 +1452,9 @@ std::vector<Row> Rows() {
                     // The user then asks the clock, as the form invites.
                     casu.BitBtn1Click();
                     const auto& source = static_cast<sim::TimeSource&>(*t.target);
-                    return t.ui.messages.empty() && source.clockSets.size() == 1 ? Outcome::Done
-                                                                                 : Outcome::Failed;
+                    return t.ui.messages.empty() && source.clockSets.size() == 1
+                               ? Outcome::Done
+                               : Outcome::Failed;
                   },
                   1'000, false, 10, timeSource, 1'000});
   // The card readers' buffer upload and last-chip query, logged in before.
@@ -1516,10 +1520,8 @@ std::vector<Row> Rows() {
       return Outcome::Done;
     };
   };
-  rows.push_back(
-      {"GSMStatusPoll", nullptr, gatewaySetup, servisTick(0), 3'000, false, 10, gateway});
-  rows.push_back(
-      {"GSMInputsPoll", nullptr, gatewaySetup, servisTick(1), 3'000, false, 10, gateway});
+  rows.push_back({"GSMStatusPoll", nullptr, gatewaySetup, servisTick(0), 3'000, false, 10, gateway});
+  rows.push_back({"GSMInputsPoll", nullptr, gatewaySetup, servisTick(1), 3'000, false, 10, gateway});
   rows.push_back({"GSMOutputs", nullptr, gatewaySetup,
                   [](FaultMatrixTest& t) {
                     TGSMServisForm w;
@@ -1529,7 +1531,8 @@ std::vector<Row> Rows() {
                     w.NastavButtonClick();
                     w.SetTimer1Enabled(false);
                     const std::vector<std::string> shown = t.ui.Texts();
-                    if (std::find(shown.begin(), shown.end(), kGsmRequestFailedText) != shown.end())
+                    if (std::find(shown.begin(), shown.end(), kGsmRequestFailedText) !=
+                        shown.end())
                       return Outcome::Failed;
                     const auto& g = static_cast<sim::GsmGateway&>(*t.target);
                     EXPECT_EQ(g.outputs, 0x02);
