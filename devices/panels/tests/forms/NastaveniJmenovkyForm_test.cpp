@@ -209,6 +209,7 @@ TEST_F(NameplateEditorTest, ExportAndImportKeepTheRowsAndSkipTitleAndEmptyLines)
 TEST_F(NameplateEditorTest, ZmenitJmenoSendsTheSelectedRowsText) {
   CardPanel();
   names->SetRows({Row("7", "7", "2", "16", "Eva Malá"), Row("8", "8", "16", "1", "X")});
+  names->JmenaSG->setCurrentCell(-1, -1);
   names->ZmenitJmenoBtnClick();
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Vyberte jméno, které chcete změnit"});
   ui.messages.clear();
@@ -355,7 +356,11 @@ TEST_F(NameplateEditorTest, VytvoritNumbersRowsOrTakesThePhonesOfTheList) {
   form->AddDevice(9, 9);
   form->AddDevice(42, kLorvinFarelType);
   for (TZarizeni& e : Devices())
-    if (TLorvinFarel* r = e.Record<TLorvinFarel>()) r->Popis = "Byt " + std::to_string(e.ID);
+    if (e.Typ == kLorvinFarelType) {
+      TLorvinFarel r;
+      r.Popis = "Byt " + std::to_string(e.ID);
+      e.Parametry = MakeRecord(r);
+    }
   OnModal(
       *create,
       [&] {
@@ -395,11 +400,13 @@ TEST_F(NameplateEditorTest, TourOfTheDemoPanel) {
   ASSERT_GE(index, 0);
   testing::OpenEntry(*form, index);
   ASSERT_TRUE(lorvin->isVisible());
-  // Přečíst opens the panel's configuration mode with its password first.
-  lorvin->ReadButton->click();
-  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   auto* p = dynamic_cast<sim::GensaLorvin*>(bus.Find(50));
   ASSERT_NE(p, nullptr);
+  // Přečíst opens the panel's configuration mode with its password first.
+  ui.promptAnswers = {{true, p->ConfigPassword()}};
+  lorvin->ReadButton->click();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  lorvin->HesloCfgEdit->setText(QString::fromStdString(p->ConfigPassword()));
 
   NameplateRows read, reread;
   OnModal(*names, [&] {
@@ -432,7 +439,9 @@ TEST_F(NameplateEditorTest, TourOfTheDemoPanel) {
   lorvin->KodySDBtn->click();
   EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   ASSERT_EQ(sd.Rows().rows.size(), 3u);
-  EXPECT_EQ(sd.Rows().rows[2][sdHwKod], "0A1B2C3D05");
+  // In the card's listing order: C05.TXT before CODES.TXT.
+  EXPECT_EQ(sd.Rows().rows[0][sdHwKod], "0A1B2C3D05");
+  EXPECT_EQ(sd.Rows().rows[1][sdTyp], "Heslo");
   PristupSDForm = nullptr;
   PristupRDForm = nullptr;
 }
