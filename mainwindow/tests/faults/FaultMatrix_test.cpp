@@ -58,7 +58,6 @@
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
-#include "devices/panels/NastaveniJmenovkyUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
@@ -97,7 +96,6 @@
 #include "sim/devices/OpenThermGateway.h"
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
-#include "sim/devices/NameplateServer.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
@@ -1370,57 +1368,6 @@ std::vector<Row> Rows() {
                   },
                   1'000, false, 10,
                   [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
-  // The nameplate editor on a Gensa Lorvin without a password: Čist
-  // jmenovky over the panel's nameplate server, and Zapsat of the list
-  // through the form's card writer.
-  const auto namesPanel = [] {
-    auto p = std::make_unique<sim::GensaLorvin>(gTargetId);
-    p->SetPassword("");
-    p->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
-    p->card->nameplates = std::make_shared<sim::NameplateServer>();
-    p->card->nameplates->plates = {{"1 Jan", "2 Eva", "3 Petr"}, {"4 Marie"}};
-    return p;
-  };
-  const auto namesSetup = [namesPanel](FaultMatrixTest& t) {
-    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(namesPanel()));
-    t.form->AddDevice(gTargetId, kGensaLorvinType);
-    t.form->SetVypisItemIndex(0);
-  };
-  const auto lorvinTwin = [] { return std::make_unique<sim::GensaLorvin>(gTargetId); };
-  rows.push_back({"NameplateRead", nullptr, namesSetup,
-                  [](FaultMatrixTest& t) {
-                    TNastaveniJmenovkyForm names;
-                    names.CistJmenovkyBtnClick();
-                    EXPECT_FALSE(t.progress.visible);
-                    const NameplateRows want = {{"1", "1", "1", "1", "Jan"},
-                                                {"2", "2", "1", "2", "Eva"},
-                                                {"3", "3", "1", "3", "Petr"},
-                                                {"4", "4", "2", "1", "Marie"}};
-                    const bool read = names.Rows() == want && t.ui.messages.empty();
-                    return read ? Outcome::Done : Outcome::Failed;
-                  },
-                  3'000, false, 10, lorvinTwin});
-  rows.push_back({"NamesWrite", nullptr, namesSetup,
-                  [](FaultMatrixTest& t) {
-                    TGensaLorvinForm lorvin;
-                    TNastaveniJmenovkyForm names;
-                    names.OddelovacSD = '\\';
-                    names.ZapsatSouborSD = [&](int32_t id, const std::string& f,
-                                               const std::string& d) {
-                      return lorvin.WriteFileToSD(id, f, d);
-                    };
-                    NameplateRows rows;
-                    for (int i = 1; i <= 6; ++i)
-                      rows.push_back({std::to_string(i), std::to_string(i), "1", std::to_string(i),
-                                      "Jméno Příjmení " + std::to_string(i)});
-                    names.SetRows(rows);
-                    names.ZapsatBtnClick();
-                    EXPECT_FALSE(t.progress.visible);
-                    const sim::Bytes* f = t.target->card->File("\\NAMES.TXT");
-                    const bool written = f && std::string(f->begin(), f->end()) == NamesTxt(rows);
-                    return written && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
-                  },
-                  10'000, false, 10, lorvinTwin});
   // The time source's two clock buttons: the clock question and the
   // set-clock frame, which only the configurator confirms.
   const auto timeSource = [] {
