@@ -68,8 +68,10 @@
 #include "devices/panels/GensaZRServisUnit.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/panels/NastaveniJmenovkyUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
 #include "devices/panels/TextLogUnit.h"
+#include "devices/panels/VytvoreniSeznamuJmenovekUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/panels/iButtonUnit.h"
 #include "devices/phones/BastraLorvinServisUnit.h"
@@ -186,6 +188,10 @@ const vemo::FormFactory kForms[] = {
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
     {"TPristupSDForm", &vemo::MakeForm<vemo::TPristupSDForm, &vemo::PristupSDForm>},
+    {"TNastaveniJmenovkyForm",
+     &vemo::MakeForm<vemo::TNastaveniJmenovkyForm, &vemo::NastaveniJmenovkyForm>},
+    {"TVytvoreniSeznamuJmenovekForm",
+     &vemo::MakeForm<vemo::TVytvoreniSeznamuJmenovekForm, &vemo::VytvoreniSeznamuJmenovekForm>},
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TLorvinFarelForm", &vemo::MakeForm<vemo::TLorvinFarelForm, &vemo::LorvinFarelForm>},

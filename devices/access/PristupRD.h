@@ -126,6 +126,13 @@ class AccessGrid {
   void LoadCsv(std::string_view data, ImportReport& report);
 };
 
+// The card presented to the reader of panel `idZarizeni`, asked after
+// configuration mode on `idBrany` (with `password` when there is one), or
+// the one the opened USB RFID reader sent: 10 upper-case hex digits, or
+// empty after the message that says why. The caller checks the interface.
+std::string ReadPresentedCode(int32_t idBrany, int32_t idZarizeni,
+                              const std::optional<std::string>& password);
+
 // "Přiložená": the card presented to the panel `idZarizeni` (after
 // configuration mode on `idBrany`) or to the USB RFID reader, added to the
 // grid. Returns the row to select (the new one, or the one that already held
