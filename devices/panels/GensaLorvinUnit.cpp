@@ -26,6 +26,7 @@
 #include "devices/common/CardFilesUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/LiveRequests.h"
+#include "devices/common/PanelCfgExportUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/GensaLorvinCard.h"
@@ -37,7 +38,6 @@
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
-#include "platform/Volumes.h"
 
 namespace vemo {
 
@@ -576,23 +576,13 @@ void TGensaLorvinForm::AddMinEditChange() {
 }
 
 void TGensaLorvinForm::ExportBtnClick() {
-  FileDialogRequest req;
-  req.title = "Exportovat nastavení jako soubor";
-  req.defaultExt = "CFG";
-  req.filter = "Konfigurační soubory pro GENSARD (GENSARD.CFG)";
-  req.fileName = GensardCfgProposedName(RemovableVolumes()());
-  std::string path;
-  if (!Ui().SaveFileDialog(req, path)) return;
-  const TZarizeni* e = Commands.SelectedEntry();
-  const TGensaLorvin* r = e ? e->Record<TGensaLorvin>() : nullptr;
-  if (!r) {
-    Ui().MessageBox(MsgKind::Error, kLostSelectionText, mbAbort);
-    return;
-  }
-  std::optional<PanelDateTime> clock;
-  if (ExportTime.SetTimeCB->isChecked()) clock = ExportTime.Chosen();
-  if (!SaveGensardCfg(path, GensardCfgText(*r, e->ID, clock)))
-    Ui().MessageBox(MsgKind::Error, "Soubor nelze uložit: " + path, mbAbort);
+  ExportPanelCfg(PanelCfgDialog(), kGensardCfgName, ExportTime,
+                 [this](const std::optional<PanelDateTime>& clock) -> std::optional<std::string> {
+                   const TZarizeni* e = Commands.SelectedEntry();
+                   const TGensaLorvin* r = e ? e->Record<TGensaLorvin>() : nullptr;
+                   if (!r) return std::nullopt;
+                   return GensardCfgText(*r, e->ID, clock);
+                 });
 }
 
 void TGensaLorvinForm::FormDropFiles(const QStringList& files, const QPoint& pos) {

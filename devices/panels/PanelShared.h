@@ -56,6 +56,14 @@ TActionTable ActionsFromHex(std::string text);
 // Entry n = n.
 void IdentityKeyMap(TKeyMap& map);
 
+// Sections "Akce1" ... "Akce8" (ID, Action, Params of 12 hex digits) and
+// "Tlacitka" of "Klavesnice" (map entries 1-255, 510 hex digits) of a
+// settings file. Missing keys read as 0 and leave the map; a map pair that
+// is not hex ends the map with `badPairEndsMap`, else leaves that entry.
+void SavePanelActionsAndMap(IniFile& ini, const TActionTable& akce, const TKeyMap& map);
+void LoadPanelActionsAndMap(const IniFile& ini, TActionTable& akce, TKeyMap& map,
+                            bool badPairEndsMap);
+
 // --- what the panels' settings files "*.gensa" hold of the dialogs' tables:
 // sections "Akce1" ... "Akce8" (ID, Action, Params of 12 hex digits),
 // "Tlacitka" of "Klavesnice" (map entries 1-255, 510 hex digits) and
