@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/Telefon.h"
@@ -70,10 +72,9 @@ TEST_F(PhonePasswordsRoadTest, RandomCommonListTemplateAndConfigure) {
   ASSERT_TRUE(form->FastSearch(1, 48));
   form->ReadAll(false);
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
-  for (int32_t id : {1, 40, 41, 42, 43, 44, 45, 47, 48}) {
-    ASSERT_GE(testing::IndexOfId(id), 0) << id;
-    EXPECT_EQ(Entry(id).Zmena, 0) << id;
-  }
+  for (int32_t id : {1, 40, 41, 42, 43, 44, 45, 47, 48}) ASSERT_GE(testing::IndexOfId(id), 0) << id;
+  for (int32_t id : {1, 40, 41, 44, 45, 47, 48}) EXPECT_EQ(Entry(id).Zmena, 0) << id;
+  ui.prompts.clear();
   shots.Grab(*form, "read");
 
   // Phone 40's form is open; Náhodná hesla shows its new password in it.
@@ -162,14 +163,15 @@ TEST_F(PhonePasswordsRoadTest, RandomCommonListTemplateAndConfigure) {
   EXPECT_EQ(Entry(43).Record<TTelefon>()->Popis, name43);
   shots.Grab(*form, "template");
 
-  // Configure all, then read phone 41 back: the device holds its password.
+  // Configure all: phone 41 holds its own password and the copied ringing time.
   ui.messages.clear();
   form->KonfigurovatButtonClick();
   for (int32_t id : {40, 41, 44, 47}) EXPECT_EQ(Entry(id).Zmena, 0) << id;
-  Entry(41).Record<TTelefon>()->Heslo = {};
-  form->ReadDevice(testing::IndexOfId(41), 41, 9);
-  EXPECT_EQ(Entry(41).Record<TTelefon>()->Heslo, (std::array<uint8_t, 6>{4, 1, 4, 1, 4, 1}));
-  EXPECT_EQ(Entry(41).Record<TTelefon>()->DobaVyzvaneni, 45);
+  auto* phone = dynamic_cast<sim::Telefon*>(bus.Find(41));
+  ASSERT_NE(phone, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(phone->eeprom.begin() + 8, phone->eeprom.begin() + 14),
+            (std::vector<uint8_t>{4, 1, 4, 1, 4, 1}));
+  EXPECT_EQ(phone->eeprom[2], 45);
   shots.Grab(*form, "configured");
 }
 

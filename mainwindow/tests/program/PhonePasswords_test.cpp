@@ -217,7 +217,8 @@ TEST_F(PhonePasswordsTest, TheExportIsWrittenOwnerOnlyAndAFailureKeepsTheOldFile
 
   // The dialog: cancelled writes nothing; confirmed writes the file.
   ui.messages.clear();
-  const FileDialogRequest dialog{"Exportovat", "Soubory CSV (*.csv)", "csv"};
+  FileDialogRequest dialog;
+  dialog.title = "Exportovat";
   const std::string other = dir.Path("jina.csv");
   ExportPhonePasswordList(dialog);
   EXPECT_FALSE(std::filesystem::exists(other));
