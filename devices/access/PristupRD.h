@@ -27,6 +27,10 @@ struct TPristupRD {
   bool operator==(const TPristupRD&) const = default;
 };
 
+// The codes of the password entries (types 2 and 5), in list order: what a
+// panel puts into the phone password list.
+std::vector<std::string> PasswordCodes(const std::vector<TPristupRD>& list);
+
 // Entry types of the older lists. Empty for a type without a name.
 std::string AccessEntryTypeName(int32_t typ);
 // 0 for a text that is not exactly one of the names.

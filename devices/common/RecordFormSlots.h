@@ -42,6 +42,7 @@ void SetRecordFormSlots(DeviceFamily& f, const char* formName, Form** form,
   f.hideForm = [form] {
     if (*form) (*form)->hide();
   };
+  f.formVisible = [form] { return *form && (*form)->isVisible(); };
   for (const char* tab : tabs) f.helpPages.push_back(TabHelpPage(kind, tab));
 }
 

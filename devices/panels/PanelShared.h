@@ -10,6 +10,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/PanelData.h"
 #include "devices/access/PristupRD.h"
+#include "mainwindow/Devices.h"
 
 namespace vemo {
 
@@ -25,6 +26,13 @@ void AppendCodeRecords(std::vector<uint8_t>& flash, const std::vector<TPristupRD
 // The records from `from` on, up to the end record, the image's end or
 // kPanelMaxCodes entries.
 std::vector<TPristupRD> DecodeCodeRecords(const std::vector<uint8_t>& flash, size_t from);
+
+// The exportedCodes slot of a panel whose record R keeps its list in Pristupy.
+template <class R>
+std::vector<std::string> PanelPasswordCodes(const DeviceRecord& record) {
+  const R* r = RecordAs<R>(&record);
+  return r ? PasswordCodes(r->Pristupy) : std::vector<std::string>{};
+}
 
 // EEPROM `eepromSize` bytes in blocks of 8, FLASH `flashHead` bytes in blocks
 // of 16, then the code records up to the end record (at most 0x4000 bytes).
