@@ -94,8 +94,7 @@ TRozhraniCteckyForm::TRozhraniCteckyForm(QWidget* parent)
   setObjectName("RozhraniCteckyForm");
   setWindowTitle(U("Rozhraní čtečky"));
 
-  auto* fieldsBox = new QWidget(this);
-  FormPage p(fieldsBox);
+  FormPage p(this);
   IDEdit = p.Edit("ID", "IDEdit");
   TargetIDEdit = p.Edit("Oznamovat", "TargetIDEdit");
   PopisEdit = p.Edit("Popis", "PopisEdit");
@@ -116,21 +115,24 @@ TRozhraniCteckyForm::TRozhraniCteckyForm(QWidget* parent)
   sndAutoOpenEdit = sound("Zvuk auto otevření", "sndAutoOpenEdit", "sndAutoOpenSB", sndAutoOpenSB);
   sndOpenEdit = sound("Zvuk otevření", "sndOpenEdit", "sndOpenSB", sndOpenSB);
   sndDeniedEdit = sound("Zvuk zamítnutí", "sndDeniedEdit", "sndDeniedSB", sndDeniedSB);
-  DefaultLEDCB = Combo(p, "Výchozí LED", "DefaultLEDCB", kRozhraniLedItems);
-  PConfigCB = Combo(p, "Svorka P", "PConfigCB", kPConfigItems);
-  CasLimitCteckyEdit = p.Edit("Časový limit čtečky [ms]", "CasLimitCteckyEdit");
-  WiegandNextBitEdit = p.Edit("Časový limit dalšího bitu", "WiegandNextBitEdit");
-  NahradaCB = Combo(p, "Náhrada typu karty", "NahradaCB", kRozhraniNahradaItems);
-  ZmenaDelkyEdit = p.Edit("Změna délky", "ZmenaDelkyEdit");
-  SifrovaniCB = Combo(p, "Šifrování komunikace", "SifrovaniCB", kSifrovaniItems);
-  PristupZamkuCB = Combo(p, "Přístup k zámku", "PristupZamkuCB", kPristupZamkuItems);
-  ZpravaZJednotkyCB = Combo(p, "Typ zprávy z jednotky", "ZpravaZJednotkyCB", kZpravaItems);
-  UsporadaniEdit = p.Edit("Uspořádání", "UsporadaniEdit");
-  BitRateEdit = p.Edit("Serial bitrate", "BitRateEdit");
-  DelkaKlavesniceEdit = p.Edit("Počet číslic klávesnice", "DelkaKlavesniceEdit");
-  CasKlavesniceEdit = p.Edit("Čas klávesnice [s]", "CasKlavesniceEdit");
-  CasLedEdit = p.Edit("Čas LED [s]", "CasLedEdit");
   p.End();
+  // The second column: the reader's data and the keypad.
+  FormPage q(this);
+  DefaultLEDCB = Combo(q, "Výchozí LED", "DefaultLEDCB", kRozhraniLedItems);
+  PConfigCB = Combo(q, "Svorka P", "PConfigCB", kPConfigItems);
+  CasLimitCteckyEdit = q.Edit("Časový limit čtečky [ms]", "CasLimitCteckyEdit");
+  WiegandNextBitEdit = q.Edit("Časový limit dalšího bitu", "WiegandNextBitEdit");
+  NahradaCB = Combo(q, "Náhrada typu karty", "NahradaCB", kRozhraniNahradaItems);
+  ZmenaDelkyEdit = q.Edit("Změna délky", "ZmenaDelkyEdit");
+  SifrovaniCB = Combo(q, "Šifrování komunikace", "SifrovaniCB", kSifrovaniItems);
+  PristupZamkuCB = Combo(q, "Přístup k zámku", "PristupZamkuCB", kPristupZamkuItems);
+  ZpravaZJednotkyCB = Combo(q, "Typ zprávy z jednotky", "ZpravaZJednotkyCB", kZpravaItems);
+  UsporadaniEdit = q.Edit("Uspořádání", "UsporadaniEdit");
+  BitRateEdit = q.Edit("Serial bitrate", "BitRateEdit");
+  DelkaKlavesniceEdit = q.Edit("Počet číslic klávesnice", "DelkaKlavesniceEdit");
+  CasKlavesniceEdit = q.Edit("Čas klávesnice [s]", "CasKlavesniceEdit");
+  CasLedEdit = q.Edit("Čas LED [s]", "CasLedEdit");
+  q.End();
 
   auto check = [](QWidget* parent, QVBoxLayout* column, const char* caption, const char* name) {
     auto* b = new QCheckBox(U(caption), parent);
@@ -182,7 +184,8 @@ TRozhraniCteckyForm::TRozhraniCteckyForm(QWidget* parent)
   buttons->addStretch(1);
 
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(fieldsBox, 1);
+  layout->addWidget(p.Widget(), 1);
+  layout->addWidget(q.Widget(), 1);
   layout->addLayout(checks);
   layout->addLayout(buttons);
 
