@@ -3,6 +3,7 @@
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CteckaRFIDUnit.h"
+#include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/BranaUnit.h"
@@ -35,6 +36,7 @@ void RegisterProgramFamilies() {
   RegisterCteckaRFIDFamily();
   RegisterCteckaPN512Family();
   RegisterCteckaBTFamily();
+  RegisterRozhraniCteckyFamily();
   RegisterDvereForms();
   RegisterGensaBixFamily();
   RegisterTelefonFamily();

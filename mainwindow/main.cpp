@@ -35,6 +35,8 @@
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
 #include "devices/access/PruvodceVytvorenimKartyUnit.h"
+#include "devices/access/RozhraniCteckyServisUnit.h"
+#include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/VyberDnuUnit.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
@@ -111,6 +113,7 @@
 #include "sim/devices/NerdaRK14.h"
 #include "sim/devices/OpenThermGateway.h"
 #include "sim/devices/PowerSupply.h"
+#include "sim/devices/ReaderInterface.h"
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TelefonBix.h"
 #include "sim/devices/TimeSource.h"
@@ -163,6 +166,10 @@ const vemo::FormFactory kForms[] = {
     {"TCteckaMifareKXForm",
      &vemo::MakeForm<vemo::TCteckaMifareKXForm, &vemo::CteckaMifareKXForm>},
     {"TCteckaBTForm", &vemo::MakeForm<vemo::TCteckaBTForm, &vemo::CteckaBTForm>},
+    {"TRozhraniCteckyForm",
+     &vemo::MakeForm<vemo::TRozhraniCteckyForm, &vemo::RozhraniCteckyForm>},
+    {"TRozhraniCteckyServisForm",
+     &vemo::MakeForm<vemo::TRozhraniCteckyServisForm, &vemo::RozhraniCteckyServisForm>},
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TI2CTlacitkaForm", &vemo::MakeForm<vemo::TI2CTlacitkaForm, &vemo::I2CTlacitkaForm>},
@@ -304,6 +311,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddNB4Factory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
     vemo::sim::AddRfidReaderFactory(*simBus);
+    vemo::sim::AddReaderInterfaceFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);
     vemo::sim::AddOpenThermFactory(*simBus);
     vemo::sim::AddLorvinFarelFactory(*simBus);
@@ -327,6 +335,8 @@ int main(int argc, char** argv) {
   vemo::LoadCteckaDefaultFixedPart(vemo::kDorevozodivoIni);
   // And the I2C button modules' unlock word.
   vemo::LoadI2CButtonsPassword(vemo::kDorevozodivoIni);
+  // And the password of reader interfaces in projects that lack one.
+  vemo::LoadDefaultInterfacePassword(vemo::kDorevozodivoIni);
   std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
   vemo::ConnectServisButton(*vemo::MainForm, *vemo::ServisControlForm);
   // From here on the progress window is the cancel flag and password prompts

@@ -45,6 +45,7 @@
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
+#include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/other/GSM2Log.h"
 #include "devices/other/GSMServis.h"
 #include "devices/other/GSMServisUnit.h"
@@ -97,6 +98,7 @@
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
+#include "sim/devices/ReaderInterface.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/Telefon.h"
@@ -167,6 +169,7 @@ std::unique_ptr<TOpenThermForm> gOpenTherm;
 std::unique_ptr<TCteckaRFIDForm> gCteckaRFID;
 std::unique_ptr<TCteckaPN512Form> gCteckaPN512;
 std::unique_ptr<TCteckaBTForm> gCteckaBT;
+std::unique_ptr<TRozhraniCteckyForm> gRozhrani;
 std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
@@ -439,6 +442,19 @@ std::vector<uint8_t> GensaLorvinBytes(const TGensaLorvin& r, int id) {
   return {img.begin(), img.end()};
 }
 
+// The reader interface the RozhraniCtecky rows work with: its plain EEPROM
+// unlike a new entry's, without a password, and the built-in code table (the
+// login needs the table the PC holds); the rows move both memories, EEPROM
+// first.
+std::vector<uint8_t> RozhraniBytes(const TDevMemory& m) {
+  std::vector<uint8_t> img(m.Eeprom.begin(), m.Eeprom.begin() + kRozhraniEepromSize);
+  img.insert(img.end(), m.Flash.begin(), m.Flash.begin() + kRozhraniFlashSize);
+  return img;
+}
+std::vector<uint8_t> RozhraniImage(const TZarizeni& e) {
+  return RozhraniBytes(EncodeRozhraniCtecky(*e.Record<TRozhraniCtecky>(), e.ID));
+}
+
 constexpr const char* kKameraPassword = "kam80";
 
 const FamilyRows kFamilies[] = {
@@ -611,6 +627,42 @@ const FamilyRows kFamilies[] = {
        return std::vector<uint8_t>(d.eeprom.begin(),
                                    d.eeprom.begin() + kCteckaRFIDMemory.eepromSize);
      }},
+    {"RozhraniCtecky", kRozhraniCteckyType,
+     [](int id) {
+       auto d = std::make_unique<sim::ReaderInterface>(id);
+       TRozhraniCtecky r = RozhraniCteckyDefaults();
+       r.Popis = "Sklad";
+       r.CasLED = 45;
+       r.Bitrate = 9600;
+       const TDevMemory m = EncodeRozhraniCtecky(r, id);
+       d->eeprom = m.Eeprom;
+       d->flash = m.Flash;
+       return d;
+     },
+     [] {
+       ResetCipher();
+       OpenForm(gRozhrani, RozhraniCteckyForm)();
+     },
+     [] {
+       CloseForm(gRozhrani, RozhraniCteckyForm)();
+       ResetCipher();
+     },
+     [](std::vector<uint8_t>& image) {
+       gRozhrani->PopisEdit->setText("nepřečteno");
+       gRozhrani->ReadButtonClick();
+       EXPECT_TRUE(gRozhrani->isEnabled());
+       if (gRozhrani->PopisEdit->text() == "nepřečteno") return false;
+       gRozhrani->ZmenitButtonClick();
+       image = RozhraniImage(Devices()[0]);
+       return true;
+     },
+     [] {
+       gRozhrani->PopisEdit->setText("Vrátnice");
+       gRozhrani->WriteButtonClick();
+       EXPECT_TRUE(gRozhrani->isEnabled());
+     },
+     [](const TZarizeni& e) { return RozhraniImage(e); },
+     [](sim::MemoryDevice& d) { return RozhraniBytes({d.eeprom, d.flash}); }},
     {"CteckaPN512", kCteckaPN512Type,
      [](int id) -> std::unique_ptr<sim::MemoryDevice> {
        auto d = sim::MakeMifareReader(id, uint16_t(kCteckaPN512Type));
@@ -1802,6 +1854,26 @@ const Cell kExpected[] = {
     {"CteckaRFIDWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"RozhraniCteckyRead", kWrongCode, kDone, {}, ""},
+    {"RozhraniCteckyRead", kShortPayload, kDone, {}, ""},
+    {"RozhraniCteckyRead", kBadChecksum, kDone, {}, ""},
+    {"RozhraniCteckyRead", kWaitFrames, kDone, {}, ""},
+    {"RozhraniCteckyRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"RozhraniCteckyRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"RozhraniCteckyRead", kFullBuffer, kDone, {}, ""},
+    {"RozhraniCteckyRead", kTwinId, kDone, {}, ""},
+    {"RozhraniCteckyRead", kChatty, kDone, {}, ""},
+    {"RozhraniCteckyWrite", kNoAnswer, kFailed, {"Chyba při zápisu do FLASH na adrese 0"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kLineShort, kFailed, {"Chyba při zápisu do FLASH na adrese 0"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do FLASH na adrese 0"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaPN512Read", kNoAnswer, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
     {"CteckaPN512Read", kWrongCode, kDone, {}, ""},
     {"CteckaPN512Read", kShortPayload, kDone, {}, ""},
