@@ -46,6 +46,7 @@
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/other/GSM2Log.h"
+#include "devices/other/GSMUnit.h"
 #include "devices/other/GSMServis.h"
 #include "devices/other/GSMServisUnit.h"
 #include "devices/other/BranaUnit.h"
@@ -160,6 +161,7 @@ std::unique_ptr<TZdrojForm> gZdroj;
 std::unique_ptr<TKameraForm> gKamera;
 std::unique_ptr<TBranaForm> gBrana;
 std::unique_ptr<TZdrojCasuForm> gZdrojCasu;
+std::unique_ptr<TGSMForm> gGSM;
 std::unique_ptr<TTelefonForm> gTelefon;
 std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
 std::unique_ptr<TRU6Form> gRU6;
@@ -437,6 +439,23 @@ TGensaLorvin GensaLorvinOnTheBus() {
 std::vector<uint8_t> GensaLorvinBytes(const TGensaLorvin& r, int id) {
   const GensaLorvinImage img = GensaLorvinWriteImage(r, id);
   return {img.begin(), img.end()};
+}
+
+// The first GSM gateway's rows move its 120 EEPROM bytes and a list of two
+// numbers (24 bytes with the end record); the entry holds two others.
+TGSM GSMOnTheBus() {
+  TGSM r = GSMNewDefaults();
+  r.Skupina = 7;
+  r.CisloHovoru = "+420602111222";
+  r.PIN = "1234";
+  r.Seznam = {{40, 6, "420123456", 0, 0}, {41, 0x0F, "777654321", 0, 0}};
+  return r;
+}
+std::vector<uint8_t> GSMImage(const TGSM& r, int id) {
+  GSMMemory m = EncodeMemory(r);
+  m.Eeprom[0] = uint8_t(id);
+  m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
+  return m.Eeprom;
 }
 
 constexpr const char* kKameraPassword = "kam80";
@@ -1083,6 +1102,41 @@ const FamilyRows kFamilies[] = {
        return std::vector<uint8_t>(img.begin(), img.end());
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"GSM", kGSMType,
+     [](int id) {
+       auto d = std::make_unique<sim::GsmGateway1>(id);
+       const std::vector<uint8_t> img = GSMImage(GSMOnTheBus(), id);
+       std::copy_n(img.begin(), kGSMEepromSize, d->eeprom.begin());
+       std::copy(img.begin() + kGSMEepromSize, img.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       Devices()[0].Record<TGSM>()->Seznam = {{50, 1, "602", 0, 0}, {51, 2, "603", 0, 0}};
+       OpenForm(gGSM, GSMForm)();
+     },
+     CloseForm(gGSM, GSMForm),
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       gGSM->GroupEdit->setText("x");
+       const size_t shown = gShown->size();
+       gGSM->ReadButtonClick();
+       EXPECT_TRUE(gGSM->isEnabled());
+       if (gGSM->GroupEdit->text() == "x" || gShown->size() != shown) return false;
+       gGSM->ZmenitButtonClick();
+       image = GSMImage(*Devices()[0].Record<TGSM>(), Devices()[0].ID);
+       return true;
+     },
+     [] {
+       gGSM->GroupEdit->setText("45");
+       gGSM->WriteButtonClick();
+       EXPECT_TRUE(gGSM->isEnabled());
+     },
+     [](const TZarizeni& e) { return GSMImage(*e.Record<TGSM>(), e.ID); },
+     [](sim::MemoryDevice& d) {
+       std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kGSMEepromSize);
+       img.insert(img.end(), d.flash.begin(), d.flash.begin() + 24);
+       return img;
+     }},
     {"ZdrojCasu", kZdrojCasuType,
      [](int id) {
        auto d = std::make_unique<sim::TimeSource>(id);
@@ -1162,6 +1216,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kKameraType, "Kamera", "Kamera"});
     Hw().DevTypes.push_back({kBranaType, "Brána", "Brana"});
     Hw().DevTypes.push_back({kZdrojCasuType, "Zdroj času", "ZdrojCasu"});
+    Hw().DevTypes.push_back({kGSMType, "GSM modul", "GSM"});
   }
   void TearDown() override {
     if (family) family->closeForm();

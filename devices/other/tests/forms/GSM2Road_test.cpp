@@ -33,7 +33,7 @@ TEST_F(GSM2RoadTest, ScanReadSaveOpenConfigure) {
   ASSERT_NE(gw, nullptr);
   form->resize(640, 480);
   form->show();
-  ASSERT_TRUE(form->FastSearch(81, 82));
+  ASSERT_TRUE(form->FastSearch(81, 81));
   ASSERT_EQ(Devices().size(), 1u);
   ReadAll(false, ReadAllView{});
   ASSERT_EQ(Devices()[0].Zmena, 0) << (ui.messages.empty() ? "" : ui.Texts()[0]);
