@@ -438,7 +438,7 @@ TEST_F(GSM2FormTest, DemoGatewayRoad) {
   ASSERT_NE(demo, nullptr);
   form->resize(640, 480);
   form->show();
-  ASSERT_TRUE(form->FastSearch(81, 81));  // 80 is the camera switch
+  ASSERT_TRUE(form->FastSearch(81, 82));  // 80 is the camera switch
   testing::OpenEntry(*form, testing::IndexOfId(kId));
   gsm->resize(900, 640);
   gsm->show();

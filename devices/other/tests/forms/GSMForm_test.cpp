@@ -5,12 +5,14 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QUrl>
 #include <filesystem>
 
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "devices/other/GSMUnit.h"
+#include "mainwindow/tests/ProjectTestFamily.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "mainwindow/tests/forms/RoadTrip.h"
 #include "platform/IniFile.h"
@@ -183,11 +185,11 @@ TEST_F(GSMFormTest, ZapsatWithANewIdAndAShortEepromWrite) {
 
   // A refused field writes nothing.
   ui.messages.clear();
-  bus.ClearTrace();
+  const size_t written = Frames(3).size();
   gsm->PINEdit->setText("123");
   gsm->WriteButtonClick();
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"PIN může být dlouhý jen 4 znaky"}));
-  EXPECT_TRUE(Frames(3).empty());
+  EXPECT_EQ(Frames(3).size(), written);
 }
 
 TEST_F(GSMFormTest, PrecistFillsTheFormOnly) {
@@ -199,6 +201,7 @@ TEST_F(GSMFormTest, PrecistFillsTheFormOnly) {
   const Bytes list{41, 0x83, 0x60, 0x21, 0x11, 0x22, 0x2F, 0xFF};
   std::copy(list.begin(), list.end(), gw->flash.begin());
   const TGSM before = Record();
+  const int zmena = Devices()[0].Zmena;
   gsm->ReadButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_TRUE(ui.prompts.empty()) << "the entry's password opened it";
@@ -212,7 +215,7 @@ TEST_F(GSMFormTest, PrecistFillsTheFormOnly) {
   EXPECT_TRUE(gsm->ConfigCB[2]->isChecked());
   EXPECT_EQ(gsm->Seznam, (TGSMList{{41, 0x83, "602111222", 0, 0}}));
   EXPECT_EQ(Record(), before);
-  EXPECT_EQ(Devices()[0].Zmena, 0);
+  EXPECT_EQ(Devices()[0].Zmena, zmena);
   EXPECT_EQ(Devices()[0].HesloCfg, "heslo");
   EXPECT_TRUE(gsm->isEnabled());
   EXPECT_FALSE(progress.visible);
@@ -233,11 +236,9 @@ TEST_F(GSMFormTest, PrecistFillsTheFormOnly) {
 
 TEST_F(GSMFormTest, NothingSelectedReadsAndWritesNothing) {
   form->SetVypisItemIndex(-1);
-  bus.ClearTrace();
   gsm->ReadButtonClick();
   gsm->WriteButtonClick();
-  EXPECT_TRUE(Frames(4).empty());
-  EXPECT_TRUE(Frames(3).empty());
+  EXPECT_TRUE(bus.SentOnBus().empty());
   EXPECT_TRUE(gsm->isEnabled());
 }
 

@@ -13,6 +13,7 @@
 #include "devices/other/SeznamGSMUnit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ReadDevices.h"
+#include "mainwindow/tests/ProjectTestFamily.h"
 #include "mainwindow/tests/forms/DemoBus.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "mainwindow/tests/forms/RoadTrip.h"
@@ -56,20 +57,23 @@ TEST_F(GSMRoadTest, ReadEditWriteReadSaveOpenConfigure) {
   ASSERT_NE(gw, nullptr);
   form->resize(640, 480);
   form->show();
-  ASSERT_TRUE(form->FastSearch(kId, kId));
-  ASSERT_EQ(Devices().size(), 1u);
+  ASSERT_TRUE(form->FastSearch(kId, kId + 1));
+  ASSERT_EQ(testing::IndexOfId(kId), 0);
+  // The alarm module at 83 plays no part here.
+  while (Devices().size() > 1) RemoveDevice(1);
   testing::OpenEntry(*form, 0);
   ASSERT_TRUE(gsm->isVisible());
   EXPECT_EQ(gsm->IDEdit->text().toStdString(), "82");
   EXPECT_EQ(gsm->PINEdit->text().toStdString(), "8059") << "a new entry's PIN";
 
+  const int zmena = Devices()[0].Zmena;
   gsm->ReadButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(gsm->NeznameHovoryEdit->text().toStdString(), "40");
   EXPECT_EQ(gsm->CisloHovoruEdit->text().toStdString(), "+420777000111");
   EXPECT_EQ(gsm->PINEdit->text().toStdString(), "0000");
   ASSERT_EQ(gsm->Seznam, (TGSMList{{40, 0x06, "420123456", 0, 0}, {41, 0x0F, "777654321", 0, 0}}));
-  EXPECT_EQ(Devices()[0].Zmena, 0) << "Přečíst only fills the form";
+  EXPECT_EQ(Devices()[0].Zmena, zmena) << "Přečíst only fills the form";
   shots.Grab(*gsm, "gsm-prectene");
 
   gsm->PINEdit->setText("4321");
