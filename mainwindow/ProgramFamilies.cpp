@@ -9,6 +9,7 @@
 #include "devices/other/BranaUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/GSM2Unit.h"
+#include "devices/other/GSMUnit.h"
 #include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
@@ -41,6 +42,7 @@ void RegisterProgramFamilies() {
   RegisterGensaBixFamily();
   RegisterTelefonFamily();
   RegisterGSM2FormFamily();
+  RegisterGSMFormFamily();
   RegisterOpenThermFamily();
   RegisterLorvinFarelFamily();
   RegisterGensaLorvinKXFamily();

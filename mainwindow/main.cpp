@@ -48,6 +48,7 @@
 #include "devices/other/BranaUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/GSM2Unit.h"
+#include "devices/other/GSMUnit.h"
 #include "devices/other/GSMServisUnit.h"
 #include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
@@ -191,6 +192,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TVysledkyAkustikyForm, &vemo::VysledkyAkustikyForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
     {"TGSMServisForm", &vemo::MakeForm<vemo::TGSMServisForm, &vemo::GSMServisForm>},
+    {"TGSMForm", &vemo::MakeForm<vemo::TGSMForm, &vemo::GSMForm>},
     {"TGSM2Form", &vemo::MakeForm<vemo::TGSM2Form, &vemo::GSM2Form>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},

@@ -47,6 +47,7 @@
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/other/GSM2Log.h"
+#include "devices/other/GSMUnit.h"
 #include "devices/other/GSMServis.h"
 #include "devices/other/GSMServisUnit.h"
 #include "devices/other/BranaUnit.h"
@@ -162,6 +163,7 @@ std::unique_ptr<TZdrojForm> gZdroj;
 std::unique_ptr<TKameraForm> gKamera;
 std::unique_ptr<TBranaForm> gBrana;
 std::unique_ptr<TZdrojCasuForm> gZdrojCasu;
+std::unique_ptr<TGSMForm> gGSM;
 std::unique_ptr<TTelefonForm> gTelefon;
 std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
 std::unique_ptr<TRU6Form> gRU6;
@@ -453,6 +455,22 @@ std::vector<uint8_t> RozhraniBytes(const TDevMemory& m) {
 }
 std::vector<uint8_t> RozhraniImage(const TZarizeni& e) {
   return RozhraniBytes(EncodeRozhraniCtecky(*e.Record<TRozhraniCtecky>(), e.ID));
+}
+// The first GSM gateway's rows move its 120 EEPROM bytes and a list of two
+// numbers (24 bytes with the end record); the entry holds two others.
+TGSM GSMOnTheBus() {
+  TGSM r = GSMNewDefaults();
+  r.Skupina = 7;
+  r.CisloHovoru = "+420602111222";
+  r.PIN = "1234";
+  r.Seznam = {{40, 6, "420123456", 0, 0}, {41, 0x0F, "777654321", 0, 0}};
+  return r;
+}
+std::vector<uint8_t> GSMImage(const TGSM& r, int id) {
+  GSMMemory m = EncodeMemory(r);
+  m.Eeprom[0] = uint8_t(id);
+  m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
+  return m.Eeprom;
 }
 
 constexpr const char* kKameraPassword = "kam80";
@@ -1135,6 +1153,41 @@ const FamilyRows kFamilies[] = {
        return std::vector<uint8_t>(img.begin(), img.end());
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"GSM", kGSMType,
+     [](int id) {
+       auto d = std::make_unique<sim::GsmGateway1>(id);
+       const std::vector<uint8_t> img = GSMImage(GSMOnTheBus(), id);
+       std::copy_n(img.begin(), kGSMEepromSize, d->eeprom.begin());
+       std::copy(img.begin() + kGSMEepromSize, img.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       Devices()[0].Record<TGSM>()->Seznam = {{50, 1, "602", 0, 0}, {51, 2, "603", 0, 0}};
+       OpenForm(gGSM, GSMForm)();
+     },
+     CloseForm(gGSM, GSMForm),
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       gGSM->GroupEdit->setText("x");
+       const size_t shown = gShown->size();
+       gGSM->ReadButtonClick();
+       EXPECT_TRUE(gGSM->isEnabled());
+       if (gGSM->GroupEdit->text() == "x" || gShown->size() != shown) return false;
+       gGSM->ZmenitButtonClick();
+       image = GSMImage(*Devices()[0].Record<TGSM>(), Devices()[0].ID);
+       return true;
+     },
+     [] {
+       gGSM->GroupEdit->setText("45");
+       gGSM->WriteButtonClick();
+       EXPECT_TRUE(gGSM->isEnabled());
+     },
+     [](const TZarizeni& e) { return GSMImage(*e.Record<TGSM>(), e.ID); },
+     [](sim::MemoryDevice& d) {
+       std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kGSMEepromSize);
+       img.insert(img.end(), d.flash.begin(), d.flash.begin() + 24);
+       return img;
+     }},
     {"ZdrojCasu", kZdrojCasuType,
      [](int id) {
        auto d = std::make_unique<sim::TimeSource>(id);
@@ -1214,6 +1267,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kKameraType, "Kamera", "Kamera"});
     Hw().DevTypes.push_back({kBranaType, "Brána", "Brana"});
     Hw().DevTypes.push_back({kZdrojCasuType, "Zdroj času", "ZdrojCasu"});
+    Hw().DevTypes.push_back({kGSMType, "GSM modul", "GSM"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -2345,6 +2399,26 @@ const Cell kExpected[] = {
     {"BranaWrite", kFullBuffer, kDone, {}, "NNN"},
     {"BranaWrite", kTwinId, kDone, {}, "NNN"},
     {"BranaWrite", kChatty, kDone, {}, "NNN"},
+    {"GSMRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"GSMRead", kWrongCode, kDone, {}, ""},
+    {"GSMRead", kShortPayload, kDone, {}, ""},
+    {"GSMRead", kBadChecksum, kDone, {}, ""},
+    {"GSMRead", kWaitFrames, kDone, {}, ""},
+    {"GSMRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"GSMRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"GSMRead", kFullBuffer, kDone, {}, ""},
+    {"GSMRead", kTwinId, kDone, {}, ""},
+    {"GSMRead", kChatty, kDone, {}, ""},
+    {"GSMWrite", kNoAnswer, kFailed, {"Chyba při zápisu do EEPROM na adrese 56"}, "NNNNNNNNNNONNNNOON"},
+    {"GSMWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 56"}, "NNNNNNNNNNONNNNOON"},
+    {"GSMWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 56"}, "NNNNNNNNNNONNNNOON"},
+    {"GSMWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
     {"ZdrojCasuRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
     {"ZdrojCasuRead", kWrongCode, kDone, {}, ""},
     {"ZdrojCasuRead", kShortPayload, kDone, {}, ""},
