@@ -44,6 +44,7 @@
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/BranaUnit.h"
+#include "devices/other/DornUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMServisUnit.h"
@@ -97,6 +98,7 @@
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/CameraSwitch.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/DornMonitor.h"
 #include "sim/devices/Gate.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaLorvin.h"
@@ -160,6 +162,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TCteckaMifareKXForm, &vemo::CteckaMifareKXForm>},
     {"TCteckaBTForm", &vemo::MakeForm<vemo::TCteckaBTForm, &vemo::CteckaBTForm>},
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
+    {"TDornForm", &vemo::MakeForm<vemo::TDornForm, &vemo::DornForm>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TI2CTlacitkaForm", &vemo::MakeForm<vemo::TI2CTlacitkaForm, &vemo::I2CTlacitkaForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
@@ -293,6 +296,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddTelefonBixFactory(*simBus);
     vemo::sim::AddNB4Factory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
+    vemo::sim::AddDornFactory(*simBus);
     vemo::sim::AddRfidReaderFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);
     vemo::sim::AddOpenThermFactory(*simBus);
