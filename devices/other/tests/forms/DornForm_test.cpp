@@ -376,6 +376,20 @@ TEST_F(DornFormTest, ZmenitChecksTheFieldsAndTheChipRows) {
   EXPECT_EQ(dorn->CasReleEdit->text(), "25.5");
 }
 
+TEST_F(DornFormTest, AFullListOf255ChipsIsReadCompletely) {
+  DornMonitor* m = AddMonitor(1);
+  for (int slot = 0; slot < 255; ++slot) {
+    const size_t at = 256 + size_t(slot) * 8;
+    const uint8_t chip[8] = {1, uint8_t(slot), 0xA0, 0xB0, 0xC0, 0xFF, 0xFF, 0xFF};
+    std::copy(std::begin(chip), std::end(chip), m->flash.begin() + long(at));
+  }
+  dorn->ReadButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  ASSERT_EQ(dorn->SeznamCipu->rowCount(), 255);
+  EXPECT_EQ(Cell(0, 1), "00A0B0C0");
+  EXPECT_EQ(Cell(254, 1), "FEA0B0C0");
+}
+
 TEST_F(DornFormTest, TheChipButtonsEditTheGrid) {
   AddMonitor();
   SetRows({{"MiFare 1k", "01020304"}, {"iButton", "010203040506"}, {"DesFire", "01020304050607"}});
