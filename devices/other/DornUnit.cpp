@@ -84,6 +84,15 @@ constexpr int kSmsCount = int(std::size(kSmsTexts));
 constexpr int kOutlineLeft = 30, kOutlineTop = 10, kOutlineWidth = 120, kOutlineHeight = 320;
 constexpr int kPen = 2, kSensorHeight = 12, kMarkerHeight = 4, kMarkerWidth = 30;
 
+// Zapsat's login; a refusal without a fault has shown nothing yet.
+bool gQuietRefusal = false;
+bool DornWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed,
+                    const WindowEnabler& window) {
+  const bool ok = MonitorWriteLogin(access, id, typed, window);
+  gQuietRefusal = !ok && Progress().Visible();
+  return ok;
+}
+
 QString U(const char* s) {
   return QString::fromUtf8(s);
 }
@@ -499,10 +508,14 @@ void TDornForm::WriteButtonClick() {
   StopLiveView();
   const WindowEnabler window = [this](bool on) { Enable(on); };
   int32_t oldId = 0;
+  gQuietRefusal = false;
   TZarizeni* e = ModuleFormWriteLogin(
       Commands, Access(), kDornType, S(HesloEdit), [this] { ZmenitButtonClick(); }, window, oldId,
-      MonitorWriteLogin);
-  if (!e) return;
+      DornWriteLogin);
+  if (!e) {
+    if (gQuietRefusal) Ui().MessageBox(MsgKind::Error, kAccessText, mbAbort);
+    return;
+  }
   if (WriteMemory(oldId, e->ID, true, *e->Record<TDorn>())) {
     e->Zmena = 0;
     if (MainForm) MainForm->RefreshDeviceList();

@@ -461,6 +461,19 @@ TEST_F(DornFormTest, AnotherTableLoadedSinceIsRetriedWithTheLastOneBeforeThePass
   EXPECT_EQ(Cipher().LastCodeTable, other);
 }
 
+TEST_F(DornFormTest, ARefusedWriteLoginSaysSoAndLeavesTheEntryChanged) {
+  DornMonitor* m = AddMonitor(1);
+  const int requests = m->memoryRequests;
+  DornAccess().LoginPassword = "spatne";
+  dorn->HesloEdit->setText("spatne");
+  dorn->WriteButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba přístupu"});
+  EXPECT_EQ(m->memoryRequests, requests);
+  EXPECT_EQ(Devices()[size_t(Index())].Zmena, 1);
+  EXPECT_TRUE(dorn->isEnabled());
+  EXPECT_FALSE(progress.visible);
+}
+
 TEST_F(DornFormTest, SettingsFileRestoresTheNameAndTheChipsButNotTheEntry) {
   AddMonitor();
   const std::string description = Devices()[size_t(Index())].Popis;
