@@ -7,6 +7,7 @@
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/BranaUnit.h"
+#include "devices/other/DornUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMUnit.h"
@@ -34,6 +35,7 @@ void RegisterProgramFamilies() {
   RegisterZdrojCasuFamily();
   RegisterAnyDeviceFamily();
   RegisterRU6Family();
+  RegisterDornFamily();
   RegisterCteckaRFIDFamily();
   RegisterCteckaPN512Family();
   RegisterCteckaBTFamily();

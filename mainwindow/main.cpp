@@ -46,6 +46,7 @@
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/BranaUnit.h"
+#include "devices/other/DornUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMUnit.h"
@@ -102,6 +103,7 @@
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/CameraSwitch.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/DornMonitor.h"
 #include "sim/devices/Gate.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaLorvin.h"
@@ -172,6 +174,7 @@ const vemo::FormFactory kForms[] = {
     {"TRozhraniCteckyServisForm",
      &vemo::MakeForm<vemo::TRozhraniCteckyServisForm, &vemo::RozhraniCteckyServisForm>},
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
+    {"TDornForm", &vemo::MakeForm<vemo::TDornForm, &vemo::DornForm>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TI2CTlacitkaForm", &vemo::MakeForm<vemo::TI2CTlacitkaForm, &vemo::I2CTlacitkaForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
@@ -312,6 +315,7 @@ int main(int argc, char** argv) {
     vemo::sim::AddTelefonBixFactory(*simBus);
     vemo::sim::AddNB4Factory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
+    vemo::sim::AddDornFactory(*simBus);
     vemo::sim::AddRfidReaderFactory(*simBus);
     vemo::sim::AddReaderInterfaceFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);
