@@ -12,10 +12,13 @@
 #include "devices/panels/Dvere.h"
 #include "devices/panels/GensaBix.h"
 #include "devices/panels/GensaLorvin.h"
+#include "devices/panels/NastaveniJmenovky.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaLorvin.h"
+#include "sim/devices/MemoryCard.h"
+#include "sim/devices/NameplateServer.h"
 
 namespace {
 
@@ -133,6 +136,42 @@ void BM_WriteGensaBixWith1024Codes(benchmark::State& state) {
   state.counters["virtual_over_wire"] = virtualUs / wireUs;
 }
 BENCHMARK(BM_WriteGensaBixWith1024Codes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Čist jmenovky of 15 nameplates of 16 names: the search, its 300 ms, the
+// summary and a request and read per name, beside the wire minimum of the
+// same frames (a module write answered 7, a read with its bytes) and the
+// search's 300 ms.
+void BM_ReadAllNameplates(benchmark::State& state) {
+  bench::VirtualSetup s;
+  sim::SimDevice& panel = s.bus.AddGeneric(50, kGensaLorvinType);
+  panel.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+  panel.card->nameplates = std::make_shared<sim::NameplateServer>();
+  for (int k = 1; k <= 15; ++k) {
+    std::vector<std::string> names;
+    for (int p = 1; p <= 16; ++p) names.push_back(std::to_string(k * 16 + p) + " Jméno Příjmení");
+    panel.card->nameplates->plates.push_back(names);
+  }
+  double virtualUs = 0, wireUs = 0;
+  for (auto _ : state) {
+    const size_t first = s.bus.SentOnBus().size();
+    const int64_t t0 = s.clock.NowUs();
+    const NameplateReadResult r = ReadNameplates(50, [](int32_t n) { return n; });
+    if (r.end != NameplateRead::Done || r.rows.size() != 240) state.SkipWithError("read failed");
+    virtualUs += double(s.clock.NowUs() - t0);
+    int64_t wire = int64_t(kNameplateSearchMs) * 1000;
+    const auto& sent = s.bus.SentOnBus();
+    for (size_t i = first; i < sent.size(); ++i)
+      wire += bench::ExchangeMinimumUs(s.bus, int(sent[i].size()),
+                                       sent[i][5] == 6 ? sent[i][7] + 7 : 7);
+    wireUs += double(wire);
+    state.counters["frames"] = double(sent.size() - first);
+  }
+  const double n = double(state.iterations());
+  state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / n / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / wireUs;
+}
+BENCHMARK(BM_ReadAllNameplates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 // of one login (challenge, enciphered password block, verdict), program and
 // in-process simulator together. The Bluetooth reader's read of a full list
 // (136 EEPROM bytes, the table, 4096 list bytes) against its wire minimum.
+// The reader interface's plain read (96 EEPROM bytes in blocks of 8, 256
+// FLASH bytes in blocks of 16) likewise.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSetup.h"
@@ -12,8 +14,10 @@
 #include "devices/access/CteckaBT.h"
 #include "devices/access/CteckaPN512.h"
 #include "devices/access/CteckaRFID.h"
+#include "devices/access/RozhraniCtecky.h"
 #include "sim/devices/BTReader.h"
 #include "sim/devices/ModuleDevice.h"
+#include "sim/devices/ReaderInterface.h"
 
 namespace {
 
@@ -115,6 +119,19 @@ void BM_BluetoothFullListRead(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_BluetoothFullListRead)->Unit(benchmark::kMillisecond);
+
+void BM_ReaderInterfaceRead(benchmark::State& state) {
+  bench::VirtualSetup s;
+  auto d = std::make_unique<sim::ReaderInterface>(70);
+  d->configMode = true;
+  s.bus.Add(std::move(d));
+  ReadAgainstWire(state, s, [&] {
+    TDevMemory image;
+    std::string failure;
+    return ReadRozhraniMemory(70, image, failure);
+  });
+}
+BENCHMARK(BM_ReaderInterfaceRead)->Unit(benchmark::kMillisecond);
 
 void BM_Login(benchmark::State& state) {
   bench::VirtualSetup s;

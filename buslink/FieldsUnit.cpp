@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
+#include <cmath>
 #include <functional>
 
 #include "buslink/Fields.h"
@@ -197,6 +198,30 @@ bool CheckFloatRangeInput(TFloatRangeInput* input, int32_t& value) {
   Refuse(input, FloatRangeErrorText(input->Caption(), input->MinRange(), input->MaxRange(),
                                     input->Decimals()));
   return false;
+}
+
+bool ReadIntField(QLineEdit* edit, const std::string& label, int32_t min, int32_t max,
+                  int32_t& value) {
+  int32_t v = 0;
+  if (!TryStrToInt(S(edit->text()), v) || v < min || v > max) {
+    Refuse(edit, RangeErrorText(label, min, max));
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+bool ReadDecimalField(QLineEdit* edit, const std::string& label, int32_t places, int32_t min,
+                      int32_t max, int32_t& value) {
+  const double scale = std::pow(10.0, places);
+  double d = 0;
+  const int32_t v = TryStrToFloat(S(edit->text()), d) ? RoundHalfEven32(d * scale) : min - 1;
+  if (v < min || v > max) {
+    Refuse(edit, FloatRangeErrorText(label, min / scale, max / scale, places));
+    return false;
+  }
+  value = v;
+  return true;
 }
 
 bool CheckComboOrInt(QComboBox* combo, int32_t min, int32_t max, const std::string& name,

@@ -46,6 +46,15 @@ bool CheckComboOrInt(QComboBox* combo, int32_t min, int32_t max, const std::stri
 bool CheckCardTypeCombo(QComboBox* combo, const std::string& name, int32_t& value);
 bool CheckMessageTypeCombo(QComboBox* combo, const std::string& name, int32_t& value);
 
+// Plain edits read by their text; a refusal says "Chyba - " + label + the
+// range. An integer (decimal, "$" hexadecimal) within min..max:
+bool ReadIntField(QLineEdit* edit, const std::string& label, int32_t min, int32_t max,
+                  int32_t& value);
+// A decimal with "." (a "," is refused) times 10^places, rounded halves to
+// even, within min..max; the message shows the bounds divided back.
+bool ReadDecimalField(QLineEdit* edit, const std::string& label, int32_t places, int32_t min,
+                      int32_t max, int32_t& value);
+
 // --- parsers (see buslink/Fields.h for the rules)
 
 // Count is buf.size().

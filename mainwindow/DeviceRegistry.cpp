@@ -80,6 +80,12 @@ void HideDeviceForms() {
   for (const DeviceFamily* f : families) hide(*f);
 }
 
+bool PhoneFormVisible() {
+  for (const auto& f : Reg().families)
+    if (f->phonePassword && f->formVisible && f->formVisible()) return true;
+  return false;
+}
+
 bool ShowDeviceForm(int32_t index) {
   if (index < 0 || index >= int32_t(Devices().size())) return false;
   TZarizeni& e = Devices()[size_t(index)];

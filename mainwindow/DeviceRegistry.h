@@ -54,6 +54,15 @@ struct DeviceReadData {
   TDevMemory Image;
 };
 
+// Where a phone keeps its password in its record: six digit bytes (0..9, 255
+// for none), for the two-wire handsets followed by two bytes that are always
+// 255, or a text. Null pointers: the record is not one of the family's.
+struct PhonePassword {
+  uint8_t* digits = nullptr;
+  bool twoWire = false;
+  std::string* text = nullptr;
+};
+
 // Every member has an initializer, so a registration names only its slots.
 struct DeviceFamily {
   // The record's type name, for messages and tests.
@@ -94,6 +103,20 @@ struct DeviceFamily {
   std::function<void(TZarizeni& entry, int32_t index)> showForm{};
   std::function<void()> hideForm{};
 
+  // Whether the family's form is shown now.
+  std::function<bool()> formVisible{};
+
+  // The phone password the password commands set and export. Families with
+  // it are the phones: their shown form is refreshed after a change.
+  std::function<PhonePassword(DeviceRecord& record)> phonePassword{};
+  // The access codes a panel puts into the password list, in list order.
+  std::function<std::vector<std::string>(const DeviceRecord& record)> exportedCodes{};
+  // Vzor/Nastavit: the codes whose entries take the selected entry's record,
+  // and the copy (by value, the target keeping its own fields); false when a
+  // record is not of the expected type.
+  std::vector<int32_t> templateTargets{};
+  std::function<bool(const DeviceRecord& source, DeviceRecord& target)> copyTemplate{};
+
   // Every help page the family's forms open, as they pass it to the help
   // opener (relative to the working folder, which is data/ when shipped).
   std::vector<std::string> helpPages{};
@@ -127,6 +150,24 @@ inline constexpr std::array<std::string_view, 34> kDeviceFormOrder = {
 // Hides every registered device form, in kDeviceFormOrder; a form shared by
 // several families is hidden once.
 void HideDeviceForms();
+
+// True when the form of a family with a phone password is shown.
+bool PhoneFormVisible();
+
+// A copyTemplate slot over records of type R: the target gets the source's
+// record, then `keep(target, copy)` puts back what the target keeps.
+template <class R, class Keep>
+std::function<bool(const DeviceRecord&, DeviceRecord&)> CopyRecordKeeping(Keep keep) {
+  return [keep](const DeviceRecord& from, DeviceRecord& to) {
+    const R* source = RecordAs<R>(&from);
+    R* target = RecordAs<R>(&to);
+    if (!source || !target) return false;
+    R copy = *source;
+    keep(*target, copy);
+    *target = std::move(copy);
+    return true;
+  };
+}
 
 // Shows the form of the entry at `index`: false (nothing shown) when the
 // index is outside the list, the entry has no record, or its family has no

@@ -68,14 +68,17 @@ bool IsConfiguratorItem(const std::string& item) {
   return item == kConfiguratorV1Item || item == kConfiguratorV2Item;
 }
 
-bool UpdateConfiguratorFromFile(const std::string& file, const std::string& typeText) {
+bool LoadConfiguratorImage(const std::string& file) {
   std::string error;
   LoadHexFile(error, file, 0);
-  if (!error.empty()) {
-    ClearFirmwareImage();
-    Ui().MessageBox(MsgKind::Error, error, mbAbort);
-    return false;
-  }
+  if (error.empty()) return true;
+  ClearFirmwareImage();
+  Ui().MessageBox(MsgKind::Error, error, mbAbort);
+  return false;
+}
+
+bool UpdateConfiguratorFromImage(const std::string& typeText) {
+  std::string error;
   UpdateConfiguratorFirmware(error, typeText);
   ClearFirmwareImage();
   Progress().Hide();
@@ -85,6 +88,10 @@ bool UpdateConfiguratorFromFile(const std::string& file, const std::string& type
   }
   Ui().MessageBox(MsgKind::Information, "Firmware update proveden", mbOK);
   return true;
+}
+
+bool UpdateConfiguratorFromFile(const std::string& file, const std::string& typeText) {
+  return LoadConfiguratorImage(file) && UpdateConfiguratorFromImage(typeText);
 }
 
 void RunDeviceFirmwareItem(const std::string& item, FirmwareWindow& window, int32_t selectedIndex,

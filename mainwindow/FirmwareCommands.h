@@ -45,6 +45,9 @@ bool IsConfiguratorItem(const std::string& item);
 // the progress window and shows the error or "Firmware update proveden".
 // True on success: the caller lists and opens the interfaces again.
 bool UpdateConfiguratorFromFile(const std::string& file, const std::string& typeText);
+// Its two steps. The load clears the image and shows the error when it fails.
+bool LoadConfiguratorImage(const std::string& file);
+bool UpdateConfiguratorFromImage(const std::string& typeText);
 
 // Runs a device item of the chooser: every handset by broadcast, the
 // selected one, or the one on the direct serial link at 230400 Bd.

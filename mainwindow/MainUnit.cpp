@@ -19,12 +19,12 @@
 #include <QStyledItemDelegate>
 #include <initializer_list>
 
+#include "buslink/AudioLibrary.h"
 #include "buslink/CodeTable.h"
 #include "buslink/Hardware.h"
 #include "buslink/HelpUnit.h"
 #include "buslink/QtPlacement.h"
 #include "mainwindow/AboutUnit.h"
-#include "buslink/AudioLibrary.h"
 #include "mainwindow/DevTypes.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/QtDeviceList.h"
@@ -141,6 +141,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   ConnectCallCommands();
   ConnectConfigureCommands();
   ConnectFirmwareCommands();
+  ConnectPasswordCommands();
   resize(kDesignWidth, kDesignHeight);
   ObrazkyZarizeni.Add(DesignedDeviceIcon());
   OpenDialog1 = Dialog("Otevřít", "rediredi", "Soubory rediredi (*.rediredi)");

@@ -234,6 +234,11 @@ class TMainForm : public QMainWindow {
   // --- firmware updates (MainUnitFirmware.cpp)
   void FirmwareBtnClick();
   void VybratFirmwareMIClick();
+  // --- phone passwords and the template copy (MainUnitPasswords.cpp)
+  void HeslaButtonClick();
+  void NastavitHeslaBtnClick();
+  void SeznamBtnClick();
+  void VzorButtonClick();
 
  protected:
   bool event(QEvent* e) override;
@@ -257,6 +262,9 @@ class TMainForm : public QMainWindow {
   void ConnectCallCommands();
   void ConnectConfigureCommands();
   void ConnectFirmwareCommands();
+  void ConnectPasswordCommands();
+  // A shown phone form opens the selected entry again, with its new values.
+  void RefreshPhoneForm();
   void RebuildBlockMenu();
 
   bool shown_ = false;

@@ -3,11 +3,14 @@
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CteckaRFIDUnit.h"
+#include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/BranaUnit.h"
+#include "devices/other/DornUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/GSM2Unit.h"
+#include "devices/other/GSMUnit.h"
 #include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
@@ -32,13 +35,16 @@ void RegisterProgramFamilies() {
   RegisterZdrojCasuFamily();
   RegisterAnyDeviceFamily();
   RegisterRU6Family();
+  RegisterDornFamily();
   RegisterCteckaRFIDFamily();
   RegisterCteckaPN512Family();
   RegisterCteckaBTFamily();
+  RegisterRozhraniCteckyFamily();
   RegisterDvereForms();
   RegisterGensaBixFamily();
   RegisterTelefonFamily();
   RegisterGSM2FormFamily();
+  RegisterGSMFormFamily();
   RegisterOpenThermFamily();
   RegisterLorvinFarelFamily();
   RegisterGensaLorvinKXFamily();

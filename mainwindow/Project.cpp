@@ -190,11 +190,12 @@ std::string NumberedKey(std::string_view name, int32_t number) {
 }
 
 int32_t ReadProjectList(const IniFile& ini, const std::string& section, std::string_view leadKey,
-                        int32_t first, int32_t endValue, const std::function<bool(int32_t)>& ends,
+                        std::string_view leadSuffix, int32_t first, int32_t endValue,
+                        const std::function<bool(int32_t)>& ends,
                         const std::function<void(int32_t number, int32_t lead)>& element) {
   int32_t count = 0;
   for (int64_t number = first; number <= INT32_MAX; ++number) {
-    const std::string key = NumberedKey(leadKey, int32_t(number));
+    const std::string key = NumberedKey(leadKey, int32_t(number)) + std::string(leadSuffix);
     // A missing lead key is the end value, and ends the list in any case.
     if (!ini.ValueExists(section, key)) break;
     const int32_t lead = ini.ReadInteger(section, key, endValue);
@@ -203,6 +204,12 @@ int32_t ReadProjectList(const IniFile& ini, const std::string& section, std::str
     ++count;
   }
   return count;
+}
+
+int32_t ReadProjectList(const IniFile& ini, const std::string& section, std::string_view leadKey,
+                        int32_t first, int32_t endValue, const std::function<bool(int32_t)>& ends,
+                        const std::function<void(int32_t number, int32_t lead)>& element) {
+  return ReadProjectList(ini, section, leadKey, {}, first, endValue, ends, element);
 }
 
 }  // namespace vemo

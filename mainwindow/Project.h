@@ -84,5 +84,11 @@ std::string NumberedKey(std::string_view name, int32_t number);
 int32_t ReadProjectList(const IniFile& ini, const std::string& section, std::string_view leadKey,
                         int32_t first, int32_t endValue, const std::function<bool(int32_t)>& ends,
                         const std::function<void(int32_t number, int32_t lead)>& element);
+// The same for keys that carry the number inside: lead keys
+// NumberedKey(leadKey, number) + leadSuffix ("Pristup0TypKodu").
+int32_t ReadProjectList(const IniFile& ini, const std::string& section, std::string_view leadKey,
+                        std::string_view leadSuffix, int32_t first, int32_t endValue,
+                        const std::function<bool(int32_t)>& ends,
+                        const std::function<void(int32_t number, int32_t lead)>& element);
 
 }  // namespace vemo

@@ -35,6 +35,8 @@
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
 #include "devices/access/PruvodceVytvorenimKartyUnit.h"
+#include "devices/access/RozhraniCteckyServisUnit.h"
+#include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/VyberDnuUnit.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
@@ -44,9 +46,11 @@
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "devices/other/BranaUnit.h"
+#include "devices/other/DornUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMServisUnit.h"
+#include "devices/other/GSMUnit.h"
 #include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
@@ -68,8 +72,10 @@
 #include "devices/panels/GensaZRServisUnit.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/panels/NastaveniJmenovkyUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
 #include "devices/panels/TextLogUnit.h"
+#include "devices/panels/VytvoreniSeznamuJmenovekUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/panels/iButtonUnit.h"
 #include "devices/phones/BastraLorvinServisUnit.h"
@@ -97,6 +103,7 @@
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/CameraSwitch.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/DornMonitor.h"
 #include "sim/devices/Gate.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaLorvin.h"
@@ -109,12 +116,15 @@
 #include "sim/devices/NerdaRK14.h"
 #include "sim/devices/OpenThermGateway.h"
 #include "sim/devices/PowerSupply.h"
+#include "sim/devices/ReaderInterface.h"
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TelefonBix.h"
 #include "sim/devices/TimeSource.h"
 #include "tools/AudioAnalyzerUnit.h"
 #include "tools/AutoSendUnit.h"
+#include "tools/CryptUnit.h"
 #include "tools/EEPROMUnit.h"
+#include "tools/HexDecUnit.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/OsciloskopUnit.h"
 #include "tools/SPIUnit.h"
@@ -159,7 +169,12 @@ const vemo::FormFactory kForms[] = {
     {"TCteckaMifareKXForm",
      &vemo::MakeForm<vemo::TCteckaMifareKXForm, &vemo::CteckaMifareKXForm>},
     {"TCteckaBTForm", &vemo::MakeForm<vemo::TCteckaBTForm, &vemo::CteckaBTForm>},
+    {"TRozhraniCteckyForm",
+     &vemo::MakeForm<vemo::TRozhraniCteckyForm, &vemo::RozhraniCteckyForm>},
+    {"TRozhraniCteckyServisForm",
+     &vemo::MakeForm<vemo::TRozhraniCteckyServisForm, &vemo::RozhraniCteckyServisForm>},
     {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
+    {"TDornForm", &vemo::MakeForm<vemo::TDornForm, &vemo::DornForm>},
     {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
     {"TI2CTlacitkaForm", &vemo::MakeForm<vemo::TI2CTlacitkaForm, &vemo::I2CTlacitkaForm>},
     {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
@@ -180,10 +195,15 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TVysledkyAkustikyForm, &vemo::VysledkyAkustikyForm>},
     {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
     {"TGSMServisForm", &vemo::MakeForm<vemo::TGSMServisForm, &vemo::GSMServisForm>},
+    {"TGSMForm", &vemo::MakeForm<vemo::TGSMForm, &vemo::GSMForm>},
     {"TGSM2Form", &vemo::MakeForm<vemo::TGSM2Form, &vemo::GSM2Form>},
     {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
     {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
     {"TPristupSDForm", &vemo::MakeForm<vemo::TPristupSDForm, &vemo::PristupSDForm>},
+    {"TNastaveniJmenovkyForm",
+     &vemo::MakeForm<vemo::TNastaveniJmenovkyForm, &vemo::NastaveniJmenovkyForm>},
+    {"TVytvoreniSeznamuJmenovekForm",
+     &vemo::MakeForm<vemo::TVytvoreniSeznamuJmenovekForm, &vemo::VytvoreniSeznamuJmenovekForm>},
     {"TVemoZezorirudivi2SetForm",
      &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
     {"TLorvinFarelForm", &vemo::MakeForm<vemo::TLorvinFarelForm, &vemo::LorvinFarelForm>},
@@ -201,6 +221,8 @@ const vemo::FormFactory kForms[] = {
     {"TTesterCommandSelectForm",
      &vemo::MakeForm<vemo::TTesterCommandSelectForm, &vemo::TesterCommandSelectForm>},
     {"TTesterForm", &vemo::MakeForm<vemo::TTesterForm, &vemo::TesterForm>},
+    {"THexDecForm", &vemo::MakeForm<vemo::THexDecForm, &vemo::HexDecForm>},
+    {"TEncryptForm", &vemo::MakeForm<vemo::TEncryptForm, &vemo::EncryptForm>},
     {"TAutoSendForm", &vemo::MakeForm<vemo::TAutoSendForm, &vemo::AutoSendForm>},
     {"TGensaLorvinKXForm",
      &vemo::MakeForm<vemo::TGensaLorvinKXForm, &vemo::GensaLorvinKXForm>},
@@ -293,7 +315,9 @@ int main(int argc, char** argv) {
     vemo::sim::AddTelefonBixFactory(*simBus);
     vemo::sim::AddNB4Factory(*simBus);
     vemo::sim::AddModuleFactory(*simBus);
+    vemo::sim::AddDornFactory(*simBus);
     vemo::sim::AddRfidReaderFactory(*simBus);
+    vemo::sim::AddReaderInterfaceFactory(*simBus);
     vemo::sim::AddGsmGatewayFactory(*simBus);
     vemo::sim::AddOpenThermFactory(*simBus);
     vemo::sim::AddLorvinFarelFactory(*simBus);
@@ -317,6 +341,8 @@ int main(int argc, char** argv) {
   vemo::LoadCteckaDefaultFixedPart(vemo::kDorevozodivoIni);
   // And the I2C button modules' unlock word.
   vemo::LoadI2CButtonsPassword(vemo::kDorevozodivoIni);
+  // And the password of reader interfaces in projects that lack one.
+  vemo::LoadDefaultInterfacePassword(vemo::kDorevozodivoIni);
   std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
   vemo::ConnectServisButton(*vemo::MainForm, *vemo::ServisControlForm);
   // From here on the progress window is the cancel flag and password prompts

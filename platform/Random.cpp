@@ -4,7 +4,9 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace vemo {
@@ -57,6 +59,19 @@ uint8_t RandomBelow(uint8_t n) {
     if (!SystemRandomBytes(&b, 1)) return 0;
     if (b < limit) return uint8_t(b % n);
   }
+}
+
+bool RandomDecimalDigits(size_t count, std::string& out) {
+  out.clear();
+  std::array<uint8_t, 64> bytes{};
+  while (out.size() < count) {
+    if (!SystemRandomBytes(bytes.data(), bytes.size())) return false;
+    for (uint8_t b : bytes) {
+      // 250 is the largest multiple of 10 a byte holds: no digit is favoured.
+      if (b < 250 && out.size() < count) out += char('0' + b % 10);
+    }
+  }
+  return true;
 }
 
 void SetRandomSource(RandomSource source) {

@@ -295,6 +295,20 @@ std::string FloatToStrGeneral(double v, int precision) {
   return out + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
+std::string FloatToStrWrite(double v) {
+  if (!std::isfinite(v)) return FloatToStrGeneral(v, 15);
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 16);
+  std::string sci(buf, r.ptr);  // [-]d.dddde[+-]XX
+  const size_t e = sci.find('e');
+  std::string exp = sci.substr(e + 2);
+  if (exp.size() < 3) exp.insert(0, 3 - exp.size(), '0');
+  // Zero has no sign of its own.
+  const bool negative = sci[0] == '-' && v != 0;
+  const std::string mantissa = sci.substr(sci[0] == '-' ? 1 : 0, e - (sci[0] == '-' ? 1 : 0));
+  return (negative ? "-" : " ") + mantissa + "E" + sci[e + 1] + exp;
+}
+
 int32_t HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;

@@ -40,6 +40,10 @@ std::string FloatToStrFixed(double v, int decimals);
 // `precision` digits and the value is at least 0.00001, else "1.5E20",
 // "1E-7". Not finite: "Nan", "+Inf", "-Inf".
 std::string FloatToStrGeneral(double v, int precision);
+// What a text file's write of a real gives without a width: a blank (or
+// "-"), one digit, ".", 16 digits, "E", the exponent's sign and three digits
+// (20 gives " 2.0000000000000000E+001"). Not finite: as FloatToStrGeneral.
+std::string FloatToStrWrite(double v);
 // Upper-case hexadecimal of the 32-bit two's complement, left-padded with zeros
 // to `digits` (at least 1, at most 255).
 std::string IntToHex(int32_t v, int digits);

@@ -68,4 +68,12 @@ std::function<std::vector<std::string>()>& RemovableVolumes() {
   return lister;
 }
 
+std::string InLastRemovableRoot(const std::string& name,
+                                const std::vector<std::string>& removableRoots) {
+  if (removableRoots.empty()) return name;
+  std::string root = removableRoots.back();
+  if (root.empty() || root.back() != '/') root += '/';
+  return root + name;
+}
+
 }  // namespace vemo

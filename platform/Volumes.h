@@ -21,5 +21,9 @@ bool BlockDeviceRemovable(const std::string& device,
                           const std::string& sysBlock = "/sys/class/block");
 // The mount paths of the removable volumes, sorted; tests replace it.
 std::function<std::vector<std::string>()>& RemovableVolumes();
+// The name a save dialog proposes for a file carried on a memory card:
+// `name` in the root of the last of `removableRoots` (sorted), else bare.
+std::string InLastRemovableRoot(const std::string& name,
+                                const std::vector<std::string>& removableRoots);
 
 }  // namespace vemo

@@ -22,6 +22,7 @@
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/MemoryDevice.h"
 #include "sim/devices/ModuleDevice.h"
+#include "sim/devices/NameplateServer.h"
 
 namespace vemo::sim {
 
@@ -184,6 +185,8 @@ struct DeviceEntry {
   bool handsetLifted = false;
   uint8_t level = 0;  // the level a reader's own password grants
   std::shared_ptr<MemoryCard> card;
+  // Nameplate k's texts, as the server keeps them.
+  std::vector<std::pair<int, std::vector<std::string>>> nameplates;
   Bytes presentedCard;  // a card held to the reader, 5 bytes
   // The Bluetooth reader's last device (6 bytes) and pairing request.
   Bytes lastDevice;
@@ -553,6 +556,19 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "randomnumber") {
           if (!ParseBytes(value, d.randomNumber) || d.randomNumber.size() != 4)
             return fail(section, "chybné náhodné číslo (4 šestnáctkové bajty)");
+        } else if (k.compare(0, 9, "nameplate") == 0 && k.size() > 9 &&
+                   k.find_first_not_of("0123456789", 9) == std::string::npos) {
+          long plate = 0;
+          if (!ParseNumber(k.substr(9), 1, 15, plate))
+            return fail(section, "chybné číslo jmenovky " + key + " (1 až 15)");
+          std::vector<std::string> texts;
+          for (size_t at = 0; at <= value.size();) {
+            const size_t semi = std::min(value.find(';', at), value.size());
+            texts.push_back(value.substr(at, semi - at));
+            at = semi + 1;
+          }
+          if (texts.size() > 16) return fail(section, "jmenovka má nejvýše 16 jmen");
+          d.nameplates.push_back({int(plate), std::move(texts)});
         } else if (k == "presentedcard") {
           if (!ParseBytes(value, d.presentedCard) || d.presentedCard.size() != 5)
             return fail(section, "chybná přiložená karta (5 šestnáctkových bajtů)");
@@ -590,6 +606,17 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         d.card = std::make_shared<MemoryCard>(MemoryCard::KindForType(d.type));
         if (std::string err = FillCard(*d.card, cardFolder, ""); !err.empty())
           return fail(section, err);
+      }
+      if (!d.nameplates.empty()) {
+        // The server hangs on the panel's card bus; a panel without one gets
+        // an empty card.
+        if (!d.card) d.card = std::make_shared<MemoryCard>(MemoryCard::KindForType(d.type));
+        d.card->nameplates = std::make_shared<NameplateServer>();
+        for (auto& [plate, texts] : d.nameplates) {
+          auto& plates = d.card->nameplates->plates;
+          if (plates.size() < size_t(plate)) plates.resize(size_t(plate));
+          plates[size_t(plate - 1)] = texts;
+        }
       }
       entries.push_back(std::move(d));
     } else {

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "buslink/HelpUnit.h"
-#include "platform/SafeFile.h"
+#include "buslink/TextFiles.h"
 #include "tools/TesterUnit.h"
 
 namespace vemo {
@@ -157,21 +157,12 @@ void TAutoSendForm::HelpBtnClick() {
 }
 
 void TAutoSendForm::OpenButtonClick() {
-  std::string path;
-  if (!Ui().OpenFileDialog(OpenDialog1, path)) return;
   std::string text;
-  if (!ReadWholeFile(path, text)) {
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
-    return;
-  }
-  ScriptEdit->setPlainText(QString::fromStdString(text));
+  if (OpenTextFile(OpenDialog1, text)) ScriptEdit->setPlainText(QString::fromStdString(text));
 }
 
 void TAutoSendForm::SaveButtonClick() {
-  std::string path;
-  if (!Ui().SaveFileDialog(SaveDialog1, path)) return;
-  if (!SaveFileSafely(path, ScriptEdit->toPlainText().toStdString(), false))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+  SaveTextFile(SaveDialog1, ScriptEdit->toPlainText().toStdString());
 }
 
 void TAutoSendForm::FormShow() {

@@ -8,6 +8,7 @@
 #include "buslink/Ports.h"
 #include "mainwindow/Devices.h"
 #include "platform/Rtl.h"
+#include "tools/Tester.h"
 
 namespace vemo {
 
@@ -69,8 +70,8 @@ void FillTesterIdTables(TesterIdTables& ids) {
 }
 
 int32_t TesterOwnAddress(std::string& idText) {
-  const int32_t v = StrToIntDef("$" + idText, -1);
-  if (v >= 1 && v <= 255 && !idText.empty() && idText[0] != '$') return v;
+  const int32_t v = ParseOwnAddress(idText);
+  if (v > 0) return v;
   idText = "FF";
   return 255;
 }

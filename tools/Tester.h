@@ -103,6 +103,11 @@ enum class TesterModeResult { Ok, LinkError, NoReply };
 
 constexpr const char* kModeFailedText = "Nemohu nastavit požadovaný mód";
 
+// The tester's send frame and repeat count.
+constexpr const char* kSendTooLongText = "Zpráva může mít nejvýše 251 bytů";
+constexpr int32_t kDefaultRepeat = 5;
+constexpr int32_t kMaxRepeat = 19;
+
 class Tester {
  public:
   static constexpr int kIntervalMs = 100;
@@ -152,6 +157,14 @@ class Tester {
   // reply is listed.
   void FormShow(int item);
 
+  // "Vyšli": the frame text after its first ":" (two hex digits a byte, a
+  // single digit one too) as a send frame [17, 4 + n, repeat, 0, bytes],
+  // written as typed, the poll timer stopped meanwhile. More than 251 bytes
+  // are refused with an error box; false then.
+  bool SendText(const std::string& text);
+  // Tries of each frame sent, "Opakovat = " in the menu.
+  int32_t RepeatCount = kDefaultRepeat;
+
   const std::vector<TRadek>& Records() const { return records_; }
 
   // Shared with the auto-send thread: it sets a value and polls it; the loop
@@ -183,6 +196,27 @@ class Tester {
   bool suspended_ = false;
   std::atomic<int> passes_{0};
 };
+
+// --- the window's commands (TesterCommands.cpp)
+
+// "Opakovat = " and the count.
+std::string RepeatCaption(int32_t count);
+// The configurator's own bus address typed in hexadecimal: 1 to 255, else -1.
+int32_t ParseOwnAddress(const std::string& text);
+// A typed repeat count 1..kMaxRepeat, else -1.
+int32_t ParseRepeatCount(const std::string& text);
+// The sent-frame history as a text file, one item a line, and back.
+std::string HistoryFileText(const std::vector<std::string>& items);
+std::vector<std::string> HistoryFromFileText(const std::string& text);
+
+// "Byty na Double": four hex bytes of a selection as IEEE singles, least
+// significant first and reversed. The box's text, or `error` ("Krátký
+// výběr", "Chyba").
+constexpr const char* kShortSelectionText = "Krátký výběr";
+constexpr const char* kConversionTitle = "Výsledek převodu";
+bool BytesToDoubleText(const std::string& selection, std::string& text, std::string& error);
+// A value as that box shows it, by its magnitude.
+std::string ConversionValueText(double v);
 
 // "d.m. h:nn:ss.zzz" of a wall-clock time in local time.
 std::string TesterTimeText(int64_t wallMs);

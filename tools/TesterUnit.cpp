@@ -22,6 +22,9 @@
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
 #include "platform/SafeFile.h"
+#include "tools/AutoSendUnit.h"
+#include "tools/CryptUnit.h"
+#include "tools/HexDecUnit.h"
 #include "tools/TesterSelectCommandUnit.h"
 
 namespace vemo {
@@ -80,15 +83,15 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   HardwareMenu = MainMenu1->addMenu("Hardware");
   PrijimatMI = Item(HardwareMenu, "PrijimatMI", "Přijímat");
   ZastavitMI = Item(HardwareMenu, "ZastavitMI", "Zastavit");
-  FirmwareMI = Item(HardwareMenu, "FirmwareMI", "Nahrát firmware", false);
-  NastaveniHWMI = Item(HardwareMenu, "NastaveniHWMI", "Nastavní hardwaru", false);
-  OpakovatMI = Item(HardwareMenu, "OpakovatMI", "Opakovat = 5", false);
-  RychleHledatMI = Item(HardwareMenu, "RychleHledatMI", "Rychle hledat", false);
+  FirmwareMI = Item(HardwareMenu, "FirmwareMI", "Nahrát firmware");
+  NastaveniHWMI = Item(HardwareMenu, "NastaveniHWMI", "Nastavní hardwaru");
+  OpakovatMI = Item(HardwareMenu, "OpakovatMI", "Opakovat = 5");
+  RychleHledatMI = Item(HardwareMenu, "RychleHledatMI", "Rychle hledat");
   NastrojeMenu = MainMenu1->addMenu("Nástroje");
-  HexDecMI = Item(NastrojeMenu, "HexDecMI", "Hex/Dec translator", false);
-  BytyNaDoubleMI = Item(NastrojeMenu, "BytyNaDoubleMI", "Byty na Double", false);
-  SifrovaniMI = Item(NastrojeMenu, "SifrovaniMI", "Šifrování", false);
-  AutoSendItem = Item(NastrojeMenu, "AutoSendItem", "Automatické odesílání", false);
+  HexDecMI = Item(NastrojeMenu, "HexDecMI", "Hex/Dec translator");
+  BytyNaDoubleMI = Item(NastrojeMenu, "BytyNaDoubleMI", "Byty na Double");
+  SifrovaniMI = Item(NastrojeMenu, "SifrovaniMI", "Šifrování");
+  AutoSendItem = Item(NastrojeMenu, "AutoSendItem", "Automatické odesílání");
   root->setMenuBar(MainMenu1);
 
   auto* top = new QHBoxLayout;
@@ -122,7 +125,6 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QGridLayout;
   side->addLayout(buttons, row++, 0, 1, 2);
   VysliButton = Named(new QPushButton("Vyšli", this), "VysliButton");
-  VysliButton->setEnabled(false);
   PrijimatButton = Named(new QPushButton("Přijímat", this), "PrijimatButton");
   ZastavitButton = Named(new QPushButton("Zastavit", this), "ZastavitButton");
   SmazatButton = Named(new QPushButton("Smazat", this), "SmazatButton");
@@ -134,7 +136,6 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   Label1 = Named(new QLabel("ID =", this), "Label1");
   IDEdit = Named(new QLineEdit("FF", this), "IDEdit");
   IDEdit->setMaximumWidth(50);
-  IDEdit->setEnabled(false);
   idRow->addWidget(Label1);
   idRow->addWidget(IDEdit);
   idRow->addStretch(1);
@@ -151,13 +152,14 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
       "Debug - Sledování všech zpráv bez odpovědí (pasivní mód)\n"
       "Config - Zařízení s daným ID (typicky 0xFF)\n"
       "All - Konfigurátor se chová jako libovolné zařízení, odpovídá na každou zprávu");
-  ModeRG->setEnabled(false);
   buttons->addWidget(ModeRG, 4, 0, 1, 2);
 
   auto* send = new QHBoxLayout;
   root->addLayout(send);
   PoslanoComboBox = Named(new QComboBox(this), "PoslanoComboBox");
   PoslanoComboBox->setEditable(true);
+  // The history takes a text when it is sent, not on Enter.
+  PoslanoComboBox->setInsertPolicy(QComboBox::NoInsert);
   send->addWidget(PoslanoComboBox, 1);
   GoodImage = Named(new QLabel(this), "GoodImage");
   BadImage = Named(new QLabel(this), "BadImage");
@@ -165,12 +167,11 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   send->addWidget(BadImage);
   CopyBackBtn = Named(new QPushButton("↑", this), "CopyBackBtn");
   PoslanoMenu = Named(new QMenu(this), "PoslanoMenu");
-  Odstranit = Item(PoslanoMenu, "Odstranit", "Odstranit", false);
+  Odstranit = Item(PoslanoMenu, "Odstranit", "Odstranit");
+  CopyBackBtn->setContextMenuPolicy(Qt::CustomContextMenu);
   send->addWidget(CopyBackBtn);
   SaveBtn = Named(new QPushButton("Uložit příkazy", this), "SaveBtn");
   OpenBtn = Named(new QPushButton("Načíst příkazy", this), "OpenBtn");
-  SaveBtn->setEnabled(false);
-  OpenBtn->setEnabled(false);
   send->addWidget(SaveBtn);
   send->addWidget(OpenBtn);
   FiltrCheckBox = Named(new QCheckBox("Filtr", this), "FiltrCheckBox");
@@ -191,8 +192,19 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   BadImage->setStyleSheet("color: #c00; font-weight: bold;");
   GoodImage->hide();
 
+  SaveDialog1.title = "Uložit příkazy";
+  SaveDialog1.defaultExt = "txt";
+  SaveDialog1.filter = "Textové soubory (*.txt)";
+  OpenDialog1.title = "Načíst příkazy";
+  OpenDialog1.defaultExt = "txt";
+  OpenDialog1.filter = "Textové soubory (*.txt);;Všechny soubory (*)";
   SaveDialog2.defaultExt = "html";
   SaveDialog2.filter = "HTML soubory (*.html)";
+  OpenDialog2.title = "Načíst firmware";
+  OpenDialog2.defaultExt = "hex";
+  OpenDialog2.filter = "Fimware (*.hex)";
+  // Enter belongs to the field it is pressed in, not to a default button.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
   connect(PrijimatButton, &QPushButton::clicked, this, &TTesterForm::PrijimatButtonClick);
   connect(PrijimatMI, &QAction::triggered, this, &TTesterForm::PrijimatButtonClick);
@@ -218,9 +230,12 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   connect(CopyBackBtn, &QPushButton::clicked, this, &TTesterForm::CopyBackBtnClick);
   connect(VyberPrikazuMenu, &QMenu::triggered, this, &TTesterForm::ChoiceMenuClick);
   // The entries go once the menu has closed and its click was handled.
-  connect(VyberPrikazuMenu, &QMenu::aboutToHide, this,
-          [this] { QMetaObject::invokeMethod(this, [this] { VyberPrikazy.clear(); }, Qt::QueuedConnection); });
+  connect(VyberPrikazuMenu, &QMenu::aboutToHide, this, [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { VyberPrikazy.clear(); }, Qt::QueuedConnection);
+  });
   connect(PoslanoComboBox, &QComboBox::editTextChanged, this, &TTesterForm::CheckSendText);
+  ConnectCommands();
 
   FormCreate();
 }
@@ -309,6 +324,8 @@ void TTesterForm::FormShow() {
 }
 
 void TTesterForm::FormClose() {
+  if (AutoSendForm && AutoSendForm->isVisible()) AutoSendForm->hide();
+  if (ownAutoSend_ && ownAutoSend_->isVisible()) ownAutoSend_->hide();
   Model->Close();
 }
 
@@ -413,7 +430,9 @@ void TTesterForm::FillInputList() {
   for (const std::string& line : Prikazy.Lines) PrikazLB->addItem(QString::fromStdString(line));
 }
 
-void TTesterForm::TypVstupuCBCloseUp() { FillInputList(); }
+void TTesterForm::TypVstupuCBCloseUp() {
+  FillInputList();
+}
 
 void TTesterForm::TypZarizeniCBCloseUp() {
   if (TypVstupuCB->currentIndex() == 1) FillInputList();
@@ -442,7 +461,8 @@ void TTesterForm::PrikazLBSelectionChange() {
   }
   // The addresses typed before stay.
   const std::string komu = g.Columns() > 2 && g.CommandsMode() ? g.Values[1] : "";
-  const std::string odkud = g.Columns() > 2 && g.CommandsMode() ? g.Values[2] : IDEdit->text().toStdString();
+  const std::string odkud =
+      g.Columns() > 2 && g.CommandsMode() ? g.Values[2] : IDEdit->text().toStdString();
   BuildCommandGrid(g, e.Prikaz, found);
   g.Values[1] = komu;
   g.Values[2] = odkud;
@@ -478,8 +498,10 @@ void TTesterForm::VstupSGEditingDone(int row, int column) {
   if (updatingGrid_ || row == 0) return;
   const QTableWidgetItem* head = VstupSG->item(0, 0);
   const QString h = head ? head->text() : QString();
-  if (h == "Typ") EncodeMessageGrid(column);
-  else if (h == "Příkaz") EncodeCommandGrid(column);
+  if (h == "Typ")
+    EncodeMessageGrid(column);
+  else if (h == "Příkaz")
+    EncodeCommandGrid(column);
 }
 
 void TTesterForm::VstupSGClick(int row, int column) {

@@ -1,8 +1,8 @@
 // The bus tester window "Tester Vemo": the coloured listing of what the
 // configurator reports, with the monitor's buttons, filters and the output
 // setting, and the input grid that composes a frame from the message
-// definitions. Sending and the tools of the menu come with their own
-// handlers; until then their controls are disabled.
+// definitions, with the commands that send it, set the configurator and open
+// the tools of the menu.
 #pragma once
 
 #include <QDialog>
@@ -24,6 +24,9 @@ class QTableWidget;
 
 namespace vemo {
 
+class TAutoSendForm;
+class TEncryptForm;
+class THexDecForm;
 class TLogView;
 class TTesterCommandSelectForm;
 class TRadioGroup;
@@ -100,7 +103,10 @@ class TTesterForm : public QDialog {
   QLineEdit* FiltrEdit = nullptr;
   QTableWidget* VstupSG = nullptr;
   QMenu* VyberPrikazuMenu = nullptr;
+  FileDialogRequest SaveDialog1;
+  FileDialogRequest OpenDialog1;
   FileDialogRequest SaveDialog2;
+  FileDialogRequest OpenDialog2;
 
   // PrikazLB's entries, line for line.
   CommandList Prikazy;
@@ -115,6 +121,10 @@ class TTesterForm : public QDialog {
   EncoderContext EncoderSettings() const;
   // The dialog the message grid's command choice shows.
   TTesterCommandSelectForm& CommandSelectForm();
+  // The windows of the "Nástroje" menu: the program's, else the tester's own.
+  THexDecForm& HexDecWindow();
+  TEncryptForm& EncryptWindow();
+  TAutoSendForm& AutoSendWindow();
 
   std::unique_ptr<LogViewListing> Listing;
   std::unique_ptr<Tester> Model;
@@ -146,6 +156,23 @@ class TTesterForm : public QDialog {
   // The value menu of a command grid column at a screen point.
   void ShowChoiceMenu(const FoundCommand& command, int column, const QPoint& at);
 
+  // --- commands and tools (TesterUnitCommands.cpp)
+  void VysliButtonClick();
+  void OdstranitClick();
+  void SaveBtnClick();
+  void OpenBtnClick();
+  void ModeRGClick();
+  // Leaving IDEdit or Enter in it.
+  void IDEditExit();
+  void OpakovatMIClick();
+  void RychleHledatMIClick();
+  void FirmwareMIClick();
+  void NastaveniHWMIClick();
+  void HexDecMIClick();
+  void BytyNaDoubleMIClick();
+  void SifrovaniMIClick();
+  void AutoSendItemClick();
+
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -159,10 +186,16 @@ class TTesterForm : public QDialog {
 
   void FillInputList();
   void ShowEncoding(const EncodeResult& r);
+  void ConnectCommands();
+  // A tool window over the modal tester: its child, so that it takes input.
+  void ShowTool(QWidget& window);
 
   int designedLeft_ = 0;
   bool updatingGrid_ = false;
   std::unique_ptr<TTesterCommandSelectForm> ownSelectForm_;
+  std::unique_ptr<THexDecForm> ownHexDec_;
+  std::unique_ptr<TEncryptForm> ownEncrypt_;
+  std::unique_ptr<TAutoSendForm> ownAutoSend_;
 };
 
 extern TTesterForm* TesterForm;

@@ -137,19 +137,6 @@ bool SameTextAscii(const std::string& a, const std::string& b) {
   return true;
 }
 
-bool RandomDecimalDigits(size_t count, std::string& out) {
-  out.clear();
-  std::array<uint8_t, 64> bytes{};
-  while (out.size() < count) {
-    if (!SystemRandomBytes(bytes.data(), bytes.size())) return false;
-    for (uint8_t b : bytes) {
-      // 250 is the largest multiple of 10 a byte holds: no digit is favoured.
-      if (b < 250 && out.size() < count) out += char('0' + b % 10);
-    }
-  }
-  return true;
-}
-
 std::vector<std::string> SplitListFields(const std::string& line) {
   std::vector<std::string> fields;
   size_t pos = 0;

@@ -43,9 +43,6 @@ std::string ConvertCardCode(const std::string& code, CodeDisplay mode);
 uint32_t HexDigitsValue(const std::string& code, size_t first, size_t count);
 
 bool SameTextAscii(const std::string& a, const std::string& b);
-// `count` decimal digits, each uniform over 0-9, from the system's random
-// source; false when it fails.
-bool RandomDecimalDigits(size_t count, std::string& out);
 // The ";"-separated fields of a list file's line; a run of separators
 // counts as one, so no field is empty.
 std::vector<std::string> SplitListFields(const std::string& line);

@@ -496,27 +496,26 @@ std::string ChipTypeText(int32_t code) {
   return "? (" + HexBytes({&b, 1}) + ")";
 }
 
-std::string FormatChipId(const uint8_t* data, size_t size) {
-  if (size == 0) return {};
-  size_t n = 7;
-  switch (data[0]) {
+size_t ChipIdLength(int32_t type) {
+  switch (type) {
     case 34:
-      n = 3;
-      break;
+      return 3;
     case 1:
     case 4:
     case 35:
-      n = 4;
-      break;
+      return 4;
     case 32:
-      n = 5;
-      break;
+      return 5;
     case 33:
     case 64:
-      n = 6;
-      break;
+      return 6;
   }
-  return HexBytes({data + 1, std::min(n, size - 1)});
+  return 7;
+}
+
+std::string FormatChipId(const uint8_t* data, size_t size) {
+  if (size == 0) return {};
+  return HexBytes({data + 1, std::min(ChipIdLength(data[0]), size - 1)});
 }
 
 std::string HexBytes(std::span<const uint8_t> bytes) {

@@ -212,7 +212,9 @@ LastChipOutcome WaitLastChip(int32_t id, ChipReport& report);
 // --- texts
 std::string CardErrorText(int32_t code);
 std::string ChipTypeText(int32_t code);
-// data[0] the chip type, then its ID bytes (3 to 7 by type); bytes beyond
+// How many ID bytes a chip of `type` has: 3 to 7.
+size_t ChipIdLength(int32_t type);
+// data[0] the chip type, then its ID bytes (ChipIdLength); bytes beyond
 // `size` are not read.
 std::string FormatChipId(const uint8_t* data, size_t size);
 // Upper-case hex pairs, no separators.

@@ -405,22 +405,12 @@ bool TCteckaPN512Form::Refuse(QWidget* field, const std::string& text) {
 
 bool TCteckaPN512Form::ReadIntField(QLineEdit* edit, const std::string& label, int32_t min,
                                     int32_t max, int32_t& value) {
-  int32_t v = 0;
-  if (!TryStrToInt(S(edit), v) || v < min || v > max)
-    return Refuse(edit, RangeErrorText(label, min, max));
-  value = v;
-  return true;
+  return vemo::ReadIntField(edit, label, min, max, value);
 }
 
 bool TCteckaPN512Form::ReadDecimalField(QLineEdit* edit, const std::string& label, int32_t places,
                                         int32_t min, int32_t max, int32_t& value) {
-  const double scale = std::pow(10.0, places);
-  double d = 0;
-  const int32_t v = TryStrToFloat(S(edit), d) ? RoundHalfEven32(d * scale) : min - 1;
-  if (v < min || v > max)
-    return Refuse(edit, FloatRangeErrorText(label, min / scale, max / scale, places));
-  value = v;
-  return true;
+  return vemo::ReadDecimalField(edit, label, places, min, max, value);
 }
 
 bool TCteckaPN512Form::ReadHexField(QLineEdit* edit, const std::string& label, int32_t min,

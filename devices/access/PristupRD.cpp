@@ -39,6 +39,13 @@ bool EntryCodeFits(const std::string& type, const std::string& code) {
 
 const AccessRow kAccessTitles = {"Typ", "Kód", "Info", "ID brány", "Parametr", ""};
 
+std::vector<std::string> PasswordCodes(const std::vector<TPristupRD>& list) {
+  std::vector<std::string> codes;
+  for (const TPristupRD& p : list)
+    if (p.Typ == 2 || p.Typ == 5) codes.push_back(p.Kod);
+  return codes;
+}
+
 std::string AccessEntryTypeName(int32_t typ) {
   return typ >= 1 && typ <= int32_t(kEntryTypes.size()) ? kEntryTypes[size_t(typ - 1)] : "";
 }

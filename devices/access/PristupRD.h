@@ -27,6 +27,10 @@ struct TPristupRD {
   bool operator==(const TPristupRD&) const = default;
 };
 
+// The codes of the password entries (types 2 and 5), in list order: what a
+// panel puts into the phone password list.
+std::vector<std::string> PasswordCodes(const std::vector<TPristupRD>& list);
+
 // Entry types of the older lists. Empty for a type without a name.
 std::string AccessEntryTypeName(int32_t typ);
 // 0 for a text that is not exactly one of the names.
@@ -125,6 +129,13 @@ class AccessGrid {
   // Replaces the rows by the list section of `data`.
   void LoadCsv(std::string_view data, ImportReport& report);
 };
+
+// The card presented to the reader of panel `idZarizeni`, asked after
+// configuration mode on `idBrany` (with `password` when there is one), or
+// the one the opened USB RFID reader sent: 10 upper-case hex digits, or
+// empty after the message that says why. The caller checks the interface.
+std::string ReadPresentedCode(int32_t idBrany, int32_t idZarizeni,
+                              const std::optional<std::string>& password);
 
 // "Přiložená": the card presented to the panel `idZarizeni` (after
 // configuration mode on `idBrany`) or to the USB RFID reader, added to the

@@ -1,6 +1,7 @@
 // "Přiložená": the one bus exchange of the in-chip access list editor.
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
@@ -18,13 +19,16 @@ void Fail(const char* text, unsigned button = mbOK) {
 }
 
 // The card the panel's reader holds, as 10 hex digits; empty after a message.
-std::string CardFromPanel(int32_t idBrany, int32_t idZarizeni) {
+std::string CardFromPanel(int32_t idBrany, int32_t idZarizeni,
+                          const std::optional<std::string>& password) {
   PurgeUsb();
   if (PingConfigurator() != stOk || SetConfiguratorAddress(255) != stOk) {
     Fail("USB konfigurátor neodpovídá, zkuste to znovu", mbAbort);
     return {};
   }
-  if (OpenConfigSession(idBrany) != stOk) {
+  const int32_t opened =
+      password ? OpenConfigSessionPassword(idBrany, *password) : OpenConfigSession(idBrany);
+  if (opened != stOk) {
     Fail("Chyba konfigurace, zkuste to znovu", mbAbort);
     return {};
   }
@@ -55,6 +59,12 @@ std::string CardFromReader() {
 
 }  // namespace
 
+std::string ReadPresentedCode(int32_t idBrany, int32_t idZarizeni,
+                              const std::optional<std::string>& password) {
+  return Hw().HardwareKind == hkConfigurator ? CardFromPanel(idBrany, idZarizeni, password)
+                                             : CardFromReader();
+}
+
 int AddPresentedCard(AccessGrid& grid, int32_t maxPocet, int32_t idBrany, int32_t idZarizeni,
                      const std::function<void(int row)>& selectExisting) {
   ClearUsbError();
@@ -64,8 +74,7 @@ int AddPresentedCard(AccessGrid& grid, int32_t maxPocet, int32_t idBrany, int32_
     return -1;
   }
   if (!CheckHardwareKind(hkConfigurator | hkRfidReader)) return -1;
-  const std::string code =
-      Hw().HardwareKind == hkConfigurator ? CardFromPanel(idBrany, idZarizeni) : CardFromReader();
+  const std::string code = ReadPresentedCode(idBrany, idZarizeni, std::nullopt);
   if (code.empty()) return -1;
   const int existing = grid.AddCard(code, idBrany);
   if (existing >= 0) {

@@ -51,6 +51,22 @@ void ShowCardTransfer(const std::string& title) {
   Progress().SetTitle(title);
 }
 
+void CardGauge::Start(int32_t m) {
+  max = m;
+  pos = 0;
+  Progress().SetGauge(0, max, pos);
+}
+
+void CardGauge::Advance(int32_t n) {
+  pos += n;
+  Progress().SetGauge(0, max, pos);
+}
+
+CardGauge& SDGauge() {
+  static CardGauge gauge;
+  return gauge;
+}
+
 void CopyCardFileToPc(int32_t id, const std::string& name, const std::string& folder,
                       const CardProtocol& p) {
   uint32_t size = 0;

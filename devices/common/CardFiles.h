@@ -51,6 +51,15 @@ void CopyCardFileToPc(int32_t id, const std::string& name, const std::string& fo
 // The progress window with one gauge and `title`.
 void ShowCardTransfer(const std::string& title);
 
+// The progress window's first gauge as the card routines move it on: one
+// command starts it at 0 of `max`, the file routines it calls advance it.
+struct CardGauge {
+  int32_t max = 0, pos = 0;
+  void Start(int32_t max);
+  void Advance(int32_t n);
+};
+CardGauge& SDGauge();
+
 // One data row of a file grid: the name (a directory's in brackets) and the
 // size text ("<DIR>" for a directory).
 struct CardFileRow {

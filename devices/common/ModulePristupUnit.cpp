@@ -11,10 +11,15 @@ namespace vemo {
 
 void ModulePristup(DeviceFormCommands& commands, int32_t typ, const char* connector,
                    const WindowEnabler& window) {
+  ModulePristupAsking(commands, typ, PristupQuestion(connector), window);
+}
+
+void ModulePristupAsking(DeviceFormCommands& commands, int32_t typ, const std::string& question,
+                         const WindowEnabler& window) {
   const TZarizeni* e = commands.SelectedEntry();
   if (!e) return;
   // The message box port has no captions of its own; the text says it all.
-  if (Ui().MessageBox(MsgKind::Warning, PristupQuestion(connector), mbYes | mbNo) != mbYes) return;
+  if (Ui().MessageBox(MsgKind::Warning, question, mbYes | mbNo) != mbYes) return;
   const int32_t id = e->ID;
   std::string password = e->HesloCfg;
   RestoreModuleAccess(
@@ -46,7 +51,8 @@ const TZarizeni* ModuleFormReadLogin(DeviceFormCommands& commands, ModuleAccess&
 
 TZarizeni* ModuleFormWriteLogin(DeviceFormCommands& commands, ModuleAccess& access, int32_t typ,
                                 const std::string& typed, const std::function<void()>& zmenit,
-                                const WindowEnabler& window, int32_t& oldId) {
+                                const WindowEnabler& window, int32_t& oldId,
+                                ModuleWriteLoginFn login) {
   if (!CheckHardwareKind(hkConfigurator)) return nullptr;
   if (!commands.SelectedEntry()) return nullptr;
   const int32_t index = commands.SelectedIndex();
@@ -56,7 +62,7 @@ TZarizeni* ModuleFormWriteLogin(DeviceFormCommands& commands, ModuleAccess& acce
   TZarizeni& e = Devices()[size_t(index)];
   std::string password = e.HesloCfg;
   if (!commands.Enter(oldId, typ, password)) return nullptr;
-  if (ModuleWriteLogin(access, oldId, typed, window)) return &e;
+  if ((login ? login : ModuleWriteLogin)(access, oldId, typed, window)) return &e;
   Restore(window);
   return nullptr;
 }

@@ -18,6 +18,9 @@ struct TZarizeni;
 
 void ModulePristup(DeviceFormCommands& commands, int32_t typ, const char* connector,
                    const WindowEnabler& window);
+// The same with a question of the form's own.
+void ModulePristupAsking(DeviceFormCommands& commands, int32_t typ, const std::string& question,
+                         const WindowEnabler& window);
 
 // Přečíst up to the memory read: the hardware check, configuration mode for
 // the selected entry of `typ` and the login with `typed` (faults shown). The
@@ -27,11 +30,15 @@ const TZarizeni* ModuleFormReadLogin(DeviceFormCommands& commands, ModuleAccess&
                                      int32_t typ, const std::string& typed,
                                      const WindowEnabler& window);
 // Zapsat up to the memory write: the hardware check, `zmenit`, configuration
-// mode under the entry's old ID and the write login (the accepted password,
-// then `typed`). The entry with `oldId`, or null when it ended here; a
-// refused login leaves the form enabled and the progress window hidden.
+// mode under the entry's old ID and the write login (`login`: by default the
+// accepted password, then `typed`). The entry with `oldId`, or null when it
+// ended here; a refused login leaves the form enabled and the progress
+// window hidden.
+using ModuleWriteLoginFn = bool (*)(ModuleAccess&, int32_t, const std::string&,
+                                    const WindowEnabler&);
 TZarizeni* ModuleFormWriteLogin(DeviceFormCommands& commands, ModuleAccess& access, int32_t typ,
                                 const std::string& typed, const std::function<void()>& zmenit,
-                                const WindowEnabler& window, int32_t& oldId);
+                                const WindowEnabler& window, int32_t& oldId,
+                                ModuleWriteLoginFn login = nullptr);
 
 }  // namespace vemo

@@ -42,6 +42,7 @@ void SetRecordFormSlots(DeviceFamily& f, const char* formName, Form** form,
   f.hideForm = [form] {
     if (*form) (*form)->hide();
   };
+  f.formVisible = [form] { return *form && (*form)->isVisible(); };
   for (const char* tab : tabs) f.helpPages.push_back(TabHelpPage(kind, tab));
 }
 
@@ -58,7 +59,8 @@ void ZmenitRecord(DeviceFormCommands& commands, const Read& read, bool popis = t
   int32_t newId = 0;
   if (!read(index, r, newId)) return;
   *e->template Record<R>() = r;
-  if (popis) e->Popis = r.Popis;
+  if constexpr (requires { r.Popis; })
+    if (popis) e->Popis = r.Popis;
   commands.Accept(*e, newId);
   if (MainForm) MainForm->SetVypisItemIndex(index);
 }
@@ -72,7 +74,8 @@ inline void EndFormBusWork(QWidget& form) {
 // Přečíst of a form whose device image fills a working copy of the entry's
 // record: configuration mode with `password` under the entry's ID, `read`
 // (ID, record; empty or the message) under `caption`, then the copy shown
-// and the password it holds stored as the entry's. The record stays as it was.
+// and the password it holds (if it has one) stored as the entry's. The
+// record stays as it was.
 template <class R, class Read, class Show>
 void ReadRecordIntoForm(QWidget& form, DeviceFormCommands& commands, int32_t typ,
                         std::string password, const char* caption, const Read& read,
@@ -92,15 +95,17 @@ void ReadRecordIntoForm(QWidget& form, DeviceFormCommands& commands, int32_t typ
     return;
   }
   show(shown);
-  // The list may have changed while a password prompt was open.
-  if (index < int32_t(Devices().size()) && Devices()[size_t(index)].ID == id)
-    Devices()[size_t(index)].HesloCfg = shown.HesloCfg;
+  // A record without a password of its own leaves the entry's alone.
+  if constexpr (requires { shown.HesloCfg; })
+    // The list may have changed while a password prompt was open.
+    if (index < int32_t(Devices().size()) && Devices()[size_t(index)].ID == id)
+      Devices()[size_t(index)].HesloCfg = shown.HesloCfg;
 }
 
 // Zapsat: Změnit (`zmenit`, which reports its own refusals), then under the
 // ID the device had `write` (old ID, new ID, record; empty or the message)
 // under `caption`; on success the entry is unmarked and takes the record's
-// password, which the device now asks for.
+// password (if it has one), which the device now asks for.
 template <class R, class Zmenit, class Write>
 void WriteRecordFromForm(QWidget& form, DeviceFormCommands& commands, int32_t typ,
                          const char* caption, const Zmenit& zmenit, const Write& write) {
@@ -126,7 +131,7 @@ void WriteRecordFromForm(QWidget& form, DeviceFormCommands& commands, int32_t ty
     Ui().MessageBox(MsgKind::Error, failed, mbAbort);
     return;
   }
-  e.HesloCfg = r.HesloCfg;
+  if constexpr (requires { r.HesloCfg; }) e.HesloCfg = r.HesloCfg;
   e.Zmena = 0;
   if (MainForm) MainForm->RefreshDeviceList();
 }

@@ -4,6 +4,7 @@
 
 #include "devices/kxpanel/GensaLorvinKX.h"
 #include "devices/kxpanel/GensaLorvinKXCommands.h"
+#include "devices/kxpanel/GensaLorvinKXFiles.h"
 #include "mainwindow/ReadDevices.h"
 
 namespace vemo {
@@ -36,6 +37,12 @@ DeviceFamily GensaLorvinKXFamily() {
     // The record is copied: the write runs window events.
     const TGensaLorvinKX copy = *r;
     return WriteKXMemory(e.ID, e.ID, false, {}, copy);
+  };
+  f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
+    if (const TGensaLorvinKX* r = e.Record<TGensaLorvinKX>()) SaveToProjectIni(e.ID, *r, ini, s);
+  };
+  f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
+    if (TGensaLorvinKX* r = e.Record<TGensaLorvinKX>()) LoadFromProjectIni(e.ID, *r, ini, s);
   };
   // The in-chip list editor's page; the form adds its own.
   f.helpPages = {"GensaLorvinKX\\Pristup.html"};

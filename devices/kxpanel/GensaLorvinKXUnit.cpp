@@ -14,11 +14,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "controls/EditsUnit.h"
 #include "devices/common/FormPageUnit.h"
+#include "devices/common/PanelCfgExportUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/kxpanel/GensaLorvinKXCommands.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
@@ -352,7 +354,18 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
       },
       true);
   NastavitCasBtn = pages[kKXZaznamyPage]->Button("Nastavit čas", "NastavitCasBtn");
-  ExportTime.Build(*pages[8], "Přidat minut");
+  FormPage& exportPage = *pages[kKXExportPage];
+  exportPage.Label("Nastavení se exportuje do souboru pro SD kartu panelu, bez konfigurátoru.");
+  exportPage.Label("Po vložení karty panel soubor načte a nastaví zadaný čas.");
+  exportPage.Label("Před exportem stiskněte Změnit: soubor se píše z potvrzeného nastavení.");
+  ExportTime.Build(exportPage, "Přidat minut");
+  ExportBtn = exportPage.Button("Export do souboru", "ExportBtn");
+  SaveDialog2 = PanelCfgDialog();
+  // The ID and the export's clock belong to the panel at hand, not to a settings file.
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{IDEdit, ExportTime.SetTimeCB, ExportTime.HodinEdit,
+                                       ExportTime.MinutEdit, ExportTime.DateEdit1})
+    w->setProperty(kTagProperty, kNotStoredTag);
   for (auto& p : pages) p->End();
 
   DvereKXPopupMenu = new QMenu(this);
@@ -381,14 +394,14 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
   button(HWIDButton, "HW-ID", "HWIDButton");
   button(ServisBtn, "Servis", "ServisBtn");
   button(NapovedaButton, "Nápověda", "NapovedaButton");
-  // The settings file comes with its own work.
-  OtevritButton->setEnabled(false);
-  UlozitButton->setEnabled(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl1);
   layout->addLayout(buttons);
 
   connect(ZmenitButton, &QPushButton::clicked, this, &TGensaLorvinKXForm::ZmenitButtonClick);
+  connect(UlozitButton, &QPushButton::clicked, this, &TGensaLorvinKXForm::UlozitButtonClick);
+  connect(OtevritButton, &QPushButton::clicked, this, &TGensaLorvinKXForm::OtevritButtonClick);
+  connect(ExportBtn, &QPushButton::clicked, this, &TGensaLorvinKXForm::ExportBtnClick);
   connect(PrecistButton, &QPushButton::clicked, this, &TGensaLorvinKXForm::PrecistButtonClick);
   connect(ZapsatButton, &QPushButton::clicked, this, &TGensaLorvinKXForm::ZapsatButtonClick);
   connect(ExistujeButton, &QPushButton::clicked, this, &TGensaLorvinKXForm::ExistujeButtonClick);

@@ -44,7 +44,7 @@ inline constexpr DeviceFormKind kGensaLorvinKXFormKind{.typ = kGensaLorvinKXType
 inline constexpr const char* kGensaLorvinKXTabs[] = {
     "Základní nastavení", "Volání",   "Klávesnice", "Vstup",  "Definované brány",
     "Hardware",           "Soubory", "Záznamy",    "Export"};
-constexpr int kKXSouboryPage = 6, kKXZaznamyPage = 7;
+constexpr int kKXSouboryPage = 6, kKXZaznamyPage = 7, kKXExportPage = 8;
 constexpr int kKXBitCount = 21;
 
 class TGensaLorvinKXForm : public QWidget {
@@ -112,6 +112,9 @@ class TGensaLorvinKXForm : public QWidget {
   QPushButton* NastavitCasBtn = nullptr;
   PanelClockDisplay* Clock1 = nullptr;  // Casvtable with its timer
   PanelExportTime ExportTime;
+  QPushButton* ExportBtn = nullptr;
+  // The export's dialog; its proposed name is set on each export.
+  FileDialogRequest SaveDialog2;
 
   QPushButton *OtevritButton = nullptr, *UlozitButton = nullptr, *PrecistButton = nullptr,
               *ZapsatButton = nullptr, *ExistujeButton = nullptr, *ZmenitButton = nullptr,
@@ -121,6 +124,13 @@ class TGensaLorvinKXForm : public QWidget {
 
  public slots:
   void ZmenitButtonClick();
+  // The settings file "*.gensa": the controls, the button map, the actions
+  // and the in-panel access list as the dialogs hold them.
+  void UlozitButtonClick();
+  void OtevritButtonClick();
+  // The selected entry's record as accepted by Změnit, to a file for the
+  // panel's memory card.
+  void ExportBtnClick();
   void PrecistButtonClick();
   void ZapsatButtonClick();
   void ExistujeButtonClick();

@@ -4,6 +4,7 @@
 #include "devices/access/AccessRows.h"
 #include "devices/access/ImportReport.h"
 #include "devices/access/PristupRD.h"
+#include "platform/Random.h"
 #include "platform/Rtl.h"
 
 namespace vemo {

@@ -176,17 +176,6 @@ constexpr const char* kProjectOrder[] = {"TargetID",
                                          "HesloCfg",
                                          "MelodieProvolby"};
 
-constexpr const char* kListID = "Seznam-ID ";
-constexpr const char* kListCfg = "Seznam-Cfg ";
-constexpr const char* kListNumber = "Seznam-Number ";
-constexpr const char* kListAltID = "Seznam-AltID ";
-constexpr const char* kListPresmer = "Seznam-Presmer ";
-
-// Pairs of tone divider and length in 10 ms; a divider of 0 is a rest.
-constexpr std::array<uint8_t, 32> kDefaultTune = {26, 8,  0, 10, 26, 8,  0,  10, 75, 8,  0,
-                                                  10, 75, 8, 0,  10, 0,  10, 0,  10, 0,  10,
-                                                  0,  10, 0, 10, 0,  10, 0,  20, 0,  100};
-
 const IntField* FindInt(std::string_view key) {
   for (const IntField& f : kIntFields)
     if (key == f.key) return &f;
@@ -199,45 +188,7 @@ const TextField* FindText(std::string_view key) {
   return nullptr;
 }
 
-std::string& PinSetting() {
-  static std::string pin = ShippedDefaultPIN();
-  return pin;
-}
-
-// Texts go to the gateway in its single-byte code page.
-void PutText(const std::string& text, uint8_t* p, int32_t length) {
-  std::string bytes = Utf8ToCp1250(text);
-  bytes.resize(size_t(length), ' ');
-  std::copy(bytes.begin(), bytes.end(), p);
-}
-
-// Up to the first zero byte, without the filler spaces.
-std::string GetText(const uint8_t* p, int32_t length) {
-  std::string bytes;
-  for (int32_t i = 0; i < length && p[i] != 0; ++i) bytes.push_back(char(p[i]));
-  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
-  return Cp1250ToUtf8(bytes);
-}
-
 }  // namespace
-
-std::string ShippedDefaultPIN() {
-  return "8059";
-}
-
-const std::string& DefaultPIN() {
-  return PinSetting();
-}
-
-std::string LoadDefaultPIN(const std::string& iniPath) {
-  const IniFile ini(iniPath);
-  PinSetting() = ini.ReadString("Konfigurace", "VychoziPIN", ShippedDefaultPIN());
-  return PinSetting();
-}
-
-void ResetDefaultPIN() {
-  PinSetting() = ShippedDefaultPIN();
-}
 
 TGSM2 GSM2NewDefaults() {
   TGSM2 r;
@@ -245,7 +196,7 @@ TGSM2 GSM2NewDefaults() {
   for (const TextField& f : kTextFields) r.*f.member = f.fresh;
   r.PIN = DefaultPIN();
   r.HesloCfg = Cipher().DefaultPassword;
-  r.MelodieProvolby = kDefaultTune;
+  r.MelodieProvolby = DefaultGsmTune();
   r.DataAkce.fill(0xFF);
   return r;
 }
@@ -270,7 +221,7 @@ GSM2Memory EncodeMemory(const TGSM2& r) {
     p[f.offset] = uint8_t(v);
     if (f.width == 2) p[f.offset + 1] = uint8_t(v >> 8);
   }
-  for (const TextField& f : kTextFields) PutText(r.*f.member, p + f.offset, f.length);
+  for (const TextField& f : kTextFields) PutGsmText(r.*f.member, p + f.offset, f.length);
   std::copy(r.MelodieProvolby.begin(), r.MelodieProvolby.end(), p + kTuneAt);
   std::copy(r.DataAkce.begin(), r.DataAkce.end(), p + kDataAkceAt);
   m.Flash = EncodeGSM2List(r.Seznam);
@@ -284,7 +235,7 @@ void DecodeMemory(TGSM2& r, const std::vector<uint8_t>& eeprom, const std::vecto
   const uint8_t* p = image.data();
   for (const IntField& f : kIntFields)
     r.*f.member = f.width == 2 ? p[f.offset] | p[f.offset + 1] << 8 : p[f.offset];
-  for (const TextField& f : kTextFields) r.*f.member = GetText(p + f.offset, f.length);
+  for (const TextField& f : kTextFields) r.*f.member = GetGsmText(p + f.offset, f.length);
   // An erased password area holds no password.
   if (p[FindText("HesloCfg")->offset] == 0xFF) r.HesloCfg.clear();
   std::copy(p + kTuneAt, p + kTuneAt + 32, r.MelodieProvolby.begin());
@@ -318,15 +269,7 @@ void SaveGSM2Project(const TZarizeni& entry, IniFile& ini, const std::string& s)
       WriteIniHexBytes(ini, s, key, r->MelodieProvolby.data(), int32_t(r->MelodieProvolby.size()));
     }
   }
-  for (size_t i = 0; i < r->Seznam.size(); ++i) {
-    const TGSMNumber& n = r->Seznam[i];
-    const int32_t k = int32_t(i + 1);
-    ini.WriteInteger(s, NumberedKey(kListID, k), n.ID);
-    ini.WriteInteger(s, NumberedKey(kListCfg, k), n.Cfg);
-    ini.WriteString(s, NumberedKey(kListNumber, k), n.Number);
-    ini.WriteInteger(s, NumberedKey(kListAltID, k), n.AltID);
-    ini.WriteInteger(s, NumberedKey(kListPresmer, k), n.Presmer);
-  }
+  SaveGsmProjectList(ini, s, r->Seznam, true);
 }
 
 void LoadGSM2Project(TZarizeni& entry, const IniFile& ini, const std::string& s) {
@@ -339,21 +282,7 @@ void LoadGSM2Project(TZarizeni& entry, const IniFile& ini, const std::string& s)
   ReadIniHexBytes(ini, s, "DataAkce", r->DataAkce.data(), int32_t(r->DataAkce.size()), "");
   ReadIniHexBytes(ini, s, "MelodieProvolby", r->MelodieProvolby.data(),
                   int32_t(r->MelodieProvolby.size()), "");
-  r->Seznam.clear();
-  ReadProjectList(
-      ini, s, kListID, 1, 0, [](int32_t id) { return id <= 0; },
-      [&](int32_t n, int32_t id) {
-        // The gateway's list area holds 255 numbers; a damaged project must
-        // not make the next write run past it into the rest of its FLASH.
-        if (r->Seznam.size() >= size_t(kMaxGSMNumbers)) return;
-        TGSMNumber g;
-        g.ID = id;
-        g.Cfg = ini.ReadInteger(s, NumberedKey(kListCfg, n), 0);
-        g.Number = ini.ReadString(s, NumberedKey(kListNumber, n), "");
-        g.AltID = ini.ReadInteger(s, NumberedKey(kListAltID, n), 0);
-        g.Presmer = ini.ReadInteger(s, NumberedKey(kListPresmer, n), 0);
-        r->Seznam.push_back(std::move(g));
-      });
+  r->Seznam = LoadGsmProjectList(ini, s, true);
 }
 
 }  // namespace vemo

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/other/SeznamGSM.h"
+#include "devices/other/GSMCommon.h"
 
 namespace vemo {
 
@@ -93,15 +93,6 @@ struct TGSM2 {
   bool operator==(const TGSM2&) const = default;
 };
 
-// The SIM PIN of new and loaded entries: setting VychoziPIN of section
-// [Konfigurace], "8059" when missing.
-std::string ShippedDefaultPIN();
-const std::string& DefaultPIN();
-// Reads it from the settings file; called once at start-up.
-std::string LoadDefaultPIN(const std::string& iniPath);
-// Back to the shipped value (tests).
-void ResetDefaultPIN();
-
 // A newly added gateway; HesloCfg is the default device password.
 TGSM2 GSM2NewDefaults();
 
@@ -144,17 +135,9 @@ void RegisterGSM2Family();
 // --- the rules of the gateway's form
 
 constexpr const char* kGSM2Caption = "GSM modul verze 2";
-// The second line of the phone-number messages.
-constexpr const char* kGsmNumberExample =
-    "např. +420123456789 nebo 420 123 456 789 nebo 123 456 789";
-constexpr int32_t kGsmNumberLength = 13;
 constexpr int32_t kTypAkceItems = 23;  // "Zpráva - B0".."B21", "nenahrazovat"
 constexpr int32_t kParamAkceItems = 7;
 
-// A phone number field: spaces removed, at most 13 characters of digits and
-// "+". Empty, or the failing message with the example line.
-std::string GsmPhoneNumber(const std::string& text, const std::string& tooLong,
-                           const std::string& bad, std::string& number);
 // A bus message whose byte TypAkce is replaced: empty, or bytes whose length
 // byte (byte 3) is 6..22 and their count. `data` is 0xFF beyond them.
 bool ParseActionMessage(const std::string& text, std::array<uint8_t, 22>& data);

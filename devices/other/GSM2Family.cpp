@@ -1,8 +1,6 @@
 // Type 15 in the main window's registry: new entries with their hook, the
 // bulk read and its decode, the configure-all write and the project keys.
 // The gateway's form comes with its own unit.
-#include "buslink/Codecs.h"
-#include "buslink/Hardware.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/GSMServis.h"
 #include "mainwindow/ConfigureAll.h"
@@ -12,39 +10,18 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kEepromBlock = 8;
-constexpr int32_t kFlashRecord = 16;
-constexpr int32_t kFlashReadBlock = 32;
-constexpr int32_t kFlashWriteBlock = 16;
-constexpr int32_t kFlashDone = 7;
-constexpr int32_t kListEnd = 0xFF;
+constexpr GsmListArea kListArea{kGSM2FlashSize, kGSM2RecordSize, 0xFF};
 
 }  // namespace
 
 std::string ReadGSM2Memory(int32_t id, std::vector<uint8_t>& eeprom, std::vector<uint8_t>& flash) {
-  eeprom.assign(kGSM2EepromSize, 0);
-  const int32_t size = GetSizeByVersion(id);
-  if (ReadDeviceEeprom(id, 0, size, kEepromBlock, eeprom.data()) != size)
-    return "Chyba při načítání dat z EEPROM";
-  flash.clear();
-  if (!ReadFlashUntilMarker(id, 0, kGSM2FlashSize, kFlashRecord, 0, kListEnd, kFlashReadBlock,
-                            flash))
-    return "Chyba při načítání kódů dat z FLASH";
-  return {};
+  return ReadGsmMemory(id, GetSizeByVersion(id), kGSM2EepromSize, kListArea, eeprom, flash);
 }
 
 std::string WriteGSM2Memory(int32_t oldId, int32_t newId, const TGSM2& r) {
   const int32_t size = GetSizeByVersion(oldId);
   GSM2Memory m = EncodeMemory(r);
-  m.Eeprom[0] = uint8_t(newId);
-  const int32_t written = WriteDeviceEeprom(oldId, newId, 0, size, kEepromBlock, m.Eeprom.data());
-  if (written != size) return AtAddressText(kWriteToEepromAtText, written);
-  const int32_t len = int32_t(m.Flash.size());
-  const int32_t flashWritten =
-      WriteDeviceFlash(newId, len, 0, kGSM2EepromSize, len + kGSM2EepromSize, kFlashWriteBlock,
-                       kFlashDone, m.Flash.data());
-  if (flashWritten != len) return AtAddressText(kWriteToFlashAtText, flashWritten);
-  return {};
+  return WriteGsmMemory(oldId, newId, std::move(m.Eeprom), size, m.Flash, kGSM2EepromSize);
 }
 
 namespace {

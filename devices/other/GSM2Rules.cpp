@@ -18,16 +18,6 @@ std::string WithoutSpaces(const std::string& text) {
 
 }  // namespace
 
-std::string GsmPhoneNumber(const std::string& text, const std::string& tooLong,
-                           const std::string& bad, std::string& number) {
-  const std::string s = WithoutSpaces(text);
-  if (s.size() > size_t(kGsmNumberLength)) return tooLong + "\r\n" + kGsmNumberExample;
-  for (char c : s)
-    if (c != '+' && !std::isdigit(uint8_t(c))) return bad + "\r\n" + kGsmNumberExample;
-  number = s;
-  return {};
-}
-
 bool ParseActionMessage(const std::string& text, std::array<uint8_t, 22>& data) {
   std::array<uint8_t, 22> parsed{};
   if (!ParseHexMessageText(text, parsed)) return false;

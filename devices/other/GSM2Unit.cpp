@@ -22,6 +22,7 @@
 #include "controls/GroupsUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/common/TuneEditorUnit.h"
+#include "devices/other/GSMFieldsUnit.h"
 #include "devices/other/GSMServisUnit.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -39,25 +40,6 @@ namespace {
 
 constexpr const char* kAltID1Caption = "Alternativní ID/Číslo 1";
 constexpr const char* kAltID2Caption = "Alternativní ID/Číslo 2";
-constexpr const char* kListSection = "SeznamGSM";
-
-struct ConfigBox {
-  const char* name;
-  const char* caption;
-};
-constexpr ConfigBox kConfigBoxes[11] = {
-    {"HlasitNeznamaCB", "Hlásit neznámá čísla"},
-    {"DTMFCB", "Posílat DTMF zprávy"},
-    {"TlacitkaCB", "Posílat DTMF jako tlačítka"},
-    {"SyncTimeCB", "Vysílat zprávy o čase"},
-    {"GlobalCallCB", "Globální volání"},
-    {"AcceptPowerCB", "Řízení napájení"},
-    {"AcceptATCB", "AT příkazy"},
-    {"WriteDataCB", "Záznam logů"},
-    {"ShutDownLowCB", "Vypnout při nízkém napětí"},
-    {"PreposilatDTMFCB", "Přeposílat DTMF"},
-    {"ZtrataOperatoraCB", "Hlídat ztrátu operátora"},
-};
 
 const std::vector<std::string> kInputItems = {"SMS při 0", "SMS při 1", "Volat při 0",
                                               "Volat při 1", "Zapsat při změně"};
@@ -76,35 +58,6 @@ std::string S(const QLineEdit* e) {
   return e->text().toStdString();
 }
 
-bool Refuse(QWidget* control, const std::string& message) {
-  Ui().MessageBox(MsgKind::Error, message, mbOK);
-  FocusControlOnPage(control);
-  return false;
-}
-
-bool Int(QLineEdit* e, int32_t min, int32_t max, const char* message, int32_t& value) {
-  if (ReadFormInteger(S(e), min, max, message, value)) return true;
-  FocusControlOnPage(e);
-  return false;
-}
-
-bool Tenths(QLineEdit* e, const char* message, int32_t& value) {
-  if (ReadFormScaled(S(e), 10, 1, 255, message, value)) return true;
-  FocusControlOnPage(e);
-  return false;
-}
-
-bool Phone(QLineEdit* e, const char* tooLong, const char* bad, std::string& number) {
-  const std::string failed = GsmPhoneNumber(S(e), tooLong, bad, number);
-  return failed.empty() || Refuse(e, failed);
-}
-
-bool Text(QLineEdit* e, size_t limit, const char* message, std::string& text) {
-  if (Utf8ToCp1250(S(e)).size() > limit) return Refuse(e, message);
-  text = S(e);
-  return true;
-}
-
 // An item of the combo gives its index, a typed text a hex byte.
 bool ComboHex(QComboBox* c, const char* message, int32_t& value) {
   const int item = ComboItemIndex(c);
@@ -113,11 +66,11 @@ bool ComboHex(QComboBox* c, const char* message, int32_t& value) {
     return true;
   }
   if (ReadHexByte(c->currentText().toStdString(), value)) return true;
-  return Refuse(c, message);
+  return GsmRefuse(c, message);
 }
 
 bool Hex(QLineEdit* e, const char* message, int32_t& value) {
-  return ReadHexByte(S(e), value) || Refuse(e, message);
+  return ReadHexByte(S(e), value) || GsmRefuse(e, message);
 }
 
 void ShowComboHex(QComboBox* c, int32_t value) {
@@ -339,7 +292,7 @@ TGSM2Form::TGSM2Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   DTMFAkceEdit = konf.Edit("DTMF pro akci", "DTMFAkceEdit");
   DTMFOpenEdit = konf.Edit("DTMF příkazu otevření", "DTMFOpenEdit");
   for (size_t i = 0; i < ConfigCB.size(); ++i)
-    ConfigCB[i] = konf.Check(kConfigBoxes[i].caption, kConfigBoxes[i].name, 1);
+    ConfigCB[i] = konf.Check(kGsmOptionBoxes[i].caption, kGsmOptionBoxes[i].name, 1);
   PouzitCACB = konf.Check("Přesměrovat alarmy", "PouzitCACB", 1);
   konf.End();
 
@@ -520,25 +473,32 @@ bool TGSM2Form::ReadFields(int32_t index, TGSM2& r, int32_t& newId) {
     FocusControlOnPage(IDEdit);
     return false;
   }
-  if (!Int(HovorzGSMEdit, 0, 255, "Chybně zadané přesměrování GSM (0-255)", r.HovorZGSM) ||
-      !Int(GroupEdit, 0, 255, "Chybně zadaná skupina (0-255)", r.Group) ||
-      !Int(VirtualNumberEdit, 0, 65535, "Chybně zadané virtuální číslo (0-65535)", r.VirtualNum) ||
-      !Int(NeznameEdit, 0, 255, "Chybně zadané číslo pro neznámé hovory (0-255)", r.TargetID) ||
-      !Int(MinimalniCisloEdit, 0, 255, "Chybně zadané minimální číslo (0-255)", r.MinimalniCislo) ||
-      !Int(MaximalniCisloEdit, 0, 255, "Chybně zadané maximální číslo (0-255)", r.MaximalniCislo))
+  if (!GsmIntField(HovorzGSMEdit, 0, 255, "Chybně zadané přesměrování GSM (0-255)", r.HovorZGSM) ||
+      !GsmIntField(GroupEdit, 0, 255, "Chybně zadaná skupina (0-255)", r.Group) ||
+      !GsmIntField(VirtualNumberEdit, 0, 65535, "Chybně zadané virtuální číslo (0-65535)",
+                   r.VirtualNum) ||
+      !GsmIntField(NeznameEdit, 0, 255, "Chybně zadané číslo pro neznámé hovory (0-255)",
+                   r.TargetID) ||
+      !GsmIntField(MinimalniCisloEdit, 0, 255, "Chybně zadané minimální číslo (0-255)",
+                   r.MinimalniCislo) ||
+      !GsmIntField(MaximalniCisloEdit, 0, 255, "Chybně zadané maximální číslo (0-255)",
+                   r.MaximalniCislo))
     return false;
-  if (!Phone(VirtualniCisloEdit, "Příliš dlouhé GSM číslo pro VC, maximálné 13 znaků",
-             "Neplatné GSM číslo pro VC, smí obsahovat pouze + a číslice", r.VirtualniCislo) ||
-      !Phone(CisloAlarmuEdit, "Příliš dlouhé GSM číslo pro alarm, maximálné 13 znaků",
-             "Neplatné GSM číslo pro alarm, smí obsahovat pouze + a číslice", r.CisloAlarmu) ||
-      !Phone(GSMTronvikEdit, "Příliš dlouhé číslo GSM brány Tronvik, maximálné 13 znaků",
-             "Neplatné GSM číslo GSM brány Tronvik, smí obsahovat pouze + a číslice",
-             r.CisloTronvik))
+  if (!GsmPhoneField(VirtualniCisloEdit, "Příliš dlouhé GSM číslo pro VC, maximálné 13 znaků",
+                     "Neplatné GSM číslo pro VC, smí obsahovat pouze + a číslice",
+                     r.VirtualniCislo) ||
+      !GsmPhoneField(CisloAlarmuEdit, "Příliš dlouhé GSM číslo pro alarm, maximálné 13 znaků",
+                     "Neplatné GSM číslo pro alarm, smí obsahovat pouze + a číslice",
+                     r.CisloAlarmu) ||
+      !GsmPhoneField(GSMTronvikEdit, "Příliš dlouhé číslo GSM brány Tronvik, maximálné 13 znaků",
+                     "Neplatné GSM číslo GSM brány Tronvik, smí obsahovat pouze + a číslice",
+                     r.CisloTronvik))
     return false;
-  if (!Text(PopisEdit, 16, "Překročena maximální délka popisu - 16 znaků", r.Popis)) return false;
+  if (!GsmTextField(PopisEdit, 16, "Překročena maximální délka popisu - 16 znaků", r.Popis))
+    return false;
   r.HesloCfg = S(HesloCfgEdit);
   const auto altId = [&](QLineEdit* e, const char* caption, const char* message, int32_t& v) {
-    if (!Int(e, 0, 254, message, v)) return false;
+    if (!GsmIntField(e, 0, 254, message, v)) return false;
     if (v != 0 && CheckIDConflict(std::string("[") + caption + "] ", index, v)) {
       FocusControlOnPage(e);
       return false;
@@ -549,32 +509,35 @@ bool TGSM2Form::ReadFields(int32_t index, TGSM2& r, int32_t& newId) {
              r.AltID1) ||
       !altId(AltID2Edit, kAltID2Caption, "Chybně zadané alternativní ID/číslo 2 (0-254)", r.AltID2))
     return false;
-  if (!Int(PocetPresmerovaniEdit, 0, 255, "Chybně zadaný počet přeměrování (0-255)",
-           r.PocetPresmerovani) ||
-      !Int(RizeniEdit, 0, 255, "Chybně zadané řídící PC Vemo (0-255)", r.Rizeni) ||
-      !Int(SirenaEdit, 0, 255, "Chybně zadaná siréna (0-255)", r.Sirena) ||
-      !Int(TimeEdit, 0, 255, "Chybně zadaná synchronizace času (0-255)", r.TimeTarget) ||
-      !Int(ProvolbaEdit, 1, 255, "Chybně zadaný čas provolby (1-255)", r.Provolba) ||
-      !Int(DobaZvukuEdit, 1, 255, "Chybně zadaná doba zvuků (1-255)", r.DobaZvuku) ||
-      !Tenths(CasProvolbyEdit, "Chybně zadaný čas volby při provolbě (0.1-25.5)", r.CasProvolby) ||
-      !Int(DobaVyzvaneniEdit, 1, 255, "Chybně zadaný čas doby vyzvánění (1-255)", r.DobaVyzvaneni))
+  if (!GsmIntField(PocetPresmerovaniEdit, 0, 255, "Chybně zadaný počet přeměrování (0-255)",
+                   r.PocetPresmerovani) ||
+      !GsmIntField(RizeniEdit, 0, 255, "Chybně zadané řídící PC Vemo (0-255)", r.Rizeni) ||
+      !GsmIntField(SirenaEdit, 0, 255, "Chybně zadaná siréna (0-255)", r.Sirena) ||
+      !GsmIntField(TimeEdit, 0, 255, "Chybně zadaná synchronizace času (0-255)", r.TimeTarget) ||
+      !GsmIntField(ProvolbaEdit, 1, 255, "Chybně zadaný čas provolby (1-255)", r.Provolba) ||
+      !GsmIntField(DobaZvukuEdit, 1, 255, "Chybně zadaná doba zvuků (1-255)", r.DobaZvuku) ||
+      !GsmTenthsField(CasProvolbyEdit, "Chybně zadaný čas volby při provolbě (0.1-25.5)",
+                      r.CasProvolby) ||
+      !GsmIntField(DobaVyzvaneniEdit, 1, 255, "Chybně zadaný čas doby vyzvánění (1-255)",
+                   r.DobaVyzvaneni))
     return false;
-  if (const std::string pin = CheckGsmPIN(S(PINEdit)); !pin.empty()) return Refuse(PINEdit, pin);
+  if (const std::string pin = CheckGsmPIN(S(PINEdit)); !pin.empty()) return GsmRefuse(PINEdit, pin);
   r.PIN = S(PINEdit);
-  if (!Int(PrioritaEdit, 0, 255, "Chybně zadaná priorita (0 - 255)", r.Priorita) ||
-      !Int(PINAttemptsEdit, 0, 3, "Chybně zadaný počet pokusů o odemčení SIM karty (0 - 3)",
-           r.PINAttempts) ||
-      !Int(ProvolbaPVEdit, 0, 255, "Chybně zadaná provolba posledního volání (0 - 255)",
-           r.ProvolbaPV) ||
+  if (!GsmIntField(PrioritaEdit, 0, 255, "Chybně zadaná priorita (0 - 255)", r.Priorita) ||
+      !GsmIntField(PINAttemptsEdit, 0, 3, "Chybně zadaný počet pokusů o odemčení SIM karty (0 - 3)",
+                   r.PINAttempts) ||
+      !GsmIntField(ProvolbaPVEdit, 0, 255, "Chybně zadaná provolba posledního volání (0 - 255)",
+                   r.ProvolbaPV) ||
       !ComboHex(TypAkceCB, "Chybně zadaná akce, pozice náhrady (00 - FF)", r.TypAkce) ||
       !ComboHex(ParamAkceCB, "Chybně zadaná náhrada parametru akce (00 - FF)", r.ParamAkce))
     return false;
   const bool data = r.TypAkce <= 23 ? ParseActionMessage(S(DataAkceEdit), r.DataAkce)
                                     : ParseActionParams(S(DataAkceEdit), r.DataAkce);
-  if (!data) return Refuse(DataAkceEdit, "Chybně zadaná zpráva, parametry akce");
-  if (!Int(DTMFAkceEdit, 0, 255, "Chybně zadaná DTMF pro akci (0 - 255)", r.DTMFAkce)) return false;
+  if (!data) return GsmRefuse(DataAkceEdit, "Chybně zadaná zpráva, parametry akce");
+  if (!GsmIntField(DTMFAkceEdit, 0, 255, "Chybně zadaná DTMF pro akci (0 - 255)", r.DTMFAkce))
+    return false;
   if (!ReadDTMFOpen(S(DTMFOpenEdit), r.DTMFOpen))
-    return Refuse(DTMFOpenEdit, "Chybně zadaný DTMF příkaz otevření (0 - 9, #, A - D)");
+    return GsmRefuse(DTMFOpenEdit, "Chybně zadaný DTMF příkaz otevření (0 - 9, #, A - D)");
   r.Config = 0;
   for (size_t i = 0; i < ConfigCB.size(); ++i)
     if (ConfigCB[i]->isChecked()) r.Config |= 1 << i;
@@ -640,14 +603,15 @@ bool TGSM2Form::ReadFields(int32_t index, TGSM2& r, int32_t& newId) {
        &TGSM2::VypnutiModulu},
   };
   for (const TextRule& t : texts)
-    if (!Text(t.edit, t.limit, t.message, r.*t.field)) return false;
+    if (!GsmTextField(t.edit, t.limit, t.message, r.*t.field)) return false;
 
-  if (!Int(DTMFAEdit, 0, 255, "Chybně zadané DTMF pro relé A (0-255)", r.DTMF1) ||
-      !Int(DTMFBEdit, 0, 255, "Chybně zadané DTMF pro relé B (0-255)", r.DTMF2) ||
-      !Tenths(CasReleEdit, "Chybně zadaný čas sepnutí relé (0.1-25.5)", r.CasRele) ||
+  if (!GsmIntField(DTMFAEdit, 0, 255, "Chybně zadané DTMF pro relé A (0-255)", r.DTMF1) ||
+      !GsmIntField(DTMFBEdit, 0, 255, "Chybně zadané DTMF pro relé B (0-255)", r.DTMF2) ||
+      !GsmTenthsField(CasReleEdit, "Chybně zadaný čas sepnutí relé (0.1-25.5)", r.CasRele) ||
       !Hex(HlidaniVstupuEdit, "Chybně zadané hlídání vstupů (00, A0, A1, A2, A3)", r.Hlidam) ||
       !Hex(UkladatReleEdit, "Chybně zadané ukládání relé (00, 50, 51, 52, 53)", r.UkladatRele) ||
-      !Int(VypnutiVystupuEdit, 0, 255, "Chybně zadané Vypnout výstup (0-255)", r.VypnutiVystupu))
+      !GsmIntField(VypnutiVystupuEdit, 0, 255, "Chybně zadané Vypnout výstup (0-255)",
+                   r.VypnutiVystupu))
     return false;
   r.VstupA = GroupBits(VstupACG);
   r.VstupB = GroupBits(VstupBCG);
@@ -803,15 +767,9 @@ void TGSM2Form::SaveSettings(IniFile& ini) const {
         break;
     }
   }
-  for (size_t i = 0; i < Seznam.size(); ++i) {
-    const TGSMNumber& n = Seznam[i];
-    const int32_t k = int32_t(i + 1);
-    ini.WriteInteger(kListSection, NumberedKey("ID ", k), n.ID);
-    ini.WriteString(kListSection, NumberedKey("Number ", k), n.Number);
-    ini.WriteInteger(kListSection, NumberedKey("Cfg ", k), n.Cfg);
-    ini.WriteInteger(kListSection, NumberedKey("AltID ", k), n.AltID);
-    ini.WriteInteger(kListSection, NumberedKey("Presmer ", k), n.Presmer);
-  }
+  SaveGsmSettingsList(ini, Seznam,
+                      {GsmListKey::ID, GsmListKey::Number, GsmListKey::Cfg, GsmListKey::AltID,
+                       GsmListKey::Presmer});
 }
 
 void TGSM2Form::LoadSettings(IniFile& ini) {
@@ -835,9 +793,7 @@ void TGSM2Form::LoadSettings(IniFile& ini) {
         break;
       }
       case Kind::Tune:
-        // Only a whole tune replaces the working one.
-        if (ini.ReadString(s, k.key, "").size() >= 2 * Melodie.size())
-          ReadIniHexBytes(ini, s, k.key, Melodie.data(), int32_t(Melodie.size()), "");
+        LoadGsmSettingsTune(ini, s, k.key, Melodie);
         break;
       case Kind::Group: {
         auto* g = static_cast<TCheckGroup*>(k.control);
@@ -846,19 +802,7 @@ void TGSM2Form::LoadSettings(IniFile& ini) {
       }
     }
   }
-  TGSMList list;
-  ReadProjectList(
-      ini, kListSection, "ID ", 1, 0, [](int32_t id) { return id <= 0; },
-      [&](int32_t n, int32_t id) {
-        if (list.size() >= size_t(kMaxGSMNumbers)) return;
-        TGSMNumber g;
-        g.ID = id;
-        g.Number = ini.ReadString(kListSection, NumberedKey("Number ", n), "");
-        g.Cfg = ini.ReadInteger(kListSection, NumberedKey("Cfg ", n), 0);
-        g.AltID = ini.ReadInteger(kListSection, NumberedKey("AltID ", n), 0);
-        g.Presmer = ini.ReadInteger(kListSection, NumberedKey("Presmer ", n), 0);
-        list.push_back(std::move(g));
-      });
+  TGSMList list = LoadGsmSettingsList(ini);
   if (!list.empty()) Seznam = std::move(list);
 }
 
@@ -973,7 +917,9 @@ void TGSM2Form::UlozitPrehledBtnClick() {
 void TGSM2Form::VymazatBtnClick() {
   if (!CheckHardwareKind(hkConfigurator)) return;
   if (!Commands.SelectedEntry()) return;
-  if (Ui().MessageBoxTitled(MsgKind::Confirmation, "Vymazat záznamy", kGsmEraseQuestion, mbYes | mbNo) != mbYes) return;
+  if (Ui().MessageBoxTitled(MsgKind::Confirmation, "Vymazat záznamy", kGsmEraseQuestion,
+                            mbYes | mbNo) != mbYes)
+    return;
   const int32_t index = Commands.SelectedIndex();
   if (index < 0 || index >= int32_t(Devices().size())) return;
   const int32_t id = Devices()[size_t(index)].ID;

@@ -17,6 +17,7 @@
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "devices/common/ModuleFamilySlots.h"
 #include "devices/common/ModulePristupUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -640,38 +641,14 @@ void TRU6Form::HelpButtonClick() {
 // --- the family
 
 void RegisterRU6Family() {
-  // The module logins ask through the program's permission dialog.
-  if (!ModulePermissionDialog())
-    ModulePermissionDialog() = [] { return OpravneniForm && OpravneniForm->ShowModal() == mrOk; };
   DeviceFamily f;
   f.name = "TRU6";
   f.typeCodes = {kRU6Type};
   f.newRecord = [](int32_t) { return MakeRecord(RU6Defaults()); };
   f.emptyRecord = [](int32_t) { return MakeRecord<TRU6>(); };
   f.kontrola = RU6FindItemUsingID;
-  f.read = [](int32_t, int32_t id, int32_t, DeviceReadData& data) {
-    if (!ModuleLogin(RU6Access(), id)) return false;
-    return ReadModuleMemory(RU6Access(), kRU6Memory, id, false, {}, data.Image);
-  };
-  f.decode = [](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
-    TRU6* r = e.Record<TRU6>();
-    if (!r) return;
-    DecodeRU6(*r, data.Image, popis);
-    if (data.Image.Flash.size() >= size_t(kCodeTableSize)) Cipher().CodeTable = r->CodeTable;
-  };
-  f.write = [](int32_t index) {
-    TZarizeni& e = Devices()[size_t(index)];
-    const TRU6* r = e.Record<TRU6>();
-    if (!r) return false;
-    // The level and key of block 0 are this module's, not those of whatever
-    // device logged in last.
-    if (!ModuleLogin(RU6Access(), e.ID)) return false;
-    if (!WriteModuleMemory(RU6Access(), kRU6Memory, e.ID, e.ID, false, {}, EncodeRU6(*r, e.ID),
-                           RU6Access().LoginPassword))
-      return false;
-    e.Zmena = 0;
-    return true;
-  };
+  SetModuleFamilySlots<TRU6>(f, {&RU6Access, &kRU6Memory, &EncodeRU6, &DecodeRU6,
+                                 [](const TRU6&) { return RU6Access().LoginPassword; }});
   f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
     SaveRU6Project(e, ini, s);
   };

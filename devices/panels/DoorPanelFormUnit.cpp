@@ -418,6 +418,7 @@ void RegisterPanelForm(int32_t typ, const char* form, F** var) {
   f.hideForm = [var] {
     if (*var) (*var)->hide();
   };
+  f.formVisible = [var] { return *var && (*var)->isVisible(); };
   if (typ == kGensa6PType) f.helpPages.push_back(kGensa6PFormKind.helpPage);
   if (typ == kGensa7YType) f.helpPages.push_back(kGensa7YFormKind.helpPage);
   RegisterDeviceFamily(std::move(f));

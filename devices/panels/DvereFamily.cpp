@@ -88,6 +88,9 @@ DeviceFamily MakeDvereFamily(std::vector<int32_t> codes) {
       DecodeDvere(typ, data.Buffer.data(), *r, data.Buffer[kCodesReadFlag] != 0);
   };
   f.write = [](int32_t index) { return WriteDvereDevice(index); };
+  // Vzor: a door unit, 6P or 7Y panel sets the door units, code list and all.
+  f.templateTargets = {kDvereType};
+  f.copyTemplate = CopyRecordKeeping<TDvere>([](const TDvere&, TDvere&) {});
   f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
     WriteDvereKeys(ini, s, e);
   };

@@ -273,6 +273,7 @@ DeviceFamily MakeGensaBixFamily(int32_t typ) {
   f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
     LoadGensaBixProject(e, ini, s);
   };
+  f.exportedCodes = &PanelPasswordCodes<TGensaBix>;
   return f;
 }
 

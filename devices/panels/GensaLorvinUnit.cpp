@@ -26,16 +26,18 @@
 #include "devices/common/CardFilesUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/LiveRequests.h"
+#include "devices/common/PanelCfgExportUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/panels/GensaLorvinCard.h"
 #include "devices/panels/GensaLorvinServisUnit.h"
 #include "devices/panels/GensardCfg.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/panels/NastaveniJmenovkyUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
-#include "platform/Volumes.h"
 
 namespace vemo {
 
@@ -174,6 +176,7 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   NastavitCasBtn = zaznamy.Button("Nastavit čas", "NastavitCasBtn");
   ZobrazitZaznamyBtn = zaznamy.Button("Zobrazit záznamy", "ZobrazitZaznamyBtn");
   SmazatZaznamyBtn = zaznamy.Button("Smazat záznamy", "SmazatZaznamyBtn");
+  UpravitJmenovkyBtn = zaznamy.Button("Upravit jmenovky", "UpravitJmenovkyBtn");
   zaznamy.End();
   Timer1 = new PanelClockDisplay(
       *this, PageControl1, Casvtable,
@@ -231,6 +234,8 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   connect(ZobrazitZaznamyBtn, &QPushButton::clicked, this,
           &TGensaLorvinForm::ZobrazitZaznamyBtnClick);
   connect(SmazatZaznamyBtn, &QPushButton::clicked, this, &TGensaLorvinForm::SmazatZaznamyBtnClick);
+  connect(UpravitJmenovkyBtn, &QPushButton::clicked, this,
+          &TGensaLorvinForm::UpravitJmenovkyBtnClick);
   connect(PageControl1, &QTabWidget::currentChanged, this,
           &TGensaLorvinForm::PageControl1PageChanged);
   ExportTime.AddMinEdit->OnChange = [this] { AddMinEditChange(); };
@@ -248,6 +253,17 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
 
   // A new entry's values; the dialogs' tables are left to the first shown entry.
   ShowControls(GensaLorvinDefaults(""));
+  const auto password = [this] { return HesloCfgEdit->text().toStdString(); };
+  ReadPresentedCard = [password](int32_t ID, std::string& Code) {
+    Code = vemo::ReadPresentedCard(ID, password());
+  };
+  ReadCodesFromSD = [this, password](int32_t ID, SDAccessGrid& Grid) {
+    vemo::ReadCodesFromSD(ID, password(), Grid, CodeFiles);
+  };
+  WriteCodesToSD = [password](int32_t ID, SDAccessGrid& Grid) {
+    if (const auto cell = vemo::WriteCodesToSD(ID, password(), Grid); cell && PristupSDForm)
+      PristupSDForm->SelectCell(cell->row, cell->column);
+  };
   FormCreate();
 }
 
@@ -513,6 +529,34 @@ void TGensaLorvinForm::KodySDBtnClick() {
   sd.ParamMenu = nullptr;
 }
 
+void TGensaLorvinForm::UpravitJmenovkyBtnClick() {
+  if (!NastaveniJmenovkyForm) return;
+  TNastaveniJmenovkyForm& names = *NastaveniJmenovkyForm;
+  names.OddelovacSD = kLorvinCardSeparator;
+  names.ZapsatSouborSD = [this](int32_t ID, const std::string& FileName, const std::string& Data) {
+    return WriteFileToSD(ID, FileName, Data);
+  };
+  names.PrecistJmenovkySD = [this](int32_t ID, std::string& FileName, std::string& Data) {
+    return ReadNamesFromSD(ID, FileName, Data);
+  };
+  names.ShowModal();
+  names.ZapsatSouborSD = nullptr;
+  names.PrecistJmenovkySD = nullptr;
+}
+
+bool TGensaLorvinForm::WriteFileToSD(int32_t ID, const std::string& FileName,
+                                     const std::string& Data) {
+  return vemo::WriteFileToSD(ID, FileName, Data);
+}
+
+bool TGensaLorvinForm::ReadNamesFromSD(int32_t ID, std::string& FileName, std::string& Data) {
+  return vemo::ReadNamesFromSD(ID, FileName, Data);
+}
+
+uint32_t TGensaLorvinForm::ListCodeFiles(int32_t ID) {
+  return vemo::ListCodeFiles(ID, CodeFiles);
+}
+
 void TGensaLorvinForm::NastavitCasBtnClick() {
   Timer1->SetTime();
 }
@@ -532,23 +576,13 @@ void TGensaLorvinForm::AddMinEditChange() {
 }
 
 void TGensaLorvinForm::ExportBtnClick() {
-  FileDialogRequest req;
-  req.title = "Exportovat nastavení jako soubor";
-  req.defaultExt = "CFG";
-  req.filter = "Konfigurační soubory pro GENSARD (GENSARD.CFG)";
-  req.fileName = GensardCfgProposedName(RemovableVolumes()());
-  std::string path;
-  if (!Ui().SaveFileDialog(req, path)) return;
-  const TZarizeni* e = Commands.SelectedEntry();
-  const TGensaLorvin* r = e ? e->Record<TGensaLorvin>() : nullptr;
-  if (!r) {
-    Ui().MessageBox(MsgKind::Error, kLostSelectionText, mbAbort);
-    return;
-  }
-  std::optional<PanelDateTime> clock;
-  if (ExportTime.SetTimeCB->isChecked()) clock = ExportTime.Chosen();
-  if (!SaveGensardCfg(path, GensardCfgText(*r, e->ID, clock)))
-    Ui().MessageBox(MsgKind::Error, "Soubor nelze uložit: " + path, mbAbort);
+  ExportPanelCfg(PanelCfgDialog(), kGensardCfgName, ExportTime,
+                 [this](const std::optional<PanelDateTime>& clock) -> std::optional<std::string> {
+                   const TZarizeni* e = Commands.SelectedEntry();
+                   const TGensaLorvin* r = e ? e->Record<TGensaLorvin>() : nullptr;
+                   if (!r) return std::nullopt;
+                   return GensardCfgText(*r, e->ID, clock);
+                 });
 }
 
 void TGensaLorvinForm::FormDropFiles(const QStringList& files, const QPoint& pos) {

@@ -28,8 +28,7 @@ namespace vemo {
 // The tab captions, in order.
 inline constexpr std::array<const char*, 7> kGensaLorvinTabs = {
     "Základní nastavení", "Volání", "Klávesnice", "Vstup", "Soubory", "Záznamy", "Export"};
-constexpr int kGensaLorvinSouboryPage = 4, kGensaLorvinZaznamyPage = 5,
-              kGensaLorvinExportPage = 6;
+constexpr int kGensaLorvinSouboryPage = 4, kGensaLorvinZaznamyPage = 5, kGensaLorvinExportPage = 6;
 inline constexpr const char* kGensaLorvinAkceHelp = "Help/Akce.html";
 inline constexpr const char* kGensaLorvinPristupSDHelp = "GensaLorvin\\PristupSD.html";
 
@@ -48,11 +47,17 @@ class TGensaLorvinForm : public QWidget {
   bool ChangeApplied() const { return Commands.ChangeAccepted(); }
   bool TimerOn() const { return Timer1->On(); }
 
-  // The memory-card routines the SD list editor calls back; each stays unset
-  // until its work is built.
+  // The memory-card routines the SD list editor calls back, bound to this
+  // form's password field.
   std::function<void(int32_t ID, std::string& Code)> ReadPresentedCard;
   std::function<void(int32_t ID, SDAccessGrid& Grid)> ReadCodesFromSD;
   std::function<void(int32_t ID, SDAccessGrid& Grid)> WriteCodesToSD;
+  // And those of the nameplate editor.
+  bool WriteFileToSD(int32_t ID, const std::string& FileName, const std::string& Data);
+  bool ReadNamesFromSD(int32_t ID, std::string& FileName, std::string& Data);
+  // Lists \CODES into CodeFiles; the size of every *.TXT there.
+  uint32_t ListCodeFiles(int32_t ID);
+  TFileInfos CodeFiles;
 
   // The file manager of the "Soubory" page.
   void ListPcFiles();
@@ -155,6 +160,7 @@ class TGensaLorvinForm : public QWidget {
   QPushButton* SDSmazatBtn = nullptr;
   QPushButton* ZobrazitZaznamyBtn = nullptr;
   QPushButton* SmazatZaznamyBtn = nullptr;
+  QPushButton* UpravitJmenovkyBtn = nullptr;
   QLabel* Casvtable = nullptr;
   QPushButton* NastavitCasBtn = nullptr;
   PanelClockDisplay* Timer1 = nullptr;  // the clock label's timer
@@ -201,6 +207,7 @@ class TGensaLorvinForm : public QWidget {
   void SDSmazatBtnClick();
   void ZobrazitZaznamyBtnClick();
   void SmazatZaznamyBtnClick();
+  void UpravitJmenovkyBtnClick();
   void CasvtableClick();
   void PageControl1PageChanged(int index);
   void AddMinEditChange();

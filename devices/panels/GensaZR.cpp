@@ -403,6 +403,7 @@ DeviceFamily MakeGensaZRFamily() {
   f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
     LoadGensaZRProject(e, ini, s);
   };
+  f.exportedCodes = &PanelPasswordCodes<TGensa7Y>;
   return f;
 }
 

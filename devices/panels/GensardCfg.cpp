@@ -1,34 +1,13 @@
 #include "devices/panels/GensardCfg.h"
 
+#include "devices/common/CfgLines.h"
 #include "platform/Rtl.h"
 #include "platform/SafeFile.h"
+#include "platform/Volumes.h"
 
 namespace vemo {
 
 namespace {
-
-// CR LF, LF and CR alike: the panel must see one line per key.
-std::string OneLine(const std::string& s) {
-  std::string r;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    r += s[i] == '\r' || s[i] == '\n' ? ' ' : s[i];
-  }
-  return r;
-}
-
-class CfgWriter {
- public:
-  void Line(const std::string& key, const std::string& value) {
-    out_ += key + "=" + OneLine(value) + "\r\n";
-  }
-  void Line(const std::string& key, int32_t value) { Line(key, std::to_string(value)); }
-  void Bit(const std::string& key, int32_t bits, int bit) { Line(key, (bits >> bit) & 1); }
-  std::string Text() const { return out_; }
-
- private:
-  std::string out_;
-};
 
 bool PasswordType(int typ) {
   return typ == 2 || typ == 5;
@@ -122,22 +101,12 @@ std::string GensardCfgText(const TGensaLorvin& r, int32_t id,
     w.Line(key + ".ParamKarty", p.Param >> 8);
   }
   w.Line("Play", "CFGDONE.WAV");
-  if (clock) {
-    w.Line("Rok", clock->year);
-    w.Line("Mesic", clock->month);
-    w.Line("Den", clock->day);
-    w.Line("Hodina", clock->hour);
-    w.Line("Minuta", clock->minute);
-    w.Line("Sekunda", 0);
-  }
+  w.Clock(clock);
   return w.Text();
 }
 
 std::string GensardCfgProposedName(const std::vector<std::string>& removableRoots) {
-  if (removableRoots.empty()) return kGensardCfgName;
-  std::string root = removableRoots.back();
-  if (root.empty() || root.back() != '/') root += '/';
-  return root + kGensardCfgName;
+  return InLastRemovableRoot(kGensardCfgName, removableRoots);
 }
 
 bool SaveGensardCfg(const std::string& path, const std::string& text) {

@@ -154,17 +154,42 @@ void IdentityKeyMap(TKeyMap& map) {
   for (size_t n = 0; n < map.size(); ++n) map[n] = uint8_t(n);
 }
 
-void SavePanelSettingsTables(IniFile& ini, const PanelSettingsTables& t) {
-  for (size_t k = 1; k <= t.Akce.size(); ++k) {
-    const TActionRow& a = t.Akce[k - 1];
+void SavePanelActionsAndMap(IniFile& ini, const TActionTable& akce, const TKeyMap& map) {
+  for (size_t k = 1; k <= akce.size(); ++k) {
+    const TActionRow& a = akce[k - 1];
     ini.WriteInteger(ActionSection(k), "ID", a[kActionButton]);
     ini.WriteInteger(ActionSection(k), "Action", a[kActionCommand]);
     std::string params;
     for (int j = 0; j < 6; ++j) params += IntToHex(a[size_t(kActionParam1 + j)] & 0xFF, 2);
     ini.WriteString(ActionSection(k), "Params", params);
   }
-  WriteIniHexBytes(ini, kKlavesnice, kTlacitka, &t.Klavesnice[1],
-                   int32_t(t.Klavesnice.size()) - 1);
+  WriteIniHexBytes(ini, kKlavesnice, kTlacitka, &map[1], int32_t(map.size()) - 1);
+}
+
+void LoadPanelActionsAndMap(const IniFile& ini, TActionTable& akce, TKeyMap& map,
+                            bool badPairEndsMap) {
+  for (size_t k = 1; k <= akce.size(); ++k) {
+    TActionRow& a = akce[k - 1];
+    a[kActionButton] = ini.ReadInteger(ActionSection(k), "ID", 0);
+    a[kActionCommand] = ini.ReadInteger(ActionSection(k), "Action", 0);
+    std::string params = ini.ReadString(ActionSection(k), "Params", "");
+    if (params.size() < kParamsDigits) params.append(kParamsDigits - params.size(), '0');
+    for (size_t j = 0; j < 6; ++j)
+      a[size_t(kActionParam1) + j] = std::max(0, HexPair(params, 2 * j));
+  }
+  std::string keys = ini.ReadString(kKlavesnice, kTlacitka, "");
+  if (keys.size() > kTlacitkaDigits) keys.resize(kTlacitkaDigits);
+  for (size_t n = 1; n <= keys.size() / 2; ++n) {
+    const int32_t v = HexPair(keys, 2 * (n - 1));
+    if (v >= 0)
+      map[n] = uint8_t(v);
+    else if (badPairEndsMap)
+      break;
+  }
+}
+
+void SavePanelSettingsTables(IniFile& ini, const PanelSettingsTables& t) {
+  SavePanelActionsAndMap(ini, t.Akce, t.Klavesnice);
   // Entries of an older, longer list would come back on opening.
   ini.EraseSection(kPristupy);
   for (size_t i = 0; i < t.Pristupy.size(); ++i) {
@@ -179,24 +204,7 @@ void SavePanelSettingsTables(IniFile& ini, const PanelSettingsTables& t) {
 }
 
 void LoadPanelSettingsTables(const IniFile& ini, PanelSettingsTables& t, bool badPairEndsMap) {
-  for (size_t k = 1; k <= t.Akce.size(); ++k) {
-    TActionRow& a = t.Akce[k - 1];
-    a[kActionButton] = ini.ReadInteger(ActionSection(k), "ID", 0);
-    a[kActionCommand] = ini.ReadInteger(ActionSection(k), "Action", 0);
-    std::string params = ini.ReadString(ActionSection(k), "Params", "");
-    if (params.size() < kParamsDigits) params.append(kParamsDigits - params.size(), '0');
-    for (size_t j = 0; j < 6; ++j)
-      a[size_t(kActionParam1) + j] = std::max(0, HexPair(params, 2 * j));
-  }
-  std::string keys = ini.ReadString(kKlavesnice, kTlacitka, "");
-  if (keys.size() > kTlacitkaDigits) keys.resize(kTlacitkaDigits);
-  for (size_t n = 1; n <= keys.size() / 2; ++n) {
-    const int32_t v = HexPair(keys, 2 * (n - 1));
-    if (v >= 0)
-      t.Klavesnice[n] = uint8_t(v);
-    else if (badPairEndsMap)
-      break;
-  }
+  LoadPanelActionsAndMap(ini, t.Akce, t.Klavesnice, badPairEndsMap);
   std::vector<TPristupRD> list;
   for (int32_t n = 1;; ++n) {
     const int32_t typ = ini.ReadInteger(kPristupy, NumberedKey("Typ ", n), 0);

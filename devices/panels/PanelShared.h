@@ -10,6 +10,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/PanelData.h"
 #include "devices/access/PristupRD.h"
+#include "mainwindow/Devices.h"
 
 namespace vemo {
 
@@ -25,6 +26,13 @@ void AppendCodeRecords(std::vector<uint8_t>& flash, const std::vector<TPristupRD
 // The records from `from` on, up to the end record, the image's end or
 // kPanelMaxCodes entries.
 std::vector<TPristupRD> DecodeCodeRecords(const std::vector<uint8_t>& flash, size_t from);
+
+// The exportedCodes slot of a panel whose record R keeps its list in Pristupy.
+template <class R>
+std::vector<std::string> PanelPasswordCodes(const DeviceRecord& record) {
+  const R* r = RecordAs<R>(&record);
+  return r ? PasswordCodes(r->Pristupy) : std::vector<std::string>{};
+}
 
 // EEPROM `eepromSize` bytes in blocks of 8, FLASH `flashHead` bytes in blocks
 // of 16, then the code records up to the end record (at most 0x4000 bytes).
@@ -55,6 +63,14 @@ std::string ActionsToHex(const TActionTable& table);
 TActionTable ActionsFromHex(std::string text);
 // Entry n = n.
 void IdentityKeyMap(TKeyMap& map);
+
+// Sections "Akce1" ... "Akce8" (ID, Action, Params of 12 hex digits) and
+// "Tlacitka" of "Klavesnice" (map entries 1-255, 510 hex digits) of a
+// settings file. Missing keys read as 0 and leave the map; a map pair that
+// is not hex ends the map with `badPairEndsMap`, else leaves that entry.
+void SavePanelActionsAndMap(IniFile& ini, const TActionTable& akce, const TKeyMap& map);
+void LoadPanelActionsAndMap(const IniFile& ini, TActionTable& akce, TKeyMap& map,
+                            bool badPairEndsMap);
 
 // --- what the panels' settings files "*.gensa" hold of the dialogs' tables:
 // sections "Akce1" ... "Akce8" (ID, Action, Params of 12 hex digits),

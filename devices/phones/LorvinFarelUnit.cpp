@@ -16,8 +16,8 @@
 #include "buslink/Ports.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
-#include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/LorvinFarelServisUnit.h"
+#include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "devices/phones/SeznamGridUnit.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -421,7 +421,8 @@ void TLorvinFarelForm::ZmenitButtonClick() {
   r.HesloServis = S(HesloServisEdit);
   if (r.HesloServis.empty() && !AskYesNo(MsgKind::Warning, kEmptyServisPasswordText)) return;
   r.Heslo = S(HesloEdit);
-  if (!ValidPhonePassword(r.Heslo) && !AskYesNo(MsgKind::Confirmation, kInvalidPhonePasswordText)) return;
+  if (!ValidPhonePassword(r.Heslo) && !AskYesNo(MsgKind::Confirmation, kInvalidPhonePasswordText))
+    return;
   e->Popis = r.Popis;
   *e->Record<TLorvinFarel>() = std::move(r);
   Commands.Accept(*e, newId);
@@ -633,6 +634,17 @@ void RegisterLorvinFarelFamily() {
   };
   SetRecordFormSlots<TLorvinFarel>(f, "TLorvinFarelForm", &LorvinFarelForm, kLorvinFarelFormKind,
                                    kLorvinFarelTabs);
+  f.phonePassword = [](DeviceRecord& record) {
+    PhonePassword p;
+    if (TLorvinFarel* r = RecordAs<TLorvinFarel>(&record)) p.text = &r->Heslo;
+    return p;
+  };
+  f.templateTargets = {kLorvinFarelType};
+  f.copyTemplate =
+      CopyRecordKeeping<TLorvinFarel>([](const TLorvinFarel& target, TLorvinFarel& copy) {
+        copy.Heslo = target.Heslo;
+        copy.Popis = target.Popis;
+      });
   RegisterDeviceFamily(std::move(f));
 }
 

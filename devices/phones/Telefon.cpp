@@ -441,17 +441,6 @@ void ReadPhoneTune(const IniFile& ini, const char* key, TuneBytes& tune) {
   }
 }
 
-std::vector<std::string> Utf8Chars(const std::string& text) {
-  std::vector<std::string> chars;
-  for (char c : text) {
-    if ((uint8_t(c) & 0xC0) != 0x80 || chars.empty())
-      chars.emplace_back(1, c);
-    else
-      chars.back() += c;
-  }
-  return chars;
-}
-
 bool ReadPhoneHeslo(const std::string& text, std::array<uint8_t, 6>& heslo, bool& allDigits) {
   const std::vector<std::string> chars = Utf8Chars(text);
   if (chars.size() != heslo.size()) return false;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace vemo {
 
 class IniFile;
@@ -157,8 +159,6 @@ void LoadTelefonSettings(const IniFile& ini, TelefonFields& f);
 // read back only from a value of at least 64 digits (a bad pair gives 0).
 void WritePhoneTune(IniFile& ini, const char* key, const TuneBytes& tune);
 void ReadPhoneTune(const IniFile& ini, const char* key, TuneBytes& tune);
-// The characters of a UTF-8 text.
-std::vector<std::string> Utf8Chars(const std::string& text);
 // The password field: false unless it holds exactly 6 characters; each digit
 // becomes its value, any other character 255 (allDigits then false).
 bool ReadPhoneHeslo(const std::string& text, std::array<uint8_t, 6>& heslo, bool& allDigits);

@@ -308,6 +308,8 @@ void RegisterBixForms(DeviceFamily f, const DeviceFormKind& kind, Form** form, c
                       std::string (*decode)(const uint8_t*, TTelefonBix&),
                       void (*encode)(const TTelefonBix&, uint8_t*)) {
   f.typeCodes = std::move(codes);
+  // Vzor: within the group; each handset keeps its password bytes.
+  f.templateTargets = f.typeCodes;
   SetEepromImageSlots<TTelefonBix>(f, kind, decode, encode);
   SetRecordFormSlots<TTelefonBix>(f, name, form, kind, std::array<const char*, 0>{});
   f.helpPages = {kind.helpPage};
@@ -333,6 +335,16 @@ void RegisterTelefonBixFamily() {
   f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
     if (TTelefonBix* r = e.Record<TTelefonBix>()) LoadTelefonBixProject(*r, ini, s);
   };
+  f.phonePassword = [](DeviceRecord& record) {
+    PhonePassword p;
+    if (TTelefonBix* r = RecordAs<TTelefonBix>(&record)) {
+      p.digits = r->Heslo.data();
+      p.twoWire = true;
+    }
+    return p;
+  };
+  f.copyTemplate = CopyRecordKeeping<TTelefonBix>(
+      [](const TTelefonBix& target, TTelefonBix& copy) { copy.Heslo = target.Heslo; });
   RegisterBixForms(f, kBastraBixFormKind, &BastraBixForm, "TBastraBixForm", {kTelefonBixType},
                    &DecodeBixKeepingPopis, &EncodeTelefonBix);
   RegisterBixForms(f, kTelefonBix23FormKind, &TelefonBixForm23, "TTelefonBixForm23",

@@ -372,7 +372,6 @@ void TTelefonForm::BitBtn5Click() {
   EditTune(MelodieID.data());
 }
 
-
 // --- the family
 
 namespace {
@@ -403,6 +402,17 @@ void RegisterTelefonFamily() {
   phones.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
     LoadTelefonProject(e, ini, s);
   };
+  phones.phonePassword = [](DeviceRecord& record) {
+    PhonePassword p;
+    if (TTelefon* r = RecordAs<TTelefon>(&record)) p.digits = r->Heslo.data();
+    return p;
+  };
+  // Every phone keeps its own password and name.
+  phones.templateTargets = {kTelefonType, kBastraLorvinType, kCorselLorvinType};
+  phones.copyTemplate = CopyRecordKeeping<TTelefon>([](const TTelefon& target, TTelefon& copy) {
+    copy.Heslo = target.Heslo;
+    copy.Popis = target.Popis;
+  });
   DeviceFamily telefon = phones;
   RegisterLorvinPhone(telefon, kBastraLorvinFormKind, &DecodeBastraLorvin, &EncodeBastraLorvin,
                       &RegisterBastraLorvinForm);
@@ -433,6 +443,7 @@ void RegisterTelefonFamily() {
   telefon.hideForm = [] {
     if (TelefonForm) TelefonForm->hide();
   };
+  telefon.formVisible = [] { return TelefonForm && TelefonForm->isVisible(); };
   for (const char* tab : kTelefonTabs)
     telefon.helpPages.push_back(TabHelpPage(kTelefonFormKind, tab));
   RegisterDeviceFamily(std::move(telefon));

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
 namespace vemo {
+
 namespace {
 
 struct IntCase {
@@ -294,6 +296,29 @@ TEST(Rtl, FloatToStrGeneral) {
     EXPECT_EQ(FloatToStrGeneral(c.value, c.precision), c.text) << c.value << " / " << c.precision;
   }
   EXPECT_EQ(FloatToStrGeneral(std::nan(""), 7), "Nan");
+}
+
+TEST(Rtl, FloatToStrWrite) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {20.0, " 2.0000000000000000E+001"},
+      {0.0, " 0.0000000000000000E+000"},
+      {-0.0, " 0.0000000000000000E+000"},
+      {-1.5, "-1.5000000000000000E+000"},
+      {0.1f, " 1.0000000149011612E-001"},
+      {3.0517578125e-05, " 3.0517578125000000E-005"},
+      {9.99999999999999999e99, " 1.0000000000000000E+100"},
+      {-123456.75, "-1.2345675000000000E+005"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FloatToStrWrite(c.value), c.text) << c.value;
+    double back = 0;
+    ASSERT_TRUE(TryStrToFloat(c.text, back)) << c.text;
+    EXPECT_EQ(back, c.value) << c.text;
+  }
+  EXPECT_EQ(FloatToStrWrite(-std::numeric_limits<double>::infinity()), "-Inf");
 }
 
 }  // namespace

@@ -34,5 +34,11 @@ TEST(Volumes, MountTableAndRemovableFlags) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Volumes, ProposedNameGoesToTheLastRemovableRoot) {
+  EXPECT_EQ(InLastRemovableRoot("Gensa.cfg", {"/media/u/E", "/media/u/G"}), "/media/u/G/Gensa.cfg");
+  EXPECT_EQ(InLastRemovableRoot("Gensa.cfg", {"/media/u/G/"}), "/media/u/G/Gensa.cfg");
+  EXPECT_EQ(InLastRemovableRoot("Gensa.cfg", {}), "Gensa.cfg");
+}
+
 }  // namespace
 }  // namespace vemo

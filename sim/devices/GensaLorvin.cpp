@@ -56,6 +56,7 @@ void GensaLorvin::AddDefaultModules() {
   }
   card->modules[16];
   card->modules[17].data = {kKeypadType};
+  // A nameplate server of the card answers at 18 in its place.
   card->modules[18];
 }
 

@@ -203,10 +203,30 @@ bool GsmGateway::OnServiceFrame(SimBus& bus, const Bytes& f) {
   return false;
 }
 
+GsmGateway1::GsmGateway1(int id) : MemoryDevice(id, kType, kEepromSize, kListAreaSize) {
+  // Factory settings: options 12, the times, numbers 1 to 255, the alarm
+  // text and PIN 0000 padded with spaces, no numbers, a silent tune.
+  std::fill(eeprom.begin(), eeprom.end(), uint8_t(0));
+  eeprom[0] = uint8_t(id);
+  eeprom[2] = 12;
+  eeprom[10] = 30;
+  eeprom[11] = 10;
+  eeprom[12] = 30;
+  eeprom[13] = 30;
+  eeprom[14] = 1;
+  eeprom[15] = 255;
+  Text(eeprom, 16, 16, "");
+  Text(eeprom, 32, 16, "");
+  Text(eeprom, 48, 32, "Spusten alarm:");
+  Text(eeprom, 80, 8, "0000");
+  std::fill(flash.begin(), flash.end(), uint8_t(0));
+}
+
 void AddGsmGatewayFactory(SimBus& bus) {
   auto before = bus.makeDevice;
   bus.makeDevice = [before](int id, uint16_t type) -> std::unique_ptr<SimDevice> {
     if (type == GsmGateway::kType) return std::make_unique<GsmGateway>(id);
+    if (type == GsmGateway1::kType) return std::make_unique<GsmGateway1>(id);
     return before ? before(id, type) : nullptr;
   };
 }

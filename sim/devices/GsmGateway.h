@@ -65,8 +65,20 @@ class GsmGateway : public MemoryDevice {
   void FitEeprom();
 };
 
-// Makes the bus files' type-15 devices simulated gateways, leaving every
-// other type to the factory `bus` had before.
+// A simulated first-generation GSM gateway (type 8): an EEPROM of 120
+// bytes and a FLASH number-list area of 2048 bytes whose 8-byte records end
+// at one with byte 0 = 0; new, the area is all zero (an empty list).
+class GsmGateway1 : public MemoryDevice {
+ public:
+  static constexpr uint16_t kType = 8;
+  static constexpr size_t kEepromSize = 120;
+  static constexpr size_t kListAreaSize = 2048;
+
+  explicit GsmGateway1(int id);
+};
+
+// Makes the bus files' type-15 and type-8 devices simulated gateways,
+// leaving every other type to the factory `bus` had before.
 void AddGsmGatewayFactory(SimBus& bus);
 
 }  // namespace vemo::sim

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "buslink/Crc32.h"
+#include "sim/devices/NameplateServer.h"
 
 namespace vemo::sim {
 
@@ -457,6 +458,16 @@ bool MemoryCard::OnModule(SimBus& bus, const Bytes& f) {
   // Write [1, ID, src, n + 7, 0, 5, address, bytes, sum]; read
   // [1, ID, src, 9, 0, 6, address, count, sum].
   if (f.size() < 8) return false;
+  if (nameplates && f[6] == NameplateServer::kWrite && f[5] == kModuleWrite) {
+    if (nameplates->OnWrite(bus, Bytes(f.begin() + 6, f.end() - 1)))
+      Send(bus, AnswerFrame(kDone, {}));
+    return true;
+  }
+  if (nameplates && f[6] == NameplateServer::kRead && f[5] == kModuleRead && f.size() == 9) {
+    Bytes p;
+    if (nameplates->OnRead(std::min<size_t>(f[7], 240), p)) Send(bus, AnswerFrame(kModuleRead, p));
+    return true;
+  }
   auto it = modules.find(f[6]);
   if (it == modules.end()) return true;  // nobody at that address: no answer
   if (f[5] == kModuleWrite) {

@@ -17,6 +17,8 @@
 
 namespace vemo::sim {
 
+class NameplateServer;
+
 class MemoryCard {
  public:
   enum class Kind { Older, Newer };
@@ -87,6 +89,9 @@ class MemoryCard {
     std::vector<Bytes> writes;
   };
   std::map<uint8_t, Module> modules;
+  // The nameplate server, when the panel has one: it takes the writes to 18
+  // and the reads from 19 in place of `modules`.
+  std::shared_ptr<NameplateServer> nameplates;
 
   // A Config frame for `device`; true when it was a card or module command.
   bool OnFrame(SimBus& bus, SimDevice& device, const Bytes& frame);

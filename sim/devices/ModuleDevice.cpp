@@ -2,11 +2,10 @@
 // recovery.
 #include "sim/devices/ModuleDevice.h"
 
-#include "sim/devices/BTReader.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "sim/devices/BTReader.h"
 #include "sim/devices/CardReader.h"
 
 namespace vemo::sim {
@@ -50,7 +49,7 @@ std::string ModuleDevice::StoredPassword() const {
 
 uint8_t ModuleDevice::StoredLevel() const {
   if (grantedLevel != 0) return grantedLevel;
-  return eeprom[kEncryptionAt] != 0 ? 2 : 1;
+  return eeprom[encryptionAt] != 0 ? 2 : 1;
 }
 
 void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
@@ -74,7 +73,7 @@ void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
     std::copy(kDefaultCodeTable.begin(), kDefaultCodeTable.end(), flash.begin());
     LoadTable();
     std::fill(eeprom.begin() + long(passwordAt), eeprom.begin() + long(passwordAt) + 16, 0xFF);
-    eeprom[kEncryptionAt] = 0;
+    eeprom[encryptionAt] = 0;
     Answer(bus, 7);
     return;
   }

@@ -19,8 +19,10 @@ class ModuleDevice : public ReaderDevice {
 
   ModuleDevice(int id, uint16_t type = kType);
 
-  // Where the password starts in EEPROM (in FLASH with passwordInFlash).
+  // Where the password starts in EEPROM (in FLASH with passwordInFlash) and
+  // the EEPROM byte of the encryption mode.
   size_t passwordAt = kPasswordAt;
+  size_t encryptionAt = kEncryptionAt;
   // The MIFARE readers keep their whole configuration in FLASH: the
   // password there, and the ID at idInFlashAt, taken over by a commit.
   bool passwordInFlash = false;

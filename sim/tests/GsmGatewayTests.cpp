@@ -1,5 +1,5 @@
-// The simulated GSM gateway version 2: its EEPROM size by firmware date, its
-// erased list area and the demo bus's gateway.
+// The simulated GSM gateways: version 2's EEPROM size by firmware date and
+// erased list area, version 1's factory memory, and the demo bus's gateways.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,6 +66,32 @@ TEST_F(GsmGatewayTest, TheDemoBusHasAGatewayWithThreeNumbers) {
   EXPECT_EQ(entries, 3);
   EXPECT_EQ(g->flash[0], 40);
   EXPECT_EQ(g->flash[4], 0x42);
+}
+
+TEST_F(GsmGatewayTest, VersionOneHasItsFactoryMemoryAndAnEmptyList) {
+  auto& g = static_cast<GsmGateway1&>(bus.Add(std::make_unique<GsmGateway1>(82)));
+  g.configMode = true;
+  EXPECT_EQ(g.type, 8);
+  EXPECT_EQ(g.eeprom.size(), 120u);
+  EXPECT_EQ(g.flash.size(), 2048u);
+  EXPECT_EQ(g.flash[0], 0) << "a zero ID ends the list";
+  EXPECT_EQ(ReadEeprom(82, 8), (Bytes{0, 0, 30, 10, 30, 30, 1, 255}));
+  EXPECT_EQ(ReadEeprom(82, 80), Bytes({'0', '0', '0', '0', ' ', ' ', ' ', ' '}));
+  EXPECT_EQ(ReadEeprom(82, 120), Bytes(8, 0xFF)) << "past its 120 bytes";
+}
+
+TEST_F(GsmGatewayTest, TheDemoBusHasAVersionOneGatewayWithTwoNumbers) {
+  const char* src = std::getenv("VEMO_SOURCE_DIR");
+  if (!src) GTEST_SKIP() << "VEMO_SOURCE_DIR not set (run through ctest)";
+  AddGsmGatewayFactory(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(std::string(src) + "/data/sim/demo.ini", err)) << err;
+  auto* g = dynamic_cast<GsmGateway1*>(bus.Find(82));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->eeprom[0], 82);
+  EXPECT_EQ(Bytes(g->flash.begin(), g->flash.begin() + 24),
+            (Bytes{40,   0x06, 0x42, 0x01, 0x23, 0x45, 0x6F, 0xFF, 41, 0x0F, 0x77, 0x76,
+                   0x54, 0x32, 0x1F, 0xFF, 0,    0,    0,    0,    0,  0,    0,    0}));
 }
 
 }  // namespace

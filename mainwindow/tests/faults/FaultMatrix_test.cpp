@@ -45,7 +45,9 @@
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
+#include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/other/GSM2Log.h"
+#include "devices/other/GSMUnit.h"
 #include "devices/other/GSMServis.h"
 #include "devices/other/GSMServisUnit.h"
 #include "devices/other/BranaUnit.h"
@@ -97,6 +99,7 @@
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
+#include "sim/devices/ReaderInterface.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/Telefon.h"
@@ -160,6 +163,7 @@ std::unique_ptr<TZdrojForm> gZdroj;
 std::unique_ptr<TKameraForm> gKamera;
 std::unique_ptr<TBranaForm> gBrana;
 std::unique_ptr<TZdrojCasuForm> gZdrojCasu;
+std::unique_ptr<TGSMForm> gGSM;
 std::unique_ptr<TTelefonForm> gTelefon;
 std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
 std::unique_ptr<TRU6Form> gRU6;
@@ -167,6 +171,7 @@ std::unique_ptr<TOpenThermForm> gOpenTherm;
 std::unique_ptr<TCteckaRFIDForm> gCteckaRFID;
 std::unique_ptr<TCteckaPN512Form> gCteckaPN512;
 std::unique_ptr<TCteckaBTForm> gCteckaBT;
+std::unique_ptr<TRozhraniCteckyForm> gRozhrani;
 std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
@@ -439,6 +444,35 @@ std::vector<uint8_t> GensaLorvinBytes(const TGensaLorvin& r, int id) {
   return {img.begin(), img.end()};
 }
 
+// The reader interface the RozhraniCtecky rows work with: its plain EEPROM
+// unlike a new entry's, without a password, and the built-in code table (the
+// login needs the table the PC holds); the rows move both memories, EEPROM
+// first.
+std::vector<uint8_t> RozhraniBytes(const TDevMemory& m) {
+  std::vector<uint8_t> img(m.Eeprom.begin(), m.Eeprom.begin() + kRozhraniEepromSize);
+  img.insert(img.end(), m.Flash.begin(), m.Flash.begin() + kRozhraniFlashSize);
+  return img;
+}
+std::vector<uint8_t> RozhraniImage(const TZarizeni& e) {
+  return RozhraniBytes(EncodeRozhraniCtecky(*e.Record<TRozhraniCtecky>(), e.ID));
+}
+// The first GSM gateway's rows move its 120 EEPROM bytes and a list of two
+// numbers (24 bytes with the end record); the entry holds two others.
+TGSM GSMOnTheBus() {
+  TGSM r = GSMNewDefaults();
+  r.Skupina = 7;
+  r.CisloHovoru = "+420602111222";
+  r.PIN = "1234";
+  r.Seznam = {{40, 6, "420123456", 0, 0}, {41, 0x0F, "777654321", 0, 0}};
+  return r;
+}
+std::vector<uint8_t> GSMImage(const TGSM& r, int id) {
+  GSMMemory m = EncodeMemory(r);
+  m.Eeprom[0] = uint8_t(id);
+  m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
+  return m.Eeprom;
+}
+
 constexpr const char* kKameraPassword = "kam80";
 
 const FamilyRows kFamilies[] = {
@@ -611,6 +645,42 @@ const FamilyRows kFamilies[] = {
        return std::vector<uint8_t>(d.eeprom.begin(),
                                    d.eeprom.begin() + kCteckaRFIDMemory.eepromSize);
      }},
+    {"RozhraniCtecky", kRozhraniCteckyType,
+     [](int id) {
+       auto d = std::make_unique<sim::ReaderInterface>(id);
+       TRozhraniCtecky r = RozhraniCteckyDefaults();
+       r.Popis = "Sklad";
+       r.CasLED = 45;
+       r.Bitrate = 9600;
+       const TDevMemory m = EncodeRozhraniCtecky(r, id);
+       d->eeprom = m.Eeprom;
+       d->flash = m.Flash;
+       return d;
+     },
+     [] {
+       ResetCipher();
+       OpenForm(gRozhrani, RozhraniCteckyForm)();
+     },
+     [] {
+       CloseForm(gRozhrani, RozhraniCteckyForm)();
+       ResetCipher();
+     },
+     [](std::vector<uint8_t>& image) {
+       gRozhrani->PopisEdit->setText("nepřečteno");
+       gRozhrani->ReadButtonClick();
+       EXPECT_TRUE(gRozhrani->isEnabled());
+       if (gRozhrani->PopisEdit->text() == "nepřečteno") return false;
+       gRozhrani->ZmenitButtonClick();
+       image = RozhraniImage(Devices()[0]);
+       return true;
+     },
+     [] {
+       gRozhrani->PopisEdit->setText("Vrátnice");
+       gRozhrani->WriteButtonClick();
+       EXPECT_TRUE(gRozhrani->isEnabled());
+     },
+     [](const TZarizeni& e) { return RozhraniImage(e); },
+     [](sim::MemoryDevice& d) { return RozhraniBytes({d.eeprom, d.flash}); }},
     {"CteckaPN512", kCteckaPN512Type,
      [](int id) -> std::unique_ptr<sim::MemoryDevice> {
        auto d = sim::MakeMifareReader(id, uint16_t(kCteckaPN512Type));
@@ -1083,6 +1153,41 @@ const FamilyRows kFamilies[] = {
        return std::vector<uint8_t>(img.begin(), img.end());
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"GSM", kGSMType,
+     [](int id) {
+       auto d = std::make_unique<sim::GsmGateway1>(id);
+       const std::vector<uint8_t> img = GSMImage(GSMOnTheBus(), id);
+       std::copy_n(img.begin(), kGSMEepromSize, d->eeprom.begin());
+       std::copy(img.begin() + kGSMEepromSize, img.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       Devices()[0].Record<TGSM>()->Seznam = {{50, 1, "602", 0, 0}, {51, 2, "603", 0, 0}};
+       OpenForm(gGSM, GSMForm)();
+     },
+     CloseForm(gGSM, GSMForm),
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       gGSM->GroupEdit->setText("x");
+       const size_t shown = gShown->size();
+       gGSM->ReadButtonClick();
+       EXPECT_TRUE(gGSM->isEnabled());
+       if (gGSM->GroupEdit->text() == "x" || gShown->size() != shown) return false;
+       gGSM->ZmenitButtonClick();
+       image = GSMImage(*Devices()[0].Record<TGSM>(), Devices()[0].ID);
+       return true;
+     },
+     [] {
+       gGSM->GroupEdit->setText("45");
+       gGSM->WriteButtonClick();
+       EXPECT_TRUE(gGSM->isEnabled());
+     },
+     [](const TZarizeni& e) { return GSMImage(*e.Record<TGSM>(), e.ID); },
+     [](sim::MemoryDevice& d) {
+       std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kGSMEepromSize);
+       img.insert(img.end(), d.flash.begin(), d.flash.begin() + 24);
+       return img;
+     }},
     {"ZdrojCasu", kZdrojCasuType,
      [](int id) {
        auto d = std::make_unique<sim::TimeSource>(id);
@@ -1162,6 +1267,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kKameraType, "Kamera", "Kamera"});
     Hw().DevTypes.push_back({kBranaType, "Brána", "Brana"});
     Hw().DevTypes.push_back({kZdrojCasuType, "Zdroj času", "ZdrojCasu"});
+    Hw().DevTypes.push_back({kGSMType, "GSM modul", "GSM"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -1802,6 +1908,26 @@ const Cell kExpected[] = {
     {"CteckaRFIDWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"RozhraniCteckyRead", kWrongCode, kDone, {}, ""},
+    {"RozhraniCteckyRead", kShortPayload, kDone, {}, ""},
+    {"RozhraniCteckyRead", kBadChecksum, kDone, {}, ""},
+    {"RozhraniCteckyRead", kWaitFrames, kDone, {}, ""},
+    {"RozhraniCteckyRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"RozhraniCteckyRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"RozhraniCteckyRead", kFullBuffer, kDone, {}, ""},
+    {"RozhraniCteckyRead", kTwinId, kDone, {}, ""},
+    {"RozhraniCteckyRead", kChatty, kDone, {}, ""},
+    {"RozhraniCteckyWrite", kNoAnswer, kFailed, {"Chyba při zápisu do FLASH na adrese 0"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kLineShort, kFailed, {"Chyba při zápisu do FLASH na adrese 0"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do FLASH na adrese 0"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaPN512Read", kNoAnswer, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
     {"CteckaPN512Read", kWrongCode, kDone, {}, ""},
     {"CteckaPN512Read", kShortPayload, kDone, {}, ""},
@@ -2273,6 +2399,26 @@ const Cell kExpected[] = {
     {"BranaWrite", kFullBuffer, kDone, {}, "NNN"},
     {"BranaWrite", kTwinId, kDone, {}, "NNN"},
     {"BranaWrite", kChatty, kDone, {}, "NNN"},
+    {"GSMRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"GSMRead", kWrongCode, kDone, {}, ""},
+    {"GSMRead", kShortPayload, kDone, {}, ""},
+    {"GSMRead", kBadChecksum, kDone, {}, ""},
+    {"GSMRead", kWaitFrames, kDone, {}, ""},
+    {"GSMRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"GSMRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"GSMRead", kFullBuffer, kDone, {}, ""},
+    {"GSMRead", kTwinId, kDone, {}, ""},
+    {"GSMRead", kChatty, kDone, {}, ""},
+    {"GSMWrite", kNoAnswer, kFailed, {"Chyba při zápisu do EEPROM na adrese 56"}, "NNNNNNNNNNONNNNOON"},
+    {"GSMWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 56"}, "NNNNNNNNNNONNNNOON"},
+    {"GSMWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 56"}, "NNNNNNNNNNONNNNOON"},
+    {"GSMWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"GSMWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
     {"ZdrojCasuRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
     {"ZdrojCasuRead", kWrongCode, kDone, {}, ""},
     {"ZdrojCasuRead", kShortPayload, kDone, {}, ""},

@@ -93,8 +93,8 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
       {"SmazatButton", "Smazat", "Vymaže seznam", true},
       {"VzorButton", "Vzor/Nastavit",
        "Nastaví ostatní zařízení stejného (nebo podobného) typu podle právě vybraného zařízení",
-       false},
-      {"SeznamBtn", "Seznam", "Export do souboru seznam hesel a čísel", false},
+       true},
+      {"SeznamBtn", "Seznam", "Export do souboru seznam hesel a čísel", true},
       {"ProhledatUSB", "Prohledat USB",
        "Vytvoří seznam USB zařízení vhodných ke komunikaci s konfigurátorem Vemo", true},
       {"OtevritButton", "Otevřít", "Otevření seznamu zařízení a jejich parametrů", true},
@@ -112,8 +112,8 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
       {"FirmwareBtn", "Firmware", "Aktualizuje firmware ve vybraném zařízení (pokud to umožňuje)",
        true},
       {"NastavitHeslaBtn", "Nastavit hesla", "Nastaví zadané heslo, stejné pro všechny telefony",
-       false},
-      {"HeslaButton", "Náhodná hesla", "Nastaví náhodné hesla pro všechny telefony", false},
+       true},
+      {"HeslaButton", "Náhodná hesla", "Nastaví náhodné hesla pro všechny telefony", true},
       {"NastaveniHWBtn", "Nastavení HW", "Nastavení komunikačního rozhraní", true},
       {"HelpButton", "Nápověda", "", true},
       {"BitBtn1", "&Zavřít", "Ukončí program", true},
@@ -171,6 +171,7 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
   // Only what has its handler is enabled.
   EXPECT_TRUE(form.KonecMI->isEnabled());
   EXPECT_TRUE(form.OtevritMI->isEnabled());
+  EXPECT_TRUE(form.SeznamMI->isEnabled());
   EXPECT_TRUE(form.KonfigurovatMI->isEnabled());
   EXPECT_TRUE(form.ZakazatMI->isEnabled());
   EXPECT_TRUE(form.PovolitMI->isEnabled());

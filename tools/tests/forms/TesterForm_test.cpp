@@ -34,7 +34,6 @@ namespace {
 
 class TesterFormTest : public testing::TesterFixture {
  protected:
-
   // The listing's lines as the HTML shows them: tags dropped, entities back.
   static std::vector<std::string> HtmlLines(const std::string& html) {
     const size_t from = html.find('>', html.find("<pre")) + 1;
@@ -61,7 +60,7 @@ class TesterFormTest : public testing::TesterFixture {
   }
 };
 
-TEST_F(TesterFormTest, ControlsCaptionsAndTheDisabledCommands) {
+TEST_F(TesterFormTest, ControlsAndCaptions) {
   EXPECT_EQ(form->windowTitle(), "Tester Vemo");
   const std::vector<std::string> outputs = {"Zprávy", "Zprávy s typem", "Příkazy s typem",
                                             "Příkazy s popisem", "Příkazy s typem a popisem"};
@@ -75,10 +74,6 @@ TEST_F(TesterFormTest, ControlsCaptionsAndTheDisabledCommands) {
   EXPECT_EQ(form->OpakovatMI->text(), "Opakovat = 5");
   for (QAction* a : {form->UlozitMI, form->PrijimatMI, form->ZastavitMI})
     EXPECT_TRUE(a->isEnabled());
-  for (QAction* a : {form->FirmwareMI, form->NastaveniHWMI, form->OpakovatMI, form->RychleHledatMI,
-                     form->HexDecMI, form->BytyNaDoubleMI, form->SifrovaniMI, form->AutoSendItem})
-    EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-  EXPECT_FALSE(form->VysliButton->isEnabled());
   EXPECT_TRUE(form->PrijimatButton->isEnabled());
   EXPECT_FALSE(form->Model->TimerEnabled());
 }

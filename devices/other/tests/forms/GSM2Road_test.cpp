@@ -11,6 +11,7 @@
 #include "mainwindow/tests/ProjectTestFamily.h"
 #include "mainwindow/tests/forms/DemoBus.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "mainwindow/tests/forms/RoadTrip.h"
 #include "sim/devices/GsmGateway.h"
 
 namespace vemo {
@@ -34,6 +35,8 @@ TEST_F(GSM2RoadTest, ScanReadSaveOpenConfigure) {
   form->resize(640, 480);
   form->show();
   ASSERT_TRUE(form->FastSearch(81, 82));
+  // The first-generation gateway at 82 has a road of its own.
+  if (const int first = testing::IndexOfId(82); first >= 0) RemoveDevice(first);
   ASSERT_EQ(Devices().size(), 1u);
   ReadAll(false, ReadAllView{});
   ASSERT_EQ(Devices()[0].Zmena, 0) << (ui.messages.empty() ? "" : ui.Texts()[0]);

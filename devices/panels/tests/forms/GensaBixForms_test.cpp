@@ -292,12 +292,13 @@ TEST_F(GensaBixFormTest, RoadOnTheDemoBus) {
   ASSERT_TRUE(bix->isVisible());
   shots.Grab(*bix, "selected");
 
-  // Přečíst: the five entries of the demo panel, the entry untouched.
+  // Přečíst: the six entries of the demo panel, the entry untouched.
   const int zmena = Devices()[size_t(index)].Zmena;
   bix->ReadButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
-  ASSERT_EQ(kody->Seznam.size(), 5u);
+  ASSERT_EQ(kody->Seznam.size(), 6u);
   EXPECT_EQ(kody->Seznam[4], (TPristupRD{"10203", 6, 0, 0, 0}));
+  EXPECT_EQ(kody->Seznam[5], (TPristupRD{"908070", 5, 0, 0, 0}));
   EXPECT_EQ(bix->HovorEdit->text(), "120");
   EXPECT_EQ(Devices()[size_t(index)].Zmena, zmena);
   EXPECT_TRUE(Record(index).Pristupy.empty());
@@ -321,10 +322,10 @@ TEST_F(GensaBixFormTest, RoadOnTheDemoBus) {
   bix->WriteButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
-  EXPECT_EQ(Record(index).Pristupy.size(), 5u);
+  EXPECT_EQ(Record(index).Pristupy.size(), 6u);
   EXPECT_EQ(panel->eeprom[5], 25);
   EXPECT_EQ(panel->eeprom[48 + 8], 3);
-  EXPECT_EQ(panel->flash[256 + 5 * 16 + 10], 0xFF);
+  EXPECT_EQ(panel->flash[256 + 6 * 16 + 10], 0xFF);
   shots.Grab(*form, "written");
 
   // Read again: the panel holds what was written.
@@ -335,7 +336,7 @@ TEST_F(GensaBixFormTest, RoadOnTheDemoBus) {
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(bix->CasHeslaEdit->text(), "2.5");
   EXPECT_EQ(ring->VyzvaneniBytu[8], 3);
-  EXPECT_EQ(kody->Seznam.size(), 5u);
+  EXPECT_EQ(kody->Seznam.size(), 6u);
   shots.Grab(*bix, "read-again");
 }
 

@@ -314,26 +314,25 @@ TEST_F(GensaLorvinFormTest, ListDialogsGetThePanelAndTheCardRoutinesOnlyWhileSho
   EXPECT_EQ(pristup->IDZarizeni, 50);
   int presented = 0;
   lorvin->ReadPresentedCard = [&](int32_t, std::string&) { ++presented; };
-  bool readSet = true, menuSet = false;
+  bool readSet = false, menuSet = false;
   QTimer::singleShot(0, pristupSD.get(), [&] {
-    readSet = bool(pristupSD->PrecistSD);
+    readSet = bool(pristupSD->PrecistSD) && bool(pristupSD->ZapsatSD);
     menuSet = pristupSD->ParamMenu == pristupSD->PristupParamMenu;
     std::string code;
     pristupSD->PrecistKartu(7, code);
-    // The card routines are not built yet: the editor says so.
+    // The form's card routine runs: no panel 50 answers here.
     pristupSD->ReadSDBtn->click();
     pristupSD->close();
   });
   lorvin->KodySDBtnClick();
-  EXPECT_FALSE(readSet);
+  EXPECT_TRUE(readSet);
   EXPECT_TRUE(menuSet);
   EXPECT_EQ(presented, 1);
   EXPECT_EQ(pristupSD->IDZarizeni, 50);
   EXPECT_EQ(pristupSD->HelpPage, "GensaLorvin\\PristupSD.html");
   EXPECT_FALSE(pristupSD->PrecistKartu);
   EXPECT_EQ(pristupSD->ParamMenu, nullptr);
-  ASSERT_EQ(ui.Texts().size(), 1u);
-  EXPECT_NE(ui.Texts()[0].find("PrecistSD"), std::string::npos);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba konfigurace, zkuste to znovu"});
   QTimer::singleShot(0, akce.get(), [&] { akce->close(); });
   lorvin->AkceBtnClick();
   EXPECT_EQ(akce->HelpPage, "Help/Akce.html");

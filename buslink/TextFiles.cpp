@@ -1,0 +1,23 @@
+#include "buslink/TextFiles.h"
+
+#include "platform/SafeFile.h"
+
+namespace vemo {
+
+bool OpenTextFile(const FileDialogRequest& dialog, std::string& text) {
+  std::string path;
+  if (!Ui().OpenFileDialog(dialog, path)) return false;
+  if (ReadWholeFile(path, text)) return true;
+  Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
+  return false;
+}
+
+bool SaveTextFile(const FileDialogRequest& dialog, const std::string& text) {
+  std::string path;
+  if (!Ui().SaveFileDialog(dialog, path)) return false;
+  if (SaveFileSafely(path, text, false)) return true;
+  Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+  return false;
+}
+
+}  // namespace vemo

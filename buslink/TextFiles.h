@@ -1,0 +1,18 @@
+// Text files the user picks in a file dialog: the dialog, the whole file and
+// the Czech message when it cannot be read or saved.
+#pragma once
+
+#include <string>
+
+#include "buslink/Ports.h"
+
+namespace vemo {
+
+// False when the dialog was cancelled or the file could not be read
+// ("Soubor … se nepodařilo otevřít").
+bool OpenTextFile(const FileDialogRequest& dialog, std::string& text);
+// False when the dialog was cancelled or the save failed ("Soubor … se
+// nepodařilo uložit"); a failed save keeps the old file.
+bool SaveTextFile(const FileDialogRequest& dialog, const std::string& text);
+
+}  // namespace vemo

@@ -1,0 +1,25 @@
+#include "devices/access/SDCodeFiles.h"
+
+#include "buslink/Hardware.h"
+#include "buslink/Ports.h"
+#include "devices/access/AccessCardFiles.h"
+#include "devices/common/CardFiles.h"
+
+namespace vemo {
+
+bool WriteSDCodeFiles(int32_t id, const SDCodeFileSet& set, const CardFileWriter& write) {
+  EraseRemoteFile(id, set.mainName);
+  if (!set.mainText.empty()) write(id, set.mainName, set.mainText);
+  for (int n = 0; n < 256; ++n) {
+    if (!Progress().Visible()) return false;
+    const std::string name = PerByteFileName(n, set.byteExtension);
+    EraseRemoteFile(id, name);
+    SDGauge().Advance(1);
+    if (!set.byteText[size_t(n)].empty()) write(id, name, set.byteText[size_t(n)]);
+    Ui().ProcessMessages();
+  }
+  Progress().Hide();
+  return true;
+}
+
+}  // namespace vemo

@@ -1,0 +1,54 @@
+// The KX form's files on the PC: Uložit and Otevřít of the settings file and
+// the configuration export for the panel's memory card.
+#include <optional>
+#include <utility>
+
+#include "buslink/FieldsUnit.h"
+#include "buslink/PanelData.h"
+#include "devices/common/PanelCfgExportUnit.h"
+#include "devices/kxpanel/GensaLorvinKXFiles.h"
+#include "devices/kxpanel/GensaLorvinKXUnit.h"
+#include "devices/kxpanel/PristupKXUnit.h"
+#include "platform/IniFile.h"
+
+namespace vemo {
+
+void TGensaLorvinKXForm::UlozitButtonClick() {
+  KXSettingsTables t;
+  t.Akce = DoorPanels().Actions;
+  t.Tlacitka = DoorPanels().KeyMap;
+  if (PristupKXForm) t.Pristupy = PristupKXForm->Pristupy;
+  // The file holds the panel's password and its access codes.
+  Commands.SaveSettingsFile(
+      [&](IniFile& ini) {
+        SaveFormToIni(this, ini);
+        SaveKXSettingsTables(ini, t);
+      },
+      true);
+}
+
+void TGensaLorvinKXForm::OtevritButtonClick() {
+  Commands.OpenSettingsFile([this](IniFile& ini) {
+    LoadFormFromIni(this, ini);
+    KXSettingsTables t;
+    t.Akce = DoorPanels().Actions;
+    t.Tlacitka = DoorPanels().KeyMap;
+    if (PristupKXForm) t.Pristupy = PristupKXForm->Pristupy;
+    LoadKXSettingsTables(ini, t);
+    DoorPanels().Actions = t.Akce;
+    DoorPanels().KeyMap = t.Tlacitka;
+    if (PristupKXForm) PristupKXForm->Pristupy = std::move(t.Pristupy);
+  });
+}
+
+void TGensaLorvinKXForm::ExportBtnClick() {
+  ExportPanelCfg(SaveDialog2, kKXCfgName, ExportTime,
+                 [this](const std::optional<PanelDateTime>& clock) -> std::optional<std::string> {
+                   const TZarizeni* e = Commands.SelectedEntry();
+                   const TGensaLorvinKX* r = e ? e->Record<TGensaLorvinKX>() : nullptr;
+                   if (!r) return std::nullopt;
+                   return GensardCfgText(*r, e->ID, clock);
+                 });
+}
+
+}  // namespace vemo
