@@ -48,8 +48,11 @@
 #include "devices/other/GSM2Log.h"
 #include "devices/other/GSMServis.h"
 #include "devices/other/GSMServisUnit.h"
+#include "devices/common/ImageFamilySlots.h"
 #include "devices/other/BranaUnit.h"
+#include "devices/other/GXLUnit.h"
 #include "devices/other/KameraUnit.h"
+#include "devices/other/RU5Unit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojCasuUnit.h"
@@ -84,6 +87,7 @@
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/Gate.h"
+#include "sim/devices/GxlBridge.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/GsmGateway.h"
@@ -94,6 +98,7 @@
 #include "sim/devices/GensaLorvin.h"
 #include "sim/devices/TelefonBix.h"
 #include "sim/devices/OpenThermGateway.h"
+#include "sim/devices/RelaySwitch.h"
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
@@ -159,6 +164,8 @@ struct FamilyRows {
 std::unique_ptr<TZdrojForm> gZdroj;
 std::unique_ptr<TKameraForm> gKamera;
 std::unique_ptr<TBranaForm> gBrana;
+std::unique_ptr<TRU5Form> gRU5;
+std::unique_ptr<TGXLForm> gGXL;
 std::unique_ptr<TZdrojCasuForm> gZdrojCasu;
 std::unique_ptr<TTelefonForm> gTelefon;
 std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
@@ -1083,6 +1090,37 @@ const FamilyRows kFamilies[] = {
        return std::vector<uint8_t>(img.begin(), img.end());
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"RU5", kRU5Type,
+     [](int id) {
+       auto d = std::make_unique<sim::RelaySwitch>(id);
+       // A valid code, so Zapsat asks nothing.
+       for (size_t i = 1; i < d->eeprom.size(); ++i)
+         d->eeprom[i] = i >= 8 && i < 14 ? uint8_t(i - 7) : uint8_t(i * 7 + 1);
+       return d;
+     },
+     OpenForm(gRU5, RU5Form), CloseForm(gRU5, RU5Form),
+     [](std::vector<uint8_t>& image) { return gRU5->Commands.Read(image); },
+     [] {
+       gRU5->HesloEdit->setText("123456");
+       gRU5->GroupEdit->setText("61");
+       gRU5->WriteButtonClick();
+     },
+     [](const TZarizeni& e) { return EntryImage<TRU5>(e, kRU5EepromSize, &EncodeRU5Into); },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"GXL", kGXLType,
+     [](int id) {
+       auto d = std::make_unique<sim::GxlBridge>(id);
+       for (size_t i = 1; i < 27; ++i) d->flash[i] = uint8_t(i * 7 + 1);
+       return d;
+     },
+     OpenForm(gGXL, GXLForm), CloseForm(gGXL, GXLForm),
+     [](std::vector<uint8_t>& image) { return gGXL->Commands.Read(image); },
+     [] {
+       gGXL->CasZakmituEdit->setText("61");
+       gGXL->WriteButtonClick();
+     },
+     [](const TZarizeni& e) { return EntryImage<TGXL>(e, kGXLFlashSize, &EncodeGXLInto); },
+     [](sim::MemoryDevice& d) { return d.flash; }},
     {"ZdrojCasu", kZdrojCasuType,
      [](int id) {
        auto d = std::make_unique<sim::TimeSource>(id);
@@ -1162,6 +1200,8 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kKameraType, "Kamera", "Kamera"});
     Hw().DevTypes.push_back({kBranaType, "Brána", "Brana"});
     Hw().DevTypes.push_back({kZdrojCasuType, "Zdroj času", "ZdrojCasu"});
+    Hw().DevTypes.push_back({kRU5Type, "Spínač 5QM", "RU5"});
+    Hw().DevTypes.push_back({kGXLType, "GXL", "GXL"});
   }
   void TearDown() override {
     if (family) family->closeForm();
