@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +76,8 @@ TGXLForm::TGXLForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     TypCB[i]->addItems({"Serial", "MODBUS"});
     ModeEdit[i] = page.Edit("Mód registru", Named("ModeEdit", i).c_str());
     ModeEdit[i]->setToolTip(QString::fromUtf8("Registr UxMODE, 16 dvojkových číslic"));
+    ModeEdit[i]->setMinimumWidth(ModeEdit[i]->fontMetrics().horizontalAdvance(QString(16, '0')) +
+                                 16);
     TimeoutEdit[i] = page.Edit("Časovač konce dat [ms]", Named("TimeoutEdit", i).c_str());
     TimeoutLabel[i] = BuddyLabel(page.Widget(), TimeoutEdit[i]);
     if (i < 2) {
@@ -97,6 +100,8 @@ TGXLForm::TGXLForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   HelpButton = CommandButton(this, buttons, "Nápověda", "HelpButton");
   buttons->addStretch();
 
+  // Wide enough for all four tabs and the 16 digits of a mode register.
+  PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
   auto* top = new QHBoxLayout(this);
   top->addWidget(PageControl1, 1);
   top->addLayout(buttons);
