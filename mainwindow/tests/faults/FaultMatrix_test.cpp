@@ -2313,6 +2313,46 @@ const Cell kExpected[] = {
     {"BranaWrite", kFullBuffer, kDone, {}, "NNN"},
     {"BranaWrite", kTwinId, kDone, {}, "NNN"},
     {"BranaWrite", kChatty, kDone, {}, "NNN"},
+    {"RU5Read", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"RU5Read", kWrongCode, kDone, {}, ""},
+    {"RU5Read", kShortPayload, kDone, {}, ""},
+    {"RU5Read", kBadChecksum, kDone, {}, ""},
+    {"RU5Read", kWaitFrames, kDone, {}, ""},
+    {"RU5Read", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"RU5Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"RU5Read", kFullBuffer, kDone, {}, ""},
+    {"RU5Read", kTwinId, kDone, {}, ""},
+    {"RU5Read", kChatty, kDone, {}, ""},
+    {"RU5Write", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 48"}, "NNNNNNNOOOOOOOOO"},
+    {"RU5Write", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 48"}, "NNNNNNOOOOOOOOOO"},
+    {"RU5Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 48"}, "NNNNNNOOOOOOOOOO"},
+    {"RU5Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"GXLRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"GXLRead", kWrongCode, kDone, {}, ""},
+    {"GXLRead", kShortPayload, kDone, {}, ""},
+    {"GXLRead", kBadChecksum, kDone, {}, ""},
+    {"GXLRead", kWaitFrames, kDone, {}, ""},
+    {"GXLRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"GXLRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"GXLRead", kFullBuffer, kDone, {}, ""},
+    {"GXLRead", kTwinId, kDone, {}, ""},
+    {"GXLRead", kChatty, kDone, {}, ""},
+    {"GXLWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 16"}, "NNNNNN"},
+    {"GXLWrite", kWrongCode, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kShortPayload, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kBadChecksum, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kWaitFrames, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 16"}, "NNOONN"},
+    {"GXLWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 16"}, "NNOONN"},
+    {"GXLWrite", kFullBuffer, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kTwinId, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kChatty, kDone, {}, "NNNNNN"},
     {"ZdrojCasuRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
     {"ZdrojCasuRead", kWrongCode, kDone, {}, ""},
     {"ZdrojCasuRead", kShortPayload, kDone, {}, ""},
@@ -2416,7 +2456,8 @@ void Strike(FaultMatrixTest& t, Fault fault, int64_t atUs, int64_t untilUs, cons
         if (row.family) {
           auto d = row.family->device(gTargetId);
           for (auto& b : d->eeprom) b = uint8_t(b ^ 0x5A);
-          d->eeprom[0] = uint8_t(gTargetId);
+          // A device that keeps its record in FLASH has no EEPROM.
+          if (!d->eeprom.empty()) d->eeprom[0] = uint8_t(gTargetId);
           twin = std::move(d);
         } else {
           twin = row.twin();
