@@ -11,8 +11,10 @@
 #include "devices/other/GSM2.h"
 #include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMUnit.h"
+#include "devices/other/GXLUnit.h"
 #include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
+#include "devices/other/RU5Unit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojCasuUnit.h"
 #include "devices/other/ZdrojUnit.h"
@@ -33,6 +35,8 @@ void RegisterProgramFamilies() {
   RegisterKameraFamily();
   RegisterBranaFamily();
   RegisterZdrojCasuFamily();
+  RegisterRU5Family();
+  RegisterGXLFamily();
   RegisterAnyDeviceFamily();
   RegisterRU6Family();
   RegisterDornFamily();

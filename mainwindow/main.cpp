@@ -51,8 +51,10 @@
 #include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMServisUnit.h"
 #include "devices/other/GSMUnit.h"
+#include "devices/other/GXLUnit.h"
 #include "devices/other/KameraUnit.h"
 #include "devices/other/OpenThermUnit.h"
+#include "devices/other/RU5Unit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "devices/other/ZdrojCasuUnit.h"
@@ -110,6 +112,7 @@
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/GsmGateway.h"
+#include "sim/devices/GxlBridge.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/NB4.h"
@@ -117,6 +120,7 @@
 #include "sim/devices/OpenThermGateway.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderInterface.h"
+#include "sim/devices/RelaySwitch.h"
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TelefonBix.h"
 #include "sim/devices/TimeSource.h"
@@ -160,6 +164,8 @@ const vemo::FormFactory kForms[] = {
     {"TKameraForm", &vemo::MakeForm<vemo::TKameraForm, &vemo::KameraForm>},
     {"TBranaForm", &vemo::MakeForm<vemo::TBranaForm, &vemo::BranaForm>},
     {"TZdrojCasuForm", &vemo::MakeForm<vemo::TZdrojCasuForm, &vemo::ZdrojCasuForm>},
+    {"TRU5Form", &vemo::MakeForm<vemo::TRU5Form, &vemo::RU5Form>},
+    {"TGXLForm", &vemo::MakeForm<vemo::TGXLForm, &vemo::GXLForm>},
     {"TCteckaRFIDForm", &vemo::MakeForm<vemo::TCteckaRFIDForm, &vemo::CteckaRFIDForm>},
     {"TCteckaPN512Form", &vemo::MakeForm<vemo::TCteckaPN512Form, &vemo::CteckaPN512Form>},
     {"TVyberDnuForm", &vemo::MakeForm<vemo::TVyberDnuForm, &vemo::VyberDnuForm>},
@@ -306,6 +312,8 @@ int main(int argc, char** argv) {
     vemo::sim::AddCameraSwitchFactory(*simBus);
     vemo::sim::AddGateFactory(*simBus);
     vemo::sim::AddTimeSourceFactory(*simBus);
+    vemo::sim::AddRelaySwitchFactory(*simBus);
+    vemo::sim::AddGxlBridgeFactory(*simBus);
     // The hands-free handsets also carry a bootloader for firmware updates.
     vemo::sim::AddNerdaRK14Factory(*simBus);
     vemo::sim::AddDoorPanelFactory(*simBus);

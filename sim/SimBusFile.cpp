@@ -18,6 +18,7 @@
 #include "sim/devices/BTReader.h"
 #include "sim/devices/CardReader.h"
 #include "sim/devices/DescribedDevice.h"
+#include "sim/devices/GxlBridge.h"
 #include "sim/devices/HandsetDevice.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/MemoryDevice.h"
@@ -661,6 +662,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       g->flash[size_t(g->idInFlashAt)] = uint8_t(d.id);
     if (auto* m = dynamic_cast<ModuleDevice*>(dev.get()); m && m->idInFlashAt >= 0)
       m->flash[size_t(m->idInFlashAt)] = uint8_t(d.id);
+    if (auto* g = dynamic_cast<GxlBridge*>(dev.get())) g->flash[0] = uint8_t(d.id);
     if (d.hasDate) {
       dev->fwDay = d.day;
       dev->fwMonth = d.month;

@@ -23,6 +23,23 @@ void EndBusWork(const std::function<void(bool)>& enable) {
   Progress().Hide();
 }
 
+// The image into the device: EEPROM in blocks of 8 under `oldId` (from the
+// block with byte 0 on under `newId`), or FLASH in blocks of 16 under `oldId`
+// and the commit answered under `newId`. Empty on success, else the message.
+std::string WriteFormImage(const DeviceFormKind& kind, int32_t oldId, int32_t newId, int32_t size,
+                           const uint8_t* data) {
+  if (!kind.flashMemory) {
+    const int32_t written = WriteDeviceEeprom(oldId, newId, 0, size, kFormBlock, data);
+    return written == size ? std::string() : kind.shortWriteText + std::to_string(written);
+  }
+  const int32_t written =
+      WriteDeviceFlash(oldId, size, 0, 0, size, kFormFlashWriteBlock, kFormFlashAnswer, data);
+  if (written != size) return kind.shortWriteText + std::to_string(written);
+  if (!FinishDeviceFlashWrite(255, oldId, newId, kFormFlashAnswer, 0))
+    return kFlashCommitFailedText;
+  return {};
+}
+
 }  // namespace
 
 bool FailFormTransfer(bool interactive, const std::function<void(bool)>& enable,
@@ -177,14 +194,14 @@ bool WriteFormDevice(const DeviceFormKind& kind, int32_t index, int32_t oldId,
     return false;
   }
   const int32_t newId = Devices()[size_t(index)].ID;
-  const int32_t written = WriteDeviceEeprom(oldId, newId, 0, size, kFormBlock, image.data());
-  const bool complete = written == size;
-  if (complete) {
+  const std::string failed = WriteFormImage(kind, oldId, newId, size, image.data());
+  const bool complete = failed.empty();
+  if (complete && index < int32_t(Devices().size())) {
     Devices()[size_t(index)].Zmena = 0;
     RefreshDeviceList();
   }
   EndBusWork(enable);
-  if (!complete) ErrorAbort(kind.shortWriteText + std::to_string(written));
+  if (!complete) ErrorAbort(failed);
   return complete;
 }
 
@@ -192,10 +209,10 @@ bool WriteConfigureAllEntry(const DeviceFormKind& kind, int32_t index,
                             const std::vector<uint8_t>& image) {
   if (index < 0 || index >= int32_t(Devices().size())) return false;
   const int32_t id = Devices()[size_t(index)].ID;
-  const int32_t written = WriteDeviceEeprom(id, id, 0, kind.memorySize, kFormBlock, image.data());
-  if (written != kind.memorySize) {
-    ErrorAbort(kind.configureAllCount ? kind.shortWriteText + std::to_string(written)
-                                      : std::string(kConfigureAllWriteText));
+  const std::string failed = WriteFormImage(kind, id, id, kind.memorySize, image.data());
+  if (!failed.empty()) {
+    const bool plain = !kind.configureAllCount && !kind.flashMemory;
+    ErrorAbort(plain ? std::string(kConfigureAllWriteText) : failed);
     return false;
   }
   // The write ran window events: the entry must still be there.

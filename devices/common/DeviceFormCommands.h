@@ -61,6 +61,11 @@ struct DeviceFormKind {
 };
 
 constexpr int32_t kFormBlock = 8;
+// A FLASH image is written in blocks of 16, each answered with code 7, then
+// committed; the commit is answered under the new ID.
+constexpr int32_t kFormFlashWriteBlock = 16;
+constexpr int32_t kFormFlashAnswer = 7;
+constexpr const char* kFlashCommitFailedText = "Chyba při dokončení zápisu dat";
 
 // True when the form of `kind` takes entries of type `typ`.
 bool FormTakesType(const DeviceFormKind& kind, int32_t typ);
@@ -80,16 +85,16 @@ inline constexpr DeviceFormKind kZdrojFormKind{.typ = 31,
                                                .settingsSection = "Zdroj",
                                                .existText = "Zdroj",
                                                .helpPage = "Zdroj\\Zdroj.html"};
-inline constexpr DeviceFormKind kKameraFormKind{.typ = 33,
-                                                .memorySize = 48,
-                                                .formPassword = true,
-                                                .settings = DeviceFormKind::Settings::Newer,
-                                                .settingsExt = "kamera",
-                                                .settingsFilter =
-                                                    "Soubory nastavení kamery (*.kamera)",
-                                                .settingsSection = "Kamera",
-                                                .existText = "Kamera",
-                                                .helpPage = "Kamera\\Kamera.html"};
+inline constexpr DeviceFormKind kKameraFormKind{
+    .typ = 33,
+    .memorySize = 48,
+    .formPassword = true,
+    .settings = DeviceFormKind::Settings::Newer,
+    .settingsExt = "kamera",
+    .settingsFilter = "Soubory nastavení kamery (*.kamera)",
+    .settingsSection = "Kamera",
+    .existText = "Kamera",
+    .helpPage = "Kamera\\Kamera.html"};
 inline constexpr DeviceFormKind kBranaFormKind{.typ = 19,
                                                .memorySize = 24,
                                                .settings = DeviceFormKind::Settings::Older,
@@ -106,7 +111,7 @@ inline constexpr DeviceFormKind kRU5FormKind{.typ = 45,
                                              .memorySize = 128,
                                              .settings = DeviceFormKind::Settings::Older,
                                              .settingsExt = "Spinac5QM",
-                                             .settingsFilter = "*.Spinac5QM",
+                                             .settingsFilter = "Soubory Spínače 5QM (*.Spinac5QM)",
                                              .settingsSection = "Spianc5QM",
                                              .existText = "Spínač 5QM",
                                              .helpPage = "RU5\\RU5.html",
@@ -118,9 +123,10 @@ inline constexpr DeviceFormKind kGXLFormKind{.typ = 52,
                                              .flashMemory = true,
                                              .settings = DeviceFormKind::Settings::Older,
                                              .settingsExt = "GXL",
-                                             .settingsFilter = "*.GXL",
+                                             .settingsFilter = "Soubory GXL (*.GXL)",
                                              .settingsSection = "GXL",
-                                             .existText = "Rozhraní třetích stran - GXL"};
+                                             .existText = "Rozhraní třetích stran - GXL",
+                                             .helpFolder = "GXL"};
 
 // The alarm module RU6: login and enciphered transfers of its own
 // (devices/common/ModuleAccess.h); the help page is "RU6\\" + the active tab.
@@ -218,8 +224,9 @@ bool ReadFormDevice(const DeviceFormKind& kind, int32_t index, const std::string
                     const ConfigModeEnterer& enter, const std::function<void(bool)>& enable,
                     std::vector<uint8_t>& image);
 // Zapsat once Změnit has accepted: the image goes to the device under
-// `oldId`, from the block with byte 0 on under the entry's (new) ID. True when
-// it was all written; the entry's changed mark is cleared then.
+// `oldId`, from the block with byte 0 on under the entry's (new) ID (a FLASH
+// image all under `oldId`, then committed). True when it was all written
+// (and committed); the entry's changed mark is cleared then.
 bool WriteFormDevice(const DeviceFormKind& kind, int32_t index, int32_t oldId,
                      const std::string& password, const std::vector<uint8_t>& image,
                      const ConfigModeEnterer& enter, const std::function<void(bool)>& enable);
@@ -230,8 +237,9 @@ bool FailFormTransfer(bool interactive, const std::function<void(bool)>& enable,
                       const std::string& text);
 // The configure-all write of one entry (configuration mode is open): the
 // image under the entry's ID; clears the changed mark, or shows "Chyba při
-// zápisu dat" (with configureAllCount Zapsat's message and the bytes
-// written). True when all was written.
+// zápisu dat" (with configureAllCount or a FLASH image Zapsat's message and
+// the bytes written; a failed commit its own message). True when all was
+// written.
 bool WriteConfigureAllEntry(const DeviceFormKind& kind, int32_t index,
                             const std::vector<uint8_t>& image);
 

@@ -48,7 +48,7 @@ void SetRecordFormSlots(DeviceFamily& f, const char* formName, Form** form,
 
 // Změnit: the selection checks, `read` (index, record, new ID; false after a
 // refused field) on a copy of the entry's record, then the record stored
-// (with the entry's description its Popis when `popis`), the change accepted
+// (with the entry's description its Popis when `popis` and R has one), the change accepted
 // and the entry selected again.
 template <class R, class Read>
 void ZmenitRecord(DeviceFormCommands& commands, const Read& read, bool popis = true) {
@@ -59,8 +59,9 @@ void ZmenitRecord(DeviceFormCommands& commands, const Read& read, bool popis = t
   int32_t newId = 0;
   if (!read(index, r, newId)) return;
   *e->template Record<R>() = r;
-  if constexpr (requires { r.Popis; })
+  if constexpr (requires { r.Popis; }) {
     if (popis) e->Popis = r.Popis;
+  }
   commands.Accept(*e, newId);
   if (MainForm) MainForm->SetVypisItemIndex(index);
 }

@@ -1,5 +1,7 @@
 #include "devices/common/TuneColumns.h"
 
+#include "buslink/IniHex.h"
+#include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -26,6 +28,20 @@ void ColumnsToTune(const TuneColumns& columns, uint8_t* tune) {
     tune[2 * n] = uint8_t(divider & 0xFF);
     tune[2 * n + 1] = uint8_t(length & 0xFF);
   }
+}
+
+namespace {
+constexpr const char* kTuneSection = "Melodie";
+constexpr int32_t kTuneSettingBytes = 2 * kTuneNotes;
+}  // namespace
+
+void WriteTuneSetting(IniFile& ini, const char* key, const uint8_t* tune) {
+  WriteIniHexBytes(ini, kTuneSection, key, tune, kTuneSettingBytes);
+}
+
+void ReadTuneSetting(const IniFile& ini, const char* key, uint8_t* tune) {
+  if (ini.ReadString(kTuneSection, key, "").size() < size_t(2 * kTuneSettingBytes)) return;
+  ReadIniHexBytes(ini, kTuneSection, key, tune, kTuneSettingBytes, "");
 }
 
 }  // namespace vemo

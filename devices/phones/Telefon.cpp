@@ -5,6 +5,7 @@
 
 #include "buslink/IniHex.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/common/TuneColumns.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
@@ -415,7 +416,6 @@ bool ValidateTelefonFields(const TelefonFields& f, int32_t index, TTelefon& out,
 namespace {
 
 constexpr const char* kSetTelefon = "Telefon";
-constexpr const char* kSetMelodie = "Melodie";
 constexpr const char* kSetTlacitka = "Tlacitka";
 
 void WriteTune(IniFile& ini, const char* key, const TuneBytes& tune) {
@@ -429,16 +429,11 @@ void ReadTune(const IniFile& ini, const char* key, TuneBytes& tune) {
 }  // namespace
 
 void WritePhoneTune(IniFile& ini, const char* key, const TuneBytes& tune) {
-  WriteIniHexBytes(ini, kSetMelodie, key, tune.data(), kTuneBytes);
+  WriteTuneSetting(ini, key, tune.data());
 }
 
 void ReadPhoneTune(const IniFile& ini, const char* key, TuneBytes& tune) {
-  const std::string v = ini.ReadString(kSetMelodie, key, "");
-  if (v.size() < size_t(2 * kTuneBytes)) return;
-  for (size_t i = 0; i < tune.size(); ++i) {
-    const int b = HexPair(v, 2 * i);
-    tune[i] = b < 0 ? 0 : uint8_t(b);
-  }
+  ReadTuneSetting(ini, key, tune.data());
 }
 
 bool ReadPhoneHeslo(const std::string& text, std::array<uint8_t, 6>& heslo, bool& allDigits) {

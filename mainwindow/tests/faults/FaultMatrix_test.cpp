@@ -50,8 +50,11 @@
 #include "devices/other/GSMUnit.h"
 #include "devices/other/GSMServis.h"
 #include "devices/other/GSMServisUnit.h"
+#include "devices/common/ImageFamilySlots.h"
 #include "devices/other/BranaUnit.h"
+#include "devices/other/GXLUnit.h"
 #include "devices/other/KameraUnit.h"
+#include "devices/other/RU5Unit.h"
 #include "devices/other/OpenThermUnit.h"
 #include "devices/other/RU6Unit.h"
 #include "devices/other/ZdrojCasuUnit.h"
@@ -86,6 +89,7 @@
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/Gate.h"
+#include "sim/devices/GxlBridge.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaZR.h"
 #include "sim/devices/GsmGateway.h"
@@ -96,6 +100,7 @@
 #include "sim/devices/GensaLorvin.h"
 #include "sim/devices/TelefonBix.h"
 #include "sim/devices/OpenThermGateway.h"
+#include "sim/devices/RelaySwitch.h"
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
@@ -162,6 +167,8 @@ struct FamilyRows {
 std::unique_ptr<TZdrojForm> gZdroj;
 std::unique_ptr<TKameraForm> gKamera;
 std::unique_ptr<TBranaForm> gBrana;
+std::unique_ptr<TRU5Form> gRU5;
+std::unique_ptr<TGXLForm> gGXL;
 std::unique_ptr<TZdrojCasuForm> gZdrojCasu;
 std::unique_ptr<TGSMForm> gGSM;
 std::unique_ptr<TTelefonForm> gTelefon;
@@ -1188,6 +1195,37 @@ const FamilyRows kFamilies[] = {
        img.insert(img.end(), d.flash.begin(), d.flash.begin() + 24);
        return img;
      }},
+    {"RU5", kRU5Type,
+     [](int id) {
+       auto d = std::make_unique<sim::RelaySwitch>(id);
+       // A valid code, so Zapsat asks nothing.
+       for (size_t i = 1; i < d->eeprom.size(); ++i)
+         d->eeprom[i] = i >= 8 && i < 14 ? uint8_t(i - 7) : uint8_t(i * 7 + 1);
+       return d;
+     },
+     OpenForm(gRU5, RU5Form), CloseForm(gRU5, RU5Form),
+     [](std::vector<uint8_t>& image) { return gRU5->Commands.Read(image); },
+     [] {
+       gRU5->HesloEdit->setText("123456");
+       gRU5->GroupEdit->setText("61");
+       gRU5->WriteButtonClick();
+     },
+     [](const TZarizeni& e) { return EntryImage<TRU5>(e, kRU5EepromSize, &EncodeRU5Into); },
+     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"GXL", kGXLType,
+     [](int id) {
+       auto d = std::make_unique<sim::GxlBridge>(id);
+       for (size_t i = 1; i < 27; ++i) d->flash[i] = uint8_t(i * 7 + 1);
+       return d;
+     },
+     OpenForm(gGXL, GXLForm), CloseForm(gGXL, GXLForm),
+     [](std::vector<uint8_t>& image) { return gGXL->Commands.Read(image); },
+     [] {
+       gGXL->CasZakmituEdit->setText("61");
+       gGXL->WriteButtonClick();
+     },
+     [](const TZarizeni& e) { return EntryImage<TGXL>(e, kGXLFlashSize, &EncodeGXLInto); },
+     [](sim::MemoryDevice& d) { return d.flash; }},
     {"ZdrojCasu", kZdrojCasuType,
      [](int id) {
        auto d = std::make_unique<sim::TimeSource>(id);
@@ -1268,6 +1306,8 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kBranaType, "Brána", "Brana"});
     Hw().DevTypes.push_back({kZdrojCasuType, "Zdroj času", "ZdrojCasu"});
     Hw().DevTypes.push_back({kGSMType, "GSM modul", "GSM"});
+    Hw().DevTypes.push_back({kRU5Type, "Spínač 5QM", "RU5"});
+    Hw().DevTypes.push_back({kGXLType, "GXL", "GXL"});
   }
   void TearDown() override {
     if (family) family->closeForm();
@@ -2419,6 +2459,46 @@ const Cell kExpected[] = {
     {"GSMWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
     {"GSMWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
     {"GSMWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
+    {"RU5Read", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"RU5Read", kWrongCode, kDone, {}, ""},
+    {"RU5Read", kShortPayload, kDone, {}, ""},
+    {"RU5Read", kBadChecksum, kDone, {}, ""},
+    {"RU5Read", kWaitFrames, kDone, {}, ""},
+    {"RU5Read", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"RU5Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"RU5Read", kFullBuffer, kDone, {}, ""},
+    {"RU5Read", kTwinId, kDone, {}, ""},
+    {"RU5Read", kChatty, kDone, {}, ""},
+    {"RU5Write", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 48"}, "NNNNNNNOOOOOOOOO"},
+    {"RU5Write", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 48"}, "NNNNNNOOOOOOOOOO"},
+    {"RU5Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 48"}, "NNNNNNOOOOOOOOOO"},
+    {"RU5Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"RU5Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNN"},
+    {"GXLRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"GXLRead", kWrongCode, kDone, {}, ""},
+    {"GXLRead", kShortPayload, kDone, {}, ""},
+    {"GXLRead", kBadChecksum, kDone, {}, ""},
+    {"GXLRead", kWaitFrames, kDone, {}, ""},
+    {"GXLRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"GXLRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"GXLRead", kFullBuffer, kDone, {}, ""},
+    {"GXLRead", kTwinId, kDone, {}, ""},
+    {"GXLRead", kChatty, kDone, {}, ""},
+    {"GXLWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 16"}, "NNNNNN"},
+    {"GXLWrite", kWrongCode, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kShortPayload, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kBadChecksum, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kWaitFrames, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 16"}, "NNOONN"},
+    {"GXLWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 16"}, "NNOONN"},
+    {"GXLWrite", kFullBuffer, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kTwinId, kDone, {}, "NNNNNN"},
+    {"GXLWrite", kChatty, kDone, {}, "NNNNNN"},
     {"ZdrojCasuRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
     {"ZdrojCasuRead", kWrongCode, kDone, {}, ""},
     {"ZdrojCasuRead", kShortPayload, kDone, {}, ""},
@@ -2522,7 +2602,8 @@ void Strike(FaultMatrixTest& t, Fault fault, int64_t atUs, int64_t untilUs, cons
         if (row.family) {
           auto d = row.family->device(gTargetId);
           for (auto& b : d->eeprom) b = uint8_t(b ^ 0x5A);
-          d->eeprom[0] = uint8_t(gTargetId);
+          // A device that keeps its record in FLASH has no EEPROM.
+          if (!d->eeprom.empty()) d->eeprom[0] = uint8_t(gTargetId);
           twin = std::move(d);
         } else {
           twin = row.twin();

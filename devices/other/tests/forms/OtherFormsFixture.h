@@ -1,11 +1,14 @@
-// The main window on the simulated bus with the camera switch, gate and time
-// source families registered and their forms created.
+// The main window on the simulated bus with the camera switch, gate, time
+// source, two-relay switch and GXL bridge families registered and their
+// forms created.
 #pragma once
 
 #include <memory>
 
 #include "devices/other/BranaUnit.h"
+#include "devices/other/GXLUnit.h"
 #include "devices/other/KameraUnit.h"
+#include "devices/other/RU5Unit.h"
 #include "devices/other/ZdrojCasuUnit.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 
@@ -16,23 +19,37 @@ class OtherFormsFixture : public DeviceListFixture {
   std::unique_ptr<TKameraForm> kamera;
   std::unique_ptr<TBranaForm> brana;
   std::unique_ptr<TZdrojCasuForm> zdrojCasu;
+  std::unique_ptr<TRU5Form> ru5;
+  std::unique_ptr<TGXLForm> gxl;
 
   void SetUp() override {
     DeviceListFixture::SetUp();
     Hw().DevTypes.push_back({19, "Brána", "Brana"});
     Hw().DevTypes.push_back({28, "Zdroj času", "ZdrojCasu"});
     Hw().DevTypes.push_back({33, "Kamera", "Kamera"});
+    Hw().DevTypes.push_back({45, "Spínač 5QM", "RU5"});
+    Hw().DevTypes.push_back({52, "GXL", "GXL"});
     RegisterKameraFamily();
     RegisterBranaFamily();
     RegisterZdrojCasuFamily();
+    RegisterRU5Family();
+    RegisterGXLFamily();
     kamera = std::make_unique<TKameraForm>();
     KameraForm = kamera.get();
     brana = std::make_unique<TBranaForm>();
     BranaForm = brana.get();
     zdrojCasu = std::make_unique<TZdrojCasuForm>();
     ZdrojCasuForm = zdrojCasu.get();
+    ru5 = std::make_unique<TRU5Form>();
+    RU5Form = ru5.get();
+    gxl = std::make_unique<TGXLForm>();
+    GXLForm = gxl.get();
   }
   void TearDown() override {
+    GXLForm = nullptr;
+    gxl.reset();
+    RU5Form = nullptr;
+    ru5.reset();
     ZdrojCasuForm = nullptr;
     zdrojCasu.reset();
     BranaForm = nullptr;
