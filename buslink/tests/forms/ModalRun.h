@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include "buslink/ModalResult.h"
+
 namespace vemo::testing {
 
 // What RunModal returns for a dialog that `act` left open.
@@ -17,6 +19,16 @@ int RunModal(Dialog& dialog, Act act) {
     if (dialog.isVisible()) dialog.done(kStillOpen);
   });
   return dialog.ShowModal();
+}
+
+// Runs `act` inside the next modal loop of `dialog` and closes it with
+// `result` if `act` left it open.
+template <typename Dialog, typename Act>
+void OnModal(Dialog& dialog, Act act, int result = mrCancel) {
+  QTimer::singleShot(0, &dialog, [&dialog, act, result] {
+    act();
+    if (dialog.isVisible()) dialog.done(result);
+  });
 }
 
 }  // namespace vemo::testing

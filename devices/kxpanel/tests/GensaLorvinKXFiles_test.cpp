@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kS = "Device0";
 
-TGensaLorvinKX Defaults() {
+TGensaLorvinKX KXDefaults() {
   TGensaLorvinKX r;
   SetDefaults(r, "trombix");
   return r;
@@ -124,7 +124,7 @@ TEST_F(GensaLorvinKXProject, MissingKeysGiveANewEntrysValues) {
   int32_t id = 0;
   const TGensaLorvinKX r = Load("ID=61\r\n", &id);
   EXPECT_EQ(id, 61);
-  TGensaLorvinKX expected = Defaults();
+  TGensaLorvinKX expected = KXDefaults();
   expected.Kamera = 61;  // the panel's own ID
   expected.HesloCfg = "nastaveni";
   EXPECT_EQ(r, expected);
@@ -168,7 +168,7 @@ TEST_F(GensaLorvinKXProject, AccessListEndsAtTheFirstMissingOrNegativeType) {
 }
 
 TEST_F(GensaLorvinKXProject, KeysInTheTablesOrder) {
-  TGensaLorvinKX r = Defaults();
+  TGensaLorvinKX r = KXDefaults();
   r.Pristupy = {Entry(1)};
   IniFile ini;
   SaveToProjectIni(60, r, ini, kS);
@@ -260,7 +260,7 @@ TEST_F(GensaLorvinKXProject, EveryFieldComesBack) {
 // --- the configuration file
 
 TEST(GensaLorvinKXCfg, ANewEntryExportsItsDefaultsInOrder) {
-  const std::vector<std::string> lines = Lines(GensardCfgText(Defaults(), 60, std::nullopt));
+  const std::vector<std::string> lines = Lines(GensardCfgText(KXDefaults(), 60, std::nullopt));
   ASSERT_EQ(lines.size(), 358u);
   EXPECT_EQ(lines[0], "DevID=60");
   EXPECT_EQ(lines[1], "Jazyk=0");
@@ -306,7 +306,7 @@ TEST(GensaLorvinKXCfg, ANewEntryExportsItsDefaultsInOrder) {
 }
 
 TEST(GensaLorvinKXCfg, ValuesAccessEntriesAndClock) {
-  TGensaLorvinKX r = Defaults();
+  TGensaLorvinKX r = KXDefaults();
   r.Akce[0] = {1, 3, 0, 0, 0, 0, 0, 16};
   r.Popis = "A\r\nHesloCfg=x";
   r.TextHavarie = "a\nb\rc";

@@ -44,7 +44,7 @@ class GSMTest : public ::testing::Test {
   }
 };
 
-std::string At(const Bytes& b, size_t at, size_t n) {
+std::string TextAt(const Bytes& b, size_t at, size_t n) {
   return std::string(b.begin() + long(at), b.begin() + long(at + n));
 }
 
@@ -88,10 +88,10 @@ TEST_F(GSMTest, ImageLayout) {
   EXPECT_EQ(m.Eeprom[0], 0) << "the writer puts the ID";
   EXPECT_EQ(Bytes(m.Eeprom.begin() + 1, m.Eeprom.begin() + 16),
             (Bytes{1, 0x7F, 3, 4, 5, 6, 7, 0x2C, 0x01, 30, 10, 30, 30, 14, 255}));
-  EXPECT_EQ(At(m.Eeprom, 16, 16), "+420123456789   ");
-  EXPECT_EQ(At(m.Eeprom, 32, 16), "602             ");
-  EXPECT_EQ(At(m.Eeprom, 48, 32), std::string(32, 'A'));
-  EXPECT_EQ(At(m.Eeprom, 80, 8), "1234    ");
+  EXPECT_EQ(TextAt(m.Eeprom, 16, 16), "+420123456789   ");
+  EXPECT_EQ(TextAt(m.Eeprom, 32, 16), "602             ");
+  EXPECT_EQ(TextAt(m.Eeprom, 48, 32), std::string(32, 'A'));
+  EXPECT_EQ(TextAt(m.Eeprom, 80, 8), "1234    ");
   EXPECT_EQ(Bytes(m.Eeprom.begin() + 88, m.Eeprom.end()), Bytes(32, 0x33));
   EXPECT_EQ(m.Flash, Bytes(8, 0)) << "an empty list is its end record";
 

@@ -19,7 +19,7 @@ SDRow Sd(const std::string& type, const std::string& code, const std::string& pa
 std::string Text(const sim::Bytes* b) {
   return b ? std::string(b->begin(), b->end()) : "-";
 }
-sim::Bytes Bytes(const std::string& s) {
+sim::Bytes TextBytes(const std::string& s) {
   return sim::Bytes(s.begin(), s.end());
 }
 
@@ -92,8 +92,8 @@ TEST_F(LorvinCardTest, WriteFileFailuresSayWhy) {
 }
 
 TEST_F(LorvinCardTest, OnlyTheTitleRowWritesTheTitleAndErasesEveryCardFile) {
-  card->AddFile("\\CODES\\C00.TXT", Bytes("old"));
-  card->AddFile("\\CODES\\CFF.TXT", Bytes("old"));
+  card->AddFile("\\CODES\\C00.TXT", TextBytes("old"));
+  card->AddFile("\\CODES\\CFF.TXT", TextBytes("old"));
   SDAccessGrid grid;
   EXPECT_FALSE(WriteCodesToSD(kOlder, "", grid));
   EXPECT_EQ(Text(card->File("\\CODES\\CODES.TXT")),
@@ -134,7 +134,7 @@ TEST_F(LorvinCardTest, CardsGoByTheirLastByteInEitherCase) {
 }
 
 TEST_F(LorvinCardTest, ACellWithATabStopsBeforeAnythingIsSent) {
-  card->AddFile("\\CODES\\CODES.TXT", Bytes("keep"));
+  card->AddFile("\\CODES\\CODES.TXT", TextBytes("keep"));
   SDAccessGrid grid;
   grid.rows = {Sd("Heslo", "471"), Sd("Heslo", "472", "10", "Novák\tX")};
   bus.ClearTrace();
@@ -165,12 +165,12 @@ TEST_F(LorvinCardTest, AWriteStoppedOnTheWaySaysTheListIsIncomplete) {
 
 TEST_F(LorvinCardTest, ReadAcceptsOneLetterLinesAndConvertsTheParameter) {
   card->AddFile("\\CODES\\CODES.TXT",
-                Bytes("Typ\tKód\tInfo\tID brány\tParametr\tJméno\tZvuk\r\n# komentář\r\n\r\n"
-                      "k\t471\t0\t0\t0x1F\r\nK\t907381\t1\t2\t31\tSpráva\tA.WAV\r\n"
-                      "J\t01234\t0\t0\tabc"));
-  card->AddFile("\\CODES\\C05.TXT", Bytes("c\t0A1B2C3D05\t0\t50\t0X10\tEva\t\n"));
-  card->AddFile("\\CODES\\NOTES.TXT", Bytes("k\t999\t0\t0\t0x1\r\n"));
-  card->AddFile("\\CODES\\CXY.TXT", Bytes("k\t998\t0\t0\t0x1\r\n"));
+                TextBytes("Typ\tKód\tInfo\tID brány\tParametr\tJméno\tZvuk\r\n# komentář\r\n\r\n"
+                          "k\t471\t0\t0\t0x1F\r\nK\t907381\t1\t2\t31\tSpráva\tA.WAV\r\n"
+                          "J\t01234\t0\t0\tabc"));
+  card->AddFile("\\CODES\\C05.TXT", TextBytes("c\t0A1B2C3D05\t0\t50\t0X10\tEva\t\n"));
+  card->AddFile("\\CODES\\NOTES.TXT", TextBytes("k\t999\t0\t0\t0x1\r\n"));
+  card->AddFile("\\CODES\\CXY.TXT", TextBytes("k\t998\t0\t0\t0x1\r\n"));
   SDAccessGrid grid;
   grid.rows = {Sd("Heslo", "old")};
   TFileInfos files;
@@ -188,8 +188,8 @@ TEST_F(LorvinCardTest, ReadAcceptsOneLetterLinesAndConvertsTheParameter) {
 }
 
 TEST_F(LorvinCardTest, ReadFailuresKeepTheGridOrWhatWasRead) {
-  card->AddFile("\\CODES\\CODES.TXT", Bytes("k\t471\t0\t0\t0x1F\r\n"));
-  card->AddFile("\\CODES\\C05.TXT", Bytes("c\t0A1B2C3D05\t0\t50\t0x10\t\t\r\n"));
+  card->AddFile("\\CODES\\CODES.TXT", TextBytes("k\t471\t0\t0\t0x1F\r\n"));
+  card->AddFile("\\CODES\\C05.TXT", TextBytes("c\t0A1B2C3D05\t0\t50\t0x10\t\t\r\n"));
   SDAccessGrid grid;
   TFileInfos files;
   // The second file's block goes unanswered: Ignore goes on without it.
@@ -238,7 +238,7 @@ TEST_F(LorvinCardTest, ReadFailuresKeepTheGridOrWhatWasRead) {
 }
 
 TEST_F(LorvinCardTest, NamesComeFromNamesTxtElseNamesVyp) {
-  card->AddFile("\\NAMES.VYP", Bytes("1\t1\t1-1\tEva\n"));
+  card->AddFile("\\NAMES.VYP", TextBytes("1\t1\t1-1\tEva\n"));
   std::string name, data;
   ASSERT_TRUE(ReadNamesFromSD(kOlder, name, data));
   EXPECT_EQ(name, "Names.vyp");
@@ -247,7 +247,7 @@ TEST_F(LorvinCardTest, NamesComeFromNamesTxtElseNamesVyp) {
   EXPECT_EQ(progress.title, "Čtu z SD karty");
   EXPECT_EQ(card->CurrentDir(), "\\");
 
-  card->AddFile("\\NAMES.TXT", Bytes(std::string(130, 'n')));
+  card->AddFile("\\NAMES.TXT", TextBytes(std::string(130, 'n')));
   ASSERT_TRUE(ReadNamesFromSD(kOlder, name, data));
   EXPECT_EQ(name, "Names.txt");
   EXPECT_EQ(data, std::string(130, 'n'));

@@ -29,7 +29,7 @@
 namespace vemo {
 namespace {
 
-constexpr PanelDateTime kPcNow{2026, 12, 17, 5, 4, 9};
+constexpr PanelDateTime kSettingsPcNow{2026, 12, 17, 5, 4, 9};
 
 class GensaLorvinKXSettingsTest : public testing::DeviceListFixture {
  protected:
@@ -42,7 +42,7 @@ class GensaLorvinKXSettingsTest : public testing::DeviceListFixture {
   void SetUp() override {
     DeviceListFixture::SetUp();
     pcClock = PanelPcClock();
-    PanelPcClock() = [] { return kPcNow; };
+    PanelPcClock() = [] { return kSettingsPcNow; };
     volumes = RemovableVolumes();
     RemovableVolumes() = [] { return std::vector<std::string>{}; };
     ResetDoorPanels();

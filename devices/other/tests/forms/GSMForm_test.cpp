@@ -22,7 +22,7 @@ namespace vemo {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr int kId = 82;
+constexpr int kGsm1Id = 82;
 
 std::string Example(const std::string& line) {
   return line + "\r\nnapř. +420123456789 nebo 420 123 456 789 nebo 123 456 789";
@@ -40,10 +40,10 @@ class GSMFormTest : public testing::DeviceListFixture {
     Hw().DevTypes.push_back({8, "GSM modul", "GSM"});
     gsm = std::make_unique<TGSMForm>();
     GSMForm = gsm.get();
-    gw = static_cast<sim::GsmGateway1*>(&bus.Add(std::make_unique<sim::GsmGateway1>(kId)));
+    gw = static_cast<sim::GsmGateway1*>(&bus.Add(std::make_unique<sim::GsmGateway1>(kGsm1Id)));
     gw->password = "heslo";
     gw->waitFrames = false;
-    form->AddDevice(kId, kGSMType);
+    form->AddDevice(kGsm1Id, kGSMType);
     Devices()[0].HesloCfg = "heslo";
     testing::OpenEntry(*form, 0);
   }
@@ -154,7 +154,7 @@ TEST_F(GSMFormTest, ZapsatWithANewIdAndAShortEepromWrite) {
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   const auto ee = Frames(3);
   ASSERT_EQ(ee.size(), 15u);
-  EXPECT_EQ(ee[0].first, kId) << "the EEPROM write goes to the old ID";
+  EXPECT_EQ(ee[0].first, kGsm1Id) << "the EEPROM write goes to the old ID";
   EXPECT_EQ(ee[0].second[9], 83) << "byte 0 of the image: the new ID";
   const auto fl = Frames(14);
   ASSERT_FALSE(fl.empty());

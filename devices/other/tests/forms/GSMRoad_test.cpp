@@ -22,7 +22,7 @@
 namespace vemo {
 namespace {
 
-constexpr int kId = 82;
+constexpr int kRoadGsmId = 82;
 
 class GSMRoadTest : public testing::DeviceListFixture {
  protected:
@@ -53,12 +53,12 @@ TEST_F(GSMRoadTest, ReadEditWriteReadSaveOpenConfigure) {
   sim::AddGsmGatewayFactory(bus);
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
-  auto* gw = dynamic_cast<sim::GsmGateway1*>(bus.Find(kId));
+  auto* gw = dynamic_cast<sim::GsmGateway1*>(bus.Find(kRoadGsmId));
   ASSERT_NE(gw, nullptr);
   form->resize(640, 480);
   form->show();
-  ASSERT_TRUE(form->FastSearch(kId, kId + 1));
-  ASSERT_EQ(testing::IndexOfId(kId), 0);
+  ASSERT_TRUE(form->FastSearch(kRoadGsmId, kRoadGsmId + 1));
+  ASSERT_EQ(testing::IndexOfId(kRoadGsmId), 0);
   // The alarm module at 83 plays no part here.
   while (Devices().size() > 1) RemoveDevice(1);
   testing::OpenEntry(*form, 0);

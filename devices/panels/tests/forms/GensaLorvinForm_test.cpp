@@ -26,6 +26,7 @@
 #include "buslink/PanelData.h"
 #include "buslink/SpojeniUnit.h"
 #include "buslink/TextEditUnit.h"
+#include "buslink/tests/forms/ModalRun.h"
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
@@ -704,15 +705,7 @@ struct CardDialogs {
   }
 };
 
-// Runs `act` inside the next modal loop of `dialog` and closes it with
-// `result` if `act` left it open.
-template <typename Dialog, typename Act>
-void OnModal(Dialog& dialog, Act act, int result = mrCancel) {
-  QTimer::singleShot(0, &dialog, [&dialog, act, result] {
-    act();
-    if (dialog.isVisible()) dialog.done(result);
-  });
-}
+using testing::OnModal;
 
 TEST_F(GensaLorvinFormTest, CardPaneCopiesBothWaysAndAsksAsTheSizeAndNamesNeed) {
   sim::GensaLorvin& panel = CardPanel(50);

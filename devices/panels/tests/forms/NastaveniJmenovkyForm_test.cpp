@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "buslink/ModalResult.h"
+#include "buslink/tests/forms/ModalRun.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
@@ -30,13 +31,7 @@
 namespace vemo {
 namespace {
 
-template <class Dialog, class Act>
-void OnModal(Dialog& dialog, Act act, int result = mrCancel) {
-  QTimer::singleShot(0, &dialog, [&dialog, act, result] {
-    act();
-    if (dialog.isVisible()) dialog.done(result);
-  });
-}
+using testing::OnModal;
 
 NameplateRow Row(std::string id, std::string shown, std::string plate, std::string pos,
                  std::string name) {
