@@ -680,7 +680,8 @@ void TPruvodceVytvorenimKartyForm::PollOperation() {
         Ui().MessageBox(MsgKind::Error, "Nevyžádaná odpověď " + std::to_string(r->operation),
                         mbAbort);
       } else if (r->code != 0) {
-        Ui().MessageBox(MsgKind::Error, CardErrorText(r->code), mbAbort);
+        Ui().MessageBoxTitled(MsgKind::Error, "Chyba při práci s kartou", CardErrorText(r->code),
+                              mbAbort);
       } else if (p.operation == coCreateRecord) {
         ZaznamVytvorenLabel->show();
         uint8_t type = 0;

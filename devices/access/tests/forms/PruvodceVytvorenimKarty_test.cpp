@@ -393,6 +393,7 @@ TEST_F(PruvodceTest, ResultErrorsTimeLimitAndStop) {
   clock.RunFor(1000);
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba authentikace"});
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+  EXPECT_EQ(ui.messages[0].title, "Chyba při práci s kartou");
   EXPECT_TRUE(w->isEnabled());
   // Ten seconds without a chip: enabled again, silently.
   ui.messages.clear();
