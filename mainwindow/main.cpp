@@ -68,6 +68,7 @@
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/GensaBixServisUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaBixVovuServisUnit.h"
 #include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/GensaLorvinServisUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
@@ -262,6 +263,8 @@ const vemo::FormFactory kForms[] = {
     {"TGensaZRForm", &vemo::MakeForm<vemo::TGensaZRForm, &vemo::GensaZRForm>},
     {"TGensaZRServisForm",
      &vemo::MakeForm<vemo::TGensaZRServisForm, &vemo::GensaZRServisForm>},
+    {"TGensaBixVovuServisForm",
+     &vemo::MakeForm<vemo::TGensaBixVovuServisForm, &vemo::GensaBixVovuServisForm>},
     {"TBastraBixForm", &vemo::MakeForm<vemo::TBastraBixForm, &vemo::BastraBixForm>},
     {"TTelefonBixForm23", &vemo::MakeForm<vemo::TTelefonBixForm23, &vemo::TelefonBixForm23>},
     {"TTelefonBixVovu23ServisForm",

@@ -81,23 +81,34 @@ std::string BixKeyText(uint8_t kind, uint8_t value, bool blankAfterKeyboard) {
   return std::to_string(value);
 }
 
-std::vector<LampState> StateLamps(bool zr, uint8_t b7, uint8_t b8) {
+std::vector<LampState> StateLamps(BixKind kind, uint8_t b7, uint8_t b8) {
   static constexpr const char* kBix7[] = {"KlidLED",  "MikrofonLED", "VyzvaneniLED", "PrijemLED",
                                           "ReproLED", "ZamekLED",    "PriblizeniLED"};
   static constexpr const char* kBix8[] = {"LED1", "LED2", "LED3"};
   static constexpr const char* kZR7[] = {"ZesilovacLED", "AnalogLED", "LinkaLED", "ZamekLED",
                                          "I2CLED",       "Cfg1LED",   "Cfg2LED",  "PriblizeniLED"};
+  static constexpr const char* kDiru7[] = {"KlidLED",   "LinkaLED",        "VyzvaneniLED",
+                                           "PrijemLED", "ReproLED",        "ZamekLED",
+                                           "SLNLED",    "AktivaceZvukuLED"};
   std::vector<LampState> out;
   auto add = [&out](const auto& names, uint8_t b) {
     for (size_t i = 0; i < std::size(names); ++i) out.push_back({names[i], Bit(b, int(i))});
   };
-  if (zr) {
+  if (kind == BixKind::ZR) {
     add(kZR7, b7);
+  } else if (kind == BixKind::Diru) {
+    add(kDiru7, b7);
+    out.push_back({"PriblizeniLED", Bit(b7, 6)});
+    add(kBix8, b8);
   } else {
     add(kBix7, b7);
     add(kBix8, b8);
   }
   return out;
+}
+
+int StateVolume(BixKind kind, const uint8_t* a) {
+  return kind == BixKind::Diru ? a[9] : BixVolume(a[8]);
 }
 
 uint8_t BixVolumeByte(int volume, bool led1, bool led2, bool led3) {
@@ -182,10 +193,11 @@ void GensaBixServis::Tick() {
   bool ok = true;
   if (page == bpIOBix) {
     ok = read(bsStateBix, kStateMs, a);
-    if (ok && view_.showState) view_.showState(a[7], a[8]);
+    if (ok && view_.showState) view_.showState(a.data());
     if (!zr_) {
       const bool volts = read(bsVoltagesBix, kVoltagesMs, a);
-      if (volts && view_.showVoltages) view_.showVoltages(GetSingle(&a[7]), GetSingle(&a[11]));
+      if (volts && view_.showVoltages)
+        view_.showVoltages(GetSingle(&a[7]), GetSingle(&a[11]), GetSingle(&a[15]));
       ok = ok && volts;
     }
   } else if (page == bpKlavesniceBix) {

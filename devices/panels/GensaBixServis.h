@@ -1,9 +1,10 @@
-// The live side of the Gensa Bix (type 6) and Gensa ZR (type 29) service
-// windows: the page change that opens configuration mode, the poll of the
-// I/O, Klávesnice and Sériová linka pages, the outputs, beep, backlight,
-// serial send and reset. One implementation; the ZR's differences (its
-// password, eight lamps, no voltages, no serial send, shorter waits) follow
-// its kind. The window binds a view.
+// The live side of the Gensa Bix (type 6), Gensa Bix Diru (type 51) and
+// Gensa ZR (type 29) service windows: the page change that opens
+// configuration mode, the poll of the I/O, Klávesnice and Sériová linka
+// pages, the outputs, beep, backlight, serial send and reset. One
+// implementation; the ZR's differences (its password, eight lamps, no
+// voltages, no serial send, shorter waits) and the Diru's (its lamps, volume
+// byte and third voltage) follow the kind. The window binds a view.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,17 @@
 
 namespace vemo {
 
-enum GensaBixServisPage { bpIOBix, bpKlavesniceBix, bpReproduktorBix, bpPodsvetleniBix,
-                          bpSeriovaBix, bpTestBix };
+// The panel a window serves.
+enum class BixKind { Bix, Diru, ZR };
+
+enum GensaBixServisPage {
+  bpIOBix,
+  bpKlavesniceBix,
+  bpReproduktorBix,
+  bpPodsvetleniBix,
+  bpSeriovaBix,
+  bpTestBix
+};
 inline constexpr const char* kGensaBixServisPages[] = {
     "I/O a napájení", "Klávesnice", "Reproduktor", "Podsvětlení", "Sériová linka", "Test"};
 
@@ -49,16 +59,18 @@ std::string HexLine(const std::vector<uint8_t>& bytes);
 std::string BixKeyText(uint8_t kind, uint8_t value, bool blankAfterKeyboard);
 
 // The lamps of the I/O page from the state answer: the Bix's from byte 7
-// bits 0-6 and byte 8 bits 0-2, the ZR's from byte 7 bits 0-7.
+// bits 0-6 and byte 8 bits 0-2, the ZR's from byte 7 bits 0-7, the Diru's
+// from byte 7 (bit 6 lights SLN and proximity both) and byte 8 bits 0-2.
 struct LampState {
   const char* lamp;
   bool lit;
 };
-std::vector<LampState> StateLamps(bool zr, uint8_t b7, uint8_t b8);
-// The Bix's volume: byte 8 bits 4-7.
+std::vector<LampState> StateLamps(BixKind kind, uint8_t b7, uint8_t b8);
+// The volume of a state answer: the Bix's byte 8 bits 4-7, the Diru's byte 9.
 inline int BixVolume(uint8_t b8) {
   return b8 >> 4;
 }
+int StateVolume(BixKind kind, const uint8_t* answer);
 
 // Byte 8 of the Bix's sub 1: volume in bits 4-7, LED1-LED3 in bits 0-2.
 uint8_t BixVolumeByte(int volume, bool led1, bool led2, bool led3);
@@ -68,9 +80,9 @@ struct GensaBixServisView {
   std::function<bool()> visible;
   std::function<bool()> enabled;
   std::function<void(bool ok)> setStatus;
-  std::function<std::vector<uint8_t>()> outputs;  // the parameters of sub 1
-  std::function<void(uint8_t b7, uint8_t b8)> showState;
-  std::function<void(double line, double supply)> showVoltages;
+  std::function<std::vector<uint8_t>()> outputs;         // the parameters of sub 1
+  std::function<void(const uint8_t* answer)> showState;  // sub 2, from byte 0
+  std::function<void(double line, double supply, double third)> showVoltages;
   std::function<void(const std::string&)> showKey;
   std::function<void(const std::string&)> addSerialLine;
 };
@@ -79,12 +91,17 @@ class GensaBixServis : public ServisPoll {
  public:
   static constexpr int kInitialMs = 1000;
 
-  GensaBixServis(bool zr, GensaBixServisView view)
-      : ServisPoll(true), BusFree(!zr), zr_(zr), view_(std::move(view)) {
+  GensaBixServis(BixKind kind, GensaBixServisView view)
+      : ServisPoll(true),
+        BusFree(kind != BixKind::ZR),
+        kind_(kind),
+        zr_(kind == BixKind::ZR),
+        view_(std::move(view)) {
     interval_ = kInitialMs;
   }
   void SetView(GensaBixServisView view) { view_ = std::move(view); }
   bool IsZR() const { return zr_; }
+  BixKind Kind() const { return kind_; }
 
   int32_t ID = 0;
   std::string Heslo;  // the ZR's configuration password
@@ -102,7 +119,7 @@ class GensaBixServis : public ServisPoll {
   void Backlight(int level);
   void SendSerial(const std::string& text);
   void Reset();
-  // The I2C dialog runs with the poll stopped.
+  // The I2C dialog and the production test run with the poll stopped.
   void Pause() { StopTimer(); }
   void Resume() { StartTimer(interval_ > 0 ? interval_ : kInitialMs); }
 
@@ -118,6 +135,7 @@ class GensaBixServis : public ServisPoll {
     if (view_.setStatus) view_.setStatus(ok);
   }
 
+  BixKind kind_;
   bool zr_;
   GensaBixServisView view_;
 };

@@ -51,6 +51,19 @@ constexpr OutputRow kBixOutputs[] = {
     {"LED2CB", "LED2", "LED2", nullptr},
     {"LED3CB", "LED3", "LED3", nullptr},
 };
+constexpr OutputRow kDiruOutputs[] = {
+    {"KlidCB", "KlidLED", "Klid na lince", nullptr},
+    {"ZapnutiLinkyCB", "LinkaLED", "Zapnutí linky", "Výstup obvodu TEA1062"},
+    {"VyzvaneniCB", "VyzvaneniLED", "Vyzvánění", nullptr},
+    {"PrijemCB", "PrijemLED", "Příjem z linky", nullptr},
+    {"ReproCB", "ReproLED", "Vyzvánění do repro", nullptr},
+    {"ZamekCB", "ZamekLED", "Zámek", nullptr},
+    {"SLNCB", "SLNLED", "SLN", "Snížení napětí linky"},
+    {"AktivaceZvukuCB", "AktivaceZvukuLED", "Aktivace zvuku", nullptr},
+    {"LED1CB", "LED1", "LED1", nullptr},
+    {"LED2CB", "LED2", "LED2", nullptr},
+    {"LED3CB", "LED3", "LED3", nullptr},
+};
 constexpr OutputRow kZROutputs[] = {
     {"ZesilovacCB", "ZesilovacLED", "Napájení zesilovače", nullptr},
     {"AnalogCB", "AnalogLED", "Napájení analogové části", "Výstup obvodu TEA1062"},
@@ -58,10 +71,17 @@ constexpr OutputRow kZROutputs[] = {
     {"ZamekCB", "ZamekLED", "Zámek", nullptr},
 };
 
+std::vector<OutputRow> OutputRows(BixKind kind) {
+  if (kind == BixKind::ZR) return {std::begin(kZROutputs), std::end(kZROutputs)};
+  if (kind == BixKind::Diru) return {std::begin(kDiruOutputs), std::end(kDiruOutputs)};
+  return {std::begin(kBixOutputs), std::end(kBixOutputs)};
+}
+
 }  // namespace
 
-TBixServisForm::TBixServisForm(bool zr, const char* name, const char* caption)
-    : Servis(zr, {}) {
+TBixServisForm::TBixServisForm(BixKind kind, const char* name, const char* caption)
+    : Servis(kind, {}), Test(Servis, {}) {
+  const bool zr = kind == BixKind::ZR, diru = kind == BixKind::Diru;
   setObjectName(name);
   setWindowTitle(Q(caption));
   auto* top = new QVBoxLayout(this);
@@ -78,8 +98,7 @@ TBixServisForm::TBixServisForm(bool zr, const char* name, const char* caption)
     QWidget* p = pages[bpIOBix];
     auto* grid = new QGridLayout(p);
     int row = 0;
-    for (const OutputRow& o : zr ? std::vector<OutputRow>(std::begin(kZROutputs), std::end(kZROutputs))
-                                 : std::vector<OutputRow>(std::begin(kBixOutputs), std::end(kBixOutputs))) {
+    for (const OutputRow& o : OutputRows(kind)) {
       auto* c = new QCheckBox(Q(o.caption), p);
       c->setObjectName(o.check);
       if (o.hint) c->setToolTip(Q(o.hint));
@@ -108,8 +127,10 @@ TBixServisForm::TBixServisForm(bool zr, const char* name, const char* caption)
       };
       NapetiLabel = label("NapetiLabel", "Napětí linky: ");
       NapajeniLabel = label("NapajeniLabel", "Napájení: ");
+      if (diru) MenicLabel = label("MenicLabel", "Měnič:");
       HlasitostLabel = label("HlasitostLabel", "Hlasitost: ");
-      HlasitostTB = ServisSlider(p, "HlasitostTB", 0, 8, 0);
+      HlasitostTB = diru ? ServisSlider(p, "HlasitostTB", 0, 31, 26)
+                         : ServisSlider(p, "HlasitostTB", 0, 8, 0);
       grid->addWidget(HlasitostTB, row++, 0, 1, 2);
     }
     NastavButton = Button(p, "NastavButton", "Nastav");
@@ -126,8 +147,7 @@ TBixServisForm::TBixServisForm(bool zr, const char* name, const char* caption)
     f.setPointSize(f.pointSize() + 6);
     TlacitkoLabel->setFont(f);
     v->addWidget(TlacitkoLabel);
-    I2CTlacitkaBtn =
-        Button(pages[bpKlavesniceBix], "I2CTlacitkaBtn", "Konfigurovat I2C tlačítka");
+    I2CTlacitkaBtn = Button(pages[bpKlavesniceBix], "I2CTlacitkaBtn", "Konfigurovat I2C tlačítka");
     v->addWidget(I2CTlacitkaBtn, 0, Qt::AlignLeft);
     v->addStretch();
     connect(I2CTlacitkaBtn, &QPushButton::clicked, this, &TBixServisForm::I2CTlacitkaBtnClick);
@@ -167,8 +187,7 @@ TBixServisForm::TBixServisForm(bool zr, const char* name, const char* caption)
     if (zr) {
       SmazatSerialBtn = Button(p, "SmazatSerialBtn", "Smazat");
       v->addWidget(SmazatSerialBtn, 0, Qt::AlignLeft);
-      connect(SmazatSerialBtn, &QPushButton::clicked, this,
-              &TBixServisForm::SmazatSerialBtnClick);
+      connect(SmazatSerialBtn, &QPushButton::clicked, this, &TBixServisForm::SmazatSerialBtnClick);
     } else {
       v->addWidget(new QLabel(Q("Výstup"), p));
       SerialOut = new QLineEdit(p);
@@ -179,14 +198,15 @@ TBixServisForm::TBixServisForm(bool zr, const char* name, const char* caption)
     }
   }
 
-  if (!zr) {  // Test: the production test comes with its own window.
+  if (!zr) {  // Test
     QWidget* p = pages[bpTestBix];
     auto* v = new QVBoxLayout(p);
     TestBtn = Button(p, "TestBtn", "Spustit");
-    TestBtn->setEnabled(false);
     v->addWidget(TestBtn, 0, Qt::AlignLeft);
     Vysledky = ResultsMemo(p, *this);
+    Vysledky->OnClick = [this] { VysledkyClick(); };
     v->addWidget(Vysledky);
+    connect(TestBtn, &QPushButton::clicked, this, &TBixServisForm::TestBtnClick);
   }
 
   auto* bottom = new QHBoxLayout;
@@ -206,6 +226,7 @@ TBixServisForm::TBixServisForm(bool zr, const char* name, const char* caption)
   connect(PageControl1, &QTabWidget::currentChanged, this, &TBixServisForm::PageControl1Change);
 
   Servis.SetView(View());
+  Test.SetView(TestView());
   resize(520, 460);
   designedLeft_ = x();
 }
@@ -217,14 +238,30 @@ GensaBixServisView TBixServisForm::View() {
   v.enabled = [this] { return isEnabled(); };
   v.setStatus = [this](bool ok) { SetStatus(ok); };
   v.outputs = [this] { return OutputParams(); };
-  v.showState = [this](uint8_t b7, uint8_t b8) { ShowState(b7, b8); };
-  v.showVoltages = [this](double line, double supply) {
+  v.showState = [this](const uint8_t* a) { ShowState(a); };
+  v.showVoltages = [this](double line, double supply, double third) {
     if (!NapetiLabel) return;
     NapetiLabel->setText(Q("Napětí linky: " + FloatToStrFixed(line, 2) + " V"));
     NapajeniLabel->setText(Q("Napájení: " + FloatToStrFixed(supply, 2) + " V"));
+    if (MenicLabel) MenicLabel->setText(Q("Měnič: " + FloatToStrFixed(third, 2) + " V"));
   };
   v.showKey = [this](const std::string& t) { TlacitkoLabel->setText(Q(t)); };
   v.addSerialLine = [this](const std::string& line) { SerialMemo->appendPlainText(Q(line)); };
+  return v;
+}
+
+GensaBixTestView TBixServisForm::TestView() {
+  GensaBixTestView v;
+  v.enabled = [this] { return isEnabled(); };
+  v.enableWindow = [this](bool on) { setEnabled(on); };
+  v.clearResults = [this] { Vysledky->Clear(); };
+  v.append = [this](const std::string& text, GensaFormat f) {
+    const LogKind kinds[] = {Vysledky->LastKind(), fmtNazev, fmtChyba, fmtInfo, fmtSelhalo, fmtOK};
+    Vysledky->Append(text, kinds[int(f)]);
+    Vysledky->SetCaretLine(int(Vysledky->LineCount()) + 1);
+  };
+  v.appendText = [this](const std::string& text) { Vysledky->AppendPlain(text); };
+  v.newLine = [this] { Vysledky->NewLine(); };
   return v;
 }
 
@@ -240,19 +277,25 @@ QCheckBox* TBixServisForm::Check(const std::string& name) const {
 }
 
 std::vector<uint8_t> TBixServisForm::OutputParams() const {
+  const BixKind kind = Servis.Kind();
   uint8_t mask = 0;
-  const size_t bits = Servis.IsZR() ? Outputs.size() : 6;
+  const size_t bits = kind == BixKind::ZR ? Outputs.size() : kind == BixKind::Diru ? 8 : 6;
   for (size_t i = 0; i < bits; ++i)
     if (Outputs[i].first->isChecked()) mask |= uint8_t(1 << i);
-  if (Servis.IsZR()) return {mask};
-  return {mask, BixVolumeByte(HlasitostTB->value(), Outputs[6].first->isChecked(),
-                              Outputs[7].first->isChecked(), Outputs[8].first->isChecked())};
+  if (kind == BixKind::ZR) return {mask};
+  const bool led1 = Outputs[bits].first->isChecked(), led2 = Outputs[bits + 1].first->isChecked(),
+             led3 = Outputs[bits + 2].first->isChecked();
+  // The Diru takes its volume 0-31 in a byte of its own.
+  if (kind == BixKind::Diru)
+    return {mask, BixVolumeByte(0, led1, led2, led3), uint8_t(HlasitostTB->value())};
+  return {mask, BixVolumeByte(HlasitostTB->value(), led1, led2, led3)};
 }
 
-void TBixServisForm::ShowState(uint8_t b7, uint8_t b8) {
-  for (const LampState& s : StateLamps(Servis.IsZR(), b7, b8))
+void TBixServisForm::ShowState(const uint8_t* a) {
+  for (const LampState& s : StateLamps(Servis.Kind(), a[7], a[8]))
     if (TLEDLabel* l = Lamp(s.lamp)) l->SetLit(s.lit);
-  if (HlasitostLabel) HlasitostLabel->setText(Q("Hlasitost: " + std::to_string(BixVolume(b8))));
+  if (HlasitostLabel)
+    HlasitostLabel->setText(Q("Hlasitost: " + std::to_string(StateVolume(Servis.Kind(), a))));
 }
 
 void TBixServisForm::SetStatus(bool ok) {
@@ -272,6 +315,7 @@ void TBixServisForm::hideEvent(QHideEvent* e) {
 
 void TBixServisForm::PageControl1Change() {
   Servis.ID = ID;
+  Test.Record = Record;
   Servis.PageChanged();
 }
 
@@ -304,7 +348,21 @@ void TBixServisForm::ResetBtnClick() {
 
 void TBixServisForm::HelpBtnClick() {
   const std::string caption = PageControl1->tabText(PageControl1->currentIndex()).toStdString();
-  OpenHelpFile(this, ServisPageHelp(Servis.IsZR() ? "Gensa7Y" : "GensaBix", caption));
+  OpenHelpFile(
+      this, ServisPageHelp(Servis.IsZR() ? "Gensa7Y" : BixPlan(Servis.Kind()).helpFolder, caption));
+}
+
+void TBixServisForm::TestBtnClick() {
+  Servis.ID = ID;
+  Test.Record = Record;
+  Test.Run();
+}
+
+void TBixServisForm::VysledkyClick() {
+  const int line = Vysledky->CaretLine();
+  if (line < 1 || line > int(Vysledky->LineCount())) return;
+  const std::string page = BixResultHelp(Servis.Kind(), Vysledky->Line(size_t(line - 1)));
+  if (!page.empty()) OpenHelpFile(this, page);
 }
 
 void TBixServisForm::I2CTlacitkaBtnClick() {
@@ -316,12 +374,13 @@ void TBixServisForm::I2CTlacitkaBtnClick() {
   const int32_t set = I2CTlacitkaForm->Model.ModulesSet();
   if (count) count->setText(Q(std::to_string(set)));
   // With no board configured the dialog's address is not where boards start.
-  if (address && set > 0) address->setText(Q(IntToHex(I2CTlacitkaForm->Model.FirstAddress() & 0xFF, 2)));
+  if (address && set > 0)
+    address->setText(Q(IntToHex(I2CTlacitkaForm->Model.FirstAddress() & 0xFF, 2)));
   Servis.Resume();
 }
 
 TGensaBixServisForm::TGensaBixServisForm()
-    : TBixServisForm(false, "GensaBixServisForm", "Gensa Bix+ Servis") {}
+    : TBixServisForm(BixKind::Bix, "GensaBixServisForm", "Gensa Bix+ Servis") {}
 
 std::pair<QLineEdit*, QLineEdit*> TGensaBixServisForm::ConfigI2CEdits() const {
   if (!GensaBixForm) return {nullptr, nullptr};

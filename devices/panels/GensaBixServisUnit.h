@@ -1,6 +1,7 @@
 // The service windows of the Gensa Bix (TGensaBixServisForm, "Gensa Bix+
-// Servis") and, built on the same window, the Gensa ZR (GensaZRServisUnit.h).
-// The poll and commands are GensaBixServis's.
+// Servis") and, built on the same window, the Gensa Bix Diru
+// (GensaBixVovuServisUnit.h) and the Gensa ZR (GensaZRServisUnit.h). The poll
+// and commands are GensaBixServis's, the production test GensaBixTest's.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +13,7 @@
 
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/panels/GensaBixServis.h"
+#include "devices/panels/GensaBixTest.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,21 +27,26 @@ namespace vemo {
 
 class TLEDLabel;
 class TLogView;
+struct TGensaBix;
 
 class TBixServisForm : public QDialog, public ResultFormats {
   Q_OBJECT
 
  public:
   GensaBixServis Servis;
-  // The panel's bus ID, set by the configuration form before showing.
+  GensaBixTest Test;
+  // The panel's bus ID and record, set by the configuration form before
+  // showing.
   int32_t ID = 0;
+  const TGensaBix* Record = nullptr;
 
   QTabWidget* PageControl1 = nullptr;
   // I/O a napájení: the check boxes with their lamps, the state lamps.
   std::vector<std::pair<QCheckBox*, TLEDLabel*>> Outputs;
   std::map<std::string, TLEDLabel*> Lamps;
   QLabel *NapetiLabel = nullptr, *NapajeniLabel = nullptr, *HlasitostLabel = nullptr;  // Bix
-  QSlider* HlasitostTB = nullptr;                                                       // Bix
+  QLabel* MenicLabel = nullptr;                                                        // Diru
+  QSlider* HlasitostTB = nullptr;                                                      // Bix
   QPushButton* NastavButton = nullptr;
   // Klávesnice
   QLabel* TlacitkoLabel = nullptr;
@@ -49,9 +56,9 @@ class TBixServisForm : public QDialog, public ResultFormats {
   QPushButton* BitBtn4 = nullptr;
   // Sériová linka
   QPlainTextEdit* SerialMemo = nullptr;
-  QLineEdit* SerialOut = nullptr;            // Bix
-  QPushButton* SmazatSerialBtn = nullptr;    // ZR
-  // Test (Bix)
+  QLineEdit* SerialOut = nullptr;          // Bix
+  QPushButton* SmazatSerialBtn = nullptr;  // ZR
+  // Test (Bix, Diru)
   QPushButton* TestBtn = nullptr;
   TLogView* Vysledky = nullptr;
   // Below the pages
@@ -60,7 +67,8 @@ class TBixServisForm : public QDialog, public ResultFormats {
 
   TLEDLabel* Lamp(const std::string& name) const;
   QCheckBox* Check(const std::string& name) const;
-  // The parameters of sub 1 from the check boxes (and the Bix's volume).
+  // The parameters of sub 1 from the check boxes (and the Bix's or Diru's
+  // volume).
   std::vector<uint8_t> OutputParams() const;
 
  public slots:
@@ -74,9 +82,11 @@ class TBixServisForm : public QDialog, public ResultFormats {
   void ResetBtnClick();
   void I2CTlacitkaBtnClick();
   void HelpBtnClick();
+  void TestBtnClick();
+  void VysledkyClick();
 
  protected:
-  TBixServisForm(bool zr, const char* name, const char* caption);
+  TBixServisForm(BixKind kind, const char* name, const char* caption);
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   // The configuration form's "Počet I2C DPS" and "Poč. adresa I2C".
@@ -84,7 +94,8 @@ class TBixServisForm : public QDialog, public ResultFormats {
 
  private:
   GensaBixServisView View();
-  void ShowState(uint8_t b7, uint8_t b8);
+  GensaBixTestView TestView();
+  void ShowState(const uint8_t* answer);
   void SetStatus(bool ok);
 
   int designedLeft_ = 0;

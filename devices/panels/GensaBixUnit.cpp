@@ -17,6 +17,7 @@
 #include "devices/access/PristupRDUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/panels/GensaBixServisUnit.h"
+#include "devices/panels/GensaBixVovuServisUnit.h"
 #include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
@@ -157,8 +158,6 @@ TGensaBixForm::TGensaBixForm(int32_t typ, QWidget* parent)
   ServisBtn = button("Servis", "ServisBtn");
   ExistButton = button("Existuje", "ExistButton");
   HelpButton = button("Nápověda", "HelpButton");
-  // The Diru's service window is a window of its own.
-  ServisBtn->setEnabled(typ == kGensaBixType);
   auto* buttons = new QGridLayout;
   QPushButton* order[] = {OpenButton,   SaveButton, ReadButton,  WriteButton,
                           ZmenitButton, ServisBtn,  ExistButton, HelpButton};
@@ -360,13 +359,18 @@ void TGensaBixForm::KodyBtnClick() {
 }
 
 void TGensaBixForm::ServisBtnClick() {
-  if (!GensaBixServisForm || typ_ != kGensaBixType) return;
+  // Each type has a window of its own.
+  TBixServisForm* window = typ_ == kGensaBixDiruType
+                               ? static_cast<TBixServisForm*>(GensaBixVovuServisForm)
+                               : static_cast<TBixServisForm*>(GensaBixServisForm);
+  if (!window) return;
   const int32_t index = Commands.SelectedIndex();
   if (index < 0 || index >= int32_t(Devices().size())) return;
-  GensaBixServisForm->ID = Devices()[size_t(index)].ID;
-  GensaBixServisForm->PageControl1Change();
-  GensaBixServisForm->SerialMemo->clear();
-  GensaBixServisForm->exec();
+  window->ID = Devices()[size_t(index)].ID;
+  window->Record = Devices()[size_t(index)].Record<TGensaBix>();
+  window->PageControl1Change();
+  window->SerialMemo->clear();
+  window->exec();
 }
 
 void TGensaBixForm::HelpButtonClick() {

@@ -7,7 +7,7 @@ namespace vemo {
 TGensaZRServisForm* GensaZRServisForm = nullptr;
 
 TGensaZRServisForm::TGensaZRServisForm()
-    : TBixServisForm(true, "GensaZRServisForm", "Gensa ZR Servis") {}
+    : TBixServisForm(BixKind::ZR, "GensaZRServisForm", "Gensa ZR Servis") {}
 
 std::pair<QLineEdit*, QLineEdit*> TGensaZRServisForm::ConfigI2CEdits() const {
   if (!GensaZRForm) return {nullptr, nullptr};

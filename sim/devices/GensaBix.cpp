@@ -6,7 +6,25 @@ namespace vemo::sim {
 
 namespace {
 constexpr uint8_t kConfig = 1, kService = 12, kDone = 7;
+constexpr uint8_t kModuleWrite = 5, kModuleRead = 6;
 }  // namespace
+
+BixServicePanel::BixServicePanel(int id, uint16_t type, size_t eepromSize, size_t flashSize)
+    : CallableDevice(id, type, eepromSize, flashSize) {
+  if (!IsDiru()) return;
+  // A new Diru measures inside its own limits.
+  ringingVolts = 19.2f;
+  swingMin = 13.3f;
+  swingMax = 17.2f;
+  volumeA = 0.6f;
+}
+
+float BixServicePanel::LineVolts() const {
+  const bool ringing = outputs & 0x04;
+  if (ringing) return IsDiru() && (outputs & 0x40) ? ringingLowVolts : ringingVolts;
+  if (IsDiru() ? (outputs & 0x03) == 0x02 : (outputs & 0x02) != 0) return micVolts;
+  return lineVolts;
+}
 
 void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
   if (!(f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService)) {
@@ -15,19 +33,27 @@ void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
   }
   if (!TakeServiceRequest(bus, f) || silent) return;
   const uint8_t sub = f[6];
+  if (std::find(muted.begin(), muted.end(), sub) != muted.end()) return;
   const Bytes params(f.begin() + 7, f.end() - 1);
   auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
-  const uint8_t own = IsZR() ? 0x0F : 0x3F;
+  // The Diru's bit 6 of the state is the proximity sensor, not SLN.
+  const uint8_t own = IsZR() ? 0x0F : IsDiru() ? 0xBF : 0x3F;
   switch (sub) {
     case 1:
       outputs = p(0);
       state = uint8_t((state & ~own) | (outputs & own));
       if (!IsZR()) ledsVolume = p(1);
+      if (IsDiru() && params.size() >= 3) diruVolume = p(2);
       ServiceAnswer(bus, f[4], kDone, sub, {});
       break;
-    case 2:
-      ServiceAnswer(bus, f[4], kService, sub, {state, ledsVolume});
+    case 2: {
+      const uint8_t s = uint8_t(state | (proximity ? 0x40 : 0));
+      if (IsDiru())
+        ServiceAnswer(bus, f[4], kService, sub, {s, ledsVolume, diruVolume});
+      else
+        ServiceAnswer(bus, f[4], kService, sub, {s, ledsVolume});
       break;
+    }
     case 3:
       ServiceAnswer(bus, f[4], kService, sub, {keyKind, keyValue});
       break;
@@ -42,7 +68,7 @@ void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
     case 6: {
       if (IsZR()) break;
       Bytes d;
-      PutSingle(d, lineVolts);
+      PutSingle(d, LineVolts());
       PutSingle(d, supplyVolts);
       PutSingle(d, sourceVolts);
       ServiceAnswer(bus, f[4], kService, sub, d);
@@ -72,6 +98,30 @@ void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
       serialOut.push_back(params);
       ServiceAnswer(bus, f[4], kDone, sub, {});
       break;
+    case 22:
+      if (IsZR()) break;
+      ServiceAnswer(bus, f[4], kService, sub, {dipKind, dipBits});
+      break;
+    case 23: {
+      if (IsZR()) break;
+      Bytes d;
+      PutSingle(d, volumeA);
+      if (!IsDiru()) PutSingle(d, volumeB);
+      ServiceAnswer(bus, f[4], kService, sub, d);
+      break;
+    }
+    case 24: {
+      if (IsZR()) break;
+      ServiceAnswer(bus, f[4], kDone, sub, {});
+      if (swingDelayMs < 0) break;
+      // The measurement's result comes unasked, echoing the request.
+      Bytes out{7, AnswerTo(), uint8_t(id), 16, f[4], kService, swingEcho};
+      PutSingle(out, swingMin);
+      PutSingle(out, swingMax);
+      out.push_back(0);
+      bus.DeviceSend(std::move(out), int64_t(swingDelayMs) * 1000);
+      break;
+    }
     default:
       break;
   }
@@ -109,6 +159,34 @@ GensaBixPanel::GensaBixPanel(int id, uint16_t type)
   for (size_t i = 1; i < 256; ++i) eeprom[48 + i] = uint8_t(i % 8);
   std::fill(flash.begin(), flash.end(), 0xFF);
   for (size_t n = 0; n < 256; ++n) flash[n] = uint8_t(n);
+}
+
+int GensaBixPanel::BoardAt(uint8_t address, bool typeAddress) const {
+  const int count = eeprom[8], first = eeprom[9];
+  for (int k = 0; k < count; ++k)
+    if (uint8_t(first + 2 * k + (typeAddress ? 1 : 0)) == address) return k;
+  return -1;
+}
+
+void GensaBixPanel::OnFrame(SimBus& bus, const Bytes& f) {
+  // [1, ID, src, n + 7, 0, 5, address, bytes, sum] and [1, ID, src, 9, 0, 6,
+  // address, count, sum]; nobody at the address: no answer.
+  const bool module = f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) &&
+                      (f[5] == kModuleWrite || (f[5] == kModuleRead && f.size() == 9));
+  if (!module) {
+    BixServicePanel::OnFrame(bus, f);
+    return;
+  }
+  if (f[5] == kModuleWrite) {
+    if (BoardAt(f[6], false) < 0) return;
+    boardWrites.emplace_back(f.begin() + 6, f.end() - 1);
+    Answer(bus, kDone);
+    return;
+  }
+  if (BoardAt(f[6], true) < 0) return;
+  Bytes d(std::min<size_t>(f[7], 240), 0xFF);
+  if (!d.empty()) d[0] = boardType;
+  Answer(bus, kModuleRead, d);
 }
 
 bool GensaBixPanel::IsGensaBixType(uint16_t type) {

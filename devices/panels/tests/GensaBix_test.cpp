@@ -1,13 +1,13 @@
 // The Gensa Bix record and images, both forms' checks, the ringing table's
 // rules and the service windows' texts.
 #include "devices/panels/GensaBix.h"
-#include "devices/panels/GensaBixServis.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "buslink/tests/support/FakePorts.h"
+#include "devices/panels/GensaBixServis.h"
 
 namespace vemo {
 namespace {
@@ -389,18 +389,26 @@ TEST(GensaBixServis, KeyTextsAndLamps) {
   EXPECT_EQ(BixKeyText(4, 7, false), "I2C tlačítka 7");
   EXPECT_EQ(BixKeyText(1, 9, true), "9");
   EXPECT_EQ(BixKeyText(3, 0, true), "Nestisknuto");
-  auto lit = [](bool zr, uint8_t b7, uint8_t b8) {
+  auto lit = [](BixKind kind, uint8_t b7, uint8_t b8) {
     std::string names;
-    for (const LampState& s : StateLamps(zr, b7, b8))
+    for (const LampState& s : StateLamps(kind, b7, b8))
       if (s.lit) names += std::string(s.lamp) + " ";
     return names;
   };
-  EXPECT_EQ(lit(false, 0x40, 0x53), "PriblizeniLED LED1 LED2 ");
-  EXPECT_EQ(lit(false, 0x21, 0x04), "KlidLED ZamekLED LED3 ");
-  EXPECT_EQ(StateLamps(false, 0, 0).size(), 10u);
+  EXPECT_EQ(lit(BixKind::Bix, 0x40, 0x53), "PriblizeniLED LED1 LED2 ");
+  EXPECT_EQ(lit(BixKind::Bix, 0x21, 0x04), "KlidLED ZamekLED LED3 ");
+  EXPECT_EQ(StateLamps(BixKind::Bix, 0, 0).size(), 10u);
   EXPECT_EQ(BixVolume(0x53), 5);
-  EXPECT_EQ(lit(true, 0x81, 0xFF), "ZesilovacLED PriblizeniLED ");
-  EXPECT_EQ(StateLamps(true, 0, 0).size(), 8u);
+  EXPECT_EQ(lit(BixKind::ZR, 0x81, 0xFF), "ZesilovacLED PriblizeniLED ");
+  EXPECT_EQ(StateLamps(BixKind::ZR, 0, 0).size(), 8u);
+  // The Diru's bit 6 lights SLN and proximity; bit 7 the sound activation.
+  EXPECT_EQ(lit(BixKind::Diru, 0x42, 0x01), "LinkaLED SLNLED PriblizeniLED LED1 ");
+  EXPECT_EQ(lit(BixKind::Diru, 0x81, 0x00), "KlidLED AktivaceZvukuLED ");
+  uint8_t a[16] = {};
+  a[8] = 0x53;
+  a[9] = 26;
+  EXPECT_EQ(StateVolume(BixKind::Bix, a), 5);
+  EXPECT_EQ(StateVolume(BixKind::Diru, a), 26);
   EXPECT_EQ(BixVolumeByte(8, true, false, true), 0x85);
 }
 

@@ -368,7 +368,7 @@ TEST_F(GensaBixFormTest, DiruFormShowsItsFieldsAndPicksTheLockSound) {
   EXPECT_EQ(bix->HesloEINKEdit, nullptr);
   EXPECT_TRUE(diru->OpenButton->isEnabled());
   EXPECT_TRUE(diru->SaveButton->isEnabled());
-  EXPECT_FALSE(diru->ServisBtn->isEnabled());
+  EXPECT_TRUE(diru->ServisBtn->isEnabled());  // its service window has landed
 
   // The picker starts at the field's sound; Storno leaves it, OK takes the pick.
   diru->ZvukZamkuEdit->setValue(3);

@@ -13,10 +13,13 @@
 
 #include "buslink/HelpUnit.h"
 #include "controls/GaugesUnit.h"
+#include "controls/LogViewUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/GensaBixServisUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaBixVovuServisUnit.h"
+#include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/GensaZRServisUnit.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
@@ -42,6 +45,8 @@ class GensaBixServisFormTest : public testing::DeviceListFixture {
   std::unique_ptr<TGensaZRForm> zr;
   std::unique_ptr<TGensaBixServisForm> bixServis;
   std::unique_ptr<TGensaZRServisForm> zrServis;
+  std::unique_ptr<TGensaBixVovuForm> diru;
+  std::unique_ptr<TGensaBixVovuServisForm> diruServis;
   std::unique_ptr<TI2CTlacitkaForm> i2c;
   std::vector<std::string> opened;
 
@@ -53,6 +58,7 @@ class GensaBixServisFormTest : public testing::DeviceListFixture {
     RegisterGensaZRFamily();
     Hw().DevTypes.push_back({6, "Gensa Bix", "GB"});
     Hw().DevTypes.push_back({29, "Gensa 7Y 2014", "ZR"});
+    Hw().DevTypes.push_back({51, "Gensa Bix Diru", "GBD"});
     ring = std::make_unique<TVyzvaneniGensaForm>();
     VyzvaneniGensaForm = ring.get();
     kody = std::make_unique<TPristupRDForm>();
@@ -69,6 +75,10 @@ class GensaBixServisFormTest : public testing::DeviceListFixture {
     GensaBixServisForm = bixServis.get();
     zrServis = std::make_unique<TGensaZRServisForm>();
     GensaZRServisForm = zrServis.get();
+    diru = std::make_unique<TGensaBixVovuForm>();
+    GensaBixVovuForm = diru.get();
+    diruServis = std::make_unique<TGensaBixVovuServisForm>();
+    GensaBixVovuServisForm = diruServis.get();
     i2c = std::make_unique<TI2CTlacitkaForm>();
     I2CTlacitkaForm = i2c.get();
     SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
@@ -76,6 +86,8 @@ class GensaBixServisFormTest : public testing::DeviceListFixture {
   void TearDown() override {
     SetUrlOpener({});
     I2CTlacitkaForm = nullptr;
+    GensaBixVovuServisForm = nullptr;
+    GensaBixVovuForm = nullptr;
     GensaZRServisForm = nullptr;
     GensaBixServisForm = nullptr;
     GensaZRForm = nullptr;
@@ -85,6 +97,8 @@ class GensaBixServisFormTest : public testing::DeviceListFixture {
     PristupRDForm = nullptr;
     VyzvaneniGensaForm = nullptr;
     i2c.reset();
+    diruServis.reset();
+    diru.reset();
     zrServis.reset();
     bixServis.reset();
     zr.reset();
@@ -104,6 +118,30 @@ class GensaBixServisFormTest : public testing::DeviceListFixture {
     form->AddDevice(id, kGensaBixType);
     testing::OpenEntry(*form, testing::IndexOfId(id));
     return d;
+  }
+  sim::GensaBixPanel& DiruPanel(int id) {
+    auto& d = static_cast<sim::GensaBixPanel&>(
+        bus.Add(std::make_unique<sim::GensaBixPanel>(id, sim::GensaBixPanel::kGensaBixDiru)));
+    d.waitFrames = false;
+    form->AddDevice(id, kGensaBixDiruType);
+    testing::OpenEntry(*form, testing::IndexOfId(id));
+    return d;
+  }
+  // The results as lines, and a click on the first line that starts with
+  // `start`.
+  static std::vector<std::string> Results(const TBixServisForm& w) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < w.Vysledky->LineCount(); ++i) out.push_back(w.Vysledky->Line(i));
+    return out;
+  }
+  static bool ClickResult(TBixServisForm& w, const std::string& start) {
+    for (size_t i = 0; i < w.Vysledky->LineCount(); ++i)
+      if (w.Vysledky->Line(i).rfind(start, 0) == 0) {
+        w.Vysledky->SetCaretLine(int(i + 1));
+        w.VysledkyClick();
+        return true;
+      }
+    return false;
   }
   sim::GensaZRPanel& ZRPanel(int id, const std::string& password) {
     auto& d = static_cast<sim::GensaZRPanel&>(bus.Add(std::make_unique<sim::GensaZRPanel>(id)));
@@ -158,7 +196,7 @@ TEST_F(GensaBixServisFormTest, TheBixPollFollowsThePanelPageByPage) {
     EXPECT_EQ(bixServis->windowTitle(), "Gensa Bix+ Servis");
     EXPECT_TRUE(panel.configMode);
     EXPECT_EQ(bixServis->Servis.ID, 1);
-    EXPECT_FALSE(bixServis->TestBtn->isEnabled());
+    EXPECT_TRUE(bixServis->TestBtn->isEnabled());
     const int64_t shownMs = clock.NowUs() / 1000;
     clock.RunFor(1000 + 3 * 300 + 50);
     const std::vector<int64_t> state = SentMs(panel, bsStateBix);
@@ -291,8 +329,7 @@ TEST_F(GensaBixServisFormTest, HelpNamesThePageWithTheCharactersReplaced) {
       << HelpAsked();
   zrServis->PageControl1->setCurrentIndex(bpPodsvetleniBix);
   zrServis->HelpBtn->click();
-  EXPECT_NE(HelpAsked().find("Gensa7Y/Servis-Podsvětlení.html"), std::string::npos)
-      << HelpAsked();
+  EXPECT_NE(HelpAsked().find("Gensa7Y/Servis-Podsvětlení.html"), std::string::npos) << HelpAsked();
 }
 
 TEST_F(GensaBixServisFormTest, TheZRPollLampsKeysAndSerialLine) {
@@ -316,10 +353,8 @@ TEST_F(GensaBixServisFormTest, TheZRPollLampsKeysAndSerialLine) {
     const struct {
       uint8_t kind, value;
       const char* shown;
-    } keys[] = {{3, 0x35, "I2C klávesnice5"},
-                {4, 7, "I2C tlačítka 7"},
-                {1, 9, "9"},
-                {4, 0, "Nestisknuto"}};
+    } keys[] = {
+        {3, 0x35, "I2C klávesnice5"}, {4, 7, "I2C tlačítka 7"}, {1, 9, "9"}, {4, 0, "Nestisknuto"}};
     for (const auto& k : keys) {
       panel.keyKind = k.kind;
       panel.keyValue = k.value;
@@ -387,6 +422,99 @@ TEST_F(GensaBixServisFormTest, TheI2CDialogClosedWithoutABoardLeavesNoBoards) {
     EXPECT_EQ(win.count->text(), "0") << w;
     EXPECT_EQ(win.address->text(), "24") << w;
   }
+}
+
+TEST_F(GensaBixServisFormTest, TheBixTestRunsOnItsPageAndItsLinesOpenTheirHelp) {
+  sim::GensaBixPanel& panel = BixPanel(1);
+  panel.sourceVolts = 22.1f;
+  panel.eeprom[8] = 1;  // a board at 20h
+  Devices()[size_t(testing::IndexOfId(1))].Record<TGensaBix>()->PocetI2CTlacitek = 1;
+  Devices()[size_t(testing::IndexOfId(1))].Record<TGensaBix>()->AdresaI2CTlacitek = 0x20;
+  WhileShown(bix->ServisBtn, *bixServis, [&] {
+    bixServis->PageControl1->setCurrentIndex(bpTestBix);
+    EXPECT_FALSE(bixServis->Servis.Polling());
+    ui.answers.assign(6, mbYes);
+    bool disabled = false;
+    ui.onMessage = [&](const testing::ShownMessage&) { disabled = !bixServis->isEnabled(); };
+    bixServis->TestBtn->click();
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(bixServis->isEnabled());
+    const std::vector<std::string> lines = Results(*bixServis);
+    ASSERT_GT(lines.size(), 20u);
+    EXPECT_EQ(lines[0], "Gensa v klidu");
+    EXPECT_EQ(lines[3], "Zdroj 22V = 22.10V [OK]");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  [0x20 nalezeno] Typ=10"), lines.end());
+    EXPECT_EQ(bixServis->Vysledky->LastKind(), bixServis->fmtOK);
+    ASSERT_TRUE(ClickResult(*bixServis, "Zdroj 22V = "));
+    EXPECT_NE(HelpAsked().find("GensaBix/Zdroj 22V.html"), std::string::npos) << HelpAsked();
+    EXPECT_FALSE(bixServis->Servis.Polling());
+  });
+}
+
+TEST_F(GensaBixServisFormTest, TheDiruWindowShowsItsOwnPageAndTest) {
+  sim::GensaBixPanel& panel = DiruPanel(54);
+  panel.state = 0x43;  // line idle and on, proximity
+  panel.diruVolume = 26;
+  panel.sourceVolts = 22.5f;
+  panel.eeprom[8] = 1;
+  TGensaBix* record = Devices()[size_t(testing::IndexOfId(54))].Record<TGensaBix>();
+  record->PocetI2CTlacitek = 1;
+  record->AdresaI2CTlacitek = 0x20;
+  ASSERT_TRUE(diru->ServisBtn->isEnabled());
+  WhileShown(diru->ServisBtn, *diruServis, [&] {
+    EXPECT_EQ(diruServis->windowTitle(), "Gensa Bix Diru v.2 - Servis");
+    EXPECT_EQ(diruServis->Servis.ID, 54);
+    EXPECT_EQ(diruServis->HlasitostTB->maximum(), 31);
+    EXPECT_EQ(diruServis->HlasitostTB->value(), 26);
+    EXPECT_EQ(diruServis->Check("MikrofonCB"), nullptr);
+    EXPECT_EQ(diruServis->Check("ZapnutiLinkyCB")->toolTip(), "Výstup obvodu TEA1062");
+    EXPECT_EQ(diruServis->Check("SLNCB")->toolTip(), "Snížení napětí linky");
+    clock.RunFor(1000 + 10);
+    EXPECT_EQ(diruServis->HlasitostLabel->text().toStdString(), "Hlasitost: 26");
+    EXPECT_EQ(diruServis->MenicLabel->text().toStdString(), "Měnič: 22.50 V");
+    EXPECT_EQ(diruServis->NapetiLabel->text().toStdString(), "Napětí linky: 21.35 V");
+    for (const char* on : {"KlidLED", "LinkaLED", "SLNLED", "PriblizeniLED"})
+      EXPECT_TRUE(Lit(*diruServis, on)) << on;
+    EXPECT_FALSE(Lit(*diruServis, "AktivaceZvukuLED"));
+    EXPECT_EQ(diruServis->StatusLED->Caption(), "OK");
+
+    // Its bus-free flag is its own: the Bix window's does not hold it.
+    bixServis->Servis.BusFree = false;
+    const size_t polled = SentMs(panel, bsStateBix).size();
+    clock.RunFor(300);
+    EXPECT_EQ(SentMs(panel, bsStateBix).size(), polled + 1);
+    bixServis->Servis.BusFree = true;
+
+    // Nastav: three bytes, the volume in the third.
+    diruServis->HlasitostTB->setValue(20);
+    diruServis->Check("KlidCB")->setChecked(true);
+    diruServis->Check("AktivaceZvukuCB")->setChecked(true);
+    diruServis->Check("LED2CB")->setChecked(true);
+    diruServis->NastavButton->click();
+    const Bytes& sent = panel.serviceRequests.back();
+    EXPECT_EQ(sent[3], 11);
+    EXPECT_EQ(Bytes(sent.begin() + 6, sent.begin() + 10), (Bytes{bsOutputsBix, 0x81, 0x02, 20}));
+    EXPECT_EQ(panel.diruVolume, 20);
+
+    diruServis->HelpBtn->click();
+    EXPECT_NE(HelpAsked().find("GensaBixVovu/Servis-I O a napájení.html"), std::string::npos)
+        << HelpAsked();
+
+    diruServis->PageControl1->setCurrentIndex(bpTestBix);
+    ui.answers.assign(6, mbYes);
+    panel.state = 0;
+    ui.onMessage = [&](const testing::ShownMessage& m) {
+      panel.proximity = m.text == "Dejte ruku před gensa, aby byl odraz IR záření";
+    };
+    diruServis->TestBtn->click();
+    const std::vector<std::string> lines = Results(*diruServis);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " [0x20 nalezeno] Typ=10"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Měnič = 22.50V [OK]"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Senzor bez odrazu [OK]"), lines.end());
+    EXPECT_EQ(panel.outputs, 0x03);
+    ASSERT_TRUE(ClickResult(*diruServis, "Měnič = "));
+    EXPECT_NE(HelpAsked().find("GensaBixVovu/Měnič.html"), std::string::npos) << HelpAsked();
+  });
 }
 
 }  // namespace
