@@ -130,6 +130,8 @@ void BM_BixProductionTest(benchmark::State& state) {
   const double n = double(state.iterations());
   state.counters["swing_passes"] = dots;
   state.counters["virtual_ms"] = virtualUs / n / 1000.0;
+  state.counters["fixed_waits_ms"] = fixedUs / n / 1000.0;
+  state.counters["wire_min_ms"] = wireUs / n / 1000.0;
   state.counters["waits_plus_wire_ms"] = (fixedUs + wireUs) / n / 1000.0;
   state.counters["virtual_over_waits_plus_wire"] = virtualUs / (fixedUs + wireUs);
 }
