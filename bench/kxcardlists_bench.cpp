@@ -40,13 +40,14 @@ void BM_KXWriteCodes(benchmark::State& state) {
   const std::vector<KXSDRow> rows = CardRows(int(state.range(0)));
   double virtualUs = 0, wireUs = 0, cpuUs = 0;
   for (auto _ : state) {
-    s.bus.ClearTrace();
+    const size_t first = s.bus.SentOnBus().size();
     const int64_t t0 = s.clock.NowUs();
     const double c0 = bench::CpuUs();
     if (WriteKXCodesToSD(60, "trombix", rows)) state.SkipWithError("rows refused");
     cpuUs += bench::CpuUs() - c0;
     virtualUs += double(s.clock.NowUs() - t0);
-    wireUs += double(bench::CardFileMinimumUs(s.bus, 0, 0));
+    wireUs += double(bench::CardFileMinimumUs(s.bus, first, 0));
+    s.bus.ClearTrace();
   }
   const double n = double(state.iterations());
   state.counters["virtual_ms"] = virtualUs / n / 1000.0;

@@ -180,6 +180,15 @@ TEST_F(KXCodesTest, WriteEndingEarlyWarns) {
                             "Chyba při zápisu souboru Codes.txt (zapsáno 0 bytů). Opakovat",
                             "Seznam na SD kartě není úplný, zapište ho znovu"}));
   EXPECT_FALSE(progress.visible);
+
+  // Also when the failed file is the last one, CFF.txt.
+  ui.messages.clear();
+  card->zeroWrites = 1;
+  ui.answers = {mbNo};
+  EXPECT_FALSE(Write({CodesRow("MiFare 1k", "Uživatel", "112233FF")}));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"Chyba při zápisu souboru CFF.txt (zapsáno 0 bytů). Opakovat",
+                                      "Seznam na SD kartě není úplný, zapište ho znovu"}));
 }
 
 TEST_F(KXCodesTest, PresentedChipOfThePanel) {
