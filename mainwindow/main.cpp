@@ -41,6 +41,7 @@
 #include "devices/access/VyberDnuUnit.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
+#include "devices/kxpanel/KXLogUnit.h"
 #include "devices/kxpanel/PristupKXSDUnit.h"
 #include "devices/kxpanel/PristupKXUnit.h"
 #include "devices/other/AnyDeviceServisUnit.h"
@@ -237,6 +238,7 @@ const vemo::FormFactory kForms[] = {
      &vemo::MakeForm<vemo::TGensaLorvinKXServisForm, &vemo::GensaLorvinKXServisForm>},
     {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
     {"TPristupKXSDForm", &vemo::MakeForm<vemo::TPristupKXSDForm, &vemo::PristupKXSDForm>},
+    {"TKXLogForm", &vemo::MakeForm<vemo::TKXLogForm, &vemo::KXLogForm>},
     {"THesloForm",
      [] {
        // Offers the default device password, read from the settings at start-up.

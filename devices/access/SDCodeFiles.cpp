@@ -18,8 +18,10 @@ bool WriteSDCodeFiles(int32_t id, const SDCodeFileSet& set, const CardFileWriter
     if (!set.byteText[size_t(n)].empty()) write(id, name, set.byteText[size_t(n)]);
     Ui().ProcessMessages();
   }
+  // A failed last file hides the window as well.
+  const bool complete = Progress().Visible();
   Progress().Hide();
-  return true;
+  return complete;
 }
 
 }  // namespace vemo

@@ -10,6 +10,9 @@
 
 namespace vemo {
 
+// The warning after a list write that ended early.
+constexpr const char* kSDListIncompleteText = "Seznam na SD kartě není úplný, zapište ho znovu";
+
 struct SDCodeFileSet {
   std::string mainName;  // written when mainText is not empty
   std::string mainText;
@@ -24,8 +27,8 @@ using CardFileWriter =
 // Erases the main file and writes it, then, while the progress window is
 // shown, erases each per-byte file, advances the first gauge by one and
 // writes it. Every file is erased right before it is written, so a stop
-// keeps the later ones as they were. True when all 256 were done; the
-// progress window is then hidden.
+// keeps the later ones as they were. True when all 256 were done and the
+// last write kept the window shown; the progress window is then hidden.
 bool WriteSDCodeFiles(int32_t id, const SDCodeFileSet& set, const CardFileWriter& write);
 
 }  // namespace vemo

@@ -30,6 +30,21 @@ bool CardConfirmed(const std::string& text) {
   return Ui().MessageBox(MsgKind::Confirmation, text, mbYes | mbNo) == mbYes;
 }
 
+bool OpenCardLogs(int32_t id, const std::string& password, const std::string& dir) {
+  PurgeUsb();
+  PingConfigurator();
+  if (OpenConfigSessionPassword(id, password) != stOk) {
+    Ui().MessageBox(MsgKind::Error,
+                    "Nemohu inicializovat konfiguraci pro zařízení " + std::to_string(id), mbAbort);
+    return false;
+  }
+  if (!ChangeRemoteDir(id, dir)) {
+    Ui().MessageBox(MsgKind::Error, "Chyba při změně adresáře /LOGS", mbAbort);
+    return false;
+  }
+  return true;
+}
+
 bool CardFileThere(int32_t id, const std::string& name, int32_t attr, const CardProtocol& p,
                    uint32_t& size) {
   TFileInfo info;

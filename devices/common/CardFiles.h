@@ -48,6 +48,10 @@ bool CardFileThere(int32_t id, const std::string& name, int32_t attr, const Card
 // the overwrite and duration questions, on the progress window.
 void CopyCardFileToPc(int32_t id, const std::string& name, const std::string& folder,
                       const CardProtocol& p);
+// The opening of the log buttons: configuration mode on `id` with
+// `password` and the card's log folder `dir` current; false after the
+// message that says which failed.
+bool OpenCardLogs(int32_t id, const std::string& password, const std::string& dir);
 // The progress window with one gauge and `title`.
 void ShowCardTransfer(const std::string& title);
 

@@ -340,8 +340,6 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
   Klavesnice = pages[kKeypad]->Button("Tlačítka", "Klavesnice");
   KodyBtn = pages[kInput]->Button("Přístupy v čipu", "KodyBtn");
   KodySDBtn = pages[kInput]->Button("Přístupy na SD kartě", "KodySDBtn");
-  // The card, log and export work comes with their own commands.
-  KodySDBtn->setEnabled(false);
   BuildSoubory(pages[kKXSouboryPage]->Widget());
   Casvtable = new QLabel(pages[kKXZaznamyPage]->Widget());
   Casvtable->setObjectName("Casvtable");
@@ -354,6 +352,7 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
       },
       true);
   NastavitCasBtn = pages[kKXZaznamyPage]->Button("Nastavit čas", "NastavitCasBtn");
+  BuildCardLists(*pages[kKXZaznamyPage]);
   FormPage& exportPage = *pages[kKXExportPage];
   exportPage.Label("Nastavení se exportuje do souboru pro SD kartu panelu, bez konfigurátoru.");
   exportPage.Label("Po vložení karty panel soubor načte a nastaví zadaný čas.");
@@ -659,8 +658,9 @@ void TGensaLorvinKXForm::KodyBtnClick() {
   if (e && e->Typ == kGensaLorvinKXType && e->Record<TGensaLorvinKX>())
     PristupKXForm->IDZarizeni = e->ID;
   PristupKXForm->FillGrid();
-  // Reading a presented card comes with the memory-card commands.
-  PristupKXForm->PrecistKartu = nullptr;
+  PristupKXForm->PrecistKartu = [this](TPristupKX& Card, int32_t ID) {
+    ReadPresentedCard(Card, ID);
+  };
   PristupKXForm->ShowModal();
   PristupKXForm->PrecistKartu = nullptr;
 }

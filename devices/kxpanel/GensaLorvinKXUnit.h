@@ -30,7 +30,10 @@ class QToolButton;
 
 namespace vemo {
 
+class FormPage;
+class KXSDAccessGrid;
 class TRangeEdit;
+struct TPristupKX;
 
 inline constexpr DeviceFormKind kGensaLorvinKXFormKind{.typ = kGensaLorvinKXType,
                                                        .memorySize = kKXImageSize,
@@ -94,6 +97,19 @@ class TGensaLorvinKXForm : public QWidget {
               *SDZapsatBtn = nullptr, *SDPrejmenovatBtn = nullptr, *SDUpravitBtn = nullptr,
               *SDSmazatBtn = nullptr;
 
+  // The card's access list and nameplate list for their editors, and its
+  // logs for the log viewer ("Záznamy" page).
+  void ReadPresentedCard(TPristupKX& Card, int32_t ID);
+  void WriteCodesToSD(int32_t ID, KXSDAccessGrid& Grid);
+  void ReadCodesFromSD(int32_t ID, KXSDAccessGrid& Grid);
+  bool WriteFileToSD(int32_t ID, const std::string& FileName, const std::string& Text);
+  bool ReadNamesFromSD(int32_t ID, std::string& FileName, std::string& Text);
+  int32_t SumCodeFileSizes(int32_t ID);
+  void AddLogFileHeader(const std::string& FileName);
+  void AddLogLines(const std::string& Text);
+  QPushButton *ZobrazitZaznamyBtn = nullptr, *SmazatZaznamyBtn = nullptr,
+              *UpravitJmenovkyBtn = nullptr;
+
   QTabWidget* PageControl1 = nullptr;
   TRangeEdit* IDEdit = nullptr;
   QLineEdit *HesloCfgEdit = nullptr, *PopisEdit = nullptr, *TextHavarieEdit = nullptr;
@@ -139,6 +155,10 @@ class TGensaLorvinKXForm : public QWidget {
   void KlavesniceClick();
   void AkceBtnClick();
   void KodyBtnClick();
+  void KodySDBtnClick();
+  void UpravitJmenovkyBtnClick();
+  void ZobrazitZaznamyBtnClick();
+  void SmazatZaznamyBtnClick();
   void ServisBtnClick();
   // Opens the door pop-up for `target` at the mouse.
   void DvereSelClick(TRangeEdit* target);
@@ -171,6 +191,11 @@ class TGensaLorvinKXForm : public QWidget {
   void Finish();
 
   TRangeEdit* popupTarget_ = nullptr;
+
+  // The card list buttons: "Přístupy na SD kartě" and the "Záznamy" page's.
+  void BuildCardLists(FormPage& zaznamy);
+  // Configuration mode for the log buttons: the selected entry's ID.
+  bool OpenLogs(int32_t& id);
 
   // The "Soubory" page.
   void BuildSoubory(QWidget* page);

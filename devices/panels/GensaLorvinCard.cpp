@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t kBlock = kCardFileBlock;
 constexpr const char* kRoot = "\\";
-constexpr const char* kNotComplete = "Seznam na SD kartě není úplný, zapište ho znovu";
 
 void Error(const std::string& text, unsigned button = mbAbort) {
   Ui().MessageBox(MsgKind::Error, text, button);
@@ -189,33 +188,41 @@ bool WriteFileToSD(int32_t ID, const std::string& FileName, const std::string& D
   return true;
 }
 
-bool ReadNamesFromSD(int32_t ID, std::string& FileName, std::string& Data) {
+bool FindNameplateFile(int32_t ID, const std::string& root, bool newer, std::string& FileName,
+                       uint32_t& size) {
   FileName.clear();
-  Data.clear();
-  if (!ChangeRemoteDir(ID, kRoot)) {
+  if (!ChangeRemoteDir(ID, root)) {
     Error("Chyba při změně adresáře /");
     return false;
   }
   TFileInfo info;
   for (const char* name : {kNamesTxt, kNamesVyp}) {
-    FindFirstRemoteFile(info, ID, kCardFindMode, kCardAnyAttr, name);
+    if (newer)
+      FindFirstRemoteFileEx(info, ID, kCardFindMode, kCardAnyAttr, name);
+    else
+      FindFirstRemoteFile(info, ID, kCardFindMode, kCardAnyAttr, name);
     if (!info.Name.empty()) {
       FileName = name;
-      break;
+      size = info.Size;
+      return true;
     }
   }
-  if (FileName.empty()) {
-    Error("Soubor nenalezen");
-    return false;
-  }
+  Error("Soubor nenalezen");
+  return false;
+}
+
+bool ReadNamesFromSD(int32_t ID, std::string& FileName, std::string& Data) {
+  Data.clear();
+  uint32_t size = 0;
+  if (!FindNameplateFile(ID, kRoot, false, FileName, size)) return false;
   ShowCardTransfer("Čtu z SD karty");
-  SDGauge().Start(int32_t(info.Size));
+  SDGauge().Start(int32_t(size));
   if (!OpenRemoteFile(ID, FileName, 'r')) {
     Progress().Hide();
     Error("Chyba při otevírání souboru : " + FileName);
     return false;
   }
-  const ReadEnd end = ReadOpenFile(ID, info.Size, Data);
+  const ReadEnd end = ReadOpenFile(ID, size, Data);
   if (end == ReadEnd::Aborted) Progress().Hide();
   CloseRemoteFile(ID);
   return end != ReadEnd::Aborted;
@@ -249,7 +256,7 @@ std::optional<CellAt> WriteCodesToSD(int32_t ID, const std::string& password,
   ShowCardTransfer("Zapisuji na SD kartu");
   SDGauge().Start(estimate + 256);
   if (!WriteSDCodeFiles(ID, LorvinCodeFiles(grid), WriteFileToSD))
-    Ui().MessageBox(MsgKind::Warning, kNotComplete, mbOK);
+    Ui().MessageBox(MsgKind::Warning, kSDListIncompleteText, mbOK);
   return std::nullopt;
 }
 

@@ -41,6 +41,11 @@ uint32_t ListCodeFiles(int32_t ID, TFileInfos& files);
 // makes an empty file); a block the card took advances SDGauge(). False
 // after its message, the progress window hidden.
 bool WriteFileToSD(int32_t ID, const std::string& FileName, const std::string& Data);
+// Names.txt, else Names.vyp, in the card's root `root` (made current): its
+// name and size; false after the message when the folder or both are
+// missing. `newer` looks up with the newer panel's request.
+bool FindNameplateFile(int32_t ID, const std::string& root, bool newer, std::string& FileName,
+                       uint32_t& size);
 // Names.txt, else Names.vyp, from the card's root into Data, the name found
 // in FileName; the progress window ("Čtu z SD karty") stays shown on success.
 bool ReadNamesFromSD(int32_t ID, std::string& FileName, std::string& Data);

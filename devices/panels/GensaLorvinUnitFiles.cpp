@@ -296,17 +296,7 @@ bool TGensaLorvinForm::OpenLogs(int32_t& id) {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e) return false;
   id = e->ID;
-  PurgeUsb();
-  PingConfigurator();
-  if (OpenConfigSessionPassword(id, HesloCfgEdit->text().toStdString()) != stOk) {
-    Error("Nemohu inicializovat konfiguraci pro zařízení " + std::to_string(id), mbAbort);
-    return false;
-  }
-  if (!ChangeRemoteDir(id, kLogsDir)) {
-    Error("Chyba při změně adresáře /LOGS", mbAbort);
-    return false;
-  }
-  return true;
+  return OpenCardLogs(id, HesloCfgEdit->text().toStdString(), kLogsDir);
 }
 
 void TGensaLorvinForm::ZobrazitZaznamyBtnClick() {

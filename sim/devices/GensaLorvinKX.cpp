@@ -87,6 +87,15 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
   uint8_t command = kService;
   Bytes data;
   switch (sub) {
+    case 14: {
+      ++chipRequests;
+      const bool own = !chip.empty() || chipType != 0;
+      const Bytes& code = own ? chip : presentedCard;
+      const uint8_t type = own ? chipType : presentedCard.size() == 5 ? 32 : 0;
+      data = {type, uint8_t(chipLengthByte >= 0 ? chipLengthByte : type == 0 ? 0 : code.size())};
+      if (type != 0) data.insert(data.end(), code.begin(), code.end());
+      break;
+    }
     case 1:
       for (size_t i = 0; i < outputs.size(); ++i) outputs[i] = p(i);
       command = kDone;

@@ -51,6 +51,14 @@ class GensaLorvinKX : public ClockPanel {
   };
   std::vector<Beep> beeps;  // sub 4
   uint8_t backlight = 0;    // sub 5
+  // Sub 14: the chip held to the panel's reader, answered [14, type, length,
+  // code]; type 0 and length 0 when none. A 5-byte presentedCard (the bus
+  // file's PresentedCard) reads as an RFID 125 kHz chip (type 32).
+  uint8_t chipType = 0;
+  Bytes chip;
+  int chipLengthByte = -1;  // >= 0: sent as the length instead (a faulty panel)
+  int chipRequests = 0;
+  bool TakesPresentedCard() const override { return false; }
   // Sub 26 answers one unused byte, then these (address, type) pairs.
   std::vector<std::pair<uint8_t, uint8_t>> modules{{0x46, 23}, {0x12, 0}, {0x48, 25}};
   std::vector<uint8_t> assistant;  // sub 46, each value taken

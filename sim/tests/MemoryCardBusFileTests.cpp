@@ -31,7 +31,7 @@ TEST(MemoryCardBusFileTest, TheDemoPanelsCarryTheirCards) {
   EXPECT_NE(older->File("\\LOGS\\EVENTS.LOG"), nullptr);
   EXPECT_NE(older->File("\\CODES\\CODES.TXT"), nullptr);
   ASSERT_NE(newer->File("/LOGS/Access.log"), nullptr);
-  EXPECT_NE(newer->File("/CODES/codes.txt"), nullptr);
+  EXPECT_NE(newer->File("/CODES/Codes.txt"), nullptr);
   EXPECT_EQ(bus.Find(10)->card, nullptr);
 }
 

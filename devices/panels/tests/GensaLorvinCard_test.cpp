@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "buslink/tests/support/CardFixture.h"
-#include "sim/SimRfidReader.h"
+#include "buslink/tests/support/SimRfidReaderLink.h"
 
 namespace vemo {
 namespace {
@@ -271,14 +271,8 @@ TEST_F(LorvinCardTest, PresentedCardComesFromThePanelOrTheReader) {
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Nepodařilo se zjistit kartu"});
 
   // The USB RFID reader's stream: its last 12 bytes.
-  CloseUsb();
-  auto state = std::make_shared<sim::SimRfidReaderState>();
-  auto reader = sim::MakeSimRfidReaderDriver(state);
-  std::string err;
-  auto dev = reader->Open(sim::kSimRfidReaderLocation, err);
-  ASSERT_TRUE(dev) << err;
-  Hw().usb.Attach(std::move(dev));
-  Hw().HardwareKind = hkRfidReader;
+  std::unique_ptr<UsbDriver> reader;
+  const auto state = testing::AttachSimRfidReader(reader);
   struct Case {
     std::string stream;
     const char* code;
