@@ -1,0 +1,495 @@
+// The KX service window's "Spektrum" page: the four spectra, read from and
+// written to the panel, measured by its DSP, kept in files and edited on the
+// chart.
+#include <QAbstractAxis>
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPen>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "buslink/Hardware.h"
+#include "buslink/InvertovatSpektrumUnit.h"
+#include "buslink/ModalResult.h"
+#include "buslink/ZadatVyrazSpektrumUnit.h"
+#include "controls/EditsUnit.h"
+#include "controls/GroupsUnit.h"
+#include "devices/kxpanel/GensaLorvinKXServisUnit.h"
+#include "mainwindow/ConfigModeEntry.h"
+#include "platform/SafeFile.h"
+
+namespace vemo {
+namespace {
+
+constexpr uint8_t kAcknowledge = 7;
+constexpr int kWriteMs = 500, kStartMs = 200, kCallStateMs = 300, kCallPauseMs = 100;
+constexpr int kCallPolls = 200;
+constexpr const char* kWriteFailedText = "Chyba při zápisu na adrese ";
+constexpr const char* kFlashFailedText = "Chyba při zápisu do DSP FLASH";
+constexpr const char* kFactoryQuestion =
+    "Opravdu chcete nastavit výrobní spektrum podle aktuálního spektra?\r\nPozor. tohle nastavuje "
+    "výrobní parametry, ze kterých uživatel může obnovit chybné nastavení!\r\nPokud nevíte přesně "
+    "co děláte, nedělejte to.";
+constexpr const char* kAecOverloadText = "Nastavte nižší úroveň hlasitost AEC a opakujte měření";
+struct Confirmation {
+  const char* caption;
+  const char* text;
+};
+constexpr Confirmation kMicQuestion = {
+    "Měření mikrofonu",
+    "1) Mám připojený extení (ideální) reproduktor\r\n2) Mám načtenu charakteristiku tohoto "
+    "reproduktoru\r\n3) Vytvářím charakteristiku pro nový mikrofon\r\n4) Vím přesně co dělám"};
+constexpr Confirmation kSpeakerQuestion = {
+    "Měření reproduktoru",
+    "1) Mám připojený extení mikrofon\r\n2) Mám načtenu charakteristiku tohoto mikrofonu\r\n3) "
+    "Vytvářím charakteristiku pro nový reproduktor\r\n4) Vím přesně co dělám"};
+
+KXMouse MouseOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift) {
+  if (buttons != Qt::LeftButton) return KXMouse::None;
+  shift &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  if (shift == Qt::ShiftModifier) return KXMouse::Shift;
+  if (shift == Qt::ControlModifier) return KXMouse::Ctrl;
+  return KXMouse::None;
+}
+
+// Hands the chart's mouse to the window's handlers.
+class GrafMouse : public QObject {
+ public:
+  explicit GrafMouse(TGensaLorvinKXServisForm& form) : QObject(&form), form_(form) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove &&
+        t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick)
+      return QObject::eventFilter(watched, event);
+    const auto* me = static_cast<QMouseEvent*>(event);
+    const QPoint at = me->position().toPoint();
+    if (t == QEvent::MouseButtonPress)
+      form_.GrafMouseDown(me->buttons(), me->modifiers(), at.x(), at.y());
+    else if (t == QEvent::MouseMove)
+      form_.GrafMouseMove(me->buttons(), me->modifiers(), at.x(), at.y());
+    else if (t == QEvent::MouseButtonRelease)
+      form_.GrafMouseUp(me->buttons() | me->button(), me->modifiers(), at.x(), at.y());
+    // The chart view's own press handling has nothing to do here.
+    return true;
+  }
+
+ private:
+  TGensaLorvinKXServisForm& form_;
+};
+
+}  // namespace
+
+void TGensaLorvinKXServisForm::BuildSpectrumPage(QWidget* p) {
+  auto* h = new QHBoxLayout(p);
+  grafHost_ = new QWidget(p);
+  new QVBoxLayout(grafHost_);
+  grafHost_->layout()->setContentsMargins(0, 0, 0, 0);
+  grafHost_->setMinimumSize(480, 300);
+  h->addWidget(grafHost_, 1);
+  auto* side = new QVBoxLayout;
+  h->addLayout(side);
+  SpectrumSelect = new TRadioGroup(p);
+  SpectrumSelect->setObjectName("SpectrumSelect");
+  SpectrumSelect->setTitle("Spektrum");
+  SpectrumSelect->SetItems({"Blízké", "Vzdálené", "Mikrofon", "Reproduktor"});
+  SpectrumSelect->SetItemIndex(0);
+  side->addWidget(SpectrumSelect);
+  PrecistSpektrumButton = ServisButton(p, "PrecistSpektrumButton", "Přečíst",
+                                       "Přečte vybrané spektrum ze zařízení a zobrazí ho v grafu");
+  ZapsatSpektrumButton = ServisButton(p, "ZapsatSpektrumButton", "Zapsat",
+                                      "Zapíše vybrané spektrum z PC do mikropočítače zařízení");
+  VyrobniSpektrumButton = ServisButton(
+      p, "VyrobniSpektrumButton", "Výrobní",
+      "Nastaví výrobní parametry podle spektra uloženého v mikropočítači\npoužívá se při výrobě "
+      "zařízení na výstupní kontrole");
+  HlasitostAECInput = new TRangeInput(p);
+  HlasitostAECInput->setObjectName("HlasitostAECInput");
+  HlasitostAECInput->SetCaption("Hlasitost AEC");
+  HlasitostAECInput->SetMinRange(0);
+  HlasitostAECInput->SetMaxRange(255);
+  HlasitostAECInput->SetText("100");
+  HlasitostAECInput->SetEditWidth(80);
+  HlasitostAECInput->UpdateLayout();
+  HlasitostAECInput->setToolTip("Nastavuje hlasitost reproduktoru při měření spektra");
+  InvertCharBtn = ServisButton(p, "InvertCharBtn", "Invertovat",
+                               "Změřené charakteristiky mikrofonu a reproduktoru je potřeba "
+                               "invertovat,\naby se touto vzniklou charakteristikou mohl násobit "
+                               "signál.");
+  VypocetBtn = ServisButton(p, "VypocetBtn", "Výpočet");
+  OtevritSpektrumButton = ServisButton(p, "OtevritSpektrumButton", "Otevřít");
+  UlozitSpektrumButton = ServisButton(p, "UlozitSpektrumButton", "Uložit");
+  ZmeritSpektrumBtn = ServisButton(p, "ZmeritSpektrumBtn", "Změřit",
+                                   "Změří vybrané spektrum bez uložení do FLASH mikropočítače");
+  for (QWidget* w : std::initializer_list<QWidget*>{PrecistSpektrumButton, ZapsatSpektrumButton,
+                                                    VyrobniSpektrumButton, HlasitostAECInput,
+                                                    ZmeritSpektrumBtn, InvertCharBtn, VypocetBtn,
+                                                    OtevritSpektrumButton, UlozitSpektrumButton})
+    side->addWidget(w);
+  side->addStretch();
+
+  using F = TGensaLorvinKXServisForm;
+  connect(PrecistSpektrumButton, &QPushButton::clicked, this, &F::PrecistSpektrumButtonClick);
+  connect(ZapsatSpektrumButton, &QPushButton::clicked, this, &F::ZapsatSpektrumButtonClick);
+  connect(VyrobniSpektrumButton, &QPushButton::clicked, this, &F::VyrobniSpektrumButtonClick);
+  connect(ZmeritSpektrumBtn, &QPushButton::clicked, this, &F::ZmeritSpektrumBtnClick);
+  connect(InvertCharBtn, &QPushButton::clicked, this, &F::InvertCharBtnClick);
+  connect(VypocetBtn, &QPushButton::clicked, this, &F::VypocetBtnClick);
+  connect(OtevritSpektrumButton, &QPushButton::clicked, this, &F::OtevritSpektrumButtonClick);
+  connect(UlozitSpektrumButton, &QPushButton::clicked, this, &F::UlozitSpektrumButtonClick);
+  SpectrumSelect->OnClick = [this] { SpectrumSelectClick(); };
+  // The chart costs start-up time: it is made when the page first shows.
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+    if (page == kpSpektrum) BuildSpectrumChart();
+  });
+}
+
+void TGensaLorvinKXServisForm::BuildSpectrumChart() {
+  if (Graf) return;
+  Graf = new QChartView(grafHost_);
+  Graf->setObjectName("Graf");
+  auto* chart = new QChart;
+  chart->legend()->hide();
+  DataGrafu = new QLineSeries(chart);
+  DataGrafu->setObjectName("DataGrafu");
+  DataGrafu->setPen(QPen(Qt::red, 2));
+  chart->addSeries(DataGrafu);
+  auto* x = new QValueAxis(chart);
+  x->setLabelFormat("%g");
+  auto* y = new QValueAxis(chart);
+  y->setLabelFormat("%g");
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  DataGrafu->attachAxis(x);
+  DataGrafu->attachAxis(y);
+  for (QAbstractAxis* a : chart->axes()) a->setGridLineColor(Qt::lightGray);
+  Graf->setChart(chart);
+  Graf->viewport()->installEventFilter(new GrafMouse(*this));
+  grafHost_->layout()->addWidget(Graf);
+  SpectrumSelectClick();
+}
+
+bool TGensaLorvinKXServisForm::ChosenSpectrum(SpectrumKind& kind) const {
+  const int i = SpectrumSelect->ItemIndex();
+  if (i < 0 || i >= kSpectrumKinds) return false;
+  kind = SpectrumKind(i);
+  return true;
+}
+
+void TGensaLorvinKXServisForm::ShowSpectrumEdit() {
+  // One replacement of the whole series redraws the line once.
+  QList<QPointF> points;
+  points.reserve(qsizetype(kSpectrumPointCount));
+  for (int i = 0; i < int(kSpectrumPointCount); ++i)
+    points.append(QPointF(KXPointFrequency(i), GrafEdit.Shown[size_t(i)]));
+  DataGrafu->replace(points);
+}
+
+void TGensaLorvinKXServisForm::SpectrumSelectClick() {
+  BuildSpectrumChart();
+  QChart* chart = Graf->chart();
+  for (QAbstractAxis* a : chart->axes(Qt::Horizontal)) a->setRange(kKXAxisFrom, kKXAxisTo);
+  SpectrumKind kind{};
+  if (!ChosenSpectrum(kind)) {
+    DataGrafu->clear();
+    return;
+  }
+  GrafEdit.Redraw(*this, kind);
+  ShowSpectrumEdit();
+  const auto [lo, hi] = std::minmax_element(GrafEdit.Shown.begin(), GrafEdit.Shown.end());
+  // The value axis follows the curve.
+  const double bottom = std::min(0.0, *lo), top = *hi;
+  for (QAbstractAxis* a : chart->axes(Qt::Vertical))
+    a->setRange(bottom, top > bottom ? top * 1.05 : bottom + 1);
+}
+
+bool TGensaLorvinKXServisForm::GraphPointFromMouse(int X, int Y, int& index, double& value) {
+  BuildSpectrumChart();
+  QChart* chart = Graf->chart();
+  const QPointF at =
+      chart->mapToValue(chart->mapFromScene(Graf->mapToScene(QPoint(X, Y))), DataGrafu);
+  SpectrumKind kind{};
+  index = 0;
+  value = 0;
+  return ChosenSpectrum(kind) && KXGraphPoint(kind, at.x(), at.y(), index, value);
+}
+
+void TGensaLorvinKXServisForm::GrafMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
+                                             int X, int Y) {
+  SpectrumKind kind{};
+  const KXMouse m = MouseOf(buttons, shift);
+  if (m == KXMouse::None || !ChosenSpectrum(kind)) return;
+  int index = 0;
+  double value = 0;
+  const bool hit = GraphPointFromMouse(X, Y, index, value);
+  GrafEdit.Press(*this, kind, m, hit, index, value);
+  if (hit && m == KXMouse::Shift) ShowSpectrumEdit();
+}
+
+void TGensaLorvinKXServisForm::GrafMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
+                                             int X, int Y) {
+  SpectrumKind kind{};
+  const KXMouse m = MouseOf(buttons, shift);
+  if (m == KXMouse::None || !ChosenSpectrum(kind)) return;
+  int index = 0;
+  double value = 0;
+  if (!GraphPointFromMouse(X, Y, index, value)) return;
+  GrafEdit.Move(*this, kind, m, true, index, value);
+  ShowSpectrumEdit();
+}
+
+void TGensaLorvinKXServisForm::GrafMouseUp(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
+                                           int X, int Y) {
+  SpectrumKind kind{};
+  if (ChosenSpectrum(kind)) {
+    int index = 0;
+    double value = 0;
+    const bool hit = GraphPointFromMouse(X, Y, index, value);
+    GrafEdit.Release(*this, kind, MouseOf(buttons, shift), hit, index, value);
+  }
+  GrafEdit.EditIndex = 0;
+  // Every release shows the spectrum again: a preview not applied goes.
+  SpectrumSelectClick();
+}
+
+// --- the panel
+
+void TGensaLorvinKXServisForm::PrecistSpektrumButtonClick() {
+  const LinkHold hold;
+  if (!ServisStartChecks(DeviceID, DevicePassword)) return;
+  Progress().SetGauge2(false);
+  SpectrumKind kind{};
+  if (!ChosenSpectrum(kind)) {
+    Progress().Hide();
+    SpectrumSelectClick();
+    return;
+  }
+  const KXSpectrumTransfer& t = KXTransfer(kind);
+  Progress().SetGauge(0, t.limit, 0);
+  Progress().Show(t.readCaption);
+  Ui().ProcessMessages();
+  if (ReadBuffer(t.stored, t.limit, [this, kind](int offset, const uint8_t* d) {
+        KXPlaceSpectrumBlock(*this, kind, offset, d);
+      }) != BufferRead::Done)
+    return;
+  Progress().Hide();
+  SpectrumSelectClick();
+}
+
+void TGensaLorvinKXServisForm::ZapsatSpektrumButtonClick() {
+  const LinkHold hold;
+  if (!ServisStartChecks(DeviceID, DevicePassword)) return;
+  Progress().SetGauge2(false);
+  SpectrumKind kind{};
+  if (!ChosenSpectrum(kind)) {
+    Progress().Hide();
+    return;
+  }
+  const KXSpectrumTransfer& t = KXTransfer(kind);
+  Progress().SetGauge(0, t.limit, 0);
+  Progress().Show(t.writeCaption);
+  Ui().ProcessMessages();
+  for (int offset = 0; offset < t.limit; offset += kKXSpectrumBlock) {
+    std::vector<uint8_t> params{t.stored, uint8_t(offset >> 8), uint8_t(offset)};
+    const auto block = KXSpectrumBlockAt(*this, kind, offset);
+    params.insert(params.end(), block.begin(), block.end());
+    TBuf f = DspRequest(kKXSubSpectrumWrite, params);
+    // Near blocks carry their offset's low byte, which the answer echoes.
+    const bool answered =
+        kind == SpectrumKind::Blizke
+            ? SendServiceRequestIndexedExact(f.data(), DeviceID, kKXSubSpectrumWrite, offset & 0xFF,
+                                             kWriteMs)
+            : SendServiceRequest(f.data(), DeviceID, ccService, kWriteMs);
+    if (!answered) {
+      Progress().Hide();
+      Ui().MessageBox(MsgKind::Error, kWriteFailedText + std::to_string(offset), mbAbort);
+      return;
+    }
+    Progress().SetGauge(0, t.limit, std::min(t.limit, offset + kKXSpectrumBlock));
+    Ui().ProcessMessages();
+    if (!Progress().Visible()) return;  // stopped: nothing committed
+  }
+  TBuf f = DspRequest(kKXSubSpectrumCommit, {t.stored});
+  const bool committed = SendServiceRequest(f.data(), DeviceID, ccService, kWriteMs);
+  Progress().Hide();
+  if (!committed) Ui().MessageBox(MsgKind::Error, kFlashFailedText, mbAbort);
+}
+
+void TGensaLorvinKXServisForm::VyrobniSpektrumButtonClick() {
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  if (Ui().MessageBox(MsgKind::Warning, kFactoryQuestion, mbYes | mbNo) != mbYes) return;
+  const LinkHold hold;
+  TBuf f = DspRequest(kKXSubFactory, {});
+  if (SendServiceRequestIndexedExact(f.data(), DeviceID, kKXSubFactory, kKXFactoryIndex, kWriteMs))
+    return;
+  Progress().Hide();
+  Ui().MessageBox(MsgKind::Error, kFlashFailedText, mbAbort);
+}
+
+bool TGensaLorvinKXServisForm::CallFarSide(int32_t remote) {
+  auto give_up = [this](const char* text) {
+    StopMeasurement();
+    setEnabled(true);
+    Progress().Hide();
+    if (text) Ui().MessageBox(MsgKind::Warning, text, mbOK);
+    return false;
+  };
+  Progress().SetGauge(0, kCallPolls, 0);
+  Progress().SetGauge2(false);
+  Progress().Show("Čekám na spojení");
+  setEnabled(false);
+  Ui().ProcessMessages();
+  if (!SendByteMessage(DeviceID, kKXFarCallMessage, uint8_t(remote)))
+    return give_up("Nepodařilo se odeslat požadavek na vytvoření hovoru");
+  int polls = 0;
+  for (;;) {
+    Clock().SleepMs(kCallPauseMs);
+    TBuf f = DspRequest(kKXSubCallState, {});
+    const bool answered = SendServiceRequestIndexed(f.data(), DeviceID, kKXSubCallState,
+                                                    kKXCallStateIndex, kCallStateMs);
+    if (answered && f[9] == remote) return true;
+    if (answered && f[13] == 1) return give_up("Obsazeno");
+    if (answered && f[7] == 0) return give_up("Nelze se spojit");
+    Progress().SetGauge(0, kCallPolls, ++polls);
+    if (polls >= kCallPolls) {
+      setEnabled(true);
+      Progress().Hide();
+      Ui().MessageBox(MsgKind::Warning, "Nikdo to nezvedá", mbOK);
+    }
+    Ui().ProcessMessages();
+    if (!Progress().Visible()) return give_up(nullptr);
+  }
+}
+
+void TGensaLorvinKXServisForm::ZmeritSpektrumBtnClick() {
+  const LinkHold hold;
+  if (!ServisStartChecks(DeviceID, DevicePassword)) return;
+  bool overload = false;
+  SpectrumKind kind{};
+  if (!ChosenSpectrum(kind)) return;
+  const KXSpectrumTransfer& t = KXTransfer(kind);
+  const uint8_t volume = KXAecVolume(HlasitostAECInput->Value());
+  if (kind == SpectrumKind::Vzdalene) {
+    std::string text;
+    if (!Ui().PromptText("Měření vzdáleného přeslechu", "Zadejte ID vzdáleného zařízení", text))
+      return;
+    const int32_t remote = KXRemoteId(text);
+    if (remote == 0 || !CallFarSide(remote)) return;
+  } else {
+    if (kind != SpectrumKind::Blizke) {
+      const Confirmation& q = kind == SpectrumKind::Mikrofon ? kMicQuestion : kSpeakerQuestion;
+      if (Ui().MessageBoxTitled(MsgKind::Warning, q.caption, q.text, mbYes | mbNo) != mbYes) return;
+    }
+    Progress().SetGauge(0, 100, 0);
+    Progress().SetGauge2(false);
+    Progress().Show("Měřím");
+    setEnabled(false);
+    Ui().ProcessMessages();
+  }
+  TBuf f = DspRequest(t.start, {volume});
+  if (!SendServiceRequest(f.data(), DeviceID, kAcknowledge, kStartMs)) {
+    StopMeasurement();
+    setEnabled(true);
+    Progress().Hide();
+    Ui().MessageBox(MsgKind::Warning, "Nepodařilo se odeslat požadavek měření přeslechu", mbOK);
+    return;
+  }
+  if (!WaitMeasurement(t.mode, overload, true)) return;
+  Progress().SetGauge(0, t.limit, 0);
+  Progress().SetTitle(t.readCaption);
+  const BufferRead read = ReadBuffer(
+      t.measured, t.limit,
+      [this, kind](int offset, const uint8_t* d) { KXPlaceSpectrumBlock(*this, kind, offset, d); });
+  if (read == BufferRead::Lost) return;
+  StopMeasurement();
+  setEnabled(true);
+  Progress().Hide();
+  Progress().SetColor(clDefault);
+  if (read == BufferRead::Stopped) return;
+  SpectrumSelectClick();
+  if (overload) ShowOverload(kAecOverloadText);
+}
+
+// --- files
+
+void TGensaLorvinKXServisForm::UlozitSpektrumButtonClick() {
+  SpectrumKind kind{};
+  if (!ChosenSpectrum(kind)) return;
+  const SpectrumKindInfo& info = SpectrumInfo(kind);
+  FileDialogRequest req;
+  req.filter = SpectrumFilter(kind);
+  req.defaultExt = std::string(info.extension).substr(1);
+  req.fileName = SpectrumFileName[size_t(kind)];
+  std::string path;
+  if (!Ui().SaveFileDialog(req, path)) return;
+  SpectrumFileName[size_t(kind)] = path;
+  if (!SaveFileSafely(path, KXSpectrumFileText(*this, kind), false))
+    Ui().MessageBox(MsgKind::Error, SpectrumSaveFailedText(path), mbOK);
+}
+
+void TGensaLorvinKXServisForm::OtevritSpektrumButtonClick() {
+  SpectrumKind chosen = SpectrumKind::Blizke;
+  ChosenSpectrum(chosen);
+  FileDialogRequest req;
+  req.filter = SpectrumFilters();
+  int filter = int(chosen) + 1;
+  req.filterIndex = &filter;
+  std::string path;
+  if (!Ui().OpenFileDialog(req, path)) return;
+  // The filter chosen, not the file's extension, names the spectrum.
+  const SpectrumKind kind =
+      filter >= 1 && filter <= kSpectrumKinds ? SpectrumKind(filter - 1) : chosen;
+  const auto handler = std::move(SpectrumSelect->OnClick);
+  SpectrumSelect->OnClick = nullptr;
+  SpectrumSelect->SetItemIndex(int(kind));
+  SpectrumSelect->OnClick = handler;
+  std::string text;
+  size_t line = 0;
+  if (!ReadWholeFile(path, text))
+    Ui().MessageBox(MsgKind::Error, SpectrumOpenFailedText(path), mbOK);
+  else if (!KXLoadSpectrumText(*this, kind, text, line))
+    Ui().MessageBox(MsgKind::Error, KXSpectrumFileErrorText(path, line), mbOK);
+  SpectrumSelectClick();
+}
+
+// --- the curve commands
+
+void TGensaLorvinKXServisForm::InvertCharBtnClick() {
+  SpectrumKind kind{};
+  if (!ChosenSpectrum(kind) ||
+      (kind != SpectrumKind::Mikrofon && kind != SpectrumKind::Reproduktor))
+    return;
+  if (!InvertovatSpektrumForm || InvertovatSpektrumForm->ShowModal() != mrOk) return;
+  int32_t m = 0;
+  double k = 0;
+  // M = 127 would divide by zero: refused with the other wrong values.
+  if (!ReadInversion(InvertovatSpektrumForm->MaxEdit->text().toStdString(),
+                     InvertovatSpektrumForm->NasobeniEdit->text().toStdString(), m, k))
+    return;
+  InvertCurve(kind == SpectrumKind::Mikrofon ? MicSpectrum : SpeakerSpectrum, m, k);
+  SpectrumSelectClick();
+}
+
+void TGensaLorvinKXServisForm::VypocetBtnClick() {
+  if (!ZadatVyrazSpektrumForm || ZadatVyrazSpektrumForm->ShowModal() != mrOk) return;
+  TPrvek* tree = nullptr;
+  const bool parsed =
+      ParseExpression(ZadatVyrazSpektrumForm->VyrazEdit->text().toStdString(), tree) == 0;
+  SpectrumKind kind{};
+  const bool curve =
+      ChosenSpectrum(kind) && (kind == SpectrumKind::Mikrofon || kind == SpectrumKind::Reproduktor);
+  const bool done =
+      parsed && curve &&
+      ApplyCurveExpression(kind == SpectrumKind::Mikrofon ? MicSpectrum : SpeakerSpectrum, tree,
+                           EvaluateCurvePoint);
+  FreeExpression(tree);
+  if (done) SpectrumSelectClick();
+}
+
+}  // namespace vemo
