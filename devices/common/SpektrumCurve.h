@@ -1,6 +1,7 @@
-// The curve commands the signal-processor devices share for their
-// microphone and speaker characteristics: the inversion of a measured curve
-// and an expression applied to every point. Nothing here talks to a device.
+// What the signal-processor devices share for editing their spectra: the
+// mouse modifiers of the chart edits, and for the microphone and speaker
+// characteristics the inversion of a measured curve and an expression
+// applied to every point. Nothing here talks to a device.
 #pragma once
 
 #include <array>
@@ -14,6 +15,10 @@
 namespace vemo {
 
 using SpectrumCurve = std::array<int32_t, kSpectrumPointCount>;
+
+// Which modifier a mouse event on a spectrum chart carries with the left
+// button alone: Shift draws points, Ctrl pulls a bump.
+enum class EditModifier { None, Shift, Ctrl };
 
 // The inversion texts checked: M a whole number 0..126 (127 would divide by
 // zero), K a decimal 0..100. False leaves everything as it was.

@@ -255,6 +255,9 @@ class TGensaLorvinKXServisForm : public QDialog,
   // The "Spektrum" page.
   void BuildSpectrumPage(QWidget* page);
   bool ChosenSpectrum(SpectrumKind& kind) const;
+  // The common start of Přečíst and Zapsat: login, the chosen spectrum and
+  // the progress window with its caption; false when it ended the command.
+  bool StartTransfer(SpectrumKind& kind, bool reading);
   void ShowSpectrumEdit();
   // The far measurement's call; false when it did not come up (all said).
   bool CallFarSide(int32_t remote);

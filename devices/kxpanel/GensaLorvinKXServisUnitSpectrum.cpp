@@ -6,7 +6,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
-#include <QMouseEvent>
 #include <QPen>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,6 +18,7 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "devices/common/SpectrumMouseUnit.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/SafeFile.h"
@@ -49,14 +49,6 @@ constexpr Confirmation kSpeakerQuestion = {
     "1) Mám připojený extení mikrofon\r\n2) Mám načtenu charakteristiku tohoto mikrofonu\r\n3) "
     "Vytvářím charakteristiku pro nový reproduktor\r\n4) Vím přesně co dělám"};
 
-KXMouse MouseOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift) {
-  if (buttons != Qt::LeftButton) return KXMouse::None;
-  shift &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-  if (shift == Qt::ShiftModifier) return KXMouse::Shift;
-  if (shift == Qt::ControlModifier) return KXMouse::Ctrl;
-  return KXMouse::None;
-}
-
 // Hands the chart's mouse to the window's handlers.
 class GrafMouse : public QObject {
  public:
@@ -64,20 +56,14 @@ class GrafMouse : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type t = event->type();
-    if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove &&
-        t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick)
-      return QObject::eventFilter(watched, event);
-    const auto* me = static_cast<QMouseEvent*>(event);
-    const QPoint at = me->position().toPoint();
-    if (t == QEvent::MouseButtonPress)
-      form_.GrafMouseDown(me->buttons(), me->modifiers(), at.x(), at.y());
-    else if (t == QEvent::MouseMove)
-      form_.GrafMouseMove(me->buttons(), me->modifiers(), at.x(), at.y());
-    else if (t == QEvent::MouseButtonRelease)
-      form_.GrafMouseUp(me->buttons() | me->button(), me->modifiers(), at.x(), at.y());
+    using F = TGensaLorvinKXServisForm;
+    using namespace std::placeholders;
     // The chart view's own press handling has nothing to do here.
-    return true;
+    if (DispatchChartMouse(event, {std::bind(&F::GrafMouseDown, &form_, _1, _2, _3, _4),
+                                   std::bind(&F::GrafMouseMove, &form_, _1, _2, _3, _4),
+                                   std::bind(&F::GrafMouseUp, &form_, _1, _2, _3, _4)}))
+      return true;
+    return QObject::eventFilter(watched, event);
   }
 
  private:
@@ -223,20 +209,20 @@ bool TGensaLorvinKXServisForm::GraphPointFromMouse(int X, int Y, int& index, dou
 void TGensaLorvinKXServisForm::GrafMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
                                              int X, int Y) {
   SpectrumKind kind{};
-  const KXMouse m = MouseOf(buttons, shift);
-  if (m == KXMouse::None || !ChosenSpectrum(kind)) return;
+  const EditModifier m = EditModifierOf(buttons, shift);
+  if (m == EditModifier::None || !ChosenSpectrum(kind)) return;
   int index = 0;
   double value = 0;
   const bool hit = GraphPointFromMouse(X, Y, index, value);
   GrafEdit.Press(*this, kind, m, hit, index, value);
-  if (hit && m == KXMouse::Shift) ShowSpectrumEdit();
+  if (hit && m == EditModifier::Shift) ShowSpectrumEdit();
 }
 
 void TGensaLorvinKXServisForm::GrafMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
                                              int X, int Y) {
   SpectrumKind kind{};
-  const KXMouse m = MouseOf(buttons, shift);
-  if (m == KXMouse::None || !ChosenSpectrum(kind)) return;
+  const EditModifier m = EditModifierOf(buttons, shift);
+  if (m == EditModifier::None || !ChosenSpectrum(kind)) return;
   int index = 0;
   double value = 0;
   if (!GraphPointFromMouse(X, Y, index, value)) return;
@@ -251,7 +237,7 @@ void TGensaLorvinKXServisForm::GrafMouseUp(Qt::MouseButtons buttons, Qt::Keyboar
     int index = 0;
     double value = 0;
     const bool hit = GraphPointFromMouse(X, Y, index, value);
-    GrafEdit.Release(*this, kind, MouseOf(buttons, shift), hit, index, value);
+    GrafEdit.Release(*this, kind, EditModifierOf(buttons, shift), hit, index, value);
   }
   GrafEdit.EditIndex = 0;
   // Every release shows the spectrum again: a preview not applied goes.
@@ -260,20 +246,26 @@ void TGensaLorvinKXServisForm::GrafMouseUp(Qt::MouseButtons buttons, Qt::Keyboar
 
 // --- the panel
 
-void TGensaLorvinKXServisForm::PrecistSpektrumButtonClick() {
-  const LinkHold hold;
-  if (!ServisStartChecks(DeviceID, DevicePassword)) return;
+bool TGensaLorvinKXServisForm::StartTransfer(SpectrumKind& kind, bool reading) {
+  if (!ServisStartChecks(DeviceID, DevicePassword)) return false;
   Progress().SetGauge2(false);
-  SpectrumKind kind{};
   if (!ChosenSpectrum(kind)) {
     Progress().Hide();
-    SpectrumSelectClick();
-    return;
+    if (reading) SpectrumSelectClick();
+    return false;
   }
   const KXSpectrumTransfer& t = KXTransfer(kind);
   Progress().SetGauge(0, t.limit, 0);
-  Progress().Show(t.readCaption);
+  Progress().Show(reading ? t.readCaption : t.writeCaption);
   Ui().ProcessMessages();
+  return true;
+}
+
+void TGensaLorvinKXServisForm::PrecistSpektrumButtonClick() {
+  const LinkHold hold;
+  SpectrumKind kind{};
+  if (!StartTransfer(kind, true)) return;
+  const KXSpectrumTransfer& t = KXTransfer(kind);
   if (ReadBuffer(t.stored, t.limit, [this, kind](int offset, const uint8_t* d) {
         KXPlaceSpectrumBlock(*this, kind, offset, d);
       }) != BufferRead::Done)
@@ -284,17 +276,9 @@ void TGensaLorvinKXServisForm::PrecistSpektrumButtonClick() {
 
 void TGensaLorvinKXServisForm::ZapsatSpektrumButtonClick() {
   const LinkHold hold;
-  if (!ServisStartChecks(DeviceID, DevicePassword)) return;
-  Progress().SetGauge2(false);
   SpectrumKind kind{};
-  if (!ChosenSpectrum(kind)) {
-    Progress().Hide();
-    return;
-  }
+  if (!StartTransfer(kind, false)) return;
   const KXSpectrumTransfer& t = KXTransfer(kind);
-  Progress().SetGauge(0, t.limit, 0);
-  Progress().Show(t.writeCaption);
-  Ui().ProcessMessages();
   for (int offset = 0; offset < t.limit; offset += kKXSpectrumBlock) {
     std::vector<uint8_t> params{t.stored, uint8_t(offset >> 8), uint8_t(offset)};
     const auto block = KXSpectrumBlockAt(*this, kind, offset);

@@ -174,24 +174,24 @@ void KXSpectrumEditor::Set(KXSpectra& s, SpectrumKind kind, int point, double va
   Shown[size_t(point)] = value;
 }
 
-void KXSpectrumEditor::Press(KXSpectra& s, SpectrumKind kind, KXMouse m, bool hit, int index,
+void KXSpectrumEditor::Press(KXSpectra& s, SpectrumKind kind, EditModifier m, bool hit, int index,
                              double value) {
   if (!hit) return;
-  if (m == KXMouse::Shift) {
+  if (m == EditModifier::Shift) {
     Set(s, kind, index, value);
     EditIndex = index;
     if (kind == SpectrumKind::Blizke || kind == SpectrumKind::Vzdalene) EditValue = value;
-  } else if (m == KXMouse::Ctrl) {
+  } else if (m == EditModifier::Ctrl) {
     EditValue = value;
     EditIndex = index;
   }
 }
 
-void KXSpectrumEditor::Move(KXSpectra& s, SpectrumKind kind, KXMouse m, bool hit, int index,
+void KXSpectrumEditor::Move(KXSpectra& s, SpectrumKind kind, EditModifier m, bool hit, int index,
                             double value) {
-  if (!hit || m == KXMouse::None) return;
+  if (!hit || m == EditModifier::None) return;
   if (EditIndex == 0) EditIndex = index;
-  if (m == KXMouse::Shift) {
+  if (m == EditModifier::Shift) {
     // A fast drag fills the points between two mouse positions.
     for (int k = std::min(EditIndex, index); k <= std::max(EditIndex, index); ++k)
       Set(s, kind, k, value);
@@ -217,11 +217,11 @@ void KXSpectrumEditor::Move(KXSpectra& s, SpectrumKind kind, KXMouse m, bool hit
   }
 }
 
-void KXSpectrumEditor::Release(KXSpectra& s, SpectrumKind kind, KXMouse m, bool hit, int index,
+void KXSpectrumEditor::Release(KXSpectra& s, SpectrumKind kind, EditModifier m, bool hit, int index,
                                double value) {
   (void)index;
   // Without an anchor there is no bump to apply.
-  if (m == KXMouse::Ctrl && EditIndex > 0) {
+  if (m == EditModifier::Ctrl && EditIndex > 0) {
     const int a = EditIndex;
     if (kind != SpectrumKind::Blizke) {
       // The preview is the result, wherever the mouse was let go.

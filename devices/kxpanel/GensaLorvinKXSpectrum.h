@@ -70,8 +70,6 @@ int32_t KXRemoteId(const std::string& text);
 // nearest, the value as it is; false outside 0..255 or the kind's values.
 bool KXGraphPoint(SpectrumKind kind, double gx, double gy, int& index, double& value);
 
-enum class KXMouse { None, Shift, Ctrl };
-
 // The mouse edits of the chart: Shift draws flat runs, Ctrl pulls a bump
 // eleven points wide around the anchor, shown as a preview until the
 // release applies it. `Shown` is what the series shows.
@@ -83,10 +81,10 @@ class KXSpectrumEditor {
 
   void Redraw(const KXSpectra& s, SpectrumKind kind) { Shown = KXChart(s, kind); }
   // `hit` false: the mouse lies outside the limits of the shown spectrum.
-  void Press(KXSpectra& s, SpectrumKind kind, KXMouse m, bool hit, int index, double value);
-  void Move(KXSpectra& s, SpectrumKind kind, KXMouse m, bool hit, int index, double value);
+  void Press(KXSpectra& s, SpectrumKind kind, EditModifier m, bool hit, int index, double value);
+  void Move(KXSpectra& s, SpectrumKind kind, EditModifier m, bool hit, int index, double value);
   // Ends every edit; the chart shows the spectrum again.
-  void Release(KXSpectra& s, SpectrumKind kind, KXMouse m, bool hit, int index, double value);
+  void Release(KXSpectra& s, SpectrumKind kind, EditModifier m, bool hit, int index, double value);
 
   // The bump's window around anchor `a` and the weight of its point k.
   static int BumpLo(int a);

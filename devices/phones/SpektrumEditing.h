@@ -16,9 +16,6 @@
 
 namespace vemo {
 
-// Which modifier a mouse event carries with the left button alone.
-enum class EditModifier { None, Shift, Ctrl };
-
 // The point (0..255) and value under chart position x (Hz), y; false when the
 // point lies outside the chart or the value outside the kind's range.
 bool EditPointAt(DspDevice device, double x, double y, SpectrumKind kind, int& point,

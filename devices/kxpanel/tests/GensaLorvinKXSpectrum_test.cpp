@@ -142,25 +142,25 @@ TEST(GensaLorvinKXSpectrum, ShiftDrawsFlatRuns) {
   KXSpectra s;
   KXSpectrumEditor e;
   e.Redraw(s, K::Blizke);
-  e.Press(s, K::Blizke, KXMouse::Shift, true, 4, 40.4);
+  e.Press(s, K::Blizke, EditModifier::Shift, true, 4, 40.4);
   EXPECT_EQ(e.EditIndex, 4);
   for (int n : KXNearEntries(4)) EXPECT_EQ(s.NearSpectrum[size_t(n)], 40);
   EXPECT_DOUBLE_EQ(e.Shown[4], 40.4);
-  e.Move(s, K::Blizke, KXMouse::Shift, true, 8, 60);
+  e.Move(s, K::Blizke, EditModifier::Shift, true, 8, 60);
   for (int p = 4; p <= 8; ++p) EXPECT_DOUBLE_EQ(e.Shown[size_t(p)], 60) << p;
   EXPECT_EQ(e.EditIndex, 8);
-  e.Move(s, K::Blizke, KXMouse::Shift, false, 20, 60);  // outside the limits
+  e.Move(s, K::Blizke, EditModifier::Shift, false, 20, 60);  // outside the limits
   EXPECT_EQ(e.EditIndex, 8);
-  e.Release(s, K::Blizke, KXMouse::Shift, true, 8, 60);
+  e.Release(s, K::Blizke, EditModifier::Shift, true, 8, 60);
   EXPECT_EQ(e.EditIndex, 0);
   EXPECT_DOUBLE_EQ(e.Shown[6], 60);
 
   // A click at point 0 edits it; a value outside the limits does nothing.
   KXSpectra m;
   e.Redraw(m, K::Mikrofon);
-  e.Press(m, K::Mikrofon, KXMouse::Shift, true, 0, 77);
+  e.Press(m, K::Mikrofon, EditModifier::Shift, true, 0, 77);
   EXPECT_EQ(m.MicSpectrum[0], 77);
-  e.Press(m, K::Mikrofon, KXMouse::Shift, false, 5, 200);
+  e.Press(m, K::Mikrofon, EditModifier::Shift, false, 5, 200);
   EXPECT_EQ(m.MicSpectrum[5], 0);
 }
 
@@ -176,8 +176,8 @@ TEST(GensaLorvinKXSpectrum, CtrlPullsABumpAroundTheAnchor) {
   s.FarSpectrum.fill(100);
   KXSpectrumEditor e;
   e.Redraw(s, K::Vzdalene);
-  e.Press(s, K::Vzdalene, KXMouse::Ctrl, true, 3, 100);
-  e.Move(s, K::Vzdalene, KXMouse::Ctrl, true, 4, 110);
+  e.Press(s, K::Vzdalene, EditModifier::Ctrl, true, 3, 100);
+  e.Move(s, K::Vzdalene, EditModifier::Ctrl, true, 4, 110);
   // The preview: element + w × D / 5; the spectrum itself waits.
   EXPECT_DOUBLE_EQ(e.Shown[3], 110);
   EXPECT_DOUBLE_EQ(e.Shown[2], 102);
@@ -185,7 +185,7 @@ TEST(GensaLorvinKXSpectrum, CtrlPullsABumpAroundTheAnchor) {
   EXPECT_DOUBLE_EQ(e.Shown[8], 100);
   EXPECT_EQ(s.FarSpectrum[3], 100);
   // The release applies the preview, wherever the mouse is let go.
-  e.Release(s, K::Vzdalene, KXMouse::Ctrl, false, 0, 0);
+  e.Release(s, K::Vzdalene, EditModifier::Ctrl, false, 0, 0);
   EXPECT_EQ(s.FarSpectrum[3], 110);
   EXPECT_EQ(s.FarSpectrum[4], 108);
   EXPECT_EQ(s.FarSpectrum[8], 100);
@@ -197,13 +197,13 @@ TEST(GensaLorvinKXSpectrum, CtrlPullsABumpAroundTheAnchor) {
   n.NearSpectrum[2] = -100;  // point 1, a negative entry keeps its sign
   e.Redraw(n, K::Blizke);
   // Anchored at point 1 the bump starts at its anchor: 1 .. 6.
-  e.Press(n, K::Blizke, KXMouse::Ctrl, true, 1, 100);
-  e.Move(n, K::Blizke, KXMouse::Ctrl, true, 1, 120);
+  e.Press(n, K::Blizke, EditModifier::Ctrl, true, 1, 100);
+  e.Move(n, K::Blizke, EditModifier::Ctrl, true, 1, 120);
   EXPECT_DOUBLE_EQ(e.Shown[1], 100 * (1 + 0.5 * 5 * 20 / 100.0));
   // Ymax counts the points already recomputed: point 2 sees 150.
   EXPECT_DOUBLE_EQ(e.Shown[2], 100 * (1 + 0.5 * 4 * 20 / 150.0));
   EXPECT_DOUBLE_EQ(e.Shown[6], 100);
-  e.Release(n, K::Blizke, KXMouse::Ctrl, true, 1, 120);
+  e.Release(n, K::Blizke, EditModifier::Ctrl, true, 1, 120);
   EXPECT_EQ(n.NearSpectrum[3], 133);  // 100 × (1 + 0.5 × 5 × 20 / 150)
   EXPECT_EQ(n.NearSpectrum[2], -133);
   EXPECT_EQ(n.NearSpectrum[514], 133);
@@ -211,9 +211,9 @@ TEST(GensaLorvinKXSpectrum, CtrlPullsABumpAroundTheAnchor) {
   EXPECT_EQ(n.NearSpectrum[0], 100);   // point 0 never moves
   // A release outside the limits leaves the near spectrum as it was.
   const auto before = n.NearSpectrum;
-  e.Press(n, K::Blizke, KXMouse::Ctrl, true, 30, 100);
-  e.Move(n, K::Blizke, KXMouse::Ctrl, true, 30, 200);
-  e.Release(n, K::Blizke, KXMouse::Ctrl, false, 0, 0);
+  e.Press(n, K::Blizke, EditModifier::Ctrl, true, 30, 100);
+  e.Move(n, K::Blizke, EditModifier::Ctrl, true, 30, 200);
+  e.Release(n, K::Blizke, EditModifier::Ctrl, false, 0, 0);
   EXPECT_EQ(n.NearSpectrum, before);
   EXPECT_DOUBLE_EQ(e.Shown[30], 100);
 }
@@ -223,16 +223,16 @@ TEST(GensaLorvinKXSpectrum, BumpsStayInRangeAndAFlatZeroChartStays) {
   for (auto& v : n.NearSpectrum) v = 30000;
   KXSpectrumEditor e;
   e.Redraw(n, K::Blizke);
-  e.Press(n, K::Blizke, KXMouse::Ctrl, true, 50, 0);
-  e.Move(n, K::Blizke, KXMouse::Ctrl, true, 50, 32767);
-  e.Release(n, K::Blizke, KXMouse::Ctrl, true, 50, 32767);
+  e.Press(n, K::Blizke, EditModifier::Ctrl, true, 50, 0);
+  e.Move(n, K::Blizke, EditModifier::Ctrl, true, 50, 32767);
+  e.Release(n, K::Blizke, EditModifier::Ctrl, true, 50, 32767);
   EXPECT_EQ(n.NearSpectrum[100], 32767);  // not wrapped round to a negative
   KXSpectra z;
   e.Redraw(z, K::Blizke);
-  e.Press(z, K::Blizke, KXMouse::Ctrl, true, 50, 0);
-  e.Move(z, K::Blizke, KXMouse::Ctrl, true, 50, 500);
+  e.Press(z, K::Blizke, EditModifier::Ctrl, true, 50, 0);
+  e.Move(z, K::Blizke, EditModifier::Ctrl, true, 50, 500);
   EXPECT_DOUBLE_EQ(e.Shown[50], 0);
-  e.Release(z, K::Blizke, KXMouse::Ctrl, true, 50, 500);
+  e.Release(z, K::Blizke, EditModifier::Ctrl, true, 50, 500);
   EXPECT_EQ(z.NearSpectrum[100], 0);
 }
 
