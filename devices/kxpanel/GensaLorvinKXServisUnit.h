@@ -258,6 +258,15 @@ class TGensaLorvinKXServisForm : public QDialog,
   // The common start of Přečíst and Zapsat: login, the chosen spectrum and
   // the progress window with its caption; false when it ended the command.
   bool StartTransfer(SpectrumKind& kind, bool reading);
+  // What a mouse event on the chart edits; false when it edits nothing.
+  struct MouseAt {
+    SpectrumKind kind{};
+    EditModifier m = EditModifier::None;
+    bool hit = false;
+    int index = 0;
+    double value = 0;
+  };
+  bool MouseEdit(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y, MouseAt& at);
   void ShowSpectrumEdit();
   // The far measurement's call; false when it did not come up (all said).
   bool CallFarSide(int32_t remote);

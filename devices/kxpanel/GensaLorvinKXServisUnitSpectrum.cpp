@@ -18,7 +18,7 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
-#include "devices/common/SpectrumMouseUnit.h"
+#include "devices/common/SpectrumChartUnit.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/SafeFile.h"
@@ -29,12 +29,6 @@ namespace {
 constexpr uint8_t kAcknowledge = 7;
 constexpr int kWriteMs = 500, kStartMs = 200, kCallStateMs = 300, kCallPauseMs = 100;
 constexpr int kCallPolls = 200;
-constexpr const char* kWriteFailedText = "Chyba při zápisu na adrese ";
-constexpr const char* kFlashFailedText = "Chyba při zápisu do DSP FLASH";
-constexpr const char* kFactoryQuestion =
-    "Opravdu chcete nastavit výrobní spektrum podle aktuálního spektra?\r\nPozor. tohle nastavuje "
-    "výrobní parametry, ze kterých uživatel může obnovit chybné nastavení!\r\nPokud nevíte přesně "
-    "co děláte, nedělejte to.";
 constexpr const char* kAecOverloadText = "Nastavte nižší úroveň hlasitost AEC a opakujte měření";
 struct Confirmation {
   const char* caption;
@@ -81,11 +75,7 @@ void TGensaLorvinKXServisForm::BuildSpectrumPage(QWidget* p) {
   h->addWidget(grafHost_, 1);
   auto* side = new QVBoxLayout;
   h->addLayout(side);
-  SpectrumSelect = new TRadioGroup(p);
-  SpectrumSelect->setObjectName("SpectrumSelect");
-  SpectrumSelect->setTitle("Spektrum");
-  SpectrumSelect->SetItems({"Blízké", "Vzdálené", "Mikrofon", "Reproduktor"});
-  SpectrumSelect->SetItemIndex(0);
+  SpectrumSelect = SpectrumChoice(p);
   side->addWidget(SpectrumSelect);
   PrecistSpektrumButton = ServisButton(p, "PrecistSpektrumButton", "Přečíst",
                                        "Přečte vybrané spektrum ze zařízení a zobrazí ho v grafu");
@@ -140,20 +130,7 @@ void TGensaLorvinKXServisForm::BuildSpectrumChart() {
   if (Graf) return;
   Graf = new QChartView(grafHost_);
   Graf->setObjectName("Graf");
-  auto* chart = new QChart;
-  chart->legend()->hide();
-  DataGrafu = new QLineSeries(chart);
-  DataGrafu->setObjectName("DataGrafu");
-  DataGrafu->setPen(QPen(Qt::red, 2));
-  chart->addSeries(DataGrafu);
-  auto* x = new QValueAxis(chart);
-  x->setLabelFormat("%g");
-  auto* y = new QValueAxis(chart);
-  y->setLabelFormat("%g");
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  DataGrafu->attachAxis(x);
-  DataGrafu->attachAxis(y);
+  QChart* chart = SpectrumLineChart(DataGrafu);
   for (QAbstractAxis* a : chart->axes()) a->setGridLineColor(Qt::lightGray);
   Graf->setChart(chart);
   Graf->viewport()->installEventFilter(new GrafMouse(*this));
@@ -206,27 +183,27 @@ bool TGensaLorvinKXServisForm::GraphPointFromMouse(int X, int Y, int& index, dou
   return ChosenSpectrum(kind) && KXGraphPoint(kind, at.x(), at.y(), index, value);
 }
 
+bool TGensaLorvinKXServisForm::MouseEdit(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
+                                         int X, int Y, MouseAt& at) {
+  at.m = EditModifierOf(buttons, shift);
+  if (at.m == EditModifier::None || !ChosenSpectrum(at.kind)) return false;
+  at.hit = GraphPointFromMouse(X, Y, at.index, at.value);
+  return true;
+}
+
 void TGensaLorvinKXServisForm::GrafMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
                                              int X, int Y) {
-  SpectrumKind kind{};
-  const EditModifier m = EditModifierOf(buttons, shift);
-  if (m == EditModifier::None || !ChosenSpectrum(kind)) return;
-  int index = 0;
-  double value = 0;
-  const bool hit = GraphPointFromMouse(X, Y, index, value);
-  GrafEdit.Press(*this, kind, m, hit, index, value);
-  if (hit && m == EditModifier::Shift) ShowSpectrumEdit();
+  MouseAt a;
+  if (!MouseEdit(buttons, shift, X, Y, a)) return;
+  GrafEdit.Press(*this, a.kind, a.m, a.hit, a.index, a.value);
+  if (a.hit && a.m == EditModifier::Shift) ShowSpectrumEdit();
 }
 
 void TGensaLorvinKXServisForm::GrafMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
                                              int X, int Y) {
-  SpectrumKind kind{};
-  const EditModifier m = EditModifierOf(buttons, shift);
-  if (m == EditModifier::None || !ChosenSpectrum(kind)) return;
-  int index = 0;
-  double value = 0;
-  if (!GraphPointFromMouse(X, Y, index, value)) return;
-  GrafEdit.Move(*this, kind, m, true, index, value);
+  MouseAt a;
+  if (!MouseEdit(buttons, shift, X, Y, a) || !a.hit) return;
+  GrafEdit.Move(*this, a.kind, a.m, true, a.index, a.value);
   ShowSpectrumEdit();
 }
 
@@ -256,7 +233,7 @@ bool TGensaLorvinKXServisForm::StartTransfer(SpectrumKind& kind, bool reading) {
   }
   const KXSpectrumTransfer& t = KXTransfer(kind);
   Progress().SetGauge(0, t.limit, 0);
-  Progress().Show(reading ? t.readCaption : t.writeCaption);
+  Progress().Show(reading ? SpectrumReadCaption(kind) : SpectrumWriteCaption(kind));
   Ui().ProcessMessages();
   return true;
 }
@@ -292,7 +269,7 @@ void TGensaLorvinKXServisForm::ZapsatSpektrumButtonClick() {
             : SendServiceRequest(f.data(), DeviceID, ccService, kWriteMs);
     if (!answered) {
       Progress().Hide();
-      Ui().MessageBox(MsgKind::Error, kWriteFailedText + std::to_string(offset), mbAbort);
+      Ui().MessageBox(MsgKind::Error, kSpectrumWriteFailedText + std::to_string(offset), mbAbort);
       return;
     }
     Progress().SetGauge(0, t.limit, std::min(t.limit, offset + kKXSpectrumBlock));
@@ -302,18 +279,18 @@ void TGensaLorvinKXServisForm::ZapsatSpektrumButtonClick() {
   TBuf f = DspRequest(kKXSubSpectrumCommit, {t.stored});
   const bool committed = SendServiceRequest(f.data(), DeviceID, ccService, kWriteMs);
   Progress().Hide();
-  if (!committed) Ui().MessageBox(MsgKind::Error, kFlashFailedText, mbAbort);
+  if (!committed) Ui().MessageBox(MsgKind::Error, kSpectrumStoreFailedText, mbAbort);
 }
 
 void TGensaLorvinKXServisForm::VyrobniSpektrumButtonClick() {
   if (!CheckHardwareKind(hkConfigurator)) return;
-  if (Ui().MessageBox(MsgKind::Warning, kFactoryQuestion, mbYes | mbNo) != mbYes) return;
+  if (Ui().MessageBox(MsgKind::Warning, kSpectrumFactoryQuestion, mbYes | mbNo) != mbYes) return;
   const LinkHold hold;
   TBuf f = DspRequest(kKXSubFactory, {});
   if (SendServiceRequestIndexedExact(f.data(), DeviceID, kKXSubFactory, kKXFactoryIndex, kWriteMs))
     return;
   Progress().Hide();
-  Ui().MessageBox(MsgKind::Error, kFlashFailedText, mbAbort);
+  Ui().MessageBox(MsgKind::Error, kSpectrumStoreFailedText, mbAbort);
 }
 
 bool TGensaLorvinKXServisForm::CallFarSide(int32_t remote) {
@@ -386,7 +363,7 @@ void TGensaLorvinKXServisForm::ZmeritSpektrumBtnClick() {
   }
   if (!WaitMeasurement(t.mode, overload, true)) return;
   Progress().SetGauge(0, t.limit, 0);
-  Progress().SetTitle(t.readCaption);
+  Progress().SetTitle(SpectrumReadCaption(kind));
   const BufferRead read = ReadBuffer(
       t.measured, t.limit,
       [this, kind](int offset, const uint8_t* d) { KXPlaceSpectrumBlock(*this, kind, offset, d); });

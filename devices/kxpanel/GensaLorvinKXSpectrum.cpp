@@ -14,10 +14,10 @@ constexpr int kLastPoint = int(kSpectrumPointCount) - 1;
 constexpr int kBumpHalf = 5;
 
 constexpr KXSpectrumTransfer kTransfers[kSpectrumKinds] = {
-    {1, 5, 32, 4, 2046, "Čtu blízké spektrum", "Zapisuji blízké spektrum"},
-    {2, 6, 33, 5, 510, "Čtu vzdálené spektrum", "Zapisuji vzdálené spektrum"},
-    {3, 7, 34, 6, 255, "Čtu spektrum mikrofonu", "Zapisuji spektrum mikrofonu"},
-    {4, 8, 35, 7, 255, "Čtu spektrum reproduktoru", "Zapisuji spektrum reproduktoru"},
+    {1, 5, 32, 4, 2046},
+    {2, 6, 33, 5, 510},
+    {3, 7, 34, 6, 255},
+    {4, 8, 35, 7, 255},
 };
 
 int32_t* Curve(KXSpectra& s, SpectrumKind kind) {

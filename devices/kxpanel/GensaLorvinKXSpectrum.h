@@ -28,8 +28,6 @@ struct KXSpectrumTransfer {
   uint8_t start;     // sub-command that starts the measurement
   uint8_t mode;      // the measurement's mode in the status answer
   int limit;         // the block loop runs below it
-  const char* readCaption;
-  const char* writeCaption;
 };
 const KXSpectrumTransfer& KXTransfer(SpectrumKind kind);
 

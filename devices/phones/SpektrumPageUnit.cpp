@@ -10,7 +10,7 @@
 #include <QValueAxis>
 
 #include "controls/GroupsUnit.h"
-#include "devices/common/SpectrumMouseUnit.h"
+#include "devices/common/SpectrumChartUnit.h"
 
 namespace vemo {
 
@@ -24,11 +24,7 @@ TSpectrumPage::TSpectrumPage(SpectrumTools& tools, QWidget* parent)
   h->addWidget(Graf, 1);
   Side = new QVBoxLayout;
   h->addLayout(Side);
-  SpectrumSelect = new TRadioGroup(this);
-  SpectrumSelect->setObjectName("SpectrumSelect");
-  SpectrumSelect->setTitle("Spektrum");
-  SpectrumSelect->SetItems({"Blízké", "Vzdálené", "Mikrofon", "Reproduktor"});
-  SpectrumSelect->SetItemIndex(0);
+  SpectrumSelect = SpectrumChoice(this);
   Side->addWidget(SpectrumSelect);
   auto button = [&](const char* text, const char* name) {
     auto* b = new QPushButton(text, this);
@@ -145,25 +141,9 @@ void TSpectrumPage::showEvent(QShowEvent* e) {
 
 void TSpectrumPage::BuildChart() {
   if (DataGrafu) return;
-  auto* chart = new QChart;
-  chart->legend()->hide();
-  DataGrafu = new QLineSeries(chart);
-  DataGrafu->setName("DataGrafu");
-  QPen pen(Qt::red);
-  pen.setWidth(2);
-  DataGrafu->setPen(pen);
-  chart->addSeries(DataGrafu);
-  auto* x = new QValueAxis(chart);
-  x->setObjectName("FrequencyAxis");
-  x->setLabelFormat("%g");
-  auto* y = new QValueAxis(chart);
-  y->setLabelFormat("%g");
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  DataGrafu->attachAxis(x);
-  DataGrafu->attachAxis(y);
+  QChart* chart = SpectrumLineChart(DataGrafu);
   const auto [lo, hi] = SpectrumAxisHz(Tools.Device);
-  x->setRange(lo, hi);
+  chart->axes(Qt::Horizontal).front()->setRange(lo, hi);
   Graf->setChart(chart);
   SpectrumSelectClick();
 }

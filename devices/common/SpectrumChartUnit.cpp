@@ -1,8 +1,43 @@
-#include "devices/common/SpectrumMouseUnit.h"
+#include "devices/common/SpectrumChartUnit.h"
 
+#include <QChart>
+#include <QLineSeries>
 #include <QMouseEvent>
+#include <QPen>
+#include <QValueAxis>
+
+#include "controls/GroupsUnit.h"
 
 namespace vemo {
+
+TRadioGroup* SpectrumChoice(QWidget* parent) {
+  auto* g = new TRadioGroup(parent);
+  g->setObjectName("SpectrumSelect");
+  g->setTitle("Spektrum");
+  g->SetItems({"Blízké", "Vzdálené", "Mikrofon", "Reproduktor"});
+  g->SetItemIndex(0);
+  return g;
+}
+
+QChart* SpectrumLineChart(QLineSeries*& series) {
+  auto* chart = new QChart;
+  chart->legend()->hide();
+  series = new QLineSeries(chart);
+  series->setName("DataGrafu");
+  series->setObjectName("DataGrafu");
+  series->setPen(QPen(Qt::red, 2));
+  chart->addSeries(series);
+  auto* x = new QValueAxis(chart);
+  x->setObjectName("FrequencyAxis");
+  x->setLabelFormat("%g");
+  auto* y = new QValueAxis(chart);
+  y->setLabelFormat("%g");
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  series->attachAxis(x);
+  series->attachAxis(y);
+  return chart;
+}
 
 EditModifier EditModifierOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift) {
   if (buttons != Qt::LeftButton) return EditModifier::None;

@@ -1,6 +1,6 @@
-// The mouse of the spectrum charts the signal-processor devices edit: the
-// modifier of an event, and the press, move and release on a chart's
-// viewport handed to the window's handlers.
+// The spectrum charts the signal-processor devices edit: the choice of the
+// spectrum, the modifier of a mouse event, and the press, move and release
+// on a chart's viewport handed to the window's handlers.
 #pragma once
 
 #include <Qt>
@@ -8,9 +8,21 @@
 
 #include "devices/common/SpektrumCurve.h"
 
+class QChart;
 class QEvent;
+class QLineSeries;
+class QWidget;
 
 namespace vemo {
+
+class TRadioGroup;
+
+// "Spektrum": Blízké, Vzdálené, Mikrofon, Reproduktor; the first chosen.
+TRadioGroup* SpectrumChoice(QWidget* parent);
+
+// A spectrum chart: its one line series "DataGrafu" (red, width 2) over a
+// frequency axis at the bottom and a value axis at the left.
+QChart* SpectrumLineChart(QLineSeries*& series);
 
 // The left button alone with exactly Shift or Ctrl; anything else is None.
 EditModifier EditModifierOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift);
