@@ -168,8 +168,11 @@ void TGensaLorvinKXServisForm::SpectrumSelectClick() {
   const auto [lo, hi] = std::minmax_element(GrafEdit.Shown.begin(), GrafEdit.Shown.end());
   // The value axis follows the curve.
   const double bottom = std::min(0.0, *lo), top = *hi;
-  for (QAbstractAxis* a : chart->axes(Qt::Vertical))
+  for (QAbstractAxis* a : chart->axes(Qt::Vertical)) {
     a->setRange(bottom, top > bottom ? top * 1.05 : bottom + 1);
+    // Round ticks, as the values are read off the chart.
+    if (auto* v = qobject_cast<QValueAxis*>(a)) v->applyNiceNumbers();
+  }
 }
 
 bool TGensaLorvinKXServisForm::GraphPointFromMouse(int X, int Y, int& index, double& value) {
