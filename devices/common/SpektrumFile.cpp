@@ -9,11 +9,25 @@ constexpr SpectrumKindInfo kKinds[kSpectrumKinds] = {
     {kNearValues, ".BlizkeSpektrum", "Blízké spektrum", "*.BlizkeSpektrum"},
     {kSpectrumPointCount, ".VzdaleneSpektrum", "Vzdálené spektrum", "*.VzdaleneSpektrum"},
     {kSpectrumPointCount, ".MikrofonSpektrum", "Spektrum mikrofonu", "*.MikrofonSpektrum"},
-    {kSpectrumPointCount, ".ReproduktorSpektrum", "Spektrum reproduktoru",
-     "*.ReproduktorSpektrum"},
+    {kSpectrumPointCount, ".ReproduktorSpektrum", "Spektrum reproduktoru", "*.ReproduktorSpektrum"},
 };
 
+constexpr const char* kReadCaptions[kSpectrumKinds] = {
+    "Čtu blízké spektrum", "Čtu vzdálené spektrum", "Čtu spektrum mikrofonu",
+    "Čtu spektrum reproduktoru"};
+constexpr const char* kWriteCaptions[kSpectrumKinds] = {
+    "Zapisuji blízké spektrum", "Zapisuji vzdálené spektrum", "Zapisuji spektrum mikrofonu",
+    "Zapisuji spektrum reproduktoru"};
+
 }  // namespace
+
+const char* SpectrumReadCaption(SpectrumKind kind) {
+  return kReadCaptions[int(kind)];
+}
+
+const char* SpectrumWriteCaption(SpectrumKind kind) {
+  return kWriteCaptions[int(kind)];
+}
 
 const SpectrumKindInfo& SpectrumInfo(SpectrumKind kind) {
   return kKinds[int(kind)];

@@ -46,4 +46,14 @@ std::string SpectrumOpenFailedText(const std::string& path);
 std::string SpectrumSaveFailedText(const std::string& path);
 std::string SpectrumBadValueText(const std::string& path, size_t line);
 
+// The captions and messages of the transfers between a device and the PC.
+const char* SpectrumReadCaption(SpectrumKind kind);
+const char* SpectrumWriteCaption(SpectrumKind kind);
+constexpr const char* kSpectrumWriteFailedText = "Chyba při zápisu na adrese ";
+constexpr const char* kSpectrumStoreFailedText = "Chyba při zápisu do DSP FLASH";
+constexpr const char* kSpectrumFactoryQuestion =
+    "Opravdu chcete nastavit výrobní spektrum podle aktuálního spektra?\r\nPozor. tohle nastavuje "
+    "výrobní parametry, ze kterých uživatel může obnovit chybné nastavení!\r\nPokud nevíte přesně "
+    "co děláte, nedělejte to.";
+
 }  // namespace vemo

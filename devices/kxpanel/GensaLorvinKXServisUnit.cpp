@@ -283,17 +283,7 @@ void TGensaLorvinKXServisForm::FormCreate() {
     v->addWidget(PodsvetleniTB);
     v->addStretch();
   }
-  // 4: the spectra come with their own work; their commands stay disabled
-  // until then.
-  {
-    auto* v = new QVBoxLayout(pages[kpSpektrum]);
-    for (const char* c : {"Přečíst", "Zapsat", "Výrobní", "Změřit"}) {
-      QPushButton* b = ServisButton(pages[kpSpektrum], "", c);
-      b->setEnabled(false);
-      v->addWidget(b, 0, Qt::AlignLeft);
-    }
-    v->addStretch();
-  }
+  BuildSpectrumPage(pages[kpSpektrum]);
   BuildCrosstalkPages(pages[kpPreslechy], pages[kpZiskat]);
   BuildCodecPage(pages[kpDSP]);
   // 8 "Test"

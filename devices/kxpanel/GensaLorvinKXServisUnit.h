@@ -15,6 +15,7 @@
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/kxpanel/GensaLorvinKXCrosstalk.h"
 #include "devices/kxpanel/GensaLorvinKXServis.h"
+#include "devices/kxpanel/GensaLorvinKXSpectrum.h"
 
 class QChartView;
 class QCheckBox;
@@ -39,7 +40,8 @@ class TRangeInput;
 class TGensaLorvinKXServisForm : public QDialog,
                                  public ResultFormats,
                                  public KXCrosstalk,
-                                 public KXAmbient {
+                                 public KXAmbient,
+                                 public KXSpectra {
   Q_OBJECT
 
  public:
@@ -104,6 +106,19 @@ class TGensaLorvinKXServisForm : public QDialog,
   QPushButton *NastavHlasitostiBtn = nullptr, *BitBtn4 = nullptr;
   // Page 3
   QSlider* PodsvetleniTB = nullptr;
+  // Page 4
+  TRadioGroup* SpectrumSelect = nullptr;
+  QChartView* Graf = nullptr;  // built when the page is first shown
+  QLineSeries* DataGrafu = nullptr;
+  QPushButton *PrecistSpektrumButton = nullptr, *ZapsatSpektrumButton = nullptr,
+              *VyrobniSpektrumButton = nullptr, *InvertCharBtn = nullptr, *VypocetBtn = nullptr,
+              *OtevritSpektrumButton = nullptr, *UlozitSpektrumButton = nullptr,
+              *ZmeritSpektrumBtn = nullptr;
+  TRangeInput* HlasitostAECInput = nullptr;
+  // The mouse edits; its EditIndex and EditValue are the window's.
+  KXSpectrumEditor GrafEdit;
+  // One evaluation of Výpočet's expression (the evaluator's own when empty).
+  CurveEvaluator EvaluateCurvePoint;
   // Page 5
   QSpinBox *FrekvencePreslechuEdit = nullptr, *Frekvence2Edit = nullptr,
            *PreslechAmplitudaEdit = nullptr, *PreslechCasEdit = nullptr, *PotlaceniEdit = nullptr;
@@ -183,6 +198,26 @@ class TGensaLorvinKXServisForm : public QDialog,
   void Zapsat16BtnClick();
   // Page 7
   void ZiskatBtnClick();
+  // Page 4
+  void SpectrumSelectClick();
+  void PrecistSpektrumButtonClick();
+  void ZapsatSpektrumButtonClick();
+  void VyrobniSpektrumButtonClick();
+  void ZmeritSpektrumBtnClick();
+  void UlozitSpektrumButtonClick();
+  void OtevritSpektrumButtonClick();
+  void InvertCharBtnClick();
+  void VypocetBtnClick();
+  // The chart's mouse: `buttons` held (on a release the released one
+  // counts as still held), X and Y pixels of the chart's viewport.
+  void GrafMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y);
+  void GrafMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y);
+  void GrafMouseUp(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y);
+
+ public:
+  double PointFrequency(int index) const { return KXPointFrequency(index); }
+  bool GraphPointFromMouse(int X, int Y, int& index, double& value);
+  void BuildSpectrumChart();
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -217,6 +252,25 @@ class TGensaLorvinKXServisForm : public QDialog,
   void ReadRegister(int count);
   void WriteRegister(int count);
   QWidget *preslechHost_ = nullptr, *ziskanyHost_ = nullptr;
+  // The "Spektrum" page.
+  void BuildSpectrumPage(QWidget* page);
+  bool ChosenSpectrum(SpectrumKind& kind) const;
+  // The common start of Přečíst and Zapsat: login, the chosen spectrum and
+  // the progress window with its caption; false when it ended the command.
+  bool StartTransfer(SpectrumKind& kind, bool reading);
+  // What a mouse event on the chart edits; false when it edits nothing.
+  struct MouseAt {
+    SpectrumKind kind{};
+    EditModifier m = EditModifier::None;
+    bool hit = false;
+    int index = 0;
+    double value = 0;
+  };
+  bool MouseEdit(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int X, int Y, MouseAt& at);
+  void ShowSpectrumEdit();
+  // The far measurement's call; false when it did not come up (all said).
+  bool CallFarSide(int32_t remote);
+  QWidget* grafHost_ = nullptr;
 };
 
 extern TGensaLorvinKXServisForm* GensaLorvinKXServisForm;

@@ -11,13 +11,10 @@
 #include <functional>
 #include <string>
 
-#include "buslink/Vyraz.h"
+#include "devices/common/SpektrumCurve.h"
 #include "devices/phones/SpektrumTransfer.h"
 
 namespace vemo {
-
-// Which modifier a mouse event carries with the left button alone.
-enum class EditModifier { None, Shift, Ctrl };
 
 // The point (0..255) and value under chart position x (Hz), y; false when the
 // point lies outside the chart or the value outside the kind's range.
@@ -66,22 +63,5 @@ void JoinMicrophonePeaks(SpectrumCurve& response);
 // The microphone correction curve of reference level `reference`: 127 where
 // the response is 0, else min(127, reference / response) rounded.
 SpectrumCurve MicrophoneCorrection(const SpectrumCurve& response, double reference);
-
-// The inversion texts checked: M a whole number 0..126 (127 would divide by
-// zero), K a decimal 0..100. False leaves everything as it was.
-bool ReadInversion(const std::string& maxText, const std::string& factorText, int32_t& m,
-                   double& k);
-void InvertCurve(SpectrumCurve& curve, int32_t m, double k);
-
-// One evaluation of the parsed expression; the evaluator's own by default
-// (tests give one that fails where they want).
-using CurveEvaluator =
-    std::function<bool(const TPrvek* tree, double& result, double value, double res)>;
-// The expression over the 256 points of `curve`: X the point, Y and Data[]
-// the curve before, Res the previous unrounded result. On an evaluation
-// error the curve stays as it was, "Chyba" with the evaluator's text is
-// shown once and the result is false.
-bool ApplyCurveExpression(SpectrumCurve& curve, const TPrvek* tree,
-                          const CurveEvaluator& evaluate = {});
 
 }  // namespace vemo

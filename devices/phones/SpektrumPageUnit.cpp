@@ -10,20 +10,9 @@
 #include <QValueAxis>
 
 #include "controls/GroupsUnit.h"
+#include "devices/common/SpectrumChartUnit.h"
 
 namespace vemo {
-
-namespace {
-
-EditModifier ModifierOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift) {
-  if (buttons != Qt::LeftButton) return EditModifier::None;
-  shift &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-  if (shift == Qt::ShiftModifier) return EditModifier::Shift;
-  if (shift == Qt::ControlModifier) return EditModifier::Ctrl;
-  return EditModifier::None;
-}
-
-}  // namespace
 
 TSpectrumPage::TSpectrumPage(SpectrumTools& tools, QWidget* parent)
     : QWidget(parent), Tools(tools), Editor(tools.Device) {
@@ -35,11 +24,7 @@ TSpectrumPage::TSpectrumPage(SpectrumTools& tools, QWidget* parent)
   h->addWidget(Graf, 1);
   Side = new QVBoxLayout;
   h->addLayout(Side);
-  SpectrumSelect = new TRadioGroup(this);
-  SpectrumSelect->setObjectName("SpectrumSelect");
-  SpectrumSelect->setTitle("Spektrum");
-  SpectrumSelect->SetItems({"Blízké", "Vzdálené", "Mikrofon", "Reproduktor"});
-  SpectrumSelect->SetItemIndex(0);
+  SpectrumSelect = SpectrumChoice(this);
   Side->addWidget(SpectrumSelect);
   auto button = [&](const char* text, const char* name) {
     auto* b = new QPushButton(text, this);
@@ -80,21 +65,15 @@ void TSpectrumPage::EditWith(QChartView* chart) {
 }
 
 bool TSpectrumPage::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type t = event->type();
-  if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease &&
-      t != QEvent::MouseButtonDblClick)
-    return QWidget::eventFilter(watched, event);
-  const auto* me = static_cast<QMouseEvent*>(event);
-  const QPoint at = me->position().toPoint();
-  if (t == QEvent::MouseButtonPress)
-    GrafMouseDown(me->buttons(), me->modifiers(), at.x(), at.y());
-  else if (t == QEvent::MouseMove)
-    GrafMouseMove(me->buttons(), me->modifiers(), at.x(), at.y());
-  else if (t == QEvent::MouseButtonRelease)
-    GrafMouseUp(me->buttons() | me->button(), me->modifiers(), at.x(), at.y());
+  using P = TSpectrumPage;
+  using namespace std::placeholders;
   // The charts have nothing else to do with the mouse, and the chart view's
   // own press handler fails on a pixel without an item under it.
-  return true;
+  if (DispatchChartMouse(event, {std::bind(&P::GrafMouseDown, this, _1, _2, _3, _4),
+                                 std::bind(&P::GrafMouseMove, this, _1, _2, _3, _4),
+                                 std::bind(&P::GrafMouseUp, this, _1, _2, _3, _4)}))
+    return true;
+  return QWidget::eventFilter(watched, event);
 }
 
 QPointF TSpectrumPage::ChartValue(int X, int Y) {
@@ -117,7 +96,7 @@ void TSpectrumPage::ShowChanged() {
 void TSpectrumPage::Edit(EditEvent event, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
                          int X, int Y) {
   const std::optional<SpectrumKind> kind = Chosen();
-  const EditModifier m = ModifierOf(buttons, shift);
+  const EditModifier m = EditModifierOf(buttons, shift);
   if (!kind || m == EditModifier::None) return;
   const QPointF v = ChartValue(X, Y);
   (Editor.*event)(Tools.Spectra, *kind, m, v.x(), v.y());
@@ -139,7 +118,7 @@ void TSpectrumPage::GrafMouseUp(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
   const std::optional<SpectrumKind> kind = Chosen();
   if (kind) {
     const QPointF v = ChartValue(X, Y);
-    Editor.Release(Tools.Spectra, *kind, ModifierOf(buttons, shift), v.x(), v.y());
+    Editor.Release(Tools.Spectra, *kind, EditModifierOf(buttons, shift), v.x(), v.y());
   }
   // Every release shows the spectrum again: a preview not applied goes.
   SpectrumSelectClick();
@@ -162,25 +141,9 @@ void TSpectrumPage::showEvent(QShowEvent* e) {
 
 void TSpectrumPage::BuildChart() {
   if (DataGrafu) return;
-  auto* chart = new QChart;
-  chart->legend()->hide();
-  DataGrafu = new QLineSeries(chart);
-  DataGrafu->setName("DataGrafu");
-  QPen pen(Qt::red);
-  pen.setWidth(2);
-  DataGrafu->setPen(pen);
-  chart->addSeries(DataGrafu);
-  auto* x = new QValueAxis(chart);
-  x->setObjectName("FrequencyAxis");
-  x->setLabelFormat("%g");
-  auto* y = new QValueAxis(chart);
-  y->setLabelFormat("%g");
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  DataGrafu->attachAxis(x);
-  DataGrafu->attachAxis(y);
+  QChart* chart = SpectrumLineChart(DataGrafu);
   const auto [lo, hi] = SpectrumAxisHz(Tools.Device);
-  x->setRange(lo, hi);
+  chart->axes(Qt::Horizontal).front()->setRange(lo, hi);
   Graf->setChart(chart);
   SpectrumSelectClick();
 }

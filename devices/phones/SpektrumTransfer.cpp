@@ -12,18 +12,6 @@
 namespace vemo {
 namespace {
 
-constexpr const char* kWriteFailedText = "Chyba při zápisu na adrese ";
-constexpr const char* kStoreFailedText = "Chyba při zápisu do DSP FLASH";
-constexpr const char* kFactoryQuestion =
-    "Opravdu chcete nastavit výrobní spektrum podle aktuálního spektra?\r\nPozor. tohle nastavuje "
-    "výrobní parametry, ze kterých uživatel může obnovit chybné nastavení!\r\nPokud nevíte přesně "
-    "co děláte, nedělejte to.";
-constexpr const char* kReadTitles[] = {"Čtu blízké spektrum", "Čtu vzdálené spektrum",
-                                       "Čtu spektrum mikrofonu", "Čtu spektrum reproduktoru"};
-constexpr const char* kWriteTitles[] = {"Zapisuji blízké spektrum", "Zapisuji vzdálené spektrum",
-                                        "Zapisuji spektrum mikrofonu",
-                                        "Zapisuji spektrum reproduktoru"};
-
 // Lorvin Farel buffers and codes per kind; the Nerda names a kind by 1..4.
 constexpr uint8_t kFarelReadBuffer[] = {18, 19, 23, 29};
 constexpr uint8_t kFarelPageCode[] = {14, 16, 16, 16};
@@ -155,7 +143,7 @@ bool SpectrumTools::Read(SpectrumKind kind) {
   if (!Start()) return false;
   const int top = SpectrumGaugeMax(Device, kind);
   Progress().SetGauge(0, top, 0);
-  Progress().Show(kReadTitles[int(kind)]);
+  Progress().Show(SpectrumReadCaption(kind));
   Enable(false);
   Ui().ProcessMessages();
   const size_t count = SpectrumInfo(kind).values;
@@ -199,7 +187,7 @@ void SpectrumTools::Write(SpectrumKind kind) {
   if (!Start()) return;
   const int top = SpectrumGaugeMax(Device, kind);
   Progress().SetGauge(0, top, 0);
-  Progress().Show(kWriteTitles[int(kind)]);
+  Progress().Show(SpectrumWriteCaption(kind));
   Enable(false);
   Ui().ProcessMessages();
   const bool farel = Device == DspDevice::LorvinFarel;
@@ -225,7 +213,7 @@ void SpectrumTools::Write(SpectrumKind kind) {
     if (!answered) {
       Progress().Hide();
       Enable(true);
-      Ui().MessageBox(MsgKind::Error, kWriteFailedText + std::to_string(a), mbAbort);
+      Ui().MessageBox(MsgKind::Error, kSpectrumWriteFailedText + std::to_string(a), mbAbort);
       return;
     }
     Progress().SetGauge(0, top, std::min(top, a + kDspPageBytes));
@@ -240,12 +228,12 @@ void SpectrumTools::Write(SpectrumKind kind) {
   const bool stored = SendServiceRequest(f.data(), ID, ccService, kWriteMs);
   Progress().Hide();
   Enable(true);
-  if (!stored) Ui().MessageBox(MsgKind::Error, kStoreFailedText, mbAbort);
+  if (!stored) Ui().MessageBox(MsgKind::Error, kSpectrumStoreFailedText, mbAbort);
 }
 
 void SpectrumTools::Factory(SpectrumKind kind) {
   if (!CheckHardwareKind(hkConfigurator)) return;
-  if (Ui().MessageBox(MsgKind::Warning, kFactoryQuestion, mbYes | mbNo) != mbYes) return;
+  if (Ui().MessageBox(MsgKind::Warning, kSpectrumFactoryQuestion, mbYes | mbNo) != mbYes) return;
   const LinkHold hold;
   bool answered = true;
   if (Device == DspDevice::LorvinFarel) {
@@ -261,7 +249,7 @@ void SpectrumTools::Factory(SpectrumKind kind) {
   }
   if (answered) return;
   Progress().Hide();
-  Ui().MessageBox(MsgKind::Error, kStoreFailedText, mbAbort);
+  Ui().MessageBox(MsgKind::Error, kSpectrumStoreFailedText, mbAbort);
 }
 
 // --- files

@@ -16,13 +16,13 @@
 #include <string>
 
 #include "buslink/Ports.h"
+#include "devices/common/SpektrumCurve.h"
 #include "devices/common/SpektrumFile.h"
 #include "devices/phones/DspService.h"
 
 namespace vemo {
 
 using NearSpectrum = std::array<int32_t, kNearValues>;
-using SpectrumCurve = std::array<int32_t, kSpectrumPointCount>;
 using ChartCurve = std::array<double, kSpectrumPointCount>;
 
 struct DspSpectra {

@@ -64,6 +64,7 @@ void GensaLorvinKX::SetPassword(const std::string& p) {
 
 void GensaLorvinKX::OnFrame(SimBus& bus, const Bytes& f) {
   if (OnClockFrame(bus, f)) return;
+  OnFarCall(f);
   if (f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService) {
     OnService(bus, f);
     return;
@@ -81,6 +82,7 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
   // with command 7, readings with 12 and the sub.
   if (!TakeServiceRequest(bus, f)) return;
   if (OnCodec(bus, f)) return;
+  if (OnSpectrum(bus, f)) return;
   const uint8_t sub = f[6];
   const Bytes params(f.begin() + 7, f.end() - 1);
   auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };

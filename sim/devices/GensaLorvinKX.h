@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "sim/devices/ClockPanel.h"
+#include "sim/devices/DspMeter.h"
 
 namespace vemo::sim {
 
@@ -92,6 +93,23 @@ class GensaLorvinKX : public ClockPanel {
   int codecWrites = 0, codecReads = 0;
   std::map<uint16_t, uint8_t> codecRegisters{{0x1005, 7}};
 
+  // The stored spectra: sub 29 [kind 1..4, offset high, low, 32 bytes]
+  // writes a block into that kind's staging copy (answered 12; near blocks
+  // with the offset's low byte as sub-index), sub 30 [kind] commits the copy
+  // into buffer `kind` (answered 12); sub 31 (sub-index 100) takes the
+  // stored spectra as the factory parameters.
+  std::array<Bytes, 5> staged;
+  std::vector<uint8_t> commits;
+  int factoryStores = 0;
+  // The far measurement's call: byte message 55 [remote ID] dials, sub 37
+  // (sub-index 2) answers [calling, 0, connected ID, 0, 0, 0, busy]; an
+  // accepting side connects on the `connectAfterPolls`-th poll. Stop (40)
+  // hangs up.
+  FarCall farCall = FarCall::Accept;
+  int connectAfterPolls = 3;
+  uint8_t callRemote = 0;
+  int callPolls = 0;
+
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
   void OnFrame(SimBus& bus, const Bytes& frame) override;
@@ -100,6 +118,8 @@ class GensaLorvinKX : public ClockPanel {
   void OnService(SimBus& bus, const Bytes& frame);
   void StartMeasurement(SimBus& bus, uint8_t m);
   bool OnCodec(SimBus& bus, const Bytes& frame);
+  bool OnSpectrum(SimBus& bus, const Bytes& frame);
+  void OnFarCall(const Bytes& frame);
   int64_t startUs_ = 0;
   int first_ = 1, last_ = 1;  // the ambient measurement's steps
   bool written_ = false;

@@ -75,6 +75,8 @@
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonBixUnit23.h"
 #include "devices/kxpanel/GensaLorvinKXServis.h"
+#include "devices/kxpanel/GensaLorvinKXServisUnit.h"
+#include "controls/GroupsUnit.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
@@ -1737,6 +1739,28 @@ std::vector<Row> Rows() {
                   },
                   5'000, false, 10,
                   [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
+  // The KX service window writes the far spectrum into the panel and commits it.
+  rows.push_back({"KXSpectrumWrite", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(
+                        t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
+                  },
+                  [](FaultMatrixTest& t) {
+                    TGensaLorvinKXServisForm w;
+                    w.DeviceID = gTargetId;
+                    w.DevicePassword = "trombix";
+                    w.SpectrumSelect->SetItemIndex(int(SpectrumKind::Vzdalene));
+                    for (size_t i = 0; i < w.FarSpectrum.size(); ++i)
+                      w.FarSpectrum[i] = int32_t(1000 + 7 * i);
+                    w.ZapsatSpektrumButtonClick();
+                    const auto& panel = static_cast<sim::GensaLorvinKX&>(*t.target);
+                    if (!t.ui.messages.empty() || panel.commits.empty()) return Outcome::Failed;
+                    EXPECT_EQ(panel.buffers[2][2 * 255] | panel.buffers[2][2 * 255 + 1] << 8,
+                              1000 + 7 * 255);
+                    return Outcome::Done;
+                  },
+                  20'000, false, 10,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
   rows.push_back({"Acoustics", nullptr, [](FaultMatrixTest& t) { t.ToolDevice(); },
                   [](FaultMatrixTest& t) {
                     // The demo device's steps: 8, 20, 14 and 6 sampler steps.
@@ -2399,6 +2423,16 @@ const Cell kExpected[] = {
     {"KXServisBlocks", kFullBuffer, kDone, {}, ""},
     {"KXServisBlocks", kTwinId, kFailed, {}, ""},
     {"KXServisBlocks", kChatty, kDone, {}, ""},
+    {"KXSpectrumWrite", kNoAnswer, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
+    {"KXSpectrumWrite", kWrongCode, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
+    {"KXSpectrumWrite", kShortPayload, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
+    {"KXSpectrumWrite", kBadChecksum, kDone, {}, ""},
+    {"KXSpectrumWrite", kWaitFrames, kDone, {}, ""},
+    {"KXSpectrumWrite", kLineShort, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
+    {"KXSpectrumWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "Chyba při zápisu na adrese 256"}, ""},
+    {"KXSpectrumWrite", kFullBuffer, kDone, {}, ""},
+    {"KXSpectrumWrite", kTwinId, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
+    {"KXSpectrumWrite", kChatty, kDone, {}, ""},
     {"KameraRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
     {"KameraRead", kWrongCode, kDone, {}, ""},
     {"KameraRead", kShortPayload, kDone, {}, ""},
