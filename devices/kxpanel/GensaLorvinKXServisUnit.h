@@ -183,6 +183,8 @@ class TGensaLorvinKXServisForm : public QDialog,
   void Zapsat16BtnClick();
   // Page 7
   void ZiskatBtnClick();
+  // Page 8
+  void TestBtnClick();
 
  protected:
   void showEvent(QShowEvent* e) override;

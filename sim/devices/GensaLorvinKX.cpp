@@ -81,6 +81,7 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
   // with command 7, readings with 12 and the sub.
   if (!TakeServiceRequest(bus, f)) return;
   if (OnCodec(bus, f)) return;
+  if (OnSelfTest(bus, f)) return;
   const uint8_t sub = f[6];
   const Bytes params(f.begin() + 7, f.end() - 1);
   auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
@@ -93,7 +94,7 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
       break;
     case 2:
       data = {uint8_t((outputs[0] & 0x1F) | (inputs & 0x60)),
-              uint8_t((i2cLines & 0x33) | (outputs[1] & 0x0C)),
+              uint8_t((i2cLines & 0x33) | (outputs[1] & (intLineLow ? 0x08 : 0x0C))),
               uint8_t(outputs[2] & 0x1F),
               0,
               dip,
@@ -191,7 +192,7 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
       int progress = 100;
       if (mode != 0)
         progress =
-            int(std::min<int64_t>(100, (bus.NowUs() - startUs_) / (int64_t(measureMs) * 10)));
+            int(std::min<int64_t>(100, (bus.NowUs() - startUs_) / (int64_t(runMs_) * 10)));
       data = {uint8_t(progress), uint8_t(over ? 1 : 0), mode};
       break;
     }
@@ -217,6 +218,7 @@ void GensaLorvinKX::StartMeasurement(SimBus& bus, uint8_t m) {
   mode = m;
   statusPolls = 0;
   startUs_ = bus.NowUs();
+  runMs_ = std::max(1, measureMs);
   // The result buffer of the mode: 5 for the near spectrum and crosstalk,
   // 6..8 for the far, microphone and speaker spectra.
   const size_t b = m >= 5 && m <= 7 ? size_t(m + 1) : 5;
