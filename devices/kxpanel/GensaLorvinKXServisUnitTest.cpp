@@ -101,6 +101,8 @@ class KXSelfTestRun {
   bool Start();
   bool Rest();
   bool LineOn();
+  // Steps 3 and 4: the heading, the preset, 100 ms and the voltages.
+  bool LineAfter(const char* heading, KXPreset preset, KXRails& r);
   void LineIn();
   void LineMeasure();
   bool PullUp();
@@ -200,20 +202,25 @@ bool KXSelfTestRun::LineOn() {
   return true;
 }
 
-void KXSelfTestRun::LineIn() {
-  Heading("Vstupní analogová linka A");
+bool KXSelfTestRun::LineAfter(const char* heading, KXPreset preset, KXRails& r) {
+  Heading(heading);
   NewLine();
-  inputLineA_ = 0;
-  if (!Preset(KXPreset::LineIn)) {
+  if (!Preset(preset)) {
     Failed(kKXNoWrite);
-    return;
+    return false;
   }
   Clock().SleepMs(100);
-  KXRails r{};
   if (!Volts(r)) {
     Failed(kKXNoRead);
-    return;
+    return false;
   }
+  return true;
+}
+
+void KXSelfTestRun::LineIn() {
+  inputLineA_ = 0;
+  KXRails r{};
+  if (!LineAfter("Vstupní analogová linka A", KXPreset::LineIn, r)) return;
   inputLineA_ = r[krA];
   KXPieces pieces;
   KXJudgeItem(KXInputLineItem(r[krA], restSupply_), pieces);
@@ -221,18 +228,8 @@ void KXSelfTestRun::LineIn() {
 }
 
 void KXSelfTestRun::LineMeasure() {
-  Heading("Měření linky A pro vyvážení");
-  NewLine();
-  if (!Preset(KXPreset::LineMeasure)) {
-    Failed(kKXNoWrite);
-    return;
-  }
-  Clock().SleepMs(100);
   KXRails r{};
-  if (!Volts(r)) {
-    Failed(kKXNoRead);
-    return;
-  }
+  if (!LineAfter("Měření linky A pro vyvážení", KXPreset::LineMeasure, r)) return;
   KXPieces pieces;
   KXJudgeItem(KXMeasureLineItem(r[krA], inputLineA_), pieces);
   Put(pieces);
