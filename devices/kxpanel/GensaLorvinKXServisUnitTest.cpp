@@ -29,9 +29,12 @@ class KXSelfTestRun {
  private:
   using F = TGensaLorvinKXServisForm;
 
-  // The check point: pending messages, then whether the run goes on.
+  // The check point: pending messages, then whether the run goes on. A
+  // window closed meanwhile (Esc) ends the run too: its panel may have been
+  // reset on the way out.
   bool Going() {
     Ui().ProcessMessages();
+    if (!f_.isVisible() && f_.TestBtn->text() == kRunningCaption) f_.EndTest();
     return f_.TestBtn->text() == kRunningCaption;
   }
   bool Dots(int count, int ms) {

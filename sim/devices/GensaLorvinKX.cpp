@@ -14,6 +14,7 @@ constexpr size_t kBufferBytes[15] = {0,   2048, 512, 256, 256, 2048, 512, 256,
 GensaLorvinKX::GensaLorvinKX(int id, uint16_t type) : ClockPanel(id, type, 256, 65536) {
   // The panel keeps its ID in the parameter image, not in the EEPROM.
   idInEeprom = false;
+  hwVersion = 2;  // the version whose help pages ship with the program
   flashDoneCode = 14;
   flashCommitCode = kDone;
   std::fill(flash.begin(), flash.end(), 0xFF);

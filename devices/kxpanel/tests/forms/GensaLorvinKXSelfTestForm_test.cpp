@@ -65,12 +65,15 @@ TEST_F(GensaLorvinKXSelfTestFormTest, TheDemoPanelPassesEveryCheck) {
        it != std::sregex_iterator(); ++it)
     verdicts.push_back(it->str());
   EXPECT_GT(verdicts.size(), 60u);
-  for (const std::string& v : verdicts)
-    if (v != "[OK]" && v.rfind("[0x", 0) != 0) EXPECT_EQ(v, "[CX20707]") << report;
+  for (const std::string& v : verdicts) {
+    if (v != "[OK]" && v.rfind("[0x", 0) != 0) {
+      EXPECT_EQ(v, "[CX20707]") << report;
+    }
+  }
   EXPECT_EQ(report.find('<'), std::string::npos) << report;
   EXPECT_EQ(report.find("chybí"), std::string::npos) << report;
-  EXPECT_EQ(servis->Vysledky->Line(0), "VerzeHW = 1");
-  EXPECT_EQ(servis->HardwareVersion, 1);
+  EXPECT_EQ(servis->Vysledky->Line(0), "VerzeHW = 2");
+  EXPECT_EQ(servis->HardwareVersion, 2);
   EXPECT_EQ(LineOf("Napájení v klidu"), "Napájení v klidu..........");
   EXPECT_EQ(LineOf("Napájecí napětí = "), "Napájecí napětí = 15.00V [OK]");
   EXPECT_EQ(LineOf("Typ CX2070x "), "Typ CX2070x [CX20707]");
@@ -91,7 +94,7 @@ TEST_F(GensaLorvinKXSelfTestFormTest, TheDemoPanelPassesEveryCheck) {
   // A line opens its help page, by the panel's hardware version.
   servis->Vysledky->SetCaretLine(3);
   servis->VysledkyClick();
-  EXPECT_NE(HelpAsked().find("GensaLorvinKX/V1/Napájecí napětí.html"), std::string::npos)
+  EXPECT_NE(HelpAsked().find("GensaLorvinKX/V2/Napájecí napětí.html"), std::string::npos)
       << HelpAsked();
 }
 
@@ -140,6 +143,18 @@ TEST_F(GensaLorvinKXSelfTestFormTest, StopDuringTheFirstDotsLeavesTheOutputsAtRe
   EXPECT_EQ(panel->outputs, (std::array<uint8_t, 7>{12, 12, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(Idle());
   EXPECT_TRUE(Requests(kKXSubSupply).empty());
+}
+
+TEST_F(GensaLorvinKXSelfTestFormTest, ClosingTheWindowEndsTheRun) {
+  ui.onProcessMessages = [&] {
+    const size_t n = servis->Vysledky->LineCount();
+    if (n > 0 && servis->Vysledky->Line(n - 1) == "Test PULL-UP.") servis->hide();
+    clock.RunDueTimers();
+  };
+  Run();
+  EXPECT_TRUE(Idle());
+  EXPECT_EQ(servis->Vysledky->Line(servis->Vysledky->LineCount() - 1), "Test PULL-UP.");
+  EXPECT_TRUE(Requests(kKXSubInputs).empty());
 }
 
 TEST_F(GensaLorvinKXSelfTestFormTest, WithoutAnswersTheStepsSayWhatFailed) {
