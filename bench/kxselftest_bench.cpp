@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
@@ -61,6 +62,8 @@ void BM_KXSelfTestRun(benchmark::State& state) {
   TGensaLorvinKXServisForm form;
   form.DeviceID = 60;
   form.DevicePassword = "trombix";
+  form.show();
+  form.PageControl1->setCurrentIndex(kpTest);
   double virtualUs = 0, wireUs = 0, cpuUs = 0;
   for (auto _ : state) {
     const size_t before = s.bus.SentOnBus().size();
