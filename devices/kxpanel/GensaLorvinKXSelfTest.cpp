@@ -20,7 +20,7 @@ constexpr const char* kCannotSwitchOff = "[Nelze vypnout]";
 constexpr const char* kMaster = "[Nelze vypnout/Více master]";
 constexpr const char* kError = "[Chyba]";
 
-void Put(KXPieces& out, std::string text, KXFmt fmt) {
+void Put(KXSpans& out, std::string text, KXFmt fmt) {
   out.push_back({std::move(text), fmt});
 }
 
@@ -44,7 +44,7 @@ Verdict StatusVerdict(uint8_t code) {
   return {"[" + I2cStatusText(code) + "]", false};
 }
 
-void Labelled(KXPieces& out, const std::string& label, const Verdict& v) {
+void Labelled(KXSpans& out, const std::string& label, const Verdict& v) {
   Put(out, label, KXFmt::Info);
   KXVerdict(v, out);
 }
@@ -104,17 +104,17 @@ KXRails KXRailsOf(const uint8_t* answer) {
   return r;
 }
 
-void KXVerdict(const Verdict& v, KXPieces& out) {
+void KXVerdict(const Verdict& v, KXSpans& out) {
   Put(out, v.text, v.ok ? KXFmt::OK : KXFmt::Selhalo);
   Put(out, "", KXFmt::Line);
 }
 
-void KXJudgeItem(const KXItem& item, KXPieces& out) {
+void KXJudgeItem(const KXItem& item, KXSpans& out) {
   Put(out, item.label + VoltsText(item.value), KXFmt::Info);
   KXVerdict(JudgeValue(item.value, item.rules), out);
 }
 
-void KXJudgeItems(const std::vector<KXItem>& items, KXPieces& out) {
+void KXJudgeItems(const std::vector<KXItem>& items, KXSpans& out) {
   for (const KXItem& i : items) KXJudgeItem(i, out);
 }
 
@@ -180,12 +180,12 @@ Verdict KXLinesVerdict(uint8_t value, const std::vector<std::pair<int, const cha
   return {Bracketed(clear), false};
 }
 
-void KXPeripheralLines(uint8_t b, KXPieces& out) {
+void KXPeripheralLines(uint8_t b, KXSpans& out) {
   Labelled(out, "Zkraty system I2C ", KXLinesVerdict(b, {{0, "SCL"}, {1, "SDA"}, {2, "INT"}}));
   Labelled(out, "Zkraty CX I2C ", KXLinesVerdict(b, {{4, "SCL"}, {5, "SDA"}}));
 }
 
-void KXPeripheralVolumes(uint8_t speaker, uint8_t microphone, KXPieces& out) {
+void KXPeripheralVolumes(uint8_t speaker, uint8_t microphone, KXSpans& out) {
   auto level = [](uint8_t v, bool sameAsSpeaker) -> Verdict {
     if (v == 0) return {"[Nulová]", false};
     if (v == 255) return {"[Maximální]", false};
@@ -214,24 +214,24 @@ std::string I2cStatusText(uint8_t code) {
   return std::string("Chyba 0x") + hex;
 }
 
-KXI2CResult KXI2CTestPieces(uint8_t systemFaults, uint8_t systemStatus, uint8_t codecFaults,
-                            uint8_t codecStatus) {
+KXI2CResult KXI2CTestSpans(uint8_t systemFaults, uint8_t systemStatus, uint8_t codecFaults,
+                           uint8_t codecStatus) {
   KXI2CResult r;
-  Labelled(r.pieces, "System I2C SCL ", LineFaults(systemFaults, 0, 4));
-  Labelled(r.pieces, "System I2C SDA ", LineFaults(systemFaults, 1, 5));
+  Labelled(r.spans, "System I2C SCL ", LineFaults(systemFaults, 0, 4));
+  Labelled(r.spans, "System I2C SDA ", LineFaults(systemFaults, 1, 5));
   const Verdict intLine = LineFaults(systemFaults, 2, 6);
   r.intOk = intLine.ok;
-  Labelled(r.pieces, "System I2C INT ", intLine);
-  Labelled(r.pieces, "Hlášení system I2C ", StatusVerdict(systemStatus));
-  Labelled(r.pieces, "CX I2C SCL ", LineFaults(codecFaults, 0, 4));
-  Labelled(r.pieces, "CX I2C SDA ", LineFaults(codecFaults, 1, 5));
+  Labelled(r.spans, "System I2C INT ", intLine);
+  Labelled(r.spans, "Hlášení system I2C ", StatusVerdict(systemStatus));
+  Labelled(r.spans, "CX I2C SCL ", LineFaults(codecFaults, 0, 4));
+  Labelled(r.spans, "CX I2C SDA ", LineFaults(codecFaults, 1, 5));
   r.codecBusOk = codecStatus == 0;
-  Labelled(r.pieces, "Hlášení CX I2C ", StatusVerdict(codecStatus));
+  Labelled(r.spans, "Hlášení CX I2C ", StatusVerdict(codecStatus));
   return r;
 }
 
-KXPieces KXModuleListPieces(const uint8_t* answer) {
-  KXPieces out;
+KXSpans KXModuleListSpans(const uint8_t* answer) {
+  KXSpans out;
   bool top = false, light = false;
   const int pairs = std::max(0, (int(answer[3]) - 9) / 2);
   for (int i = 0; i < pairs; ++i) {
@@ -254,7 +254,7 @@ KXPieces KXModuleListPieces(const uint8_t* answer) {
   return out;
 }
 
-KXPiece KXCodecTypePiece(uint8_t type, bool& known) {
+KXSpan KXCodecTypeSpan(uint8_t type, bool& known) {
   known = type >= 1 && type <= 9;
   if (known) return {"[CX2070" + std::to_string(type) + "]", KXFmt::OK};
   char hex[8];
@@ -270,7 +270,7 @@ Verdict KXPinsVerdict(uint8_t bits) {
   return {s + "]", false};
 }
 
-void KXPinPieces(uint8_t plus, uint8_t resistor, uint8_t resistorShort, KXPieces& out) {
+void KXPinSpans(uint8_t plus, uint8_t resistor, uint8_t resistorShort, KXSpans& out) {
   Labelled(out, "Zkrat na + ", KXPinsVerdict(plus));
   Labelled(out, "Připojení rezistoru ", KXPinsVerdict(resistor));
   Labelled(out, "Zkrat na rezistoru ", KXPinsVerdict(resistorShort));
@@ -321,7 +321,7 @@ float KXBoardVolts(uint8_t b) {
   return float(b) * 5.0f / 255.0f;
 }
 
-void KXVideoPieces(uint8_t plus, uint8_t minus, KXPieces& out, bool& safe) {
+void KXVideoSpans(uint8_t plus, uint8_t minus, KXSpans& out, bool& safe) {
   for (const auto& [label, b] : {std::pair{"MV+ = ", plus}, std::pair{"MV- = ", minus}}) {
     const KXItem item{label, KXBoardVolts(b), {{'>', 4.9, kShortToPlus}, {'<', 2, kDisconnected}}};
     if (item.value > 4.9) safe = false;
@@ -329,7 +329,7 @@ void KXVideoPieces(uint8_t plus, uint8_t minus, KXPieces& out, bool& safe) {
   }
 }
 
-void KXAudioBoardPieces(const uint8_t* a, KXPieces& out) {
+void KXAudioBoardSpans(const uint8_t* a, KXSpans& out) {
   auto volts = [a](int byte) -> double { return KXBoardVolts(a[byte]); };
   for (const BoardItem& d : DiodeItems()) KXJudgeItem({d.label, volts(d.byte), d.rules}, out);
   const float camera = KXBoardVolts(a[15]) * 43.0f / 10.0f;

@@ -1,7 +1,7 @@
 // The KX panel's self-test without the window: the output presets of its
-// steps, and each step's items with their limits, judged into the pieces of
+// steps, and each step's items with their limits, judged into the spans of
 // the report (text and format). The service window runs the steps, waits and
-// sends, and appends the pieces.
+// sends, and appends the spans.
 #pragma once
 
 #include <array>
@@ -20,14 +20,14 @@ constexpr uint8_t kKXSubRtc = 13, kKXSubBalanceStart = 15, kKXSubBalanceRead = 1
 // The extension boards answer at this I2C address through the panel.
 constexpr uint8_t kKXBoardAddress = 20;
 
-// The formats of the report; kfLine starts a new line.
+// The formats of the report; Line starts a new line.
 enum class KXFmt : uint8_t { Nazev, Chyba, Info, Selhalo, OK, Line };
-struct KXPiece {
+struct KXSpan {
   std::string text;
   KXFmt fmt;
-  bool operator==(const KXPiece&) const = default;
+  bool operator==(const KXSpan&) const = default;
 };
-using KXPieces = std::vector<KXPiece>;
+using KXSpans = std::vector<KXSpan>;
 
 constexpr const char* kKXNoRequest = "<Nepodařilo se odeslat požadavek>";
 constexpr const char* kKXNoWrite = "<Nepodařilo se odeslat požadavek zápisu>";
@@ -52,9 +52,9 @@ struct KXItem {
   std::vector<VerdictRule> rules;
 };
 // Label + value with two decimals + "V " (info), the verdict, a new line.
-void KXJudgeItem(const KXItem& item, KXPieces& out);
-void KXJudgeItems(const std::vector<KXItem>& items, KXPieces& out);
-void KXVerdict(const Verdict& v, KXPieces& out);
+void KXJudgeItem(const KXItem& item, KXSpans& out);
+void KXJudgeItems(const std::vector<KXItem>& items, KXSpans& out);
+void KXVerdict(const Verdict& v, KXSpans& out);
 
 // Step 1, at rest; step 2, line A on (S: the supply at rest); step 3, line A
 // as input; step 4, line A while measuring (against step 3's line A);
@@ -68,25 +68,25 @@ std::vector<KXItem> KXPullUpItems(const KXRails& r, double restSupply, double re
 // "[OK]" when every bit of `bits` is set, else the names of the clear ones.
 Verdict KXLinesVerdict(uint8_t value, const std::vector<std::pair<int, const char*>>& bits);
 // Step 6: the I2C lines of the inputs' byte 8, and the volumes (12, 13).
-void KXPeripheralLines(uint8_t byte8, KXPieces& out);
-void KXPeripheralVolumes(uint8_t speaker, uint8_t microphone, KXPieces& out);
+void KXPeripheralLines(uint8_t byte8, KXSpans& out);
+void KXPeripheralVolumes(uint8_t speaker, uint8_t microphone, KXSpans& out);
 
 // Step 7.
 std::string I2cStatusText(uint8_t code);
 struct KXI2CResult {
-  KXPieces pieces;
+  KXSpans spans;
   bool intOk = false, codecBusOk = false;
 };
-KXI2CResult KXI2CTestPieces(uint8_t systemFaults, uint8_t systemStatus, uint8_t codecFaults,
-                            uint8_t codecStatus);
+KXI2CResult KXI2CTestSpans(uint8_t systemFaults, uint8_t systemStatus, uint8_t codecFaults,
+                           uint8_t codecStatus);
 // Step 8: the module list of a sub 26 answer (length at byte 3, pairs from 8).
-KXPieces KXModuleListPieces(const uint8_t* answer);
+KXSpans KXModuleListSpans(const uint8_t* answer);
 
 // Step 9: "[CX2070n]" for 1..9, else "[0xTT]" as a request failure.
-KXPiece KXCodecTypePiece(uint8_t type, bool& known);
+KXSpan KXCodecTypeSpan(uint8_t type, bool& known);
 // Step 10: the set bits 0..4 as digits.
 Verdict KXPinsVerdict(uint8_t bits);
-void KXPinPieces(uint8_t plus, uint8_t resistor, uint8_t resistorShort, KXPieces& out);
+void KXPinSpans(uint8_t plus, uint8_t resistor, uint8_t resistorShort, KXSpans& out);
 // Step 11.
 Verdict KXCodecEepromVerdict(bool read, uint8_t first);
 // Step 12: the bit must change the feedback by 2 % or more.
@@ -106,8 +106,8 @@ Verdict KXAcousticVerdict(bool overload, const KXMicLevels& l);
 // Steps 16 and 17: a board byte as volts, b × 5 / 255 in single precision.
 float KXBoardVolts(uint8_t b);
 // The video outputs (answer bytes 8, 9); `safe` false on a short to plus.
-void KXVideoPieces(uint8_t plus, uint8_t minus, KXPieces& out, bool& safe);
+void KXVideoSpans(uint8_t plus, uint8_t minus, KXSpans& out, bool& safe);
 // The audio board's items of a sub 45 answer (bytes 8..25).
-void KXAudioBoardPieces(const uint8_t* answer, KXPieces& out);
+void KXAudioBoardSpans(const uint8_t* answer, KXSpans& out);
 
 }  // namespace vemo

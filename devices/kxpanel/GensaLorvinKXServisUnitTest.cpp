@@ -59,8 +59,8 @@ class KXSelfTestRun {
         return f_.fmtInfo;
     }
   }
-  void Put(const KXPieces& pieces) {
-    for (const KXPiece& p : pieces) {
+  void Put(const KXSpans& spans) {
+    for (const KXSpan& p : spans) {
       if (p.fmt == KXFmt::Line)
         f_.Vysledky->NewLine();
       else
@@ -172,17 +172,17 @@ bool KXSelfTestRun::Rest() {
   restSupply_ = r[krSupply];
   restLineD_ = r[krD];
   const std::vector<KXItem> items = KXRestItems(r);
-  KXPieces pieces;
-  KXJudgeItem(items[0], pieces);
-  Put(pieces);
+  KXSpans spans;
+  KXJudgeItem(items[0], spans);
+  Put(spans);
   if (r[krSupply] > kKXSupplyDanger) {
     Ui().MessageBox(MsgKind::Warning, kSupplyDangerText, mbAbort);
     f_.EndTest();
     return false;
   }
-  pieces.clear();
-  KXJudgeItems({items.begin() + 1, items.end()}, pieces);
-  Put(pieces);
+  spans.clear();
+  KXJudgeItems({items.begin() + 1, items.end()}, spans);
+  Put(spans);
   return true;
 }
 
@@ -199,9 +199,9 @@ bool KXSelfTestRun::LineOn() {
     Failed(kKXNoRead);
     return true;
   }
-  KXPieces pieces;
-  KXJudgeItems(KXLineOnItems(r, restSupply_), pieces);
-  Put(pieces);
+  KXSpans spans;
+  KXJudgeItems(KXLineOnItems(r, restSupply_), spans);
+  Put(spans);
   return true;
 }
 
@@ -225,17 +225,17 @@ void KXSelfTestRun::LineIn() {
   KXRails r{};
   if (!LineAfter("Vstupní analogová linka A", KXPreset::LineIn, r)) return;
   inputLineA_ = r[krA];
-  KXPieces pieces;
-  KXJudgeItem(KXInputLineItem(r[krA], restSupply_), pieces);
-  Put(pieces);
+  KXSpans spans;
+  KXJudgeItem(KXInputLineItem(r[krA], restSupply_), spans);
+  Put(spans);
 }
 
 void KXSelfTestRun::LineMeasure() {
   KXRails r{};
   if (!LineAfter("Měření linky A pro vyvážení", KXPreset::LineMeasure, r)) return;
-  KXPieces pieces;
-  KXJudgeItem(KXMeasureLineItem(r[krA], inputLineA_), pieces);
-  Put(pieces);
+  KXSpans spans;
+  KXJudgeItem(KXMeasureLineItem(r[krA], inputLineA_), spans);
+  Put(spans);
 }
 
 bool KXSelfTestRun::PullUp() {
@@ -249,9 +249,9 @@ bool KXSelfTestRun::PullUp() {
     if (!Volts(r)) {
       Failed(kKXNoRead);
     } else {
-      KXPieces pieces;
-      KXJudgeItems(KXPullUpItems(r, restSupply_, restLineD_), pieces);
-      Put(pieces);
+      KXSpans spans;
+      KXJudgeItems(KXPullUpItems(r, restSupply_, restLineD_), spans);
+      Put(spans);
     }
   }
   Preset(KXPreset::Rest);
@@ -266,13 +266,13 @@ bool KXSelfTestRun::Peripherals() {
     Failed(kKXNoWrite);
     return true;
   }
-  KXPieces pieces;
-  KXPeripheralLines(f[8], pieces);
-  Put(pieces);
+  KXSpans spans;
+  KXPeripheralLines(f[8], spans);
+  Put(spans);
   if (!Going()) return false;
-  pieces.clear();
-  KXPeripheralVolumes(f[12], f[13], pieces);
-  Put(pieces);
+  spans.clear();
+  KXPeripheralVolumes(f[12], f[13], spans);
+  Put(spans);
   return Going();
 }
 
@@ -285,8 +285,8 @@ void KXSelfTestRun::I2CTest() {
     codecBusOk_ = false;
     return;
   }
-  const KXI2CResult r = KXI2CTestPieces(f[7], f[8], f[9], f[10]);
-  Put(r.pieces);
+  const KXI2CResult r = KXI2CTestSpans(f[7], f[8], f[9], f[10]);
+  Put(r.spans);
   i2cIntOk_ = r.intOk;
   codecBusOk_ = r.codecBusOk;
 }
@@ -299,7 +299,7 @@ void KXSelfTestRun::ModuleList() {
     Failed(kKXNoWrite);
     return;
   }
-  Put(KXModuleListPieces(f.data()));
+  Put(KXModuleListSpans(f.data()));
 }
 
 bool KXSelfTestRun::CodecType() {
@@ -310,7 +310,7 @@ bool KXSelfTestRun::CodecType() {
     Failed(kKXNoWrite);
     codecKnown_ = false;
   } else {
-    const KXPiece verdict = KXCodecTypePiece(f[9], codecKnown_);
+    const KXSpan verdict = KXCodecTypeSpan(f[9], codecKnown_);
     Put({verdict});
     NewLine();
   }
@@ -324,9 +324,9 @@ bool KXSelfTestRun::BalancePins() {
   if (!Echo(kKXSubBalancePins, {}, kPinsMs, f)) {
     Failed(kKXNoWrite);
   } else {
-    KXPieces pieces;
-    KXPinPieces(f[7], f[8], f[9], pieces);
-    Put(pieces);
+    KXSpans spans;
+    KXPinSpans(f[7], f[8], f[9], spans);
+    Put(spans);
   }
   return Going();
 }
@@ -335,9 +335,9 @@ bool KXSelfTestRun::CodecEeprom() {
   Heading("CX EEPROM ");
   uint8_t block[kCodecBlock] = {};
   const bool read = ReadCodecEepromBlock(f_.DeviceID, 0, block);
-  KXPieces pieces;
-  KXVerdict(KXCodecEepromVerdict(read, block[0]), pieces);
-  Put(pieces);
+  KXSpans spans;
+  KXVerdict(KXCodecEepromVerdict(read, block[0]), spans);
+  Put(spans);
   return Going();
 }
 
@@ -383,9 +383,9 @@ bool KXSelfTestRun::Balance() {
       }
       const int32_t x = feedback(f);
       Info("Měření vyvážení " + std::to_string(n) + " = " + std::to_string(x) + " ");
-      KXPieces pieces;
-      KXVerdict(KXBalanceVerdict(base, prev, x), pieces);
-      Put(pieces);
+      KXSpans spans;
+      KXVerdict(KXBalanceVerdict(base, prev, x), spans);
+      Put(spans);
       prev = x;
     }
   }
@@ -420,9 +420,9 @@ void KXSelfTestRun::Acoustics() {
   const KXMicLevels quiet = KXMicLevelsOf(f_.CrosstalkSpectrum);
   NewLine();
   Info("Klid mikrofonu = " + std::to_string(quiet.total) + " ");
-  KXPieces pieces;
-  KXVerdict(KXQuietVerdict(overload, quiet.total), pieces);
-  Put(pieces);
+  KXSpans spans;
+  KXVerdict(KXQuietVerdict(overload, quiet.total), spans);
+  Put(spans);
 
   if (!Going()) return;
   Heading("Mikrofon + reproduktor ");
@@ -435,9 +435,9 @@ void KXSelfTestRun::Acoustics() {
     NewLine();
   }
   Info("Výsledek akustiky ");
-  pieces.clear();
-  KXVerdict(KXAcousticVerdict(overload, l), pieces);
-  Put(pieces);
+  spans.clear();
+  KXVerdict(KXAcousticVerdict(overload, l), spans);
+  Put(spans);
 }
 
 bool KXSelfTestRun::Clock15() {
@@ -451,10 +451,10 @@ bool KXSelfTestRun::Clock15() {
     Failed(kKXNoRequest);
     return true;
   }
-  KXPieces pieces;
+  KXSpans spans;
   // The clock must have moved during the run.
-  KXVerdict(f[12] == rtcSample_ ? Verdict{"[Chyba]", false} : Verdict{kVerdictOK, true}, pieces);
-  Put(pieces);
+  KXVerdict(f[12] == rtcSample_ ? Verdict{"[Chyba]", false} : Verdict{kVerdictOK, true}, spans);
+  Put(spans);
   return true;
 }
 
@@ -492,9 +492,9 @@ bool KXSelfTestRun::Video() {
   const BoardRead read = ReadBoard(4, 300, 2, 1, f);
   if (read == BoardRead::Stopped) return false;
   if (read == BoardRead::Done) {
-    KXPieces pieces;
-    KXVideoPieces(f[8], f[9], pieces, boardsSafe_);
-    Put(pieces);
+    KXSpans spans;
+    KXVideoSpans(f[8], f[9], spans, boardsSafe_);
+    Put(spans);
   }
   return true;
 }
@@ -516,9 +516,9 @@ bool KXSelfTestRun::AudioBoard() {
     if (read == BoardRead::Done) {
       Info("Verze HW = " + std::to_string(f[8]));
       NewLine();
-      KXPieces pieces;
-      KXAudioBoardPieces(f.data(), pieces);
-      Put(pieces);
+      KXSpans spans;
+      KXAudioBoardSpans(f.data(), spans);
+      Put(spans);
     }
   }
   Preset(KXPreset::Rest);

@@ -1,4 +1,4 @@
-// The KX self-test's limits and report pieces without the window.
+// The KX self-test's limits and report spans without the window.
 #include "devices/kxpanel/GensaLorvinKXSelfTest.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 namespace vemo {
 namespace {
 
-// The verdict piece of item `index` (label, verdict, line per item).
-std::string KXSelfTestVerdictOf(const KXPieces& p, size_t index = 0) {
+// The verdict span of item `index` (label, verdict, line per item).
+std::string KXSelfTestVerdictOf(const KXSpans& p, size_t index = 0) {
   size_t seen = 0;
   for (size_t i = 0; i + 1 < p.size(); ++i)
     if (p[i + 1].fmt == KXFmt::Line && seen++ == index) return p[i].text;
@@ -18,7 +18,7 @@ std::string KXSelfTestVerdictOf(const KXPieces& p, size_t index = 0) {
 }
 
 std::string KXSelfTestJudged(const KXItem& item) {
-  KXPieces p;
+  KXSpans p;
   KXJudgeItem(item, p);
   return KXSelfTestVerdictOf(p);
 }
@@ -28,16 +28,16 @@ KXRails KXSelfTestSoundRails() {
 }
 
 TEST(GensaLorvinKXSelfTest, RestItemsWriteValueUnitAndVerdictInTheirFormats) {
-  KXPieces p;
+  KXSpans p;
   KXRails r = KXSelfTestSoundRails();
   r[krSupply] = 12.3;
   KXJudgeItems(KXRestItems(r), p);
   ASSERT_EQ(p.size(), 27u);
-  EXPECT_EQ(p[0], (KXPiece{"Napájecí napětí = 12.30V ", KXFmt::Info}));
-  EXPECT_EQ(p[1], (KXPiece{"[Nízké]", KXFmt::Selhalo}));
+  EXPECT_EQ(p[0], (KXSpan{"Napájecí napětí = 12.30V ", KXFmt::Info}));
+  EXPECT_EQ(p[1], (KXSpan{"[Nízké]", KXFmt::Selhalo}));
   EXPECT_EQ(p[2].fmt, KXFmt::Line);
   EXPECT_EQ(p[24].text, "CX 1.8V = 1.80V ");
-  EXPECT_EQ(p[25], (KXPiece{"[OK]", KXFmt::OK}));
+  EXPECT_EQ(p[25], (KXSpan{"[OK]", KXFmt::OK}));
 }
 
 TEST(GensaLorvinKXSelfTest, RestLimits) {
@@ -74,7 +74,7 @@ TEST(GensaLorvinKXSelfTest, RestLimits) {
     r[krSupply] = supply;
     r[c.rail] = c.value;
     const std::vector<KXItem> items = KXRestItems(r);
-    KXPieces p;
+    KXSpans p;
     KXJudgeItems(items, p);
     EXPECT_EQ(KXSelfTestVerdictOf(p, size_t(c.rail == krA   ? 1
                                             : c.rail == krD ? 2
@@ -88,7 +88,7 @@ TEST(GensaLorvinKXSelfTest, LineAndPullUpLimits) {
   const double s = 15;
   auto lineOn = [&](double a, double ai, size_t item) {
     KXRails r{15, 5, a, 4.7, 2.5, ai, 5, 3.3, 1.8};
-    KXPieces p;
+    KXSpans p;
     KXJudgeItems(KXLineOnItems(r, s), p);
     return KXSelfTestVerdictOf(p, item);
   };
@@ -107,7 +107,7 @@ TEST(GensaLorvinKXSelfTest, LineAndPullUpLimits) {
   EXPECT_EQ(KXSelfTestJudged(KXMeasureLineItem(13.6, 14.5)), "[Nízké]");
   EXPECT_EQ(KXSelfTestJudged(KXMeasureLineItem(0.5, 14.5)), "[Zkrat]");
   auto pullUp = [&](double a, double d, size_t item) {
-    KXPieces p;
+    KXSpans p;
     KXJudgeItems(KXPullUpItems({15, d, a, 0, 0, 0, 5, 3.3, 1.8}, s, 5.0), p);
     return KXSelfTestVerdictOf(p, item);
   };
@@ -131,11 +131,11 @@ TEST(GensaLorvinKXSelfTest, PresetsOfTheSteps) {
 }
 
 TEST(GensaLorvinKXSelfTest, PeripheralAndI2CVerdicts) {
-  KXPieces p;
+  KXSpans p;
   KXPeripheralLines(0x05, p);
-  EXPECT_EQ(p[0], (KXPiece{"Zkraty system I2C ", KXFmt::Info}));
-  EXPECT_EQ(p[1], (KXPiece{"[SDA]", KXFmt::Selhalo}));
-  EXPECT_EQ(p[4], (KXPiece{"[SCL,SDA]", KXFmt::Selhalo}));
+  EXPECT_EQ(p[0], (KXSpan{"Zkraty system I2C ", KXFmt::Info}));
+  EXPECT_EQ(p[1], (KXSpan{"[SDA]", KXFmt::Selhalo}));
+  EXPECT_EQ(p[4], (KXSpan{"[SCL,SDA]", KXFmt::Selhalo}));
   p.clear();
   KXPeripheralLines(0, p);
   EXPECT_EQ(p[1].text, "[SCL,SDA,INT]");
@@ -154,18 +154,18 @@ TEST(GensaLorvinKXSelfTest, PeripheralAndI2CVerdicts) {
   EXPECT_EQ(p[3].text, "Hlasitost mikrofonu = 100% ");
   EXPECT_EQ(KXSelfTestVerdictOf(p, 1), "[Maximální]");
 
-  KXI2CResult r = KXI2CTestPieces(0x40, 0, 0, 0);
+  KXI2CResult r = KXI2CTestSpans(0x40, 0, 0, 0);
   EXPECT_FALSE(r.intOk);
   EXPECT_TRUE(r.codecBusOk);
-  EXPECT_EQ(r.pieces[6], (KXPiece{"System I2C INT ", KXFmt::Info}));
-  EXPECT_EQ(r.pieces[7], (KXPiece{"[Nefunkční výstup]", KXFmt::Selhalo}));
-  r = KXI2CTestPieces(0x11, 7, 0x22, 0x2A);
+  EXPECT_EQ(r.spans[6], (KXSpan{"System I2C INT ", KXFmt::Info}));
+  EXPECT_EQ(r.spans[7], (KXSpan{"[Nefunkční výstup]", KXFmt::Selhalo}));
+  r = KXI2CTestSpans(0x11, 7, 0x22, 0x2A);
   EXPECT_TRUE(r.intOk);
   EXPECT_FALSE(r.codecBusOk);
-  EXPECT_EQ(KXSelfTestVerdictOf(r.pieces, 0), "[Zkrat na zem,Nefunkční výstup]");
-  EXPECT_EQ(KXSelfTestVerdictOf(r.pieces, 3), "[NAK]");
-  EXPECT_EQ(KXSelfTestVerdictOf(r.pieces, 5), "[Zkrat na zem,Nefunkční výstup]");
-  EXPECT_EQ(KXSelfTestVerdictOf(r.pieces, 6), "[Chyba 0x2A]");
+  EXPECT_EQ(KXSelfTestVerdictOf(r.spans, 0), "[Zkrat na zem,Nefunkční výstup]");
+  EXPECT_EQ(KXSelfTestVerdictOf(r.spans, 3), "[NAK]");
+  EXPECT_EQ(KXSelfTestVerdictOf(r.spans, 5), "[Zkrat na zem,Nefunkční výstup]");
+  EXPECT_EQ(KXSelfTestVerdictOf(r.spans, 6), "[Chyba 0x2A]");
   const char* texts[] = {"OK",
                          "Chybná rychlost",
                          "Zkrat SCL",
@@ -183,31 +183,31 @@ TEST(GensaLorvinKXSelfTest, ModuleListNamesWhatIsMissing) {
   uint8_t a[64] = {};
   a[3] = 9 + 4;
   a[8] = 0x46, a[9] = 23, a[10] = 0x12, a[11] = 0;
-  const KXPieces p = KXModuleListPieces(a);
+  const KXSpans p = KXModuleListSpans(a);
   ASSERT_EQ(p.size(), 10u);
-  EXPECT_EQ(p[0], (KXPiece{"SystemI2C: ", KXFmt::Info}));
-  EXPECT_EQ(p[1], (KXPiece{"[0x46] Klávesnice KX", KXFmt::OK}));
-  EXPECT_EQ(p[6], (KXPiece{"SystemI2C: chybí [0x14] Vrch Lorvin", KXFmt::Selhalo}));
-  EXPECT_EQ(p[8], (KXPiece{"SystemI2C: chybí [0x52] Senzor osvětlení", KXFmt::Selhalo}));
+  EXPECT_EQ(p[0], (KXSpan{"SystemI2C: ", KXFmt::Info}));
+  EXPECT_EQ(p[1], (KXSpan{"[0x46] Klávesnice KX", KXFmt::OK}));
+  EXPECT_EQ(p[6], (KXSpan{"SystemI2C: chybí [0x14] Vrch Lorvin", KXFmt::Selhalo}));
+  EXPECT_EQ(p[8], (KXSpan{"SystemI2C: chybí [0x52] Senzor osvětlení", KXFmt::Selhalo}));
   a[3] = 9 + 4 + 1;  // an odd byte is no pair
   a[10] = 0x14, a[11] = 24;
   a[12] = 0xA4;
-  EXPECT_EQ(KXModuleListPieces(a).size(), 8u);
+  EXPECT_EQ(KXModuleListSpans(a).size(), 8u);
   a[3] = 9 + 6;
-  EXPECT_EQ(KXModuleListPieces(a).size(), 9u);  // both there
-  a[3] = 3;                                     // shorter than no pairs
-  EXPECT_EQ(KXModuleListPieces(a).size(), 4u);
+  EXPECT_EQ(KXModuleListSpans(a).size(), 9u);  // both there
+  a[3] = 3;                                    // shorter than no pairs
+  EXPECT_EQ(KXModuleListSpans(a).size(), 4u);
 }
 
 TEST(GensaLorvinKXSelfTest, CodecPinsAndBalance) {
   bool known = false;
-  EXPECT_EQ(KXCodecTypePiece(7, known), (KXPiece{"[CX20707]", KXFmt::OK}));
+  EXPECT_EQ(KXCodecTypeSpan(7, known), (KXSpan{"[CX20707]", KXFmt::OK}));
   EXPECT_TRUE(known);
-  EXPECT_EQ(KXCodecTypePiece(0x1F, known), (KXPiece{"[0x1F]", KXFmt::Chyba}));
+  EXPECT_EQ(KXCodecTypeSpan(0x1F, known), (KXSpan{"[0x1F]", KXFmt::Chyba}));
   EXPECT_FALSE(known);
-  KXCodecTypePiece(0, known);
+  KXCodecTypeSpan(0, known);
   EXPECT_FALSE(known);
-  KXCodecTypePiece(10, known);
+  KXCodecTypeSpan(10, known);
   EXPECT_FALSE(known);
 
   EXPECT_EQ(KXPinsVerdict(0x15), (Verdict{"[024]", false}));
@@ -261,15 +261,15 @@ TEST(GensaLorvinKXSelfTest, MicrophoneLevelsAndVerdicts) {
 TEST(GensaLorvinKXSelfTest, BoardVoltsAndVerdicts) {
   EXPECT_EQ(KXBoardVolts(255), 5.0f);
   EXPECT_EQ(KXBoardVolts(128), float(128) * 5.0f / 255.0f);
-  KXPieces p;
+  KXSpans p;
   bool safe = true;
-  KXVideoPieces(153, 50, p, safe);
+  KXVideoSpans(153, 50, p, safe);
   EXPECT_TRUE(safe);
   EXPECT_EQ(p[0].text, "MV+ = 3.00V ");
   EXPECT_EQ(KXSelfTestVerdictOf(p, 0), "[OK]");
   EXPECT_EQ(KXSelfTestVerdictOf(p, 1), "[Odpojeno]");
   p.clear();
-  KXVideoPieces(255, 153, p, safe);
+  KXVideoSpans(255, 153, p, safe);
   EXPECT_FALSE(safe);
   EXPECT_EQ(p[0].text, "MV+ = 5.00V ");
   EXPECT_EQ(KXSelfTestVerdictOf(p, 0), "[Zkrat na +]");
@@ -279,19 +279,19 @@ TEST(GensaLorvinKXSelfTest, BoardVoltsAndVerdicts) {
   uint8_t a[32] = {0,   0,   0,  0,  0,   0,   0,   0,   2,   135, 119, 96, 139,
                    156, 166, 59, 43, 204, 128, 112, 128, 240, 71,  13,  90, 90};
   auto verdicts = [&a]() {
-    KXPieces out;
-    KXAudioBoardPieces(a, out);
+    KXSpans out;
+    KXAudioBoardSpans(a, out);
     return out;
   };
-  KXPieces good = verdicts();
-  for (const KXPiece& piece : good) EXPECT_NE(piece.fmt, KXFmt::Selhalo) << piece.text;
+  KXSpans good = verdicts();
+  for (const KXSpan& span : good) EXPECT_NE(span.fmt, KXFmt::Selhalo) << span.text;
   EXPECT_EQ(good[0].text, "Napětí D6 = 1.88V ");
   EXPECT_EQ(good[18].text, "Napájení kamery = 4.97V ");
   EXPECT_EQ(good[21].text, "Přísvit, R37: 0.84V ");
-  EXPECT_EQ(good[22], (KXPiece{"103mA ", KXFmt::Info}));
+  EXPECT_EQ(good[22], (KXSpan{"103mA ", KXFmt::Info}));
   a[18] = 128, a[19] = 127;
-  const KXPieces shorted = verdicts();
-  auto find = [](const KXPieces& p, const std::string& label) {
+  const KXSpans shorted = verdicts();
+  auto find = [](const KXSpans& p, const std::string& label) {
     for (size_t i = 0; i + 1 < p.size(); ++i)
       if (p[i].text.rfind(label, 0) == 0) return p[i].text + p[i + 1].text;
     return std::string("?");
@@ -301,7 +301,7 @@ TEST(GensaLorvinKXSelfTest, BoardVoltsAndVerdicts) {
   a[16] = 240;  // 4.71 V: no current
   EXPECT_EQ(find(verdicts(), "Přísvit, R37: "), "Přísvit, R37: 4.71V [Vysoké]");
   a[15] = 0, a[21] = 255, a[11] = 250;
-  const KXPieces broken = verdicts();
+  const KXSpans broken = verdicts();
   EXPECT_EQ(find(broken, "Napájení kamery = "), "Napájení kamery = 0.00V [Nefunguje]");
   EXPECT_EQ(find(broken, "Senzor přiblížení bez signálu = "),
             "Senzor přiblížení bez signálu = 5.00V [Zkrat na +]");

@@ -19,10 +19,10 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-void CheckPieces(const vemo::KXPieces& pieces) {
+void CheckSpans(const vemo::KXSpans& spans) {
   using vemo::KXFmt;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const vemo::KXPiece& p = pieces[i];
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const vemo::KXSpan& p = spans[i];
     // Verdicts; a module's name ("[0x46] ...") and the missing ones are not.
     const bool verdict = (p.fmt == KXFmt::OK || p.fmt == KXFmt::Selhalo) &&
                          p.text.rfind("[", 0) == 0 && p.text.rfind("[0x", 0) != 0;
@@ -30,9 +30,9 @@ void CheckPieces(const vemo::KXPieces& pieces) {
       Check(p.text.back() == ']');
       Check((p.fmt == KXFmt::OK) == (p.text == "[OK]"));
     }
-    if (p.fmt == KXFmt::Line) Check(i > 0 && pieces[i - 1].fmt != KXFmt::Line);
+    if (p.fmt == KXFmt::Line) Check(i > 0 && spans[i - 1].fmt != KXFmt::Line);
   }
-  Check(pieces.empty() || pieces.back().fmt == KXFmt::Line);
+  Check(spans.empty() || spans.back().fmt == KXFmt::Line);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::array<uint8_t, 1024> a{};
   std::copy_n(data, std::min(size, a.size()), a.begin());
   const vemo::KXRails r = vemo::KXRailsOf(a.data());
-  vemo::KXPieces p;
+  vemo::KXSpans p;
   vemo::KXJudgeItems(vemo::KXRestItems(r), p);
   vemo::KXJudgeItems(vemo::KXLineOnItems(r, r[vemo::krSupply]), p);
   vemo::KXJudgeItem(vemo::KXInputLineItem(r[vemo::krA], r[vemo::krSupply]), p);
@@ -49,19 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vemo::KXJudgeItems(vemo::KXPullUpItems(r, r[vemo::krSupply], r[vemo::krD]), p);
   vemo::KXPeripheralLines(a[8], p);
   vemo::KXPeripheralVolumes(a[12], a[13], p);
-  const vemo::KXI2CResult i2c = vemo::KXI2CTestPieces(a[7], a[8], a[9], a[10]);
-  p.insert(p.end(), i2c.pieces.begin(), i2c.pieces.end());
-  const vemo::KXPieces modules = vemo::KXModuleListPieces(a.data());
+  const vemo::KXI2CResult i2c = vemo::KXI2CTestSpans(a[7], a[8], a[9], a[10]);
+  p.insert(p.end(), i2c.spans.begin(), i2c.spans.end());
+  const vemo::KXSpans modules = vemo::KXModuleListSpans(a.data());
   p.insert(p.end(), modules.begin(), modules.end());
   bool known = false;
-  const vemo::KXPiece codec = vemo::KXCodecTypePiece(a[9], known);
+  const vemo::KXSpan codec = vemo::KXCodecTypeSpan(a[9], known);
   Check(known == (codec.fmt == vemo::KXFmt::OK));
-  vemo::KXPinPieces(a[7], a[8], a[9], p);
+  vemo::KXPinSpans(a[7], a[8], a[9], p);
   bool safe = true;
-  vemo::KXVideoPieces(a[8], a[9], p, safe);
+  vemo::KXVideoSpans(a[8], a[9], p, safe);
   Check(safe == (a[8] <= 249 && a[9] <= 249));
-  vemo::KXAudioBoardPieces(a.data(), p);
-  CheckPieces(p);
+  vemo::KXAudioBoardSpans(a.data(), p);
+  CheckSpans(p);
   return 0;
 }
 
