@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Rtl.h"
+
 namespace vemo {
 
 std::string ResultHelpTopic(const std::string& line, const char* stopsBefore, const char* stopsAt) {
@@ -30,7 +32,9 @@ template <typename Rules>
 Verdict Judge(double value, const Rules& rules, const char* otherwise) {
   if (!std::isfinite(value)) return {kVerdictSelhalo, false};
   for (const VerdictRule& r : rules)
-    if (r.op == '>' ? value > r.limit : value < r.limit)
+    if (r.op == '*' || (r.op == 'g' ? value >= r.limit
+                        : r.op == '>' ? value > r.limit
+                                      : value < r.limit))
       return {r.verdict, std::string(r.verdict) == kVerdictOK};
   return {otherwise, std::string(otherwise) == kVerdictOK};
 }
@@ -43,6 +47,10 @@ Verdict JudgeValue(double value, std::initializer_list<VerdictRule> rules, const
 
 Verdict JudgeValue(double value, const std::vector<VerdictRule>& rules, const char* otherwise) {
   return Judge(value, rules, otherwise);
+}
+
+std::string VoltsText(double volts) {
+  return FloatToStrFixed(volts, 2) + "V ";
 }
 
 std::string ServisPageHelp(const std::string& folder, const std::string& caption) {

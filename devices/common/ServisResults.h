@@ -40,7 +40,7 @@ std::string ServisResultHelp(const std::string& folder, const std::string& line,
 // the first that holds gives the verdict, else `otherwise`. A value that is
 // not a finite number (a broken reading) holds no comparison and fails.
 struct VerdictRule {
-  char op;  // '>' or '<', strictly
+  char op;  // '>' or '<', strictly; 'g': not below; '*': holds for every number
   double limit;
   const char* verdict;
 };
@@ -54,6 +54,13 @@ struct ResultFormats {
   LogKind fmtNazev = kPlainKind, fmtChyba = kPlainKind, fmtInfo = kPlainKind,
           fmtSelhalo = kPlainKind, fmtOK = kPlainKind;
 };
+
+// "12.50V ": a voltage as the check lines write it.
+std::string VoltsText(double volts);
+
+// The warning of a supply that can damage the installation.
+constexpr const char* kSupplyDangerText =
+    "Napájením nad 24V můžete systém poškodit!!!\r\nOkamžitě vypnout zdroj!!!";
 
 // Texts the tests write into the memo.
 constexpr const char* kResultRequestFailedText = "<Nepodařilo se odeslat požadavek>";

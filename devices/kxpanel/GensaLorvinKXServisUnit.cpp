@@ -291,7 +291,7 @@ void TGensaLorvinKXServisForm::FormCreate() {
     QWidget* p = pages[kpTest];
     auto* v = new QVBoxLayout(p);
     TestBtn = ServisButton(p, "TestBtn", "Spustit");
-    TestBtn->setEnabled(false);  // the self-test comes with its own work
+    connect(TestBtn, &QPushButton::clicked, this, &TGensaLorvinKXServisForm::TestBtnClick);
     v->addWidget(TestBtn, 0, Qt::AlignLeft);
     Vysledky = ResultsMemo(p, *this);
     Vysledky->SetFontFamilies({"Courier New", "DejaVu Sans Mono"}, 0, 13);

@@ -218,6 +218,8 @@ class TGensaLorvinKXServisForm : public QDialog,
   double PointFrequency(int index) const { return KXPointFrequency(index); }
   bool GraphPointFromMouse(int X, int Y, int& index, double& value);
   void BuildSpectrumChart();
+  // Page 8
+  void TestBtnClick();
 
  protected:
   void showEvent(QShowEvent* e) override;

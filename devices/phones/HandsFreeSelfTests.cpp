@@ -8,10 +8,6 @@
 
 namespace vemo {
 
-std::string VoltsText(double volts) {
-  return FloatToStrFixed(volts, 2) + "V ";
-}
-
 // --- Lorvin Farel
 
 namespace {

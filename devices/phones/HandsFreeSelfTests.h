@@ -16,9 +16,6 @@ namespace vemo {
 // A value a check needs but did not get; the check is left out.
 constexpr const char* kNotMeasuredText = "<Nepodařilo se změřit>";
 
-// "12.50V ": a voltage as the check lines write it.
-std::string VoltsText(double volts);
-
 // --- Lorvin Farel
 
 constexpr const char* kFarelSupplyWarning =
@@ -80,8 +77,7 @@ int FarelBeepVolume(const std::string& aecVolumeText);
 
 // --- Nerda RK14
 
-constexpr const char* kNerdaSupplyWarning =
-    "Napájením nad 24V můžete systém poškodit!!!\r\nOkamžitě vypnout zdroj!!!";
+constexpr const char* kNerdaSupplyWarning = kSupplyDangerText;
 
 // The singles of the measurement answer, from byte 7 on.
 enum NerdaVoltageId {

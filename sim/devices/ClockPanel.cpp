@@ -26,7 +26,7 @@ std::array<uint8_t, 6> ClockAfter(const std::array<uint8_t, 6>& clock, int64_t e
 }
 
 std::array<uint8_t, 6> ClockPanel::ClockNow(SimBus& bus) const {
-  return ClockAfter(clock, bus.NowUs() - clockSetUs);
+  return clockStands ? clock : ClockAfter(clock, bus.NowUs() - clockSetUs);
 }
 
 bool ClockPanel::OnClockFrame(SimBus& bus, const Bytes& f) {

@@ -24,6 +24,7 @@ class ClockPanel : public CallableDevice {
   std::array<uint8_t, 6> clock{26, 12, 1, 9, 5, 7};
   int64_t clockSetUs = 0;
   bool answerClock = true;       // false: sub-commands 12 and 13 go unanswered
+  bool clockStands = false;      // true: the clock does not move
   std::vector<Bytes> clockSets;  // every set-clock request, whole
   // The clock now.
   std::array<uint8_t, 6> ClockNow(SimBus& bus) const;

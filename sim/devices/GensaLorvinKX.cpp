@@ -14,6 +14,7 @@ constexpr size_t kBufferBytes[15] = {0,   2048, 512, 256, 256, 2048, 512, 256,
 GensaLorvinKX::GensaLorvinKX(int id, uint16_t type) : ClockPanel(id, type, 256, 65536) {
   // The panel keeps its ID in the parameter image, not in the EEPROM.
   idInEeprom = false;
+  hwVersion = 2;  // the version whose help pages ship with the program
   flashDoneCode = 14;
   flashCommitCode = kDone;
   std::fill(flash.begin(), flash.end(), 0xFF);
@@ -83,6 +84,7 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
   if (!TakeServiceRequest(bus, f)) return;
   if (OnCodec(bus, f)) return;
   if (OnSpectrum(bus, f)) return;
+  if (OnSelfTest(bus, f)) return;
   const uint8_t sub = f[6];
   const Bytes params(f.begin() + 7, f.end() - 1);
   auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
@@ -104,7 +106,7 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
       break;
     case 2:
       data = {uint8_t((outputs[0] & 0x1F) | (inputs & 0x60)),
-              uint8_t((i2cLines & 0x33) | (outputs[1] & 0x0C)),
+              uint8_t((i2cLines & 0x33) | (outputs[1] & (intLineLow ? 0x08 : 0x0C))),
               uint8_t(outputs[2] & 0x1F),
               0,
               dip,
@@ -202,7 +204,7 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
       int progress = 100;
       if (mode != 0)
         progress =
-            int(std::min<int64_t>(100, (bus.NowUs() - startUs_) / (int64_t(measureMs) * 10)));
+            int(std::min<int64_t>(100, (bus.NowUs() - startUs_) / (int64_t(runMs_) * 10)));
       data = {uint8_t(progress), uint8_t(over ? 1 : 0), mode};
       break;
     }
@@ -228,6 +230,7 @@ void GensaLorvinKX::StartMeasurement(SimBus& bus, uint8_t m) {
   mode = m;
   statusPolls = 0;
   startUs_ = bus.NowUs();
+  runMs_ = std::max(1, measureMs);
   // The result buffer of the mode: 5 for the near spectrum and crosstalk,
   // 6..8 for the far, microphone and speaker spectra.
   const size_t b = m >= 5 && m <= 7 ? size_t(m + 1) : 5;

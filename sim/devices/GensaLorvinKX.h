@@ -61,7 +61,8 @@ class GensaLorvinKX : public ClockPanel {
   int chipRequests = 0;
   bool TakesPresentedCard() const override { return false; }
   // Sub 26 answers one unused byte, then these (address, type) pairs.
-  std::vector<std::pair<uint8_t, uint8_t>> modules{{0x46, 23}, {0x12, 0}, {0x48, 25}};
+  std::vector<std::pair<uint8_t, uint8_t>> modules{
+      {0x46, 23}, {0x12, 0}, {0x48, 25}, {0x14, 24}, {0xA4, 0}};
   std::vector<uint8_t> assistant;  // sub 46, each value taken
 
   // The measurements: 32..35 (modes 4..7), 39 (8, answered with 12 and
@@ -109,6 +110,35 @@ class GensaLorvinKX : public ClockPanel {
   int connectAfterPolls = 3;
   uint8_t callRemote = 0;
   int callPolls = 0;
+  // The self-test (GensaLorvinKXSelfTest.cpp). Sub 1 with line switches
+  // (its byte 7) that `railsAt` holds makes sub 6 report those voltages;
+  // the defaults pass every check. `intLineLow` clears the INT bit of sub 2's
+  // byte 8. Sub 20 answers `i2cTest` (system faults, status, codec faults,
+  // status), sub 43 `balancePins`. Sub 15 starts the balance signal, 17
+  // reads its feedback (the lowest balance bit set picks `feedbackBits`,
+  // none `feedbackBase`; 0 without a signal), 18 ends it. A mode-8
+  // measurement with a microphone sensitivity set (sub 27's second byte) is
+  // acoustic: it runs the time sub 39 names and buffer 5 holds `micNoise`
+  // with, for a speaker volume v, a tone of v × `tonePerVolume` on the last
+  // tone step and a harmonic of a thirtieth of it on twice the step. The
+  // board at I2C address `boardAddress`: sub 44 (board, register, value)
+  // answers `boardStates` for registers 10 and 11, sub 45 (board, item)
+  // status 0 and `boardVideo` (item 2) or `boardAudio` (item 18); another
+  // address answers state 0 and status 1.
+  static std::map<uint8_t, std::array<float, 9>> SelfTestRails();
+  std::map<uint8_t, std::array<float, 9>> railsAt = SelfTestRails();
+  bool intLineLow = false;
+  std::array<uint8_t, 4> i2cTest{};
+  std::array<uint8_t, 3> balancePins{};
+  uint16_t feedbackBase = 1000;
+  std::array<uint16_t, 5> feedbackBits{1100, 1210, 1331, 1464, 1610};
+  bool balancing = false;
+  int micNoise = 40, tonePerVolume = 20;
+  uint8_t boardAddress = 20;
+  std::array<uint8_t, 2> boardStates{3, 2};
+  std::array<uint8_t, 2> boardVideo{153, 153};
+  std::array<uint8_t, 18> boardAudio{2,  135, 119, 96,  139, 156, 166, 59,  43,
+                                     204, 128, 112, 128, 240, 71,  13,  90,  90};
 
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
@@ -120,6 +150,9 @@ class GensaLorvinKX : public ClockPanel {
   bool OnCodec(SimBus& bus, const Bytes& frame);
   bool OnSpectrum(SimBus& bus, const Bytes& frame);
   void OnFarCall(const Bytes& frame);
+  bool OnSelfTest(SimBus& bus, const Bytes& frame);
+  void AcousticSpectrum();
+  int runMs_ = 1;  // the running measurement's length
   int64_t startUs_ = 0;
   int first_ = 1, last_ = 1;  // the ambient measurement's steps
   bool written_ = false;

@@ -71,6 +71,7 @@
 #include "devices/phones/LorvinFarelUnit.h"
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
+#include "controls/LogViewUnit.h"
 #include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonBixUnit23.h"
@@ -1761,6 +1762,33 @@ std::vector<Row> Rows() {
                   },
                   20'000, false, 10,
                   [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
+  // The KX self-test's whole run; done: every step answered and judged good.
+  rows.push_back({"KXSelfTest", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(
+                        t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
+                  },
+                  [](FaultMatrixTest&) {
+                    TGensaLorvinKXServisForm servis;
+                    servis.DeviceID = gTargetId;
+                    servis.DevicePassword = "trombix";
+                    servis.show();
+                    servis.TestBtnClick();
+                    std::string report;
+                    for (size_t i = 0; i < servis.Vysledky->LineCount(); ++i)
+                      report += servis.Vysledky->Line(i) + "\n";
+                    servis.hide();
+                    bool good = report.find('<') == std::string::npos &&
+                                report.find("Přísvit (MCU) = ") != std::string::npos;
+                    for (size_t at = report.find('['); good && at != std::string::npos;
+                         at = report.find('[', at + 1)) {
+                      const std::string v = report.substr(at, report.find(']', at) - at + 1);
+                      good = v == "[OK]" || v == "[CX20707]" || v.rfind("[0x", 0) == 0;
+                    }
+                    return good ? Outcome::Done : Outcome::Failed;
+                  },
+                  60'000, false, 10,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
   rows.push_back({"Acoustics", nullptr, [](FaultMatrixTest& t) { t.ToolDevice(); },
                   [](FaultMatrixTest& t) {
                     // The demo device's steps: 8, 20, 14 and 6 sampler steps.
@@ -2433,6 +2461,16 @@ const Cell kExpected[] = {
     {"KXSpectrumWrite", kFullBuffer, kDone, {}, ""},
     {"KXSpectrumWrite", kTwinId, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
     {"KXSpectrumWrite", kChatty, kDone, {}, ""},
+    {"KXSelfTest", kNoAnswer, kFailed, {}, ""},
+    {"KXSelfTest", kWrongCode, kFailed, {}, ""},
+    {"KXSelfTest", kShortPayload, kFailed, {}, ""},
+    {"KXSelfTest", kBadChecksum, kDone, {}, ""},
+    {"KXSelfTest", kWaitFrames, kDone, {}, ""},
+    {"KXSelfTest", kLineShort, kFailed, {}, ""},
+    {"KXSelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"KXSelfTest", kFullBuffer, kDone, {}, ""},
+    {"KXSelfTest", kTwinId, kFailed, {}, ""},
+    {"KXSelfTest", kChatty, kFailed, {}, ""},
     {"KameraRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
     {"KameraRead", kWrongCode, kDone, {}, ""},
     {"KameraRead", kShortPayload, kDone, {}, ""},

@@ -171,7 +171,7 @@ TEST_F(GensaLorvinKXServisFormTest, KeysAndTheI2CModules) {
   }
   servis->ProhledatI2CBtn->click();
   clock.RunFor(600);
-  ASSERT_EQ(servis->I2CListBox->count(), 3);
+  ASSERT_EQ(servis->I2CListBox->count(), 5);
   EXPECT_EQ(servis->I2CListBox->item(0)->text(), " [0x46] Klávesnice KX");
   EXPECT_EQ(servis->I2CListBox->item(1)->text(), " [0x12] Server EINK");
   panel->modules.clear();  // length 9
