@@ -32,6 +32,9 @@
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaMifareKXUnit.h"
 #include "devices/access/CteckaRFIDKXUnit.h"
+#include "devices/access/CteckaBTServisUnit.h"
+#include "devices/access/CteckaMifareKXServisUnit.h"
+#include "devices/access/CteckaRFIDKXServisUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
 #include "devices/access/PruvodceVytvorenimKartyUnit.h"
@@ -286,6 +289,14 @@ const vemo::FormFactory kForms[] = {
     {"TEEPROMForm", &vemo::MakeForm<vemo::TEEPROMForm, &vemo::EEPROMForm>},
     {"TI2CAnalyzer", &vemo::MakeForm<vemo::TI2CAnalyzer, &vemo::I2CAnalyzer>},
     {"TSPIForm", &vemo::MakeForm<vemo::TSPIForm, &vemo::SPIForm>},
+    {"TCteckaPN512ServisForm",
+     &vemo::MakeForm<vemo::TCteckaPN512ServisForm, &vemo::CteckaPN512ServisForm>},
+    {"TCteckaBTServisForm",
+     &vemo::MakeForm<vemo::TCteckaBTServisForm, &vemo::CteckaBTServisForm>},
+    {"TCteckaMifareKXServisForm",
+     &vemo::MakeForm<vemo::TCteckaMifareKXServisForm, &vemo::CteckaMifareKXServisForm>},
+    {"TCteckaRFIDKXServisForm",
+     &vemo::MakeForm<vemo::TCteckaRFIDKXServisForm, &vemo::CteckaRFIDKXServisForm>},
 };
 
 class StartupProbe : public QObject {

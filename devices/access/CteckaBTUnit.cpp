@@ -25,6 +25,7 @@
 #include "controls/EditsUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ModulePristupUnit.h"
+#include "devices/access/CteckaBTServisUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
@@ -41,7 +42,6 @@ constexpr int kPairingIntervalMs = 500;
 constexpr const char* kConnectionPage = "Připojení";
 constexpr const char* kWaitingText = "Čekám na příkaz";
 constexpr const char* kInactiveText = "Neaktivní";
-constexpr const char* kInitFailedText = "Chyba inicializace";
 constexpr const char* kShowCodeText = "Do zařízení (telefonu) zadejte kód ";
 
 constexpr const char* kCardItems[] = {
@@ -315,7 +315,7 @@ TCteckaBTForm::TCteckaBTForm(QWidget* parent)
   WriteButton = button("Zapsat", "WriteButton");
   LoadSTBtn = button("Šifrovací tabulka", "LoadSTBtn", "Načíst šifrovací tabulku");
   ServisBtn = button("Servis", "ServisBtn");
-  ServisBtn->setEnabled(false);
+  connect(ServisBtn, &QPushButton::clicked, this, &TCteckaBTForm::ServisBtnClick);
   ZmenitButton = button("Změnit", "ZmenitButton");
   HWIDButton = button("HW-ID", "HWIDButton",
                       "Změní ID pokud je aktivována propojka konfigurace (konektor J1, spojené "
@@ -769,6 +769,19 @@ void TCteckaBTForm::SaveSTBtnClick() {
 
 void TCteckaBTForm::ClrPristupBtnClick() {
   ModulePristup(Commands, kCteckaBTType, "J1", [this](bool on) { Enable(on); });
+}
+
+void TCteckaBTForm::ServisBtnClick() {
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (!e || !CteckaBTServisForm) return;
+  CteckaBTServisForm->Servis.DeviceID = e->ID;
+  if ((Hw().HardwareKind & hkConfigurator) != 0) {
+    const LinkHold hold;
+    OpenConfigSession(e->ID);
+  }
+  CteckaBTServisForm->Servis.TimerOn();
+  CteckaBTServisForm->exec();
+  CteckaBTServisForm->Servis.TimerOff();
 }
 
 void TCteckaBTForm::HelpButtonClick() {

@@ -117,7 +117,7 @@ class TCteckaBTForm : public QWidget {
   QPushButton* ReadButton = nullptr;
   QPushButton* WriteButton = nullptr;
   QPushButton* LoadSTBtn = nullptr;
-  QPushButton* ServisBtn = nullptr;  // disabled: no debug window yet
+  QPushButton* ServisBtn = nullptr;
   QPushButton* ZmenitButton = nullptr;
   QPushButton* HWIDButton = nullptr;
   QPushButton* ExistButton = nullptr;
@@ -137,6 +137,8 @@ class TCteckaBTForm : public QWidget {
   void SaveSTBtnClick();
   void ClrPristupBtnClick();
   void HelpButtonClick();
+  // The debug window for the selected entry, modally.
+  void ServisBtnClick();
   void PridatPosledniBtnClick();
   void NahraditBtnClick();
   void OdstranitBtnClick();

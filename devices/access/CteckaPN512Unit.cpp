@@ -25,6 +25,7 @@
 #include "devices/access/CteckaPN512FormText.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ModulePristupUnit.h"
+#include "devices/access/CteckaMifareKXServisUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
@@ -356,7 +357,7 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
                       "vymaže šifrovací tabulku. Je nutná HW propojka a přístup k rozhraní.");
   HelpButton = button("Nápověda", "HelpButton");
   ServisBtn = button("Servis", "ServisBtn");
-  ServisBtn->setEnabled(false);
+  connect(ServisBtn, &QPushButton::clicked, this, &TCteckaPN512Form::ServisBtnClick);
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {ZmenitButton, ReadButton, WriteButton, SaveButton, OpenButton, HWIDButton,
                          ExistButton, LoadSTBtn, SaveSTBtn, PristupBtn, HelpButton, ServisBtn})
@@ -795,6 +796,17 @@ void TCteckaPN512Form::SaveSTBtnClick() {
 
 void TCteckaPN512Form::PristupBtnClick() {
   ModulePristup(Commands, type_, "J1", [this](bool on) { Enable(on); });
+}
+
+void TCteckaPN512Form::ServisBtnClick() {
+  const TZarizeni* e = Commands.SelectedEntry();
+  TCteckaPN512ServisForm* servis =
+      kx() ? static_cast<TCteckaPN512ServisForm*>(CteckaMifareKXServisForm) : CteckaPN512ServisForm;
+  if (!e || !servis) return;
+  servis->Servis.DeviceID = e->ID;
+  // Opens configuration mode and starts the pin poll on the first page.
+  servis->PageControl1Change();
+  servis->exec();
 }
 
 void TCteckaPN512Form::HelpButtonClick() {

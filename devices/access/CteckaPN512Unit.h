@@ -282,7 +282,7 @@ class TCteckaPN512Form : public QWidget {
   QPushButton* SaveSTBtn = nullptr;
   QPushButton* PristupBtn = nullptr;
   QPushButton* HelpButton = nullptr;
-  QPushButton* ServisBtn = nullptr;  // disabled: no service window yet
+  QPushButton* ServisBtn = nullptr;
 
  public slots:
   void ZmenitButtonClick();
@@ -296,6 +296,8 @@ class TCteckaPN512Form : public QWidget {
   void SaveSTBtnClick();
   void PristupBtnClick();
   void HelpButtonClick();
+  // The type's service window for the selected entry, modally.
+  void ServisBtnClick();
 
   void PrecistCipBtnClick();
   void PrecitstJmenoBtnClick();

@@ -21,6 +21,7 @@
 #include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ModulePristupUnit.h"
+#include "devices/access/CteckaRFIDKXServisUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
@@ -231,7 +232,7 @@ TCteckaRFIDForm::TCteckaRFIDForm(int32_t type, QWidget* parent)
     buttons->addWidget(b);
   if (kx()) {
     ServisBtn = button("Servis", "ServisBtn");
-    ServisBtn->setEnabled(false);
+    connect(ServisBtn, &QPushButton::clicked, this, &TCteckaRFIDForm::ServisBtnClick);
     buttons->addWidget(ServisBtn);
   }
   buttons->addStretch(1);
@@ -504,6 +505,14 @@ void TCteckaRFIDForm::PristupBtnClick() {
 
 void TCteckaRFIDForm::HelpButtonClick() {
   Commands.NapovedaTab(PageControl->tabText(PageControl->currentIndex()).toStdString());
+}
+
+void TCteckaRFIDForm::ServisBtnClick() {
+  const TZarizeni* e = Commands.SelectedEntry();
+  if (!e || !CteckaRFIDKXServisForm) return;
+  CteckaRFIDKXServisForm->Servis.DeviceID = e->ID;
+  CteckaRFIDKXServisForm->Servis.Password = e->HesloCfg;
+  CteckaRFIDKXServisForm->exec();
 }
 
 void TCteckaRFIDForm::SoundButtonClick(int which) {

@@ -95,7 +95,7 @@ class TCteckaRFIDForm : public QWidget {
   QPushButton* SaveSTBtn = nullptr;
   QPushButton* PristupBtn = nullptr;
   QPushButton* HelpButton = nullptr;
-  QPushButton* ServisBtn = nullptr;  // type 68, disabled: no self-test window yet
+  QPushButton* ServisBtn = nullptr;  // type 68 only
 
  public slots:
   void ZmenitButtonClick();
@@ -109,6 +109,8 @@ class TCteckaRFIDForm : public QWidget {
   void SaveSTBtnClick();
   void PristupBtnClick();
   void HelpButtonClick();
+  // Type 68: the self-test window for the selected entry, modally.
+  void ServisBtnClick();
   void SoundButtonClick(int which);
 
  protected:

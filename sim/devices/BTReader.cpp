@@ -167,8 +167,54 @@ void BTReaderDevice::CheckReply(const Bytes& f) {
     ++repliesRefused;
 }
 
+void BTReaderDevice::MonitorMessage(SimBus& bus, uint8_t direction, const std::string& text) {
+  if (!monitoring) return;
+  // Long traffic goes out in pieces that fit a frame.
+  constexpr size_t kPiece = 200;
+  for (size_t at = 0; at == 0 || at < text.size(); at += kPiece) {
+    const std::string piece = text.substr(at, kPiece);
+    Bytes f{kArray,   255, uint8_t(id), uint8_t(piece.size() + 8), 0, uint8_t(piece.size() + 1),
+            direction};
+    f.insert(f.end(), piece.begin(), piece.end());
+    f.push_back(0);
+    // One frame after the other: frames sent at once would collide.
+    const int64_t now = bus.NowUs();
+    const int64_t sendAt = std::max(now + bus.deviceAnswerUs, monitorFreeUs_);
+    monitorFreeUs_ = sendAt + int64_t(f.size() + 1) * bus.ByteUs(bus.busBaud);
+    bus.DeviceSend(std::move(f), sendAt - now);
+  }
+}
+
 void BTReaderDevice::OnFrame(SimBus& bus, const Bytes& f) {
   lastFrameUs_ = bus.NowUs();
+  if (IsServiceRequest(f) && (f[6] == 32 || f[6] == 33)) {
+    if (!configMode || silentSubs.count(f[6])) return;
+    if (f[6] == 32) {
+      monitoring = f.size() > 8 && f[7] == 0xBD;
+      ServiceReply(bus, f[4], {32});
+      return;
+    }
+    std::string command;
+    for (size_t i = 7; i + 1 < f.size() && f[i] != 0; ++i) command.push_back(char(f[i]));
+    moduleCommands.push_back(command);
+    ServiceReply(bus, f[4], {33});
+    // The module's traffic follows the answer on the bus.
+    monitorFreeUs_ = bus.NowUs() + bus.deviceAnswerUs + 9 * bus.ByteUs(bus.busBaud);
+    MonitorMessage(bus, 33, command);
+    MonitorMessage(bus, 32, command + "\r\n" + moduleAnswer + "\r\n");
+    return;
+  }
+  if (f.size() == 24 && f[0] == kArray && f[1] != 0 && f[5] == 17 && f[6] == 30) {
+    std::array<uint8_t, kCipherLen> block;
+    std::memcpy(block.data(), &f[7], kCipherLen);
+    CodeTableDecrypt(codeTable, challenge.data(), block.data(), kKeyLen, kCipherLen, 160);
+    openBlocks.push_back(block);
+    const bool open = std::memcmp(block.data(), "Open door", 9) == 0;
+    ++(open ? doorOpenings : doorRefusals);
+    bus.DeviceSend({kByte, AnswerTo(), uint8_t(id), 8, 30, 30, uint8_t(open ? 1 : 0), 0},
+                   bus.deviceAnswerUs);
+    return;
+  }
   // A memory transfer or the last-device query keeps a pending request back
   // for good; a login only delays it.
   static constexpr uint8_t kMemory[] = {3, 4, 13, 14, 15};

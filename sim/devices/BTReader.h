@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,23 @@ class BTReaderDevice : public ModuleDevice {
   // Queues the pairing request for the PC now.
   void OfferPairing(SimBus& bus);
 
+  // The debug window's monitor (service request 32: 0xBD on, 0 off) and the
+  // commands for the Bluetooth module (33, the text up to its 0), both in
+  // configuration mode. While the monitor is on, a command is reported as
+  // traffic to the module (data message 33) and the module's echo with its
+  // answer as traffic from it (32).
+  bool monitoring = false;
+  std::string moduleAnswer = "OK";
+  std::vector<std::string> moduleCommands;
+  std::set<uint8_t> silentSubs;
+  // Traffic the module saw, reported when the monitor is on.
+  void MonitorMessage(SimBus& bus, uint8_t direction, const std::string& text);
+  // The opening command (data message 30): the block deciphered with the
+  // last challenge must start "Open door"; answered with byte message 30,
+  // value 1 (opened) or 0.
+  int doorOpenings = 0, doorRefusals = 0;
+  std::vector<std::array<uint8_t, 16>> openBlocks;  // deciphered
+
   void OnFrame(SimBus& bus, const Bytes& frame) override;
   void OnConfigModeOpened(SimBus& bus) override;
 
@@ -52,6 +70,7 @@ class BTReaderDevice : public ModuleDevice {
   void CheckReply(const Bytes& frame);
   void ScheduleOffer(SimBus& bus, uint64_t gen, int64_t atUs);
   int64_t lastFrameUs_ = -1;
+  int64_t monitorFreeUs_ = 0;
   uint64_t offerGen_ = 0;
   uint64_t keySeed_;
 };

@@ -144,7 +144,73 @@ void CardReader::SendByte(SimBus& bus, uint8_t code, uint8_t value) {
   bus.DeviceSend({kByte, 255, uint8_t(id), 8, code, code, value, 0}, bus.deviceAnswerUs);
 }
 
+void CardReader::OnService(SimBus& bus, const Bytes& f) {
+  const uint8_t sub = f[6], index = f[4];
+  serviceRequests.push_back(f);
+  if (!configMode) return;
+  switch (sub) {
+    case 1:
+      outputs[0] = f.size() > 8 ? f[7] : 0;
+      if (type == 69) outputs[1] = f.size() > 9 ? f[8] : 0;
+      break;
+    case 3:
+      ++beeps;
+      break;
+    case 5:
+      manualControl = f.size() > 8 && f[7] == 81;
+      break;
+  }
+  if (onService) onService(*this, sub);
+  if (silentSubs.count(sub)) return;
+  switch (sub) {
+    case 1:
+    case 3:
+    case 5:
+      ServiceReply(bus, index, {sub});
+      return;
+    case 2: {
+      uint8_t first = manualControl ? outputs[0] : ledInputs;
+      uint8_t second;
+      if (type == 69) {
+        second = uint8_t((manualControl ? outputs[1] & 0x0F : 0) | (pinInputs & 0xF0));
+      } else {
+        second = pinInputs;
+        if (d1BeepWired && !(manualControl && (outputs[0] & 8))) second |= 4;
+      }
+      ServiceReply(bus, index, {sub, first, second});
+      return;
+    }
+    case 4:
+      ServiceReply(bus, index, {sub, pn512Version, selfTestLength, selfTestResult});
+      return;
+    case 6: {
+      if (type != 69) return;
+      // Singles at bytes 7, 11, 15, 19, 23, the white line's flag at 27 and
+      // its single at 28.
+      Bytes body(26, 0);
+      body[0] = sub;
+      const auto put = [&body](size_t at, float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        for (size_t i = 0; i < 4; ++i) body[at - 6 + i] = uint8_t(u >> (8 * i));
+      };
+      for (size_t i = 0; i < 5; ++i) put(7 + 4 * i, measured[i]);
+      body[27 - 6] = whiteNotShorted;
+      put(28, measured[5]);
+      ServiceReply(bus, index, body);
+      return;
+    }
+    case 7:
+      if (type == 69) ServiceReply(bus, index, {sub, uint8_t(hwVersion * 25)});
+      return;
+  }
+}
+
 void CardReader::OnFrame(SimBus& bus, const Bytes& f) {
+  if (IsServiceRequest(f) && f[6] >= 1 && f[6] <= 7) {
+    OnService(bus, f);
+    return;
+  }
   if (f.size() > 1 && f[1] != 0 && f[0] == kArray && f.size() >= 11 && f[6] == kUpload) {
     OnUpload(bus, f);
     return;

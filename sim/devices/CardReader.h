@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,9 +86,31 @@ class CardReader : public ModuleDevice {
   // How long a chip on the reader takes until the result is sent.
   int resultDelayUs = 30'000;
 
+  // The service window's requests (sub-codes 1-7 of command 12), answered
+  // in configuration mode only. Manual control (5 with 81) puts the outputs
+  // set by 1 on the pins; in normal operation the first pin byte reads
+  // `ledInputs`. Type 57: the second byte reads `pinInputs`, and with
+  // `d1BeepWired` BEEP (bit 2) follows D1 (output bit 3) inverted. Type 69:
+  // its second byte's low half is the outputs, the high half `pinInputs`.
+  bool manualControl = false;
+  std::array<uint8_t, 2> outputs{};
+  uint8_t ledInputs = 0, pinInputs = 0;
+  bool d1BeepWired = false;
+  uint8_t pn512Version = 130, selfTestLength = 64, selfTestResult = 0;
+  // Type 69: red, green, blue LED, exit button, supply, white LED (volts as
+  // the reader measures them) and whether the white line is not shorted.
+  std::array<float, 6> measured{1.85f, 2.04f, 2.17f, 3.3f, 1.2f, 1.0f};
+  uint8_t whiteNotShorted = 1;
+  std::set<uint8_t> silentSubs;
+  // Runs before each service answer (a test's hand on the pins).
+  std::function<void(CardReader&, uint8_t sub)> onService;
+  std::vector<Bytes> serviceRequests;
+  int beeps = 0;
+
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 
  private:
+  void OnService(SimBus& bus, const Bytes& f);
   // The chip on the reader at `us` and, when none, when the next one comes.
   const SimChip* ChipAt(int64_t us, int64_t* nextUs = nullptr);
   void TryRun(SimBus& bus);

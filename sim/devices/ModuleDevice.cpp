@@ -7,6 +7,7 @@
 
 #include "sim/devices/BTReader.h"
 #include "sim/devices/CardReader.h"
+#include "sim/devices/RfidKXReader.h"
 
 namespace vemo::sim {
 
@@ -140,6 +141,7 @@ void AddRfidReaderFactory(SimBus& bus) {
   bus.makeDevice = [before](int id, uint16_t type) -> std::unique_ptr<SimDevice> {
     if (type == 57 || type == 69) return MakeMifareReader(id, type);
     if (type == 58) return MakeBTReader(id);
+    if (type == 68) return std::make_unique<RfidKXReader>(id);
     if (type != 60 && type != 68) return before ? before(id, type) : nullptr;
     auto reader = std::make_unique<ModuleDevice>(id, type);
     reader->passwordAt = ModuleDevice::kReaderPasswordAt;

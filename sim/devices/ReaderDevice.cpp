@@ -48,6 +48,17 @@ void ReaderDevice::Reply(SimBus& bus, Bytes frame) {
   bus.DeviceSend(std::move(frame), bus.deviceAnswerUs);
 }
 
+bool ReaderDevice::IsServiceRequest(const Bytes& f) {
+  return f.size() >= 8 && f[0] == kConfig && f[1] != 0 && f[5] == 12;
+}
+
+void ReaderDevice::ServiceReply(SimBus& bus, uint8_t index, const Bytes& body) {
+  Bytes r{kConfigAnswer, 0, 0, 0, index, 12};
+  r.insert(r.end(), body.begin(), body.end());
+  r.push_back(0);
+  Reply(bus, std::move(r));
+}
+
 void ReaderDevice::OnFrame(SimBus& bus, const Bytes& f) {
   if (f.size() > 1 && f[1] != 0 && IsChallengeRequest(f)) {
     NewChallenge();

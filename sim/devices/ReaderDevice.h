@@ -45,6 +45,12 @@ class ReaderDevice : public MemoryDevice {
 
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 
+ protected:
+  // A service request [1, id, src, L, index, 12, sub, ..., sum] to this ID.
+  static bool IsServiceRequest(const Bytes& frame);
+  // Its answer [7, src, id, L, index, 12, body..., sum]; body[0] is the sub.
+  void ServiceReply(SimBus& bus, uint8_t index, const Bytes& body);
+
  private:
   void NewChallenge();
   void Reply(SimBus& bus, Bytes frame);

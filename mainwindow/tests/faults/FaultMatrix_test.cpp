@@ -46,6 +46,7 @@
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/access/RozhraniCteckyUnit.h"
+#include "devices/access/ReaderServis.h"
 #include "devices/other/GSM2Log.h"
 #include "devices/other/GSMUnit.h"
 #include "devices/other/GSMServis.h"
@@ -107,6 +108,7 @@
 #include "sim/devices/GensaLorvinKX.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/ModuleDevice.h"
+#include "sim/devices/RfidKXReader.h"
 #include "sim/devices/ReaderInterface.h"
 #include "sim/devices/PowerSupply.h"
 #include "sim/devices/ReaderDevice.h"
@@ -1801,6 +1803,51 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   20'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
+  // The MIFARE reader's pin view (one tick of its poll) and the 125 kHz KX
+  // reader's self-measurement.
+  const auto pinReader = [] {
+    std::unique_ptr<sim::SimDevice> r = sim::MakeMifareReader(gTargetId, 57);
+    r->configMode = true;
+    return r;
+  };
+  rows.push_back({"ReaderPinsPoll", nullptr,
+                  [pinReader](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(pinReader()));
+                  },
+                  [](FaultMatrixTest& t) {
+                    static_cast<sim::CardReader&>(*t.target).ledInputs = 0x01;
+                    bool ok = false;
+                    int lit = -1;
+                    ReaderServisView v;
+                    v.status = [&ok](bool s) { ok = s; };
+                    v.showPins = [&lit](uint8_t a, uint8_t) { lit = a & 1; };
+                    PN512Servis servis(57, v);
+                    servis.DeviceID = gTargetId;
+                    servis.BusFree = true;
+                    servis.OnTimer();
+                    if (!ok) return Outcome::Failed;
+                    EXPECT_EQ(lit, 1);
+                    return Outcome::Done;
+                  },
+                  // A failed read opens configuration mode again, with its retries.
+                  2'000, false, 10, pinReader, 1'000});
+  const auto kxReader = [] {
+    auto r = std::make_unique<sim::RfidKXReader>(gTargetId);
+    r->configMode = true;
+    return std::unique_ptr<sim::SimDevice>(std::move(r));
+  };
+  rows.push_back({"ReaderKXMeasure", nullptr,
+                  [kxReader](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(kxReader()));
+                  },
+                  [](FaultMatrixTest&) {
+                    TBuf f = DspRequest(0x80, {});
+                    if (!SendServiceRequestIndexed(f.data(), gTargetId, 0x80, 1, 200))
+                      return Outcome::Failed;
+                    EXPECT_EQ(f[7], 25);
+                    return Outcome::Done;
+                  },
+                  1'000, false, 10, kxReader, 1'000});
   return rows;
 }
 
@@ -2611,6 +2658,26 @@ const Cell kExpected[] = {
     {"TimeSourceSetClock", kFullBuffer, kDone, {}, ""},
     {"TimeSourceSetClock", kTwinId, kDone, {}, ""},
     {"TimeSourceSetClock", kChatty, kDone, {}, ""},
+    {"ReaderPinsPoll", kNoAnswer, kFailed, {}, ""},
+    {"ReaderPinsPoll", kWrongCode, kFailed, {}, ""},
+    {"ReaderPinsPoll", kShortPayload, kFailed, {}, ""},
+    {"ReaderPinsPoll", kBadChecksum, kDone, {}, ""},
+    {"ReaderPinsPoll", kWaitFrames, kDone, {}, ""},
+    {"ReaderPinsPoll", kLineShort, kFailed, {}, ""},
+    {"ReaderPinsPoll", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"ReaderPinsPoll", kFullBuffer, kFailed, {}, ""},
+    {"ReaderPinsPoll", kTwinId, kFailed, {}, ""},
+    {"ReaderPinsPoll", kChatty, kDone, {}, ""},
+    {"ReaderKXMeasure", kNoAnswer, kFailed, {}, ""},
+    {"ReaderKXMeasure", kWrongCode, kFailed, {}, ""},
+    {"ReaderKXMeasure", kShortPayload, kFailed, {}, ""},
+    {"ReaderKXMeasure", kBadChecksum, kDone, {}, ""},
+    {"ReaderKXMeasure", kWaitFrames, kDone, {}, ""},
+    {"ReaderKXMeasure", kLineShort, kFailed, {}, ""},
+    {"ReaderKXMeasure", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"ReaderKXMeasure", kFullBuffer, kDone, {}, ""},
+    {"ReaderKXMeasure", kTwinId, kFailed, {}, ""},
+    {"ReaderKXMeasure", kChatty, kDone, {}, ""},
 };
 // clang-format on
 

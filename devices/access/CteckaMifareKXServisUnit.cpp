@@ -1,0 +1,7 @@
+#include "devices/access/CteckaMifareKXServisUnit.h"
+
+namespace vemo {
+
+TCteckaMifareKXServisForm* CteckaMifareKXServisForm = nullptr;
+
+}  // namespace vemo
