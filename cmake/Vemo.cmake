@@ -181,6 +181,12 @@ function(vemo_finish_targets)
     endif()
     vemo_links_to(${t} "^Qt6::" qt)
     vemo_links_to(${t} "^GTest::" gtest)
+    # Benchmarks link the test support but do not include gtest, whose
+    # `testing` would clash with ours.
+    get_target_property(dir ${t} SOURCE_DIR)
+    if(dir STREQUAL "${PROJECT_SOURCE_DIR}/bench")
+      set(gtest OFF)
+    endif()
     if(NOT qt)
       set_target_properties(${t} PROPERTIES AUTOMOC OFF)
     endif()
