@@ -4,6 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --i386
+export VEMO_FOR_TESTS=1 VEMO_BUILD_DIR=build32-test
 labels=(-L model)
 if [ "${1:-}" = "--all" ]; then
   labels=()
@@ -11,5 +12,5 @@ if [ "${1:-}" = "--all" ]; then
 else
   VEMO_BUILD_TARGET=vemo_model_tests "$root/scripts/build32.sh"
 fi
-cd "$root/build32"
+cd "$root/$VEMO_BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "${labels[@]}"
