@@ -151,8 +151,12 @@ endfunction()
 # vemo_finish_targets(): called once every target exists (end of the top
 # CMakeLists.txt); gives each target its flag set's precompiled header. Targets
 # that do not link Qt need no moc step (it would only wait for their
-# dependencies and compile an empty file).
+# dependencies and compile an empty file). Both change every compile command,
+# so without VEMO_PCH the targets stay as they are and keep their cache hits.
 function(vemo_finish_targets)
+  if(NOT VEMO_PCH)
+    return()
+  endif()
   if(VEMO_PCH)
     add_library(vemo_pch_std STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     target_precompile_headers(vemo_pch_std PRIVATE ${vemo_pch_std})
