@@ -31,23 +31,9 @@ int ClampInt(int64_t v) {
   return int(std::min<int64_t>(v, INT_MAX));
 }
 
-// The opening of the panel-side routines: configuration mode on ID.
-bool OpenPanel(int32_t id, const std::string& password) {
-  PurgeUsb();
-  if (PingConfigurator() != stOk || SetConfiguratorAddress(255) != stOk) {
-    Error("USB konfigurátor neodpovídá, zkuste to znovu");
-    return false;
-  }
-  if (OpenConfigSessionPassword(id, password) != stOk) {
-    Error("Chyba konfigurace, zkuste to znovu");
-    return false;
-  }
-  return true;
-}
-
 bool OpenCodesDir(int32_t id, const std::string& password) {
   if (!CheckHardwareKind(hkConfigurator) || !IsUsbConnected()) return false;
-  if (!OpenPanel(id, password)) return false;
+  if (!OpenPanelCardSession(id, password)) return false;
   if (!ChangeRemoteDir(id, kKXCodesDir)) {
     Error("Chyba při změně adresáře /CODES");
     return false;
@@ -62,7 +48,7 @@ void ReadKXPresentedCard(TPristupKX& Card, int32_t ID, const std::string& passwo
   Card.TypPristupu = 1;
   if (!CheckHardwareKind(hkConfigurator | hkRfidReader)) return;
   if (Hw().HardwareKind & hkConfigurator) {
-    if (!OpenPanel(ID, password)) return;
+    if (!OpenPanelCardSession(ID, password)) return;
     TBuf frame{};
     frame[4 + 3] = 8;
     frame[4 + 6] = kKXChipSub;

@@ -80,6 +80,17 @@ ReadEnd ReadOpenFile(int32_t id, uint32_t size, std::string& data) {
 // The opening both list commands share, up to \CODES being current.
 bool OpenCodesDir(int32_t id, const std::string& password) {
   if (!CheckHardwareKind(hkConfigurator) || !IsUsbConnected()) return false;
+  if (!OpenPanelCardSession(id, password)) return false;
+  if (!ChangeRemoteDir(id, kLorvinCodesDir)) {
+    Error("Chyba při změně adresáře /CODES");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool OpenPanelCardSession(int32_t id, const std::string& password) {
   PurgeUsb();
   if (PingConfigurator() != stOk || SetConfiguratorAddress(255) != stOk) {
     Error("USB konfigurátor neodpovídá, zkuste to znovu");
@@ -89,14 +100,8 @@ bool OpenCodesDir(int32_t id, const std::string& password) {
     Error("Chyba konfigurace, zkuste to znovu");
     return false;
   }
-  if (!ChangeRemoteDir(id, kLorvinCodesDir)) {
-    Error("Chyba při změně adresáře /CODES");
-    return false;
-  }
   return true;
 }
-
-}  // namespace
 
 std::string LorvinCodeLine(const SDRow& row, bool title) {
   return JoinFields(LineFields(row, title), '\t') + "\r\n";

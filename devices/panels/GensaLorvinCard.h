@@ -33,6 +33,10 @@ SDCodeFileSet LorvinCodeFiles(const SDAccessGrid& grid);
 // than "#"; a parameter with "0x" loses it, a decimal one becomes hex.
 void ParseLorvinCodeFiles(std::string_view data, SDAccessGrid& grid);
 
+// Configuration mode on ID for the card routines: purge, ping, address 255,
+// the session with `password`; false after its message.
+bool OpenPanelCardSession(int32_t id, const std::string& password);
+
 // The card's code files of the current folder: CODES.TXT and C + 2 hex
 // digits + .TXT, listing order; returns the size of every *.TXT listed.
 uint32_t ListCodeFiles(int32_t ID, TFileInfos& files);
