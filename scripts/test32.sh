@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the 32-bit model tests and runs them, as CI does; with --all it
-# builds the whole 32-bit tree (program, forms, benchmarks) and runs every test.
+# Builds the 32-bit model tests with the test flags (scripts/build.sh) and runs
+# them, as CI does; with --all it builds the program and every test and runs
+# them all.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --i386
