@@ -4,14 +4,11 @@
 #include <QPainter>
 
 #include "controls/QtGraphics.h"
+#include "controls/QtText.h"
 
 namespace vemo {
 
 namespace {
-
-QString ToQ(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 // Ellipse and arc boxes of the platform exclude the right and bottom edge;
 // the 1-pixel pen is centred on the pixels inside.

@@ -13,14 +13,11 @@
 #include <QStyleOptionGroupBox>
 
 #include "controls/QtGraphics.h"
+#include "controls/QtText.h"
 
 namespace vemo {
 
 namespace {
-
-QString ToQ(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 // "Courier New" where installed, else a face with its metrics, else any
 // fixed-pitch face.

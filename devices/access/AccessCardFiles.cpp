@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/Rtl.h"
 #include "platform/SafeFile.h"
 
 namespace vemo {
@@ -18,13 +19,6 @@ std::string UpperAscii(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return s;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 bool ReadWhole(const fs::path& path, std::string& data) {
@@ -65,8 +59,8 @@ std::string FieldAt(const std::vector<std::string>& fields, size_t index) {
 
 int CodeEndByte(const std::string& code) {
   if (code.size() < 2) return -1;
-  const int hi = HexDigit(code[code.size() - 2]);
-  const int lo = HexDigit(code.back());
+  const int hi = HexDigitValue(code[code.size() - 2]);
+  const int lo = HexDigitValue(code.back());
   return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 

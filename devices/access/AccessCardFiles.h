@@ -10,6 +10,9 @@
 
 namespace vemo {
 
+// The list files end their lines with CR LF.
+inline constexpr const char* kCrLf = "\r\n";
+
 // Every separator ends a field, so "a;;b" is "a", "", "b".
 std::vector<std::string> SplitAllFields(const std::string& line, char separator);
 std::string JoinFields(const std::vector<std::string>& fields, char separator);

@@ -28,6 +28,8 @@ int32_t NameToCardType(const std::string& name);
 std::string CardTypeToName(int32_t code);
 // Every name of the table except "Heslo".
 bool IsCardTypeName(const std::string& name);
+// The type of a keypad password entry.
+inline constexpr const char* kPassword = "Heslo";
 
 // Roles of the newer panel's entries: 1, 3, 4, 6; -1 for another text.
 int32_t NameToAccessRole(const std::string& name);

@@ -14,47 +14,47 @@ namespace vemo {
 
 namespace {
 
-using R = TCteckaBT;
+using Bt = TCteckaBT;
 
 // The integer fields in project-file order: their EEPROM byte, the value of
 // a new entry and the one a missing key gives.
 struct IntPlace {
   const char* key;
-  int32_t R::*num;
+  int32_t Bt::*num;
   int16_t at;
   int32_t fresh, file;
 };
 constexpr IntPlace kInts[] = {
-    {"TargetID", &R::TargetID, 1, 7, 1},
-    {"AutoOpen", &R::AutoOpen, 5, 0, 0},
-    {"ZpravaZJednotky", &R::ZpravaZJednotky, 15, 153, 153},
-    {"CasRele", &R::CasRele, 6, 50, 30},
-    {"PristupZamku", &R::PristupZamku, 14, 0, 0},
-    {"Nahrada", &R::Nahrada, 13, 0, 0},
-    {"Sifrovani", &R::Sifrovani, 2, 0, 0},
-    {"SifrovaneOtevreni", &R::SifrovaneOtevreni, 16, 0, 0},
-    {"DefaultLED", &R::DefaultLED, 7, 0, 0},
-    {"Preposilat", &R::Preposilat, 17, 0, 1},
-    {"SifrovaniSeznamu", &R::SifrovaniSeznamu, 18, 0, 0},
-    {"OpenCommand", &R::OpenCommand, 19, 3, 11},
-    {"OpenParam", &R::OpenParam, 20, 1, 0},
-    {"ZmenaDelky", &R::ZmenaDelky, 21, 0, 0},
-    {"CasBT", &R::CasBT, 22, 5, 5},
+    {"TargetID", &Bt::TargetID, 1, 7, 1},
+    {"AutoOpen", &Bt::AutoOpen, 5, 0, 0},
+    {"ZpravaZJednotky", &Bt::ZpravaZJednotky, 15, 153, 153},
+    {"CasRele", &Bt::CasRele, 6, 50, 30},
+    {"PristupZamku", &Bt::PristupZamku, 14, 0, 0},
+    {"Nahrada", &Bt::Nahrada, 13, 0, 0},
+    {"Sifrovani", &Bt::Sifrovani, 2, 0, 0},
+    {"SifrovaneOtevreni", &Bt::SifrovaneOtevreni, 16, 0, 0},
+    {"DefaultLED", &Bt::DefaultLED, 7, 0, 0},
+    {"Preposilat", &Bt::Preposilat, 17, 0, 1},
+    {"SifrovaniSeznamu", &Bt::SifrovaniSeznamu, 18, 0, 0},
+    {"OpenCommand", &Bt::OpenCommand, 19, 3, 11},
+    {"OpenParam", &Bt::OpenParam, 20, 1, 0},
+    {"ZmenaDelky", &Bt::ZmenaDelky, 21, 0, 0},
+    {"CasBT", &Bt::CasBT, 22, 5, 5},
 };
 // Fields kept in the image but written to the file after the targets.
 constexpr IntPlace kBTInts[] = {
-    {"BTAuthentication", &R::BTAuthentication, 8, 0, 0},
-    {"BTFeatures", &R::BTFeatures, 9, 0, 0},  // 16 bits, low byte first
-    {"BTServices", &R::BTServices, 11, 0x80, 0x80},
-    {"BTPower", &R::BTPower, 12, 0, 0},
+    {"BTAuthentication", &Bt::BTAuthentication, 8, 0, 0},
+    {"BTFeatures", &Bt::BTFeatures, 9, 0, 0},  // 16 bits, low byte first
+    {"BTServices", &Bt::BTServices, 11, 0x80, 0x80},
+    {"BTPower", &Bt::BTPower, 12, 0, 0},
 };
 
-constexpr int kKonf1At = 3, kKonf2At = 4, kOtevreniAt = 24, kZavreniAt = 40, kHesloAt = 56,
-              kPopisAt = 72, kPinAt = 96, kIDDeviceAt = 104, kOpenDeviceAt = 112,
+constexpr int kKonf1At = 3, kKonf2At = 4, kBtOtevreniAt = 24, kBtZavreniAt = 40, kBtHesloAt = 56,
+              kBtPopisAt = 72, kPinAt = 96, kIDDeviceAt = 104, kOpenDeviceAt = 112,
               kDefinovanaAt = 120;
-constexpr size_t kHesloSize = 16, kPopisSize = 24, kPinSize = 8;
+constexpr size_t kBtHesloSize = 16, kBtPopisSize = 24, kPinSize = 8;
 
-int HexDigit(char c) {
+int HexDigitOrZero(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -66,7 +66,7 @@ void PutAddress(uint8_t* at, const std::string& id) {
   std::string digits = id.substr(0, 14);
   digits.resize(14, 'F');
   for (size_t i = 0; i < 7; ++i)
-    at[i] = uint8_t(HexDigit(digits[2 * i]) << 4 | HexDigit(digits[2 * i + 1]));
+    at[i] = uint8_t(HexDigitOrZero(digits[2 * i]) << 4 | HexDigitOrZero(digits[2 * i + 1]));
 }
 
 std::string GetAddress(const uint8_t* at) {
@@ -128,13 +128,13 @@ TDevMemory EncodeCteckaBT(const TCteckaBT& r) {
   e[10] = uint8_t(r.BTFeatures >> 8);
   e[kKonf1At] = r.Konfigurace1;
   e[kKonf2At] = r.Konfigurace2;
-  std::copy(r.ZpravaOtevreni.begin(), r.ZpravaOtevreni.end(), e.begin() + kOtevreniAt);
-  std::copy(r.ZpravaZavreni.begin(), r.ZpravaZavreni.end(), e.begin() + kZavreniAt);
+  std::copy(r.ZpravaOtevreni.begin(), r.ZpravaOtevreni.end(), e.begin() + kBtOtevreniAt);
+  std::copy(r.ZpravaZavreni.begin(), r.ZpravaZavreni.end(), e.begin() + kBtZavreniAt);
   std::copy(r.DefinovanaZprava.begin(), r.DefinovanaZprava.end(), e.begin() + kDefinovanaAt);
   std::copy(r.IDDevice.begin(), r.IDDevice.end(), e.begin() + kIDDeviceAt);
   std::copy(r.OpenDevice.begin(), r.OpenDevice.end(), e.begin() + kOpenDeviceAt);
-  PutImageText(&e[kHesloAt], kHesloSize, r.Heslo);
-  PutImageText(&e[kPopisAt], kPopisSize, r.Popis);
+  PutImageText(&e[kBtHesloAt], kBtHesloSize, r.Heslo);
+  PutImageText(&e[kBtPopisAt], kBtPopisSize, r.Popis);
   PutImageText(&e[kPinAt], kPinSize, r.PIN);
 
   const int32_t n = std::min<int32_t>(int32_t(r.Karty.size()), kCteckaBTMaxDevices);
@@ -163,18 +163,19 @@ void DecodeCteckaBT(TCteckaBT& r, const TDevMemory& m, std::string& popis) {
     r.BTFeatures = e[9] | e[10] << 8;
     r.Konfigurace1 = e[kKonf1At];
     r.Konfigurace2 = e[kKonf2At];
-    std::copy_n(e.begin() + kOtevreniAt, 16, r.ZpravaOtevreni.begin());
-    std::copy_n(e.begin() + kZavreniAt, 16, r.ZpravaZavreni.begin());
+    std::copy_n(e.begin() + kBtOtevreniAt, 16, r.ZpravaOtevreni.begin());
+    std::copy_n(e.begin() + kBtZavreniAt, 16, r.ZpravaZavreni.begin());
     std::copy_n(e.begin() + kDefinovanaAt, 16, r.DefinovanaZprava.begin());
     std::copy_n(e.begin() + kIDDeviceAt, 8, r.IDDevice.begin());
     std::copy_n(e.begin() + kOpenDeviceAt, 8, r.OpenDevice.begin());
-    r.Heslo = GetImageText(&e[kHesloAt], kHesloSize);
-    r.Popis = GetImageText(&e[kPopisAt], kPopisSize);
+    r.Heslo = GetImageText(&e[kBtHesloAt], kBtHesloSize);
+    r.Popis = GetImageText(&e[kBtPopisAt], kBtPopisSize);
     r.PIN = GetImageText(&e[kPinAt], kPinSize);
   }
   popis = r.Popis;
   const std::vector<uint8_t>& f = m.Flash;
-  if (f.size() >= size_t(kCodeTableSize)) std::copy_n(f.begin(), kCodeTableSize, r.CodeTable.begin());
+  if (f.size() >= size_t(kCodeTableSize))
+    std::copy_n(f.begin(), kCodeTableSize, r.CodeTable.begin());
   r.Karty.clear();
   for (int32_t i = 0; i < kCteckaBTMaxDevices; ++i) {
     const size_t at = size_t(kCteckaBTListAt + kCteckaBTRecord * i);

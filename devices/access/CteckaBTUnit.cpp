@@ -23,9 +23,10 @@
 #include "buslink/ModalResult.h"
 #include "buslink/OpravneniUnit.h"
 #include "controls/EditsUnit.h"
+#include "devices/access/CteckaBTServisUnit.h"
+#include "devices/access/ReaderFormParts.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ModulePristupUnit.h"
-#include "devices/access/CteckaBTServisUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
@@ -38,20 +39,20 @@ TCteckaBTForm* CteckaBTForm = nullptr;
 
 namespace {
 
+using pn512text::S;
+using pn512text::U;
+using readerform::Combo;
+using readerform::kCardItems;
+using readerform::kUnknownCardCode;
+using readerform::kUnknownCardItem;
+using readerform::Range;
+using readerform::Refuse;
+
 constexpr int kPairingIntervalMs = 500;
 constexpr const char* kConnectionPage = "Připojení";
 constexpr const char* kWaitingText = "Čekám na příkaz";
 constexpr const char* kInactiveText = "Neaktivní";
 constexpr const char* kShowCodeText = "Do zařízení (telefonu) zadejte kód ";
-
-constexpr const char* kCardItems[] = {
-    "Nenahrazovat", "MiFare 1k", "MiFare Pro",     "MiFare UL",      "MiFare 4k",
-    "MiFare Pro X", "DesFire",   "MiFare 1k 7bit", "MiFare 4k 7bit", "MiFare Ostatní",
-    "RFID 125kHz",  "Bluetooth", "Wiegand26",      "Wiegand34",      "iButton",
-    "Data",         "Neznámý"};
-// "Neznámý" has no card type code: it stores one that is none.
-constexpr int kUnknownCardItem = 16;
-constexpr int32_t kUnknownCardCode = 255;
 
 constexpr const char* kConfigNames[6][2] = {
     {"PotvrzeniSeznamuBT", "Potvrzení seznamu"}, {"ZmenaReleCB", "Změna relé"},
@@ -65,25 +66,6 @@ constexpr const char* kDeviceColumns[] = {
 constexpr int kIdCol = 1, kVstupCol = 2, kIdTargetsCol = 3, kOpenTargetsCol = 4, kFirstCheckCol = 5;
 constexpr int kDeviceCols = 11;
 
-QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
-QString U(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-std::string S(const QComboBox* c) {
-  return c->currentText().toStdString();
-}
-
-bool Refuse(QWidget* field, const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbOK);
-  FocusControlOnPage(field);
-  return false;
-}
-
 // A grid failure: the cell is selected on its page.
 bool RefuseCell(QTableWidget* grid, int row, int col, const std::string& text) {
   Ui().MessageBox(MsgKind::Error, text, mbOK);
@@ -96,18 +78,6 @@ void Hint(QWidget* w, const char* text) {
   w->setToolTip(U(text));
 }
 
-TRangeEdit* Range(FormPage& page, const char* caption, const char* name, int32_t lo, int32_t hi,
-                  int hexDigits = 0) {
-  auto* e = page.Add(caption, name, new TRangeEdit(page.Widget()));
-  e->SetMinRange(lo);
-  e->SetMaxRange(hi);
-  if (hexDigits > 0) {
-    e->SetIsHex(true);
-    e->SetHexDigits(hexDigits);
-  }
-  return e;
-}
-
 QDoubleSpinBox* Seconds(FormPage& page, const char* caption, const char* name, double lo) {
   auto* s = page.Add(caption, name, new QDoubleSpinBox(page.Widget()));
   // A point as the separator whatever the system's locale.
@@ -116,15 +86,6 @@ QDoubleSpinBox* Seconds(FormPage& page, const char* caption, const char* name, d
   s->setSingleStep(0.1);
   s->setRange(lo, 25.5);
   return s;
-}
-
-template <size_t N>
-QComboBox* Combo(FormPage& page, const char* caption, const char* name,
-                 const char* const (&items)[N]) {
-  auto* c = page.Add(caption, name, new QComboBox(page.Widget()));
-  c->setEditable(true);
-  for (const char* item : items) c->addItem(U(item));
-  return c;
 }
 
 QTableWidget* TargetGrid(QWidget* parent, const char* name) {

@@ -51,87 +51,96 @@ constexpr Place Hex(const char* key, Bytes bytes, int at57, int at69, const char
   return {key, nullptr, bytes, int16_t(at57), int16_t(at69), w8, w8, 0, def, int8_t(imageBytes)};
 }
 
-using R = TCteckaPN512;
+using Pn = TCteckaPN512;
 constexpr Place kPlaces[] = {
-    Int("Oznamovat", &R::Oznamovat, 257, 257, 7),
-    Int("TypOznameni", &R::TypOznameni, 258, 258, 2),
-    Int("ZpravaZJednotky", &R::ZpravaZJednotky, 259, 259, 153),
-    Int("CasRele", &R::CasRele, 260, w16, 260, w16, 50),
-    Int("PristupZamku", &R::PristupZamku, 262, 262, 0),
-    Int("Hlasitost", &R::Hlasitost, 263, 263, 255),
-    Int("AutoBeep", &R::AutoBeep, 264, 264, 0),
-    Int("ZmenaDelky", &R::ZmenaDelky, 265, 265, 0),
-    Int("Nahrada", &R::Nahrada, 266, 266, 0),
-    Int("Sifrovani", &R::Sifrovani, 267, 267, 0),
-    Int("SifrovaneOtevreni", &R::SifrovaneOtevreni, 268, 268, 0),
-    Int("DefaultLED", &R::DefaultLED, 269, w8, 269, w16, 0),
-    Int("sndAutoOpen", &R::sndAutoOpen, 270, 271, 17),
-    Int("sndOpen", &R::sndOpen, 271, 272, 21),
-    Int("sndDenied", &R::sndDenied, 272, 273, 22),
-    Hex("Usporadani", Block<&R::Usporadani>, 273, 274, nullptr),
-    Hex("Konfigurace", Block<&R::Konfigurace>, 281, 282, "01000000"),
-    Hex("ZpravaOtevreni", Block<&R::ZpravaOtevreni>, 285, 286, "00"),
-    Hex("ZpravaZavreni", Block<&R::ZpravaZavreni>, 301, 302, "00"),
-    Int("CardAddress", &R::CardAddress, 317, 318, 0),
-    Int("DesfireAppID", &R::DesfireAppID, 318, w24be, 319, w24be, 1),
-    Int("DesfireFileNo", &R::DesfireFileNo, 321, 322, 1),
-    Int("AuthenticationScheme", &R::AuthenticationScheme, 322, 323, 170),
-    Int("AuthenticationKey", &R::AuthenticationKey, 323, 324, 4),
-    Int("KeyNo", &R::KeyNo, 324, 325, 0),
-    Int("DelkaDat", &R::DelkaDat, 325, 326, 16),
-    Hex("CardKey", Block<&R::CardKey>, 326, 327, "00"),
-    Hex("O_PevnaCast", Block<&R::O_PevnaCast>, 350, 351, "00"),
-    Hex("O_Povoleni", Block<&R::O_Povoleni>, 374, 375, "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"),
-    Int("O_Cislo", &R::O_Cislo, 390, w16, 391, w16, 0),
+    Int("Oznamovat", &Pn::Oznamovat, 257, 257, 7),
+    Int("TypOznameni", &Pn::TypOznameni, 258, 258, 2),
+    Int("ZpravaZJednotky", &Pn::ZpravaZJednotky, 259, 259, 153),
+    Int("CasRele", &Pn::CasRele, 260, w16, 260, w16, 50),
+    Int("PristupZamku", &Pn::PristupZamku, 262, 262, 0),
+    Int("Hlasitost", &Pn::Hlasitost, 263, 263, 255),
+    Int("AutoBeep", &Pn::AutoBeep, 264, 264, 0),
+    Int("ZmenaDelky", &Pn::ZmenaDelky, 265, 265, 0),
+    Int("Nahrada", &Pn::Nahrada, 266, 266, 0),
+    Int("Sifrovani", &Pn::Sifrovani, 267, 267, 0),
+    Int("SifrovaneOtevreni", &Pn::SifrovaneOtevreni, 268, 268, 0),
+    Int("DefaultLED", &Pn::DefaultLED, 269, w8, 269, w16, 0),
+    Int("sndAutoOpen", &Pn::sndAutoOpen, 270, 271, 17),
+    Int("sndOpen", &Pn::sndOpen, 271, 272, 21),
+    Int("sndDenied", &Pn::sndDenied, 272, 273, 22),
+    Hex("Usporadani", Block<&Pn::Usporadani>, 273, 274, nullptr),
+    Hex("Konfigurace", Block<&Pn::Konfigurace>, 281, 282, "01000000"),
+    Hex("ZpravaOtevreni", Block<&Pn::ZpravaOtevreni>, 285, 286, "00"),
+    Hex("ZpravaZavreni", Block<&Pn::ZpravaZavreni>, 301, 302, "00"),
+    Int("CardAddress", &Pn::CardAddress, 317, 318, 0),
+    Int("DesfireAppID", &Pn::DesfireAppID, 318, w24be, 319, w24be, 1),
+    Int("DesfireFileNo", &Pn::DesfireFileNo, 321, 322, 1),
+    Int("AuthenticationScheme", &Pn::AuthenticationScheme, 322, 323, 170),
+    Int("AuthenticationKey", &Pn::AuthenticationKey, 323, 324, 4),
+    Int("KeyNo", &Pn::KeyNo, 324, 325, 0),
+    Int("DelkaDat", &Pn::DelkaDat, 325, 326, 16),
+    Hex("CardKey", Block<&Pn::CardKey>, 326, 327, "00"),
+    Hex("O_PevnaCast", Block<&Pn::O_PevnaCast>, 350, 351, "00"),
+    Hex("O_Povoleni", Block<&Pn::O_Povoleni>, 374, 375, "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"),
+    Int("O_Cislo", &Pn::O_Cislo, 390, w16, 391, w16, 0),
     // Heslo and Popis come here in the file.
-    Hex("OteviraniZarizeni", Block<&R::OteviraniZarizeni>, 440, 441, "00"),
-    Hex("OteviraniPrikazy", Block<&R::OteviraniPrikazy>, 441, 442, "0202020202020202"),
-    Int("OpenByteID", &R::OpenByteID, 456, 457, 3),
-    Int("OpenByteValue", &R::OpenByteValue, 457, 458, 1),
+    Hex("OteviraniZarizeni", Block<&Pn::OteviraniZarizeni>, 440, 441, "00"),
+    Hex("OteviraniPrikazy", Block<&Pn::OteviraniPrikazy>, 441, 442, "0202020202020202"),
+    Int("OpenByteID", &Pn::OpenByteID, 456, 457, 3),
+    Int("OpenByteValue", &Pn::OpenByteValue, 457, 458, 1),
     // Three image bytes on both types: byte 462 of type 69 is AutoOpen's.
-    Hex("ZmenaLED", Block<&R::ZmenaLED>, 458, 459, "01020300", 3),
-    Int("AutoOpen", &R::AutoOpen, 461, 462, 0),
-    Int("HavarieID", &R::HavarieID, -1, 463, 0),
+    Hex("ZmenaLED", Block<&Pn::ZmenaLED>, 458, 459, "01020300", 3),
+    Int("AutoOpen", &Pn::AutoOpen, 461, 462, 0),
+    Int("HavarieID", &Pn::HavarieID, -1, 463, 0),
 };
 // The texts follow O_Cislo in the file.
 constexpr size_t kTextsAfter = 29;
 static_assert(std::string_view(kPlaces[kTextsAfter].key) == "O_Cislo");
 constexpr int kRezervaAt57 = 389, kHesloAt57 = 392, kPopisAt57 = 408;
-constexpr size_t kHesloSize = 16, kPopisSize = 32;
+constexpr size_t kPnHesloSize = 16, kPnPopisSize = 32;
 
-bool IsKX(int32_t type) {
+bool IsMifareKX(int32_t type) {
   return type == kCteckaMifareKXType;
 }
 
 // Bytes of a block in the project file and on `type`.
 int32_t BlockSize(int32_t type, const Place& p, TCteckaPN512& r) {
   const int32_t n = int32_t(p.bytes(r).size());
-  return p.bytes == Bytes(Block<&R::ZmenaLED>) ? CteckaPN512ZmenaLEDCount(type) : n;
+  return p.bytes == Bytes(Block<&Pn::ZmenaLED>) ? CteckaPN512ZmenaLEDCount(type) : n;
 }
 
 bool Present(int32_t type, const Place& p) {
-  return (IsKX(type) ? p.at69 : p.at57) >= 0;
+  return (IsMifareKX(type) ? p.at69 : p.at57) >= 0;
 }
 
 // Oznamovat to O_Cislo share the offsets of type 57 up to DefaultLED; from
 // there type 69 lies one byte later, so the texts do too.
 int TextShift(int32_t type) {
-  return IsKX(type) ? 1 : 0;
+  return IsMifareKX(type) ? 1 : 0;
 }
 
 void WriteInt(uint8_t* at, Width w, int32_t v) {
   switch (w) {
-    case w8: at[0] = uint8_t(v); break;
-    case w16: at[0] = uint8_t(v), at[1] = uint8_t(v >> 8); break;
-    case w24be: at[0] = uint8_t(v >> 16), at[1] = uint8_t(v >> 8), at[2] = uint8_t(v); break;
+    case w8:
+      at[0] = uint8_t(v);
+      break;
+    case w16:
+      at[0] = uint8_t(v), at[1] = uint8_t(v >> 8);
+      break;
+    case w24be:
+      at[0] = uint8_t(v >> 16), at[1] = uint8_t(v >> 8), at[2] = uint8_t(v);
+      break;
   }
 }
 
 int32_t ReadInt(const uint8_t* at, Width w) {
   switch (w) {
-    case w8: return at[0];
-    case w16: return at[0] | at[1] << 8;
-    case w24be: return at[0] << 16 | at[1] << 8 | at[2];
+    case w8:
+      return at[0];
+    case w16:
+      return at[0] | at[1] << 8;
+    case w24be:
+      return at[0] << 16 | at[1] << 8 | at[2];
   }
   return 0;
 }
@@ -143,7 +152,7 @@ bool IsCteckaPN512Type(int32_t type) {
 }
 
 int32_t CteckaPN512ZmenaLEDCount(int32_t type) {
-  return IsKX(type) ? 4 : 3;
+  return IsMifareKX(type) ? 4 : 3;
 }
 
 bool PermissionBit(const std::array<uint8_t, 15>& mask, int32_t n) {
@@ -167,7 +176,8 @@ std::string& CteckaDefaultFixedPart() {
 
 void LoadCteckaDefaultFixedPart(const std::string& iniPath) {
   const IniFile ini(iniPath);
-  CteckaDefaultFixedPart() = ini.ReadString("Konfigurace", "VychoziPevnaCast", kShippedDefaultFixedPart);
+  CteckaDefaultFixedPart() =
+      ini.ReadString("Konfigurace", "VychoziPevnaCast", kShippedDefaultFixedPart);
 }
 
 TCteckaPN512 CteckaPN512Defaults(int32_t type) {
@@ -179,7 +189,7 @@ TCteckaPN512 CteckaPN512Defaults(int32_t type) {
   r.OpenByteID = 0;
   r.OpenByteValue = 0;
   for (uint8_t i = 0; i < 8; ++i) r.Usporadani[i] = uint8_t(i + 1);
-  r.Konfigurace = {1, uint8_t(IsKX(type) ? 9 : 0), 0, 0};
+  r.Konfigurace = {1, uint8_t(IsMifareKX(type) ? 9 : 0), 0, 0};
   r.ZmenaLED = {1, 2, 3, 0};
   const std::string fixed = Utf8ToCp1250(CteckaDefaultFixedPart());
   std::copy_n(fixed.begin(), std::min<size_t>(fixed.size(), kCteckaKeySize), r.O_PevnaCast.begin());
@@ -191,11 +201,11 @@ TCteckaPN512 CteckaPN512Defaults(int32_t type) {
 
 ModuleAccess& CteckaPN512Access(int32_t type) {
   static ModuleAccess pn512, kx;
-  return IsKX(type) ? kx : pn512;
+  return IsMifareKX(type) ? kx : pn512;
 }
 
 void EncodeCteckaPN512(int32_t type, const TCteckaPN512& record, uint8_t* image) {
-  const bool kx = IsKX(type);
+  const bool kx = IsMifareKX(type);
   TCteckaPN512& r = const_cast<TCteckaPN512&>(record);  // blocks are only read here
   std::copy(r.CodeTable.begin(), r.CodeTable.end(), image);
   for (const Place& p : kPlaces) {
@@ -206,8 +216,8 @@ void EncodeCteckaPN512(int32_t type, const TCteckaPN512& record, uint8_t* image)
     } else {
       const std::span<uint8_t> b = p.bytes(r);
       const size_t n = p.imageBytes ? size_t(p.imageBytes) : b.size();
-      if (p.bytes == Bytes(Block<&R::OteviraniZarizeni>) ||
-          p.bytes == Bytes(Block<&R::OteviraniPrikazy>)) {
+      if (p.bytes == Bytes(Block<&Pn::OteviraniZarizeni>) ||
+          p.bytes == Bytes(Block<&Pn::OteviraniPrikazy>)) {
         for (size_t i = 0; i < n; ++i) at[2 * i] = b[i];
       } else {
         std::copy_n(b.begin(), n, at);
@@ -216,12 +226,12 @@ void EncodeCteckaPN512(int32_t type, const TCteckaPN512& record, uint8_t* image)
   }
   const int shift = TextShift(type);
   image[kRezervaAt57 + shift] = r.Rezerva;
-  PutImageText(image + kHesloAt57 + shift, kHesloSize, r.Heslo);
-  PutImageText(image + kPopisAt57 + shift, kPopisSize, r.Popis);
+  PutImageText(image + kHesloAt57 + shift, kPnHesloSize, r.Heslo);
+  PutImageText(image + kPopisAt57 + shift, kPnPopisSize, r.Popis);
 }
 
 void DecodeCteckaPN512(int32_t type, TCteckaPN512& r, const uint8_t* image, std::string& popis) {
-  const bool kx = IsKX(type);
+  const bool kx = IsMifareKX(type);
   std::copy_n(image, kCodeTableSize, r.CodeTable.begin());
   for (const Place& p : kPlaces) {
     if (!Present(type, p)) continue;
@@ -231,8 +241,8 @@ void DecodeCteckaPN512(int32_t type, TCteckaPN512& r, const uint8_t* image, std:
     } else {
       const std::span<uint8_t> b = p.bytes(r);
       const size_t n = p.imageBytes ? size_t(p.imageBytes) : b.size();
-      if (p.bytes == Bytes(Block<&R::OteviraniZarizeni>) ||
-          p.bytes == Bytes(Block<&R::OteviraniPrikazy>)) {
+      if (p.bytes == Bytes(Block<&Pn::OteviraniZarizeni>) ||
+          p.bytes == Bytes(Block<&Pn::OteviraniPrikazy>)) {
         for (size_t i = 0; i < n; ++i) b[i] = at[2 * i];
       } else {
         std::copy_n(at, n, b.begin());
@@ -241,8 +251,8 @@ void DecodeCteckaPN512(int32_t type, TCteckaPN512& r, const uint8_t* image, std:
   }
   const int shift = TextShift(type);
   r.Rezerva = image[kRezervaAt57 + shift];
-  r.Heslo = GetImageText(image + kHesloAt57 + shift, kHesloSize);
-  r.Popis = GetImageText(image + kPopisAt57 + shift, kPopisSize);
+  r.Heslo = GetImageText(image + kHesloAt57 + shift, kPnHesloSize);
+  r.Popis = GetImageText(image + kPopisAt57 + shift, kPnPopisSize);
   popis = r.Popis;
 }
 

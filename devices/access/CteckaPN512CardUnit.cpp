@@ -37,17 +37,17 @@ namespace vemo {
 
 namespace {
 
-constexpr int kTickMs = 200;
-constexpr int kPollMs = 100;
-constexpr int kOperationMs = 10000;
 constexpr const char* kSingleStepPrefix = "Chyba při práci s kartou:";
 constexpr const char* kSequencePrefix = "Chyba při práci s kartou: ";
-constexpr uint8_t kSchemeCodes[] = {kAuthBasic, kAuthIso, kAuthAes};
-constexpr size_t kMifareKeySize = 6;
 constexpr const char* kInvalidColor = "#FFAAAA";  // $AAAAFF as the forms write it
 
 using pn512text::kEmptyNewKeyQuestion;
+using pn512text::kMifareKeySize;
+using pn512text::kOperationMs;
+using pn512text::kPollMs;
 using pn512text::kPutChip;
+using pn512text::kSchemeCodes;
+using pn512text::kTickMs;
 using pn512text::S;
 using pn512text::U;
 
@@ -93,7 +93,9 @@ void TCteckaPN512Form::CreateCardPages(QWidget* underTabs) {
     return b;
   };
   auto memo = [](QWidget* parent, const char* memoName, const char* groupName,
-                 TRadioGroup*& group) { return NewKeyMemo(parent, memoName, groupName, group, 48); };
+                 TRadioGroup*& group) {
+    return NewKeyMemo(parent, memoName, groupName, group, 48);
+  };
 
   // Přístupový čip
   auto* chip = new QWidget(PageControl1);
@@ -181,7 +183,8 @@ void TCteckaPN512Form::CreateCardPages(QWidget* underTabs) {
   VytvoritAplikaciCB = check(flags, "VytvoritAplikaciCB", "Vytvořit aplikaci", true);
   VytvoritSouborCB = check(flags, "VytvoritSouborCB", "Vytvořit soubor", true);
   ZmenitKlicCB = check(flags, "ZmenitKlicCB", "Změnit klíč", true);
-  for (QCheckBox* c : {VytvoritAplikaciCB, VytvoritSouborCB, ZmenitKlicCB}) flagsLayout->addWidget(c);
+  for (QCheckBox* c : {VytvoritAplikaciCB, VytvoritSouborCB, ZmenitKlicCB})
+    flagsLayout->addWidget(c);
   fields->addWidget(flags, row++, 0, 1, 3);
   auto* keyParams = new QWidget(chip);
   auto* keyLayout = new QGridLayout(keyParams);
@@ -209,9 +212,9 @@ void TCteckaPN512Form::CreateCardPages(QWidget* underTabs) {
                         JednoduchyCipSheet);
   l1->setWordWrap(true);
   simple->addWidget(l1, 0, 0, 1, 3);
-  simple->addWidget(new QLabel(U("Položte čip na čtečku a klikněte na Vytvořit čip"),
-                               JednoduchyCipSheet),
-                    1, 0, 1, 3);
+  simple->addWidget(
+      new QLabel(U("Položte čip na čtečku a klikněte na Vytvořit čip"), JednoduchyCipSheet), 1, 0,
+      1, 3);
   JednoduchyBtn = button(JednoduchyCipSheet, "JednoduchyBtn", "Vytvořit čip");
   simple->addWidget(JednoduchyBtn, 2, 0);
   ZaznamVytvorenLabel = new QLabel(U("Záznam vytvořen"), JednoduchyCipSheet);
@@ -303,9 +306,11 @@ void TCteckaPN512Form::CreateCardPages(QWidget* underTabs) {
 
   // Key memos: coloured while they hold no valid key.
   for (auto [m, g, chipKey] :
-       {std::tuple{CardKeyMemo, CardKeyType, false}, std::tuple{PevnaCastMemo, PevnaCastType, false},
+       {std::tuple{CardKeyMemo, CardKeyType, false},
+        std::tuple{PevnaCastMemo, PevnaCastType, false},
         std::tuple{PevnaCipMemo, PevnaCipGroup, false}, std::tuple{CipKlicMemo, CipKlicGroup, true},
-        std::tuple{AppKlicMemo, AppKlicGroup, true}, std::tuple{NovyKlicMemo, NovyKlicGroup, true}}) {
+        std::tuple{AppKlicMemo, AppKlicGroup, true},
+        std::tuple{NovyKlicMemo, NovyKlicGroup, true}}) {
     connect(m, &QPlainTextEdit::textChanged, this, [this, m = m, g = g, chipKey = chipKey] {
       if (m == PevnaCastMemo && g->ItemIndex() == 0)
         DelkaDatEdit->setText(QString::number(m->toPlainText().toUtf8().size()));
@@ -371,8 +376,7 @@ QPlainTextEdit* TCteckaPN512Form::NewKeyMemo(QWidget* parent, const char* memoNa
   return m;
 }
 
-void TCteckaPN512Form::GridToPermissions(const QTableWidget* grid,
-                                         std::array<uint8_t, 15>& mask) {
+void TCteckaPN512Form::GridToPermissions(const QTableWidget* grid, std::array<uint8_t, 15>& mask) {
   for (int32_t r = 1; r <= grid->rowCount(); ++r) {
     if (r > kCteckaPermissions) {
       Ui().MessageBox(MsgKind::Warning, "Chyba programátora\nnevhodná délka masky", mbOK);
@@ -386,8 +390,7 @@ bool TCteckaPN512Form::Mifare() const {
   return TypCipuCB->currentIndex() != 1;
 }
 
-void TCteckaPN512Form::MarkKeyMemo(QPlainTextEdit* memo, const TRadioGroup* mode,
-                                   size_t maxBytes) {
+void TCteckaPN512Form::MarkKeyMemo(QPlainTextEdit* memo, const TRadioGroup* mode, size_t maxBytes) {
   const bool ok = KeyMemoValid(S(memo), mode->ItemIndex() == 1, maxBytes);
   memo->setStyleSheet(ok ? QString() : QString("background-color: %1;").arg(kInvalidColor));
 }
@@ -465,8 +468,7 @@ bool TCteckaPN512Form::BuildCardOperation(int mask) {
     Params[CardParameterBlock::kAuthentication] = kSchemeCodes[scheme];
   } else {
     int32_t v = 0;
-    if (!TryStrToInt(AuthenticationSchemeCipCB->currentText().toStdString(), v) || v < 0 ||
-        v > 255)
+    if (!TryStrToInt(AuthenticationSchemeCipCB->currentText().toStdString(), v) || v < 0 || v > 255)
       return Refuse(AuthenticationSchemeCipCB, "Chybně zadané nové ověření karty (1-255)");
     Params[CardParameterBlock::kAuthentication] = uint8_t(v);
   }
@@ -686,8 +688,7 @@ void TCteckaPN512Form::ZmenitZaznamBtnClick() {
       DoubleDesKey(AppKey);
       DoubleDesKey(NewKey);
     }
-    if (Upload(id, cbParameters, Params.bytes) && Upload(id, cbCardKey, AppKey) &&
-        UploadRecord(id))
+    if (Upload(id, cbParameters, Params.bytes) && Upload(id, cbCardKey, AppKey) && UploadRecord(id))
       StartCardOperation(id, coChangeRecord, false, "Nepotvrzen příkaz pro změnu záznamu");
   });
 }
@@ -779,8 +780,8 @@ void TCteckaPN512Form::SeznamCipuBtnClick() {
   SeznamCipuForm->ShowModal();
 }
 
-void TCteckaPN512Form::CopyMemo(QPlainTextEdit* to, TRadioGroup* toMode,
-                                const QPlainTextEdit* from, const TRadioGroup* fromMode) {
+void TCteckaPN512Form::CopyMemo(QPlainTextEdit* to, TRadioGroup* toMode, const QPlainTextEdit* from,
+                                const TRadioGroup* fromMode) {
   // Emptied first, so the mode change converts nothing.
   to->clear();
   toMode->SetItemIndex(fromMode->ItemIndex());
@@ -826,8 +827,8 @@ void TCteckaPN512Form::NacitstPovoleniBtnClick() {
     for (int r = 0; r < g->rowCount(); ++r)
       g->item(r, 0)->setText(size_t(r) < names.size() ? U(names[size_t(r)]) : QString());
   if (truncated)
-    Ui().MessageBox(MsgKind::Warning,
-                    "Soubor má více než 120 řádků, další řádky nebyly načteny.", mbOK);
+    Ui().MessageBox(MsgKind::Warning, "Soubor má více než 120 řádků, další řádky nebyly načteny.",
+                    mbOK);
 }
 
 void TCteckaPN512Form::UlozitPovoleniBtnClick() {
@@ -905,9 +906,12 @@ void TCteckaPN512Form::TakeBackFromWizard(const TPruvodceVytvorenimKartyForm& w)
 
 std::vector<std::pair<QLineEdit*, QLineEdit*>> TCteckaPN512Form::WizardEdits(
     TPruvodceVytvorenimKartyForm& w) const {
-  return {{w.OdHodEdit, OdHodEdit},       {w.OdMinEdit, OdMinEdit},
-          {w.DoHodEdit, DoHodEdit},       {w.DoMinEdit, DoMinEdit},
-          {w.RozsahOdEdit, RozsahOdEdit}, {w.RozsahDoEdit, RozsahDoEdit},
+  return {{w.OdHodEdit, OdHodEdit},
+          {w.OdMinEdit, OdMinEdit},
+          {w.DoHodEdit, DoHodEdit},
+          {w.DoMinEdit, DoMinEdit},
+          {w.RozsahOdEdit, RozsahOdEdit},
+          {w.RozsahDoEdit, RozsahDoEdit},
           {w.PovoleneDnyEdit, PovoleneDnyEdit}};
 }
 
@@ -963,8 +967,8 @@ void TCteckaPN512Form::Tick(bool sequence) {
   // After a cancel only the cancelled reader is heard.
   if (WaitBusFrame(ftArray, listenId_, kPollMs, buf.data())) {
     if (const std::optional<CardResult> r = DecodeCardResult(buf.data(), buf.size())) {
-      const std::string error =
-          CardResultError(*r, uint8_t(PendingOperation), sequence ? kSequencePrefix : kSingleStepPrefix);
+      const std::string error = CardResultError(*r, uint8_t(PendingOperation),
+                                                sequence ? kSequencePrefix : kSingleStepPrefix);
       if (!error.empty()) {
         FinishCardOperation(1, error);
         return;
@@ -992,15 +996,23 @@ void TCteckaPN512Form::TimeCheck(bool sequence) {
 bool TCteckaPN512Form::HandleResult(const CardResult& r, bool sequence) {
   if (sequence) {
     switch (r.operation) {
-      case coSimpleChip: return SimpleChipReported(r);
-      case coChangeMasterKey: return SimpleChipSecondStep();
-      case coCreateRecord: SimpleChipDone(); return false;
-      case coReadRecord: ChipCheckResult(r); return false;
+      case coSimpleChip:
+        return SimpleChipReported(r);
+      case coChangeMasterKey:
+        return SimpleChipSecondStep();
+      case coCreateRecord:
+        SimpleChipDone();
+        return false;
+      case coReadRecord:
+        ChipCheckResult(r);
+        return false;
     }
     return true;
   }
   switch (r.operation) {
-    case coReadRecord: ReadRecordResult(r); return false;
+    case coReadRecord:
+      ReadRecordResult(r);
+      return false;
     case coReadName:
       JmenoUzivateleEdit->setText(U(DecodeNameResult(r)));
       FinishCardOperation(4);
@@ -1010,9 +1022,9 @@ bool TCteckaPN512Form::HandleResult(const CardResult& r, bool sequence) {
       return false;
   }
   static const std::pair<uint8_t, const char*> kDone[] = {
-      {coCreateRecord, "Záznam vytvořen"},       {coDeleteApplication, "Aplikace odstraněna"},
-      {coDeleteFile, "Soubor odstraněn"},        {coChangeCardKey, "Hlavní klíč je kartě změněn"},
-      {coFormat, "Čip naformátován"},            {coChangeRecord, "Záznam změněn"},
+      {coCreateRecord, "Záznam vytvořen"}, {coDeleteApplication, "Aplikace odstraněna"},
+      {coDeleteFile, "Soubor odstraněn"},  {coChangeCardKey, "Hlavní klíč je kartě změněn"},
+      {coFormat, "Čip naformátován"},      {coChangeRecord, "Záznam změněn"},
       {coChangeName, "Jméno změněno"}};
   for (const auto& [op, text] : kDone)
     if (r.operation == op) {
@@ -1103,14 +1115,22 @@ bool TCteckaPN512Form::SimpleChipSecondStep() {
   AppKey.fill(0);
   const auto step = [&](int n) {
     switch (n) {
-      case 0: return Upload(id, cbCardKey, NewKey);
-      case 1: return Upload(id, cbParameters, Params.bytes);
-      case 2: return UploadCardBuffer(AccessLevel, id, cbRecord, 0, RecordData.data(), 32);
-      case 3: return UploadCardBuffer(AccessLevel, id, cbRecord, 32, RecordData.data() + 32, 32);
-      case 4: return Upload(id, cbApplicationKey, AppKey);
-      case 5: return Upload(id, cbNewKey, NewKey);
-      case 6: return Upload(id, cbHolderName, NameData);
-      default: return SendByteMessage(id, kCardCommandCode, coCreateRecord);
+      case 0:
+        return Upload(id, cbCardKey, NewKey);
+      case 1:
+        return Upload(id, cbParameters, Params.bytes);
+      case 2:
+        return UploadCardBuffer(AccessLevel, id, cbRecord, 0, RecordData.data(), 32);
+      case 3:
+        return UploadCardBuffer(AccessLevel, id, cbRecord, 32, RecordData.data() + 32, 32);
+      case 4:
+        return Upload(id, cbApplicationKey, AppKey);
+      case 5:
+        return Upload(id, cbNewKey, NewKey);
+      case 6:
+        return Upload(id, cbHolderName, NameData);
+      default:
+        return SendByteMessage(id, kCardCommandCode, coCreateRecord);
     }
   };
   for (int n = 0; n < 8;) {
@@ -1119,8 +1139,9 @@ bool TCteckaPN512Form::SimpleChipSecondStep() {
       continue;
     }
     FinishCardOperation(4);
-    const std::string question = n < 7 ? "Chyba nahrávání dat " + std::to_string(n + 1) + ". Opakovat?"
-                                       : "Nepotvrzen příkaz pro vytvoření záznamu. Opakovat?";
+    const std::string question =
+        n < 7 ? "Chyba nahrávání dat " + std::to_string(n + 1) + ". Opakovat?"
+              : "Nepotvrzen příkaz pro vytvoření záznamu. Opakovat?";
     if (Ui().MessageBox(MsgKind::Confirmation, question, mbYes | mbNo) != mbYes) return false;
   }
   PendingID = listenId_ = id;

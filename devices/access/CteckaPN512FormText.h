@@ -5,7 +5,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "devices/access/CardProtocol.h"
 
 namespace vemo::pn512text {
 
@@ -14,6 +18,14 @@ inline constexpr const char* kPutChip = "Přiložte čip";
 inline constexpr const char* kEmptyNewKeyQuestion =
     "Nový klíč není zadán. Čip zůstane chráněn jen veřejným transportním klíčem FF FF FF FF FF "
     "FF. Pokračovat?";
+
+// The card window's and the wizard's timer, poll and operation times (ms),
+// the MIFARE key size and the authentication schemes in item order.
+inline constexpr int kTickMs = 200;
+inline constexpr int kPollMs = 100;
+inline constexpr int kOperationMs = 10000;
+inline constexpr size_t kMifareKeySize = 6;
+inline constexpr uint8_t kSchemeCodes[] = {kAuthBasic, kAuthIso, kAuthAes};
 
 inline QString U(const char* s) {
   return QString::fromUtf8(s);

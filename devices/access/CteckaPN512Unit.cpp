@@ -21,11 +21,12 @@
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "devices/access/CteckaMifareKXServisUnit.h"
 #include "devices/access/CteckaMifareKXUnit.h"
 #include "devices/access/CteckaPN512FormText.h"
+#include "devices/access/ReaderFormParts.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ModulePristupUnit.h"
-#include "devices/access/CteckaMifareKXServisUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
@@ -38,6 +39,12 @@ namespace vemo {
 TCteckaPN512Form* CteckaPN512Form = nullptr;
 
 namespace {
+
+using readerform::Joined;
+using readerform::kCardItems;
+using readerform::kLedCodes;
+using readerform::kUnknownCardCode;
+using readerform::kUnknownCardItem;
 
 struct ConfigBit {
   int byte, bit;
@@ -55,8 +62,8 @@ constexpr ConfigBit kConfigBits[] = {
      "Rozšířené ověření - porovná ID s obsahem prvního sektoru (MIFARE)", false, false},
     {0, 3, "OdeslatIDNameCB", "Odeslat ID a jméno", "", false, false},
     {0, 4, "OvereniOteviraCB", "Ověření otevírá", "", false, false},
-    {0, 5, "PovolitHavarieCB", "Povolit příkaz havárie", "Při přijetí příkazu havárie bliká a píská",
-     false, false},
+    {0, 5, "PovolitHavarieCB", "Povolit příkaz havárie",
+     "Při přijetí příkazu havárie bliká a píská", false, false},
     {1, 0, "OznamovatVemoCB", "Oznamovat Vemo",
      "Použít Vemo pro informaci o událostech (přiložení čipu,odchozí tlačítko)", true, false},
     {1, 1, "OznamovatI2CCipCB", "Oznamovat I2C čip", "Použít I2C pro informaci o přiložení čipu",
@@ -71,19 +78,11 @@ constexpr ConfigBit kConfigBits[] = {
 constexpr const char* kIdNameHint = "Odeslat ID a jméno v jednom příkazu";
 constexpr const char* kOpensHint = "Po ověření provést otevírání (typické pro samostatné čtečky)";
 
-constexpr int32_t kLedCodes[] = {0, 1, 4, 16, 256};
-constexpr int32_t kSchemeCodes[] = {10, 26, 170};
-constexpr int kUnknownCardItem = 16;
-constexpr int32_t kUnknownCardCode = 255;
+constexpr int32_t kSchemeItemCodes[] = {10, 26, 170};
 
 constexpr const char* kCommandItems[] = {
-    "Byte",          "Zpráva",        "brControl (1)", "brControl (2)", "brControl (3)", "brControl (4)",
-    "brControl (5)", "jqOpen",        "cmdOpen",       "cmdCodeOK",     "doOpen"};
-constexpr const char* kCardItems[] = {
-    "Nenahrazovat", "MiFare 1k",      "MiFare Pro",     "MiFare UL",      "MiFare 4k",
-    "MiFare Pro X", "DesFire",        "MiFare 1k 7bit", "MiFare 4k 7bit", "MiFare Ostatní",
-    "RFID 125kHz",  "Bluetooth",      "Wiegand26",      "Wiegand34",      "iButton",
-    "Data",         "Neznámý"};
+    "Byte",          "Zpráva", "brControl (1)", "brControl (2)", "brControl (3)", "brControl (4)",
+    "brControl (5)", "jqOpen", "cmdOpen",       "cmdCodeOK",     "doOpen"};
 
 constexpr const char* kChecked = "1";
 
@@ -91,7 +90,7 @@ using pn512text::S;
 using pn512text::U;
 
 // The hint on the field and on its label.
-void Hint(QWidget* w, const char* text) {
+void HintWithLabel(QWidget* w, const char* text) {
   w->setToolTip(U(text));
   if (!w->parentWidget()) return;
   for (QLabel* l : w->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
@@ -100,17 +99,17 @@ void Hint(QWidget* w, const char* text) {
 
 QLineEdit* Edit(FormPage& page, const char* caption, const char* name, const char* hint = "") {
   QLineEdit* e = page.Edit(caption, name);
-  if (*hint) Hint(e, hint);
+  if (*hint) HintWithLabel(e, hint);
   return e;
 }
 
 template <size_t N>
-QComboBox* Combo(FormPage& page, const char* caption, const char* name,
-                 const char* const (&items)[N], const char* hint = "", size_t count = N) {
+QComboBox* HintedCombo(FormPage& page, const char* caption, const char* name,
+                       const char* const (&items)[N], const char* hint = "", size_t count = N) {
   auto* c = page.Add(caption, name, new QComboBox(page.Widget()));
   c->setEditable(true);
   for (size_t i = 0; i < count; ++i) c->addItem(U(items[i]));
-  if (*hint) Hint(c, hint);
+  if (*hint) HintWithLabel(c, hint);
   return c;
 }
 
@@ -132,13 +131,6 @@ QTableWidget* TCteckaPN512Form::NewPermissionGrid(QWidget* parent, const char* n
 }
 
 namespace {
-
-std::string Joined(const uint8_t* v, size_t n, bool isSigned) {
-  std::string s;
-  for (size_t i = 0; i < n; ++i)
-    s += (i ? "," : "") + std::to_string(isSigned ? int(int8_t(v[i])) : int(v[i]));
-  return s;
-}
 
 // The item of `code` in a combo whose items stand for `codes`, else the
 // value as text.
@@ -185,21 +177,22 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
   IDEdit->setProperty(kTagProperty, kNotStoredTag);
   OznamovatEdit = Edit(config, "Oznamovat", "OznamovatEdit", "Cíl, kam rozhraní odesílá data");
   constexpr const char* kTypy[] = {"ID", "Heslo", "Data", "Ověření"};
-  TypOznameniCB = Combo(config, "Typ oznámení", "TypOznameniCB", kTypy,
-                        "Typ komunikace vnější čtečky připojené na rozhraní");
+  TypOznameniCB = HintedCombo(config, "Typ oznámení", "TypOznameniCB", kTypy,
+                              "Typ komunikace vnější čtečky připojené na rozhraní");
   constexpr const char* kZpravy[] = {"Karta", "Globální karta", "Data pro potvrzení"};
-  ZpravaZJednotkyCB = Combo(config, "Typ zprávy z jednotky", "ZpravaZJednotkyCB", kZpravy,
-                            "Typ zprávy odesílaný nadřazenému zařízení");
+  ZpravaZJednotkyCB = HintedCombo(config, "Typ zprávy z jednotky", "ZpravaZJednotkyCB", kZpravy,
+                                  "Typ zprávy odesílaný nadřazenému zařízení");
   CasReleEdit = Edit(config, "Čas relé [s]", "CasReleEdit", "Doba sepnutí relé [s]");
   constexpr const char* kLeds[] = {"Žádná", "Červená", "Zelená", "Modrá", "Bílá"};
-  DefaultLEDCB = Combo(config, "Výchozí LED", "DefaultLEDCB", kLeds,
-                       "Výchozí LED co svítí po zapnutí/uplynutí času otevření", kx() ? 5 : 4);
+  DefaultLEDCB =
+      HintedCombo(config, "Výchozí LED", "DefaultLEDCB", kLeds,
+                  "Výchozí LED co svítí po zapnutí/uplynutí času otevření", kx() ? 5 : 4);
   constexpr const char* kPristup[] = {"Úplný", "Šifrování QWT"};
-  PristupZamkuCB = Combo(config, "Přístup k zámku", "PristupZamkuCB", kPristup,
-                         "Šifruje otevírání zámku (sepnutí relé)");
+  PristupZamkuCB = HintedCombo(config, "Přístup k zámku", "PristupZamkuCB", kPristup,
+                               "Šifruje otevírání zámku (sepnutí relé)");
   HlasitostEdit = Edit(config, "Hlasitost", "HlasitostEdit", "Hlasitost pípnutí");
-  AutoBeepEdit = Edit(config, "Automatické pípnutí", "AutoBeepEdit",
-                      "Zvuk při zamítnutí (neplatná karta)");
+  AutoBeepEdit =
+      Edit(config, "Automatické pípnutí", "AutoBeepEdit", "Zvuk při zamítnutí (neplatná karta)");
   auto sound = [&](const char* caption, const char* name, const char* button, const char* hint,
                    QToolButton*& b) {
     QLineEdit* e = Edit(config, caption, name, hint);
@@ -216,14 +209,14 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
                         "Zvuk při zamítnutí (neplatná karta)", SpeedButton2);
   sndAutoOpenEdit = sound("Zvuk auto otevření", "sndAutoOpenEdit", "sndAutoOpenSB",
                           "Zvuk při automatickém otevření", sndAutoOpenSB);
-  NahradaCB = Combo(config, "Náhrada typu karty", "NahradaCB", kCardItems,
-                    "Nahrazení přečtené karty jiným typem, 0 nenahrazuje");
-  ZmenaDelkyEdit = Edit(config, "Změna délky", "ZmenaDelkyEdit",
-                        "Změní délku dat na nastavenou, 0 nemění");
+  NahradaCB = HintedCombo(config, "Náhrada typu karty", "NahradaCB", kCardItems,
+                          "Nahrazení přečtené karty jiným typem, 0 nenahrazuje");
+  ZmenaDelkyEdit =
+      Edit(config, "Změna délky", "ZmenaDelkyEdit", "Změní délku dat na nastavenou, 0 nemění");
   constexpr const char* kSifrovani[] = {"Žádné", "Jednoduché QWT", "Dvojité QWT", "Inicializace",
                                         "Konfigurace"};
-  SifrovaniCB = Combo(config, "Šifrování komunikace", "SifrovaniCB", kSifrovani,
-                      "Šifruje komunikaci po sběrnici Vemo");
+  SifrovaniCB = HintedCombo(config, "Šifrování komunikace", "SifrovaniCB", kSifrovani,
+                            "Šifruje komunikaci po sběrnici Vemo");
   UsporadaniEdit = Edit(config, "Uspořádání", "UsporadaniEdit",
                         "Umožňuje přeuspořádat byty v externí čtečce, čísla oddělená čárkami, pro "
                         "první pozici 1");
@@ -234,8 +227,8 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
   HesloEdit->setEchoMode(QLineEdit::Password);
   PopisEdit = Edit(config, "Popis", "PopisEdit", "Popis jednotky pro identifikaci v systému Vemo");
   if (kx()) {
-    HavarieIDEdit = config.Add("Povolené zařízení havárie", "HavarieIDEdit",
-                               new TRangeEdit(config.Widget()));
+    HavarieIDEdit =
+        config.Add("Povolené zařízení havárie", "HavarieIDEdit", new TRangeEdit(config.Widget()));
     HavarieIDEdit->SetMinRange(0);
     HavarieIDEdit->SetMaxRange(255);
   }
@@ -255,8 +248,8 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
   for (size_t n = 0; n < 8; ++n) {
     const std::string i = std::to_string(n + 1);
     ZarizeniEdit[n] = open.Edit(("Zařízení " + i + " ID").c_str(), ("ZarizeniEdit" + i).c_str());
-    PrikazCB[n] =
-        Combo(open, ("Zařízení " + i + " příkaz").c_str(), ("PrikazCB" + i).c_str(), kCommandItems);
+    PrikazCB[n] = HintedCombo(open, ("Zařízení " + i + " příkaz").c_str(), ("PrikazCB" + i).c_str(),
+                              kCommandItems);
   }
   ZpravaOtevreniEdit = Edit(open, "Zpráva pro otevření", "ZpravaOtevreniEdit",
                             "Zpráva ve formátu systému Vemo vyslaná při povolení");
@@ -267,15 +260,16 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
   OpenByteValueEdit = Edit(open, "Byte parametr pro otevření (hex)", "OpenByteValueEdit");
   SifrovaneOtevreniEdit = Edit(open, "Cíl šifrovaného otevření", "SifrovaneOtevreniEdit",
                                "Kam odesílat šifrované otevření");
-  AutoOpenEdit = open.Add("Automatické otevření [s]", "AutoOpenEdit",
-                          new TFloatRangeEdit(open.Widget()));
+  AutoOpenEdit =
+      open.Add("Automatické otevření [s]", "AutoOpenEdit", new TFloatRangeEdit(open.Widget()));
   AutoOpenEdit->SetDecimals(1);
   AutoOpenEdit->SetMinRange(-1000.0);
   AutoOpenEdit->SetMaxRange(25.5);
-  Hint(AutoOpenEdit,
-       "Doba, za kterou dojde k otevření, pokud nefunguje komunikace s nadřazeným zařízením. 0 pro "
-       "zákaz.\nPokud je povolen, neprovádí se příkazy pro pro otevření při potvrzení.\nFunguje jen "
-       "v systému Vemo.");
+  HintWithLabel(
+      AutoOpenEdit,
+      "Doba, za kterou dojde k otevření, pokud nefunguje komunikace s nadřazeným zařízením. 0 pro "
+      "zákaz.\nPokud je povolen, neprovádí se příkazy pro pro otevření při potvrzení.\nFunguje jen "
+      "v systému Vemo.");
   for (const ConfigBit& b : kConfigBits)
     if (b.opening && kx()) configBox(open, b);
   open.End();
@@ -289,13 +283,15 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
   DesfireFileNoEdit =
       Edit(compare, "Soubor", "DesfireFileNoEdit", "Číslo souboru DESFIRE (typicky 1)");
   constexpr const char* kSchemes[] = {"Základní", "ISO", "AES"};
-  AuthenticationSchemeCB = Combo(compare, "Způsob ověření", "AuthenticationSchemeCB", kSchemes,
-                                 "Jakým způsobem se ověřuje komunikace s aplikací DESFIRE "
-                                 "(doporučeno stejné jako u karty)");
+  AuthenticationSchemeCB =
+      HintedCombo(compare, "Způsob ověření", "AuthenticationSchemeCB", kSchemes,
+                  "Jakým způsobem se ověřuje komunikace s aplikací DESFIRE "
+                  "(doporučeno stejné jako u karty)");
   constexpr const char* kKeys[] = {"DES", "3DES", "3K3DES", "AES"};
-  AuthenticationKeyCB = Combo(compare, "Typ klíče", "AuthenticationKeyCB", kKeys,
-                              "Jaký klíč pro ověření aplikace DESFIRE (doporučeno stejný jako u "
-                              "karty)");
+  AuthenticationKeyCB =
+      HintedCombo(compare, "Typ klíče", "AuthenticationKeyCB", kKeys,
+                  "Jaký klíč pro ověření aplikace DESFIRE (doporučeno stejný jako u "
+                  "karty)");
   KeyNoEdit = Edit(compare, "Číslo klíče", "KeyNoEdit", "Číslo klíče v DESFIRE (typicky 0)");
   DelkaDatEdit =
       Edit(compare, "Délka dat", "DelkaDatEdit", "Délka dat pro vysílání informací z karty");
@@ -303,7 +299,7 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
                      const char* hint, TRadioGroup*& group) {
     auto* memo = compare.Add(caption, memoName, new QPlainTextEdit(compare.Widget()));
     memo->setFixedHeight(60);
-    Hint(memo, hint);
+    HintWithLabel(memo, hint);
     group = compare.Add("", groupName, new TRadioGroup(compare.Widget()));
     group->SetItems({"Text", "Hex"});
     group->SetColumns(2);
@@ -312,10 +308,12 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
     group->OnClick = [memo, g] { ToggleKeyMemoMode(memo, g); };
     return memo;
   };
-  CardKeyMemo = keyMemo("Přístupový klíč", "CardKeyMemo", "CardKeyType",
-                        "Přístupový klíč ke kartě - MIFARE 6 bytů, DESFIRE až 24 bytů", CardKeyType);
-  PevnaCastMemo = keyMemo("Pevná část", "PevnaCastMemo", "PevnaCastType",
-                          "S touto částí se porovnává obsah karty a musí být shodná", PevnaCastType);
+  CardKeyMemo =
+      keyMemo("Přístupový klíč", "CardKeyMemo", "CardKeyType",
+              "Přístupový klíč ke kartě - MIFARE 6 bytů, DESFIRE až 24 bytů", CardKeyType);
+  PevnaCastMemo =
+      keyMemo("Pevná část", "PevnaCastMemo", "PevnaCastType",
+              "S touto částí se porovnává obsah karty a musí být shodná", PevnaCastType);
   O_CisloEdit = Edit(compare, "Číslo pro porovnávání", "O_CisloEdit",
                      "Uživatelské číslo podle kterého je možno použít rozsah na kartě (0 - "
                      "65535)\nNapříklad číslo popisné");
@@ -326,9 +324,11 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
     configBox(compare, b);
     JednoduchyCipCB = ConfigCB.back().box;
   }
-  PovoleniSG = compare.Add("Povolení", "PovoleniSG", NewPermissionGrid(compare.Widget(), "PovoleniSG"));
-  Hint(PovoleniSG,
-       "Povoluje jednotlivé položky. Když se neshoduje žádná položka s klíčem, čtečka neumožní vstup");
+  PovoleniSG =
+      compare.Add("Povolení", "PovoleniSG", NewPermissionGrid(compare.Widget(), "PovoleniSG"));
+  HintWithLabel(PovoleniSG,
+                "Povoluje jednotlivé položky. Když se neshoduje žádná položka s klíčem, čtečka "
+                "neumožní vstup");
   PovoleniSG->setMinimumHeight(200);
   compare.End();
   MaskaSG = NewPermissionGrid(this, "MaskaSG");
@@ -436,8 +436,10 @@ bool TCteckaPN512Form::KeyFromMemo(QPlainTextEdit* memo, const TRadioGroup* mode
     return true;
   }
   switch (ParseKeyHex(text, key)) {
-    case 1: return Refuse(memo, "Chyba - " + label + " (hex)");
-    case 2: return Refuse(memo, "Chyba - " + label + " (délka)");
+    case 1:
+      return Refuse(memo, "Chyba - " + label + " (hex)");
+    case 2:
+      return Refuse(memo, "Chyba - " + label + " (délka)");
   }
   return true;
 }
@@ -495,7 +497,8 @@ bool TCteckaPN512Form::GridPermission(const QTableWidget* grid, int32_t r) {
 }
 
 void TCteckaPN512Form::SetGridPermission(QTableWidget* grid, int32_t r, bool on) {
-  if (QTableWidgetItem* item = grid->item(r - 1, 1)) item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  if (QTableWidgetItem* item = grid->item(r - 1, 1))
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
 // --- record and controls
@@ -527,10 +530,11 @@ void TCteckaPN512Form::ShowRecord(const TCteckaPN512& r) {
   // Values without an item are shown as Změnit reads them back: in decimal.
   int32_t messageCodes[3];
   for (int i = 0; i < 3; ++i) messageCodes[i] = MessageTypeCode(i);
-  ShowCoded(ZpravaZJednotkyCB, messageCodes, 3, r.ZpravaZJednotky, std::to_string(r.ZpravaZJednotky));
+  ShowCoded(ZpravaZJednotkyCB, messageCodes, 3, r.ZpravaZJednotky,
+            std::to_string(r.ZpravaZJednotky));
   ShowCoded(DefaultLEDCB, kLedCodes, DefaultLEDCB->count(), r.DefaultLED,
             IntToHex(r.DefaultLED, kx() ? 4 : 2));
-  ShowCoded(AuthenticationSchemeCB, kSchemeCodes, 3, r.AuthenticationScheme,
+  ShowCoded(AuthenticationSchemeCB, kSchemeItemCodes, 3, r.AuthenticationScheme,
             std::to_string(r.AuthenticationScheme));
   int card = r.Nahrada == kUnknownCardCode ? kUnknownCardItem : -1;
   for (int i = 0; i < kUnknownCardItem; ++i)
@@ -540,8 +544,10 @@ void TCteckaPN512Form::ShowRecord(const TCteckaPN512& r) {
   else
     SetComboText(NahradaCB, std::to_string(r.Nahrada));
   UsporadaniEdit->setText(U(Joined(r.Usporadani.data(), 8, true)));
-  ZmenaLEDEdit->setText(U(Joined(r.ZmenaLED.data(), size_t(CteckaPN512ZmenaLEDCount(type_)), false)));
-  ZpravaOtevreniEdit->setText(U(StoredMessageText(r.ZpravaOtevreni.data(), r.ZpravaOtevreni.size())));
+  ZmenaLEDEdit->setText(
+      U(Joined(r.ZmenaLED.data(), size_t(CteckaPN512ZmenaLEDCount(type_)), false)));
+  ZpravaOtevreniEdit->setText(
+      U(StoredMessageText(r.ZpravaOtevreni.data(), r.ZpravaOtevreni.size())));
   ZpravaZavreniEdit->setText(U(StoredMessageText(r.ZpravaZavreni.data(), r.ZpravaZavreni.size())));
   OpenByteIDEdit->setText(U(IntToHex(r.OpenByteID, 2)));
   OpenByteValueEdit->setText(U(IntToHex(r.OpenByteValue, 2)));
@@ -609,8 +615,7 @@ bool TCteckaPN512Form::ReadFields(int32_t index, TCteckaPN512& r, int32_t& newId
   } else {
     int32_t codes[kUnknownCardItem];
     for (int i = 0; i < kUnknownCardItem; ++i) codes[i] = CardTypeCode(i);
-    if (!coded(NahradaCB, codes, kUnknownCardItem, 255, "Chybně zadaná náhrada (0-255)",
-               r.Nahrada))
+    if (!coded(NahradaCB, codes, kUnknownCardItem, 255, "Chybně zadaná náhrada (0-255)", r.Nahrada))
       return false;
   }
   if (!ReadIntField(ZmenaDelkyEdit, "Změna délky", 0, 32, r.ZmenaDelky)) return false;
@@ -631,8 +636,7 @@ bool TCteckaPN512Form::ReadFields(int32_t index, TCteckaPN512& r, int32_t& newId
     return false;
   r.Heslo = S(HesloEdit);
   r.Popis = S(PopisEdit);
-  if (!ReadIntField(SifrovaneOtevreniEdit, "Cíl šifrovaného otevření", 0, 255,
-                    r.SifrovaneOtevreni))
+  if (!ReadIntField(SifrovaneOtevreniEdit, "Cíl šifrovaného otevření", 0, 255, r.SifrovaneOtevreni))
     return false;
   for (QLineEdit* e : {ZpravaOtevreniEdit, ZpravaZavreniEdit}) {
     auto& message = e == ZpravaOtevreniEdit ? r.ZpravaOtevreni : r.ZpravaZavreni;
@@ -661,8 +665,8 @@ bool TCteckaPN512Form::ReadFields(int32_t index, TCteckaPN512& r, int32_t& newId
   if (!ReadIntField(CardAddressEdit, "Adresa", 0, 255, r.CardAddress)) return false;
   if (!ReadIntField(DesfireAppIDEdit, "Aplikace", 1, 16777215, r.DesfireAppID)) return false;
   if (!ReadIntField(DesfireFileNoEdit, "Soubor", 0, 255, r.DesfireFileNo)) return false;
-  if (!coded(AuthenticationSchemeCB, kSchemeCodes, 3, 255, "Chybně zadaný způsob ověření (0-255)",
-             r.AuthenticationScheme))
+  if (!coded(AuthenticationSchemeCB, kSchemeItemCodes, 3, 255,
+             "Chybně zadaný způsob ověření (0-255)", r.AuthenticationScheme))
     return false;
   int32_t keyType = 0;
   if (!CheckComboOrInt(AuthenticationKeyCB, 0, 254, "Typ klíče", keyType)) return false;
@@ -705,8 +709,8 @@ void TCteckaPN512Form::ReadButtonClick() {
   }
   Progress().SetTitle("Čtu data");
   std::vector<uint8_t> image;
-  if (!ReadModuleFlashImage(Access(), id, kCteckaPN512ImageSize, true,
-                            [this](bool on) { Enable(on); }, image))
+  if (!ReadModuleFlashImage(
+          Access(), id, kCteckaPN512ImageSize, true, [this](bool on) { Enable(on); }, image))
     return;
   TCteckaPN512 r = *e->Record<TCteckaPN512>();
   std::string popis;
@@ -734,7 +738,8 @@ void TCteckaPN512Form::WriteButtonClick() {
   }
   Progress().SetTitle("Zapisuji zařízení");
   // The reader takes the new ID from its image when the write is committed.
-  if (WriteModuleFlashImage(Access(), oldId, CteckaPN512Image(type_, *e.Record<TCteckaPN512>(), e.ID),
+  if (WriteModuleFlashImage(Access(), oldId,
+                            CteckaPN512Image(type_, *e.Record<TCteckaPN512>(), e.ID),
                             kCteckaPN512CommitFailed, true, window)) {
     e.Zmena = 0;
     if (MainForm) MainForm->RefreshDeviceList();
@@ -834,10 +839,9 @@ void RegisterType(int32_t type) {
   f.newRecord = [type](int32_t) { return MakeRecord(CteckaPN512Defaults(type)); };
   f.emptyRecord = [](int32_t) { return MakeRecord<TCteckaPN512>(); };
   f.read = [type](int32_t index, int32_t id, int32_t, DeviceReadData& data) {
-    const TCteckaPN512* r =
-        index >= 0 && index < int32_t(Devices().size())
-            ? Devices()[size_t(index)].Record<TCteckaPN512>()
-            : nullptr;
+    const TCteckaPN512* r = index >= 0 && index < int32_t(Devices().size())
+                                ? Devices()[size_t(index)].Record<TCteckaPN512>()
+                                : nullptr;
     const std::string password = r ? r->Heslo : Cipher().DefaultPassword;
     if (LoginAs(type, id, password, true) == 0) return false;
     return ReadModuleFlashImage(CteckaPN512Access(type), id, kCteckaPN512ImageSize, false, {},
@@ -868,14 +872,14 @@ void RegisterType(int32_t type) {
   f.loadProject = [type](TZarizeni& e, IniFile& ini, const std::string& s) {
     LoadCteckaPN512Project(type, e, ini, s);
   };
-  constexpr const char* kTabs[] = {"Konfigurace", "Otevírání", "Porovnávání", "Přístupový čip",
-                                  "Jednoduchý čip", "Příkazy čipu"};
+  constexpr const char* kTabs[] = {"Konfigurace",    "Otevírání",      "Porovnávání",
+                                   "Přístupový čip", "Jednoduchý čip", "Příkazy čipu"};
   if (kx)
     SetRecordFormSlots<TCteckaPN512>(f, "TCteckaMifareKXForm", &CteckaMifareKXForm,
                                      kCteckaMifareKXFormKind, kTabs);
   else
-    SetRecordFormSlots<TCteckaPN512>(f, "TCteckaPN512Form", &CteckaPN512Form,
-                                     kCteckaPN512FormKind, kTabs);
+    SetRecordFormSlots<TCteckaPN512>(f, "TCteckaPN512Form", &CteckaPN512Form, kCteckaPN512FormKind,
+                                     kTabs);
   RegisterDeviceFamily(std::move(f));
 }
 

@@ -14,14 +14,14 @@ namespace {
 
 // The integer fields in project-key order: EEPROM address and width on each
 // type (16-bit values low byte first), the project default.
-struct FieldPlace {
+struct RfidField {
   const char* key;
   int32_t TCteckaRFID::*field;
   int32_t at60, width60, at68, width68;
   int32_t projectDefault;
 };
 
-constexpr FieldPlace kFields[] = {
+constexpr RfidField kRfidFields[] = {
     {"Oznamovat", &TCteckaRFID::Oznamovat, 1, 1, 1, 1, 1},
     {"ZpravaZJednotky", &TCteckaRFID::ZpravaZJednotky, 2, 1, 2, 1, 153},
     {"CasRele", &TCteckaRFID::CasRele, 3, 1, 3, 1, 30},
@@ -44,10 +44,11 @@ constexpr FieldPlace kFields[] = {
     {"HavarieDevice", &TCteckaRFID::HavarieDevice, 21, 1, 20, 1, 0},
 };
 
-constexpr size_t kUsporadaniAt = 24, kOtevreniAt = 32, kZavreniAt = 48, kOteviraniAt = 64;
-constexpr size_t kHesloAt = 80, kPopisAt = 96, kZmenaLEDAt = 112;
+constexpr size_t kRfidUsporadaniAt = 24, kRfidOtevreniAt = 32, kRfidZavreniAt = 48,
+                 kOteviraniAt = 64;
+constexpr size_t kRfidHesloAt = 80, kRfidPopisAt = 96, kZmenaLEDAt = 112;
 
-bool IsKX(int32_t type) {
+bool IsRfidKX(int32_t type) {
   return type == kCteckaRFIDKXType;
 }
 
@@ -62,7 +63,7 @@ std::string GetText(const std::vector<uint8_t>& ee, size_t at) {
 }
 
 const char* DefaultPopis(int32_t type) {
-  return IsKX(type) ? "Čtečka RFID KX" : "Čtečka RFID";
+  return IsRfidKX(type) ? "Čtečka RFID KX" : "Čtečka RFID";
 }
 
 }  // namespace
@@ -72,17 +73,17 @@ bool IsCteckaRFIDType(int32_t type) {
 }
 
 const ModuleMemoryKind& CteckaMemory(int32_t type) {
-  return IsKX(type) ? kCteckaRFIDKXMemory : kCteckaRFIDMemory;
+  return IsRfidKX(type) ? kCteckaRFIDKXMemory : kCteckaRFIDMemory;
 }
 
 int32_t CteckaZmenaLEDCount(int32_t type) {
-  return IsKX(type) ? 4 : 3;
+  return IsRfidKX(type) ? 4 : 3;
 }
 
 TCteckaRFID CteckaRFIDDefaults(int32_t type) {
   TCteckaRFID r;
-  for (const FieldPlace& f : kFields) r.*f.field = f.projectDefault;
-  r.Config = IsKX(type) ? 3396 : 68;
+  for (const RfidField& f : kRfidFields) r.*f.field = f.projectDefault;
+  r.Config = IsRfidKX(type) ? 3396 : 68;
   for (uint8_t i = 0; i < 8; ++i) r.Usporadani[i] = uint8_t(i + 1);
   // "1,2,3" leaves the LEDs as they are.
   for (int32_t i = 0; i < CteckaZmenaLEDCount(type); ++i) r.ZmenaLED[size_t(i)] = uint8_t(i + 1);
@@ -94,30 +95,30 @@ TCteckaRFID CteckaRFIDDefaults(int32_t type) {
 
 ModuleAccess& CteckaAccess(int32_t type) {
   static ModuleAccess rfid, kx;
-  return IsKX(type) ? kx : rfid;
+  return IsRfidKX(type) ? kx : rfid;
 }
 
 TDevMemory EncodeCteckaRFID(int32_t type, const TCteckaRFID& r, int32_t id) {
-  const bool kx = IsKX(type);
+  const bool kx = IsRfidKX(type);
   TDevMemory m;
   std::vector<uint8_t>& ee = m.Eeprom;
   ee.assign(size_t(CteckaMemory(type).eepromSize), 0);
   ee[0] = uint8_t(id);
-  for (const FieldPlace& f : kFields) {
+  for (const RfidField& f : kRfidFields) {
     const size_t at = size_t(kx ? f.at68 : f.at60);
     const int32_t v = r.*f.field;
     ee[at] = uint8_t(v);
     if ((kx ? f.width68 : f.width60) == 2) ee[at + 1] = uint8_t(v >> 8);
   }
-  std::copy(r.Usporadani.begin(), r.Usporadani.end(), &ee[kUsporadaniAt]);
-  std::copy(r.ZpravaOtevreni.begin(), r.ZpravaOtevreni.end(), &ee[kOtevreniAt]);
-  std::copy(r.ZpravaZavreni.begin(), r.ZpravaZavreni.end(), &ee[kZavreniAt]);
+  std::copy(r.Usporadani.begin(), r.Usporadani.end(), &ee[kRfidUsporadaniAt]);
+  std::copy(r.ZpravaOtevreni.begin(), r.ZpravaOtevreni.end(), &ee[kRfidOtevreniAt]);
+  std::copy(r.ZpravaZavreni.begin(), r.ZpravaZavreni.end(), &ee[kRfidZavreniAt]);
   for (size_t i = 0; i < 8; ++i) {
     ee[kOteviraniAt + 2 * i] = r.OteviraniZarizeni[i];
     ee[kOteviraniAt + 2 * i + 1] = r.OteviraniPrikazy[i];
   }
-  PutText(ee, kHesloAt, r.Heslo);
-  PutText(ee, kPopisAt, r.Popis);
+  PutText(ee, kRfidHesloAt, r.Heslo);
+  PutText(ee, kRfidPopisAt, r.Popis);
   std::copy_n(r.ZmenaLED.begin(), CteckaZmenaLEDCount(type), &ee[kZmenaLEDAt]);
   m.Flash.assign(r.CodeTable.begin(), r.CodeTable.end());
   return m;
@@ -125,24 +126,24 @@ TDevMemory EncodeCteckaRFID(int32_t type, const TCteckaRFID& r, int32_t id) {
 
 void DecodeCteckaRFID(int32_t type, TCteckaRFID& r, const TDevMemory& image, std::string& popis) {
   popis.clear();
-  const bool kx = IsKX(type);
+  const bool kx = IsRfidKX(type);
   const std::vector<uint8_t>& ee = image.Eeprom;
   if (ee.size() >= size_t(CteckaMemory(type).eepromSize)) {
-    for (const FieldPlace& f : kFields) {
+    for (const RfidField& f : kRfidFields) {
       const size_t at = size_t(kx ? f.at68 : f.at60);
       int32_t v = ee[at];
       if ((kx ? f.width68 : f.width60) == 2) v |= int32_t(ee[at + 1]) << 8;
       r.*f.field = v;
     }
-    std::copy_n(&ee[kUsporadaniAt], 8, r.Usporadani.begin());
-    std::copy_n(&ee[kOtevreniAt], 16, r.ZpravaOtevreni.begin());
-    std::copy_n(&ee[kZavreniAt], 16, r.ZpravaZavreni.begin());
+    std::copy_n(&ee[kRfidUsporadaniAt], 8, r.Usporadani.begin());
+    std::copy_n(&ee[kRfidOtevreniAt], 16, r.ZpravaOtevreni.begin());
+    std::copy_n(&ee[kRfidZavreniAt], 16, r.ZpravaZavreni.begin());
     for (size_t i = 0; i < 8; ++i) {
       r.OteviraniZarizeni[i] = ee[kOteviraniAt + 2 * i];
       r.OteviraniPrikazy[i] = ee[kOteviraniAt + 2 * i + 1];
     }
-    r.Heslo = GetText(ee, kHesloAt);
-    r.Popis = GetText(ee, kPopisAt);
+    r.Heslo = GetText(ee, kRfidHesloAt);
+    r.Popis = GetText(ee, kRfidPopisAt);
     r.ZmenaLED.fill(0);
     std::copy_n(&ee[kZmenaLEDAt], CteckaZmenaLEDCount(type), r.ZmenaLED.begin());
     CteckaAccess(type).LoginPassword = r.Heslo;
@@ -156,7 +157,7 @@ void SaveCteckaRFIDProject(int32_t type, const TZarizeni& entry, IniFile& ini,
                            const std::string& s) {
   const TCteckaRFID* r = entry.Record<TCteckaRFID>();
   if (!r) return;
-  for (const FieldPlace& f : kFields) ini.WriteInteger(s, f.key, r->*f.field);
+  for (const RfidField& f : kRfidFields) ini.WriteInteger(s, f.key, r->*f.field);
   WriteIniHexBytes(ini, s, "Usporadani", r->Usporadani.data(), 8);
   WriteIniHexBytes(ini, s, "ZpravaOtevreni", r->ZpravaOtevreni.data(), 16);
   WriteIniHexBytes(ini, s, "ZpravaZavreni", r->ZpravaZavreni.data(), 16);
@@ -174,7 +175,7 @@ void LoadCteckaRFIDProject(int32_t type, TZarizeni& entry, const IniFile& ini,
   if (!r) return;
   // Missing blocks keep a new reader's values.
   const TCteckaRFID defaults = CteckaRFIDDefaults(type);
-  for (const FieldPlace& f : kFields) r->*f.field = ini.ReadInteger(s, f.key, f.projectDefault);
+  for (const RfidField& f : kRfidFields) r->*f.field = ini.ReadInteger(s, f.key, f.projectDefault);
   r->Usporadani = defaults.Usporadani;
   if (ini.ValueExists(s, "Usporadani"))
     ReadIniHexBytes(ini, s, "Usporadani", r->Usporadani.data(), 8, "");

@@ -18,10 +18,11 @@
 #include "buslink/Ports.h"
 #include "buslink/VyberZvukuUnit.h"
 #include "controls/EditsUnit.h"
+#include "devices/access/CteckaRFIDKXServisUnit.h"
 #include "devices/access/CteckaRFIDKXUnit.h"
+#include "devices/access/ReaderFormParts.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ModulePristupUnit.h"
-#include "devices/access/CteckaRFIDKXServisUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
@@ -34,12 +35,23 @@ TCteckaRFIDForm* CteckaRFIDForm = nullptr;
 
 namespace {
 
-struct ConfigBit {
+using pn512text::S;
+using pn512text::U;
+using readerform::Combo;
+using readerform::Joined;
+using readerform::kCardItems;
+using readerform::kLedCodes;
+using readerform::kUnknownCardCode;
+using readerform::kUnknownCardItem;
+using readerform::Range;
+using readerform::Refuse;
+
+struct RfidConfigBit {
   int32_t tag;
   const char* name;
   const char* caption;
 };
-constexpr ConfigBit kConfigBits[] = {
+constexpr RfidConfigBit kRfidConfigBits[] = {
     {1, "OpenEncryptedInfoCB", "Potvrzení otevření"},
     {2, "ZmenaReleCB", "Změna relé"},
     {4, "OdchoziZpravaCB", "Odchozí zpráva"},
@@ -54,39 +66,9 @@ constexpr ConfigBit kConfigBits[] = {
 };
 constexpr size_t kConfigBits60 = 7;
 
-// DefaultLED by item; "Bílá" only on type 68.
-constexpr int32_t kLedCodes[] = {0, 1, 4, 16, 256};
-// The card-type list's last item, "Neznámý", has no code of its own: it
-// stores one that is no card type.
-constexpr int kUnknownCardItem = 16;
-constexpr int32_t kUnknownCardCode = 255;
-
-constexpr const char* kCommandItems[] = {"Byte",          "Zpráva",        "brControl (1)",
-                                         "brControl (2)", "brControl (3)", "brControl (4)",
-                                         "brControl (5)", "jqOpen",        "cmdOpen",
-                                         "cmdCodeOK"};
-constexpr const char* kCardItems[] = {
-    "Nenahrazovat", "MiFare 1k",      "MiFare Pro",     "MiFare UL",      "MiFare 4k",
-    "MiFare Pro X", "DesFire",        "MiFare 1k 7bit", "MiFare 4k 7bit", "MiFare Ostatní",
-    "RFID 125kHz",  "Bluetooth",      "Wiegand26",      "Wiegand34",      "iButton",
-    "Data",         "Neznámý"};
-
-QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-std::string S(const QComboBox* c) {
-  return c->currentText().toStdString();
-}
-
-TRangeEdit* Range(FormPage& page, const char* caption, const char* name, int32_t lo, int32_t hi) {
-  auto* e = page.Add(caption, name, new TRangeEdit(page.Widget()));
-  e->SetMinRange(lo);
-  e->SetMaxRange(hi);
-  return e;
-}
+constexpr const char* kRfidCommandItems[] = {
+    "Byte",          "Zpráva",        "brControl (1)", "brControl (2)", "brControl (3)",
+    "brControl (4)", "brControl (5)", "jqOpen",        "cmdOpen",       "cmdCodeOK"};
 
 TFloatRangeEdit* Tenths(FormPage& page, const char* caption, const char* name, double lo) {
   auto* e = page.Add(caption, name, new TFloatRangeEdit(page.Widget()));
@@ -94,28 +76,6 @@ TFloatRangeEdit* Tenths(FormPage& page, const char* caption, const char* name, d
   e->SetMinRange(lo);
   e->SetMaxRange(25.5);
   return e;
-}
-
-template <size_t N>
-QComboBox* Combo(FormPage& page, const char* caption, const char* name,
-                 const char* const (&items)[N], size_t count = N) {
-  auto* c = page.Add(caption, name, new QComboBox(page.Widget()));
-  c->setEditable(true);
-  for (size_t i = 0; i < count; ++i) c->addItem(U(items[i]));
-  return c;
-}
-
-std::string Joined(const uint8_t* v, size_t n, bool isSigned) {
-  std::string s;
-  for (size_t i = 0; i < n; ++i)
-    s += (i ? "," : "") + std::to_string(isSigned ? int(int8_t(v[i])) : int(v[i]));
-  return s;
-}
-
-bool Refuse(QWidget* field, const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbOK);
-  FocusControlOnPage(field);
-  return false;
 }
 
 }  // namespace
@@ -132,8 +92,7 @@ TCteckaRFIDForm::TCteckaRFIDForm(int32_t type, QWidget* parent)
   FormPage config(PageControl, "Konfigurace");
   IDEdit = config.Edit("ID/Číslo (1-250)", "IDEdit");
   OznamovatEdit = Range(config, "Cíl, kam rozhraní odesílá data", "OznamovatEdit", 0, 255);
-  ZapomenutiKartyEdit =
-      Tenths(config, "Zapomenutí karty [s]", "ZapomenutiKartyEdit", 0.1);
+  ZapomenutiKartyEdit = Tenths(config, "Zapomenutí karty [s]", "ZapomenutiKartyEdit", 0.1);
   CasReleEdit = Tenths(config, "Čas relé [s]", "CasReleEdit", 0.1);
   DefaultLEDCB = config.Add("Výchozí LED", "DefaultLEDCB", new QComboBox(config.Widget()));
   DefaultLEDCB->setEditable(true);
@@ -160,7 +119,8 @@ TCteckaRFIDForm::TCteckaRFIDForm(int32_t type, QWidget* parent)
     h->addWidget(SoundButton[size_t(i)]);
     config.Add(soundCaptions[i], "", row);
     *soundEdits[i] = edit;
-    connect(SoundButton[size_t(i)], &QToolButton::clicked, this, [this, i] { SoundButtonClick(i); });
+    connect(SoundButton[size_t(i)], &QToolButton::clicked, this,
+            [this, i] { SoundButtonClick(i); });
   }
   PeriodaCteckyEdit = Range(config, "Perioda čtečky [ms]", "PeriodaCteckyEdit", 50, 2550);
   JasModreLEDEdit = Range(config, "Jas modré LED", "JasModreLEDEdit", 0, 255);
@@ -175,10 +135,10 @@ TCteckaRFIDForm::TCteckaRFIDForm(int32_t type, QWidget* parent)
   ZpravaZJednotkyCB = Combo(config, "Typ zprávy z jednotky", "ZpravaZJednotkyCB", kZpravy);
   UsporadaniEdit = config.Edit("Uspořádání", "UsporadaniEdit");
   PopisEdit = config.Edit("Popis", "PopisEdit");
-  const size_t bits = kx() ? std::size(kConfigBits) : kConfigBits60;
+  const size_t bits = kx() ? std::size(kRfidConfigBits) : kConfigBits60;
   for (size_t i = 0; i < bits; ++i) {
-    QCheckBox* b = config.Check(kConfigBits[i].caption, kConfigBits[i].name);
-    b->setProperty(kTagProperty, kConfigBits[i].tag);
+    QCheckBox* b = config.Check(kRfidConfigBits[i].caption, kRfidConfigBits[i].name);
+    b->setProperty(kTagProperty, kRfidConfigBits[i].tag);
     ConfigCB.push_back(b);
   }
   HesloEdit = config.Edit("Heslo", "HesloEdit");
@@ -192,17 +152,15 @@ TCteckaRFIDForm::TCteckaRFIDForm(int32_t type, QWidget* parent)
     const std::string i = std::to_string(n + 1);
     const std::string id = "Zařízení " + i + " ID", cmd = "Zařízení " + i + " příkaz";
     ZarizeniEdit[n] = Range(open, id.c_str(), ("ZarizeniEdit" + i).c_str(), 0, 255);
-    PrikazCB[n] = Combo(open, cmd.c_str(), ("PrikazCB" + i).c_str(), kCommandItems);
+    PrikazCB[n] = Combo(open, cmd.c_str(), ("PrikazCB" + i).c_str(), kRfidCommandItems);
   }
   OpenByteIDEdit = Range(open, "Byte ID pro otevření (hex)", "OpenByteIDEdit", 0, 255);
-  OpenByteValueEdit =
-      Range(open, "Byte parametr pro otevření (hex)", "OpenByteValueEdit", 0, 255);
+  OpenByteValueEdit = Range(open, "Byte parametr pro otevření (hex)", "OpenByteValueEdit", 0, 255);
   for (TRangeEdit* e : {OpenByteIDEdit, OpenByteValueEdit}) {
     e->SetIsHex(true);
     e->SetHexDigits(2);
   }
-  SifrovaneOtevreniEdit =
-      Range(open, "Cíl šifrovaného otevření", "SifrovaneOtevreniEdit", 0, 255);
+  SifrovaneOtevreniEdit = Range(open, "Cíl šifrovaného otevření", "SifrovaneOtevreniEdit", 0, 255);
   ZmenaLEDEdit = open.Edit("Změna LED", "ZmenaLEDEdit");
   ZmenaLEDEdit->setToolTip(U("typicky 1,2,3 - nic se nemění"));
   open.End();
@@ -344,8 +302,8 @@ void TCteckaRFIDForm::ShowRecord(const TCteckaRFID& r) {
   OpenByteIDEdit->SetValue(r.OpenByteID);
   OpenByteValueEdit->SetValue(r.OpenByteValue);
   SifrovaneOtevreniEdit->SetValue(r.SifrovaneOtev);
-  ZmenaLEDEdit->setText(QString::fromStdString(
-      Joined(r.ZmenaLED.data(), size_t(CteckaZmenaLEDCount(type_)), true)));
+  ZmenaLEDEdit->setText(
+      QString::fromStdString(Joined(r.ZmenaLED.data(), size_t(CteckaZmenaLEDCount(type_)), true)));
   Cipher().CodeTable = r.CodeTable;
 }
 
@@ -455,8 +413,8 @@ void TCteckaRFIDForm::ReadButtonClick() {
 void TCteckaRFIDForm::WriteButtonClick() {
   const WindowEnabler window = [this](bool on) { Enable(on); };
   int32_t oldId = 0;
-  TZarizeni* e = ModuleFormWriteLogin(Commands, Access(), type_, S(HesloEdit),
-                                      [this] { ZmenitButtonClick(); }, window, oldId);
+  TZarizeni* e = ModuleFormWriteLogin(
+      Commands, Access(), type_, S(HesloEdit), [this] { ZmenitButtonClick(); }, window, oldId);
   if (!e) return;
   if (WriteMemory(oldId, e->ID, true, *e->Record<TCteckaRFID>())) {
     e->Zmena = 0;
@@ -523,11 +481,11 @@ void TCteckaRFIDForm::SoundButtonClick(int which) {
 
 namespace {
 
-TCteckaRFIDForm* FormOf(int32_t type) {
+TCteckaRFIDForm* RfidFormOf(int32_t type) {
   return type == kCteckaRFIDKXType ? CteckaRFIDKXForm : CteckaRFIDForm;
 }
 
-void RegisterType(int32_t type) {
+void RegisterRfidType(int32_t type) {
   const bool kx = type == kCteckaRFIDKXType;
   DeviceFamily f;
   f.name = kx ? "TCteckaRFIDKX" : "TCteckaRFID";
@@ -565,17 +523,18 @@ void RegisterType(int32_t type) {
   };
   f.form = kx ? "TCteckaRFIDKXForm" : "TCteckaRFIDForm";
   f.showForm = [type](TZarizeni& e, int32_t) {
-    TCteckaRFIDForm* form = FormOf(type);
+    TCteckaRFIDForm* form = RfidFormOf(type);
     if (!form) return;
     form->IDEdit->setText(QString::number(e.ID));
     if (const TCteckaRFID* r = e.Record<TCteckaRFID>()) form->ShowRecord(*r);
     form->show();
   };
   f.hideForm = [type] {
-    if (TCteckaRFIDForm* form = FormOf(type)) form->hide();
+    if (TCteckaRFIDForm* form = RfidFormOf(type)) form->hide();
   };
   const DeviceFormKind& kind = kx ? kCteckaRFIDKXFormKind : kCteckaRFIDFormKind;
-  for (const char* tab : {"Konfigurace", "Otevírání"}) f.helpPages.push_back(TabHelpPage(kind, tab));
+  for (const char* tab : {"Konfigurace", "Otevírání"})
+    f.helpPages.push_back(TabHelpPage(kind, tab));
   RegisterDeviceFamily(std::move(f));
 }
 
@@ -584,8 +543,8 @@ void RegisterType(int32_t type) {
 void RegisterCteckaRFIDFamily() {
   if (!ModulePermissionDialog())
     ModulePermissionDialog() = [] { return OpravneniForm && OpravneniForm->ShowModal() == mrOk; };
-  RegisterType(kCteckaRFIDType);
-  RegisterType(kCteckaRFIDKXType);
+  RegisterRfidType(kCteckaRFIDType);
+  RegisterRfidType(kCteckaRFIDKXType);
 }
 
 }  // namespace vemo

@@ -14,10 +14,8 @@ struct RoleLetter {
 constexpr std::array<RoleLetter, 4> kRoleLetters = {
     {{"Uživatel", "U"}, {"Master", "M"}, {"Delete", "D"}, {"Jmenovka", "J"}}};
 
-constexpr const char* kPassword = "Heslo";
 constexpr const char* kUser = "Uživatel";
 constexpr const char* kNewParam = "0010";
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kRfid = "RFID 125 kHz";
 constexpr const char* kOlderCsvTitle = "Typ;Kód;Info;ID brány;Parametr;Jméno;Zvuk";
 constexpr const char* kCardListTitle = "Typ;ID;Jméno majitele";
@@ -77,9 +75,9 @@ const KXSDRow kKXSDTitles = {"Typ",      "Přístup", "Kód",   "Info", "ID brá
                              "Parametr", "Skupina", "Jméno", "Zvuk", ""};
 
 const std::array<const char*, 16> kKXSDTypeNames = {
-    "Bluetooth",  "DesFire",   "Heslo",      "iButton",    "Jiná MiFare",  "MiFare 1k",
-    "MiFare 1k7", "MiFare 4k", "MiFare 4k7", "MiFare Pro", "MiFare ProX",  "MiFare UL",
-    "RFID 125 kHz", "Wiegand26", "Wiegand34", "WiegandRaw"};
+    "Bluetooth",    "DesFire",   "Heslo",      "iButton",    "Jiná MiFare", "MiFare 1k",
+    "MiFare 1k7",   "MiFare 4k", "MiFare 4k7", "MiFare Pro", "MiFare ProX", "MiFare UL",
+    "RFID 125 kHz", "Wiegand26", "Wiegand34",  "WiegandRaw"};
 
 std::string FormatCardTypeCode(const std::string& typeName, const std::string& code,
                                CodeDisplay mode) {
@@ -101,10 +99,10 @@ std::string LetterToAccessRole(const std::string& letter) {
 std::string RowToCodesLine(const KXSDRow& r) {
   if (&r == &kKXSDTitles || r == kKXSDTitles)
     return JoinFields({r.begin(), r.begin() + ksHwKod}, '\t');
-  return JoinFields({IntToHex(NameToCardType(r[ksTyp]), 2), AccessRoleToLetter(r[ksPristup]),
-                     r[ksHwKod], r[ksInfo], r[ksBrana], r[ksParam], r[ksSkupina], r[ksJmeno],
-                     r[ksZvuk]},
-                    '\t');
+  return JoinFields(
+      {IntToHex(NameToCardType(r[ksTyp]), 2), AccessRoleToLetter(r[ksPristup]), r[ksHwKod],
+       r[ksInfo], r[ksBrana], r[ksParam], r[ksSkupina], r[ksJmeno], r[ksZvuk]},
+      '\t');
 }
 
 bool CodesLineToRow(const std::string& line, std::vector<KXSDRow>& rows, CodeDisplay mode) {
@@ -218,7 +216,8 @@ std::vector<CardFile> KXSDAccessGrid::ExportFolder(std::vector<int>* leftOut) co
   std::vector<CardFile> files;
   if (!main.empty()) files.push_back({"Codes.txt", main});
   for (int n = 0; n < 256; ++n)
-    if (!perByte[size_t(n)].empty()) files.push_back({PerByteFileName(n, ".txt"), perByte[size_t(n)]});
+    if (!perByte[size_t(n)].empty())
+      files.push_back({PerByteFileName(n, ".txt"), perByte[size_t(n)]});
   return files;
 }
 
@@ -260,8 +259,8 @@ void KXSDAccessGrid::ImportCsv(std::string_view data, ImportReport& report) {
       case Layout::Own: {
         const std::string own = FieldAt(f, 2);
         rows.push_back({f[0], FieldAt(f, 1), FormatCardTypeCode(f[0], own, mode), FieldAt(f, 3),
-                        FieldAt(f, 4), FieldAt(f, 5), FieldAt(f, 6), FieldAt(f, 7),
-                        FieldAt(f, 8), own});
+                        FieldAt(f, 4), FieldAt(f, 5), FieldAt(f, 6), FieldAt(f, 7), FieldAt(f, 8),
+                        own});
         break;
       }
       case Layout::Older: {

@@ -35,13 +35,13 @@ QString Q(const std::string& s) {
 
 constexpr std::array<const char*, 6> kTypeNames = {"Karta",        "Heslo",        "Master karta",
                                                    "Delete karta", "Master heslo", "Jmenovka"};
-constexpr std::array<const char*, kParamBitCount> kParamBits = {
+constexpr std::array<const char*, kParamBitCount> kRDParamBits = {
     "Vnější 1",         "Vnější 2",
     "Vnější 3",         "Vnější 4",
     "Zámek dveří",      "Brána 1",
     "Brána 2",          "Zvýšit číslo vnějších bran o 3",
     "Otevřít současně", "Vnější otevírá vnitřní"};
-constexpr std::array<int, 5> kColumnWidths = {140, 190, 80, 80, 80};
+constexpr std::array<int, 5> kRDColumnWidths = {140, 190, 80, 80, 80};
 
 }  // namespace
 
@@ -58,7 +58,7 @@ TPristupRDForm::TPristupRDForm(QWidget* parent)
                   return column >= acKod && column <= acParam && grid_.CellFaulty(row, column);
                 },
                 acKod, {{acTyp, types}}, PristupGrid),
-            {kColumnWidths.begin(), kColumnWidths.end()});
+            {kRDColumnWidths.begin(), kRDColumnWidths.end()});
   connect(PristupGrid, &QWidget::customContextMenuRequested, this,
           &TPristupRDForm::GridContextMenu);
 
@@ -77,7 +77,7 @@ void TPristupRDForm::BuildMenus() {
 
   ParamMenu = new QMenu(this);
   ParamMenu->setObjectName("ParamMenu");
-  for (const char* bit : kParamBits) {
+  for (const char* bit : kRDParamBits) {
     QAction* a = ParamMenu->addAction(bit);
     a->setCheckable(true);
     connect(a, &QAction::triggered, this, &TPristupRDForm::ParamItemClick);

@@ -17,7 +17,6 @@ constexpr std::array<Letter, 6> kLetters = {{{"Karta", "c"},
                                              {"Master heslo", "K"},
                                              {"Jmenovka", "J"}}};
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kCsvTitle = "Typ;Kód;Info;ID brány;Parametr;Jméno;Zvuk";
 constexpr const char* kJQTitle = "Typ;ID;Jméno majitele";
 
@@ -55,7 +54,8 @@ std::string SDTitleLine() {
 }
 
 SDRow SDAccessGrid::MakeRow(const std::string& type, const std::string& code, int32_t gate) const {
-  return {type, FormatCode(type, code, mode), "0", std::to_string(gate), kNewRowParam, "", "", code};
+  return {type, FormatCode(type, code, mode), "0", std::to_string(gate), kNewRowParam, "", "",
+          code};
 }
 
 void SDAccessGrid::Redisplay() {
@@ -109,8 +109,7 @@ std::optional<AccessFault> SDAccessGrid::Check() const {
       if (CellFaulty(i, column)) return AccessFault{i, column, message};
     const SDRow& r = rows[size_t(i)];
     if (r[sdJmeno].size() > 32) return AccessFault{i, sdJmeno, "Jméno je delší než 32 znaků"};
-    if (r[sdZvuk].size() > 12)
-      return AccessFault{i, sdZvuk, "Zvukový soubor není ve formátu 8.3"};
+    if (r[sdZvuk].size() > 12) return AccessFault{i, sdZvuk, "Zvukový soubor není ve formátu 8.3"};
   }
   return std::nullopt;
 }
@@ -118,10 +117,10 @@ std::optional<AccessFault> SDAccessGrid::Check() const {
 std::string SDAccessGrid::ExportCsv() const {
   std::string out = std::string(kCsvTitle) + kCrLf;
   for (const SDRow& r : rows)
-    out += JoinFields({r[sdTyp], r[sdHwKod], r[sdInfo], r[sdBrana], r[sdParam], r[sdJmeno],
-                       r[sdZvuk]},
-                      ';') +
-           kCrLf;
+    out +=
+        JoinFields({r[sdTyp], r[sdHwKod], r[sdInfo], r[sdBrana], r[sdParam], r[sdJmeno], r[sdZvuk]},
+                   ';') +
+        kCrLf;
   return out;
 }
 
@@ -186,8 +185,8 @@ void SDAccessGrid::AppendOneFile(std::string_view data, ImportReport& report) {
     if (f[0] == "Typ") continue;
     const std::string type = LetterToAccessType(f[0]);
     const std::string code = FieldAt(f, 1);
-    rows.push_back({type, FormatCode(type, code, mode), FieldAt(f, 2), FieldAt(f, 3),
-                    FieldAt(f, 4), FieldAt(f, 5), FieldAt(f, 6), code});
+    rows.push_back({type, FormatCode(type, code, mode), FieldAt(f, 2), FieldAt(f, 3), FieldAt(f, 4),
+                    FieldAt(f, 5), FieldAt(f, 6), code});
   }
 }
 

@@ -12,18 +12,13 @@ TPristupSDForm* PristupSDForm = nullptr;
 
 namespace {
 
-constexpr std::array<int, 7> kColumnWidths = {103, 145, 46, 73, 73, 178, 93};
-const std::vector<std::pair<const char*, uint32_t>> kParamBits = {
-    {"Vnější 1", 0x001},
-    {"Vnější 2", 0x002},
-    {"Vnější 3", 0x004},
-    {"Vnější 4", 0x008},
-    {"Zámek dveří", 0x010},
-    {"Brána 1", 0x020},
-    {"Brána 2", 0x040},
-    {"Zvýšit čísla vnějších bran o 3", 0x080},
-    {"Otevřít současně", 0x100},
-    {"Vnější otevírá vnitřní", 0x200}};
+constexpr std::array<int, 7> kSDColumnWidths = {103, 145, 46, 73, 73, 178, 93};
+const std::vector<std::pair<const char*, uint32_t>> kSDParamBits = {
+    {"Vnější 1", 0x001},         {"Vnější 2", 0x002},
+    {"Vnější 3", 0x004},         {"Vnější 4", 0x008},
+    {"Zámek dveří", 0x010},      {"Brána 1", 0x020},
+    {"Brána 2", 0x040},          {"Zvýšit čísla vnějších bran o 3", 0x080},
+    {"Otevřít současně", 0x100}, {"Vnější otevírá vnitřní", 0x200}};
 
 }  // namespace
 
@@ -38,9 +33,9 @@ TPristupSDForm::TPristupSDForm(QWidget* parent)
                     return column >= sdKod && column <= sdParam && grid_.CellFaulty(row, column);
                   },
                   sdKod, {{sdTyp, types}}, PristupGrid),
-              {kColumnWidths.begin(), kColumnWidths.end()});
+              {kSDColumnWidths.begin(), kSDColumnWidths.end()});
   BuildMenus({kSDTitles.begin(), kSDTitles.begin() + sdHwKod});
-  PristupParamMenu = MakeParamMenu("PristupParamMenu", kParamBits);
+  PristupParamMenu = MakeParamMenu("PristupParamMenu", kSDParamBits);
   FormCreate();
 }
 

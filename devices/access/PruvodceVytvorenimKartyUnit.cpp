@@ -32,31 +32,24 @@ TPruvodceVytvorenimKartyForm* PruvodceVytvorenimKartyForm = nullptr;
 namespace {
 
 using pn512text::kEmptyNewKeyQuestion;
+using pn512text::kMifareKeySize;
+using pn512text::kOperationMs;
+using pn512text::kPollMs;
 using pn512text::kPutChip;
+using pn512text::kSchemeCodes;
+using pn512text::kTickMs;
 using pn512text::S;
 using pn512text::U;
 
 constexpr int kDetectMs = 1000;
-constexpr int kTickMs = 200;
-constexpr int kPollMs = 100;
-constexpr int kOperationMs = 10000;
-constexpr size_t kMifareKeySize = 6;
 constexpr size_t kNameSize = 24;
 constexpr size_t kListNameChars = 23;
-constexpr uint8_t kSchemeCodes[] = {kAuthBasic, kAuthIso, kAuthAes};
 
-constexpr const char* kCaptions[] = {"Typ čipu",
-                                     "Klíč k čipu",
-                                     "Klíč k aplikaci",
-                                     "Nový klíč k aplikaci",
-                                     "Pevná část",
-                                     "Omezení",
-                                     "Povolení",
-                                     "Klíč čipu",
-                                     "Jméno nositele",
-                                     "Vytvoření"};
+constexpr const char* kCaptions[] = {
+    "Typ čipu", "Klíč k čipu", "Klíč k aplikaci", "Nový klíč k aplikaci", "Pevná část",
+    "Omezení",  "Povolení",    "Klíč čipu",       "Jméno nositele",       "Vytvoření"};
 constexpr const char* kSheetNames[] = {
-    "TypCipuSheet", "KlicCipuSheet",  "KlicAplikaceSheet",  "NovyKlicAppSheet", "PevnaCastSheet",
+    "TypCipuSheet", "KlicCipuSheet", "KlicAplikaceSheet",  "NovyKlicAppSheet", "PevnaCastSheet",
     "OmezeniSheet", "PovoleniSheet", "NovyKlicKartySheet", "JmenoSheet",       "VytvoreniSheet"};
 
 // At most `n` bytes of UTF-8, not cutting a character.
@@ -76,8 +69,7 @@ void Uncheck(QRadioButton* rb) {
 
 // --- building the form
 
-TPruvodceVytvorenimKartyForm::TPruvodceVytvorenimKartyForm(QWidget* parent)
-    : PlacedDialog(parent) {
+TPruvodceVytvorenimKartyForm::TPruvodceVytvorenimKartyForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("PruvodceVytvorenimKartyForm");
   setWindowTitle(U("Průvodce vytvořením karty"));
   resize(560, 460);
@@ -150,8 +142,7 @@ TPruvodceVytvorenimKartyForm::TPruvodceVytvorenimKartyForm(QWidget* parent)
     AuthenticationSchemeCipCB = combo(p, "AuthenticationSchemeCipCB", {"Základní", "ISO", "AES"});
     label(g, 2, "Způsob ověření karty", AuthenticationSchemeCipCB);
     g->addWidget(AuthenticationSchemeCipCB, 2, 1);
-    AuthenticationKeyCipCB =
-        combo(p, "AuthenticationKeyCipCB", {"DES", "3DES", "3K3DES", "AES"});
+    AuthenticationKeyCipCB = combo(p, "AuthenticationKeyCipCB", {"DES", "3DES", "3K3DES", "AES"});
     label(g, 3, "Typ klíče karty", AuthenticationKeyCipCB);
     g->addWidget(AuthenticationKeyCipCB, 3, 1);
     MamPrazdnyCipBtn = button(p, "MamPrazdnyCipBtn", "Mám prázdný čip");
@@ -217,7 +208,8 @@ TPruvodceVytvorenimKartyForm::TPruvodceVytvorenimKartyForm(QWidget* parent)
       h->addWidget(eb);
       return w;
     };
-    QWidget* range = pair("RozsahOdEdit", "0", RozsahOdEdit, "-", "RozsahDoEdit", "65535", RozsahDoEdit);
+    QWidget* range =
+        pair("RozsahOdEdit", "0", RozsahOdEdit, "-", "RozsahDoEdit", "65535", RozsahDoEdit);
     label(g, 1, "Rozsah", RozsahOdEdit);
     g->addWidget(range, 1, 1);
     PovoleneDnyEdit = edit(p, "PovoleneDnyEdit", "1234567");
@@ -246,8 +238,7 @@ TPruvodceVytvorenimKartyForm::TPruvodceVytvorenimKartyForm(QWidget* parent)
     label(g, 1, "Nový klíč karty", NovyKlicKartyMemo);
     g->addWidget(NovyKlicKartyMemo, 1, 1);
     g->addWidget(NovyKlicKartyGroup, 1, 2);
-    AuthenticationKeyNewCB =
-        combo(p, "AuthenticationKeyNewCB", {"DES", "3DES", "3K3DES", "AES"});
+    AuthenticationKeyNewCB = combo(p, "AuthenticationKeyNewCB", {"DES", "3DES", "3K3DES", "AES"});
     AuthenticationKeyNewCB->setCurrentIndex(3);
     label(g, 2, "Nový typ klíče", AuthenticationKeyNewCB);
     g->addWidget(AuthenticationKeyNewCB, 2, 1);
@@ -321,8 +312,8 @@ TPruvodceVytvorenimKartyForm::TPruvodceVytvorenimKartyForm(QWidget* parent)
   });
   for (QPlainTextEdit* m : {CipKlicMemo, AppKlicMemo, NovyKlicMemo})
     connect(m, &QPlainTextEdit::textChanged, this, [this] { MarkChipKeys(); });
-  for (auto [m, g] : {std::pair{PevnaCipMemo, PevnaCipGroup},
-                      std::pair{NovyKlicKartyMemo, NovyKlicKartyGroup}})
+  for (auto [m, g] :
+       {std::pair{PevnaCipMemo, PevnaCipGroup}, std::pair{NovyKlicKartyMemo, NovyKlicKartyGroup}})
     connect(m, &QPlainTextEdit::textChanged, this, [this, m = m, g = g] {
       if (TCteckaPN512Form* r = Reader()) r->MarkKeyMemo(m, g, kCardKeySize);
     });
@@ -426,22 +417,35 @@ void TPruvodceVytvorenimKartyForm::DalsiBtnClick() {
   }
   if (p == pgVytvoreni || !CheckPage(p)) return;
   switch (p) {
-    case pgPovoleni: SetPage(Desfire() ? pgNovyKlicKarty : pgJmeno); break;
+    case pgPovoleni:
+      SetPage(Desfire() ? pgNovyKlicKarty : pgJmeno);
+      break;
     case pgJmeno:
       SetPage(pgVytvoreni);
       WizardReached = true;
       break;
-    default: SetPage(Page(p + 1)); break;
+    default:
+      SetPage(Page(p + 1));
+      break;
   }
 }
 
 void TPruvodceVytvorenimKartyForm::ZpetBtnClick() {
   switch (const Page p = CurrentPage()) {
-    case pgTypCipu: break;
-    case pgJmeno: SetPage(Desfire() ? pgNovyKlicKarty : pgPovoleni); break;
-    case pgNovyKlicKarty: SetPage(pgPovoleni); break;
-    case pgKlicAplikace: SetPage(Desfire() ? pgKlicCipu : pgTypCipu); break;
-    default: SetPage(Page(p - 1)); break;
+    case pgTypCipu:
+      break;
+    case pgJmeno:
+      SetPage(Desfire() ? pgNovyKlicKarty : pgPovoleni);
+      break;
+    case pgNovyKlicKarty:
+      SetPage(pgPovoleni);
+      break;
+    case pgKlicAplikace:
+      SetPage(Desfire() ? pgKlicCipu : pgTypCipu);
+      break;
+    default:
+      SetPage(Page(p - 1));
+      break;
   }
 }
 
@@ -638,7 +642,8 @@ void TPruvodceVytvorenimKartyForm::DetectChipType() {
   }
   ChipReport report;
   switch (WaitLastChip(DeviceID, report)) {
-    case LastChipOutcome::NotSent: break;
+    case LastChipOutcome::NotSent:
+      break;
     case LastChipOutcome::KeyExpired:
       Ui().MessageBox(MsgKind::Error, "Vypršela platnost klíče", mbAbort);
       break;

@@ -15,14 +15,14 @@ namespace {
 
 // The integer fields in project-key order with their EEPROM byte (0: the
 // field has a place of its own) and project default.
-struct FieldPlace {
+struct RozhraniField {
   const char* key;
   int32_t TRozhraniCtecky::*field;
   size_t at;
   int32_t projectDefault;
 };
 
-constexpr FieldPlace kFields[] = {
+constexpr RozhraniField kRozhraniFields[] = {
     {"TargetID", &TRozhraniCtecky::TargetID, 1, 7},
     {"TypCtecky", &TRozhraniCtecky::TypCtecky, 2, 1},
     {"AutoOpen", &TRozhraniCtecky::AutoOpenTime, 4, 0},
@@ -45,20 +45,21 @@ constexpr FieldPlace kFields[] = {
     {"CasLED", &TRozhraniCtecky::CasLED, 23, 30},
 };
 // Written after the byte blocks and the texts.
-constexpr FieldPlace kBitFields[] = {
+constexpr RozhraniField kBitFields[] = {
     {"Config", &TRozhraniCtecky::Config, 3, 0},
     {"InputConfig", &TRozhraniCtecky::InputConfig, 10, 3},
 };
 
-constexpr size_t kBitrateAt = 19, kUsporadaniAt = 32, kHesloAt = 64, kPopisAt = 80;
+constexpr size_t kBitrateAt = 19, kRozhraniUsporadaniAt = 32, kRozhraniHesloAt = 64,
+                 kRozhraniPopisAt = 80;
 constexpr uint8_t kErased = 255;
 constexpr const char* kDefaultPopis = "Rozhrani ctecky";
 
 template <class F>
 void ForEachByteField(F f) {
-  for (const FieldPlace& p : kFields)
+  for (const RozhraniField& p : kRozhraniFields)
     if (p.at) f(p);
-  for (const FieldPlace& p : kBitFields) f(p);
+  for (const RozhraniField& p : kBitFields) f(p);
 }
 
 }  // namespace
@@ -84,8 +85,8 @@ TRozhraniCtecky RozhraniCteckyDefaults() {
 
 TRozhraniCtecky RozhraniCteckyProjectDefaults() {
   TRozhraniCtecky r;
-  for (const FieldPlace& p : kFields) r.*p.field = p.projectDefault;
-  for (const FieldPlace& p : kBitFields) r.*p.field = p.projectDefault;
+  for (const RozhraniField& p : kRozhraniFields) r.*p.field = p.projectDefault;
+  for (const RozhraniField& p : kBitFields) r.*p.field = p.projectDefault;
   for (size_t i = 0; i < r.Usporadani.size(); ++i) r.Usporadani[i] = uint8_t(i + 1);
   r.Heslo = DefaultInterfacePassword();
   r.Popis = kDefaultPopis;
@@ -98,13 +99,13 @@ TDevMemory EncodeRozhraniCtecky(const TRozhraniCtecky& r, int32_t id) {
   std::vector<uint8_t>& ee = m.Eeprom;
   ee.assign(size_t(kRozhraniEepromSize), 0);
   ee[0] = uint8_t(id);
-  ForEachByteField([&](const FieldPlace& p) { ee[p.at] = uint8_t(r.*p.field); });
+  ForEachByteField([&](const RozhraniField& p) { ee[p.at] = uint8_t(r.*p.field); });
   const int32_t hundreds = r.Bitrate / 100;
   ee[kBitrateAt] = uint8_t(hundreds);
   ee[kBitrateAt + 1] = uint8_t(hundreds >> 8);
-  std::copy(r.Usporadani.begin(), r.Usporadani.end(), &ee[kUsporadaniAt]);
-  PutImageText(&ee[kHesloAt], kRozhraniTextSize, r.Heslo);
-  PutImageText(&ee[kPopisAt], kRozhraniTextSize, r.Popis);
+  std::copy(r.Usporadani.begin(), r.Usporadani.end(), &ee[kRozhraniUsporadaniAt]);
+  PutImageText(&ee[kRozhraniHesloAt], kRozhraniTextSize, r.Heslo);
+  PutImageText(&ee[kRozhraniPopisAt], kRozhraniTextSize, r.Popis);
   m.Flash.assign(r.DeviceCodeTable.begin(), r.DeviceCodeTable.end());
   return m;
 }
@@ -113,12 +114,13 @@ void DecodeRozhraniCtecky(TRozhraniCtecky& r, const TDevMemory& image, std::stri
   popis.clear();
   const std::vector<uint8_t>& ee = image.Eeprom;
   if (ee.size() >= size_t(kRozhraniEepromSize)) {
-    ForEachByteField([&](const FieldPlace& p) { r.*p.field = ee[p.at]; });
+    ForEachByteField([&](const RozhraniField& p) { r.*p.field = ee[p.at]; });
     r.Bitrate = (int32_t(ee[kBitrateAt + 1]) * 256 + ee[kBitrateAt]) * 100;
-    std::copy_n(&ee[kUsporadaniAt], kUsporadaniSize, r.Usporadani.begin());
-    r.Heslo =
-        ee[kHesloAt] == kErased ? std::string() : GetImageText(&ee[kHesloAt], kRozhraniTextSize);
-    r.Popis = GetImageText(&ee[kPopisAt], kRozhraniTextSize);
+    std::copy_n(&ee[kRozhraniUsporadaniAt], kUsporadaniSize, r.Usporadani.begin());
+    r.Heslo = ee[kRozhraniHesloAt] == kErased
+                  ? std::string()
+                  : GetImageText(&ee[kRozhraniHesloAt], kRozhraniTextSize);
+    r.Popis = GetImageText(&ee[kRozhraniPopisAt], kRozhraniTextSize);
     popis = r.Popis;
   }
   if (image.Flash.size() >= size_t(kCodeTableSize))
@@ -128,11 +130,11 @@ void DecodeRozhraniCtecky(TRozhraniCtecky& r, const TDevMemory& image, std::stri
 void SaveRozhraniCteckyProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {
   const TRozhraniCtecky* r = entry.Record<TRozhraniCtecky>();
   if (!r) return;
-  for (const FieldPlace& p : kFields) ini.WriteInteger(s, p.key, r->*p.field);
+  for (const RozhraniField& p : kRozhraniFields) ini.WriteInteger(s, p.key, r->*p.field);
   WriteIniHexBytes(ini, s, "Usporadani", r->Usporadani.data(), kUsporadaniSize);
   ini.WriteString(s, "Heslo", r->Heslo);
   ini.WriteString(s, "Popis", r->Popis);
-  for (const FieldPlace& p : kBitFields) ini.WriteInteger(s, p.key, r->*p.field);
+  for (const RozhraniField& p : kBitFields) ini.WriteInteger(s, p.key, r->*p.field);
   WriteIniHexBytes(ini, s, "CodeTable", r->DeviceCodeTable.data(), kCodeTableSize);
 }
 
@@ -140,8 +142,10 @@ void LoadRozhraniCteckyProject(TZarizeni& entry, const IniFile& ini, const std::
   TRozhraniCtecky* r = entry.Record<TRozhraniCtecky>();
   if (!r) return;
   const TRozhraniCtecky d = RozhraniCteckyProjectDefaults();
-  for (const FieldPlace& p : kFields) r->*p.field = ini.ReadInteger(s, p.key, p.projectDefault);
-  for (const FieldPlace& p : kBitFields) r->*p.field = ini.ReadInteger(s, p.key, p.projectDefault);
+  for (const RozhraniField& p : kRozhraniFields)
+    r->*p.field = ini.ReadInteger(s, p.key, p.projectDefault);
+  for (const RozhraniField& p : kBitFields)
+    r->*p.field = ini.ReadInteger(s, p.key, p.projectDefault);
   // Missing blocks keep a new entry's order and the built-in table.
   r->Usporadani = d.Usporadani;
   if (ini.ValueExists(s, "Usporadani"))

@@ -11,6 +11,7 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/Ports.h"
 #include "buslink/QtPlacement.h"
+#include "devices/access/ReaderFormParts.h"
 #include "devices/access/RozhraniCtecky.h"
 
 namespace vemo {
@@ -19,13 +20,11 @@ TRozhraniCteckyServisForm* RozhraniCteckyServisForm = nullptr;
 
 namespace {
 
-constexpr const char* kInitFailedText = "Chyba při inicializaci";
-constexpr const char* kResetFailedText = "Chyba při resetu";
-constexpr int32_t kRequestLength = 8;
+using pn512text::U;
+using readerform::kRozhraniInitFailedText;
+using readerform::kRozhraniResetFailedText;
 
-QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
+constexpr int32_t kRequestLength = 8;
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(U(caption), parent);
@@ -103,7 +102,7 @@ bool TRozhraniCteckyServisForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool TRozhraniCteckyServisForm::Request(uint8_t sub, QLabel* label, uint8_t* answer) {
   if (OpenConfigSession(DeviceID) != stOk) {
-    Ui().MessageBox(MsgKind::Error, kInitFailedText, mbAbort);
+    Ui().MessageBox(MsgKind::Error, kRozhraniInitFailedText, mbAbort);
     return false;
   }
   TBuf frame{};
@@ -152,7 +151,7 @@ void TRozhraniCteckyServisForm::ReleBtnClick() {
 
 void TRozhraniCteckyServisForm::ResetBtnClick() {
   OpenConfigSession(DeviceID);
-  if (!ResetDevice(DeviceID)) Ui().MessageBox(MsgKind::Error, kResetFailedText, mbAbort);
+  if (!ResetDevice(DeviceID)) Ui().MessageBox(MsgKind::Error, kRozhraniResetFailedText, mbAbort);
 }
 
 void TRozhraniCteckyServisForm::HelpBtnClick() {

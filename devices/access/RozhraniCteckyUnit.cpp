@@ -13,6 +13,7 @@
 #include "buslink/FieldsUnit.h"
 #include "buslink/ModalResult.h"
 #include "buslink/Ports.h"
+#include "devices/access/ReaderFormParts.h"
 #include "devices/access/RozhraniCteckyServisUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ModuleAccess.h"
@@ -29,41 +30,18 @@ TRozhraniCteckyForm* RozhraniCteckyForm = nullptr;
 
 namespace {
 
+using pn512text::S;
+using pn512text::U;
+using readerform::Combo;
+using readerform::kRozhraniInitFailedText;
+using readerform::kRozhraniResetFailedText;
+using readerform::Refuse;
+
 constexpr const char* kLedText = "Chybně zadaná výchozí LED (0-255)";
 constexpr const char* kNahradaText = "Chybně zadaná náhrada (0-255)";
 constexpr const char* kZpravaText = "Chybně zadaný typ zprávy z jednotky (0-255)";
 constexpr const char* kUsporadaniText =
     "Chybně zadané uspořádání (max 32 hodnot -127 až 127 oddělených čárkami)";
-constexpr const char* kInitFailedText = "Chyba při inicializaci";
-constexpr const char* kResetFailedText = "Chyba při resetu";
-
-QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-std::string S(const QComboBox* c) {
-  return c->currentText().toStdString();
-}
-
-template <size_t N>
-QComboBox* Combo(FormPage& page, const char* caption, const char* name,
-                 const char* const (&items)[N]) {
-  auto* c = page.Add(caption, name, new QComboBox(page.Widget()));
-  c->setEditable(true);
-  for (const char* item : items) c->addItem(U(item));
-  return c;
-}
-
-bool Refuse(QWidget* field, const char* text) {
-  Ui().MessageBox(MsgKind::Error, text, mbOK);
-  FocusControlOnPage(field);
-  return false;
-}
 
 // A combo's stored value: the item's code, else its text as an integer.
 bool ReadCodedCombo(QComboBox* combo, int32_t (*code)(int), const std::string& prefix,
@@ -244,10 +222,10 @@ void TRozhraniCteckyForm::ShowRecord(const TRozhraniCtecky& r) {
   SetComboIndexOrText(PristupZamkuCB, r.PristupZamku);
   // Values without an item are shown as numbers, as in the sibling lists.
   SetComboIndexOrText(PConfigCB, r.PConfig);
-  AutoOpenEdit->setText(Q(TenthsText(r.AutoOpenTime)));
-  CasReleEdit->setText(Q(TenthsText(r.CasRele)));
-  CasKlavesniceEdit->setText(Q(TenthsText(r.CasKlavesnice)));
-  CasLedEdit->setText(Q(TenthsText(r.CasLED)));
+  AutoOpenEdit->setText(U(TenthsText(r.AutoOpenTime)));
+  CasReleEdit->setText(U(TenthsText(r.CasRele)));
+  CasKlavesniceEdit->setText(U(TenthsText(r.CasKlavesnice)));
+  CasLedEdit->setText(U(TenthsText(r.CasLED)));
   sndAutoOpenEdit->setText(QString::number(r.sndAutoOpen));
   sndOpenEdit->setText(QString::number(r.sndOpen));
   sndDeniedEdit->setText(QString::number(r.sndDenied));
@@ -278,9 +256,9 @@ void TRozhraniCteckyForm::ShowRecord(const TRozhraniCtecky& r) {
   std::string order;
   for (size_t i = 0; i < r.Usporadani.size(); ++i)
     order += (i ? "," : "") + std::to_string(int(int8_t(r.Usporadani[i])));
-  UsporadaniEdit->setText(Q(order));
-  HesloEdit->setText(Q(r.Heslo));
-  PopisEdit->setText(Q(r.Popis));
+  UsporadaniEdit->setText(U(order));
+  HesloEdit->setText(U(r.Heslo));
+  PopisEdit->setText(U(r.Popis));
   for (const auto& [bit, box] : ConfigBits()) box->setChecked(r.Config & bit);
   for (const auto& [bit, box] : InputBits()) box->setChecked(r.InputConfig & bit);
   Cipher().CodeTable = r.DeviceCodeTable;
@@ -459,7 +437,7 @@ void TRozhraniCteckyForm::OpenButtonClick() {
         SetComboText(combo, ini.ReadString(s, key, S(combo)));
       } else {
         auto* edit = static_cast<QLineEdit*>(w);
-        edit->setText(Q(ini.ReadString(s, key, S(edit))));
+        edit->setText(U(ini.ReadString(s, key, S(edit))));
       }
     }
     for (const auto& [key, box] : SettingsChecks())
@@ -497,10 +475,10 @@ void TRozhraniCteckyForm::ResetBtnClick() {
   if (!e) return;
   const int32_t id = e->ID;
   if (OpenConfigSession(id) != stOk) {
-    Ui().MessageBox(MsgKind::Error, kInitFailedText, mbAbort);
+    Ui().MessageBox(MsgKind::Error, kRozhraniInitFailedText, mbAbort);
     return;
   }
-  if (!ResetDevice(id)) Ui().MessageBox(MsgKind::Error, kResetFailedText, mbAbort);
+  if (!ResetDevice(id)) Ui().MessageBox(MsgKind::Error, kRozhraniResetFailedText, mbAbort);
 }
 
 void TRozhraniCteckyForm::ServisBtnClick() {

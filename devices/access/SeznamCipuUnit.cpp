@@ -12,6 +12,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/QtFormControls.h"
 #include "devices/access/CteckaPN512Unit.h"
+#include "devices/access/ReaderFormParts.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/MainUnit.h"
 
@@ -20,15 +21,14 @@ namespace vemo {
 TSeznamCipuForm* SeznamCipuForm = nullptr;
 
 namespace {
+
+using pn512text::U;
 constexpr int kTimerMs = 200;
 constexpr int kWaitMs = 100;
 constexpr int kRearmTicks = 10;
 constexpr int kTicksAfterChip = 5;
 constexpr uint8_t kNameFailedSignal = 5;
 
-QString U(const std::string& s) {
-  return QString::fromStdString(s);
-}
 }  // namespace
 
 TSeznamCipuForm::TSeznamCipuForm(QWidget* parent) : PlacedDialog(parent) {

@@ -9,8 +9,6 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kOtherStamp = -1000;  // results at or below: -1000 - the panel's number
-
 bool Ask(const std::string& text, MsgKind kind = MsgKind::Confirmation) {
   return Ui().MessageBox(kind, text, mbYes | mbNo) == mbYes;
 }

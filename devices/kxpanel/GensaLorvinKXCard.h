@@ -12,6 +12,8 @@ namespace vemo {
 
 // Bytes a block request moves at most.
 constexpr int32_t kKXCardBlock = 96;
+// Results at or below: -1000 - the number of the panel that answered.
+inline constexpr int32_t kOtherStamp = -1000;
 
 // Writes Size bytes as the card file FileName (Size 0 empties it). True when
 // all bytes were written; false on a failure, a No or a closed window.

@@ -10,10 +10,6 @@
 
 namespace vemo {
 
-namespace {
-constexpr const char* kPassword = "Heslo";
-}  // namespace
-
 std::string KXCardCodeLine(const KXSDRow& r) {
   return JoinFields(
       {IntToHex(NameToCardType(r[ksTyp]), 2), r[ksHwKod], AccessRoleToLetter(r[ksPristup]),

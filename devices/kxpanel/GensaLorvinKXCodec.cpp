@@ -7,13 +7,13 @@
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "devices/common/ServisPoll.h"
+#include "devices/kxpanel/GensaLorvinKXServis.h"
 #include "platform/Rtl.h"
 #include "platform/SafeFile.h"
 
 namespace vemo {
 namespace {
 
-constexpr uint8_t kAcknowledge = 7;
 constexpr int kBlockReadMs = 300, kBlockWriteMs = 4700, kRegisterReadMs = 300,
               kRegisterWriteMs = 100;
 constexpr int kLastBlock = kCodecBytes - kCodecBlock;
@@ -98,7 +98,7 @@ bool WriteCodecRegister(int32_t id, uint16_t address, int count, uint16_t value)
   std::vector<uint8_t> params{uint8_t(address), uint8_t(address >> 8), uint8_t(value)};
   if (count == 2) params.push_back(uint8_t(value >> 8));
   TBuf f = DspRequest(kKXSubCodecWrite, params);
-  return SendServiceRequest(f.data(), id, kAcknowledge, kRegisterWriteMs);
+  return SendServiceRequest(f.data(), id, kKXAcknowledge, kRegisterWriteMs);
 }
 
 bool ReadCodecEeprom(int32_t id, CodecImageBytes& image) {

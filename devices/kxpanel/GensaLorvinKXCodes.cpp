@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* kRoot = "/";
 constexpr int32_t kReaderBytes = 1024;
-constexpr int32_t kOtherStamp = -1000;  // results at or below: -1000 - the panel's number
 constexpr uint8_t kDirAttr = 0x10;
 
 void Error(const std::string& text, unsigned button = mbAbort) {

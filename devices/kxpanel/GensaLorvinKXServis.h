@@ -35,6 +35,11 @@ constexpr uint8_t kKXSubOutputs = 1, kKXSubInputs = 2, kKXSubKey = 3, kKXSubBeep
                   kKXSubI2C = 26, kKXSubSetVolumes = 27, kKXSubBlock = 28, kKXSubStatus = 36,
                   kKXSubStop = 40, kKXSubLight = 42, kKXSubAssistant = 46;
 
+// The answer type of a request the panel only acknowledges.
+inline constexpr uint8_t kKXAcknowledge = 7;
+// Waits of the volume, tone and measurement requests (ms).
+inline constexpr int kKXVolumeMs = 100, kKXToneMs = 200, kKXMeasureMs = 200;
+
 // One value label of page 0: its text and colour (clDefault: the parent's).
 struct KXValueShow {
   std::string text;

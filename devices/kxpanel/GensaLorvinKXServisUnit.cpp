@@ -28,7 +28,6 @@ TGensaLorvinKXServisForm* GensaLorvinKXServisForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kAcknowledge = 7;
 constexpr int kPollMs = 50, kSupplyMs = 100, kControlMs = 100, kI2CMs = 500, kBlockMs = 300,
               kStatusMs = 100, kStopMs = 200;
 constexpr int kShowIntervalMs = 200, kIOIntervalMs = 300;
@@ -495,7 +494,7 @@ void TGensaLorvinKXServisForm::Queue(void (TGensaLorvinKXServisForm::*command)()
 void TGensaLorvinKXServisForm::SendControl(uint8_t sub, const std::vector<uint8_t>& params) {
   const LinkHold hold;
   TBuf f = DspRequest(sub, params);
-  if (!SendServiceRequest(f.data(), DeviceID, kAcknowledge, kControlMs))
+  if (!SendServiceRequest(f.data(), DeviceID, kKXAcknowledge, kControlMs))
     Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
 }
 
@@ -656,7 +655,7 @@ bool TGensaLorvinKXServisForm::Cancelled(bool interactive) const {
 
 void TGensaLorvinKXServisForm::StopMeasurement() {
   TBuf f = DspRequest(kKXSubStop, {});
-  SendServiceRequest(f.data(), DeviceID, kAcknowledge, kStopMs);
+  SendServiceRequest(f.data(), DeviceID, kKXAcknowledge, kStopMs);
 }
 
 bool TGensaLorvinKXServisForm::WaitMeasurement(uint8_t mode, bool& overload, bool interactive) {

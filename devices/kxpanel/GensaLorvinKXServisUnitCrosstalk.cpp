@@ -24,8 +24,8 @@
 namespace vemo {
 namespace {
 
-constexpr uint8_t kAcknowledge = 7, kCrosstalkBuffer = 5, kFirstCaptureBuffer = 9;
-constexpr int kVolumeMs = 100, kToneMs = 200, kMeasureMs = 200, kAmbientMs = 200, kCaptureMs = 100;
+constexpr uint8_t kCrosstalkBuffer = 5, kFirstCaptureBuffer = 9;
+constexpr int kAmbientMs = 200, kCaptureMs = 100;
 constexpr int kBeforeMeasureMs = 500, kBeforeCaptureMs = 100;
 
 void ErrorBox(const std::string& text, MsgKind kind = MsgKind::Error) {
@@ -150,14 +150,14 @@ void TGensaLorvinKXServisForm::ZmeritFrekvenciBtnClick() {
   const LinkHold hold;
   bool overload = false;
   TBuf f = DspRequest(kKXSubSetVolumes, {uint8_t(PreslechAmplitudaEdit->value())});
-  if (!SendServiceRequest(f.data(), DeviceID, kAcknowledge, kVolumeMs)) {
+  if (!SendServiceRequest(f.data(), DeviceID, kKXAcknowledge, kKXVolumeMs)) {
     ErrorBox("Nepodařilo se odeslat nastavení hlasitosti");
     return;
   }
   const KXTone tone = KXFrequencyTone(FrekvencePreslechuEdit->value());
   FrekvencePreslechuEdit->setValue(tone.f);
   f = DspRequest(kKXSubTone, {uint8_t(tone.n >> 8), uint8_t(tone.n)});
-  if (!SendServiceRequestIndexedExact(f.data(), DeviceID, kKXSubTone, 1, kToneMs)) {
+  if (!SendServiceRequestIndexedExact(f.data(), DeviceID, kKXSubTone, 1, kKXToneMs)) {
     ErrorBox("Nepodařilo se odeslat generování tónu");
     return;
   }
@@ -167,7 +167,7 @@ void TGensaLorvinKXServisForm::ZmeritFrekvenciBtnClick() {
   Clock().SleepMs(kBeforeMeasureMs);
   const int t = PreslechCasEdit->value();
   f = DspRequest(kKXSubMeasure, {uint8_t(t >> 8), uint8_t(t)});
-  if (!SendServiceRequestSubValue(f.data(), DeviceID, kKXSubMeasure, 1, kMeasureMs)) {
+  if (!SendServiceRequestSubValue(f.data(), DeviceID, kKXSubMeasure, 1, kKXMeasureMs)) {
     Progress().Hide();
     ErrorBox("Nepodařilo se odeslat požadavek pro měření");
     return;
@@ -194,7 +194,7 @@ void TGensaLorvinKXServisForm::ZmeritOkolniSpektraBtnClick() {
   TBuf f = DspRequest(kKXSubAmbient, {uint8_t(PreslechAmplitudaEdit->value()),
                                       uint8_t(PotlaceniEdit->value()), uint8_t(r.first >> 8),
                                       uint8_t(r.first), uint8_t(r.last >> 8), uint8_t(r.last)});
-  if (!SendServiceRequest(f.data(), DeviceID, kAcknowledge, kAmbientMs)) {
+  if (!SendServiceRequest(f.data(), DeviceID, kKXAcknowledge, kAmbientMs)) {
     StopMeasurement();
     setEnabled(true);
     Progress().Hide();
@@ -227,7 +227,7 @@ void TGensaLorvinKXServisForm::ZiskatBtnClick() {
   if (!ServisStartChecks(DeviceID, DevicePassword, false)) return;
   const auto source = uint8_t(std::max(0, ZiskatVyberCB->currentIndex()) + kFirstCaptureBuffer);
   TBuf f = DspRequest(kKXSubCapture, {source});
-  if (!SendServiceRequest(f.data(), DeviceID, kAcknowledge, kCaptureMs))
+  if (!SendServiceRequest(f.data(), DeviceID, kKXAcknowledge, kCaptureMs))
     ErrorBox(kRequestFailedText, MsgKind::Warning);
   Progress().SetGauge(0, kKXCaptureBytes, 0);
   Progress().Show("Čtu signál");

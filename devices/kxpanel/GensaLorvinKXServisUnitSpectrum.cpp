@@ -26,7 +26,6 @@
 namespace vemo {
 namespace {
 
-constexpr uint8_t kAcknowledge = 7;
 constexpr int kWriteMs = 500, kStartMs = 200, kCallStateMs = 300, kCallPauseMs = 100;
 constexpr int kCallPolls = 200;
 constexpr const char* kAecOverloadText = "Nastavte nižší úroveň hlasitost AEC a opakujte měření";
@@ -357,7 +356,7 @@ void TGensaLorvinKXServisForm::ZmeritSpektrumBtnClick() {
     Ui().ProcessMessages();
   }
   TBuf f = DspRequest(t.start, {volume});
-  if (!SendServiceRequest(f.data(), DeviceID, kAcknowledge, kStartMs)) {
+  if (!SendServiceRequest(f.data(), DeviceID, kKXAcknowledge, kStartMs)) {
     StopMeasurement();
     setEnabled(true);
     Progress().Hide();

@@ -14,11 +14,9 @@
 namespace vemo {
 namespace {
 
-constexpr uint8_t kAcknowledge = 7;
 constexpr const char* kRunningCaption = "Zastavit";
 constexpr int kPresetMs = 50, kVoltsMs = 100, kStateMs = 50, kModulesMs = 500, kClockMs = 100,
-              kCodecTypeMs = 300, kPinsMs = 500, kBalanceMs = 50, kVolumeMs = 100, kToneMs = 200,
-              kMeasureMs = 200, kBoardMs = 50, kBoardReadMs = 150;
+              kCodecTypeMs = 300, kPinsMs = 500, kBalanceMs = 50, kBoardMs = 50, kBoardReadMs = 150;
 
 class KXSelfTestRun {
  public:
@@ -89,7 +87,7 @@ class KXSelfTestRun {
   }
   bool Ack(uint8_t sub, const std::vector<uint8_t>& params, int ms) {
     TBuf frame = DspRequest(sub, params);
-    return SendServiceRequest(frame.data(), f_.DeviceID, kAcknowledge, ms);
+    return SendServiceRequest(frame.data(), f_.DeviceID, kKXAcknowledge, ms);
   }
   bool Preset(KXPreset preset, uint8_t balance = 0) {
     return Ack(kKXSubOutputs, KXPresetBytes(preset, balance), kPresetMs);
@@ -398,13 +396,13 @@ bool KXSelfTestRun::Microphone(uint8_t speaker, int measureMs, bool& overload) {
     Failed("<Nepodařilo se odeslat požadavek ", n);
     return false;
   };
-  if (!Ack(kKXSubSetVolumes, {speaker, 128}, kVolumeMs)) return failed(1);
+  if (!Ack(kKXSubSetVolumes, {speaker, 128}, kKXVolumeMs)) return failed(1);
   TBuf f = DspRequest(kKXSubTone, {0, kKXToneStep});
-  if (!SendServiceRequestIndexedExact(f.data(), f_.DeviceID, kKXSubTone, 1, kToneMs))
+  if (!SendServiceRequestIndexedExact(f.data(), f_.DeviceID, kKXSubTone, 1, kKXToneMs))
     return failed(2);
   if (!Dots(5, 100)) return false;
   f = DspRequest(kKXSubMeasure, {uint8_t(measureMs >> 8), uint8_t(measureMs)});
-  if (!SendServiceRequestSubValue(f.data(), f_.DeviceID, kKXSubMeasure, 1, kMeasureMs))
+  if (!SendServiceRequestSubValue(f.data(), f_.DeviceID, kKXSubMeasure, 1, kKXMeasureMs))
     return failed(3);
   if (!f_.WaitMeasurement(kKXModeFrequency, overload, false)) return failed(4);
   if (!f_.ReadCrosstalkData(false)) return failed(5);

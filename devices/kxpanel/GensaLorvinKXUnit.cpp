@@ -19,6 +19,7 @@
 #include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "controls/EditsUnit.h"
+#include "controls/QtText.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/PanelCfgExportUnit.h"
 #include "devices/common/RecordFormSlots.h"
@@ -117,8 +118,7 @@ const Row kRows[] = {
     N("CasHeslaEdit", K::Tenths, "Čas hesla [s]", 0.1, 25.5, kKeypad, &R::CasHesla),
     N("MinimalniCisloEdit", K::Int, "Minimální číslo", 0, 255, kKeypad, &R::MinimalniCislo),
     N("MaximalniCisloEdit", K::Int, "Maximální číslo", 0, 255, kKeypad, &R::MaximalniCislo),
-    N("CasDisplejeEdit", K::Tenths, "Doba svitu displeje [s]", 0.1, 25.5, kKeypad,
-      &R::CasDispleje),
+    N("CasDisplejeEdit", K::Tenths, "Doba svitu displeje [s]", 0.1, 25.5, kKeypad, &R::CasDispleje),
     N("CasZamkuEdit", K::Tenths, "Doba otevření zámku [s]", 0.1, 6553.5, kInput, &R::CasZamku),
     N("ZmenaOteviraniEdit", K::Hex, "Změna otevírání", 0, 255, kInput, &R::ZmenaOtevirani),
     N("CasBranyEdit", K::Tenths, "Doba otevření brány [s]", 0.0, 6553.5, kInput, &R::CasBrany),
@@ -161,10 +161,8 @@ const Row kRows[] = {
     N("VysilaciVykonIREdit", K::Int, "Detekce přiblížení", 0, 2, kHardware, &R::VysilaciVykonIR),
     N("MaxPodsvetleniEdit", K::Int, "Maximální jas", 0, 255, kHardware, &R::MaxPodsvetleni),
     N("VyvazeniLinkyEdit", K::Int, "Vyvážení linky", 0, 32, kHardware, &R::VyvazeniLinky),
-    N("CasPodsvetleniEdit", K::Int, "Doba podsvětlení [s]", 0, 255, kHardware,
-      &R::CasPodsvetleni),
-    N("HlasitostMelodieEdit", K::Int, "Hlasitost melodie", 0, 255, kHardware,
-      &R::HlasitostMelodie),
+    N("CasPodsvetleniEdit", K::Int, "Doba podsvětlení [s]", 0, 255, kHardware, &R::CasPodsvetleni),
+    N("HlasitostMelodieEdit", K::Int, "Hlasitost melodie", 0, 255, kHardware, &R::HlasitostMelodie),
     N("MinSvetloPrisvituEdit", K::Real, "Min. osvětlení pro přísvit", -1000.0, 1000.0, kHardware,
       nullptr),
     N("HlasitostMelodieLinkyEdit", K::Int, "Hlasitost melodie linky", 0, 255, kHardware,
@@ -224,11 +222,6 @@ constexpr PopupItem kPopupItems[] = {
     {"DvereKXPopupDef4", "Definovaná brána 4", 0x08},
     {"DvereKXPopupVnejsi", "Vnější čtečka", 0x40},
 };
-
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 std::string S(const QComboBox* cb) {
   return cb->currentText().toStdString();
@@ -318,8 +311,8 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
       }
       case K::List: {
         const bool jazyk = std::string(row.name) == "JazykCB";
-        QComboBox* cb = jazyk ? List(parent, kJazykItems, false)
-                              : List(parent, kNeplatnaKartaItems, false);
+        QComboBox* cb =
+            jazyk ? List(parent, kJazykItems, false) : List(parent, kNeplatnaKartaItems, false);
         page.Add(row.label, row.name, cb);
         (jazyk ? JazykCB : PrikazNeplatneKartyCB) = cb;
         break;
@@ -437,13 +430,13 @@ void TGensaLorvinKXForm::Finish() {
 }
 
 QWidget* TGensaLorvinKXForm::Control(const std::string& name) const {
-  return findChild<QWidget*>(Q(name));
+  return findChild<QWidget*>(ToQ(name));
 }
 
 void TGensaLorvinKXForm::ShowRecord(const TGensaLorvinKX& r) {
   for (const Row& row : kRows) {
     QWidget* c = Control(row.name);
-    const int32_t v = row.field      ? r.*row.field
+    const int32_t v = row.field  ? r.*row.field
                       : row.gate ? r.DefinovanaBrana[size_t(row.gateIndex)].*row.gate
                                  : 0;
     switch (row.kind) {
@@ -462,7 +455,7 @@ void TGensaLorvinKXForm::ShowRecord(const TGensaLorvinKX& r) {
         static_cast<TRangeInput*>(c)->SetValue(v);
         break;
       case K::Text:
-        static_cast<QLineEdit*>(c)->setText(Q(r.*row.text));
+        static_cast<QLineEdit*>(c)->setText(ToQ(r.*row.text));
         break;
       case K::List: {
         auto* cb = static_cast<QComboBox*>(c);
@@ -571,12 +564,14 @@ void TGensaLorvinKXForm::ZmenitButtonClick() {
 }
 
 bool TGensaLorvinKXForm::ReadConfiguration(int32_t id, bool interactive, KXImage& image) {
-  return ReadKXConfiguration(id, interactive, [this](bool on) { setEnabled(on); }, image);
+  return ReadKXConfiguration(
+      id, interactive, [this](bool on) { setEnabled(on); }, image);
 }
 
 bool TGensaLorvinKXForm::WriteMemory(int32_t busId, int32_t newId, bool interactive,
                                      const TGensaLorvinKX& r) {
-  return WriteKXMemory(busId, newId, interactive, [this](bool on) { setEnabled(on); }, r);
+  return WriteKXMemory(
+      busId, newId, interactive, [this](bool on) { setEnabled(on); }, r);
 }
 
 bool TGensaLorvinKXForm::SendPcTime(int32_t id) {

@@ -14,6 +14,7 @@
 #include <array>
 
 #include "buslink/QtPlacement.h"
+#include "controls/QtText.h"
 #include "platform/SafeFile.h"
 
 namespace vemo {
@@ -25,10 +26,6 @@ namespace {
 constexpr std::array<int, 6> kColumnWidths = {0, 100, 100, 64, 80, 130};
 const QColor kFileRowColor(0xA6, 0xFF, 0xA9);
 const QColor kHeaderRowColor(0x93, 0xDF, 0xFF);
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 class ZaznamyDelegate : public QStyledItemDelegate {
  public:
@@ -78,7 +75,7 @@ int KXLogModel::columnCount(const QModelIndex& parent) const {
 QVariant KXLogModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole)
-    return Q(log_.Cell(index.row(), index.column()));
+    return ToQ(log_.Cell(index.row(), index.column()));
   if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
     const std::string& mark = log_.Cell(index.row(), 0);
     const bool file = mark == kLogFileMark, header = mark == kLogHeaderMark;

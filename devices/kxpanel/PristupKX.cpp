@@ -34,7 +34,6 @@ const std::array<KXParamBit, 11> kKXParamBits = {{
 
 namespace {
 
-constexpr const char* kPassword = "Heslo";
 constexpr const char* kNewParam = "10";
 
 bool DecimalIn(const std::string& text, int32_t max) {

@@ -12,7 +12,7 @@ TPristupKXSDForm* PristupKXSDForm = nullptr;
 
 namespace {
 
-constexpr std::array<int, 9> kColumnWidths = {103, 80, 145, 46, 73, 73, 64, 178, 93};
+constexpr std::array<int, 9> kKXSDColumnWidths = {103, 80, 145, 46, 73, 73, 64, 178, 93};
 const std::vector<std::pair<const char*, uint32_t>> kParamBits = {
     {"Dveře", 0x010},
     {"Brána", 0x020},
@@ -40,7 +40,7 @@ TPristupKXSDForm::TPristupKXSDForm(QWidget* parent)
                     return column >= ksKod && column <= ksSkupina && grid_.CellFaulty(row, column);
                   },
                   ksPristup, {{ksTyp, types}, {ksPristup, roles}}, PristupGrid),
-              {kColumnWidths.begin(), kColumnWidths.end()});
+              {kKXSDColumnWidths.begin(), kKXSDColumnWidths.end()});
   BuildMenus({kKXSDTitles.begin(), kKXSDTitles.begin() + ksHwKod});
   resize(1080, 560);  // room for all nine columns
   // The editor's own menu: no caller choice.

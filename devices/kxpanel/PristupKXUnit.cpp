@@ -29,7 +29,7 @@ TPristupKXForm* PristupKXForm = nullptr;
 
 namespace {
 
-constexpr std::array<int, 7> kColumnWidths = {90, 110, 150, 50, 70, 70, 60};
+constexpr std::array<int, 7> kKXColumnWidths = {90, 110, 150, 50, 70, 70, 60};
 constexpr const char* kFilter = "Přístupové kódy KX (*.csv);;Přístupové kódy Lorvin (*.csv)";
 
 template <size_t N>
@@ -51,7 +51,7 @@ TPristupKXForm::TPristupKXForm(QWidget* parent)
                 },
                 kxKod, {{kxPristup, Names(kKXAccessNames)}, {kxTyp, Names(kKXCodeTypeNames)}},
                 PristupGrid),
-            {kColumnWidths.begin(), kColumnWidths.end()});
+            {kKXColumnWidths.begin(), kKXColumnWidths.end()});
   connect(PristupGrid, &QWidget::customContextMenuRequested, this,
           &TPristupKXForm::PristupGridContextPopup);
 
