@@ -28,8 +28,6 @@ namespace vemo {
 
 TGensaZRForm* GensaZRForm = nullptr;
 
-namespace {}  // namespace
-
 TGensaZRForm::TGensaZRForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("GensaZRForm");
   setWindowTitle("Gensa Lorvin Lite (ZR)");
