@@ -21,6 +21,8 @@
 #include "devices/panels/Gensa7YServisUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/panels/PanelCommon.h"
+#include "devices/panels/PanelWidgets.h"
 #include "devices/panels/iButtonUnit.h"
 #include "mainwindow/Calls.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -32,9 +34,7 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kSource = 255;
 constexpr int32_t kBlock = 8;
-constexpr uint8_t kFlashDone = 7;
 constexpr int kColumns = 4;
 
 // Tooltips the panel forms give their fields.
@@ -63,10 +63,6 @@ const char* TooltipOf(const std::string& edit) {
   };
   const auto it = tips.find(edit);
   return it == tips.end() ? "" : it->second;
-}
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
 }
 
 void Abort(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "devices/panels/Dvere.h"
 
 #include "buslink/IniHex.h"
+#include "devices/panels/PanelCommon.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 
@@ -12,24 +13,11 @@ uint8_t Lo(int32_t v) {
   return uint8_t(v & 0xFF);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Two hexadecimal digits; a pair that is not one gives 0, as the hex-byte
 // reader does.
-uint8_t HexPair(const std::string& s, size_t at) {
-  const int hi = HexDigit(s[at]), lo = HexDigit(s[at + 1]);
+uint8_t HexPairOrZero(const std::string& s, size_t at) {
+  const int hi = HexDigitValue(s[at]), lo = HexDigitValue(s[at + 1]);
   return hi < 0 || lo < 0 ? 0 : uint8_t(hi * 16 + lo);
-}
-
-void PutHex(std::string& out, uint8_t b) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  out += kDigits[b >> 4];
-  out += kDigits[b & 15];
 }
 
 void PadTo16(std::vector<uint8_t>& img) {
@@ -209,7 +197,7 @@ std::vector<TID> CodesFromHex(const std::string& text) {
   t.resize((t.size() + 15) / 16 * 16, '0');
   for (size_t at = 0; at < t.size(); at += 16) {
     TID c{};
-    for (size_t k = 0; k < 8; ++k) c[k] = HexPair(t, at + 2 * k);
+    for (size_t k = 0; k < 8; ++k) c[k] = HexPairOrZero(t, at + 2 * k);
     codes.push_back(c);
   }
   return codes;
@@ -294,7 +282,7 @@ void ReadDvereKeys(const IniFile& ini, const std::string& s, TZarizeni& entry) {
   std::string akce = ini.ReadString(s, "Akce", "");
   if (akce.size() < 128) akce.resize(128, '0');
   for (size_t i = 0; i < r->Akce.size(); ++i)
-    for (size_t k = 0; k < 8; ++k) r->Akce[i][k] = HexPair(akce, 16 * i + 2 * k);
+    for (size_t k = 0; k < 8; ++k) r->Akce[i][k] = HexPairOrZero(akce, 16 * i + 2 * k);
 }
 
 }  // namespace vemo

@@ -3,6 +3,7 @@
 // shown entry's tables.
 #include "buslink/Hardware.h"
 #include "devices/panels/Dvere.h"
+#include "devices/panels/PanelCommon.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/ReadDevices.h"
@@ -11,10 +12,7 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kSource = 255;
-constexpr int32_t kFlashBlock = 16;
 constexpr int32_t kFlashBlockRead = 8;
-constexpr uint8_t kFlashDone = 7;
 
 // The read slot hands whether a door unit's codes came in to the decode
 // slot through the buffer's last byte.

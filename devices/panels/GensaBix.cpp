@@ -5,6 +5,7 @@
 #include "buslink/Codecs.h"
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/panels/PanelCommon.h"
 #include "devices/panels/PanelShared.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -15,11 +16,7 @@ namespace vemo {
 namespace {
 
 // The settings bytes 1-17 of the EEPROM image.
-struct EepromField {
-  int32_t TGensaBix::*field;
-  size_t at;
-};
-constexpr EepromField kEepromFields[] = {
+constexpr EepromByteField<TGensaBix> kBixEepromFields[] = {
     {&TGensaBix::Zamek, 1},
     {&TGensaBix::DelkaHovoru, 2},
     {&TGensaBix::DobaVarovani, 3},
@@ -83,7 +80,7 @@ TGensaBix GensaBixDefaults(int32_t typ) {
 void DecodeGensaBix(int32_t typ, const TDevMemory& image, TGensaBix& r) {
   const std::vector<uint8_t>& e = image.Eeprom;
   if (e.size() >= size_t(kBixEepromSize)) {
-    for (const EepromField& f : kEepromFields) r.*f.field = e[f.at];
+    for (const auto& f : kBixEepromFields) r.*f.field = e[f.at];
     if (typ == kGensaBixDiruType) {
       std::copy_n(e.begin() + kHesloAt, r.HesloEINK.size(), r.HesloEINK.begin());
       r.Oznamovat = e[kOznamovatAt];
@@ -98,7 +95,7 @@ void DecodeGensaBix(int32_t typ, const TDevMemory& image, TGensaBix& r) {
 TDevMemory EncodeGensaBix(int32_t typ, const TGensaBix& r) {
   TDevMemory m;
   m.Eeprom.assign(size_t(kBixEepromSize), 0);
-  for (const EepromField& f : kEepromFields) m.Eeprom[f.at] = uint8_t(r.*f.field);
+  for (const auto& f : kBixEepromFields) m.Eeprom[f.at] = uint8_t(r.*f.field);
   if (typ == kGensaBixDiruType) {
     std::copy(r.HesloEINK.begin(), r.HesloEINK.end(), m.Eeprom.begin() + kHesloAt);
     m.Eeprom[kOznamovatAt] = uint8_t(r.Oznamovat);

@@ -4,6 +4,7 @@
 #include "buslink/IniHex.h"
 #include "devices/access/PristupRDProject.h"
 #include "devices/panels/GensaBix.h"
+#include "devices/panels/PanelCommon.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
@@ -11,11 +12,6 @@
 namespace vemo {
 namespace {
 
-constexpr const char* kVolani = "Volani";
-constexpr const char* kVstup = "Vstup";
-constexpr const char* kHardware = "Hardware";
-constexpr const char* kKlavesnice = "Klavesnice";
-constexpr const char* kPristupy = "Pristupy";
 // Older files kept only the lock sound under "CasHesla": the password time
 // was written there first and then overwritten.
 constexpr const char* kCasHesla = "CasHesla";
@@ -52,12 +48,7 @@ constexpr PristupRDKeys kSettingsAccessKeys{"Typ ", "Code ", "Info ", "Brana ", 
 
 // The project's integer keys in the order they are written, with the value a
 // missing key loads.
-struct ProjectKey {
-  const char* key;
-  int32_t TGensaBix::*field;
-  int32_t def;
-};
-constexpr ProjectKey kHeadKeys[] = {
+constexpr ProjectIntKey<TGensaBix> kHeadKeys[] = {
     {"DelkaHovoru", &TGensaBix::DelkaHovoru, 120},
     {"DobaVarovani", &TGensaBix::DobaVarovani, 3},
     {"CasDoVolby", &TGensaBix::CasDoVolby, 30},
@@ -67,7 +58,7 @@ constexpr ProjectKey kHeadKeys[] = {
     {"Zamek", &TGensaBix::Zamek, 3},
     {kCasHesla, &TGensaBix::CasHesla, 10},
 };
-constexpr ProjectKey kHardwareKeys[] = {
+constexpr ProjectIntKey<TGensaBix> kHardwareKeys[] = {
     {"AdresaI2CTlacitek", &TGensaBix::AdresaI2CTlacitek, 32},
     {"PocetI2CTlacitek", &TGensaBix::PocetI2CTlacitek, 1},
     {"PriblizeniOn", &TGensaBix::PriblizeniOn, 15},
@@ -79,7 +70,6 @@ constexpr const char* kOznamovatKey = "Oznamovat";
 constexpr const char* kJasKey = "JasPodsvetleni";
 constexpr const char* kReproKey = "HlasitostReproduktoru";
 constexpr const char* kInfoKey = "HlasitostInfo";
-constexpr const char* kTlacitkaKey = "Tlacitka";
 constexpr const char* kVyzvaneniKey = "VyzvaneniBytu";
 
 }  // namespace
@@ -157,11 +147,11 @@ void LoadGensaBixSettings(int32_t typ, const IniFile& ini, GensaBixSettings& st)
 void SaveGensaBixProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {
   const TGensaBix* r = entry.Record<TGensaBix>();
   if (!r) return;
-  for (const ProjectKey& k : kHeadKeys) ini.WriteInteger(s, k.key, r->*k.field);
+  for (const auto& k : kHeadKeys) ini.WriteInteger(s, k.key, r->*k.field);
   ini.WriteInteger(s, kZvukZamku, r->ZvukZamku);
   ini.WriteInteger(s, kOznamovatKey, r->Oznamovat);
   ini.WriteString(s, kHesloEINKKey, HesloEINKText(r->HesloEINK));
-  for (const ProjectKey& k : kHardwareKeys) ini.WriteInteger(s, k.key, r->*k.field);
+  for (const auto& k : kHardwareKeys) ini.WriteInteger(s, k.key, r->*k.field);
   ini.WriteInteger(s, kReproKey, r->HlasitostReproduktoru);
   ini.WriteInteger(s, kInfoKey, r->HlasitostInfo);
   ini.WriteInteger(s, kJasKey, r->JasPodsvetleni);
@@ -173,13 +163,13 @@ void SaveGensaBixProject(const TZarizeni& entry, IniFile& ini, const std::string
 void LoadGensaBixProject(TZarizeni& entry, const IniFile& ini, const std::string& s) {
   TGensaBix* r = entry.Record<TGensaBix>();
   if (!r) return;
-  for (const ProjectKey& k : kHeadKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
+  for (const auto& k : kHeadKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
   r->ZvukZamku = ini.ValueExists(s, kZvukZamku) ? ini.ReadInteger(s, kZvukZamku, 7)
                                                 : ini.ReadInteger(s, kCasHesla, 7);
   r->Oznamovat = ini.ReadInteger(s, kOznamovatKey, 0);
   // "-" (not a digit) is how an erased byte was written: it reads back as one.
   r->HesloEINK = HesloEINKBytes(ini.ReadString(s, kHesloEINKKey, "-----"));
-  for (const ProjectKey& k : kHardwareKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
+  for (const auto& k : kHardwareKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
   r->JasPodsvetleni = ini.ReadInteger(s, kJasKey, 128);
   const bool diru = entry.Typ == kGensaBixDiruType;
   r->HlasitostReproduktoru = ini.ReadInteger(s, kReproKey, diru ? 27 : 4);

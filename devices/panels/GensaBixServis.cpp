@@ -4,6 +4,7 @@
 
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
+#include "devices/panels/PanelCommon.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/Rtl.h"
 
@@ -11,7 +12,6 @@ namespace vemo {
 namespace {
 
 constexpr uint8_t kCommandAnswer = 7;
-constexpr int kCommandMs = 100;
 constexpr int kStateMs = 50, kVoltagesMs = 150;
 constexpr int kIOIntervalMs = 300, kPageIntervalMs = 200;
 constexpr int kResetPauseMs = 200, kAfterResetMs = 1000, kBacklightPauseMs = 100;
@@ -25,20 +25,13 @@ bool Bit(uint8_t b, int n) {
   return (b >> n) & 1;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::vector<uint8_t> SerialTextBytes(const std::string& text) {
   std::vector<uint8_t> out;
   bool hex = true;
   for (char c : text)
-    if (c != ' ' && HexDigit(c) < 0) hex = false;
+    if (c != ' ' && HexDigitValue(c) < 0) hex = false;
   if (hex) {
     // Blanks separate; within a run of digits every two make a byte, a
     // digit left over is a byte of its own.
@@ -48,8 +41,8 @@ std::vector<uint8_t> SerialTextBytes(const std::string& text) {
         ++i;
         continue;
       }
-      int v = HexDigit(text[i++]);
-      if (i < text.size() && text[i] != ' ') v = v * 16 + HexDigit(text[i++]);
+      int v = HexDigitValue(text[i++]);
+      if (i < text.size() && text[i] != ' ') v = v * 16 + HexDigitValue(text[i++]);
       out.push_back(uint8_t(v));
     }
   } else {

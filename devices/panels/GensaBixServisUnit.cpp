@@ -18,6 +18,7 @@
 #include "devices/common/ServisResults.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
+#include "devices/panels/PanelWidgets.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -25,17 +26,6 @@ namespace vemo {
 TGensaBixServisForm* GensaBixServisForm = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(Q(caption), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 struct OutputRow {
   const char *check, *lamp, *caption, *hint;

@@ -6,22 +6,19 @@
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "devices/panels/GensaBix.h"
+#include "devices/panels/PanelCommon.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
 namespace {
 
-constexpr int kCommandMs = 100, kMeasureMs = 100, kDipMs = 100, kVolumeMs = 500;
+constexpr int kMeasureMs = 100, kDipMs = 100, kVolumeMs = 500;
 constexpr int kSettleMs = 100, kAfterDipMs = 200, kAfterVolumeMs = 500;
 constexpr int kSwingPasses = 15, kSwingListenFrom = 11, kSwingPassMs = 200, kSwingListenMs = 20;
 constexpr const char* kLow = "[Nízké]";
 constexpr const char* kHigh = "[Vysoké]";
 constexpr const char* kBig = "[Velké]";
 constexpr const char* kSmall = "[Malé]";
-
-std::string Volts(double v) {
-  return FloatToStrFixed(v, 2);
-}
 
 const BixTestPlan kBixPlan = {
     "GensaBix",

@@ -20,6 +20,7 @@
 #include "devices/panels/GensaBixVovuServisUnit.h"
 #include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/panels/PanelWidgets.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
@@ -30,14 +31,6 @@ namespace vemo {
 TGensaBixForm* GensaBixForm = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 struct Page {
   QWidget* widget;

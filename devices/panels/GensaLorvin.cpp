@@ -5,6 +5,7 @@
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "buslink/IniHex.h"
+#include "devices/panels/PanelCommon.h"
 #include "devices/panels/PanelShared.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/Project.h"
@@ -70,12 +71,7 @@ namespace {
 
 // Project keys in the order they are written, with the value a missing key
 // loads (these differ from a new entry's).
-struct ProjectKey {
-  const char* key;
-  int32_t R::*field;
-  int32_t def;
-};
-constexpr ProjectKey kProjectKeys[] = {
+constexpr ProjectIntKey<R> kLorvinProjectKeys[] = {
     {"DobaZamku", &R::Zamek, 3},
     {"DobaVolba", &R::CasDoVolby, 3},
     {"CasZakmitu", &R::CasZakmitu, 50},
@@ -131,9 +127,6 @@ constexpr const char* kPopisKey = "Popis";
 constexpr const char* kPopisDefault = "Gensa Lorvin";
 constexpr const char* kHavarieKey = "Havarie";
 constexpr const char* kHavarieDefault = "Havarie";
-constexpr const char* kHesloKey = "HesloCfg";
-constexpr const char* kTlacitkaKey = "Tlacitka";
-constexpr const char* kAkceKey = "Akce";
 
 }  // namespace
 
@@ -228,7 +221,7 @@ void GensaLorvinFindItemUsingID(std::string& text, int32_t id, int32_t index) {
 void SaveGensaLorvinProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {
   const TGensaLorvin* r = entry.Record<TGensaLorvin>();
   if (!r) return;
-  for (const ProjectKey& k : kProjectKeys) ini.WriteInteger(s, k.key, r->*k.field);
+  for (const auto& k : kLorvinProjectKeys) ini.WriteInteger(s, k.key, r->*k.field);
   ini.WriteString(s, kPopisKey, r->Popis);
   ini.WriteString(s, kHavarieKey, r->TextHavarie);
   ini.WriteString(s, kHesloKey, r->HesloCfg);
@@ -240,7 +233,7 @@ void SaveGensaLorvinProject(const TZarizeni& entry, IniFile& ini, const std::str
 void LoadGensaLorvinProject(TZarizeni& entry, const IniFile& ini, const std::string& s) {
   TGensaLorvin* r = entry.Record<TGensaLorvin>();
   if (!r) return;
-  for (const ProjectKey& k : kProjectKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
+  for (const auto& k : kLorvinProjectKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
   r->Popis = ini.ReadString(s, kPopisKey, kPopisDefault);
   r->TextHavarie = ini.ReadString(s, kHavarieKey, kHavarieDefault);
   r->HesloCfg = ini.ReadString(s, kHesloKey, DeviceList().DefaultPassword);

@@ -6,6 +6,7 @@
 #include "devices/access/AccessCardFiles.h"
 #include "devices/access/PristupRD.h"
 #include "devices/common/CardFiles.h"
+#include "devices/panels/PanelCommon.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -14,10 +15,6 @@ namespace {
 
 constexpr int32_t kBlock = kCardFileBlock;
 constexpr const char* kRoot = "\\";
-
-void Error(const std::string& text, unsigned button = mbAbort) {
-  Ui().MessageBox(MsgKind::Error, text, button);
-}
 
 // Block numbers run 1 to 255, then 1 again.
 uint8_t NextStamp(uint8_t n) {

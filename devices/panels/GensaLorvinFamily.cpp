@@ -5,16 +5,11 @@
 
 #include "buslink/Hardware.h"
 #include "devices/panels/GensaLorvin.h"
+#include "devices/panels/PanelCommon.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DeviceRegistry.h"
 
 namespace vemo {
-
-namespace {
-constexpr int32_t kSource = 255;
-constexpr int32_t kFlashBlock = 16;
-constexpr int32_t kFlashDone = 7;
-}  // namespace
 
 bool WriteGensaLorvinDevice(int32_t index) {
   if (index < 0 || index >= int32_t(Devices().size())) return false;
@@ -42,13 +37,12 @@ bool ReadGensaLorvinImage(int32_t id, GensaLorvinImage& image) {
 
 std::string WriteGensaLorvinImage(int32_t oldId, int32_t newId, const TGensaLorvin& r) {
   const GensaLorvinImage image = GensaLorvinWriteImage(r, newId);
-  const int32_t written = WriteDeviceFlash(oldId, kGensaLorvinImageSize, 0, 0,
-                                           kGensaLorvinImageSize, kFlashBlock, kFlashDone,
-                                           image.data());
+  const int32_t written =
+      WriteDeviceFlash(oldId, kGensaLorvinImageSize, 0, 0, kGensaLorvinImageSize, kFlashBlock,
+                       kFlashDone, image.data());
   if (written < kGensaLorvinImageSize) return AtAddressText(kWriteDataAtText, written);
   // The panel takes the ID in byte 0 with the commit and answers under it.
-  if (!FinishDeviceFlashWrite(kSource, oldId, newId, kFlashDone, 0))
-    return kFinishAt1023FailedText;
+  if (!FinishDeviceFlashWrite(kSource, oldId, newId, kFlashDone, 0)) return kFinishAt1023FailedText;
   return {};
 }
 

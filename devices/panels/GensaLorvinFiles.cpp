@@ -1,14 +1,12 @@
 // The Gensa Lorvin form's settings file.
 #include "devices/panels/GensaLorvin.h"
+#include "devices/panels/PanelCommon.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
 
 namespace {
 constexpr const char* kZakladni = "Zakladni";
-constexpr const char* kVolani = "Volani";
-constexpr const char* kKlavesnice = "Klavesnice";
-constexpr const char* kVstup = "Vstup";
 constexpr bool kFlag = true, kText = false;
 }  // namespace
 

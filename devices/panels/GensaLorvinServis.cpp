@@ -5,13 +5,14 @@
 #include "buslink/Hardware.h"
 #include "devices/common/ServisResults.h"
 #include "devices/panels/GensaLorvin.h"
+#include "devices/panels/PanelCommon.h"
 #include "devices/panels/PanelServis.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
 namespace {
 
-constexpr int kCommandMs = 100, kPollWaitMs = 50;
+constexpr int kPollWaitMs = 50;
 constexpr uint8_t kI2CStateAt = 10, kI2CLength = 12;
 constexpr uint8_t kKeypad = 16, kServer = 18;
 constexpr const char* kShortFailedLine = "  <Nepodařilo se odeslat požadavek>";
@@ -31,10 +32,6 @@ enum Sub : uint8_t {
   lsShortTest = 19,
   lsPins = 20,
 };
-
-std::string Volts(double v) {
-  return FloatToStrFixed(v, 2);
-}
 
 }  // namespace
 

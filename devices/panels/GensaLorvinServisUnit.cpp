@@ -20,6 +20,7 @@
 #include "devices/common/ServisResults.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
+#include "devices/panels/PanelWidgets.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -27,10 +28,6 @@ namespace vemo {
 TGensaLorvinServisForm* GensaLorvinServisForm = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 QSlider* Slider(QWidget* parent, const char* name, int min, int max, int value) {
   auto* s = new QSlider(Qt::Horizontal, parent);
@@ -40,18 +37,11 @@ QSlider* Slider(QWidget* parent, const char* name, int min, int max, int value) 
   return s;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(Q(caption), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-struct OutputRow {
+struct LorvinOutputRow {
   const char *check, *caption, *led;
 };
 // Mask A bits 0..5, then mask B bits 0..5.
-constexpr OutputRow kOutputRows[12] = {
+constexpr LorvinOutputRow kOutputRows[12] = {
     {"ZesilCB", "Napájení zesilovače", "AnalogLED"},
     {"LinePwrCB", "Napájení analogové části", "TeaLED"},
     {"VystupCB", "Zapnutí linky", "VystupLED"},

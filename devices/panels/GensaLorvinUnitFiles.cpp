@@ -21,6 +21,8 @@
 #include "buslink/TextEditUnit.h"
 #include "devices/common/CardFilesUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
+#include "devices/panels/PanelCommon.h"
+#include "devices/panels/PanelWidgets.h"
 #include "devices/panels/TextLogUnit.h"
 #include "platform/SafeFile.h"
 
@@ -31,17 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLogsDir = "\\LOGS";
-constexpr const char* kReadFailedText = "Chyba při čtení souboru !!!";
+constexpr const char* kFileReadFailedText = "Chyba při čtení souboru !!!";
 // A panel that never ends its listing stops here.
 constexpr size_t kMaxListed = 4096;
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-void Error(const std::string& text, unsigned button) {
-  Ui().MessageBox(MsgKind::Error, text, button);
-}
 
 // The listing of the card's current directory as FindFirst/FindNext give it.
 TFileInfos FindAll(int32_t id, int32_t attr, const std::function<bool()>& go_on = {}) {
@@ -327,7 +321,7 @@ void TGensaLorvinForm::ZobrazitZaznamyBtnClick() {
     // A read given up closes the window; the other files are still read.
     if (failed && !Progress().Visible()) Progress().Show("Čtu záznamy");
     if (stopped()) return;
-    text += (failed ? std::string(kReadFailedText) : body) + "\r\n\r\n";
+    text += (failed ? std::string(kFileReadFailedText) : body) + "\r\n\r\n";
     done += f.Size;
     Progress().SetGauge(0, int(std::min<int64_t>(total, INT32_MAX)),
                         int(std::min<int64_t>(done, INT32_MAX)));

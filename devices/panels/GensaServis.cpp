@@ -3,6 +3,7 @@
 #include "buslink/Hardware.h"
 #include "devices/common/ServisResults.h"
 #include "devices/panels/Dvere.h"
+#include "devices/panels/PanelCommon.h"
 #include "devices/panels/PanelServis.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/Rtl.h"
@@ -10,7 +11,6 @@
 namespace vemo {
 namespace {
 
-constexpr int kCommandMs = 100;
 constexpr int kTestProximityMs = 50;
 constexpr int k6PReadingsMs = 50;
 constexpr uint8_t kLockRelay = 4;

@@ -18,14 +18,11 @@
 #include "devices/panels/Dvere.h"
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
+#include "devices/panels/PanelWidgets.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
   auto* c = new QCheckBox(Q(caption), parent);

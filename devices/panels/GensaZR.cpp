@@ -6,6 +6,7 @@
 #include "buslink/IniHex.h"
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/panels/PanelCommon.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
@@ -17,82 +18,70 @@ namespace vemo {
 
 namespace {
 
-using R = TGensa7Y;
+using ZR = TGensa7Y;
 
 // One byte each in the EEPROM image.
-struct EepromField {
-  int32_t R::*field;
-  size_t at;
-};
-constexpr EepromField kEepromFields[] = {
-    {&R::Zamek, 1},
-    {&R::DelkaHovoru, 2},
-    {&R::DobaVarovani, 3},
-    {&R::CasDoVolby, 4},
-    {&R::ZvukZamku, 5},
-    {&R::CasHesla, 6},
-    {&R::DobaVyzvaneni, 7},
-    {&R::MaxPresmer, 8},
-    {&R::PriblizeniOn, 9},
-    {&R::PriblizeniOff, 10},
-    {&R::DobaPodsvetleni, 11},
-    {&R::Kamera, 12},
-    {&R::PocetI2CTlacitek, 13},
-    {&R::AdresaI2CTlacitek, 14},
-    {&R::Skupina, 15},
-    {&R::VemoDevice, 16},
-    {&R::MinNumber, 17},
-    {&R::MaxNumber, 18},
-    {&R::JasPodsvetleni, 19},
-    {&R::Volby, 20},
-    {&R::ZruseniVolani, 21},
-    {&R::Priorita, 22},
-    {&R::MinVolaniJako, 28},
-    {&R::MaxVolaniJako, 29},
-    {&R::CisloVolaniJako, 30},
+constexpr EepromByteField<ZR> kZREepromFields[] = {
+    {&ZR::Zamek, 1},
+    {&ZR::DelkaHovoru, 2},
+    {&ZR::DobaVarovani, 3},
+    {&ZR::CasDoVolby, 4},
+    {&ZR::ZvukZamku, 5},
+    {&ZR::CasHesla, 6},
+    {&ZR::DobaVyzvaneni, 7},
+    {&ZR::MaxPresmer, 8},
+    {&ZR::PriblizeniOn, 9},
+    {&ZR::PriblizeniOff, 10},
+    {&ZR::DobaPodsvetleni, 11},
+    {&ZR::Kamera, 12},
+    {&ZR::PocetI2CTlacitek, 13},
+    {&ZR::AdresaI2CTlacitek, 14},
+    {&ZR::Skupina, 15},
+    {&ZR::VemoDevice, 16},
+    {&ZR::MinNumber, 17},
+    {&ZR::MaxNumber, 18},
+    {&ZR::JasPodsvetleni, 19},
+    {&ZR::Volby, 20},
+    {&ZR::ZruseniVolani, 21},
+    {&ZR::Priorita, 22},
+    {&ZR::MinVolaniJako, 28},
+    {&ZR::MaxVolaniJako, 29},
+    {&ZR::CisloVolaniJako, 30},
 };
 constexpr size_t kMinVirtualAt = 24, kMaxVirtualAt = 26;
 
 // Project keys in the order they are written, with the value a missing key
 // loads.
-struct ProjectKey {
-  const char* key;
-  int32_t R::*field;
-  int32_t def;
+constexpr ProjectIntKey<ZR> kZRProjectKeys[] = {
+    {"AdresaI2CTlacitek", &ZR::AdresaI2CTlacitek, 32},
+    {"CasDoVolby", &ZR::CasDoVolby, 30},
+    {"CasHesla", &ZR::CasHesla, 100},
+    {"CasPodsvetleni", &ZR::DobaPodsvetleni, 10},
+    {"Config", &ZR::Volby, 1},
+    {"DobaHovoru", &ZR::DelkaHovoru, 120},
+    {"DobaVarobani", &ZR::DobaVarovani, 3},
+    {"DobaVyzvaneni", &ZR::DobaVyzvaneni, 30},
+    {"DobaZamku", &ZR::Zamek, 30},
+    {"VemoDevice", &ZR::VemoDevice, 0},
+    {"JasPodsvetleni", &ZR::JasPodsvetleni, 128},
+    {"Kamera", &ZR::Kamera, 0},
+    {"MaxNumber", &ZR::MaxNumber, 255},
+    {"MinNumber", &ZR::MinNumber, 0},
+    {"PocetI2CTlacitek", &ZR::PocetI2CTlacitek, 1},
+    {"PocetPresmerovani", &ZR::MaxPresmer, 5},
+    {"PriblizeniOff", &ZR::PriblizeniOff, 5},
+    {"PriblizeniOn", &ZR::PriblizeniOn, 15},
+    {"Skupina", &ZR::Skupina, 0},
+    {"VirtualMaxNumber", &ZR::MaxVirtualniCislo, 0},
+    {"VirtualMinNumber", &ZR::MinVirtualniCislo, 65535},
+    {"ZvukZamku", &ZR::ZvukZamku, 7},
+    {"Priorita", &ZR::Priorita, 10},
+    {"MinCallAs", &ZR::MinVolaniJako, 255},
+    {"MaxCallAs", &ZR::MaxVolaniJako, 0},
+    {"CasZruseniVolani", &ZR::ZruseniVolani, 30},
 };
-constexpr ProjectKey kProjectKeys[] = {
-    {"AdresaI2CTlacitek", &R::AdresaI2CTlacitek, 32},
-    {"CasDoVolby", &R::CasDoVolby, 30},
-    {"CasHesla", &R::CasHesla, 100},
-    {"CasPodsvetleni", &R::DobaPodsvetleni, 10},
-    {"Config", &R::Volby, 1},
-    {"DobaHovoru", &R::DelkaHovoru, 120},
-    {"DobaVarobani", &R::DobaVarovani, 3},
-    {"DobaVyzvaneni", &R::DobaVyzvaneni, 30},
-    {"DobaZamku", &R::Zamek, 30},
-    {"VemoDevice", &R::VemoDevice, 0},
-    {"JasPodsvetleni", &R::JasPodsvetleni, 128},
-    {"Kamera", &R::Kamera, 0},
-    {"MaxNumber", &R::MaxNumber, 255},
-    {"MinNumber", &R::MinNumber, 0},
-    {"PocetI2CTlacitek", &R::PocetI2CTlacitek, 1},
-    {"PocetPresmerovani", &R::MaxPresmer, 5},
-    {"PriblizeniOff", &R::PriblizeniOff, 5},
-    {"PriblizeniOn", &R::PriblizeniOn, 15},
-    {"Skupina", &R::Skupina, 0},
-    {"VirtualMaxNumber", &R::MaxVirtualniCislo, 0},
-    {"VirtualMinNumber", &R::MinVirtualniCislo, 65535},
-    {"ZvukZamku", &R::ZvukZamku, 7},
-    {"Priorita", &R::Priorita, 10},
-    {"MinCallAs", &R::MinVolaniJako, 255},
-    {"MaxCallAs", &R::MaxVolaniJako, 0},
-    {"CasZruseniVolani", &R::ZruseniVolani, 30},
-};
-constexpr const char* kTlacitkaKey = "Tlacitka";
-constexpr const char* kAkceKey = "Akce";
 // Kept so that a reopened project writes the panel what it holds.
 constexpr const char* kCisloVolaniJakoKey = "CisloVolaniJako";
-constexpr const char* kHesloKey = "HesloCfg";
 
 // --- the settings file
 using F = GensaZRFields;
@@ -101,7 +90,6 @@ struct SettingsText {
   const char* key;
   std::string F::*field;
 };
-constexpr const char* kVolani = "Volani";
 constexpr SettingsText kVolaniTexts[] = {
     {kVolani, "DobaVyzvaneni", &F::Vyzvaneni},
     {kVolani, "DelkaHovoru", &F::Hovor},
@@ -133,8 +121,6 @@ constexpr SettingsText kOtherTexts[] = {
     {"Klavesnice", "CasHesla", &F::CasHesla},
     {"Vstup", "Zamek", &F::Zamek},
 };
-constexpr const char* kVstup = "Vstup";
-constexpr const char* kHardware = "Hardware";
 constexpr SettingsText kHardwareTexts[] = {
     {kHardware, "AdresaI2CTlacitek", &F::AdresaTlacitek},
     {kHardware, "PocetI2CTlacitek", &F::PocetTlacitek},
@@ -176,7 +162,7 @@ TGensa7Y GensaZRDefaults(const std::string& password) {
 std::string DecodeGensaZR(const TDevMemory& image, TGensa7Y& r) {
   const std::vector<uint8_t>& e = image.Eeprom;
   if (e.size() >= size_t(kZREepromSize)) {
-    for (const EepromField& f : kEepromFields) r.*f.field = e[f.at];
+    for (const auto& f : kZREepromFields) r.*f.field = e[f.at];
     r.MinVirtualniCislo = e[kMinVirtualAt] + 256 * e[kMinVirtualAt + 1];
     r.MaxVirtualniCislo = e[kMaxVirtualAt] + 256 * e[kMaxVirtualAt + 1];
     r.HesloCfg = NonZeroBytesToString(&e[kZRHesloAt], kZRTextBytes);
@@ -197,7 +183,7 @@ std::string DecodeGensaZR(const TDevMemory& image, TGensa7Y& r) {
 TDevMemory EncodeGensaZR(const TGensa7Y& r) {
   TDevMemory m;
   m.Eeprom.assign(size_t(kZREepromSize), 0);
-  for (const EepromField& f : kEepromFields) m.Eeprom[f.at] = uint8_t(r.*f.field);
+  for (const auto& f : kZREepromFields) m.Eeprom[f.at] = uint8_t(r.*f.field);
   m.Eeprom[kMinVirtualAt] = uint8_t(r.MinVirtualniCislo);
   m.Eeprom[kMinVirtualAt + 1] = uint8_t(r.MinVirtualniCislo >> 8);
   m.Eeprom[kMaxVirtualAt] = uint8_t(r.MaxVirtualniCislo);
@@ -351,7 +337,7 @@ void LoadGensaZRSettings(const IniFile& ini, GensaZRFields& f, GensaZRTables& t)
 void SaveGensaZRProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {
   const TGensa7Y* r = entry.Record<TGensa7Y>();
   if (!r) return;
-  for (const ProjectKey& k : kProjectKeys) ini.WriteInteger(s, k.key, r->*k.field);
+  for (const auto& k : kZRProjectKeys) ini.WriteInteger(s, k.key, r->*k.field);
   SaveProjectAccessList(ini, s, r->Pristupy);
   WriteIniHexBytes(ini, s, kTlacitkaKey, &r->Klavesnice[1], int32_t(r->Klavesnice.size()) - 1);
   ini.WriteString(s, kAkceKey, ActionsToHex(r->Akce));
@@ -362,7 +348,7 @@ void SaveGensaZRProject(const TZarizeni& entry, IniFile& ini, const std::string&
 void LoadGensaZRProject(TZarizeni& entry, const IniFile& ini, const std::string& s) {
   TGensa7Y* r = entry.Record<TGensa7Y>();
   if (!r) return;
-  for (const ProjectKey& k : kProjectKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
+  for (const auto& k : kZRProjectKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
   r->Pristupy = LoadProjectAccessList(ini, s);
   IdentityKeyMap(r->Klavesnice);
   // No default text: a missing or empty value keeps the identity map.

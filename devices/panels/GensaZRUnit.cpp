@@ -20,24 +20,13 @@
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/GensaZRServisUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
+#include "devices/panels/PanelWidgets.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
 
 namespace vemo {
 
 TGensaZRForm* GensaZRForm = nullptr;
-
-namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-
-}  // namespace
 
 TGensaZRForm::TGensaZRForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("GensaZRForm");

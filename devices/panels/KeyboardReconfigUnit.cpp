@@ -15,7 +15,7 @@ TKeyboardReconfigForm* KeyboardReconfigForm = nullptr;
 
 namespace {
 
-constexpr int kRows = 256;
+constexpr int kKeyGridRows = 256;
 
 QSpinBox* Spin(QWidget* parent, const char* name, int min, int max, int value, QRect r) {
   auto* s = new QSpinBox(parent);
@@ -33,7 +33,7 @@ TKeyboardReconfigForm::TKeyboardReconfigForm(QWidget* parent) : PlacedDialog(par
   setWindowTitle(QString::fromUtf8("Konfigurace tlačítek"));
   setFixedSize(330, 460);
 
-  StringGrid1 = StringGrid(this, "StringGrid1", kRows, 2, 1, 1, {8, 8, 186, 444});
+  StringGrid1 = StringGrid(this, "StringGrid1", kKeyGridRows, 2, 1, 1, {8, 8, 186, 444});
   StringGrid1->verticalHeader()->setDefaultSectionSize(22);
   StringGrid1->setColumnWidth(0, 80);
   StringGrid1->setColumnWidth(1, 80);
@@ -81,17 +81,18 @@ void TKeyboardReconfigForm::FormCreate() {
   PlacedDialog::FormCreate();
   StringGrid1->item(0, 0)->setText(QString::fromUtf8("Tlačítko"));
   StringGrid1->item(0, 1)->setText(QString::fromUtf8("Číslo"));
-  for (int r = 1; r < kRows; ++r) StringGrid1->item(r, 0)->setText(QString::number(r));
+  for (int r = 1; r < kKeyGridRows; ++r) StringGrid1->item(r, 0)->setText(QString::number(r));
 }
 
 KeyMapTexts TKeyboardReconfigForm::Texts() const {
   KeyMapTexts t;
-  for (int r = 1; r < kRows; ++r) t[size_t(r)] = StringGrid1->item(r, 1)->text().toStdString();
+  for (int r = 1; r < kKeyGridRows; ++r)
+    t[size_t(r)] = StringGrid1->item(r, 1)->text().toStdString();
   return t;
 }
 
 void TKeyboardReconfigForm::SetTexts(const KeyMapTexts& texts) {
-  for (int r = 1; r < kRows; ++r)
+  for (int r = 1; r < kKeyGridRows; ++r)
     StringGrid1->item(r, 1)->setText(QString::fromStdString(texts[size_t(r)]));
 }
 

@@ -15,6 +15,8 @@
 #include "buslink/QtFormControls.h"
 #include "devices/common/CardFiles.h"
 #include "devices/panels/GensaLorvinUnit.h"
+#include "devices/panels/PanelCommon.h"
+#include "devices/panels/PanelWidgets.h"
 #include "devices/panels/VytvoreniSeznamuJmenovekUnit.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/MainUnit.h"
@@ -28,14 +30,6 @@ TNastaveniJmenovkyForm* NastaveniJmenovkyForm = nullptr;
 namespace {
 
 constexpr int mrClose = 11;
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-void Error(const std::string& text, unsigned button = mbAbort) {
-  Ui().MessageBox(MsgKind::Error, text, button);
-}
 
 }  // namespace
 

@@ -11,16 +11,11 @@
 
 #include "buslink/ModalResult.h"
 #include "buslink/QtPlacement.h"
+#include "devices/panels/PanelWidgets.h"
 
 namespace vemo {
 
 TI2CTlacitkaForm* I2CTlacitkaForm = nullptr;
-
-namespace {
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-}  // namespace
 
 TI2CTlacitkaForm::TI2CTlacitkaForm(QWidget* parent) : QDialog(parent) {
   setObjectName("I2CTlacitkaForm");

@@ -4,6 +4,7 @@
 
 #include "buslink/Hardware.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/panels/PanelCommon.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Project.h"
 #include "platform/IniFile.h"
@@ -71,13 +72,6 @@ const std::vector<PanelField>& AllFields() {
        "Chybně zadané maximální číslo Vemo (0-255)", kPanel6P},
   };
   return fields;
-}
-
-const char kHexDigits[] = "0123456789ABCDEF";
-
-void PutHex(std::string& out, uint8_t b) {
-  out += kHexDigits[b >> 4];
-  out += kHexDigits[b & 15];
 }
 
 int HexValue(char c) {

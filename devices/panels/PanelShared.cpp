@@ -6,6 +6,7 @@
 #include "buslink/IniHex.h"
 #include "buslink/Ports.h"
 #include "devices/access/PristupRDProject.h"
+#include "devices/panels/PanelCommon.h"
 #include "devices/panels/PanelForms.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/Project.h"
@@ -15,17 +16,12 @@
 namespace vemo {
 
 namespace {
-constexpr int32_t kSource = 255;
 constexpr int32_t kEepromBlock = 8;
-constexpr int32_t kFlashBlock = 16;
-constexpr int32_t kFlashDone = 7;
 constexpr int32_t kEraseEnd = 0x10000;
 constexpr int32_t kEraseTimeoutMs = 3000;
 constexpr int32_t kCodesEnd = 0x4000;
 constexpr size_t kActionDigits = 128;
 
-constexpr const char* kPristupy = "Pristupy";
-constexpr const char* kKlavesnice = "Klavesnice";
 constexpr const char* kTlacitka = "Tlacitka";
 constexpr size_t kParamsDigits = 12;
 constexpr size_t kTlacitkaDigits = 510;

@@ -17,7 +17,7 @@ namespace vemo {
 TVyzvaneniGensaForm* VyzvaneniGensaForm = nullptr;
 
 namespace {
-constexpr int kRows = 256;
+constexpr int kRingToneRows = 256;
 }  // namespace
 
 TVyzvaneniGensaForm::TVyzvaneniGensaForm(QWidget* parent) : PlacedDialog(parent) {
@@ -25,7 +25,7 @@ TVyzvaneniGensaForm::TVyzvaneniGensaForm(QWidget* parent) : PlacedDialog(parent)
   setWindowTitle(QString::fromUtf8("Vyzvánění"));
   setFixedSize(330, 460);
 
-  ZvukyGrid = StringGrid(this, "ZvukyGrid", kRows, 2, 1, 1, {8, 8, 186, 444});
+  ZvukyGrid = StringGrid(this, "ZvukyGrid", kRingToneRows, 2, 1, 1, {8, 8, 186, 444});
   ZvukyGrid->verticalHeader()->setDefaultSectionSize(22);
   ZvukyGrid->setColumnWidth(0, 80);
   ZvukyGrid->setColumnWidth(1, 80);
@@ -79,22 +79,23 @@ void TVyzvaneniGensaForm::FormCreate() {
   PlacedDialog::FormCreate();
   ZvukyGrid->item(0, 0)->setText(QString::fromUtf8("Číslo bytu"));
   ZvukyGrid->item(0, 1)->setText(QString::fromUtf8("Vyzvánění"));
-  for (int r = 1; r < kRows; ++r) ZvukyGrid->item(r, 0)->setText(QString::number(r));
+  for (int r = 1; r < kRingToneRows; ++r) ZvukyGrid->item(r, 0)->setText(QString::number(r));
 }
 
 RingTexts TVyzvaneniGensaForm::Texts() const {
   RingTexts t;
-  for (int r = 1; r < kRows; ++r) t[size_t(r)] = ZvukyGrid->item(r, 1)->text().toStdString();
+  for (int r = 1; r < kRingToneRows; ++r)
+    t[size_t(r)] = ZvukyGrid->item(r, 1)->text().toStdString();
   return t;
 }
 
 void TVyzvaneniGensaForm::SetTexts(const RingTexts& texts) {
-  for (int r = 1; r < kRows; ++r)
+  for (int r = 1; r < kRingToneRows; ++r)
     ZvukyGrid->item(r, 1)->setText(QString::fromStdString(texts[size_t(r)]));
 }
 
 void TVyzvaneniGensaForm::LoadRingGrid() {
-  ZvukyGrid->setRowCount(kRows);
+  ZvukyGrid->setRowCount(kRingToneRows);
   SetTexts(RingTableTexts(VyzvaneniBytu));
 }
 
