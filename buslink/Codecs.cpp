@@ -70,8 +70,6 @@ void StringToBytes(const std::string& s, uint8_t* dest, int32_t count) {
 
 namespace {
 
-constexpr int32_t kPcId = 255;
-
 using Decode = std::function<void(uint8_t* data, int32_t count)>;
 
 bool ReadUntilMarker(int32_t source, int32_t id, int32_t start, int32_t max, int32_t recSize,

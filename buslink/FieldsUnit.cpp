@@ -29,6 +29,7 @@
 
 #include "buslink/Fields.h"
 #include "buslink/Ports.h"
+#include "buslink/QtText.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "platform/IniFile.h"
@@ -37,9 +38,6 @@
 namespace vemo {
 namespace {
 
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 std::string S(const QString& s) {
   return s.toUtf8().toStdString();
 }

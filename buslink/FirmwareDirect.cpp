@@ -8,6 +8,7 @@
 
 #include "buslink/Firmware.h"
 #include "buslink/Hardware.h"
+#include "buslink/LittleEndian.h"
 #include "buslink/Ports.h"
 #include "platform/Rtl.h"
 
@@ -45,10 +46,6 @@ constexpr int32_t kSerialWriteAttempts = 3;
 
 void SendByte(uint8_t b) {
   WriteUsb(&b, 1);
-}
-
-void PutLe(uint8_t* p, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
 uint32_t GetLe(const uint8_t* p, int bytes) {

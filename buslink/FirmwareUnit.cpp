@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "buslink/QtPlacement.h"
+#include "buslink/QtText.h"
 #include "controls/GaugesUnit.h"
 
 namespace vemo {
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int kClientWidth = 543;
 constexpr int kClientHeight = 320;
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 }  // namespace
 

@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "buslink/Hardware.h"
+#include "buslink/HardwareInternal.h"
 
 namespace vemo {
 namespace {
 
-constexpr uint8_t kUsbFlagPlain = 0;
-constexpr uint8_t kUsbFlagConfig = 7;
-constexpr uint8_t kReplySent = 2;
 constexpr int kHangUpReplyMs = 50;
 constexpr int kSetIdAnswerMs = 1000;
 

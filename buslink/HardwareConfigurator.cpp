@@ -10,6 +10,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/HardwareInternal.h"
+#include "buslink/LittleEndian.h"
 #include "buslink/Ports.h"
 
 namespace vemo {
@@ -27,10 +28,6 @@ void SendCommand(std::initializer_list<uint8_t> bytes) {
 
 bool WaitReply(int32_t type, int32_t ms, TBuf& reply) {
   return WaitConfiguratorReply(type, ms, reply.data());
-}
-
-void PutLe(uint8_t* p, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
 uint32_t GetLe32(const uint8_t* p) {

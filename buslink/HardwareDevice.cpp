@@ -21,7 +21,7 @@ constexpr uint8_t caUnsupported = 0;
 constexpr int kFurtherAnswerMs = 100;
 constexpr int kMaxAnswers = 16;
 
-std::unique_ptr<DeviceCheckState>& StatePtr() {
+std::unique_ptr<DeviceCheckState>& DeviceCheckStatePtr() {
   static std::unique_ptr<DeviceCheckState> state;
   return state;
 }
@@ -79,13 +79,13 @@ constexpr FirmwareRule kFirmwareRules[] = {
 }  // namespace
 
 DeviceCheckState& DeviceChecks() {
-  auto& p = StatePtr();
+  auto& p = DeviceCheckStatePtr();
   if (!p) p = std::make_unique<DeviceCheckState>();
   return *p;
 }
 
 void ResetDeviceChecks() {
-  StatePtr() = std::make_unique<DeviceCheckState>();
+  DeviceCheckStatePtr() = std::make_unique<DeviceCheckState>();
 }
 
 int32_t ReadDeviceType(int32_t id) {

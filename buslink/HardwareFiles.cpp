@@ -14,7 +14,6 @@ namespace {
 
 using namespace answers;
 
-constexpr int32_t kPcId = 255;
 constexpr uint8_t kUsbFlagEx = 2;  // the configurator confirms the send; the answer is polled
 constexpr int kFileOpenMs = 2000;
 constexpr int kFileEraseMs = 800;

@@ -17,6 +17,7 @@ constexpr int kAnswerMs = 200;         // the wait for a device's answer per sen
 constexpr uint8_t kUsbFlagConfig = 7;  // the configurator leaves the answer to the poll
 constexpr uint8_t kUsbFlagPlain = 0;   // the configurator confirms the send with reply 2
 constexpr int kProbeMode = 165;        // the configurator mode of the device probes
+constexpr uint8_t kReplySent = 2;      // the configurator's reply that a frame went out
 
 // A wait that restarts (on Wait frames, late announcements, or because its
 // caller waits again after frames it does not want) ends as no answer at the

@@ -14,7 +14,6 @@
 namespace vemo {
 namespace {
 
-constexpr int32_t kPcId = 255;
 constexpr int32_t kCodeListRecords = kMaxCodeListRecords;
 constexpr int32_t kActionBytes = 64;
 constexpr int32_t kChunk32 = 32;

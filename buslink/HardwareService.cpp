@@ -18,7 +18,6 @@ constexpr int kSliceMs = 10;
 constexpr int kSamplerMs = 20;
 constexpr uint8_t kUsbFlagMessage = 2;
 constexpr uint8_t kUsbFlagQuestion = 6;
-constexpr uint8_t kReplySent = 2;
 constexpr uint8_t kReplySamples = 13;
 constexpr uint8_t kCmdSampler = 12;
 constexpr uint8_t kCmdSamples = 13;

@@ -11,6 +11,7 @@
 
 namespace vemo {
 
+constexpr int32_t kPcId = 255;  // the program's own bus id, the source of its requests
 constexpr int32_t kMemTries = 5;
 constexpr uint8_t kUsbFlagRead = 7;   // the configurator leaves the answer to the poll
 constexpr uint8_t kUsbFlagWrite = 0;  // the configurator confirms the send with reply 2

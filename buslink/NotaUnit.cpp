@@ -13,6 +13,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/QtFormControls.h"
 #include "buslink/QtPlacement.h"
+#include "buslink/QtText.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -26,10 +27,6 @@ constexpr int kRows = 4;
 constexpr int kNameRow = 1;
 constexpr int kLengthRow = 2;
 constexpr int kDividerRow = 3;
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 }  // namespace
 

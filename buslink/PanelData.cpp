@@ -5,7 +5,7 @@
 namespace vemo {
 namespace {
 
-std::unique_ptr<DoorPanelState>& StatePtr() {
+std::unique_ptr<DoorPanelState>& DoorPanelStatePtr() {
   static std::unique_ptr<DoorPanelState> state;
   return state;
 }
@@ -13,13 +13,13 @@ std::unique_ptr<DoorPanelState>& StatePtr() {
 }  // namespace
 
 DoorPanelState& DoorPanels() {
-  auto& p = StatePtr();
+  auto& p = DoorPanelStatePtr();
   if (!p) p = std::make_unique<DoorPanelState>();
   return *p;
 }
 
 void ResetDoorPanels() {
-  StatePtr() = std::make_unique<DoorPanelState>();
+  DoorPanelStatePtr() = std::make_unique<DoorPanelState>();
 }
 
 }  // namespace vemo

@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "buslink/QtPlacement.h"
+#include "buslink/QtText.h"
 #include "controls/GaugesUnit.h"
 
 namespace vemo {
@@ -12,21 +13,17 @@ namespace vemo {
 TProgressForm* ProgressForm = nullptr;
 namespace {
 
-constexpr int kClientWidth = 463;
-constexpr int kClientHeight = 112;
-constexpr int kMargin = 8;
+constexpr int kProgressClientWidth = 463;
+constexpr int kProgressClientHeight = 112;
+constexpr int kProgressMargin = 8;
 constexpr int kGauge1Top = 8;
 constexpr int kGauge1Height = 32;
 constexpr int kGauge2Top = 46;
 constexpr int kGauge2Height = 16;
 constexpr int kButtonTop = 72;
-constexpr int kButtonWidth = 100;
-constexpr int kButtonHeight = 32;
+constexpr int kProgressButtonWidth = 100;
+constexpr int kProgressButtonHeight = 32;
 constexpr TColor kGauge1Fore = clLime;
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 }  // namespace
 
@@ -34,7 +31,7 @@ TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent) {
   // No close, minimise or system menu: Stop is the only way to cancel.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle("Pracuji");
-  resize(kClientWidth, kClientHeight);
+  resize(kProgressClientWidth, kProgressClientHeight);
 
   Gauge1 = new TGauge(this);
   Gauge1->setObjectName("Gauge1");
@@ -88,10 +85,11 @@ void TProgressForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TProgressForm::LayOut() {
-  const int w = width() - 2 * kMargin;
-  Gauge1->setGeometry(kMargin, kGauge1Top, w, kGauge1Height);
-  Gauge2->setGeometry(kMargin, kGauge2Top, w, kGauge2Height);
-  BitBtn1->setGeometry((width() - kButtonWidth) / 2, kButtonTop, kButtonWidth, kButtonHeight);
+  const int w = width() - 2 * kProgressMargin;
+  Gauge1->setGeometry(kProgressMargin, kGauge1Top, w, kGauge1Height);
+  Gauge2->setGeometry(kProgressMargin, kGauge2Top, w, kGauge2Height);
+  BitBtn1->setGeometry((width() - kProgressButtonWidth) / 2, kButtonTop, kProgressButtonWidth,
+                       kProgressButtonHeight);
 }
 
 void TProgressForm::Show(const std::string& title) {

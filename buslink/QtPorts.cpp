@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "buslink/QtText.h"
+
 namespace vemo {
 namespace {
 
@@ -25,8 +27,6 @@ constexpr ButtonMap kButtons[] = {
     {mbYesToAll, QMessageBox::YesToAll}, {mbNoToAll, QMessageBox::NoToAll},
     {mbClose, QMessageBox::Close},
 };
-
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // A filter index the caller preset (from 1) is the one the dialog opens with.
 void PresetFilter(QFileDialog& dlg, const FileDialogRequest& req) {

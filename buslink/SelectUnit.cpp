@@ -14,9 +14,9 @@ namespace vemo {
 TSelectForm* SelectForm = nullptr;
 namespace {
 
-constexpr int kMargin = 8;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 28;
+constexpr int kSelectMargin = 8;
+constexpr int kSelectButtonWidth = 75;
+constexpr int kSelectButtonHeight = 28;
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void TSelectForm::FormCreate() {
 void TSelectForm::FormShow() {
   // The window fits the question; the minimum size keeps it from getting narrower.
   Label1->adjustSize();
-  resize(Label1->x() + Label1->width() + kMargin, height());
+  resize(Label1->x() + Label1->width() + kSelectMargin, height());
   PlaceForm(*this, designedLeft_);
 }
 
@@ -78,13 +78,14 @@ void TSelectForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TSelectForm::LayOut() {
-  Label1->move(kMargin, kMargin);
-  const int buttonsTop = height() - kMargin - kButtonHeight;
+  Label1->move(kSelectMargin, kSelectMargin);
+  const int buttonsTop = height() - kSelectMargin - kSelectButtonHeight;
   const int listTop = Label1->y() + Label1->sizeHint().height() + 4;
-  SelectListBox->setGeometry(kMargin, listTop, width() - 2 * kMargin,
-                             std::max(0, buttonsTop - kMargin - listTop));
-  OKBtn->setGeometry(kMargin, buttonsTop, kButtonWidth, kButtonHeight);
-  CancelBtn->setGeometry(width() - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight);
+  SelectListBox->setGeometry(kSelectMargin, listTop, width() - 2 * kSelectMargin,
+                             std::max(0, buttonsTop - kSelectMargin - listTop));
+  OKBtn->setGeometry(kSelectMargin, buttonsTop, kSelectButtonWidth, kSelectButtonHeight);
+  CancelBtn->setGeometry(width() - kSelectMargin - kSelectButtonWidth, buttonsTop,
+                         kSelectButtonWidth, kSelectButtonHeight);
 }
 
 }  // namespace vemo

@@ -14,18 +14,11 @@
 
 #include "buslink/ModalResult.h"
 #include "buslink/QtPlacement.h"
+#include "buslink/QtText.h"
 
 namespace vemo {
 
 TTextEditForm* TextEditForm = nullptr;
-
-namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-}  // namespace
 
 TTextEditForm::TTextEditForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TextEditForm");

@@ -15,6 +15,7 @@
 
 #include "platform/IniFile.h"
 #include "sim/SimBus.h"
+#include "sim/SimText.h"
 #include "sim/devices/BTReader.h"
 #include "sim/devices/CardReader.h"
 #include "sim/devices/DescribedDevice.h"
@@ -28,11 +29,6 @@
 namespace vemo::sim {
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Decimal, or hexadecimal with "$" or "0x".
 bool ParseNumber(const std::string& text, long min, long max, long& out) {

@@ -5,18 +5,19 @@
 #include <algorithm>
 #include <memory>
 
+#include "sim/BusCodes.h"
 #include "sim/SimBus.h"
 
 namespace vemo::sim {
 
 namespace {
 
-constexpr int kHighBaud = 230400;
 constexpr int64_t kEntryWindowUs = 5000;
 constexpr char kEntry[] = "BOOTLDR";
 constexpr size_t kEntryLength = sizeof kEntry - 1;
-constexpr uint8_t kType = 0x03, kErase = 0x07, kAddress = 0x04, kBlock = 0x05, kRun = 0xFF;
-constexpr size_t kBlockSize = 64;
+constexpr uint8_t kLoaderType = 0x03, kLoaderErase = 0x07, kLoaderAddress = 0x04,
+                  kLoaderBlock = 0x05, kLoaderRun = 0xFF;
+constexpr size_t kLoaderBlockSize = 64;
 
 struct BootState {
   bool pingPending = false;
@@ -99,8 +100,8 @@ bool SimBus::BootByte(uint8_t b) {
   Bytes& c = s.command;
   c.push_back(b);
   switch (c[0]) {
-    case kType: {
-      Bytes r{kType};
+    case kLoaderType: {
+      Bytes r{kLoaderType};
       if (!cb.noTypeText) {
         r.insert(r.end(), cb.typeText.begin(), cb.typeText.end());
         r.push_back(0);
@@ -108,32 +109,32 @@ bool SimBus::BootByte(uint8_t b) {
       if (!cb.silent) ConfiguratorReply(std::move(r));
       break;
     }
-    case kErase: {
+    case kLoaderErase: {
       ++cb.erases;
       std::fill(cb.memory.begin(), cb.memory.end(), 0xFF);
       const uint64_t gen = ++s.eraseGen;
       if (!cb.silent && !cb.noEraseAnswer)
         SearchAt(SimNowUs() + int64_t(cb.eraseMs) * 1000, [this, gen] {
           BootState& st = State(bootState_);
-          if (st.active && st.eraseGen == gen) ConfiguratorReply({kErase});
+          if (st.active && st.eraseGen == gen) ConfiguratorReply({kLoaderErase});
         });
       break;
     }
-    case kAddress:
+    case kLoaderAddress:
       if (c.size() < 5) return true;
       s.address = uint32_t(c[1]) << 24 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 8 | c[4];
       break;
-    case kBlock: {
-      if (c.size() < 1 + kBlockSize) return true;
+    case kLoaderBlock: {
+      if (c.size() < 1 + kLoaderBlockSize) return true;
       ++cb.blocks;
-      for (size_t i = 0; i < kBlockSize; ++i)
+      for (size_t i = 0; i < kLoaderBlockSize; ++i)
         if (s.address + i < cb.memory.size()) cb.memory[s.address + i] = c[1 + i];
       const bool answer = !cb.silent && int64_t(s.address) != cb.silentBlockAt;
-      s.address += kBlockSize;
-      if (answer) ConfiguratorReply({kBlock});
+      s.address += kLoaderBlockSize;
+      if (answer) ConfiguratorReply({kLoaderBlock});
       break;
     }
-    case kRun:
+    case kLoaderRun:
       // The new image runs: the chip leaves the USB list and comes back with
       // the image's firmware date.
       ++cb.runs;

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/BusCodes.h"
 #include "sim/SimBus.h"
 
 namespace vemo::sim {
 
 namespace {
 constexpr uint8_t kComparator = 18, kLineTest = 19, kMemory = 20, kVoltages = 22;
-constexpr uint8_t kSearch = 25, kHighSpeed = 31;
-constexpr uint8_t kCancel = 6, kLineMeasure = 24;
+constexpr uint8_t kCfgSearch = 25, kHighSpeed = 31;
+constexpr uint8_t kCfgCancel = 6, kCfgLineMeasure = 24;
 constexpr uint8_t kReplyCancelled = 8, kReplyLineMeasure = 24;
-constexpr int kHighBaud = 230400;
 constexpr uint8_t kSettingByte = 2;
 }  // namespace
 
@@ -43,7 +43,7 @@ bool SimBus::ExecuteMore(const Bytes& c) {
       if (++voltageReads != silentVoltageRead)
         ConfiguratorReply({16, lineBytes[0], LineAByte(), lineBytes[2]});
       return true;
-    case kLineMeasure: {
+    case kCfgLineMeasure: {
       // [24, 16, 1, 0, 15, ID, src, 12, 0, 12, 0, 0, 2, 0, 0, sum]
       if (c.size() < 16) return false;
       const Bytes f(c.begin() + 4, c.begin() + 16);
@@ -59,11 +59,11 @@ bool SimBus::ExecuteMore(const Bytes& c) {
       });
       return true;
     }
-    case kCancel:
+    case kCfgCancel:
       ++lineMeasureGen_;
       ConfiguratorReply({kReplyCancelled, 0});
       return true;
-    case kSearch:
+    case kCfgSearch:
       if (c.size() < 4) return false;
       StartSearch(c[2], c[3]);
       return true;

@@ -9,12 +9,12 @@ namespace vemo::sim {
 namespace {
 
 // Listens only: records what it is written and the baud rate it is given.
-class ReaderDevice : public QuietDevice {
+class UsbReaderDevice : public QuietDevice {
  public:
-  explicit ReaderDevice(std::shared_ptr<SimRfidReaderState> s) : s_(std::move(s)) {
+  explicit UsbReaderDevice(std::shared_ptr<SimRfidReaderState> s) : s_(std::move(s)) {
     s_->open = true;
   }
-  ~ReaderDevice() override { s_->open = false; }
+  ~UsbReaderDevice() override { s_->open = false; }
   UsbStatus Close() override {
     s_->open = false;
     return UsbStatus::Ok();
@@ -61,7 +61,7 @@ class ReaderDriver : public UsbDriver {
       error = location != kSimRfidReaderLocation ? "Device not found" : "Device not opened";
       return nullptr;
     }
-    return std::make_unique<ReaderDevice>(s_);
+    return std::make_unique<UsbReaderDevice>(s_);
   }
 
  private:

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <iterator>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kByte = 3, kArray = 4;
 constexpr uint8_t kLastDevice = 14;
 constexpr uint8_t kShowCode = 45;
 constexpr uint8_t kCard = 33;  // the Bluetooth card type
-constexpr int kKeyLen = 8, kCipherLen = 16, kRounds = 48;
 }  // namespace
 
 BTReaderDevice::BTReaderDevice(int id)

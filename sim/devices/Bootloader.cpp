@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
 
-constexpr uint8_t kConfig = 1;
-constexpr uint8_t kReset = 11;
-constexpr uint8_t kAnswer = 64, kErase = 65, kWrite = 67, kQuery = 69, kAddress = 70;
-constexpr uint8_t kAck = 6, kNak = 21;
+constexpr uint8_t kBootAnswer = 64, kBootErase = 65, kBootWrite = 67, kBootQuery = 69,
+                  kBootAddress = 70;
+constexpr uint8_t kBootAck = 6, kBootNak = 21;
 // Mode bytes (A, B) of the queries: after the erase, after a page or the header.
 constexpr uint8_t kEraseModeA = 2, kEraseModeB = 2;
 constexpr uint8_t kPageModeA = 8, kPageModeB = 6;
@@ -57,7 +58,7 @@ void Bootloader::Answer(SimDevice& device, SimBus& bus, const Bytes& frame, uint
   a[1] = frame[2];
   a[2] = uint8_t(device.id);
   a[3] = 18;
-  a[5] = kAnswer;
+  a[5] = kBootAnswer;
   for (int i = 0; i < 4; ++i) a[size_t(8 + i)] = uint8_t(address >> (8 * i));
   a[16] = status;
   bus.DeviceSend(std::move(a), delayUs);
@@ -146,11 +147,12 @@ bool Bootloader::OnFrame(SimDevice& device, SimBus& bus, const Bytes& f) {
     return false;  // the device answers and leaves configuration mode
   }
   const uint8_t cmd = f[5];
-  if (cmd != kErase && cmd != kWrite && cmd != kQuery && cmd != kAddress) return false;
+  if (cmd != kBootErase && cmd != kBootWrite && cmd != kBootQuery && cmd != kBootAddress)
+    return false;
   if (f.size() < 9 || (f[6] | f[7] << 8) != device.type) return true;
   const int64_t now = bus.Clock().NowUs();
   switch (cmd) {
-    case kErase:
+    case kBootErase:
       // [1, ID, src, 9, 0, 65, type (2), sum]
       if (f.size() != 9 || !device.configMode || ignoresErase) return true;
       ++erases;
@@ -158,28 +160,29 @@ bool Bootloader::OnFrame(SimDevice& device, SimBus& bus, const Bytes& f) {
       application.clear();
       eraseDoneUs_ = now + int64_t(eraseMs) * 1000;
       if (!broadcast) {
-        Bytes a{7, f[2], uint8_t(device.id), 7, 0, kErase, 0};
+        Bytes a{7, f[2], uint8_t(device.id), 7, 0, kBootErase, 0};
         bus.DeviceSend(std::move(a), bus.deviceAnswerUs);
       }
       return true;
-    case kWrite: {
+    case kBootWrite: {
       // [1, ID, src, n + 18, 0, 67, type (2), address (4), crc (4), n, data, sum]
       if (f.size() < 18 || f.size() != size_t(f[16]) + 18 || !device.configMode) return true;
       const uint32_t address = Le32(f, 8);
       const bool taken =
           Erased(bus) && f[16] == kChunkSize && TakeChunk(address, &f[17], Le32(f, 12));
       taken ? ++chunksAccepted : ++chunksRefused;
-      if (!broadcast) Answer(device, bus, f, address, taken ? kAck : kNak, bus.deviceAnswerUs);
+      if (!broadcast)
+        Answer(device, bus, f, address, taken ? kBootAck : kBootNak, bus.deviceAnswerUs);
       return true;
     }
-    case kAddress:
+    case kBootAddress:
       // [1, ID, src, 13, 0, 70, type (2), address (4), sum]
       if (f.size() != 13 || !device.configMode) return true;
       setAddress = Le32(f, 8);
       ++addressesSet;
-      if (!broadcast) Answer(device, bus, f, setAddress, kAck, bus.deviceAnswerUs);
+      if (!broadcast) Answer(device, bus, f, setAddress, kBootAck, bus.deviceAnswerUs);
       return true;
-    case kQuery: {
+    case kBootQuery: {
       // [1, 0, src, 21, 0, 69, type (2), address (4), crc (4), mode B, mode A, window (2), sum]
       if (f.size() != 21) return true;
       const uint8_t modeB = f[16], modeA = f[17];
@@ -196,7 +199,7 @@ bool Bootloader::OnFrame(SimDevice& device, SimBus& bus, const Bytes& f) {
       }
       if (report == 0) return true;
       ++queriesAnswered;
-      Answer(device, bus, f, uint32_t(report - 1), kAck,
+      Answer(device, bus, f, uint32_t(report - 1), kBootAck,
              device.DrawAnswerDelayUs(bus, windowUs, ++queries_));
       return true;
     }

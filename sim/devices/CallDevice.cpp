@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kByte = 3;
 constexpr uint8_t kCallCode = 1;
 constexpr uint8_t kHungUp = 0, kConnected = 2, kBusy = 4, kRingingOver = 6;
 }  // namespace

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kByte = 3, kArray = 4;
-constexpr uint8_t kCommand = 44, kUpload = 45, kCancel = 46, kLastChip = 14, kSignal = 132;
+constexpr uint8_t kCommand = 44, kUpload = 45, kCancel = 46, kSignal = 132;
 constexpr uint8_t kNameReport = 1;
-constexpr int kKeyLen = 8;
 constexpr size_t kBufferSize[7] = {0, 24, 15, 64, 24, 24, 32};
 constexpr uint8_t kAuthError = 3, kNoApp = 2, kAppCreate = 8, kAppAuth = 10, kFileCreate = 11,
                   kNameFileCreate = 13, kDeleteApp = 6, kDeleteFile = 7, kRead1 = 0x81,

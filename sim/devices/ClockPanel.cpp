@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <ctime>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kService = 12, kDone = 7;
 constexpr uint8_t kSetClock = 12, kReadClock = 13;
 }  // namespace
 

@@ -6,19 +6,19 @@
 #include <cstring>
 
 #include "buslink/DeviceConstants.h"
+#include "sim/BusCodes.h"
 #include "sim/SimBus.h"
 #include "sim/devices/MemoryCard.h"
 
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kArray = 4, kExtended = 15;
 constexpr uint8_t kInit = 1, kStop = 2;
-constexpr uint8_t kReset = 11, kLineMeasure = 45, kDefaults = 46, kHwVersion = 63;
-constexpr uint8_t kDone = 7, kPasswordNeeded = 61;
+constexpr uint8_t kLineMeasure = 45, kHwVersion = 63;
+constexpr uint8_t kPasswordNeeded = 61;
 constexpr uint8_t kTextCode = 42;
 constexpr uint8_t kListRequest = 12;  // Extended frame: report your type
-constexpr uint8_t kService = 12, kPresentedCard = 14;
+constexpr uint8_t kPresentedCard = 14;
 
 bool IsControlFrame(const Bytes& f) {
   return f.size() == 20 && f[0] == kExtended && f[5] == 15 && f[7] == 11 &&

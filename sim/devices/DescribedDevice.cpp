@@ -1,14 +1,9 @@
 // The generic device's memory requests, plain or enciphered.
 #include "sim/devices/DescribedDevice.h"
 
-namespace vemo::sim {
+#include "sim/BusCodes.h"
 
-namespace {
-constexpr uint8_t kConfig = 1, kConfigAnswer = 7;
-constexpr uint8_t kWriteEE = 3, kReadEE = 4, kEraseFlash = 13, kWriteFlash = 14, kReadFlash = 15;
-constexpr uint8_t kWrite32 = 26, kRead32 = 27, kDone = 7;
-constexpr int kKeyLen = 8;
-}  // namespace
+namespace vemo::sim {
 
 DescribedDevice::DescribedDevice(int id, uint16_t type, size_t eepromSize, size_t flashSize)
     : ReaderDevice(id, type) {

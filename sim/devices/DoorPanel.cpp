@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 DoorPanel::DoorPanel(int id, uint16_t type) : CallableDevice(id, type, 256, 16384) {
@@ -30,7 +32,7 @@ DoorPanel::DoorPanel(int id, uint16_t type) : CallableDevice(id, type, 256, 1638
 }
 
 namespace {
-constexpr uint8_t kConfig = 1, kService = 12, kModules = 5, kDone = 7;
+constexpr uint8_t kModules = 5;
 }  // namespace
 
 void DoorPanel::OnFrame(SimBus& bus, const Bytes& f) {

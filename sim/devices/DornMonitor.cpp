@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kByte = 3, kArray = 4, kLong = 13;
-constexpr uint8_t kConfig = 1, kDefaults = 46;
-constexpr uint8_t kMeasure = 9, kStart = 100, kLastChip = 14;
-constexpr int kKeyLen = 8, kCipherLen = 16, kRounds = 48;
+constexpr uint8_t kLong = 13;
+constexpr uint8_t kMeasure = 9, kStart = 100;
 constexpr size_t kChipsAt = 256, kFlashSize = 2304;
 }  // namespace
 

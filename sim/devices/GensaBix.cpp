@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-namespace vemo::sim {
+#include "sim/BusCodes.h"
 
-namespace {
-constexpr uint8_t kConfig = 1, kService = 12, kDone = 7;
-constexpr uint8_t kModuleWrite = 5, kModuleRead = 6;
-}  // namespace
+namespace vemo::sim {
 
 BixServicePanel::BixServicePanel(int id, uint16_t type, size_t eepromSize, size_t flashSize)
     : CallableDevice(id, type, eepromSize, flashSize) {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/BusCodes.h"
 #include "sim/devices/MemoryCard.h"
 
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfigFrame = 1, kWriteFlash = 14, kService = 12, kDone = 7;
+constexpr uint8_t kConfigFrame = 1;
 constexpr uint8_t kButtonBoardType = 0x10, kKeypadType = 0x13;
 }  // namespace
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kWriteFlash = 14, kDone = 7, kService = 12;
 constexpr size_t kBufferBytes[15] = {0,   2048, 512, 256, 256, 2048, 512, 256,
                                      256, 512,  512, 512, 512, 512,  512};
 }  // namespace

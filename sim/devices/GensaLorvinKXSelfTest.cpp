@@ -1,13 +1,10 @@
 // What the simulated KX panel does for the service window's self-test.
 #include <algorithm>
 
+#include "sim/BusCodes.h"
 #include "sim/devices/GensaLorvinKX.h"
 
 namespace vemo::sim {
-
-namespace {
-constexpr uint8_t kDone = 7, kService = 12;
-}  // namespace
 
 std::map<uint8_t, std::array<float, 9>> GensaLorvinKX::SelfTestRails() {
   // Supply, D, A, LineStab, LineOut, AnalogInt, 5 V, CX AVCC, CX 1.8 V of a

@@ -1,10 +1,11 @@
 // The simulated KX panel's stored spectra and the far measurement's call.
+#include "sim/BusCodes.h"
 #include "sim/devices/GensaLorvinKX.h"
 
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kByte = 3, kService = 12, kFarCall = 55;
+constexpr uint8_t kFarCall = 55;
 }  // namespace
 
 void GensaLorvinKX::OnFarCall(const Bytes& f) {

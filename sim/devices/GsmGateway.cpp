@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
 
-constexpr uint8_t kConfig = 1, kByte = 3, kArray = 4, kQuestion = 5, kAnswer = 6, kConfigAnswer = 7;
-constexpr uint8_t kService = 12, kDone = 7;
 constexpr uint8_t kEraseExtended = 25, kEraseProgress = 29;
 constexpr uint8_t kSubStatus = 0x01, kSubInputs = 0x10, kSubSelfTest = 0x11, kSubOutputs = 0x12,
                   kSubBeep = 0x13;

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace vemo::sim {
+#include "sim/BusCodes.h"
 
-namespace {
-constexpr uint8_t kConfig = 1, kWriteFlash = 14;
-}  // namespace
+namespace vemo::sim {
 
 GxlBridge::GxlBridge(int id, uint16_t type) : MemoryDevice(id, type, 0, kFlashSize) {
   idInEeprom = false;

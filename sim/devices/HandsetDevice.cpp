@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kSetId = 24, kDone = 7;
+constexpr uint8_t kSetId = 24;
 }  // namespace
 
 void HandsetDevice::TakeId(int newId) {

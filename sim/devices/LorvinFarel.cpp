@@ -5,13 +5,14 @@
 #include <cstring>
 #include <iterator>
 
+#include "sim/BusCodes.h"
 #include "sim/devices/NerdaRK14.h"
 
 namespace vemo::sim {
 
 namespace {
 constexpr uint8_t kCallFrameType = 15, kCallCommand = 6;
-constexpr uint8_t kConfig = 1, kByte = 3, kArray = 4, kService = 12, kPowerMessage = 41;
+constexpr uint8_t kPowerMessage = 41;
 constexpr uint8_t kMicStart = 25, kMeasureStop = 7, kCalibrate = 37;
 constexpr uint8_t kMeasureNear = 31, kMeasureResponse = 27, kMeasureCrosstalk = 28;
 constexpr uint8_t kResultBuffer = 26, kFarBuffer = 33;

@@ -8,24 +8,20 @@
 #include <functional>
 
 #include "buslink/Crc32.h"
+#include "sim/BusCodes.h"
+#include "sim/SimText.h"
 #include "sim/devices/NameplateServer.h"
 
 namespace vemo::sim {
 
 namespace {
 
-constexpr uint8_t kConfig = 1, kConfigAnswer = 7, kDone = 7;
 constexpr uint8_t kFindFirst = 30, kFindNext = 31, kChDir = 32, kOpen = 34, kClose = 35;
-constexpr uint8_t kRead = 36, kWrite = 37, kErase = 38, kRename = 52, kFindFirstEx = 53;
+constexpr uint8_t kRead = 36, kFileWrite = 37, kFileErase = 38, kRename = 52, kFindFirstEx = 53;
 constexpr uint8_t kOpenEx = 55, kCurDir = 56, kSeek = 57, kList = 58, kListEntry = 59;
-constexpr uint8_t kCrc = 60, kAppend = 62, kModuleWrite = 5, kModuleRead = 6;
+constexpr uint8_t kCrc = 60, kAppend = 62;
 constexpr size_t kMaxName = 200;       // long names the newer card keeps
 constexpr size_t kMaxBlockData = 246;  // what an answer frame can carry
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -405,12 +401,12 @@ void MemoryCard::WriteBlock(SimBus& bus, const Bytes& f) {
     return;
   }
   if (!StampFits(stamp)) {
-    BlockAnswer(bus, AnswerFrame(kWrite, {expected_, 0}));
+    BlockAnswer(bus, AnswerFrame(kFileWrite, {expected_, 0}));
     return;
   }
   if (zeroWrites > 0) {
     --zeroWrites;
-    BlockAnswer(bus, AnswerFrame(kWrite, {stamp, 0}));
+    BlockAnswer(bus, AnswerFrame(kFileWrite, {stamp, 0}));
     return;
   }
   const size_t used = UsedBytes();
@@ -424,7 +420,7 @@ void MemoryCard::WriteBlock(SimBus& bus, const Bytes& f) {
   lastStart_ = pos_;
   pos_ += n;
   Accept(stamp);
-  BlockAnswer(bus, AnswerFrame(kWrite, {stamp, uint8_t(n)}));
+  BlockAnswer(bus, AnswerFrame(kFileWrite, {stamp, uint8_t(n)}));
 }
 
 void MemoryCard::Append(SimBus& bus, const Bytes& f) {
@@ -494,8 +490,8 @@ bool MemoryCard::OnFrame(SimBus& bus, SimDevice& device, const Bytes& f) {
     case kChDir:
     case kClose:
     case kRead:
-    case kWrite:
-    case kErase:
+    case kFileWrite:
+    case kFileErase:
     case kRename:
     case kCurDir:
       break;
@@ -560,10 +556,10 @@ bool MemoryCard::OnFrame(SimBus& bus, SimDevice& device, const Bytes& f) {
     case kRead:
       ReadBlock(bus, f);
       break;
-    case kWrite:
+    case kFileWrite:
       WriteBlock(bus, f);
       break;
-    case kErase: {
+    case kFileErase: {
       const std::string name = TextAt(f, 6);
       Node* parent = nullptr;
       std::string leaf;

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
 
-constexpr uint8_t kConfig = 1, kConfigAnswer = 7, kWaitFrame = 10;
-constexpr uint8_t kWriteEE = 3, kReadEE = 4;
-constexpr uint8_t kEraseFlash = 13, kWriteFlash = 14, kReadFlash = 15;
-constexpr uint8_t kReadExt = 23, kEraseExt = 25, kWrite32 = 26, kRead32 = 27;
-constexpr uint8_t kDone = 7, kWrongCode = 99;
+constexpr uint8_t kWaitFrame = 10;
+constexpr uint8_t kReadExt = 23, kEraseExt = 25;
+constexpr uint8_t kWrongCode = 99;
 
 bool IsMemoryRequest(uint8_t cmd) {
   switch (cmd) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/BusCodes.h"
 #include "sim/devices/BTReader.h"
 #include "sim/devices/CardReader.h"
 #include "sim/devices/RfidKXReader.h"
@@ -12,14 +13,7 @@
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kArray = 4, kConfigAnswer = 7;
-constexpr uint8_t kWriteEE = 3, kReadEE = 4, kWriteFlash = 14;
-constexpr uint8_t kDefaults = 46;
-constexpr int kKeyLen = 8, kMemBlock = 32, kMemRounds = 96;
 
-bool IsResponse(const Bytes& f) {
-  return f.size() == 24 && f[0] == kArray && f[5] == 17 && f[6] == 5;
-}
 bool IsRead32(const Bytes& f, uint8_t cmd) {
   return f.size() == 10 && f[0] == kConfig && f[5] == cmd && f[8] == kMemBlock;
 }
@@ -58,7 +52,7 @@ void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
     ReaderDevice::OnFrame(bus, f);
     return;
   }
-  if (IsResponse(f)) {
+  if (IsLoginResponse(f)) {
     // The password and level are what the EEPROM holds now; the table is
     // the one loaded from FLASH at start or by the last commit.
     if (!tableLoaded_) LoadTable();

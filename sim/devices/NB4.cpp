@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kArray = 4, kByte = 3, kPlay = 0xDD;
+constexpr uint8_t kPlay = 0xDD;
 }  // namespace
 
 NB4::NB4(int id) : IdRelayDevice(id, kType) {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "sim/BusCodes.h"
 #include "sim/devices/LorvinFarel.h"
 
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kWriteFlash = 14, kService = 12, kConfigAnswer = 7;
 constexpr size_t kSpectrumBytes[] = {0, 2048, 512, 256, 256};
 
 }  // namespace

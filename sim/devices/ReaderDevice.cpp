@@ -3,23 +3,17 @@
 
 #include <cstring>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kByte = 3, kArray = 4, kConfigAnswer = 7;
-constexpr uint8_t kReadFlash = 15;
 constexpr uint8_t kChallengeCode = 3, kResponseSub = 5, kVerdictCode = 5;
-constexpr int kKeyLen = 8, kBlockLen = 16, kLoginRounds = 160;
-constexpr int kMemBlock = 32, kMemRounds = 96;
+constexpr int kBlockLen = 16, kLoginRounds = 160;
 
 bool IsChallengeRequest(const Bytes& f) {
   // [3, id, src, 8, 3, 3, 0, sum]
   return f.size() == 8 && f[0] == kByte && f[4] == kChallengeCode && f[5] == kChallengeCode;
-}
-
-bool IsResponse(const Bytes& f) {
-  // [4, id, src, 24, 0, 17, 5, 16 enciphered bytes, sum]
-  return f.size() == 24 && f[0] == kArray && f[5] == 17 && f[6] == kResponseSub;
 }
 
 bool IsFlashRead32(const Bytes& f) {
@@ -48,6 +42,11 @@ void ReaderDevice::Reply(SimBus& bus, Bytes frame) {
   bus.DeviceSend(std::move(frame), bus.deviceAnswerUs);
 }
 
+bool ReaderDevice::IsLoginResponse(const Bytes& f) {
+  // [4, id, src, 24, 0, 17, 5, 16 enciphered bytes, sum]
+  return f.size() == 24 && f[0] == kArray && f[5] == 17 && f[6] == kResponseSub;
+}
+
 bool ReaderDevice::IsServiceRequest(const Bytes& f) {
   return f.size() >= 8 && f[0] == kConfig && f[1] != 0 && f[5] == 12;
 }
@@ -72,7 +71,7 @@ void ReaderDevice::OnFrame(SimBus& bus, const Bytes& f) {
     Reply(bus, std::move(r));
     return;
   }
-  if (f.size() > 1 && f[1] != 0 && IsResponse(f)) {
+  if (f.size() > 1 && f[1] != 0 && IsLoginResponse(f)) {
     std::array<uint8_t, kBlockLen> block;
     std::memcpy(block.data(), &f[7], kBlockLen);
     CodeTableDecrypt(codeTable, challenge.data(), block.data(), kKeyLen, kBlockLen, kLoginRounds);

@@ -46,6 +46,8 @@ class ReaderDevice : public MemoryDevice {
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 
  protected:
+  // The PC's enciphered password block that answers the challenge.
+  static bool IsLoginResponse(const Bytes& frame);
   // A service request [1, id, src, L, index, 12, sub, ..., sum] to this ID.
   static bool IsServiceRequest(const Bytes& frame);
   // Its answer [7, src, id, L, index, 12, body..., sum]; body[0] is the sub.

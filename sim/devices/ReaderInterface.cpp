@@ -4,17 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kByte = 3, kArray = 4;
-constexpr uint8_t kWriteFlash = 14, kService = 12, kDefaults = 46;
 constexpr uint8_t kHwTest = 3, kSerial5V = 4, kSerialRS232 = 5, kPiezo = 6;
 constexpr uint8_t kRelay = 128;
 
-bool IsResponse(const Bytes& f) {
-  return f.size() == 24 && f[0] == kArray && f[5] == 17 && f[6] == 5;
-}
 }  // namespace
 
 ReaderInterface::ReaderInterface(int id) : ReaderDevice(id, kType) {
@@ -38,7 +35,7 @@ std::string ReaderInterface::StoredPassword() const {
 
 void ReaderInterface::OnFrame(SimBus& bus, const Bytes& f) {
   const bool own = f.size() > 1 && f[1] != 0;
-  if (own && IsResponse(f)) {
+  if (own && IsLoginResponse(f)) {
     // The password is what the EEPROM holds now, the table the one taken
     // from FLASH at the first login or the last commit; a granted login is
     // always plain.

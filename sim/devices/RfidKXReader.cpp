@@ -1,11 +1,12 @@
 // The type-68 reader's self-test answers (CONTRACT.md, "Reader service").
 #include "sim/devices/RfidKXReader.h"
 
+#include "sim/BusCodes.h"
+
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kByte = 3, kArray = 4;
-constexpr uint8_t kMeasure = 0x80, kLastCard = 14;
+constexpr uint8_t kRfidMeasure = 0x80, kLastCard = 14;
 }  // namespace
 
 RfidKXReader::RfidKXReader(int id) : ModuleDevice(id, 68) {
@@ -14,10 +15,10 @@ RfidKXReader::RfidKXReader(int id) : ModuleDevice(id, 68) {
 }
 
 void RfidKXReader::OnFrame(SimBus& bus, const Bytes& f) {
-  if (IsServiceRequest(f) && f[6] == kMeasure) {
+  if (IsServiceRequest(f) && f[6] == kRfidMeasure) {
     ++measurementRequests;
     if (!configMode || silentMeasurement) return;
-    Bytes body{kMeasure};
+    Bytes body{kRfidMeasure};
     body.insert(body.end(), measurement.begin(), measurement.end());
     ServiceReply(bus, f[4], body);
     return;

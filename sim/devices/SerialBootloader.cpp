@@ -10,7 +10,7 @@ namespace {
 
 constexpr char kCall[] = "BOOTLOADER";  // and its zero byte
 constexpr size_t kCallLength = sizeof kCall;
-constexpr uint16_t kWrite = 1, kErase = 2, kStart = 4;
+constexpr uint16_t kSerialWrite = 1, kSerialErase = 2, kSerialStart = 4;
 constexpr size_t kHeader = 12, kPage = 512;
 constexpr int64_t kPacketGapUs = 20'000;
 constexpr int64_t kAnswerUs = 1000;
@@ -58,7 +58,7 @@ void SerialBootloader::OnByte(SimDevice& device, SimBus& bus, uint8_t b, uint8_t
   lastByteUs_ = now;
   packet_.push_back(b);
   if (packet_.size() < kHeader) return;
-  if (Le(packet_, 0, 2) == kWrite && packet_.size() < kHeader + kPage) return;
+  if (Le(packet_, 0, 2) == kSerialWrite && packet_.size() < kHeader + kPage) return;
   Packet(device, bus, day, month, year);
   packet_.clear();
 }
@@ -68,7 +68,7 @@ void SerialBootloader::Packet(SimDevice& device, SimBus& bus, uint8_t day, uint8
   const uint16_t command = uint16_t(Le(packet_, 0, 2));
   const uint32_t address = Le(packet_, 8, 4);
   switch (command) {
-    case kErase: {
+    case kSerialErase: {
       ++erases;
       erased_ = false;
       std::fill(application.begin(), application.end(), 0xFF);
@@ -77,11 +77,11 @@ void SerialBootloader::Packet(SimDevice& device, SimBus& bus, uint8_t day, uint8
       bus.RunAt(bus.NowUs() + int64_t(eraseMs) * 1000, [this, gen, &bus] {
         if (gen != eraseGen_) return;
         erased_ = true;
-        if (!noEraseAnswer) Reply(bus, kErase, 0, 0, 0);
+        if (!noEraseAnswer) Reply(bus, kSerialErase, 0, 0, 0);
       });
       return;
     }
-    case kWrite: {
+    case kSerialWrite: {
       if (!erased_) return;
       const uint32_t crc = uint32_t(crc32(0, packet_.data() + 8, uInt(4 + kPage)));
       const uint32_t offset = address + kApplicationOffset;
@@ -95,16 +95,16 @@ void SerialBootloader::Packet(SimDevice& device, SimBus& bus, uint8_t day, uint8
         echo = ~crc;
         if (wrongCrcEchoes > 0) --wrongCrcEchoes;
       }
-      Reply(bus, kWrite, echo, address, kAnswerUs);
+      Reply(bus, kSerialWrite, echo, address, kAnswerUs);
       return;
     }
-    case kStart:
+    case kSerialStart:
       ++starts;
       ready_ = false;
       device.fwDay = day;
       device.fwMonth = month;
       device.fwYear = year;
-      if (!noStartAnswer) Reply(bus, kStart, 0, 0, kAnswerUs);
+      if (!noStartAnswer) Reply(bus, kSerialStart, 0, 0, kAnswerUs);
       return;
     default:
       return;

@@ -3,12 +3,9 @@
 
 #include <algorithm>
 
-namespace vemo::sim {
+#include "sim/BusCodes.h"
 
-namespace {
-constexpr uint8_t kConfig = 1, kQuestion = 5, kAnswer = 6, kConfigAnswer = 7;
-constexpr uint8_t kService = 12;
-}  // namespace
+namespace vemo::sim {
 
 void ServiceDevice::SendRaw(SimBus& bus, uint8_t frameType, const Bytes& body, int64_t delayUs) {
   Bytes f{frameType, AnswerTo(), uint8_t(id), uint8_t(body.size() + 5)};

@@ -3,12 +3,12 @@
 // the acoustic crosstalk test.
 #include <algorithm>
 
+#include "sim/BusCodes.h"
 #include "sim/SimBus.h"
 
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kConfig = 1, kConfigAnswer = 7, kDone = 7;
 constexpr uint8_t kChangeId = 42, kReadCounter = 43, kClearCounter = 44, kAcoustic = 50;
 }  // namespace
 

@@ -3,12 +3,12 @@
 // auxiliary controller with the video chip and the display behind it.
 #include <algorithm>
 
+#include "sim/BusCodes.h"
 #include "sim/devices/Telefon.h"
 
 namespace vemo::sim {
 
 namespace {
-constexpr uint8_t kService = 12;
 constexpr uint8_t kAmplifierChip = 146, kVideoChip = 18, kTemperature = 128;
 constexpr uint8_t kLcdRegister = 64;
 constexpr uint8_t kZesil = 1, kAudio = 2, kVystup = 4, kVideo = 8;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "sim/BusCodes.h"
 #include "sim/devices/ClockPanel.h"
 
 namespace vemo::sim {
 
 namespace {
 
-constexpr uint8_t kByte = 3, kExtended = 15;
 constexpr uint8_t kClockQuestion = 128, kClockItem = 11, kClockBytes = 7;
 
 uint8_t ToBcd(int v) {
