@@ -2,20 +2,13 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/Project.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
 
 namespace {
-
-void ShowError(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
-
-std::string SilentDeviceText(int32_t id) {
-  return "Zařízení s číslem " + std::to_string(id) + " neodpovídá";
-}
 
 std::string WrongTypeText(int32_t expected, const std::string& foundName) {
   return "Zařízení není typ " + DeviceTypeName(expected, true) + ". DType=" + foundName;

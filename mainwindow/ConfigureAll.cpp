@@ -4,6 +4,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/Calls.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -13,13 +14,8 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kEepromBlock = 8;
 // Lets the configurator settle after the ping before its address is set.
 constexpr int kSettleMs = 200;
-
-void ShowError(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
 
 // The opening question: none when some but not all entries are changed.
 bool Confirmed() {
@@ -39,7 +35,7 @@ bool Confirmed() {
 
 // The configurator and line checks before the run; false after their
 // message (none when no configurator is open).
-bool LinkReady() {
+bool RunLinkReady() {
   if (!CheckHardwareKind(hkConfigurator)) return false;
   if (!IsUsbConnected()) {
     ShowError(kLinkLostText);
@@ -87,7 +83,7 @@ bool ConfigureEntry(int32_t index) {
 void ConfigureAll(const ConfigureAllView& view) {
   DeviceChecks().IgnoreFirmwareCheck = false;
   if (!Confirmed()) return;
-  if (!LinkReady()) return;
+  if (!RunLinkReady()) return;
 
   const auto setEnabled = [&view](bool enabled) {
     if (view.setWindowEnabled) view.setWindowEnabled(enabled);

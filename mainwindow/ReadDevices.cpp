@@ -6,6 +6,7 @@
 #include "buslink/CodeTable.h"
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Project.h"
 
@@ -13,14 +14,9 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kEepromBlock = 8;
 constexpr int32_t kReaderBlock = 32;
 constexpr int32_t kReaderRounds = 96;
 constexpr int32_t kPauseMs = 50;
-
-void ShowError(const char* text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
 
 // Configuration mode for reading: without a password, then with the
 // program-wide one, then with the ones the user types. Results other than a

@@ -5,6 +5,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Devices.h"
 
@@ -20,10 +21,6 @@ constexpr uint8_t kTypeAnswer = 10;
 constexpr uint8_t kReplyFrame = 5, kReplyWaiting = 4, kReplyDone = 6, kReplyFull = 7;
 constexpr uint8_t kReplyCollision = 17, kReplyProgress = 27, kReplyReset = 255;
 constexpr int32_t kListInfoLength = 13;
-
-void ShowError(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
 
 void CloseForms(const ReadAllView& view) {
   if (view.closeDeviceForms)
