@@ -11,6 +11,7 @@
 #include "devices/common/ImageFamilySlots.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -18,14 +19,6 @@ namespace vemo {
 TBranaForm* BranaForm = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 QComboBox* LEDCombo(FormPage& fields, const char* caption, const char* name) {
   auto* c = fields.Add(caption, name, new QComboBox(fields.Widget()));
@@ -154,19 +147,18 @@ void TBranaForm::ZmenitButtonClick() {
   int32_t newId = 0;
   BranaField failed = BranaField::None;
   if (!ValidateBranaFields(Fields(), Commands.SelectedIndex(), r, newId, &failed)) {
-    const std::pair<BranaField, QWidget*> fields[] = {
-        {BranaField::ID, IDEdit},
-        {BranaField::CasZakmitu, CasZakmituEdit},
-        {BranaField::CasRele, CasReleEdit},
-        {BranaField::CasLED, CasLEDEdit},
-        {BranaField::LEDOtevreno, LEDOtevrenoCB},
-        {BranaField::LEDZavreno, LEDZavrenoCB},
-        {BranaField::LEDZmena, LEDZmenaCB},
-        {BranaField::Group, GroupEdit},
-        {BranaField::PevneDvere, PevneDvereEdit},
-        {BranaField::Oznameni, OznameniEdit},
-        {BranaField::PovolenaID, PovolenaIDEdit},
-        {BranaField::Heslo, HesloEdit}};
+    const std::pair<BranaField, QWidget*> fields[] = {{BranaField::ID, IDEdit},
+                                                      {BranaField::CasZakmitu, CasZakmituEdit},
+                                                      {BranaField::CasRele, CasReleEdit},
+                                                      {BranaField::CasLED, CasLEDEdit},
+                                                      {BranaField::LEDOtevreno, LEDOtevrenoCB},
+                                                      {BranaField::LEDZavreno, LEDZavrenoCB},
+                                                      {BranaField::LEDZmena, LEDZmenaCB},
+                                                      {BranaField::Group, GroupEdit},
+                                                      {BranaField::PevneDvere, PevneDvereEdit},
+                                                      {BranaField::Oznameni, OznameniEdit},
+                                                      {BranaField::PovolenaID, PovolenaIDEdit},
+                                                      {BranaField::Heslo, HesloEdit}};
     QWidget* field = nullptr;
     for (const auto& [which, w] : fields)
       if (which == failed) field = w;

@@ -28,12 +28,6 @@ std::string& PinSetting() {
   return pin;
 }
 
-std::string WithoutSpaces(const std::string& text) {
-  std::string s = text;
-  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-  return s;
-}
-
 constexpr const char* kListID = "Seznam-ID ";
 constexpr const char* kListCfg = "Seznam-Cfg ";
 constexpr const char* kListNumber = "Seznam-Number ";

@@ -2,6 +2,7 @@
 
 #include "buslink/Codecs.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/other/RecordBytes.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 
@@ -10,10 +11,6 @@ namespace vemo {
 namespace {
 
 constexpr uint8_t kErased = 0xFF;
-
-uint8_t Lo(int32_t v) {
-  return uint8_t(v & 0xFF);
-}
 
 std::string PrepnutiKey(size_t button) {
   return "Prepnuti " + std::to_string(button + 1);
@@ -89,8 +86,7 @@ bool ValidateKameraFields(const KameraFields& f, int32_t index, TKamera& out, in
   if (!ReadFormId(f.ID, index, id)) return stop(F::ID);
   if (!ReadFormInteger(f.CasKamery, 0, 255, "Chybně zadaný čas kamery (0-255)", r.CasKamery))
     return stop(F::CasKamery);
-  if (!ReadFormInteger(f.DalsiKamera, 0, 255, "Chybně zadaná další kamera (0-255)",
-                       r.DalsiKamera))
+  if (!ReadFormInteger(f.DalsiKamera, 0, 255, "Chybně zadaná další kamera (0-255)", r.DalsiKamera))
     return stop(F::DalsiKamera);
   if (!ReadFormInteger(f.DalsiParametr, 0, 255, "Chybně zadaný parametr pro další (0-255)",
                        r.DalsiParametr))
@@ -99,10 +95,9 @@ bool ValidateKameraFields(const KameraFields& f, int32_t index, TKamera& out, in
     return stop(F::Group);
   for (size_t i = 0; i < kKameraButtons; ++i) {
     int32_t v = 0;
-    if (!ReadFormInteger(f.Kam[i], 0, 255,
-                         "Chybně zadaný parametr pro přepnutí " + std::to_string(i + 1) +
-                             " (0-255)",
-                         v)) {
+    if (!ReadFormInteger(
+            f.Kam[i], 0, 255,
+            "Chybně zadaný parametr pro přepnutí " + std::to_string(i + 1) + " (0-255)", v)) {
       if (button) *button = i;
       return stop(F::Kam);
     }

@@ -13,6 +13,7 @@
 #include "devices/common/ImageFamilySlots.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -20,14 +21,6 @@ namespace vemo {
 TKameraForm* KameraForm = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 // The image's description and password reach the entry as well.
 std::string DecodeKameraEntry(const uint8_t* image, TKamera& r) {
@@ -183,13 +176,13 @@ void TKameraForm::ReadButtonClick() {
 
 void TKameraForm::WriteButtonClick() {
   const int32_t index = Commands.SelectedIndex();
-  const bool written = Commands.Write(
-      [this] { ZmenitButtonClick(); },
-      [](const TZarizeni& e) {
-        const KameraImage img = EncodeKamera(*e.Record<TKamera>(), e.ID);
-        return std::vector<uint8_t>(img.begin(), img.end());
-      },
-      [this] { return S(HesloCfgEdit); });
+  const bool written = Commands.Write([this] { ZmenitButtonClick(); },
+                                      [](const TZarizeni& e) {
+                                        const KameraImage img =
+                                            EncodeKamera(*e.Record<TKamera>(), e.ID);
+                                        return std::vector<uint8_t>(img.begin(), img.end());
+                                      },
+                                      [this] { return S(HesloCfgEdit); });
   if (!written || index < 0 || index >= int32_t(Devices().size())) return;
   TZarizeni& e = Devices()[size_t(index)];
   if (const TKamera* r = e.Record<TKamera>()) e.HesloCfg = r->HesloCfg;
