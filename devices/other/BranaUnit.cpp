@@ -147,18 +147,19 @@ void TBranaForm::ZmenitButtonClick() {
   int32_t newId = 0;
   BranaField failed = BranaField::None;
   if (!ValidateBranaFields(Fields(), Commands.SelectedIndex(), r, newId, &failed)) {
-    const std::pair<BranaField, QWidget*> fields[] = {{BranaField::ID, IDEdit},
-                                                      {BranaField::CasZakmitu, CasZakmituEdit},
-                                                      {BranaField::CasRele, CasReleEdit},
-                                                      {BranaField::CasLED, CasLEDEdit},
-                                                      {BranaField::LEDOtevreno, LEDOtevrenoCB},
-                                                      {BranaField::LEDZavreno, LEDZavrenoCB},
-                                                      {BranaField::LEDZmena, LEDZmenaCB},
-                                                      {BranaField::Group, GroupEdit},
-                                                      {BranaField::PevneDvere, PevneDvereEdit},
-                                                      {BranaField::Oznameni, OznameniEdit},
-                                                      {BranaField::PovolenaID, PovolenaIDEdit},
-                                                      {BranaField::Heslo, HesloEdit}};
+    const std::pair<BranaField, QWidget*> fields[] = {
+        {BranaField::ID, IDEdit},
+        {BranaField::CasZakmitu, CasZakmituEdit},
+        {BranaField::CasRele, CasReleEdit},
+        {BranaField::CasLED, CasLEDEdit},
+        {BranaField::LEDOtevreno, LEDOtevrenoCB},
+        {BranaField::LEDZavreno, LEDZavrenoCB},
+        {BranaField::LEDZmena, LEDZmenaCB},
+        {BranaField::Group, GroupEdit},
+        {BranaField::PevneDvere, PevneDvereEdit},
+        {BranaField::Oznameni, OznameniEdit},
+        {BranaField::PovolenaID, PovolenaIDEdit},
+        {BranaField::Heslo, HesloEdit}};
     QWidget* field = nullptr;
     for (const auto& [which, w] : fields)
       if (which == failed) field = w;

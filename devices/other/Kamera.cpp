@@ -86,7 +86,8 @@ bool ValidateKameraFields(const KameraFields& f, int32_t index, TKamera& out, in
   if (!ReadFormId(f.ID, index, id)) return stop(F::ID);
   if (!ReadFormInteger(f.CasKamery, 0, 255, "Chybně zadaný čas kamery (0-255)", r.CasKamery))
     return stop(F::CasKamery);
-  if (!ReadFormInteger(f.DalsiKamera, 0, 255, "Chybně zadaná další kamera (0-255)", r.DalsiKamera))
+  if (!ReadFormInteger(f.DalsiKamera, 0, 255, "Chybně zadaná další kamera (0-255)",
+                       r.DalsiKamera))
     return stop(F::DalsiKamera);
   if (!ReadFormInteger(f.DalsiParametr, 0, 255, "Chybně zadaný parametr pro další (0-255)",
                        r.DalsiParametr))
@@ -95,9 +96,10 @@ bool ValidateKameraFields(const KameraFields& f, int32_t index, TKamera& out, in
     return stop(F::Group);
   for (size_t i = 0; i < kKameraButtons; ++i) {
     int32_t v = 0;
-    if (!ReadFormInteger(
-            f.Kam[i], 0, 255,
-            "Chybně zadaný parametr pro přepnutí " + std::to_string(i + 1) + " (0-255)", v)) {
+    if (!ReadFormInteger(f.Kam[i], 0, 255,
+                         "Chybně zadaný parametr pro přepnutí " + std::to_string(i + 1) +
+                             " (0-255)",
+                         v)) {
       if (button) *button = i;
       return stop(F::Kam);
     }

@@ -176,13 +176,13 @@ void TKameraForm::ReadButtonClick() {
 
 void TKameraForm::WriteButtonClick() {
   const int32_t index = Commands.SelectedIndex();
-  const bool written = Commands.Write([this] { ZmenitButtonClick(); },
-                                      [](const TZarizeni& e) {
-                                        const KameraImage img =
-                                            EncodeKamera(*e.Record<TKamera>(), e.ID);
-                                        return std::vector<uint8_t>(img.begin(), img.end());
-                                      },
-                                      [this] { return S(HesloCfgEdit); });
+  const bool written = Commands.Write(
+      [this] { ZmenitButtonClick(); },
+      [](const TZarizeni& e) {
+        const KameraImage img = EncodeKamera(*e.Record<TKamera>(), e.ID);
+        return std::vector<uint8_t>(img.begin(), img.end());
+      },
+      [this] { return S(HesloCfgEdit); });
   if (!written || index < 0 || index >= int32_t(Devices().size())) return;
   TZarizeni& e = Devices()[size_t(index)];
   if (const TKamera* r = e.Record<TKamera>()) e.HesloCfg = r->HesloCfg;
