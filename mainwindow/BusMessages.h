@@ -10,10 +10,10 @@
 
 namespace vemo {
 
-constexpr int32_t kEepromBlock = 8;
+constexpr int32_t kDeviceEepromBlock = 8;
 
 // An error the user can only abort.
-inline void ShowError(const std::string& text) {
+inline void ShowAbortError(const std::string& text) {
   Ui().MessageBox(MsgKind::Error, text, mbAbort);
 }
 

@@ -38,23 +38,23 @@ bool Confirmed() {
 bool RunLinkReady() {
   if (!CheckHardwareKind(hkConfigurator)) return false;
   if (!IsUsbConnected()) {
-    ShowError(kLinkLostText);
+    ShowAbortError(kLinkLostText);
     return false;
   }
   PurgeUsb();
   // The run's own 200 ms pause follows the answer, not the ping's 50 ms.
   if (PingConfiguratorNoPause() != stOk) {
-    ShowError(kConfiguratorSilentText);
+    ShowAbortError(kConfiguratorSilentText);
     return false;
   }
   Clock().SleepMs(kSettleMs);
   if (SetConfiguratorAddress(255) != stOk) {
-    ShowError(kConfiguratorSilentText);
+    ShowAbortError(kConfiguratorSilentText);
     return false;
   }
   // Nobody answers ID 255: only a short on line D is of interest here.
   if (ReadDeviceType(255) == stLineShort) {
-    ShowError(kLineShortText);
+    ShowAbortError(kLineShortText);
     return false;
   }
   return true;
@@ -114,7 +114,7 @@ void ConfigureAll(const ConfigureAllView& view) {
 // --- pieces of the writers
 
 int32_t WriteEepromRegion(int32_t id, int32_t len, const uint8_t* data) {
-  return WriteDeviceEeprom(id, id, 0, len, kEepromBlock, data);
+  return WriteDeviceEeprom(id, id, 0, len, kDeviceEepromBlock, data);
 }
 
 int32_t WriteFlashRegion(int32_t id, int32_t len, const uint8_t* data, int32_t block,
@@ -128,7 +128,7 @@ std::string AtAddressText(const char* prefix, int32_t written) {
 
 bool WriterFailed(const std::string& text, bool stopsRun) {
   if (stopsRun) Progress().Hide();
-  ShowError(text);
+  ShowAbortError(text);
   return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "mainwindow/BusMessages.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -94,7 +95,7 @@ constexpr size_t kNerdaHesloAt = 316, kNerdaHesloBytes = 8, kNerdaHesloShown = 6
 constexpr size_t kHesloCfgAt = 324, kNerdaPopisAt = 340, kTextPozaruAt = 356, kTextBytes = 16;
 constexpr uint8_t kErased = 0xFF;
 
-constexpr int32_t kEepromBlock = 8, kFlashBlock = 32, kPc = 255;
+constexpr int32_t kFlashBlock = 32, kPc = 255;
 
 bool Fail(bool showProgress, const WindowEnabler& window, const std::string& text) {
   return FailFormTransfer(showProgress, window, text);
@@ -189,7 +190,7 @@ bool ReadNerdaRK14Memory(int32_t id, bool showProgress, const WindowEnabler& win
                          TDevMemory& image) {
   if (showProgress) Progress().SetTitle("Čtu konfiguraci");
   image.Eeprom.assign(kNerdaRK14EepromSize, 0);
-  if (ReadDeviceEeprom(id, 0, kNerdaRK14EepromSize, kEepromBlock, image.Eeprom.data()) <
+  if (ReadDeviceEeprom(id, 0, kNerdaRK14EepromSize, kDeviceEepromBlock, image.Eeprom.data()) <
       kNerdaRK14EepromSize) {
     image = {};
     return Fail(showProgress, window, kRK14EepromReadText);
@@ -208,7 +209,7 @@ bool WriteNerdaRK14Memory(int32_t id, int32_t newId, bool showProgress, const Wi
   TDevMemory m = EncodeNerdaRK14(r);
   m.Flash[0] = uint8_t(newId);
   const int32_t e =
-      WriteDeviceEeprom(id, id, 0, kNerdaRK14EepromWritten, kEepromBlock, m.Eeprom.data());
+      WriteDeviceEeprom(id, id, 0, kNerdaRK14EepromWritten, kDeviceEepromBlock, m.Eeprom.data());
   if (e < kNerdaRK14EepromWritten)
     return Fail(showProgress, window, kRK14EepromWriteText + std::to_string(e));
   const int32_t f = WriteDeviceFlash(id, kNerdaRK14FlashSize, 0, 0, kNerdaRK14FlashSize,
