@@ -10,6 +10,7 @@
 #include <QShowEvent>
 
 #include "buslink/HelpUnit.h"
+#include "mainwindow/FormText.h"
 
 namespace vemo {
 
@@ -17,13 +18,9 @@ TAboutForm* AboutForm = nullptr;
 
 namespace {
 
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
 constexpr int kWidth = 444;
 constexpr int kHeight = 402;
-constexpr int kIconSize = 64;
+constexpr int kAboutIconSize = 64;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int top, int height,
                   bool bold = false) {
@@ -42,8 +39,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int to
 QLabel* MakeImage(QWidget* parent, const char* name, int top) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
-  l->setPixmap(ProgramIcon(kIconSize));
-  l->setGeometry((kWidth - kIconSize) / 2, top, kIconSize, kIconSize);
+  l->setPixmap(ProgramIcon(kAboutIconSize));
+  l->setGeometry((kWidth - kAboutIconSize) / 2, top, kAboutIconSize, kAboutIconSize);
   return l;
 }
 

@@ -2,20 +2,13 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/Project.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
 
 namespace {
-
-void ShowError(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
-
-std::string SilentDeviceText(int32_t id) {
-  return "Zařízení s číslem " + std::to_string(id) + " neodpovídá";
-}
 
 std::string WrongTypeText(int32_t expected, const std::string& foundName) {
   return "Zařízení není typ " + DeviceTypeName(expected, true) + ". DType=" + foundName;
@@ -31,7 +24,7 @@ std::string OpenFailedText(int32_t r) {
 bool LinkReady() {
   if (!CheckHardwareKind(hkConfigurator)) return false;
   if (!IsUsbConnected()) {
-    ShowError(kLinkLostText);
+    ShowAbortError(kLinkLostText);
     return false;
   }
   return true;
@@ -68,7 +61,7 @@ bool EnterConfigModeWith(const WindowEnabler& window, int32_t id, int32_t typ,
   auto fail = [&](const std::string& text) {
     setEnabled(true);
     Progress().Hide();
-    ShowError(text);
+    ShowAbortError(text);
     return false;
   };
 
@@ -103,13 +96,13 @@ bool EnterConfigModeQuietWith(int32_t id, int32_t typ, std::string& password) {
 
   const int32_t t = ReadDeviceType(id);
   if (t <= 0) {
-    ShowError(SilentDeviceText(id));
+    ShowAbortError(SilentDeviceText(id));
     return false;
   }
   if (t != typ) {
     std::string shortName;
     GetDeviceTypeShortName(shortName, t, true);
-    ShowError(WrongTypeText(typ, shortName));
+    ShowAbortError(WrongTypeText(typ, shortName));
     return false;
   }
 
@@ -117,7 +110,7 @@ bool EnterConfigModeQuietWith(int32_t id, int32_t typ, std::string& password) {
   bool cancelled = false;
   const int32_t r = OpenConfigModeWithPrompt(id, password, cancelled);
   if (r == stOk) return true;
-  ShowError(OpenFailedText(r));
+  ShowAbortError(OpenFailedText(r));
   return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/Calls.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -13,13 +14,8 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kEepromBlock = 8;
 // Lets the configurator settle after the ping before its address is set.
 constexpr int kSettleMs = 200;
-
-void ShowError(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
 
 // The opening question: none when some but not all entries are changed.
 bool Confirmed() {
@@ -39,26 +35,26 @@ bool Confirmed() {
 
 // The configurator and line checks before the run; false after their
 // message (none when no configurator is open).
-bool LinkReady() {
+bool RunLinkReady() {
   if (!CheckHardwareKind(hkConfigurator)) return false;
   if (!IsUsbConnected()) {
-    ShowError(kLinkLostText);
+    ShowAbortError(kLinkLostText);
     return false;
   }
   PurgeUsb();
   // The run's own 200 ms pause follows the answer, not the ping's 50 ms.
   if (PingConfiguratorNoPause() != stOk) {
-    ShowError(kConfiguratorSilentText);
+    ShowAbortError(kConfiguratorSilentText);
     return false;
   }
   Clock().SleepMs(kSettleMs);
   if (SetConfiguratorAddress(255) != stOk) {
-    ShowError(kConfiguratorSilentText);
+    ShowAbortError(kConfiguratorSilentText);
     return false;
   }
   // Nobody answers ID 255: only a short on line D is of interest here.
   if (ReadDeviceType(255) == stLineShort) {
-    ShowError(kLineShortText);
+    ShowAbortError(kLineShortText);
     return false;
   }
   return true;
@@ -87,7 +83,7 @@ bool ConfigureEntry(int32_t index) {
 void ConfigureAll(const ConfigureAllView& view) {
   DeviceChecks().IgnoreFirmwareCheck = false;
   if (!Confirmed()) return;
-  if (!LinkReady()) return;
+  if (!RunLinkReady()) return;
 
   const auto setEnabled = [&view](bool enabled) {
     if (view.setWindowEnabled) view.setWindowEnabled(enabled);
@@ -118,7 +114,7 @@ void ConfigureAll(const ConfigureAllView& view) {
 // --- pieces of the writers
 
 int32_t WriteEepromRegion(int32_t id, int32_t len, const uint8_t* data) {
-  return WriteDeviceEeprom(id, id, 0, len, kEepromBlock, data);
+  return WriteDeviceEeprom(id, id, 0, len, kDeviceEepromBlock, data);
 }
 
 int32_t WriteFlashRegion(int32_t id, int32_t len, const uint8_t* data, int32_t block,
@@ -132,7 +128,7 @@ std::string AtAddressText(const char* prefix, int32_t written) {
 
 bool WriterFailed(const std::string& text, bool stopsRun) {
   if (stopsRun) Progress().Hide();
-  ShowError(text);
+  ShowAbortError(text);
   return false;
 }
 

@@ -14,7 +14,7 @@ namespace vemo {
 
 namespace {
 
-DevTypesState& State() {
+DevTypesState& TypesState() {
   static DevTypesState state;
   return state;
 }
@@ -64,7 +64,7 @@ void LoadExtended(const std::string& path) {
   buf << in.rdbuf();
   std::string text = buf.str();
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  DevTypesState& st = State();
+  DevTypesState& st = TypesState();
   for (const std::string& line : TextLines(text)) {
     const std::vector<std::string> words = Words(line);
     int32_t code = 0;
@@ -77,11 +77,11 @@ void LoadExtended(const std::string& path) {
 }  // namespace
 
 DevTypesState& DevTypeTable() {
-  return State();
+  return TypesState();
 }
 
 void ResetDevTypeTable() {
-  State() = DevTypesState{};
+  TypesState() = DevTypesState{};
   Hw().DevTypes.clear();
 }
 
@@ -124,10 +124,10 @@ std::string LoadDevTypes(const std::string& baseDir) {
     GetXmlTextAttr(t.ShortName, node, "ShortName");
     table.push_back(std::move(t));
   }
-  State().DevTypeHigh = static_cast<int32_t>(table.size()) - 1;
+  TypesState().DevTypeHigh = static_cast<int32_t>(table.size()) - 1;
 
   LoadExtended(JoinPath(baseDir, "Extended.txt"));
-  State().DevTypeHigh = static_cast<int32_t>(table.size()) - 1;
+  TypesState().DevTypeHigh = static_cast<int32_t>(table.size()) - 1;
   return "";
 }
 

@@ -13,7 +13,7 @@ namespace vemo {
 
 namespace {
 
-DeviceListState& State() {
+DeviceListState& ListState() {
   static DeviceListState s{{}, ShippedDefaultPassword(), {}};
   return s;
 }
@@ -21,7 +21,7 @@ DeviceListState& State() {
 template <class F>
 void Notify(F f) {
   // A copy: an observer may unregister while it is told.
-  const std::vector<DeviceListObserver*> observers = State().observers;
+  const std::vector<DeviceListObserver*> observers = ListState().observers;
   for (DeviceListObserver* o : observers) f(*o);
 }
 
@@ -48,29 +48,29 @@ TZarizeni& TZarizeni::operator=(const TZarizeni& o) {
 }
 
 DeviceListState& DeviceList() {
-  return State();
+  return ListState();
 }
 
 void ResetDeviceList() {
   ClearDevices();
-  State().DefaultPassword = ShippedDefaultPassword();
-  State().DefaultAlarmPassword = kShippedDefaultAlarmPassword;
+  ListState().DefaultPassword = ShippedDefaultPassword();
+  ListState().DefaultAlarmPassword = kShippedDefaultAlarmPassword;
 }
 
 void LoadDefaultAlarmPassword(const std::string& iniPath) {
   const IniFile ini(iniPath);
   std::string v = ini.ReadString("Konfigurace", "VychoziHesloAlarmu", kShippedDefaultAlarmPassword);
   const bool ok = v.size() == 8 && v.find_first_not_of("01") == std::string::npos;
-  State().DefaultAlarmPassword = ok ? v : kShippedDefaultAlarmPassword;
+  ListState().DefaultAlarmPassword = ok ? v : kShippedDefaultAlarmPassword;
 }
 
 void AddDeviceListObserver(DeviceListObserver* o) {
-  auto& v = State().observers;
+  auto& v = ListState().observers;
   if (o && std::find(v.begin(), v.end(), o) == v.end()) v.push_back(o);
 }
 
 void RemoveDeviceListObserver(DeviceListObserver* o) {
-  auto& v = State().observers;
+  auto& v = ListState().observers;
   v.erase(std::remove(v.begin(), v.end(), o), v.end());
 }
 
@@ -85,7 +85,7 @@ int32_t AddDevice(int32_t id, int32_t typ) {
   e.Typ = typ;
   e.ID = id;
   e.Zmena = 1;
-  e.HesloCfg = State().DefaultPassword;
+  e.HesloCfg = ListState().DefaultPassword;
   if (const DeviceFamily* f = FamilyFor(typ)) {
     if (f->newRecord) e.Parametry = f->newRecord(typ);
     e.Kontrola = f->kontrola;

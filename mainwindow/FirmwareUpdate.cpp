@@ -3,6 +3,7 @@
 #include "buslink/CodeTable.h"
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Devices.h"
 #include "platform/Rtl.h"
@@ -28,10 +29,6 @@ bool Hex(const HexViewQuery& hexView) {
 
 std::string IdText(uint8_t id, bool hex) {
   return hex ? IntToHex(id, 2) : std::to_string(id);
-}
-
-std::string SilentDeviceText(int32_t id) {
-  return "Zařízení s číslem " + std::to_string(id) + " neodpovídá";
 }
 
 // After too many failures of one chunk or page: true to try again.

@@ -27,6 +27,7 @@
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/DevTypes.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/QtDeviceList.h"
 
 namespace vemo {
@@ -34,10 +35,6 @@ namespace vemo {
 TMainForm* MainForm = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 // Designed layout (client area below the menu).
 constexpr int kDesignWidth = 661;
@@ -52,11 +49,11 @@ constexpr int kButtonWidth = 116;
 constexpr int kButtonHeight = 30;
 constexpr int kButtonTop = 24;
 constexpr int kButtonStep = 36;
-constexpr int kIconSize = 16;
+constexpr int kDeviceIconSize = 16;
 
 // Image 0: a plain device box for every type without an icon of its own.
 QPixmap DesignedDeviceIcon() {
-  QImage img(kIconSize, kIconSize, QImage::Format_ARGB32);
+  QImage img(kDeviceIconSize, kDeviceIconSize, QImage::Format_ARGB32);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);

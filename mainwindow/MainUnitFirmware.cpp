@@ -14,17 +14,10 @@
 #include "buslink/Ports.h"
 #include "buslink/SelectUnit.h"
 #include "mainwindow/FirmwareCommands.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
 
 namespace vemo {
-
-namespace {
-
-std::string Text(const QComboBox* box) {
-  return box->currentText().toStdString();
-}
-
-}  // namespace
 
 void TMainForm::ConnectFirmwareCommands() {
   connect(FirmwareBtn, &QPushButton::clicked, this, &TMainForm::FirmwareBtnClick);

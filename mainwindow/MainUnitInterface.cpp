@@ -12,23 +12,12 @@
 #include "buslink/Hardware.h"
 #include "buslink/Nastavenikonf2Model.h"
 #include "buslink/Nastavenikonf2Unit.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/Interface.h"
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
 
 namespace vemo {
-namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-std::string Text(const QComboBox* box) {
-  return box->currentText().toStdString();
-}
-
-}  // namespace
-
 void TMainForm::ConnectInterfaceCommands() {
   ProhledatUSB->setEnabled(true);
   NastaveniHWBtn->setEnabled(true);

@@ -6,15 +6,12 @@
 #include <algorithm>
 
 #include "buslink/Hardware.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
 
 namespace vemo {
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 const TZarizeni* EntryAt(int row) {
   if (row < 0 || row >= int(Devices().size())) return nullptr;

@@ -6,6 +6,7 @@
 #include "buslink/CodeTable.h"
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Project.h"
 
@@ -13,14 +14,9 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kEepromBlock = 8;
 constexpr int32_t kReaderBlock = 32;
 constexpr int32_t kReaderRounds = 96;
 constexpr int32_t kPauseMs = 50;
-
-void ShowError(const char* text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
 
 // Configuration mode for reading: without a password, then with the
 // program-wide one, then with the ones the user types. Results other than a
@@ -35,7 +31,7 @@ void OpenForReading(int32_t id) {
 bool PrepareLink(const ReadAllView& view) {
   if (!CheckHardwareKind(hkConfigurator)) return false;
   if (!IsUsbConnected()) {
-    ShowError(kLinkLostText);
+    ShowAbortError(kLinkLostText);
     return false;
   }
   if (view.closeDeviceForms)
@@ -46,11 +42,11 @@ bool PrepareLink(const ReadAllView& view) {
   PurgeUsb();
   if (PingConfigurator() != stOk) {
     Progress().Hide();
-    ShowError(kConfiguratorSilentText);
+    ShowAbortError(kConfiguratorSilentText);
     return false;
   }
   if (SetConfiguratorAddress(255) != stOk) {
-    ShowError(kConfiguratorSilentText);
+    ShowAbortError(kConfiguratorSilentText);
     Progress().Hide();
     return false;
   }
@@ -120,7 +116,7 @@ void ReadAll(bool withChecks, const ReadAllView& view) {
 // --- read steps
 
 bool ReadEepromStep(int32_t id, int32_t len, uint8_t* dest) {
-  return ReadDeviceEeprom(id, 0, len, kEepromBlock, dest) == len;
+  return ReadDeviceEeprom(id, 0, len, kDeviceEepromBlock, dest) == len;
 }
 
 bool ReadFlashStep(int32_t id, int32_t len, int32_t address, int32_t block, uint8_t* dest) {
@@ -135,7 +131,7 @@ bool ReadReaderFlash(int32_t id, uint8_t level, uint8_t* dest) {
     CodeTableDecrypt(cipher.SessionKey.data(), dest + a, int32_t(cipher.SessionKey.size()),
                      kReaderBlock, kReaderRounds);
   if (std::memcmp(dest, cipher.CodeTable.data(), cipher.CodeTable.size()) != 0) {
-    ShowError(kFlashDecipherFailedText);
+    ShowAbortError(kFlashDecipherFailedText);
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Devices.h"
 
@@ -20,10 +21,6 @@ constexpr uint8_t kTypeAnswer = 10;
 constexpr uint8_t kReplyFrame = 5, kReplyWaiting = 4, kReplyDone = 6, kReplyFull = 7;
 constexpr uint8_t kReplyCollision = 17, kReplyProgress = 27, kReplyReset = 255;
 constexpr int32_t kListInfoLength = 13;
-
-void ShowError(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbAbort);
-}
 
 void CloseForms(const ReadAllView& view) {
   if (view.closeDeviceForms)
@@ -42,7 +39,7 @@ bool PrepareScan(const std::string& caption, int gaugeMax, bool innerGauge, int 
                  const ReadAllView& view) {
   if (!CheckHardwareKind(hkConfigurator)) return false;
   if (!IsUsbConnected()) {
-    ShowError(kLinkLostText);
+    ShowAbortError(kLinkLostText);
     return false;
   }
   CloseForms(view);
@@ -55,12 +52,12 @@ bool PrepareScan(const std::string& caption, int gaugeMax, bool innerGauge, int 
   PurgeUsb();
   if (PingConfigurator() != stOk) {
     progress.Hide();
-    ShowError(kConfiguratorSilentText);
+    ShowAbortError(kConfiguratorSilentText);
     return false;
   }
   if (pingPauseMs > 0) Clock().SleepMs(pingPauseMs);
   if (SetConfiguratorAddress(255) != stOk) {
-    ShowError(kConfiguratorSilentText);
+    ShowAbortError(kConfiguratorSilentText);
     progress.Hide();
     return false;
   }
@@ -143,7 +140,7 @@ bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
   ProgressPort& progress = Progress();
   ClearUsbError();
   if (StartConfiguratorSearch(fromId, toId) != stOk) {
-    ShowError(kSearchStartFailedText);
+    ShowAbortError(kSearchStartFailedText);
     progress.Hide();
     return false;
   }
@@ -161,7 +158,7 @@ bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
       hw.LineShort = true;
       progress.Hide();
       ClearSelection(view);
-      ShowError(kSearchLineShortText);
+      ShowAbortError(kSearchLineShortText);
       return false;
     }
     if (r >= 0 && r != kReplyDone) hw.LineShort = false;
@@ -205,7 +202,7 @@ bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
   progress.Hide();
   ClearSelection(view);
   if (failed) {
-    ShowError(kSearchIncompleteText);
+    ShowAbortError(kSearchIncompleteText);
     return false;
   }
   return true;

@@ -12,8 +12,6 @@ namespace vemo {
 
 namespace {
 
-constexpr uint8_t kCmdI2C = 11;
-constexpr uint8_t kReplyAck = 2, kReplyI2C = 11;
 constexpr uint8_t kSubWriteShort = 5, kSubReadShort = 6, kSubWriteLong = 7, kSubReadLong = 8;
 
 // The first filter of both file dialogs is binary, the second Intel HEX.
@@ -47,7 +45,7 @@ bool WritePage(uint8_t device, int32_t size, int32_t a, const std::string& data)
   args.insert(args.end(), data.begin(), data.end());
   SendPortCommand(kCmdI2C, size <= kShortAddressLimit ? kSubWriteShort : kSubWriteLong, args);
   TBuf reply{};
-  return WaitConfiguratorReply(kReplyAck, kEepromReplyMs, reply.data());
+  return WaitConfiguratorReply(kPortReplyAck, kEepromReplyMs, reply.data());
 }
 
 }  // namespace

@@ -4,19 +4,15 @@
 
 #include "buslink/Hardware.h"
 #include "platform/Rtl.h"
+#include "tools/HexByte.h"
 
 namespace vemo {
 
 namespace {
 
-constexpr uint8_t kCmdI2C = 11;
-constexpr uint8_t kReplyAck = 2, kReplyNak = 3, kReplyI2C = 11;
+constexpr uint8_t kReplyNak = 3;
 constexpr uint8_t kSubMaster = 0, kSubStartAddress = 1, kSubStop = 2, kSubWrite = 3, kSubRead = 4,
                   kSubProbe = 9, kSubStart = 11, kSubDelay = 12, kSubPullUp = 13, kSubLines = 14;
-
-std::string Hex2(uint8_t b) {
-  return IntToHex(b, 2);
-}
 
 void SendI2C(uint8_t sub, const std::vector<uint8_t>& args = {}) {
   SendPortCommand(kCmdI2C, sub, args);
@@ -24,7 +20,7 @@ void SendI2C(uint8_t sub, const std::vector<uint8_t>& args = {}) {
 
 bool Acknowledged(int ms = kI2CReplyMs) {
   TBuf reply{};
-  return WaitConfiguratorReply(kReplyAck, ms, reply.data());
+  return WaitConfiguratorReply(kPortReplyAck, ms, reply.data());
 }
 
 // Reply 11 whose payload begins with `sub`; other replies 11 are passed over.
@@ -272,9 +268,10 @@ void I2CAnalyzerModel::ExistujeBtnClick() {
   LinkHold hold;
   Pause();
   SendI2C(kSubProbe, {data_[0]});
-  const uint8_t types[] = {kReplyAck, kReplyNak};
+  const uint8_t types[] = {kPortReplyAck, kReplyNak};
   TBuf reply{};
-  const bool present = WaitAnyConfiguratorReply(types, 2, kI2CReplyMs, reply.data()) == kReplyAck;
+  const bool present =
+      WaitAnyConfiguratorReply(types, 2, kI2CReplyMs, reply.data()) == kPortReplyAck;
   log_.NewLine();
   log_.AppendLog("Zařízení " + Hex2(data_[0]) + (present ? " Existuje" : " Neexistuje"), fmtMode);
   log_.NewLine();
@@ -286,11 +283,11 @@ void I2CAnalyzerModel::SeznamBtnClick() {
   if (!AnalyzerConnected()) return;
   LinkHold hold;
   log_.NewLine();
-  const uint8_t types[] = {kReplyAck, kReplyNak};
+  const uint8_t types[] = {kPortReplyAck, kReplyNak};
   for (int a = 0; a < 256; a += 2) {
     SendI2C(kSubProbe, {uint8_t(a)});
     TBuf reply{};
-    if (WaitAnyConfiguratorReply(types, 2, kI2CReplyMs, reply.data()) == kReplyAck) {
+    if (WaitAnyConfiguratorReply(types, 2, kI2CReplyMs, reply.data()) == kPortReplyAck) {
       log_.AppendLog("Nalezeno 0x" + Hex2(uint8_t(a)), fmtMode);
       log_.NewLine();
     }

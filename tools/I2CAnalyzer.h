@@ -15,6 +15,10 @@
 
 namespace vemo {
 
+// The configurator's I2C port command and its answer, and the
+// acknowledgement every port command of the analyzers and the EEPROM tool gets.
+constexpr uint8_t kCmdI2C = 11, kReplyI2C = 11, kPortReplyAck = 2;
+
 // The output line: text in double quotes is taken byte by byte (UTF-8);
 // outside quotes blanks are skipped and the hexadecimal digits collected are
 // cut into pairs from the left, a last single digit being a byte of its own.

@@ -7,14 +7,13 @@
 #include <limits>
 
 #include "platform/Rtl.h"
+#include "tools/HexByte.h"
 
 namespace vemo {
 
 namespace {
 
 constexpr const char* kLengthError = "Chybná délka dat:";
-
-std::string Hex2(uint8_t b) { return IntToHex(b, 2); }
 
 int32_t FrameLength(const TFrame& frame) { return frame[3]; }
 

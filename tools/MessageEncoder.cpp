@@ -13,7 +13,9 @@ namespace {
 
 using Bytes = std::vector<std::string>;  // one text per frame byte: "0A" or "??"
 
-std::string Hex2(int64_t v) { return IntToHex(int32_t(v & 0xFF), 2); }
+std::string LowByteHex(int64_t v) {
+  return IntToHex(int32_t(v & 0xFF), 2);
+}
 
 bool IsHexByte(const std::string& b) {
   return b.size() == 2 && HexDigitValue(b[0]) >= 0 && HexDigitValue(b[1]) >= 0;
@@ -45,7 +47,7 @@ bool IsIntegerType(int32_t t) { return t == ptByte || t == ptInt || t == ptLong 
 Bytes Typed(uint32_t v, int32_t type) {
   const int size = ParamTypeSize(type);
   Bytes out;
-  for (int i = 0; i < size; ++i) out.push_back(Hex2(v >> (8 * i)));
+  for (int i = 0; i < size; ++i) out.push_back(LowByteHex(v >> (8 * i)));
   if (type == ptIntSwap || type == ptLongSwap) std::reverse(out.begin(), out.end());
   return out;
 }
@@ -188,7 +190,7 @@ Bytes Raw(const std::string& text, int32_t count, int32_t width) {
       pending.clear();
       quoted = !quoted;
     } else if (quoted) {
-      digits += Hex2(c);
+      digits += LowByteHex(c);
     } else if (HexDigitValue(char(c)) >= 0) {
       pending += char(std::toupper(c));
       if (pending.size() == 2) {
@@ -220,11 +222,11 @@ Bytes ByteHexForms(const std::string& text, int32_t count) {
   if (q != std::string::npos) {
     const size_t e = text.find('"', q + 1);
     for (unsigned char c : text.substr(q + 1, e == std::string::npos ? std::string::npos : e - q - 1))
-      out.push_back(Hex2(c));
+      out.push_back(LowByteHex(c));
   } else if (text.find(',') != std::string::npos) {
     for (const std::string& item : SplitItems(text)) {
       int32_t v = 0;
-      out.push_back(ParseCell(Trim(item), v) ? Hex2(v) : "??");
+      out.push_back(ParseCell(Trim(item), v) ? LowByteHex(v) : "??");
     }
   } else {
     std::string pending;
@@ -369,7 +371,7 @@ void FillRefer(Bytes& frame, const std::vector<DefNode>& nodes, EncoderGrid* gri
     const int32_t refer = p.Number("Refer").Value;
     if (refer > 0 && p.Pos < int(frame.size())) {
       const int n = int(frame.size()) - p.Pos - 1;
-      PutAt(frame, p.Pos, {Hex2(n)});
+      PutAt(frame, p.Pos, {LowByteHex(n)});
       if (grid) {
         const int c = grid->Find(p.Text("Name"), 5);
         if (c >= 0) {
@@ -530,11 +532,11 @@ std::vector<std::string> ConvertByKind(const std::string& text, const std::strin
     }
   } else if (kind == "Text" || kind == "Text0") {
     for (unsigned char c : Utf8ToCp1250(text))
-      out.push_back(kind == "Text0" && c == '|' ? "00" : Hex2(c));
+      out.push_back(kind == "Text0" && c == '|' ? "00" : LowByteHex(c));
     out.push_back("00");
   } else if (kind == "Char") {
     const std::string c = Utf8ToCp1250(text);
-    out.push_back(c.size() == 1 ? Hex2(static_cast<unsigned char>(c[0])) : "??");
+    out.push_back(c.size() == 1 ? LowByteHex(static_cast<unsigned char>(c[0])) : "??");
   } else if (kind == "Raw") {
     out = Raw(Utf8ToCp1250(text), count, width);
   } else {
@@ -597,7 +599,7 @@ EncodeResult EncodeMessageGrid(EncoderGrid& grid, const EncoderContext& ctx) {
             };
         if (m) after(m->Children);
         grid.AddColumn("CRC");
-        grid.Values[3] = Hex2(length);
+        grid.Values[3] = LowByteHex(length);
         for (int c = edited + 1; c < grid.Columns() && c < int(saved.size()); ++c)
           grid.Values[size_t(c)] = saved[size_t(c)];
       }
@@ -606,10 +608,10 @@ EncodeResult EncodeMessageGrid(EncoderGrid& grid, const EncoderContext& ctx) {
   const DefMessage* m = MessageByName(*file, grid.Values[0]);
   MessageEncoding enc{ctx, grid, {}, {}, 5};
   if (m && m->Type.Present && grid.Columns() >= 6) {
-    enc.frame.push_back(Hex2(m->Type.Value));
+    enc.frame.push_back(LowByteHex(m->Type.Value));
     for (int c = 1; c <= 4; ++c) {
       int32_t v = 0;
-      enc.frame.push_back(ParseCell(grid.Values[size_t(c)], v) ? Hex2(v) : "??");
+      enc.frame.push_back(ParseCell(grid.Values[size_t(c)], v) ? LowByteHex(v) : "??");
     }
     enc.MarkWritten(0, 5);
     enc.Level(m->Children);
@@ -617,8 +619,8 @@ EncodeResult EncodeMessageGrid(EncoderGrid& grid, const EncoderContext& ctx) {
     if (edited != 3 && !lengthEdit) {
       // The length byte itself and the checksum count.
       const int length = CountedBytes(enc.frame) - (enc.frame[3] == "??" ? 0 : 1) + 2;
-      enc.frame[3] = Hex2(length);
-      grid.Values[3] = Hex2(length);
+      enc.frame[3] = LowByteHex(length);
+      grid.Values[3] = LowByteHex(length);
     }
   }
   int sum = Checksum(enc.frame);
@@ -627,9 +629,9 @@ EncodeResult EncodeMessageGrid(EncoderGrid& grid, const EncoderContext& ctx) {
   if (edited == last && grid.Headings[size_t(last)] == "CRC" && ParseCell(grid.Values[size_t(last)], typed))
     sum = typed & 0xFF;
   else if (grid.Headings[size_t(last)] == "CRC")
-    grid.Values[size_t(last)] = Hex2(sum);
+    grid.Values[size_t(last)] = LowByteHex(sum);
   r.Text = Join(enc.frame);
-  r.Text += (r.Text.empty() ? "" : " ") + Hex2(sum);
+  r.Text += (r.Text.empty() ? "" : " ") + LowByteHex(sum);
   return r;
 }
 
@@ -785,7 +787,8 @@ struct CommandEncoding {
     int32_t v = 0;
     if (!TryStrToInt(c.Node->Text("Value"), v)) return;
     Bytes b;  // most significant first, whatever the type's byte order
-    for (int i = ParamTypeSize(p.TypeCode) - 1; i >= 0; --i) b.push_back(Hex2(uint32_t(v) >> (8 * i)));
+    for (int i = ParamTypeSize(p.TypeCode) - 1; i >= 0; --i)
+      b.push_back(LowByteHex(uint32_t(v) >> (8 * i)));
     Put(p.Pos, b);
   }
 
@@ -883,11 +886,11 @@ EncodeResult EncodeCommandGrid(EncoderGrid& grid, const EncoderContext& ctx) {
       for (const DefNode& p : m->Children)
         if (p.Kind == DefKind::Param && p.PosFrom == DefNode::PosKind::Number)
           enc.length = std::max(enc.length, p.Pos + ParamTypeSize(p.TypeCode) + 1);
-  enc.frame.push_back(Hex2(type));
+  enc.frame.push_back(LowByteHex(type));
   for (int c = 1; c <= 2; ++c) {
     int32_t v = 0;
     if (ParseCell(grid.Values[size_t(c)], v) && v >= 0 && v <= 255) {
-      enc.frame.push_back(Hex2(v));
+      enc.frame.push_back(LowByteHex(v));
     } else {
       enc.frame.push_back("??");
       enc.faulty = true;
@@ -899,12 +902,12 @@ EncodeResult EncodeCommandGrid(EncoderGrid& grid, const EncoderContext& ctx) {
   for (const DefNode& p : CommandParams(found))
     if (p.Kind == DefKind::Param) enc.Param(p);
   while (int(enc.frame.size()) < enc.length - 1) enc.frame.push_back("00");
-  enc.frame[3] = Hex2(enc.length);
+  enc.frame[3] = LowByteHex(enc.length);
   FillRefer(enc.frame, CommandParams(found), nullptr);
   if (const auto own = ctx.Read(type == 15 ? "Extended.xml" : "Messages.xml"))
     if (const DefMessage* m = MessageByType(*own, type)) FillRefer(enc.frame, m->Children, nullptr);
   r.Faulty = enc.faulty;
-  r.Text = Join(enc.frame) + " " + Hex2(Checksum(enc.frame));
+  r.Text = Join(enc.frame) + " " + LowByteHex(Checksum(enc.frame));
   return r;
 }
 
@@ -1059,7 +1062,7 @@ void BuildMessageGrid(EncoderGrid& grid, const EncoderContext& ctx, int column,
     for (size_t i = 0; i < m->Children.size(); ++i) {
       const DefNode& p = m->Children[i];
       if (p.Kind != DefKind::Param) continue;
-      grid.Values[3] = Hex2(1 + MessageExtent(m->Children, i));
+      grid.Values[3] = LowByteHex(1 + MessageExtent(m->Children, i));
       const std::string heading = ParamHeading(p);
       if (heading.empty()) continue;
       ++c;
@@ -1086,7 +1089,7 @@ void BuildMessageGrid(EncoderGrid& grid, const EncoderContext& ctx, int column,
   grid.AddColumn("CRC");
   if (bytes && bytes->size() >= 4) {
     const size_t l = (*bytes)[3];
-    if (l >= 1 && l <= bytes->size()) grid.Values.back() = Hex2((*bytes)[l - 1]);
+    if (l >= 1 && l <= bytes->size()) grid.Values.back() = LowByteHex((*bytes)[l - 1]);
   }
 }
 
@@ -1160,7 +1163,7 @@ void CopyBackToGrid(EncoderGrid& grid, const EncoderContext& ctx, const std::str
   grid = EncoderGrid{};
   for (const char* h : {"Typ", "Komu", "Odkud", "Délka", "UID"}) grid.AddColumn(h);
   if (!bytes.empty()) grid.Values[0] = FrameTypeName(bytes[0]);
-  for (size_t i = 1; i < 5 && i < bytes.size(); ++i) grid.Values[i] = Hex2(bytes[i]);
+  for (size_t i = 1; i < 5 && i < bytes.size(); ++i) grid.Values[i] = LowByteHex(bytes[i]);
   BuildMessageGrid(grid, ctx, 4, &bytes);
 }
 
@@ -1211,7 +1214,7 @@ void ApplyMessageChoice(EncoderGrid& grid, const EncoderContext& ctx, int column
     grid.AddColumn(heading, "", first ? first->Text("Default") : "");
   }
   grid.AddColumn("CRC");
-  grid.Values[3] = Hex2(1 + GridMessageLength(grid, ctx));
+  grid.Values[3] = LowByteHex(1 + GridMessageLength(grid, ctx));
 }
 
 // ---- Value menus ----

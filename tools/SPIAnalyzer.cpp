@@ -10,14 +10,14 @@ namespace vemo {
 namespace {
 
 constexpr uint8_t kCmdSpi = 29;
-constexpr uint8_t kReplyAck = 2, kReplySpi = 28;
+constexpr uint8_t kReplySpi = 28;
 constexpr uint8_t kSubSetUp = 0, kSubSelect = 1, kSubExchange = 2, kSubExchangeAutoSS = 3,
                   kSubReceive = 4;
 constexpr double kSpiClockHz = 36'864'000;
 
-bool Acknowledged() {
+bool SpiAcknowledged() {
   TBuf reply{};
-  return WaitConfiguratorReply(kReplyAck, kSpiReplyMs, reply.data());
+  return WaitConfiguratorReply(kPortReplyAck, kSpiReplyMs, reply.data());
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void SpiAnalyzerModel::SetUp(bool master) {
   LinkHold hold;
   SendPortCommand(kCmdSpi, kSubSetUp,
                   {SpiModeByte(Settings.setupIndex, master), SpiDivider(Settings.speedMhz)});
-  if (!Acknowledged()) {
+  if (!SpiAcknowledged()) {
     AnalyzerError(kSpiErrorText);
     return;
   }
@@ -67,7 +67,7 @@ void SpiAnalyzerModel::SetUp(bool master) {
 void SpiAnalyzerModel::Select(uint8_t level) {
   LinkHold hold;
   SendPortCommand(kCmdSpi, kSubSelect, {level});
-  if (!Acknowledged()) {
+  if (!SpiAcknowledged()) {
     AnalyzerError(kSpiErrorText);
     return;
   }
@@ -118,7 +118,7 @@ void SpiAnalyzerModel::PrijemBtnClick() {
   {
     LinkHold hold;
     SendPortCommand(kCmdSpi, kSubReceive, args);
-    if (!Acknowledged()) {
+    if (!SpiAcknowledged()) {
       AnalyzerError(kSpiErrorText);
       return;
     }

@@ -5,16 +5,11 @@
 #include <ctime>
 
 #include "platform/Rtl.h"
+#include "tools/HexByte.h"
 
 namespace vemo {
 
 namespace {
-
-std::string Hex2(uint8_t b) {
-  char s[3];
-  std::snprintf(s, sizeof s, "%02X", b);
-  return s;
-}
 
 int64_t SystemWallMs() {
   using namespace std::chrono;

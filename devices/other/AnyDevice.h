@@ -16,6 +16,9 @@ namespace vemo {
 
 class IniFile;
 
+// The bus ID the PC speaks from in the device scripts and transfers.
+constexpr int32_t kAnyDevicePcId = 255;
+
 // A memory image (EEPROM or FLASH) of a generic device.
 using TPamet = std::vector<uint8_t>;
 

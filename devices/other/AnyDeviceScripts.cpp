@@ -14,7 +14,6 @@ namespace vemo {
 namespace {
 
 constexpr int32_t kScriptWaitMs = 250;
-constexpr int32_t kPcId = 255;
 
 // Waits and pauses take 1 to 10000.
 bool WaitValue(const std::string& text, int32_t& v) {
@@ -102,8 +101,8 @@ std::string AnyDeviceState::RunDescriptionScript(const TScript& script, int32_t 
       if (!open) continue;
       const int32_t answer = record ? record->FlashWriteResult : caDone;
       const bool done = record && record->FlashAddressing == 32
-                            ? FinishDeviceWrite32(kPcId, id, newId, answer, v)
-                            : FinishDeviceFlashWrite(kPcId, id, newId, answer, v);
+                            ? FinishDeviceWrite32(kAnyDevicePcId, id, newId, answer, v)
+                            : FinishDeviceFlashWrite(kAnyDevicePcId, id, newId, answer, v);
       if (!done) {
         Ui().MessageBox(MsgKind::Error, kFlashCommitText, mbAbort);
         return {};

@@ -7,6 +7,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/QtPlacement.h"
 #include "controls/LogViewUnit.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/XmlAttr.h"
 
 namespace vemo {
@@ -21,10 +22,6 @@ constexpr int kEmptyQueueSleepMs = 20;
 // The log's colour classes, in DissectClass order; all bold.
 constexpr std::array<TColor, kDissectClassCount> kClassColors = {
     0x0000FF, 0xFF0000, 0x800080, 0x808080, 0x800000, 0x000000, 0x008000};
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 }  // namespace
 

@@ -14,7 +14,6 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kPcId = 255;
 constexpr int32_t kKeyLen = 8;
 
 int32_t WholeBlocks(int32_t n, int32_t block) {
@@ -150,7 +149,7 @@ bool AnyDeviceState::ReadMemory(TAnyDevice& record, bool showErrors, const std::
     std::vector<uint8_t> data(size_t(n), 0);
     const bool ok = record.FlashAddressing == 32
                         ? ReadDeviceMemory32(DeviceID, 0, n, block, data.data()) == n
-                        : ReadDeviceFlash(kPcId, DeviceID, n, 0, block, data.data());
+                        : ReadDeviceFlash(kAnyDevicePcId, DeviceID, n, 0, block, data.data());
     if (!ok) return fail(kAnyFlashReadText);
     if (enciphered) CipherBlocks(data, block, false);
     StoreImage(record.Flash, data, record.FlashSize);

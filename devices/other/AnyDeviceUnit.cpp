@@ -15,6 +15,7 @@
 #include "buslink/HelpUnit.h"
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
 
@@ -30,15 +31,6 @@ constexpr const char* kResetInitText = "Chyba inicializace";
 constexpr const char* kResetFailedText = "Nějak nedošlo k resetu, opakujte ještě jednou";
 // The Hodnota item of the access parameter's row: its value is a password.
 constexpr int kSecretRole = Qt::UserRole + 1;
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string CellText(const QTableWidget* t, int row, int col) {
-  const QTableWidgetItem* i = t->item(row, col);
-  return i ? i->text().toStdString() : std::string();
-}
 
 // The value cells: a pick list for "bit" rows, a masked field for the password.
 class HodnotyDelegate : public QStyledItemDelegate {

@@ -1,6 +1,7 @@
 #include "devices/other/Brana.h"
 
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/other/RecordBytes.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
@@ -9,12 +10,8 @@ namespace vemo {
 
 namespace {
 
-constexpr const char* kSection = "Brana";
-constexpr double kMaxCasRele = 25.5;
-
-uint8_t Lo(int32_t v) {
-  return uint8_t(v & 0xFF);
-}
+constexpr const char* kBranaSection = "Brana";
+constexpr double kBranaMaxCasRele = 25.5;
 
 std::string PovoleneKey(size_t place) {
   return "PovoleneID" + std::to_string(place + 1);
@@ -120,7 +117,7 @@ bool ValidateBranaFields(const BranaFields& f, int32_t index, TBrana& out, int32
     return stop(F::CasZakmitu);
   // The typed value is checked, not the rounded one: 25.54 is too long.
   double rele = 0;
-  if (!TryStrToFloat(f.CasRele, rele) || rele < 0 || rele > kMaxCasRele)
+  if (!TryStrToFloat(f.CasRele, rele) || rele < 0 || rele > kBranaMaxCasRele)
     return refuse(F::CasRele, "Chybně zadaný čas relé (0-25.5)");
   r.CasRele = RoundHalfEven32(rele * 10);
   if (!ReadFormInteger(f.CasLED, 0, 255, "Chybně zadaný čas svitu LED (0-255)", r.CasLED))
@@ -149,32 +146,32 @@ bool ValidateBranaFields(const BranaFields& f, int32_t index, TBrana& out, int32
 }
 
 void SaveBranaSettings(IniFile& ini, const BranaFields& f) {
-  ini.WriteString(kSection, "ID", f.ID);
-  ini.WriteString(kSection, "CasZakmitu", f.CasZakmitu);
-  ini.WriteString(kSection, "Heslo", f.Heslo);
-  ini.WriteString(kSection, "CasRele", f.CasRele);
-  ini.WriteString(kSection, "CasLED", f.CasLED);
-  ini.WriteString(kSection, "Group", f.Group);
-  ini.WriteString(kSection, "PevneDvere", f.PevneDvere);
-  ini.WriteString(kSection, "Oznameni", f.Oznameni);
-  ini.WriteInteger(kSection, "LEDOtevreno", f.LEDOtevreno);
-  ini.WriteInteger(kSection, "LEDZavreno", f.LEDZavreno);
-  ini.WriteInteger(kSection, "LEDZmena", f.LEDZmena);
-  ini.WriteString(kSection, "PovolenaID", f.PovolenaID);
+  ini.WriteString(kBranaSection, "ID", f.ID);
+  ini.WriteString(kBranaSection, "CasZakmitu", f.CasZakmitu);
+  ini.WriteString(kBranaSection, "Heslo", f.Heslo);
+  ini.WriteString(kBranaSection, "CasRele", f.CasRele);
+  ini.WriteString(kBranaSection, "CasLED", f.CasLED);
+  ini.WriteString(kBranaSection, "Group", f.Group);
+  ini.WriteString(kBranaSection, "PevneDvere", f.PevneDvere);
+  ini.WriteString(kBranaSection, "Oznameni", f.Oznameni);
+  ini.WriteInteger(kBranaSection, "LEDOtevreno", f.LEDOtevreno);
+  ini.WriteInteger(kBranaSection, "LEDZavreno", f.LEDZavreno);
+  ini.WriteInteger(kBranaSection, "LEDZmena", f.LEDZmena);
+  ini.WriteString(kBranaSection, "PovolenaID", f.PovolenaID);
 }
 
 void LoadBranaSettings(const IniFile& ini, BranaFields& f) {
-  f.CasZakmitu = ini.ReadString(kSection, "CasZakmitu", f.CasZakmitu);
-  f.Heslo = ini.ReadString(kSection, "Heslo", f.Heslo);
-  f.CasRele = ini.ReadString(kSection, "CasRele", f.CasRele);
-  f.CasLED = ini.ReadString(kSection, "CasLED", f.CasLED);
-  f.Group = ini.ReadString(kSection, "Group", f.Group);
-  f.PevneDvere = ini.ReadString(kSection, "PevneDvere", f.PevneDvere);
-  f.Oznameni = ini.ReadString(kSection, "Oznameni", f.Oznameni);
-  f.LEDOtevreno = ini.ReadInteger(kSection, "LEDOtevreno", f.LEDOtevreno);
-  f.LEDZavreno = ini.ReadInteger(kSection, "LEDZavreno", f.LEDZavreno);
-  f.LEDZmena = ini.ReadInteger(kSection, "LEDZmena", f.LEDZmena);
-  f.PovolenaID = ini.ReadString(kSection, "PovolenaID", f.PovolenaID);
+  f.CasZakmitu = ini.ReadString(kBranaSection, "CasZakmitu", f.CasZakmitu);
+  f.Heslo = ini.ReadString(kBranaSection, "Heslo", f.Heslo);
+  f.CasRele = ini.ReadString(kBranaSection, "CasRele", f.CasRele);
+  f.CasLED = ini.ReadString(kBranaSection, "CasLED", f.CasLED);
+  f.Group = ini.ReadString(kBranaSection, "Group", f.Group);
+  f.PevneDvere = ini.ReadString(kBranaSection, "PevneDvere", f.PevneDvere);
+  f.Oznameni = ini.ReadString(kBranaSection, "Oznameni", f.Oznameni);
+  f.LEDOtevreno = ini.ReadInteger(kBranaSection, "LEDOtevreno", f.LEDOtevreno);
+  f.LEDZavreno = ini.ReadInteger(kBranaSection, "LEDZavreno", f.LEDZavreno);
+  f.LEDZmena = ini.ReadInteger(kBranaSection, "LEDZmena", f.LEDZmena);
+  f.PovolenaID = ini.ReadString(kBranaSection, "PovolenaID", f.PovolenaID);
 }
 
 void SaveBranaProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {

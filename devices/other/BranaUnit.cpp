@@ -11,6 +11,7 @@
 #include "devices/common/ImageFamilySlots.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -18,14 +19,6 @@ namespace vemo {
 TBranaForm* BranaForm = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 QComboBox* LEDCombo(FormPage& fields, const char* caption, const char* name) {
   auto* c = fields.Add(caption, name, new QComboBox(fields.Widget()));

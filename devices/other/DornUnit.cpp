@@ -26,7 +26,9 @@
 #include "devices/common/ModuleFamilySlots.h"
 #include "devices/common/ModulePristupUnit.h"
 #include "devices/common/RecordFormSlots.h"
+#include "devices/other/TenthsEdit.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
@@ -91,24 +93,6 @@ bool DornWriteLogin(ModuleAccess& access, int32_t id, const std::string& typed,
   const bool ok = MonitorWriteLogin(access, id, typed, window);
   gQuietRefusal = !ok && Progress().Visible();
   return ok;
-}
-
-QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-std::string CellText(const QTableWidget* grid, int row, int column) {
-  const QTableWidgetItem* item = grid->item(row, column);
-  return item ? item->text().toStdString() : std::string();
-}
-
-void SetTenths(TFloatRangeEdit* e, int32_t tenths) {
-  e->setText(Q(ScaledText(tenths, 10)));
 }
 
 TRangeEdit* Range(FormPage& page, const char* caption, const char* name, int32_t min, int32_t max) {

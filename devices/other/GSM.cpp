@@ -14,7 +14,7 @@ namespace vemo {
 namespace {
 
 // A numeric field: one byte (two for VirtualniCislo, little-endian).
-struct IntField {
+struct Gsm1IntField {
   const char* key;
   int32_t TGSM::*member;
   int32_t offset;
@@ -24,7 +24,7 @@ struct IntField {
 };
 
 // In the project's key order; Konfigurace comes after the texts there.
-constexpr IntField kIntFields[] = {
+constexpr Gsm1IntField kGsmIntFields[] = {
     {"NeznameHovory", &TGSM::NeznameHovory, 1, 1, 0, 0},
     {"ZnameHovory", &TGSM::ZnameHovory, 3, 1, 0, 0},
     {"Rizeni", &TGSM::Rizeni, 4, 1, 0, 0},
@@ -39,11 +39,11 @@ constexpr IntField kIntFields[] = {
     {"MinimalniCislo", &TGSM::MinimalniCislo, 14, 1, 1, 0},
     {"MaximalniCislo", &TGSM::MaximalniCislo, 15, 1, 255, 255},
 };
-constexpr IntField kKonfigurace = {"Konfigurace", &TGSM::Konfigurace, 2, 1, 12, 12};
+constexpr Gsm1IntField kKonfigurace = {"Konfigurace", &TGSM::Konfigurace, 2, 1, 12, 12};
 
 // A text field, padded with spaces in the image. The PIN of a new entry is
 // the setting's.
-struct TextField {
+struct Gsm1TextField {
   const char* key;
   std::string TGSM::*member;
   int32_t offset;
@@ -52,24 +52,24 @@ struct TextField {
   const char* load;
 };
 
-constexpr TextField kTextFields[] = {
+constexpr Gsm1TextField kGsmTextFields[] = {
     {"CisloHovoru", &TGSM::CisloHovoru, 16, 16, "", ""},
     {"CisloAlarmu", &TGSM::CisloAlarmu, 32, 16, "", ""},
     {"PIN", &TGSM::PIN, 80, 8, "", ""},
     {"TextAlarmu", &TGSM::TextAlarmu, 48, 32, "Spusten alarm:", "Spusten alarm:"},
 };
 
-constexpr int32_t kTuneAt = 88;
+constexpr int32_t kGsmTuneAt = 88;
 constexpr const char* kTuneKey = "MelodieProvolby";
-constexpr GsmListArea kListArea{kGSMFlashSize, kGSM1RecordSize, 0};
+constexpr GsmListArea kGsmListArea{kGSMFlashSize, kGSM1RecordSize, 0};
 
-void PutInt(const IntField& f, const TGSM& r, uint8_t* p) {
+void PutInt(const Gsm1IntField& f, const TGSM& r, uint8_t* p) {
   const int32_t v = r.*f.member;
   p[f.offset] = uint8_t(v);
   if (f.width == 2) p[f.offset + 1] = uint8_t(v >> 8);
 }
 
-void GetInt(const IntField& f, TGSM& r, const uint8_t* p) {
+void GetInt(const Gsm1IntField& f, TGSM& r, const uint8_t* p) {
   r.*f.member = f.width == 2 ? p[f.offset] | p[f.offset + 1] << 8 : p[f.offset];
 }
 
@@ -86,9 +86,9 @@ bool WriteGSMDevice(int32_t index) {
 
 TGSM GSMNewDefaults() {
   TGSM r;
-  for (const IntField& f : kIntFields) r.*f.member = f.fresh;
+  for (const Gsm1IntField& f : kGsmIntFields) r.*f.member = f.fresh;
   r.*kKonfigurace.member = kKonfigurace.fresh;
-  for (const TextField& f : kTextFields) r.*f.member = f.fresh;
+  for (const Gsm1TextField& f : kGsmTextFields) r.*f.member = f.fresh;
   r.PIN = DefaultPIN();
   r.MelodieProvolby = DefaultGsmTune();
   return r;
@@ -98,10 +98,10 @@ GSMMemory EncodeMemory(const TGSM& r) {
   GSMMemory m;
   m.Eeprom.assign(kGSMEepromSize, 0);
   uint8_t* p = m.Eeprom.data();
-  for (const IntField& f : kIntFields) PutInt(f, r, p);
+  for (const Gsm1IntField& f : kGsmIntFields) PutInt(f, r, p);
   PutInt(kKonfigurace, r, p);
-  for (const TextField& f : kTextFields) PutGsmText(r.*f.member, p + f.offset, f.length);
-  std::copy(r.MelodieProvolby.begin(), r.MelodieProvolby.end(), p + kTuneAt);
+  for (const Gsm1TextField& f : kGsmTextFields) PutGsmText(r.*f.member, p + f.offset, f.length);
+  std::copy(r.MelodieProvolby.begin(), r.MelodieProvolby.end(), p + kGsmTuneAt);
   m.Flash = EncodeGSM1List(r.Seznam);
   return m;
 }
@@ -110,15 +110,15 @@ void DecodeMemory(TGSM& r, const std::vector<uint8_t>& eeprom, const std::vector
   std::vector<uint8_t> image(eeprom);
   if (image.size() < size_t(kGSMEepromSize)) image.resize(kGSMEepromSize, 0);
   const uint8_t* p = image.data();
-  for (const IntField& f : kIntFields) GetInt(f, r, p);
+  for (const Gsm1IntField& f : kGsmIntFields) GetInt(f, r, p);
   GetInt(kKonfigurace, r, p);
-  for (const TextField& f : kTextFields) r.*f.member = GetGsmText(p + f.offset, f.length);
-  std::copy(p + kTuneAt, p + kTuneAt + 32, r.MelodieProvolby.begin());
+  for (const Gsm1TextField& f : kGsmTextFields) r.*f.member = GetGsmText(p + f.offset, f.length);
+  std::copy(p + kGsmTuneAt, p + kGsmTuneAt + 32, r.MelodieProvolby.begin());
   r.Seznam = DecodeGSM1List(flash);
 }
 
 std::string ReadGSMMemory(int32_t id, std::vector<uint8_t>& eeprom, std::vector<uint8_t>& flash) {
-  return ReadGsmMemory(id, kGSMEepromSize, kGSMEepromSize, kListArea, eeprom, flash);
+  return ReadGsmMemory(id, kGSMEepromSize, kGSMEepromSize, kGsmListArea, eeprom, flash);
 }
 
 std::string WriteGSMMemory(int32_t oldId, int32_t newId, const TGSM& r) {
@@ -129,8 +129,8 @@ std::string WriteGSMMemory(int32_t oldId, int32_t newId, const TGSM& r) {
 void SaveGSMProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {
   const TGSM* r = entry.Record<TGSM>();
   if (!r) return;
-  for (const IntField& f : kIntFields) ini.WriteInteger(s, f.key, r->*f.member);
-  for (const TextField& f : kTextFields) ini.WriteString(s, f.key, r->*f.member);
+  for (const Gsm1IntField& f : kGsmIntFields) ini.WriteInteger(s, f.key, r->*f.member);
+  for (const Gsm1TextField& f : kGsmTextFields) ini.WriteString(s, f.key, r->*f.member);
   ini.WriteInteger(s, kKonfigurace.key, r->Konfigurace);
   WriteIniHexBytes(ini, s, kTuneKey, r->MelodieProvolby.data(), int32_t(r->MelodieProvolby.size()));
   SaveGsmProjectList(ini, s, r->Seznam, false);
@@ -139,9 +139,9 @@ void SaveGSMProject(const TZarizeni& entry, IniFile& ini, const std::string& s) 
 void LoadGSMProject(TZarizeni& entry, const IniFile& ini, const std::string& s) {
   TGSM* r = entry.Record<TGSM>();
   if (!r) return;
-  for (const IntField& f : kIntFields) r->*f.member = ini.ReadInteger(s, f.key, f.load);
+  for (const Gsm1IntField& f : kGsmIntFields) r->*f.member = ini.ReadInteger(s, f.key, f.load);
   r->Konfigurace = ini.ReadInteger(s, kKonfigurace.key, kKonfigurace.load);
-  for (const TextField& f : kTextFields) r->*f.member = ini.ReadString(s, f.key, f.load);
+  for (const Gsm1TextField& f : kGsmTextFields) r->*f.member = ini.ReadString(s, f.key, f.load);
   if (ini.ValueExists(s, kTuneKey))
     ReadIniHexBytes(ini, s, kTuneKey, r->MelodieProvolby.data(), int32_t(r->MelodieProvolby.size()),
                     "");

@@ -15,7 +15,7 @@ namespace vemo {
 namespace {
 
 // A numeric field: one byte (two for Config and VirtualNum, little-endian).
-struct IntField {
+struct Gsm2IntField {
   const char* key;
   int32_t TGSM2::*member;
   int32_t offset;
@@ -24,7 +24,7 @@ struct IntField {
   int32_t load;   // a project section without the key
 };
 
-constexpr IntField kIntFields[] = {
+constexpr Gsm2IntField kGsm2IntFields[] = {
     {"TargetID", &TGSM2::TargetID, 1, 1, 0, 0},
     {"Config", &TGSM2::Config, 2, 2, 124, 124},
     {"HovorZGSM", &TGSM2::HovorZGSM, 4, 1, 0, 0},
@@ -64,7 +64,7 @@ constexpr IntField kIntFields[] = {
 
 // A text field: padded with spaces to its length in the image. PIN and
 // HesloCfg take their defaults from the settings (below).
-struct TextField {
+struct Gsm2TextField {
   const char* key;
   std::string TGSM2::*member;
   int32_t offset;
@@ -73,7 +73,7 @@ struct TextField {
   const char* load;
 };
 
-constexpr TextField kTextFields[] = {
+constexpr Gsm2TextField kGsm2TextFields[] = {
     {"VirtualniCislo", &TGSM2::VirtualniCislo, 32, 16, "", ""},
     {"CisloAlarmu", &TGSM2::CisloAlarmu, 48, 15, "", ""},
     {"CisloTronvik", &TGSM2::CisloTronvik, 64, 16, "", ""},
@@ -105,7 +105,7 @@ constexpr TextField kTextFields[] = {
     {"HesloCfg", &TGSM2::HesloCfg, 520, 16, "", ""},
 };
 
-constexpr int32_t kTuneAt = 120;
+constexpr int32_t kGsm2TuneAt = 120;
 constexpr int32_t kDataAkceAt = 474;
 
 // The project's keys in file order after "ID"; the list entries follow.
@@ -176,14 +176,14 @@ constexpr const char* kProjectOrder[] = {"TargetID",
                                          "HesloCfg",
                                          "MelodieProvolby"};
 
-const IntField* FindInt(std::string_view key) {
-  for (const IntField& f : kIntFields)
+const Gsm2IntField* FindInt(std::string_view key) {
+  for (const Gsm2IntField& f : kGsm2IntFields)
     if (key == f.key) return &f;
   return nullptr;
 }
 
-const TextField* FindText(std::string_view key) {
-  for (const TextField& f : kTextFields)
+const Gsm2TextField* FindText(std::string_view key) {
+  for (const Gsm2TextField& f : kGsm2TextFields)
     if (key == f.key) return &f;
   return nullptr;
 }
@@ -192,8 +192,8 @@ const TextField* FindText(std::string_view key) {
 
 TGSM2 GSM2NewDefaults() {
   TGSM2 r;
-  for (const IntField& f : kIntFields) r.*f.member = f.fresh;
-  for (const TextField& f : kTextFields) r.*f.member = f.fresh;
+  for (const Gsm2IntField& f : kGsm2IntFields) r.*f.member = f.fresh;
+  for (const Gsm2TextField& f : kGsm2TextFields) r.*f.member = f.fresh;
   r.PIN = DefaultPIN();
   r.HesloCfg = Cipher().DefaultPassword;
   r.MelodieProvolby = DefaultGsmTune();
@@ -216,13 +216,13 @@ GSM2Memory EncodeMemory(const TGSM2& r) {
   GSM2Memory m;
   m.Eeprom.assign(kGSM2EepromSize, 0);
   uint8_t* p = m.Eeprom.data();
-  for (const IntField& f : kIntFields) {
+  for (const Gsm2IntField& f : kGsm2IntFields) {
     const int32_t v = r.*f.member;
     p[f.offset] = uint8_t(v);
     if (f.width == 2) p[f.offset + 1] = uint8_t(v >> 8);
   }
-  for (const TextField& f : kTextFields) PutGsmText(r.*f.member, p + f.offset, f.length);
-  std::copy(r.MelodieProvolby.begin(), r.MelodieProvolby.end(), p + kTuneAt);
+  for (const Gsm2TextField& f : kGsm2TextFields) PutGsmText(r.*f.member, p + f.offset, f.length);
+  std::copy(r.MelodieProvolby.begin(), r.MelodieProvolby.end(), p + kGsm2TuneAt);
   std::copy(r.DataAkce.begin(), r.DataAkce.end(), p + kDataAkceAt);
   m.Flash = EncodeGSM2List(r.Seznam);
   return m;
@@ -233,12 +233,12 @@ void DecodeMemory(TGSM2& r, const std::vector<uint8_t>& eeprom, const std::vecto
   std::vector<uint8_t> image(eeprom);
   if (image.size() < size_t(kGSM2EepromSize)) image.resize(kGSM2EepromSize, 0);
   const uint8_t* p = image.data();
-  for (const IntField& f : kIntFields)
+  for (const Gsm2IntField& f : kGsm2IntFields)
     r.*f.member = f.width == 2 ? p[f.offset] | p[f.offset + 1] << 8 : p[f.offset];
-  for (const TextField& f : kTextFields) r.*f.member = GetGsmText(p + f.offset, f.length);
+  for (const Gsm2TextField& f : kGsm2TextFields) r.*f.member = GetGsmText(p + f.offset, f.length);
   // An erased password area holds no password.
   if (p[FindText("HesloCfg")->offset] == 0xFF) r.HesloCfg.clear();
-  std::copy(p + kTuneAt, p + kTuneAt + 32, r.MelodieProvolby.begin());
+  std::copy(p + kGsm2TuneAt, p + kGsm2TuneAt + 32, r.MelodieProvolby.begin());
   std::copy(p + kDataAkceAt, p + kDataAkceAt + 22, r.DataAkce.begin());
   r.Seznam = DecodeGSM2List(flash);
   popis = r.Popis;
@@ -259,9 +259,9 @@ void SaveGSM2Project(const TZarizeni& entry, IniFile& ini, const std::string& s)
   const TGSM2* r = entry.Record<TGSM2>();
   if (!r) return;
   for (const char* key : kProjectOrder) {
-    if (const IntField* f = FindInt(key)) {
+    if (const Gsm2IntField* f = FindInt(key)) {
       ini.WriteInteger(s, key, r->*f->member);
-    } else if (const TextField* t = FindText(key)) {
+    } else if (const Gsm2TextField* t = FindText(key)) {
       ini.WriteString(s, key, r->*t->member);
     } else if (std::string_view(key) == "DataAkce") {
       WriteIniHexBytes(ini, s, key, r->DataAkce.data(), int32_t(r->DataAkce.size()));
@@ -275,8 +275,8 @@ void SaveGSM2Project(const TZarizeni& entry, IniFile& ini, const std::string& s)
 void LoadGSM2Project(TZarizeni& entry, const IniFile& ini, const std::string& s) {
   TGSM2* r = entry.Record<TGSM2>();
   if (!r) return;
-  for (const IntField& f : kIntFields) r->*f.member = ini.ReadInteger(s, f.key, f.load);
-  for (const TextField& f : kTextFields)
+  for (const Gsm2IntField& f : kGsm2IntFields) r->*f.member = ini.ReadInteger(s, f.key, f.load);
+  for (const Gsm2TextField& f : kGsm2TextFields)
     r->*f.member =
         ini.ReadString(s, f.key, std::string_view(f.key) == "PIN" ? DefaultPIN() : f.load);
   ReadIniHexBytes(ini, s, "DataAkce", r->DataAkce.data(), int32_t(r->DataAkce.size()), "");

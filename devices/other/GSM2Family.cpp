@@ -10,12 +10,12 @@ namespace vemo {
 
 namespace {
 
-constexpr GsmListArea kListArea{kGSM2FlashSize, kGSM2RecordSize, 0xFF};
+constexpr GsmListArea kGsm2ListArea{kGSM2FlashSize, kGSM2RecordSize, 0xFF};
 
 }  // namespace
 
 std::string ReadGSM2Memory(int32_t id, std::vector<uint8_t>& eeprom, std::vector<uint8_t>& flash) {
-  return ReadGsmMemory(id, GetSizeByVersion(id), kGSM2EepromSize, kListArea, eeprom, flash);
+  return ReadGsmMemory(id, GetSizeByVersion(id), kGSM2EepromSize, kGsm2ListArea, eeprom, flash);
 }
 
 std::string WriteGSM2Memory(int32_t oldId, int32_t newId, const TGSM2& r) {

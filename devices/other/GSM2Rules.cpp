@@ -8,16 +8,6 @@
 
 namespace vemo {
 
-namespace {
-
-std::string WithoutSpaces(const std::string& text) {
-  std::string s = text;
-  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-  return s;
-}
-
-}  // namespace
-
 bool ParseActionMessage(const std::string& text, std::array<uint8_t, 22>& data) {
   std::array<uint8_t, 22> parsed{};
   if (!ParseHexMessageText(text, parsed)) return false;

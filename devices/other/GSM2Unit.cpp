@@ -27,6 +27,7 @@
 #include "devices/other/SeznamGSMUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/Project.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
@@ -47,16 +48,6 @@ const std::vector<std::string> kRelayItems = {
     "Vypnout při A = 0",   "Zapnout při A = 1",  "Vypnout při B = 0", "Zapnout při B = 1", "Puls",
     "Invertovat logiku A", "Invertovat logiku B"};
 constexpr int kPulsItem = 4;
-
-QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 // An item of the combo gives its index, a typed text a hex byte.
 bool ComboHex(QComboBox* c, const char* message, int32_t& value) {
@@ -162,12 +153,6 @@ TCheckGroup* Group(QWidget* parent, const char* caption, const char* name,
   return g;
 }
 
-QPushButton* Button(QWidget* parent, const char* caption, const char* name) {
-  auto* b = new QPushButton(U(caption), parent);
-  b->setObjectName(name);
-  return b;
-}
-
 struct GridButton {
   QPushButton** button;
   const char* caption;
@@ -190,7 +175,7 @@ QTableWidget* GridPage(QTabWidget* tabs, const char* caption, const char* name,
   grid->horizontalHeader()->setStretchLastSection(true);
   auto* row = new QHBoxLayout;
   for (const GridButton& b : buttons) {
-    *b.button = Button(page, b.caption, b.name);
+    *b.button = GsmButton(page, b.caption, b.name);
     row->addWidget(*b.button);
   }
   row->addStretch();
@@ -320,7 +305,7 @@ TGSM2Form::TGSM2Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   ZapnoutPresmerEdit = hlaseni.Edit("Zapnout přesměrování", "ZapnoutPresmerEdit", 1);
   VypnoutPresmerEdit = hlaseni.Edit("Vypnout přesměrování", "VypnoutPresmerEdit", 1);
   VypnutiModuluEdit = hlaseni.Edit("Vypnutí modulu", "VypnutiModuluEdit", 1);
-  MelodieBtn = hlaseni.Wide(Button(hlaseni.Widget(), "Melodie provolby", "MelodieBtn"), 1);
+  MelodieBtn = hlaseni.Wide(GsmButton(hlaseni.Widget(), "Melodie provolby", "MelodieBtn"), 1);
   hlaseni.End();
 
   Page io(PageControl, "Vstupy a výstupy");
@@ -348,17 +333,17 @@ TGSM2Form::TGSM2Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   StringGrid2->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   StringGrid2->setSortingEnabled(true);
 
-  ZmenitButton = Button(this, "Změnit", "ZmenitButton");
-  ReadButton = Button(this, "Přečíst", "ReadButton");
-  WriteButton = Button(this, "Zapsat", "WriteButton");
-  OpenButton = Button(this, "Otevřít", "OpenButton");
-  SaveButton = Button(this, "Uložit", "SaveButton");
-  ExistButton = Button(this, "Existuje", "ExistButton");
-  HWIDButton = Button(this, "HW-ID", "HWIDButton");
+  ZmenitButton = GsmButton(this, "Změnit", "ZmenitButton");
+  ReadButton = GsmButton(this, "Přečíst", "ReadButton");
+  WriteButton = GsmButton(this, "Zapsat", "WriteButton");
+  OpenButton = GsmButton(this, "Otevřít", "OpenButton");
+  SaveButton = GsmButton(this, "Uložit", "SaveButton");
+  ExistButton = GsmButton(this, "Existuje", "ExistButton");
+  HWIDButton = GsmButton(this, "HW-ID", "HWIDButton");
   HWIDButton->setToolTip(U("Změní ID pokud je propojka programovacího konektoru v pozici 3 a 4"));
-  HelpButton = Button(this, "Nápověda", "HelpButton");
-  PrirazeniBtn = Button(this, "Přiřazení čísel", "PrirazeniBtn");
-  ServisBtn = Button(this, "Servis", "ServisBtn");
+  HelpButton = GsmButton(this, "Nápověda", "HelpButton");
+  PrirazeniBtn = GsmButton(this, "Přiřazení čísel", "PrirazeniBtn");
+  ServisBtn = GsmButton(this, "Servis", "ServisBtn");
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {ZmenitButton, ReadButton, WriteButton, OpenButton, SaveButton, ExistButton,
                          HWIDButton, HelpButton, PrirazeniBtn, ServisBtn})

@@ -6,6 +6,7 @@
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "buslink/IniHex.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/Project.h"
 #include "platform/IniFile.h"
@@ -15,7 +16,6 @@ namespace vemo {
 
 namespace {
 
-constexpr int32_t kEepromBlock = 8;
 constexpr int32_t kFlashReadBlock = 32;
 constexpr int32_t kFlashWriteBlock = 16;
 constexpr int32_t kFlashDone = 7;
@@ -26,12 +26,6 @@ constexpr GsmTune kDefaultTune = {26, 8,  0, 10, 26, 8,  0, 10, 75, 8,  0, 10, 7
 std::string& PinSetting() {
   static std::string pin = ShippedDefaultPIN();
   return pin;
-}
-
-std::string WithoutSpaces(const std::string& text) {
-  std::string s = text;
-  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-  return s;
 }
 
 constexpr const char* kListID = "Seznam-ID ";
@@ -109,7 +103,7 @@ std::string GsmPhoneNumber(const std::string& text, const std::string& tooLong,
 std::string ReadGsmMemory(int32_t id, int32_t size, int32_t imageSize, const GsmListArea& area,
                           std::vector<uint8_t>& eeprom, std::vector<uint8_t>& flash) {
   eeprom.assign(size_t(std::max(size, imageSize)), 0);
-  if (ReadDeviceEeprom(id, 0, size, kEepromBlock, eeprom.data()) != size)
+  if (ReadDeviceEeprom(id, 0, size, kDeviceEepromBlock, eeprom.data()) != size)
     return "Chyba při načítání dat z EEPROM";
   flash.clear();
   if (!ReadFlashUntilMarker(id, 0, area.flashMax, area.record, 0, area.listEnd, kFlashReadBlock,
@@ -122,7 +116,8 @@ std::string WriteGsmMemory(int32_t oldId, int32_t newId, std::vector<uint8_t> ee
                            const std::vector<uint8_t>& flash, int32_t imageSize) {
   if (eeprom.size() < size_t(size)) eeprom.resize(size_t(size), 0);
   eeprom[0] = uint8_t(newId);
-  const int32_t written = WriteDeviceEeprom(oldId, newId, 0, size, kEepromBlock, eeprom.data());
+  const int32_t written =
+      WriteDeviceEeprom(oldId, newId, 0, size, kDeviceEepromBlock, eeprom.data());
   if (written != size) return AtAddressText(kWriteToEepromAtText, written);
   const int32_t len = int32_t(flash.size());
   const int32_t flashWritten = WriteDeviceFlash(newId, len, 0, imageSize, len + imageSize,

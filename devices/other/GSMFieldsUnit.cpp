@@ -1,22 +1,16 @@
 #include "devices/other/GSMFieldsUnit.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "buslink/FieldsUnit.h"
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/other/GSMCommon.h"
+#include "mainwindow/FormText.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
-
-namespace {
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-
-}  // namespace
 
 bool GsmRefuse(QWidget* control, const std::string& message) {
   Ui().MessageBox(MsgKind::Error, message, mbOK);
@@ -45,6 +39,12 @@ bool GsmTextField(QLineEdit* e, size_t limit, const char* message, std::string& 
   if (Utf8ToCp1250(S(e)).size() > limit) return GsmRefuse(e, message);
   text = S(e);
   return true;
+}
+
+QPushButton* GsmButton(QWidget* parent, const char* caption, const char* name) {
+  auto* b = new QPushButton(U(caption), parent);
+  b->setObjectName(name);
+  return b;
 }
 
 }  // namespace vemo

@@ -7,6 +7,7 @@
 #include <string>
 
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace vemo {
@@ -21,5 +22,7 @@ bool GsmTenthsField(QLineEdit* e, const char* message, int32_t& value);
 bool GsmPhoneField(QLineEdit* e, const char* tooLong, const char* bad, std::string& number);
 // A text of at most `limit` bytes in the gateway's code page.
 bool GsmTextField(QLineEdit* e, size_t limit, const char* message, std::string& text);
+// A button named `name` with the UTF-8 `caption`.
+QPushButton* GsmButton(QWidget* parent, const char* caption, const char* name);
 
 }  // namespace vemo

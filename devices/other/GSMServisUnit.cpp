@@ -19,6 +19,7 @@
 #include "buslink/QtPlacement.h"
 #include "controls/GaugesUnit.h"
 #include "devices/other/GSMServis.h"
+#include "mainwindow/FormText.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -39,17 +40,13 @@ constexpr uint8_t kUsbFlagPlain = 0, kUsbFlagMessage = 2, kUsbFlagQuestion = 6;
 constexpr uint8_t kReplyFrame = 5, kReplyAck = 1, kReplyEnd = 6;
 constexpr int kPageStatus = 0, kPageInputs = 1, kPageTerminal = 3;
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QString& s) {
+std::string StdText(const QString& s) {
   return s.toStdString();
 }
 
 // The memo's text with its lines joined by CR LF.
 std::string MemoText(const QPlainTextEdit* memo) {
-  return S(memo->toPlainText().replace('\n', "\r\n"));
+  return StdText(memo->toPlainText().replace('\n', "\r\n"));
 }
 
 // A pause that keeps the window alive.
@@ -84,7 +81,7 @@ QCheckBox* Box(QWidget* parent, const char* name, const char* caption) {
   return c;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
   b->setObjectName(name);
   return b;
@@ -179,7 +176,7 @@ TGSMServisForm::TGSMServisForm(QWidget* parent) : QDialog(parent) {
   NCB10 = Box(p1, "NCB10", "ReleB");
   NCB11 = Box(p1, "NCB11", "LineOff");
   NCB12 = Box(p1, "NCB12", "GSMSound");
-  NastavButton = Button(p1, "NastavButton", "Nastav");
+  NastavButton = NamedButton(p1, "NastavButton", "Nastav");
   {
     auto* g = new QGridLayout(p1);
     const TLEDLabel* const inputs[] = {VstupALED,      VstupBLED, ReleALED, ReleBLED,
@@ -209,7 +206,7 @@ TGSMServisForm::TGSMServisForm(QWidget* parent) : QDialog(parent) {
   };
   TrackBar1 = slider("TrackBar1", 33);
   TrackBar2 = slider("TrackBar2", 50);
-  BitBtn4 = Button(p2, "BitBtn4", "Píp");
+  BitBtn4 = NamedButton(p2, "BitBtn4", "Píp");
   {
     auto* g = new QGridLayout(p2);
     g->addWidget(Caption(p2, "Výška tónu"), 0, 0);
@@ -228,14 +225,14 @@ TGSMServisForm::TGSMServisForm(QWidget* parent) : QDialog(parent) {
   VystupATMemo->installEventFilter(this);
   VstupATMemo = new QPlainTextEdit(p3);
   VstupATMemo->setObjectName("VstupATMemo");
-  StartBtn = Button(p3, "StartBtn", "Start");
-  StopBtn = Button(p3, "StopBtn", "Stop");
-  ClearATBtn = Button(p3, "ClearATBtn", "Vymazat");
-  KontrolaSMSBtn = Button(p3, "KontrolaSMSBtn", "SMS");
+  StartBtn = NamedButton(p3, "StartBtn", "Start");
+  StopBtn = NamedButton(p3, "StopBtn", "Stop");
+  ClearATBtn = NamedButton(p3, "ClearATBtn", "Vymazat");
+  KontrolaSMSBtn = NamedButton(p3, "KontrolaSMSBtn", "SMS");
   KontrolaSMSBtn->setToolTip("Zkontrolovat SMS");
-  ATSendBtn = Button(p3, "ATSendBtn", "Odeslat");
+  ATSendBtn = NamedButton(p3, "ATSendBtn", "Odeslat");
   ATSendBtn->setToolTip(QString::fromUtf8("Odeslat příkaz s CRLF na konci"));
-  ATSendCTRLZBtn = Button(p3, "ATSendCTRLZBtn", "CTRL+Z");
+  ATSendCTRLZBtn = NamedButton(p3, "ATSendCTRLZBtn", "CTRL+Z");
   ATSendCTRLZBtn->setToolTip(QString::fromUtf8("Odeslat příkaz s CTRL+Z na konci"));
   {
     auto* g = new QGridLayout(p3);
@@ -261,7 +258,7 @@ TGSMServisForm::TGSMServisForm(QWidget* parent) : QDialog(parent) {
   CisloSMSEdit = Edit(p4, "CisloSMSEdit", "", false);
   SendMemo = new QPlainTextEdit(p4);
   SendMemo->setObjectName("SendMemo");
-  SendBtn = Button(p4, "SendBtn", "Odeslat");
+  SendBtn = NamedButton(p4, "SendBtn", "Odeslat");
   {
     auto* g = new QGridLayout(p4);
     g->addWidget(Caption(p4, "Číslo"), 0, 0);
@@ -274,12 +271,12 @@ TGSMServisForm::TGSMServisForm(QWidget* parent) : QDialog(parent) {
 
   // Řízení
   auto* p5 = new QWidget;
-  ZapnoutBtn = Button(p5, "ZapnoutBtn", "Zapnout");
-  VypnoutBtn = Button(p5, "VypnoutBtn", "Vypnout");
-  VymazatSMSBtn = Button(p5, "VymazatSMSBtn", "Vymazat SMS");
-  ZavesitBtn = Button(p5, "ZavesitBtn", "Zavěsit");
-  AktivovatAlarmBtn = Button(p5, "AktivovatAlarmBtn", "Aktivovat alarm");
-  ZrusitAlarmBtn = Button(p5, "ZrusitAlarmBtn", "Zrusit alarm");
+  ZapnoutBtn = NamedButton(p5, "ZapnoutBtn", "Zapnout");
+  VypnoutBtn = NamedButton(p5, "VypnoutBtn", "Vypnout");
+  VymazatSMSBtn = NamedButton(p5, "VymazatSMSBtn", "Vymazat SMS");
+  ZavesitBtn = NamedButton(p5, "ZavesitBtn", "Zavěsit");
+  AktivovatAlarmBtn = NamedButton(p5, "AktivovatAlarmBtn", "Aktivovat alarm");
+  ZrusitAlarmBtn = NamedButton(p5, "ZrusitAlarmBtn", "Zrusit alarm");
   AlarmID = Edit(p5, "AlarmID", "1", false);
   for (QPushButton* b :
        {ZapnoutBtn, VypnoutBtn, VymazatSMSBtn, ZavesitBtn, AktivovatAlarmBtn, ZrusitAlarmBtn})
@@ -298,9 +295,9 @@ TGSMServisForm::TGSMServisForm(QWidget* parent) : QDialog(parent) {
   }
   PageControl1->addTab(p5, QString::fromUtf8(kGsmServisPages[5]));
 
-  KonecBtn = Button(this, "KonecBtn", "Konec");
-  HelpBtn = Button(this, "HelpBtn", "Nápověda");
-  ResetBtn = Button(this, "ResetBtn", "Reset");
+  KonecBtn = NamedButton(this, "KonecBtn", "Konec");
+  HelpBtn = NamedButton(this, "HelpBtn", "Nápověda");
+  ResetBtn = NamedButton(this, "ResetBtn", "Reset");
   StatusLED = new TLEDLabel(this);
   StatusLED->setObjectName("StatusLED");
   StatusLED->SetCaption("Error");
@@ -681,7 +678,7 @@ void TGSMServisForm::KontrolaSMSBtnClick() {
 }
 
 void TGSMServisForm::SendBtnClick() {
-  SendLine(GsmSmsText(S(CisloSMSEdit->text()), MemoText(SendMemo)), kGsmDataSms);
+  SendLine(GsmSmsText(StdText(CisloSMSEdit->text()), MemoText(SendMemo)), kGsmDataSms);
 }
 
 void TGSMServisForm::VymazatSMSBtnClick() {
@@ -712,7 +709,7 @@ void TGSMServisForm::ZavesitBtnClick() {
 void TGSMServisForm::SendAlarm(bool activate) {
   ClearUsbError();
   int32_t source = 0;
-  if (!TryStrToInt(S(AlarmID->text()), source) || !IsUsbConnected()) return;
+  if (!TryStrToInt(StdText(AlarmID->text()), source) || !IsUsbConnected()) return;
   TBuf f{};
   const GsmFrame c = GsmAlarmCarrier(DeviceID, uint8_t(source), activate);
   std::memcpy(f.data(), c.data(), c.size());
@@ -745,7 +742,8 @@ void TGSMServisForm::ResetBtnClick() {
 }
 
 void TGSMServisForm::HelpBtnClick() {
-  OpenHelpFile(this, GsmServisHelpPage(S(PageControl1->tabText(PageControl1->currentIndex()))));
+  OpenHelpFile(this,
+               GsmServisHelpPage(StdText(PageControl1->tabText(PageControl1->currentIndex()))));
 }
 
 bool TGSMServisForm::eventFilter(QObject* watched, QEvent* event) {

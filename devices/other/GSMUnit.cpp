@@ -19,6 +19,7 @@
 #include "devices/other/SeznamGSMUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -28,22 +29,6 @@ TGSMForm* GSMForm = nullptr;
 namespace {
 
 constexpr const char* kTuneKey = "MelodieProvolby";
-
-QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-
-QPushButton* Button(QWidget* parent, const char* caption, const char* name) {
-  auto* b = new QPushButton(U(caption), parent);
-  b->setObjectName(name);
-  return b;
-}
 
 // The settings file's text keys in the writer's order.
 std::vector<std::pair<const char*, QLineEdit*>> TextKeys(const TGSMForm& f) {
@@ -113,17 +98,17 @@ TGSMForm::TGSMForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     optionRows->addWidget(ConfigCB[i], int(i % 4), int(i / 4));
   }
 
-  OpenButton = Button(this, "Otevřít", "OpenButton");
-  SaveButton = Button(this, "Uložit", "SaveButton");
-  ZmenitButton = Button(this, "Změnit", "ZmenitButton");
-  ReadButton = Button(this, "Přečíst", "ReadButton");
-  WriteButton = Button(this, "Zapsat", "WriteButton");
-  ExistButton = Button(this, "Existuje", "ExistButton");
-  HWIDButton = Button(this, "HW-ID", "HWIDButton");
+  OpenButton = GsmButton(this, "Otevřít", "OpenButton");
+  SaveButton = GsmButton(this, "Uložit", "SaveButton");
+  ZmenitButton = GsmButton(this, "Změnit", "ZmenitButton");
+  ReadButton = GsmButton(this, "Přečíst", "ReadButton");
+  WriteButton = GsmButton(this, "Zapsat", "WriteButton");
+  ExistButton = GsmButton(this, "Existuje", "ExistButton");
+  HWIDButton = GsmButton(this, "HW-ID", "HWIDButton");
   HWIDButton->setToolTip(U("Změní ID pokud je sluchátko vyvěšeno"));
-  HelpButton = Button(this, "Nápověda", "HelpButton");
-  PrirazeniBtn = Button(this, "Přiřazení čísel", "PrirazeniBtn");
-  MelodieBtn = Button(this, "Melodie provolby", "MelodieBtn");
+  HelpButton = GsmButton(this, "Nápověda", "HelpButton");
+  PrirazeniBtn = GsmButton(this, "Přiřazení čísel", "PrirazeniBtn");
+  MelodieBtn = GsmButton(this, "Melodie provolby", "MelodieBtn");
   auto* buttons = new QGridLayout;
   int n = 0;
   for (QPushButton* b : {ZmenitButton, ReadButton, WriteButton, OpenButton, SaveButton, ExistButton,

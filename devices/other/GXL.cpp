@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "devices/common/DeviceFormCommands.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
@@ -11,9 +12,9 @@ namespace vemo {
 
 namespace {
 
-constexpr const char* kSection = "GXL";
+constexpr const char* kGxlSection = "GXL";
 constexpr int32_t kRychlostAt = 2, kTypAt = 8, kModAt = 11, kTimeoutAt = 17, kUARTAt = 20,
-                  kCasZakmituAt = 26, kPopisAt = 27;
+                  kCasZakmituAt = 26, kGxlPopisAt = 27;
 constexpr int32_t kMinRychlost = 122, kMaxRychlost = 4000000;
 
 void Put16(uint8_t* b, int32_t at, int32_t v) {
@@ -23,10 +24,6 @@ void Put16(uint8_t* b, int32_t at, int32_t v) {
 
 int32_t Get16(const uint8_t* b, int32_t at) {
   return b[at] | b[at + 1] << 8;
-}
-
-void ErrorOk(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbOK);
 }
 
 // "Rychlost A" and the like.
@@ -68,8 +65,8 @@ void EncodeGXLInto(const TGXL& r, uint8_t* b) {
   }
   b[kCasZakmituAt] = uint8_t(r.CasZakmitu & 0xFF);
   const std::string popis = Utf8ToCp1250(r.Popis);
-  std::memset(b + kPopisAt, 0, kGXLPopisBytes);
-  std::memcpy(b + kPopisAt, popis.data(), std::min(popis.size(), kGXLPopisBytes));
+  std::memset(b + kGxlPopisAt, 0, kGXLPopisBytes);
+  std::memcpy(b + kGxlPopisAt, popis.data(), std::min(popis.size(), kGXLPopisBytes));
 }
 
 TGXL DecodeGXL(const uint8_t* b) {
@@ -84,7 +81,7 @@ TGXL DecodeGXL(const uint8_t* b) {
     r.UARTParams[i] = Get16(b, kUARTAt + 2 * n);
   }
   r.CasZakmitu = b[kCasZakmituAt];
-  const auto* p = reinterpret_cast<const char*>(b + kPopisAt);
+  const auto* p = reinterpret_cast<const char*>(b + kGxlPopisAt);
   r.Popis = Cp1250ToUtf8(std::string(p, strnlen(p, kGXLPopisBytes)));
   return r;
 }
@@ -159,36 +156,36 @@ bool ValidateGXLFields(const GXLFields& f, int32_t index, TGXL& out, int32_t& ne
 }
 
 void SaveGXLSettings(IniFile& ini, const GXLFields& f) {
-  ini.WriteString(kSection, "ID", f.ID);
-  ini.WriteString(kSection, "Oznamovat", f.Oznamovat);
-  ini.WriteString(kSection, "Cas zakmitu", f.CasZakmitu);
-  ini.WriteString(kSection, "Popis", f.Popis);
+  ini.WriteString(kGxlSection, "ID", f.ID);
+  ini.WriteString(kGxlSection, "Oznamovat", f.Oznamovat);
+  ini.WriteString(kGxlSection, "Cas zakmitu", f.CasZakmitu);
+  ini.WriteString(kGxlSection, "Popis", f.Popis);
   for (size_t i = 0; i < kGXLInterfaces; ++i) {
     const GXLInterfaceFields& g = f.Rozhrani[i];
-    ini.WriteString(kSection, Key("Rychlost", i), g.Rychlost);
-    ini.WriteInteger(kSection, Key("Typ", i), g.Typ);
-    ini.WriteString(kSection, Key("Mod", i), g.Mod);
-    ini.WriteString(kSection, Key("Timeout", i), g.Timeout);
+    ini.WriteString(kGxlSection, Key("Rychlost", i), g.Rychlost);
+    ini.WriteInteger(kGxlSection, Key("Typ", i), g.Typ);
+    ini.WriteString(kGxlSection, Key("Mod", i), g.Mod);
+    ini.WriteString(kGxlSection, Key("Timeout", i), g.Timeout);
     if (i == 2) continue;
-    ini.WriteBool(kSection, Key("LoopCheck", i), g.LoopCheck);
-    ini.WriteBool(kSection, Key("AutoDE", i), g.AutoDE);
+    ini.WriteBool(kGxlSection, Key("LoopCheck", i), g.LoopCheck);
+    ini.WriteBool(kGxlSection, Key("AutoDE", i), g.AutoDE);
   }
 }
 
 void LoadGXLSettings(const IniFile& ini, GXLFields& f) {
-  f.ID = ini.ReadString(kSection, "ID", f.ID);
-  f.Oznamovat = ini.ReadString(kSection, "Oznamovat", f.Oznamovat);
-  f.CasZakmitu = ini.ReadString(kSection, "Cas zakmitu", f.CasZakmitu);
-  f.Popis = ini.ReadString(kSection, "Popis", f.Popis);
+  f.ID = ini.ReadString(kGxlSection, "ID", f.ID);
+  f.Oznamovat = ini.ReadString(kGxlSection, "Oznamovat", f.Oznamovat);
+  f.CasZakmitu = ini.ReadString(kGxlSection, "Cas zakmitu", f.CasZakmitu);
+  f.Popis = ini.ReadString(kGxlSection, "Popis", f.Popis);
   for (size_t i = 0; i < kGXLInterfaces; ++i) {
     GXLInterfaceFields& g = f.Rozhrani[i];
-    g.Rychlost = ini.ReadString(kSection, Key("Rychlost", i), g.Rychlost);
-    g.Typ = ini.ReadInteger(kSection, Key("Typ", i), g.Typ);
-    g.Mod = ini.ReadString(kSection, Key("Mod", i), g.Mod);
-    g.Timeout = ini.ReadString(kSection, Key("Timeout", i), g.Timeout);
+    g.Rychlost = ini.ReadString(kGxlSection, Key("Rychlost", i), g.Rychlost);
+    g.Typ = ini.ReadInteger(kGxlSection, Key("Typ", i), g.Typ);
+    g.Mod = ini.ReadString(kGxlSection, Key("Mod", i), g.Mod);
+    g.Timeout = ini.ReadString(kGxlSection, Key("Timeout", i), g.Timeout);
     if (i == 2) continue;
-    g.LoopCheck = ini.ReadBool(kSection, Key("LoopCheck", i), g.LoopCheck);
-    g.AutoDE = ini.ReadBool(kSection, Key("AutoDE", i), g.AutoDE);
+    g.LoopCheck = ini.ReadBool(kGxlSection, Key("LoopCheck", i), g.LoopCheck);
+    g.AutoDE = ini.ReadBool(kGxlSection, Key("AutoDE", i), g.AutoDE);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "devices/common/ImageFamilySlots.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -24,14 +25,6 @@ TGXLForm* GXLForm = nullptr;
 const std::array<const char*, 4> kGXLTabs = {"Obecné", "Rozhraní A", "Rozhraní B", "Rozhraní C"};
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 std::string DecodeGXLEntry(const uint8_t* image, TGXL& r) {
   std::string popis;

@@ -2,6 +2,7 @@
 
 #include "buslink/Codecs.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/other/RecordBytes.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 
@@ -10,10 +11,6 @@ namespace vemo {
 namespace {
 
 constexpr uint8_t kErased = 0xFF;
-
-uint8_t Lo(int32_t v) {
-  return uint8_t(v & 0xFF);
-}
 
 std::string PrepnutiKey(size_t button) {
   return "Prepnuti " + std::to_string(button + 1);

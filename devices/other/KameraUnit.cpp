@@ -13,6 +13,7 @@
 #include "devices/common/ImageFamilySlots.h"
 #include "devices/common/RecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -20,14 +21,6 @@ namespace vemo {
 TKameraForm* KameraForm = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 // The image's description and password reach the entry as well.
 std::string DecodeKameraEntry(const uint8_t* image, TKamera& r) {

@@ -3,6 +3,8 @@
 #include "buslink/IniHex.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/common/TuneColumns.h"
+#include "devices/other/RecordBytes.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
@@ -11,18 +13,10 @@ namespace vemo {
 
 namespace {
 
-constexpr const char* kSection = "Spianc5QM";
-constexpr double kMaxCasRele = 6000.0;
+constexpr const char* kRu5Section = "Spianc5QM";
+constexpr double kRu5MaxCasRele = 6000.0;
 constexpr int32_t kMelodieStdAt = 24, kMelodieIDAt = 56, kPovoleneIDAt = 88, kPovoleneIDCallAt = 96,
                   kDIDAt = 104, kDReleAt = 108, kDVirtAt = 112;
-
-uint8_t Lo(int32_t v) {
-  return uint8_t(v & 0xFF);
-}
-
-void ErrorOk(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbOK);
-}
 
 std::string Numbered(const char* key, size_t place) {
   return key + std::to_string(place + 1);
@@ -190,7 +184,7 @@ bool ValidateRU5Fields(const RU5Fields& f, int32_t index, TRU5& out, int32_t& ne
   if (!ReadFormId(f.ID, index, id)) return stop(F::ID);
   // The typed value is checked, not the rounded one.
   double rele = 0;
-  if (!TryStrToFloat(f.CasRele, rele) || rele < 0 || rele > kMaxCasRele) {
+  if (!TryStrToFloat(f.CasRele, rele) || rele < 0 || rele > kRu5MaxCasRele) {
     ErrorOk("Chybně zadaný čas relé (0-6000.0)");
     return stop(F::CasRele);
   }
@@ -270,7 +264,7 @@ void RU5FindItemUsingID(std::string& text, int32_t id, int32_t index) {
 }
 
 void SaveRU5Settings(IniFile& ini, const RU5Fields& f) {
-  auto w = [&](const char* key, const std::string& v) { ini.WriteString(kSection, key, v); };
+  auto w = [&](const char* key, const std::string& v) { ini.WriteString(kRu5Section, key, v); };
   w("CasRele", f.CasRele);
   w("Heslo", f.Heslo);
   w("Group", f.Group);
@@ -288,14 +282,14 @@ void SaveRU5Settings(IniFile& ini, const RU5Fields& f) {
   w("IDMelodie", f.IDMelodie);
   for (size_t c = 0; c < 3; ++c)
     for (size_t i = 0; i < kRU5ExtraIds; ++i)
-      ini.WriteString(kSection, Numbered(kDIDKeys[c].key, i), f.DID[i][c]);
-  ini.WriteBool(kSection, "PovolitVolaniVsem", f.PovolitVolaniVsem);
+      ini.WriteString(kRu5Section, Numbered(kDIDKeys[c].key, i), f.DID[i][c]);
+  ini.WriteBool(kRu5Section, "PovolitVolaniVsem", f.PovolitVolaniVsem);
   WriteTuneSetting(ini, "Std", f.MelodieStd.data());
   WriteTuneSetting(ini, "ID", f.MelodieID.data());
 }
 
 void LoadRU5Settings(const IniFile& ini, RU5Fields& f) {
-  auto rd = [&](const char* key, std::string& v) { v = ini.ReadString(kSection, key, v); };
+  auto rd = [&](const char* key, std::string& v) { v = ini.ReadString(kRu5Section, key, v); };
   rd("CasRele", f.CasRele);
   rd("Heslo", f.Heslo);
   rd("Group", f.Group);
@@ -313,8 +307,8 @@ void LoadRU5Settings(const IniFile& ini, RU5Fields& f) {
   rd("IDMelodie", f.IDMelodie);
   for (size_t c = 0; c < 3; ++c)
     for (size_t i = 0; i < kRU5ExtraIds; ++i)
-      f.DID[i][c] = ini.ReadString(kSection, Numbered(kDIDKeys[c].key, i), f.DID[i][c]);
-  f.PovolitVolaniVsem = ini.ReadBool(kSection, "PovolitVolaniVsem", f.PovolitVolaniVsem);
+      f.DID[i][c] = ini.ReadString(kRu5Section, Numbered(kDIDKeys[c].key, i), f.DID[i][c]);
+  f.PovolitVolaniVsem = ini.ReadBool(kRu5Section, "PovolitVolaniVsem", f.PovolitVolaniVsem);
   ReadTuneSetting(ini, "Std", f.MelodieStd.data());
   ReadTuneSetting(ini, "ID", f.MelodieID.data());
 }
@@ -345,7 +339,7 @@ void SaveRU5Project(const TZarizeni& entry, IniFile& ini, const std::string& s) 
   w("IDMelodie", r->IDMelodie);
   w("Konfigurace", r->Konfigurace);
   // Each switch keeps its own; the shared section stays for older programs.
-  for (const std::string& section : {s, std::string(kSection)})
+  for (const std::string& section : {s, std::string(kRu5Section)})
     for (const DIDKey& k : kDIDKeys)
       for (size_t i = 0; i < kRU5ExtraIds; ++i)
         ini.WriteInteger(section, Numbered(k.key, i), r->DoplnkovaID[i].*k.field);
@@ -381,7 +375,7 @@ void LoadRU5Project(TZarizeni& entry, const IniFile& ini, const std::string& s) 
     for (size_t i = 0; i < kRU5ExtraIds; ++i) {
       const std::string key = Numbered(k.key, i);
       const bool own = ini.ValueExists(s, key);
-      r->DoplnkovaID[i].*k.field = ini.ReadInteger(own ? s : std::string(kSection), key, 0);
+      r->DoplnkovaID[i].*k.field = ini.ReadInteger(own ? s : std::string(kRu5Section), key, 0);
     }
 }
 

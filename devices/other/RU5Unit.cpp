@@ -14,6 +14,7 @@
 #include "devices/common/RecordFormSlots.h"
 #include "devices/common/TuneEditorUnit.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -21,14 +22,6 @@ namespace vemo {
 TRU5Form* RU5Form = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 std::string DecodeRU5Entry(const uint8_t* image, TRU5& r) {
   r = TRU5Form::DecodeMemory(image);

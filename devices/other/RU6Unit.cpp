@@ -20,7 +20,9 @@
 #include "devices/common/ModuleFamilySlots.h"
 #include "devices/common/ModulePristupUnit.h"
 #include "devices/common/RecordFormSlots.h"
+#include "devices/other/TenthsEdit.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
@@ -34,15 +36,15 @@ namespace {
 constexpr const char* kTextTooLongText = "Text může mít nejvýše 16 znaků";
 constexpr const char* kInvalidCodeText = "Chcete povolit neplatné heslo?";
 
-constexpr const char* kRelayItems[] = {"Nic nedělat",
-                                       "Časované sepnutí",
-                                       "Vypnutí",
-                                       "Sepnutí",
-                                       "Změna",
-                                       "Časované, podle vstupu A",
-                                       "Časované, podle vstupu B",
-                                       "Podle vstupu A",
-                                       "Podle vstupu B"};
+constexpr const char* kRu6RelayItems[] = {"Nic nedělat",
+                                          "Časované sepnutí",
+                                          "Vypnutí",
+                                          "Sepnutí",
+                                          "Změna",
+                                          "Časované, podle vstupu A",
+                                          "Časované, podle vstupu B",
+                                          "Podle vstupu A",
+                                          "Podle vstupu B"};
 constexpr const char* kActionItems[] = {"Nic",
                                         "Relé A zapnout",
                                         "Relé A vypnout",
@@ -112,20 +114,11 @@ const RelayField kRelayFields[7] = {
     {"ReleOpen", "Příkaz otevření", &TRU6::ReleOpen},
 };
 
-QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-
 // A page of label-field rows.
-class Page {
+class Ru6Page {
  public:
-  Page(QTabWidget* tabs, const char* caption) : page_(new QWidget), grid_(new QGridLayout(page_)) {
+  Ru6Page(QTabWidget* tabs, const char* caption)
+      : page_(new QWidget), grid_(new QGridLayout(page_)) {
     page_->setObjectName(QString("Page") + QString::number(tabs->count()));
     tabs->addTab(page_, U(caption));
   }
@@ -190,10 +183,6 @@ class Page {
 };
 
 // Changes the decimal value shown by a one-decimal field.
-void SetTenths(TFloatRangeEdit* e, int32_t tenths) {
-  e->setText(Q(ScaledText(tenths, 10)));
-}
-
 // A text of at most 16 device bytes.
 bool ReadText(QLineEdit* edit, std::string& out) {
   if (Utf8ToCp1250(S(edit)).size() > size_t(kRU6TextSize)) {
@@ -228,7 +217,7 @@ TRU6Form::TRU6Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
 
-  Page basic(PageControl, "Základní");
+  Ru6Page basic(PageControl, "Základní");
   IDEdit = basic.Row<QLineEdit>("ID", "IDEdit");
   OznamovatEdit = basic.Range("Oznamovat", "OznamovatEdit", 255);
   SifrovaniCB = basic.Combo("Šifrování komunikace", "SifrovaniCB",
@@ -247,7 +236,7 @@ TRU6Form::TRU6Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     ConfigCB[i] = basic.Check(kConfigBits[i].caption, kConfigBits[i].name, 1);
   basic.Finish();
 
-  Page inputs(PageControl, "Vstupy");
+  Ru6Page inputs(PageControl, "Vstupy");
   CasZakmituEdit = inputs.Range("Čas zákmitů [ms]", "CasZakmituEdit", 255);
   PocetAlarmuEdit = inputs.Range("Max. počet alarmů", "PocetAlarmuEdit", 255);
   IDRusiAlarmEdit = inputs.Range("ID pro zrušení alarmu", "IDRusiAlarmEdit", 255);
@@ -264,17 +253,18 @@ TRU6Form::TRU6Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   }
   inputs.Finish();
 
-  Page outputs(PageControl, "Výstupy");
+  Ru6Page outputs(PageControl, "Výstupy");
   for (size_t i = 0; i < Relay.size(); ++i) {
     const std::string a = std::string(kRelayFields[i].caption) + " A";
     const std::string b = std::string(kRelayFields[i].caption) + " B";
-    Relay[i].A = outputs.Combo(a.c_str(), std::string(kRelayFields[i].stem) + "ACB", kRelayItems);
+    Relay[i].A =
+        outputs.Combo(a.c_str(), std::string(kRelayFields[i].stem) + "ACB", kRu6RelayItems);
     Relay[i].B =
-        outputs.Combo(b.c_str(), std::string(kRelayFields[i].stem) + "BCB", kRelayItems, 1);
+        outputs.Combo(b.c_str(), std::string(kRelayFields[i].stem) + "BCB", kRu6RelayItems, 1);
   }
   outputs.Finish();
 
-  Page actions(PageControl, "Akce");
+  Ru6Page actions(PageControl, "Akce");
   AkceAKomuEdit = actions.Range("Cíl akce A", "AkceAKomuEdit", 255);
   AkceBKomuEdit = actions.Range("Cíl akce B", "AkceBKomuEdit", 255, 1);
   AkceACB = actions.Combo("Akce A", "AkceACB", kActionItems);
@@ -303,7 +293,7 @@ TRU6Form::TRU6Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   TextAlarmuEdit = actions.Row<QLineEdit>("Text alarmu", "TextAlarmuEdit", 1);
   actions.Finish();
 
-  Page calls(PageControl, "Volání");
+  Ru6Page calls(PageControl, "Volání");
   PovolenaIDEdit = calls.Row<QLineEdit>("Povolená ID pro volání", "PovolenaIDEdit");
   PovolenaIDEdit->setMinimumWidth(180);
   CodeEdit = calls.Row<QLineEdit>("Číselný kód", "CodeEdit");
@@ -313,8 +303,8 @@ TRU6Form::TRU6Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     const std::string ra = "Relé A " + i, rb = "Relé B " + i;
     DIDEdit[n] = calls.Range(id.c_str(), ("DIDEdit" + i).c_str(), 255, n % 2 ? 2 : 1);
     DVirtEdit[n] = calls.Range(virt.c_str(), ("DVirtEdit" + i).c_str(), 65535, n % 2 ? 2 : 1);
-    DRele[n].A = calls.Combo(ra.c_str(), "DReleACB" + i, kRelayItems, n % 2 ? 2 : 1);
-    DRele[n].B = calls.Combo(rb.c_str(), "DReleBCB" + i, kRelayItems, n % 2 ? 2 : 1);
+    DRele[n].A = calls.Combo(ra.c_str(), "DReleACB" + i, kRu6RelayItems, n % 2 ? 2 : 1);
+    DRele[n].B = calls.Combo(rb.c_str(), "DReleBCB" + i, kRu6RelayItems, n % 2 ? 2 : 1);
   }
   calls.Finish();
 

@@ -19,11 +19,6 @@ int Digit(char c) {
   return c - '0';
 }
 
-std::string WithoutSpaces(std::string s) {
-  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-  return s;
-}
-
 bool ReadInt(const std::string& s, int32_t lo, int32_t hi, int32_t& v) {
   return TryStrToInt(s, v) && v >= lo && v <= hi;
 }
@@ -53,6 +48,11 @@ std::string UnpackDigits(const uint8_t* p) {
 }
 
 }  // namespace
+
+std::string WithoutSpaces(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+  return s;
+}
 
 const std::array<const char*, kSeznamCols> kSeznamTitles = {
     "ID/Číslo", "Číslo GSM", "Alarm",   "Volat", "Přijmout", "SMS",    "Provolba",

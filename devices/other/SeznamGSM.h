@@ -88,6 +88,8 @@ std::string WriteSeznamText(const std::vector<SeznamRow>& rows);
 // Every line but those starting with "ID/" is a row: at most its first 255
 // characters, a run of tabs one separator, missing cells empty.
 std::vector<SeznamRow> ReadSeznamText(const std::string& text);
+// The text without its spaces (phone numbers are typed with them).
+std::string WithoutSpaces(std::string s);
 
 }  // namespace vemo
 

@@ -8,7 +8,7 @@ namespace vemo {
 
 namespace {
 
-constexpr const char* kSection = "Zdroj";
+constexpr const char* kZdrojSection = "Zdroj";
 
 constexpr const char* kOverloadRiskText =
     "\r\nToto nastavení musíte mít prokonzultované s technikem Halvorstek\r\n"
@@ -204,39 +204,39 @@ bool ValidateZdrojFields(const ZdrojFields& f, int32_t index, TZdroj& out, int32
 }
 
 void SaveZdrojSettings(IniFile& ini, const ZdrojFields& f) {
-  ini.WriteString(kSection, "Info", f.Info);
-  ini.WriteString(kSection, "MaxProud", f.MaxProud);
-  ini.WriteString(kSection, "ZapinaciProud", f.ZapinaciProud);
-  ini.WriteString(kSection, "CasZkratu", f.CasZkratu);
-  ini.WriteString(kSection, "CasZapinani", f.CasZapinani);
-  ini.WriteString(kSection, "PovolenePretizeni", f.PovolenePretizeni);
-  ini.WriteString(kSection, "MinAku", f.MinAku);
-  ini.WriteString(kSection, "PocatekNabijeni", f.PocatekNabijeni);
-  ini.WriteString(kSection, "KonecNabijeni", f.KonecNabijeni);
-  ini.WriteString(kSection, "Obnoveni", f.Obnoveni);
-  ini.WriteString(kSection, "NabijeciProud", f.NabijeciProud);
-  ini.WriteBool(kSection, "GlobalInfo", f.GlobalInfo);
-  ini.WriteString(kSection, "CasovacVypnuti", f.CasovacVypnuti);
-  ini.WriteString(kSection, "HlaseniAku", f.HlaseniAku);
-  ini.WriteInteger(kSection, "ReakceNaZkrat", f.ReakceNaZkrat);
+  ini.WriteString(kZdrojSection, "Info", f.Info);
+  ini.WriteString(kZdrojSection, "MaxProud", f.MaxProud);
+  ini.WriteString(kZdrojSection, "ZapinaciProud", f.ZapinaciProud);
+  ini.WriteString(kZdrojSection, "CasZkratu", f.CasZkratu);
+  ini.WriteString(kZdrojSection, "CasZapinani", f.CasZapinani);
+  ini.WriteString(kZdrojSection, "PovolenePretizeni", f.PovolenePretizeni);
+  ini.WriteString(kZdrojSection, "MinAku", f.MinAku);
+  ini.WriteString(kZdrojSection, "PocatekNabijeni", f.PocatekNabijeni);
+  ini.WriteString(kZdrojSection, "KonecNabijeni", f.KonecNabijeni);
+  ini.WriteString(kZdrojSection, "Obnoveni", f.Obnoveni);
+  ini.WriteString(kZdrojSection, "NabijeciProud", f.NabijeciProud);
+  ini.WriteBool(kZdrojSection, "GlobalInfo", f.GlobalInfo);
+  ini.WriteString(kZdrojSection, "CasovacVypnuti", f.CasovacVypnuti);
+  ini.WriteString(kZdrojSection, "HlaseniAku", f.HlaseniAku);
+  ini.WriteInteger(kZdrojSection, "ReakceNaZkrat", f.ReakceNaZkrat);
 }
 
 void LoadZdrojSettings(const IniFile& ini, ZdrojFields& f) {
-  f.Info = ini.ReadString(kSection, "Info", "0");
-  f.MaxProud = ini.ReadString(kSection, "MaxProud", "1.5");
-  f.ZapinaciProud = ini.ReadString(kSection, "ZapinaciProud", "0.6");
-  f.CasZkratu = ini.ReadString(kSection, "CasZkratu", "900");
-  f.CasZapinani = ini.ReadString(kSection, "CasZapinani", "100");
-  f.PovolenePretizeni = ini.ReadString(kSection, "PovolenePretizeni", "5");
-  f.MinAku = ini.ReadString(kSection, "MinAku", "6.0");
-  f.PocatekNabijeni = ini.ReadString(kSection, "PocatekNabijeni", "11.5");
-  f.KonecNabijeni = ini.ReadString(kSection, "KonecNabijeni", "13.5");
-  f.Obnoveni = ini.ReadString(kSection, "Obnoveni", "10.0");
-  f.NabijeciProud = ini.ReadString(kSection, "NabijeciProud", "0.3");
-  f.GlobalInfo = ini.ReadBool(kSection, "GlobalInfo", f.GlobalInfo);
-  f.CasovacVypnuti = ini.ReadString(kSection, "CasovacVypnuti", f.CasovacVypnuti);
-  f.HlaseniAku = ini.ReadString(kSection, "HlaseniAku", f.HlaseniAku);
-  f.ReakceNaZkrat = ini.ReadInteger(kSection, "ReakceNaZkrat", f.ReakceNaZkrat);
+  f.Info = ini.ReadString(kZdrojSection, "Info", "0");
+  f.MaxProud = ini.ReadString(kZdrojSection, "MaxProud", "1.5");
+  f.ZapinaciProud = ini.ReadString(kZdrojSection, "ZapinaciProud", "0.6");
+  f.CasZkratu = ini.ReadString(kZdrojSection, "CasZkratu", "900");
+  f.CasZapinani = ini.ReadString(kZdrojSection, "CasZapinani", "100");
+  f.PovolenePretizeni = ini.ReadString(kZdrojSection, "PovolenePretizeni", "5");
+  f.MinAku = ini.ReadString(kZdrojSection, "MinAku", "6.0");
+  f.PocatekNabijeni = ini.ReadString(kZdrojSection, "PocatekNabijeni", "11.5");
+  f.KonecNabijeni = ini.ReadString(kZdrojSection, "KonecNabijeni", "13.5");
+  f.Obnoveni = ini.ReadString(kZdrojSection, "Obnoveni", "10.0");
+  f.NabijeciProud = ini.ReadString(kZdrojSection, "NabijeciProud", "0.3");
+  f.GlobalInfo = ini.ReadBool(kZdrojSection, "GlobalInfo", f.GlobalInfo);
+  f.CasovacVypnuti = ini.ReadString(kZdrojSection, "CasovacVypnuti", f.CasovacVypnuti);
+  f.HlaseniAku = ini.ReadString(kZdrojSection, "HlaseniAku", f.HlaseniAku);
+  f.ReakceNaZkrat = ini.ReadInteger(kZdrojSection, "ReakceNaZkrat", f.ReakceNaZkrat);
 }
 
 void SaveZdrojProject(const TZarizeni& entry, IniFile& ini, const std::string& s) {

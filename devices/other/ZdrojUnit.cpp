@@ -12,6 +12,7 @@
 #include "buslink/Fields.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/IniFile.h"
 
@@ -32,14 +33,6 @@ QLineEdit* AddField(QWidget* parent, QGridLayout* grid, int row, const char* cap
   grid->addWidget(edit, row, 1);
   if (unit && *unit) grid->addWidget(new QLabel(QString::fromUtf8(unit), parent), row, 2);
   return edit;
-}
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
+#include "devices/phones/ServisTrackBar.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/Rtl.h"
 
@@ -29,14 +30,6 @@ namespace {
 constexpr const char* kStop = "Zastavit";
 constexpr const char* kStart = "Spustit";
 constexpr int kKeyPolls = 100, kKeyPollMs = 100, kSupplySettleMs = 200;
-
-QSlider* TrackBar(QWidget* parent, const char* name, int min, int max, int position) {
-  auto* t = new QSlider(Qt::Horizontal, parent);
-  t->setObjectName(name);
-  t->setRange(min, max);
-  t->setValue(position);
-  return t;
-}
 
 void Paint(QLabel* l, TColor c) {
   QPalette p = l->palette();

@@ -19,7 +19,9 @@
 #include "devices/phones/LorvinPhoneButtonsUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
@@ -28,18 +30,6 @@ namespace vemo {
 TBastraLorvinForm* BastraLorvinForm = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-
-void ErrorOk(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbOK);
-}
 
 // One number field: its record field, limits, message and settings key.
 struct NumberField {

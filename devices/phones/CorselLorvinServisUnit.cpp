@@ -14,20 +14,13 @@
 #include "buslink/QtPlacement.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
+#include "devices/phones/ServisTrackBar.h"
 
 namespace vemo {
 
 TCorselLorvinServisForm* CorselLorvinServisForm = nullptr;
 
 namespace {
-
-QSlider* TrackBar(QWidget* parent, const char* name, int min, int max, int position) {
-  auto* t = new QSlider(Qt::Horizontal, parent);
-  t->setObjectName(name);
-  t->setRange(min, max);
-  t->setValue(position);
-  return t;
-}
 
 constexpr const char* kValueLabelNames[kCorselChannels] = {
     "UZesilLabel",    "UAudioLabel",  "ULineStabLabel", "ULineOutLabel",     "TeplotaLabel",

@@ -21,6 +21,7 @@
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -29,30 +30,22 @@ TCorselLorvinForm* CorselLorvinForm = nullptr;
 
 namespace {
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using CF = TCorselLorvinForm;
 
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-
-using F = TCorselLorvinForm;
-
-struct Bit {
+struct CorselBit {
   QCheckBox* TCorselLorvinForm::*box;
   bool config2;
   int32_t mask;
 };
-const Bit kBits[] = {
-    {&F::InfoOHesleCB, false, 1},         {&F::PovolitGlobalniVolaniCB, false, 2},
-    {&F::SpojeniTlacitkemCB, false, 4},   {&F::SystemVemoCB, false, 8},
-    {&F::SnizeniHlasitostiCB, false, 16}, {&F::SystemOrlaCB, false, 32},
-    {&F::PovolitRedirediCB, false, 64},   {&F::AutoHangCB, false, 128},
-    {&F::RealneVyzvaneniCB, true, 1},     {&F::PovolitPresmerovaniCB, true, 2},
-    {&F::VolatPosledniCB, true, 4},       {&F::TlacitkoProdluzujeCB, true, 8},
-    {&F::SlabeVyzvaneniCB, true, 16},     {&F::OSDDisplejCB, true, 32},
-    {&F::SkupinaAlarmuCB, true, 64},      {&F::SirenaAlarmuCB, true, 128},
+const CorselBit kCorselBits[] = {
+    {&CF::InfoOHesleCB, false, 1},         {&CF::PovolitGlobalniVolaniCB, false, 2},
+    {&CF::SpojeniTlacitkemCB, false, 4},   {&CF::SystemVemoCB, false, 8},
+    {&CF::SnizeniHlasitostiCB, false, 16}, {&CF::SystemOrlaCB, false, 32},
+    {&CF::PovolitRedirediCB, false, 64},   {&CF::AutoHangCB, false, 128},
+    {&CF::RealneVyzvaneniCB, true, 1},     {&CF::PovolitPresmerovaniCB, true, 2},
+    {&CF::VolatPosledniCB, true, 4},       {&CF::TlacitkoProdluzujeCB, true, 8},
+    {&CF::SlabeVyzvaneniCB, true, 16},     {&CF::OSDDisplejCB, true, 32},
+    {&CF::SkupinaAlarmuCB, true, 64},      {&CF::SirenaAlarmuCB, true, 128},
 };
 
 // The settings file's keys in the order they are written and read.
@@ -238,7 +231,7 @@ void TCorselLorvinForm::ShowRecord(const TTelefon& r) {
   PocetAlarmuEdit->SetValue(r.PocetAlarmu);
   MaxTeplotaEdit->SetValue(r.MaxTeplota);
   TextPozaruEdit->setText(Q(r.TextPozaru));
-  for (const Bit& b : kBits)
+  for (const CorselBit& b : kCorselBits)
     (this->*b.box)->setChecked(((b.config2 ? r.Config2 : r.Config) & b.mask) != 0);
   MelodieTelefonu = r.MelodieTelefonu;
   MelodieDveri = r.MelodieDveri;
@@ -302,7 +295,7 @@ void TCorselLorvinForm::ZmenitButtonClick() {
     return;
   r.TextPozaru = S(TextPozaruEdit);
   r.Config = r.Config2 = 0;
-  for (const Bit& b : kBits)
+  for (const CorselBit& b : kCorselBits)
     if ((this->*b.box)->isChecked()) (b.config2 ? r.Config2 : r.Config) |= b.mask;
   if (!hesloDigits && !AskYesNo(MsgKind::Confirmation, "Chcete povolit neplatné heslo?")) return;
   SetCorselLorvinFixed(r);

@@ -12,11 +12,11 @@
 namespace vemo {
 namespace {
 
-constexpr uint8_t kFarelVolume = 14, kFarelMeasure = 28, kFarelStop = 7, kFarelResult = 26;
+constexpr uint8_t kFarelVolume = 14, kFarelMeasure = 28, kFarelStop = 7;
 constexpr uint8_t kNerdaLevels = 27, kNerdaTone = 38, kNerdaTime = 39, kNerdaAmbient = 41,
                   kNerdaCapture = 47;
 constexpr uint8_t kNerdaResult = 5, kFrequencyMode = 14, kAmbientMode = 15;
-constexpr uint8_t kAnswerStarted = 7, kCrosstalkPower = 5;
+constexpr uint8_t kCrosstalkPower = 5;
 constexpr double kNerdaBand = 7968.75;
 constexpr int32_t kScaleDivisor = 65536000;
 constexpr int kFftPoints = 512;
@@ -123,7 +123,7 @@ bool MeasureFarelCrosstalk(int32_t id, FarelCrosstalkParams& p, FarelCrosstalk& 
   for (int page = 0; page < 64; ++page) {
     const int a = page * kDspPageBytes;
     DspPage bytes{};
-    if (!ReadDspBlock(DspDevice::LorvinFarel, id, kFarelResult, uint16_t(a), bytes)) {
+    if (!ReadDspBlock(DspDevice::LorvinFarel, id, kDspFarelResult, uint16_t(a), bytes)) {
       enable(true);
       Progress().Hide();
       Ui().MessageBox(MsgKind::Error, kReadFailedText + std::to_string(a), mbAbort);
@@ -257,7 +257,7 @@ bool NerdaCrosstalkTools::ZmeritFrekvenci(NerdaCrosstalkParams& p, uint8_t sensi
   if (!ServisStartChecks(ID, Password)) return false;
   Progress().SetGauge2(false);
   TBuf f = DspRequest(kNerdaLevels, {uint8_t(p.A), sensitivity});
-  if (!SendServiceRequest(f.data(), ID, kAnswerStarted, 100)) {
+  if (!SendServiceRequest(f.data(), ID, kDspAnswerStarted, 100)) {
     FailBox("Nepodařilo se odeslat nastavení hlasitosti");
     return false;
   }
@@ -305,7 +305,7 @@ bool NerdaCrosstalkTools::ZmeritOkolniSpektra(NerdaCrosstalkParams& p,
   p.f2 = CrosstalkPointFrequency(k2);
   TBuf f = DspRequest(kNerdaAmbient, {uint8_t(p.A), uint8_t(p.P), uint8_t(k1 >> 8), uint8_t(k1),
                                       uint8_t(k2 >> 8), uint8_t(k2)});
-  if (!SendServiceRequest(f.data(), ID, kAnswerStarted, 200)) {
+  if (!SendServiceRequest(f.data(), ID, kDspAnswerStarted, 200)) {
     StopMeasurement(ID);
     Enable(true);
     Progress().Hide();
@@ -357,7 +357,7 @@ bool NerdaCrosstalkTools::Capture(int item, const std::function<void(bool)>& sho
   if (!ServisStartChecks(ID, Password, false)) return false;
   const auto code = uint8_t(item + 9);
   TBuf f = DspRequest(kNerdaCapture, {code});
-  if (!SendServiceRequest(f.data(), ID, kAnswerStarted, 100))
+  if (!SendServiceRequest(f.data(), ID, kDspAnswerStarted, 100))
     FailBox(kRequestFailedText, MsgKind::Warning);
   Progress().SetGauge(0, 1024, 0);
   Progress().SetGauge2(false);

@@ -16,7 +16,6 @@ namespace {
 constexpr int kPageMs = 300;
 constexpr int kPowerTries = 10, kPowerPauseMs = 100, kPowerMs = 100;
 constexpr int kPollMs = 100, kNerdaPauseMs = 500, kStopMs = 200, kParameterMs = 100;
-constexpr uint8_t kAnswerStarted = 7;
 constexpr int kMaxText = 255;
 
 }  // namespace
@@ -90,7 +89,7 @@ bool FollowDspMeasurement(int32_t id, int intervalMs, bool& overload) {
 
 void StopMeasurement(int32_t id) {
   TBuf f = DspRequest(kDspSubNerdaStop, {});
-  SendServiceRequest(f.data(), id, kAnswerStarted, kStopMs);
+  SendServiceRequest(f.data(), id, kDspAnswerStarted, kStopMs);
 }
 
 bool WaitMeasurement(int32_t id, uint8_t mode, bool& overload, const MeasurementWait& how) {

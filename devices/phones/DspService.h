@@ -27,6 +27,10 @@ constexpr uint8_t kDspSubI2CWrite = 7, kDspSubI2CRead = 8, kDspSubFarelPage = 12
                   kDspSubNerdaPoll = 36, kDspSubNerdaStop = 40;
 // The byte message that switches the Lorvin Farel DSP on with a mode.
 constexpr uint8_t kDspPowerMessage = 41;
+// The answer byte of a measurement the DSP has started.
+constexpr uint8_t kDspAnswerStarted = 7;
+// The Lorvin Farel buffer a measurement leaves its result in.
+constexpr uint8_t kDspFarelResult = 26;
 
 constexpr const char* kDspPowerFailedText = "Chyba při pokusu zapnout napájení DSP";
 constexpr const char* kDspNotPoweredText = "Chyba - procesor nezapnul napájení, nelze pokračovat";

@@ -20,7 +20,7 @@ struct NumberField {
 };
 
 // HesloAlarmu takes the default alarm password in both columns.
-constexpr int32_t kAlarmDefault = -1;
+constexpr int32_t kFarelAlarmDefault = -1;
 
 using L = TLorvinFarel;
 const NumberField kNumberFields[] = {
@@ -48,7 +48,7 @@ const NumberField kNumberFields[] = {
     {"Podsvetleni", &L::Podsvetleni, 255, 255},
     {"AktivaceAlarmu", &L::AktivaceAlarmu, 30, 30},
     {"HlasitostES", &L::HlasitostES, 180, 150},
-    {"HesloAlarmu", &L::HesloAlarmu, kAlarmDefault, kAlarmDefault},
+    {"HesloAlarmu", &L::HesloAlarmu, kFarelAlarmDefault, kFarelAlarmDefault},
     {"CasSireny", &L::CasSireny, 30, 30},
     {"IDSireny1", &L::IDSireny1, 55, 55},
     {"IDSireny2", &L::IDSireny2, 0, 0},
@@ -82,11 +82,11 @@ constexpr const char* kDefaultHeslo = "------";
 
 constexpr size_t kHesloAt = 56, kHesloBytes = 8, kHesloShown = 6;
 constexpr size_t kSeznamAt = 64, kKameryAt = 192;
-constexpr size_t kPopisAt = 320, kPopisBytes = 16;
+constexpr size_t kFarelPopisAt = 320, kPopisBytes = 16;
 constexpr size_t kHesloServisAt = 336, kHesloServisBytes = 8;
 
 int32_t Value(int32_t v) {
-  return v == kAlarmDefault ? DefaultAlarmPassword() : v;
+  return v == kFarelAlarmDefault ? DefaultAlarmPassword() : v;
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ LorvinFarelImage EncodeLorvinFarel(const TLorvinFarel& r) {
   PutSlot(img.data() + kHesloAt, kHesloBytes, r.Heslo);
   PutSeznam(img.data() + kSeznamAt, r.Seznam);
   PutSeznam(img.data() + kKameryAt, r.Kamery);
-  PutSlot(img.data() + kPopisAt, kPopisBytes, TextToDisplayBytes(r.Popis, kPopisBytes));
+  PutSlot(img.data() + kFarelPopisAt, kPopisBytes, TextToDisplayBytes(r.Popis, kPopisBytes));
   PutSlot(img.data() + kHesloServisAt, kHesloServisBytes,
            TextToDisplayBytes(r.HesloServis, kHesloServisBytes));
   return img;
@@ -126,7 +126,7 @@ std::string DecodeLorvinFarel(const uint8_t* img, TLorvinFarel& r) {
   r.Heslo = GetSlot(img + kHesloAt, kHesloShown);
   GetSeznam(img + kSeznamAt, r.Seznam);
   GetSeznam(img + kKameryAt, r.Kamery);
-  r.Popis = DisplayBytesToText(GetSlot(img + kPopisAt, kPopisBytes));
+  r.Popis = DisplayBytesToText(GetSlot(img + kFarelPopisAt, kPopisBytes));
   r.HesloServis = DisplayBytesToText(GetSlot(img + kHesloServisAt, kHesloServisBytes));
   return r.Popis;
 }

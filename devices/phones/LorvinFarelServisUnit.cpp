@@ -30,6 +30,7 @@
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/SpektrumEditing.h"
 #include "devices/phones/SpektrumPageUnit.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/Rtl.h"
 
@@ -41,13 +42,6 @@ namespace {
 
 constexpr uint8_t kOnLineRepro = 34, kOnLineLinka = 35;
 constexpr TColor kBlueLit = 0xFF9090, kBlueUnlit = 0xB00000;
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 QChartView* MakeChart(QWidget* page, const char* name) {
   auto* view = new QChartView(page);

@@ -32,7 +32,7 @@ constexpr uint8_t kSubOutputs = 1, kSubKeys = 2, kSubReading = 3, kSubBacklight 
                   kSubVideo = 7, kSubCodec = 13, kSubBeep = 16, kSubDspVersion = 18,
                   kSubI2C = 19, kSubMode = 20, kSubAcoustics = 21;
 constexpr uint8_t kBacklightAnswer = 5;
-constexpr int kKeyPolls = 50, kPollMs = 100;
+constexpr int kFarelKeyPolls = 50, kPollMs = 100;
 
 struct ConfiguratorReadings {
   bool ok = false;
@@ -142,7 +142,7 @@ void FarelSelfTest::Question(const char* text) {
 
 int FarelSelfTest::KeyPoll(bool untilPressed) {
   int key = 0;
-  for (int poll = 1; poll <= kKeyPolls; ++poll) {
+  for (int poll = 1; poll <= kFarelKeyPolls; ++poll) {
     TBuf f = DspRequest(kSubKeys, {});
     key = SendServiceRequestSub(f.data(), f_.ID, kSubKeys, kPollMs) ? FarelKey(f[9]) : 0;
     Clock().SleepMs(kPollMs);

@@ -20,7 +20,9 @@
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "devices/phones/SeznamGridUnit.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/Project.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/IniFile.h"
@@ -34,22 +36,6 @@ namespace {
 
 constexpr const char* kModeError = "Chyba - Mód telefonu";
 constexpr int kSeznamPage = 6, kKameryPage = 7, kAlarmPage = 4;
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-
-void SetNumber(QLineEdit* e, int32_t v) {
-  e->setText(QString::number(v));
-}
-
-void ErrorOk(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbOK);
-}
 
 // The mode box: the chosen item's index, else the typed text as an integer.
 bool ReadMode(const QComboBox* cb, int32_t& mode) {

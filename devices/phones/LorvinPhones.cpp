@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "devices/phones/ImageBytes.h"
+
 namespace vemo {
 
 namespace {
@@ -14,10 +16,6 @@ uint8_t Lo(int32_t v) {
 void Put16(uint8_t* b, size_t at, int32_t v) {
   b[at] = Lo(v);
   b[at + 1] = Lo(v >> 8);
-}
-
-int32_t Get16(const uint8_t* b, size_t at) {
-  return b[at] | (b[at + 1] << 8);
 }
 
 void PutTune(uint8_t* b, size_t at, const TuneBytes& t) {

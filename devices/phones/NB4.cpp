@@ -9,7 +9,7 @@ namespace vemo {
 
 namespace {
 
-constexpr size_t kPopisAt = 40, kZprava1At = 56, kZprava2At = 88;
+constexpr size_t kNb4PopisAt = 40, kZprava1At = 56, kZprava2At = 88;
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
 
 }  // namespace
@@ -52,8 +52,8 @@ void EncodeNB4(const TNB4& r, uint8_t* b) {
   b[31] = uint8_t(r.LED);
   b[32] = uint8_t(r.LEDZvonek);
   b[33] = uint8_t(r.PeriodaBlikani);
-  for (size_t i = 34; i < kPopisAt; ++i) b[i] = 0;
-  PutPhoneText(b + kPopisAt, r.Popis);
+  for (size_t i = 34; i < kNb4PopisAt; ++i) b[i] = 0;
+  PutPhoneText(b + kNb4PopisAt, r.Popis);
   std::copy(r.Zprava1.begin(), r.Zprava1.end(), b + kZprava1At);
   std::copy(r.Zprava2.begin(), r.Zprava2.end(), b + kZprava2At);
 }
@@ -79,7 +79,7 @@ std::string DecodeNB4(const uint8_t* b, TNB4& r) {
   r.LED = b[31];
   r.LEDZvonek = b[32];
   r.PeriodaBlikani = b[33];
-  r.Popis = GetPhoneText(b + kPopisAt);
+  r.Popis = GetPhoneText(b + kNb4PopisAt);
   std::copy(b + kZprava1At, b + kZprava1At + kNB4MessageBytes, r.Zprava1.begin());
   std::copy(b + kZprava2At, b + kZprava2At + kNB4MessageBytes, r.Zprava2.begin());
   return r.Popis;

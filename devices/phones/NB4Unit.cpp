@@ -20,6 +20,7 @@
 #include "devices/common/RecordFormSlots.h"
 #include "devices/phones/Telefon.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/Rtl.h"
@@ -29,10 +30,6 @@ namespace vemo {
 TNB4Form* NB4Form = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 constexpr const char* kTuneNames[kNB4Rows] = {"Melodie 1", "Melodie 2",       "Melodie 3",
                                               "Melodie 4", "Melodie ostatní", "Melodie zvonku"};

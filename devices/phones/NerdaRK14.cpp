@@ -4,6 +4,7 @@
 
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "mainwindow/BusMessages.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -12,7 +13,7 @@ namespace {
 
 // The FLASH numbers in record, image and project-key order: the image holds
 // them from byte 1 on, one after the other, low byte first.
-struct NumberField {
+struct NerdaNumberField {
   const char* key;
   int32_t TNerdaRK14::*field;
   int32_t value;  // a new entry
@@ -20,10 +21,10 @@ struct NumberField {
 };
 
 // HesloAlarmu takes the default alarm password.
-constexpr int32_t kAlarmDefault = -1;
+constexpr int32_t kNerdaAlarmDefault = -1;
 
 using N = TNerdaRK14;
-const NumberField kFlashFields[] = {
+const NerdaNumberField kFlashFields[] = {
     {"Jazyk", &N::Jazyk, 0},
     {"DobaVyzvaneni", &N::DobaVyzvaneni, 30},
     {"DobaHovoru", &N::DobaHovoru, 60},
@@ -49,7 +50,7 @@ const NumberField kFlashFields[] = {
     {"Sytost", &N::Sytost, 128},
     {"AktivaceAlarmu", &N::AktivaceAlarmu, 30},
     {"HlasitostES", &N::HlasitostES, 150},
-    {"HesloAlarmu", &N::HesloAlarmu, kAlarmDefault},
+    {"HesloAlarmu", &N::HesloAlarmu, kNerdaAlarmDefault},
     {"CasSireny", &N::CasSireny, 20},
     {"AlarmID1", &N::AlarmID1, 0},
     {"AlarmID2", &N::AlarmID2, 0},
@@ -80,40 +81,40 @@ const NumberField kFlashFields[] = {
     {"Konfigurace", &N::Konfigurace, 0x1FDD, 4},
 };
 // The EEPROM numbers, bytes 0 and 1.
-const NumberField kEepromFields[] = {
+const NerdaNumberField kEepromFields[] = {
     {"ModTelefonu", &N::ModTelefonu, 0},
     {"StavAlarmu", &N::StavAlarmu, 0},
 };
 
-constexpr const char* kDefaultHeslo = "------";
-constexpr const char* kDefaultPopis = "Nerda RK14";
+constexpr const char* kNerdaDefaultHeslo = "------";
+constexpr const char* kNerdaDefaultPopis = "Nerda RK14";
 constexpr const char* kDefaultTextPozaru = "Požár";
 
-constexpr size_t kSeznamAt = 60, kKameryAt = 188;
-constexpr size_t kHesloAt = 316, kHesloBytes = 8, kHesloShown = 6;
-constexpr size_t kHesloCfgAt = 324, kPopisAt = 340, kTextPozaruAt = 356, kTextBytes = 16;
+constexpr size_t kNerdaSeznamAt = 60, kNerdaKameryAt = 188;
+constexpr size_t kNerdaHesloAt = 316, kNerdaHesloBytes = 8, kNerdaHesloShown = 6;
+constexpr size_t kHesloCfgAt = 324, kNerdaPopisAt = 340, kTextPozaruAt = 356, kTextBytes = 16;
 constexpr uint8_t kErased = 0xFF;
 
-constexpr int32_t kEepromBlock = 8, kFlashBlock = 32, kPc = 255;
+constexpr int32_t kFlashBlock = 32, kPc = 255;
 
 bool Fail(bool showProgress, const WindowEnabler& window, const std::string& text) {
   return FailFormTransfer(showProgress, window, text);
 }
 
-int32_t Value(int32_t v) {
-  return v == kAlarmDefault ? DefaultAlarmPassword() : v;
+int32_t NerdaValue(int32_t v) {
+  return v == kNerdaAlarmDefault ? DefaultAlarmPassword() : v;
 }
 
 }  // namespace
 
 void NerdaRK14SetDefaults(TNerdaRK14& r) {
-  for (const NumberField& f : kFlashFields) r.*f.field = Value(f.value);
-  for (const NumberField& f : kEepromFields) r.*f.field = f.value;
+  for (const NerdaNumberField& f : kFlashFields) r.*f.field = NerdaValue(f.value);
+  for (const NerdaNumberField& f : kEepromFields) r.*f.field = f.value;
   r.Seznam = {};
   r.Kamery = {};
-  r.Heslo = kDefaultHeslo;
+  r.Heslo = kNerdaDefaultHeslo;
   r.HesloCfg.clear();
-  r.Popis = kDefaultPopis;
+  r.Popis = kNerdaDefaultPopis;
   r.TextPozaru = kDefaultTextPozaru;
 }
 
@@ -125,16 +126,16 @@ std::string DecodeNerdaRK14(TNerdaRK14& r, const TDevMemory& image) {
   if (image.Flash.size() >= size_t(kNerdaRK14FlashSize)) {
     const uint8_t* img = image.Flash.data();
     size_t at = 1;
-    for (const NumberField& f : kFlashFields) {
+    for (const NerdaNumberField& f : kFlashFields) {
       uint32_t v = 0;
       for (int b = 0; b < f.bytes; ++b) v |= uint32_t(img[at++]) << (8 * b);
       r.*f.field = int32_t(v);
     }
-    GetSeznam(img + kSeznamAt, r.Seznam);
-    GetSeznam(img + kKameryAt, r.Kamery);
-    r.Heslo = GetSlot(img + kHesloAt, kHesloShown);
+    GetSeznam(img + kNerdaSeznamAt, r.Seznam);
+    GetSeznam(img + kNerdaKameryAt, r.Kamery);
+    r.Heslo = GetSlot(img + kNerdaHesloAt, kNerdaHesloShown);
     r.HesloCfg = img[kHesloCfgAt] == kErased ? "" : GetSlot(img + kHesloCfgAt, kTextBytes);
-    r.Popis = DisplayBytesToText(GetSlot(img + kPopisAt, kTextBytes));
+    r.Popis = DisplayBytesToText(GetSlot(img + kNerdaPopisAt, kTextBytes));
     r.TextPozaru = GetSlot(img + kTextPozaruAt, kTextBytes);
   }
   return r.Popis;
@@ -148,22 +149,22 @@ TDevMemory EncodeNerdaRK14(const TNerdaRK14& r) {
   m.Flash.assign(kNerdaRK14FlashSize, 0);
   uint8_t* img = m.Flash.data();
   size_t at = 1;
-  for (const NumberField& f : kFlashFields) {
+  for (const NerdaNumberField& f : kFlashFields) {
     const uint32_t v = uint32_t(r.*f.field);
     for (int b = 0; b < f.bytes; ++b) img[at++] = uint8_t((v >> (8 * b)) & 0xFF);
   }
-  PutSeznam(img + kSeznamAt, r.Seznam);
-  PutSeznam(img + kKameryAt, r.Kamery);
-  PutSlot(img + kHesloAt, kHesloBytes, CutUtf8(r.Heslo, kHesloBytes));
+  PutSeznam(img + kNerdaSeznamAt, r.Seznam);
+  PutSeznam(img + kNerdaKameryAt, r.Kamery);
+  PutSlot(img + kNerdaHesloAt, kNerdaHesloBytes, CutUtf8(r.Heslo, kNerdaHesloBytes));
   PutSlot(img + kHesloCfgAt, kTextBytes, CutUtf8(r.HesloCfg, kTextBytes));
-  PutSlot(img + kPopisAt, kTextBytes, TextToDisplayBytes(r.Popis, kTextBytes));
+  PutSlot(img + kNerdaPopisAt, kTextBytes, TextToDisplayBytes(r.Popis, kTextBytes));
   PutSlot(img + kTextPozaruAt, kTextBytes, CutUtf8(r.TextPozaru, kTextBytes));
   return m;
 }
 
 void SaveNerdaRK14Project(const TNerdaRK14& r, IniFile& ini, const std::string& s) {
-  for (const NumberField& f : kFlashFields) ini.WriteInteger(s, f.key, r.*f.field);
-  for (const NumberField& f : kEepromFields) ini.WriteInteger(s, f.key, r.*f.field);
+  for (const NerdaNumberField& f : kFlashFields) ini.WriteInteger(s, f.key, r.*f.field);
+  for (const NerdaNumberField& f : kEepromFields) ini.WriteInteger(s, f.key, r.*f.field);
   SaveSeznamKeys(ini, s, "SeznamID", "SeznamPopis", r.Seznam);
   SaveSeznamKeys(ini, s, "KameryID", "KameryPopis", r.Kamery);
   ini.WriteString(s, "Heslo", r.Heslo);
@@ -174,8 +175,9 @@ void SaveNerdaRK14Project(const TNerdaRK14& r, IniFile& ini, const std::string& 
 
 void LoadNerdaRK14Project(TNerdaRK14& r, const IniFile& ini, const std::string& s) {
   NerdaRK14SetDefaults(r);
-  for (const NumberField& f : kFlashFields) r.*f.field = ini.ReadInteger(s, f.key, r.*f.field);
-  for (const NumberField& f : kEepromFields) r.*f.field = ini.ReadInteger(s, f.key, r.*f.field);
+  for (const NerdaNumberField& f : kFlashFields) r.*f.field = ini.ReadInteger(s, f.key, r.*f.field);
+  for (const NerdaNumberField& f : kEepromFields)
+    r.*f.field = ini.ReadInteger(s, f.key, r.*f.field);
   LoadSeznamKeys(ini, s, "SeznamID", "SeznamPopis", r.Seznam);
   LoadSeznamKeys(ini, s, "KameryID", "KameryPopis", r.Kamery);
   r.Heslo = ini.ReadString(s, "Heslo", r.Heslo);
@@ -188,7 +190,7 @@ bool ReadNerdaRK14Memory(int32_t id, bool showProgress, const WindowEnabler& win
                          TDevMemory& image) {
   if (showProgress) Progress().SetTitle("Čtu konfiguraci");
   image.Eeprom.assign(kNerdaRK14EepromSize, 0);
-  if (ReadDeviceEeprom(id, 0, kNerdaRK14EepromSize, kEepromBlock, image.Eeprom.data()) <
+  if (ReadDeviceEeprom(id, 0, kNerdaRK14EepromSize, kDeviceEepromBlock, image.Eeprom.data()) <
       kNerdaRK14EepromSize) {
     image = {};
     return Fail(showProgress, window, kRK14EepromReadText);
@@ -207,7 +209,7 @@ bool WriteNerdaRK14Memory(int32_t id, int32_t newId, bool showProgress, const Wi
   TDevMemory m = EncodeNerdaRK14(r);
   m.Flash[0] = uint8_t(newId);
   const int32_t e =
-      WriteDeviceEeprom(id, id, 0, kNerdaRK14EepromWritten, kEepromBlock, m.Eeprom.data());
+      WriteDeviceEeprom(id, id, 0, kNerdaRK14EepromWritten, kDeviceEepromBlock, m.Eeprom.data());
   if (e < kNerdaRK14EepromWritten)
     return Fail(showProgress, window, kRK14EepromWriteText + std::to_string(e));
   const int32_t f = WriteDeviceFlash(id, kNerdaRK14FlashSize, 0, 0, kNerdaRK14FlashSize,

@@ -13,9 +13,9 @@ namespace vemo {
 namespace {
 
 constexpr uint8_t kSubNastav = 1, kSubIO = 2, kSubKeys = 3, kSubPip = 4, kSubBacklight = 5,
-                  kSubVoltages = 6, kSubVolume = 23, kSubSetVolume = 27;
-constexpr uint8_t kCommandAnswer = 7;
-constexpr int kPollMs = 50, kVoltagesMs = 100, kCommandMs = 100;
+                  kSubVoltages = 6, kNerdaSubVolume = 23, kNerdaSubSetVolume = 27;
+constexpr uint8_t kNerdaCommandAnswer = 7;
+constexpr int kNerdaPollMs = 50, kVoltagesMs = 100, kCommandMs = 100;
 constexpr int kResetPauseMs = 300, kReenterPauseMs = 250;
 constexpr int kPageInterval[] = {300, 200, 300};
 constexpr TColor kWarnRed = 0x0000FF, kWarnYellow = 0x00FFFF;
@@ -161,16 +161,16 @@ void NerdaRK14Servis::Tick() {
 bool NerdaRK14Servis::PollPage(int page) {
   if (page == npIO) {
     TBuf f = DspRequest(kSubIO, {});
-    if (!SendServiceRequestSub(f.data(), ID, kSubIO, kPollMs)) return false;
+    if (!SendServiceRequestSub(f.data(), ID, kSubIO, kNerdaPollMs)) return false;
     if (view_.showIO) view_.showIO(f.data());
     f = DspRequest(kSubVoltages, {});
     if (!SendServiceRequestSub(f.data(), ID, kSubVoltages, kVoltagesMs)) return false;
     if (view_.showVoltages) view_.showVoltages(f.data());
     return true;
   }
-  const uint8_t sub = page == npTlacitka ? kSubKeys : kSubVolume;
+  const uint8_t sub = page == npTlacitka ? kSubKeys : kNerdaSubVolume;
   TBuf f = DspRequest(sub, {});
-  if (!SendServiceRequestSub(f.data(), ID, sub, kPollMs)) return false;
+  if (!SendServiceRequestSub(f.data(), ID, sub, kNerdaPollMs)) return false;
   if (page == npTlacitka && view_.showKeys) view_.showKeys(f[7]);
   if (page == npHlasitosti && view_.showVolume) view_.showVolume(f[7]);
   return true;
@@ -184,7 +184,7 @@ void NerdaRK14Servis::Live(uint8_t sub, std::function<std::vector<uint8_t>()> da
     if (!CheckHardwareKind(hkConfigurator)) return;
     const LinkHold hold;
     TBuf f = DspRequest(sub, data());
-    if (!SendServiceRequest(f.data(), ID, kCommandAnswer, kCommandMs) && warn)
+    if (!SendServiceRequest(f.data(), ID, kNerdaCommandAnswer, kCommandMs) && warn)
       Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
   });
   RunTimerOnPage();
@@ -210,7 +210,7 @@ void NerdaRK14Servis::KeyBacklight() {
 
 void NerdaRK14Servis::Volume() {
   Live(
-      kSubSetVolume,
+      kNerdaSubSetVolume,
       [this] {
         return std::vector<uint8_t>{uint8_t(view_.volume ? view_.volume() : 0),
                                     uint8_t(view_.sensitivity ? view_.sensitivity() : 0)};

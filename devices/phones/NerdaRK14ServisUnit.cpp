@@ -33,6 +33,7 @@
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/SpektrumPageUnit.h"
+#include "mainwindow/FormText.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -40,10 +41,6 @@ namespace vemo {
 TNerdaRK14ServisForm* NerdaRK14ServisForm = nullptr;
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 QSlider* TrackBar(QWidget* parent, const char* name, int position) {
   auto* t = new QSlider(Qt::Horizontal, parent);

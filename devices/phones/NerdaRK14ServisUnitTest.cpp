@@ -22,13 +22,13 @@
 namespace vemo {
 namespace {
 
-constexpr const char* kStop = "Zastavit";
+constexpr const char* kNerdaStop = "Zastavit";
 constexpr const char* kNoSetting = "<Nepodařilo se odeslat požadavek nastavení>";
 constexpr const char* kNoMeasurement = "<Nepodařilo se odeslat požadavek měření>";
 constexpr const char* kNoStatus = "<Nepodařilo se odeslat požadavek stavu>";
-constexpr uint8_t kSubOutputs = 1, kSubStatus = 2, kSubSound = 4, kSubMeasure = 6,
+constexpr uint8_t kNerdaSubOutputs = 1, kSubStatus = 2, kSubSound = 4, kSubMeasure = 6,
                   kSubBalance = 15, kSubLevels = 27, kSubTone = 38, kSubTime = 39, kSubProbe = 44,
-                  kSubBalanceResult = 48, kSubVideo = 49, kSubFlash = 50;
+                  kSubBalanceResult = 48, kNerdaSubVideo = 49, kSubFlash = 50;
 constexpr uint8_t kSettingAnswer = 7, kToneMode = 14;
 constexpr uint8_t kLoopTone = 16;
 
@@ -53,7 +53,7 @@ class NerdaSelfTest {
   void NewLine() { f_.Vysledky->NewLine(); }
   bool Stopped() {
     Ui().ProcessMessages();
-    return f_.TestBtn->text() != kStop;
+    return f_.TestBtn->text() != kNerdaStop;
   }
   // Five dots, each with a stop check and a wait, then a new line unless
   // `closing` is false; false when stopped.
@@ -85,7 +85,7 @@ bool NerdaSelfTest::Dots(int ms, bool closing) {
 }
 
 bool NerdaSelfTest::Outputs(const Stage& st) {
-  TBuf f = DspRequest(kSubOutputs, {st.s, st.v, st.leds, st.leds, st.leds, st.leds, st.leds});
+  TBuf f = DspRequest(kNerdaSubOutputs, {st.s, st.v, st.leds, st.leds, st.leds, st.leds, st.leds});
   return SendServiceRequest(f.data(), Id(), kSettingAnswer, 100);
 }
 
@@ -170,7 +170,7 @@ bool NerdaSelfTest::Acoustic(uint8_t volume, bool& overload, bool& stopped) {
   MeasurementWait how;
   how.interactive = false;
   how.appendDot = [this] { f_.WriteText("."); };
-  how.testRunning = [this] { return f_.TestBtn->text() == kStop; };
+  how.testRunning = [this] { return f_.TestBtn->text() == kNerdaStop; };
   if (!WaitMeasurement(Id(), kToneMode, overload, how)) return failed(4);
   if (!f_.Crosstalk.ReadCrosstalkData(how)) return failed(5);
   Progress().Hide();
@@ -261,8 +261,8 @@ void NerdaSelfTest::Run() {
   }
   Status(kNerdaDisplayStatus, false);
   {
-    TBuf f = DspRequest(kSubVideo, {});
-    if (!SendServiceRequestSub(f.data(), Id(), kSubVideo, 50)) {
+    TBuf f = DspRequest(kNerdaSubVideo, {});
+    if (!SendServiceRequestSub(f.data(), Id(), kNerdaSubVideo, 50)) {
       Fail("<Nepodařilo se odeslat požadavek videa>");
     } else {
       Info("TW8819 = ");
@@ -391,17 +391,17 @@ void TNerdaRK14ServisForm::WriteText(const std::string& text) {
 }
 
 void TNerdaRK14ServisForm::TestBtnClick() {
-  if (TestBtn->text() == kStop) {
+  if (TestBtn->text() == kNerdaStop) {
     ObnovTest();
     return;
   }
   if (!CheckHardwareKind(hkConfigurator) || !isEnabled()) return;
-  TestBtn->setText(kStop);
+  TestBtn->setText(kNerdaStop);
   KonecBtn->setEnabled(false);
   ResetBtn->setEnabled(false);
   Vysledky->Clear();
   Servis.Command([this] {
-    if (TestBtn->text() != kStop) return;  // stopped before it could start
+    if (TestBtn->text() != kNerdaStop) return;  // stopped before it could start
     const LinkHold hold;
     NerdaSelfTest(*this).Run();
   });

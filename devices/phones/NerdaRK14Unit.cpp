@@ -15,12 +15,14 @@
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/LiveRequests.h"
 #include "devices/common/RecordFormSlots.h"
-#include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/NerdaRK14ServisUnit.h"
+#include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "devices/phones/SeznamGridUnit.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
 
@@ -35,27 +37,11 @@ constexpr const char* kHesloCfgLongText =
 constexpr const char* kHesloCfgLettersText =
     "Chyba - Konfigurační heslo nesmí obsahovat interpunkci";
 constexpr size_t kHesloCfgBytes = 16;
-constexpr int kBasicPage = 0, kAlarmPage = 4, kSeznamPage = 6, kKameryPage = 7;
+constexpr int kBasicPage = 0, kNerdaAlarmPage = 4, kNerdaSeznamPage = 6, kNerdaKameryPage = 7;
 constexpr const char* kJazykItems[] = {"Česky", "Anglicky"};
-constexpr const char* kModTelefonuItems[] = {"Normální", "Slabý",       "Tichý",
-                                             "Krátký",   "Přesměrovat", "Odmítnout"};
+constexpr const char* kNerdaModTelefonuItems[] = {"Normální", "Slabý",       "Tichý",
+                                                  "Krátký",   "Přesměrovat", "Odmítnout"};
 constexpr const char* kStavAlarmuItems[] = {"Vypnuto", "Alarm", "Okamžitý"};
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-
-void SetNumber(QLineEdit* e, int32_t v) {
-  e->setText(QString::number(v));
-}
-
-void ErrorOk(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbOK);
-}
 
 QComboBox* List(FormPage& page, const char* caption, const char* name,
                 std::initializer_list<const char*> items) {
@@ -92,9 +78,10 @@ TNerdaRK14Form::TNerdaRK14Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   FormPage basic(PageControl1, kNerdaRK14Tabs[0]);
   IDEdit = basic.Edit("ID/Číslo (1-250)", "IDEdit");
   JazykCB = List(basic, "Jayzk", "JazykCB", {kJazykItems[0], kJazykItems[1]});
-  ModTelefonuCB = List(basic, "Mód telefonu", "ModTelefonuCB",
-                       {kModTelefonuItems[0], kModTelefonuItems[1], kModTelefonuItems[2],
-                        kModTelefonuItems[3], kModTelefonuItems[4], kModTelefonuItems[5]});
+  ModTelefonuCB =
+      List(basic, "Mód telefonu", "ModTelefonuCB",
+           {kNerdaModTelefonuItems[0], kNerdaModTelefonuItems[1], kNerdaModTelefonuItems[2],
+            kNerdaModTelefonuItems[3], kNerdaModTelefonuItems[4], kNerdaModTelefonuItems[5]});
   DobaVyzvaneniEdit = basic.Edit("Doba vyzvánění", "DobaVyzvaneniEdit");
   DobaHovoruEdit = basic.Edit("Doba hovoru [s]", "DobaHovoruEdit");
   InfoOVstupuCB = basic.Check("Informovat o vstupu", "InfoOVstupuCB");
@@ -442,7 +429,7 @@ void TNerdaRK14Form::ZmenitButtonClick() {
   bit(ZakazatAktualizaceCB, rk14::BlokovatAktualizace);
   if (!check({{AktivaceAlarmuEdit, 255, "Aktivace alarmu", &N::AktivaceAlarmu}})) return;
   if (!ParseAlarmPattern(S(HesloAlarmuEdit), r.HesloAlarmu)) {
-    PageControl1->setCurrentIndex(kAlarmPage);
+    PageControl1->setCurrentIndex(kNerdaAlarmPage);
     HesloAlarmuEdit->setFocus();
     ErrorOk(kAlarmPatternText);
     return;
@@ -471,8 +458,10 @@ void TNerdaRK14Form::ZmenitButtonClick() {
               {SytostEdit, 255, "Sytost", &N::Sytost}}))
     return;
   r.Konfigurace = bits;
-  if (!ReadSeznamGrid(PageControl1, SeznamSG, kSeznamPage, kSeznamNumberText, r.Seznam)) return;
-  if (!ReadSeznamGrid(PageControl1, KamerySG, kKameryPage, kKameryNumberText, r.Kamery)) return;
+  if (!ReadSeznamGrid(PageControl1, SeznamSG, kNerdaSeznamPage, kSeznamNumberText, r.Seznam))
+    return;
+  if (!ReadSeznamGrid(PageControl1, KamerySG, kNerdaKameryPage, kKameryNumberText, r.Kamery))
+    return;
   if (r.HesloCfg.empty() && !AskYesNo(MsgKind::Warning, kEmptyServisPasswordText)) return;
   r.Heslo = S(HesloEdit);
   if (!ValidPhonePassword(r.Heslo) && !AskYesNo(MsgKind::Confirmation, kInvalidPhonePasswordText))

@@ -35,11 +35,10 @@ constexpr const char* kNerdaMicQuestion =
 
 constexpr uint8_t kFarelActivate = 26, kFarelCall = 27, kFarelCallQuery = 28;
 constexpr uint8_t kFarelNear = 31, kFarelResponse = 27;
-constexpr uint8_t kFarelResult = 26, kFarelFar = 33;
+constexpr uint8_t kFarelFar = 33;
 constexpr uint8_t kNerdaCall = 33, kNerdaCallQuery = 37, kNerdaMaximum = 48;
 constexpr uint8_t kNerdaStarts[] = {32, 0, 34, 35};
 constexpr uint8_t kNerdaModes[] = {9, 10, 11, 12};
-constexpr uint8_t kAnswerStarted = 7;
 constexpr uint8_t kSpectrumMode = 3, kAecParameter = 5;
 constexpr int kCallQueries = 200, kCallQueryMs = 100, kFarelPollMs = 500;
 
@@ -94,8 +93,9 @@ bool SpectrumTools::Connect(int32_t remote, uint8_t aecVolume) {
   const bool farel = Device == DspDevice::LorvinFarel;
   TBuf f = farel ? DspRequest(kFarelCall, {uint8_t(remote)})
                  : DspRequest(kNerdaCall, {uint8_t(remote), aecVolume});
-  const bool sent = farel ? SendServiceRequestIndexedExact(f.data(), ID, kFarelCall, 1, 200)
-                          : SendServiceRequestIndexedAnswer(f.data(), ID, kAnswerStarted, 1, 200);
+  const bool sent = farel
+                        ? SendServiceRequestIndexedExact(f.data(), ID, kFarelCall, 1, 200)
+                        : SendServiceRequestIndexedAnswer(f.data(), ID, kDspAnswerStarted, 1, 200);
   if (!sent) {
     Fail(kActivationFailed);
     return false;
@@ -141,7 +141,7 @@ bool SpectrumTools::Connect(int32_t remote, uint8_t aecVolume) {
 bool SpectrumTools::StartRequest(SpectrumKind kind, uint8_t aecVolume) {
   if (Device == DspDevice::NerdaRK14) {
     TBuf f = DspRequest(kNerdaStarts[int(kind)], {aecVolume});
-    if (SendServiceRequest(f.data(), ID, kAnswerStarted, 200)) return true;
+    if (SendServiceRequest(f.data(), ID, kDspAnswerStarted, 200)) return true;
     Fail(kCrosstalkFailed);
     return false;
   }
@@ -224,7 +224,7 @@ bool SpectrumTools::Measure(SpectrumKind kind, uint8_t aecVolume,
   const int top = kind == SpectrumKind::Blizke ? (farel ? 2048 : 2046)
                   : far                        ? (farel ? 512 : 510)
                                                : 255;
-  const uint8_t code = farel ? (far ? kFarelFar : kFarelResult) : uint8_t(5 + int(kind));
+  const uint8_t code = farel ? (far ? kFarelFar : kDspFarelResult) : uint8_t(5 + int(kind));
   int32_t* target = farel && kind == SpectrumKind::Mikrofon      ? Spectra.MicResponse.data()
                     : farel && kind == SpectrumKind::Reproduktor ? Spectra.SpeakerResponse.data()
                                                                  : Spectra.Values(kind);

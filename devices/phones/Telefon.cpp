@@ -6,6 +6,8 @@
 #include "buslink/IniHex.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/common/TuneColumns.h"
+#include "devices/phones/ImageBytes.h"
+#include "mainwindow/BusMessages.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
@@ -41,14 +43,6 @@ int HexPair(const std::string& s, size_t at) {
     v = v * 16 + d;
   }
   return v;
-}
-
-int32_t Get16(const uint8_t* b, size_t at) {
-  return b[at] | (b[at + 1] << 8);
-}
-
-void ErrorOk(const std::string& text) {
-  Ui().MessageBox(MsgKind::Error, text, mbOK);
 }
 
 std::string TLText(uint8_t v) {

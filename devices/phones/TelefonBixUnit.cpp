@@ -19,24 +19,13 @@
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "devices/phones/TelefonBixUnit23.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
 
 TBastraBixForm* BastraBixForm = nullptr;
-
-namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-
-}  // namespace
 
 TTelefonBixFormBase::TTelefonBixFormBase(const DeviceFormKind& kind, const char* caption,
                                          const char* name, int volumeMax, QWidget* parent)

@@ -19,24 +19,13 @@
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "devices/phones/TelefonKeyTestUnit.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormText.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
 
 TTelefonForm* TelefonForm = nullptr;
-
-namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
-
-}  // namespace
 
 TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("TelefonForm");
