@@ -29,7 +29,7 @@
 
 #include "buslink/Fields.h"
 #include "buslink/Ports.h"
-#include "buslink/QtText.h"
+#include "controls/QtText.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "platform/IniFile.h"

@@ -8,7 +8,7 @@
 #include <QStyle>
 
 #include "buslink/QtPlacement.h"
-#include "buslink/QtText.h"
+#include "controls/QtText.h"
 #include "controls/GaugesUnit.h"
 
 namespace vemo {

@@ -13,7 +13,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/QtFormControls.h"
 #include "buslink/QtPlacement.h"
-#include "buslink/QtText.h"
+#include "controls/QtText.h"
 #include "platform/Rtl.h"
 
 namespace vemo {

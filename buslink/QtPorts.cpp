@@ -10,7 +10,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "buslink/QtText.h"
+#include "controls/QtText.h"
 
 namespace vemo {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "buslink/ModalResult.h"
 #include "buslink/QtPlacement.h"
-#include "buslink/QtText.h"
+#include "controls/QtText.h"
 
 namespace vemo {
 

@@ -101,7 +101,7 @@ void TGauge::paintEvent(QPaintEvent*) {
   if (!textVisible_) return;
   // Opaque text box in the frame colour's contrast.
   canvasBrush_ = InvertColor(ToPlainColor(color_, this));
-  const QString text = ToQ(g.text);
+  const QString text = Q(g.text);
   const QFontMetrics fm = painter.fontMetrics();
   const Point at = CenteredText(width(), height(), fm.horizontalAdvance(text), fm.height());
   painter.fillRect(at.x, at.y, fm.horizontalAdvance(text), fm.height(), ToQColor(canvasBrush_));
@@ -119,7 +119,7 @@ void TGauge3D::paintEvent(QPaintEvent*) {
                                              ToPlainColor(backColor_, this)))
     FillGradient(painter, gr);
   if (!textVisible_) return;
-  const QString text = ToQ(g.text);
+  const QString text = Q(g.text);
   const QFontMetrics fm = painter.fontMetrics();
   const Point at = CenteredText(width(), height(), fm.horizontalAdvance(text), fm.height());
   painter.setPen(ToQColor(fontColor_, this, QPalette::WindowText));
@@ -198,7 +198,7 @@ void TLEDLabel::SetLabelPosition(TLabelPosition value) {
   if (value == labelPosition_) return;
   labelPosition_ = value;
   const QFontMetrics fm = fontMetrics();
-  const Size s = LedLabelSizeFor(value, fm.horizontalAdvance(ToQ(caption_)), fm.height());
+  const Size s = LedLabelSizeFor(value, fm.horizontalAdvance(Q(caption_)), fm.height());
   resize(s.width, s.height);
   update();
 }
@@ -222,7 +222,7 @@ void TLEDLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QColor back = ToQColor(color_, this, QPalette::Window);
   if (!transparent_) painter.fillRect(0, 0, width(), height(), back);
-  const QString text = ToQ(caption_);
+  const QString text = Q(caption_);
   const QFontMetrics fm = painter.fontMetrics();
   const LedLabelLayout l =
       LayoutLedLabel(labelPosition_, width(), height(), fm.horizontalAdvance(text), fm.height());

@@ -55,7 +55,7 @@ void TCustomItemGroup::LayOut() {
 TRadioGroup::TRadioGroup(QWidget* parent) : TCustomItemGroup(parent) {}
 
 QAbstractButton* TRadioGroup::CreateButton(const std::string& text) {
-  auto* b = new QRadioButton(ToQ(text), this);
+  auto* b = new QRadioButton(Q(text), this);
   // Exclusivity is the group's, so that no item at all can be selected.
   b->setAutoExclusive(false);
   const int index = ItemCount();
@@ -91,7 +91,7 @@ void TRadioGroup::SetItemIndex(int value) {
 TCheckGroup::TCheckGroup(QWidget* parent) : TCustomItemGroup(parent) {}
 
 QAbstractButton* TCheckGroup::CreateButton(const std::string& text) {
-  auto* b = new QCheckBox(ToQ(text), this);
+  auto* b = new QCheckBox(Q(text), this);
   const int index = ItemCount();
   // `clicked` comes from the user only, never from setChecked.
   connect(b, &QCheckBox::clicked, this, [this, index] {

@@ -46,7 +46,7 @@ std::string QtTextClipboard::Text() const {
 }
 
 void QtTextClipboard::SetText(const std::string& utf8) {
-  QGuiApplication::clipboard()->setText(ToQ(utf8));
+  QGuiApplication::clipboard()->setText(Q(utf8));
 }
 
 int VirtualKeyOf(int qtKey) {
@@ -143,7 +143,7 @@ void THexEdit::EnsurePixmap() const {
 }
 
 int THexEdit::TextWidth(const std::string& utf8) const {
-  return metrics_.horizontalAdvance(ToQ(utf8));
+  return metrics_.horizontalAdvance(Q(utf8));
 }
 
 void THexEdit::changeEvent(QEvent* event) {
@@ -206,7 +206,7 @@ void THexEdit::DrawLine(int x1, int y1, int x2, int y2, TColor color, int width)
 }
 
 void THexEdit::TextOut(int x, int y, const std::string& utf8, TColor font, TColor brush) {
-  const QString s = ToQ(utf8);
+  const QString s = Q(utf8);
   const int w = metrics_.horizontalAdvance(s);
   // Texts that follow on without a gap in the same colours are drawn as one.
   if (pending_.width > 0 && pending_.y == y && pending_.font == font && pending_.brush == brush &&
@@ -482,8 +482,8 @@ void THexLine::ReadEdits() {
 }
 
 void THexLine::WriteEdits() {
-  WriteEdit(hexEdit_, ToQ(model_.HexText()), model_.hex);
-  WriteEdit(textEdit_, ToQ(model_.CharText()), model_.text);
+  WriteEdit(hexEdit_, Q(model_.HexText()), model_.hex);
+  WriteEdit(textEdit_, Q(model_.CharText()), model_.text);
   const HexLineModel::Focus focus = model_.focusRequest;
   model_.focusRequest = HexLineModel::Focus::None;
   if (focus == HexLineModel::Focus::None) return;

@@ -23,7 +23,7 @@ class TAnalogMeter::Canvas : public MeterCanvas {
   void End() override {
     if (--depth_ == 0 && painter_.isActive()) painter_.end();
   }
-  int TextWidth(const std::string& text) override { return Metrics().horizontalAdvance(ToQ(text)); }
+  int TextWidth(const std::string& text) override { return Metrics().horizontalAdvance(Q(text)); }
   int TextHeight(const std::string&) override { return Metrics().height(); }
   void SetFontColor(TColor color) override { fontColor_ = color; }
   void SetPen(TColor color, int width) override {
@@ -41,7 +41,7 @@ class TAnalogMeter::Canvas : public MeterCanvas {
   }
   void TextOut(int x, int y, const std::string& text) override {
     if (!painter_.isActive()) return;
-    const QString t = ToQ(text);
+    const QString t = Q(text);
     const QFontMetrics fm = Metrics();
     painter_.fillRect(x, y, fm.horizontalAdvance(t), fm.height(), ToQColor(brush_, &meter_));
     painter_.setPen(ToQColor(fontColor_, &meter_, QPalette::WindowText));

@@ -9,20 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/QtText.h"
+
 namespace vemo {
-
-// A UTF-8 literal.
-inline QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
-
-inline QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-inline std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 inline std::string Text(const QComboBox* box) {
   return box->currentText().toStdString();

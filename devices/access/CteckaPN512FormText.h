@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/QtText.h"
 #include "devices/access/CardProtocol.h"
 
 namespace vemo::pn512text {
@@ -27,14 +28,10 @@ inline constexpr int kOperationMs = 10000;
 inline constexpr size_t kMifareKeySize = 6;
 inline constexpr uint8_t kSchemeCodes[] = {kAuthBasic, kAuthIso, kAuthAes};
 
-inline QString U(const char* s) {
-  return QString::fromUtf8(s);
-}
+using vemo::S;
+using vemo::U;
 inline QString U(const std::string& s) {
   return QString::fromStdString(s);
-}
-inline std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
 }
 inline std::string S(const QComboBox* c) {
   return c->currentText().toStdString();

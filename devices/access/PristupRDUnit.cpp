@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "buslink/CodeTable.h"
+#include "controls/QtText.h"
 #include "buslink/HelpUnit.h"
 #include "buslink/ModalResult.h"
 #include "buslink/Ports.h"
@@ -29,9 +30,6 @@ TPristupRDForm* PristupRDForm = nullptr;
 
 namespace {
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 constexpr std::array<const char*, 6> kTypeNames = {"Karta",        "Heslo",        "Master karta",
                                                    "Delete karta", "Master heslo", "Jmenovka"};

@@ -20,15 +20,13 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/ModalResult.h"
 #include "buslink/TextEditUnit.h"
+#include "controls/QtText.h"
 #include "platform/SafeFile.h"
 
 namespace vemo {
 
 namespace {
 
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 FolderChooser& Chooser() {
   static FolderChooser chooser;

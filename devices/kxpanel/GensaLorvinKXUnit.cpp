@@ -430,7 +430,7 @@ void TGensaLorvinKXForm::Finish() {
 }
 
 QWidget* TGensaLorvinKXForm::Control(const std::string& name) const {
-  return findChild<QWidget*>(ToQ(name));
+  return findChild<QWidget*>(Q(name));
 }
 
 void TGensaLorvinKXForm::ShowRecord(const TGensaLorvinKX& r) {
@@ -455,7 +455,7 @@ void TGensaLorvinKXForm::ShowRecord(const TGensaLorvinKX& r) {
         static_cast<TRangeInput*>(c)->SetValue(v);
         break;
       case K::Text:
-        static_cast<QLineEdit*>(c)->setText(ToQ(r.*row.text));
+        static_cast<QLineEdit*>(c)->setText(Q(r.*row.text));
         break;
       case K::List: {
         auto* cb = static_cast<QComboBox*>(c);

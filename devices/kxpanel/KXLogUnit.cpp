@@ -75,7 +75,7 @@ int KXLogModel::columnCount(const QModelIndex& parent) const {
 QVariant KXLogModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole)
-    return ToQ(log_.Cell(index.row(), index.column()));
+    return Q(log_.Cell(index.row(), index.column()));
   if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
     const std::string& mark = log_.Cell(index.row(), 0);
     const bool file = mark == kLogFileMark, header = mark == kLogHeaderMark;

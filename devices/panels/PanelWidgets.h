@@ -7,15 +7,9 @@
 #include <QString>
 #include <string>
 
+#include "controls/QtText.h"
+
 namespace vemo {
-
-inline QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-inline std::string S(const QLineEdit* e) {
-  return e->text().toStdString();
-}
 
 // A service window's button: it never takes Enter as the default.
 inline QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
