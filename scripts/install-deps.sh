@@ -25,8 +25,11 @@ export DEBIAN_FRONTEND=noninteractive
 # apt from trading packages of the other architecture away.
 install_missing() {
   local missing=() p
+  # Once both architectures are in, dpkg wants the native one named.
+  local native
+  native=$(dpkg --print-architecture)
   for p in "$@"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    dpkg -s "$p" >/dev/null 2>&1 || dpkg -s "$p:$native" >/dev/null 2>&1 || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   $SUDO apt-get update -qq
