@@ -44,6 +44,16 @@ TEST_F(CodeTableTest, BuiltInTableIsAPermutationShippedAsDefaultCodeTable) {
   EXPECT_EQ(shipped, kDefaultCodeTable);
 }
 
+TEST_F(CodeTableTest, TheShippedTableIsWrittenBackToTheSameBytes) {
+  const std::string shipped = testing::SourceDir() + "/data/Default.CodeTable";
+  TCodeTable table{};
+  std::string error;
+  ASSERT_TRUE(ReadCodeTableFile(shipped, table, error)) << error;
+  const std::string path = (dir / "kopie.CodeTable").string();
+  ASSERT_TRUE(SaveCodeTable(path, table));
+  EXPECT_EQ(testing::FileBytes(path), testing::FileBytes(shipped));
+}
+
 TEST_F(CodeTableTest, DecryptRestoresWhatEncryptProduced) {
   struct Use {
     int32_t bufLen, rounds;

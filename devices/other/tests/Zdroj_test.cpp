@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/TestPaths.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
@@ -347,6 +348,18 @@ TEST_F(ZdrojTest, RecordTakesCheckBoxAndComboIndex) {
   f.ReakceNaZkrat = -1;
   ASSERT_TRUE(Validate(f, r));
   EXPECT_EQ(r.ReakceNaZkrat, 0);
+}
+
+// The settings file the project fixture's power supply gives (both builds
+// compare against it): read into empty fields and written again unchanged.
+TEST_F(ZdrojTest, TheSameFilesSettingsReadAndWriteBackUnchanged) {
+  const std::string file = testing::FileBytes(testing::SameFilesDir() + "/Zdroj.zdroj");
+  ASSERT_FALSE(file.empty());
+  ZdrojFields f;
+  LoadZdrojSettings(IniFile::FromString(file), f);
+  IniFile again;
+  SaveZdrojSettings(again, f);
+  EXPECT_EQ(again.ToString(), file);
 }
 
 TEST_F(ZdrojTest, SettingsFileKeepsOtherKeysAndLoadsListedDefaults) {

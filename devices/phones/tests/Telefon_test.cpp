@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/TestPaths.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "mainwindow/Devices.h"
@@ -322,6 +323,20 @@ TEST_F(TelefonZmenitTest, StoringRebuildsConfigAndKeepsTheOtherTypesFields) {
   // A zero digit count from a device shows as 1.
   r.PocetCislic = 0;
   EXPECT_EQ(TelefonToFields(r, 15).PocetCislic, 1);
+}
+
+// The settings file the project fixture's phone gives (both builds compare
+// against it): read into empty fields and written again unchanged.
+TEST_F(TelefonTest, TheSameFilesSettingsReadAndWriteBackUnchanged) {
+  const std::string file = testing::FileBytes(testing::SameFilesDir() + "/Telefon.telefon");
+  ASSERT_FALSE(file.empty());
+  const IniFile ini = IniFile::FromString(file);
+  TelefonFields f;
+  f.ID = ini.ReadString("Telefon", "ID", "");  // opening a file leaves the ID
+  LoadTelefonSettings(ini, f);
+  IniFile again;
+  SaveTelefonSettings(again, f);
+  EXPECT_EQ(again.ToString(), file);
 }
 
 TEST_F(TelefonTest, SettingsFileRoundTripsAndOpenKeepsOrDefaultsAsItSays) {

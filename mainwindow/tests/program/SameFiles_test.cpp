@@ -1,7 +1,9 @@
 // The 64-bit and the 32-bit program read and write the same files: both builds
-// run these tests against the same fixture bytes, so a project, settings file
-// or code table one of them wrote is read by the other and written back
-// unchanged.
+// run these tests against the same fixture bytes, so a project one of them
+// wrote is read by the other and written back unchanged, and the settings
+// files its power supply and phone give are the same. The settings files and
+// the code table are read back by the model tests of their folders, which the
+// 32-bit run in CI takes.
 //
 // VEMO_WRITE_SAME_FILES=1 writes the fixtures anew (a project with a new
 // entry of every registered family, and the settings of its power supply and
@@ -11,10 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-#include "buslink/CodeTable.h"
 #include "buslink/tests/support/FakePorts.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "devices/other/Zdroj.h"
@@ -32,12 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Fixtures() {
-  return fs::path(testing::SourceDir()) / "mainwindow/tests/data/same";
+  return fs::path(testing::SameFilesDir());
 }
 
 std::string FileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testing::FileBytes(p.string());
 }
 
 void WriteBytes(const fs::path& p, const std::string& bytes) {
@@ -104,8 +103,8 @@ TEST_F(SameFilesTest, AProjectOpensAndSavesToTheSameBytes) {
 }
 
 // The settings files of the power supply and the phone, from the records the
-// project holds, and back.
-TEST_F(SameFilesTest, SettingsFilesAreWrittenAndReadTheSame) {
+// project holds.
+TEST_F(SameFilesTest, SettingsFilesAreWrittenTheSame) {
   const TZarizeni* zdroj = FirstOfType(kZdrojType);
   const TZarizeni* telefon = FirstOfType(kTelefonType);
   ASSERT_TRUE(zdroj && telefon);
@@ -113,32 +112,6 @@ TEST_F(SameFilesTest, SettingsFilesAreWrittenAndReadTheSame) {
   const std::string telefonFile = FileBytes(Fixtures() / "Telefon.telefon");
   EXPECT_EQ(ZdrojSettings(*zdroj), zdrojFile);
   EXPECT_EQ(TelefonSettings(*telefon), telefonFile);
-
-  // Read back into empty fields and written again: the same bytes.
-  IniFile ini;
-  ini.LoadFromString(zdrojFile);
-  ZdrojFields z;
-  LoadZdrojSettings(ini, z);
-  IniFile again;
-  SaveZdrojSettings(again, z);
-  EXPECT_EQ(again.ToString(), zdrojFile);
-  ini.LoadFromString(telefonFile);
-  TelefonFields t;
-  t.ID = TelefonToFields(*telefon->Record<TTelefon>(), telefon->ID).ID;  // loading leaves it
-  LoadTelefonSettings(ini, t);
-  IniFile againT;
-  SaveTelefonSettings(againT, t);
-  EXPECT_EQ(againT.ToString(), telefonFile);
-}
-
-TEST_F(SameFilesTest, TheShippedCodeTableIsReadAndWrittenTheSame) {
-  const fs::path shipped = fs::path(testing::SourceDir()) / "data/Default.CodeTable";
-  TCodeTable table{};
-  std::string error;
-  ASSERT_TRUE(ReadCodeTableFile(shipped.string(), table, error)) << error;
-  const std::string path = folder.Path("kopie.CodeTable");
-  ASSERT_TRUE(SaveCodeTable(path, table));
-  EXPECT_EQ(FileBytes(path), FileBytes(shipped));
 }
 
 }  // namespace
