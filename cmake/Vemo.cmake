@@ -147,18 +147,6 @@ function(vemo_fuzz)
   endif()
 endfunction()
 
-# Precompiled headers: one per set of compile flags (model, model tests, Qt
-# forms, Qt form tests), shared by every target of that set, since a header
-# compiled for one target is only valid for the same defines and -fPIC.
-# GCC falls back silently to parsing when a header does not fit, so
-# -Winvalid-pch (added by CMake) warns about it.
-set(vemo_pch_std <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional>
-    <map> <memory> <optional> <sstream> <string> <string_view> <utility> <vector>)
-set(vemo_pch_gtest <gtest/gtest.h> <gmock/gmock.h>)
-set(vemo_pch_qt <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox>
-    <QHBoxLayout> <QHeaderView> <QLabel> <QLineEdit> <QMenu> <QMouseEvent> <QPainter> <QPlainTextEdit>
-    <QPushButton> <QShowEvent> <QSpinBox> <QTabWidget> <QTableWidget> <QVBoxLayout> <QWidget>)
-
 # Whether target t reaches a target whose name matches the regex `what`
 # through its link libraries (our own targets are followed, imported ones are
 # leaves).
@@ -211,41 +199,18 @@ endfunction()
 # vemo_finish_targets(): called once every target exists (end of the top
 # CMakeLists.txt). Targets that do not link Qt need no moc step (it would only
 # wait for their dependencies and compile an empty file). Test code (whatever
-# links gtest) takes VEMO_TEST_OPT. With VEMO_PCH each target takes its flag
-# set's precompiled header.
+# links gtest) takes VEMO_TEST_OPT.
 function(vemo_finish_targets)
-  if(VEMO_PCH)
-    add_library(vemo_pch_std STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-    target_precompile_headers(vemo_pch_std PRIVATE ${vemo_pch_std})
-    add_library(vemo_pch_qt STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-    target_link_libraries(vemo_pch_qt PRIVATE Qt6::Widgets)
-    target_precompile_headers(vemo_pch_qt PRIVATE ${vemo_pch_std} ${vemo_pch_qt})
-    if(TARGET GTest::gtest)
-      add_library(vemo_pch_gtest STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-      target_link_libraries(vemo_pch_gtest PRIVATE GTest::gtest GTest::gmock)
-      target_precompile_headers(vemo_pch_gtest PRIVATE ${vemo_pch_std} ${vemo_pch_gtest})
-      add_library(vemo_pch_qt_gtest STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-      target_link_libraries(vemo_pch_qt_gtest PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
-      target_precompile_headers(vemo_pch_qt_gtest PRIVATE ${vemo_pch_std} ${vemo_pch_qt} ${vemo_pch_gtest})
-      target_compile_options(vemo_pch_gtest PRIVATE ${VEMO_TEST_OPT})
-      target_compile_options(vemo_pch_qt_gtest PRIVATE ${VEMO_TEST_OPT})
-    endif()
-    foreach(k std qt gtest qt_gtest)
-      if(TARGET vemo_pch_${k})
-        set_target_properties(vemo_pch_${k} PROPERTIES AUTOMOC OFF)
-      endif()
-    endforeach()
-  endif()
   vemo_collect_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR t MATCHES "^vemo_pch_")
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
     vemo_links_to(${t} "^Qt6::" qt)
     vemo_links_to(${t} "^GTest::" gtest)
-    # Benchmarks link the test support but do not include gtest, whose
-    # `testing` would clash with ours.
+    # Benchmarks link the test support, but their own code is measured, not
+    # test code.
     get_target_property(dir ${t} SOURCE_DIR)
     if(dir STREQUAL "${PROJECT_SOURCE_DIR}/bench")
       set(gtest OFF)
@@ -259,18 +224,5 @@ function(vemo_finish_targets)
     if(gtest)
       target_compile_options(${t} PRIVATE ${VEMO_TEST_OPT})
     endif()
-    if(NOT VEMO_PCH)
-      continue()
-    endif()
-    if(qt AND gtest)
-      set(k qt_gtest)
-    elseif(qt)
-      set(k qt)
-    elseif(gtest)
-      set(k gtest)
-    else()
-      set(k std)
-    endif()
-    target_precompile_headers(${t} REUSE_FROM vemo_pch_${k})
   endforeach()
 endfunction()
