@@ -6,16 +6,22 @@
 // in-process simulator together. The Bluetooth reader's read of a full list
 // (136 EEPROM bytes, the table, 4096 list bytes) against its wire minimum.
 // The reader interface's plain read (96 EEPROM bytes in blocks of 8, 256
-// FLASH bytes in blocks of 16) likewise.
+// FLASH bytes in blocks of 16) likewise. A card operation on a level-2
+// MIFARE reader, with the new logins its parameter block needs, against
+// the same operation without one and on a level-1 reader, same run.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
+#include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaBT.h"
 #include "devices/access/CteckaPN512.h"
 #include "devices/access/CteckaRFID.h"
 #include "devices/access/RozhraniCtecky.h"
+#include "mainwindow/ReaderLogin.h"
+#include "platform/Random.h"
 #include "sim/devices/BTReader.h"
+#include "sim/devices/CardReader.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/ReaderInterface.h"
 
@@ -132,6 +138,80 @@ void BM_ReaderInterfaceRead(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ReaderInterfaceRead)->Unit(benchmark::kMillisecond);
+
+// What the card page does for "Přečíst čip": the login, the parameter block
+// (new random bytes each time), the key, the record read and its name.
+bool ReadRecordOperation(int32_t id) {
+  CipherState& c = Cipher();
+  int32_t level = 0;
+  TSessionKey loginKey{};
+  const auto login = [&] {
+    level = AuthenticateDevice(id, "trombix", false, nullptr, c.AccessPassword, c.SessionKey);
+    loginKey = c.SessionKey;
+    return level;
+  };
+  std::array<uint8_t, kCardParameterSize> params{};
+  TCardKey transport{};
+  std::fill_n(transport.begin(), 6, 0xFF);
+  if (login() == 0 || !SystemRandomBytes(params.data(), params.size())) return false;
+  params[CardParameterBlock::kAddress] = 4;
+  if (!UploadCardBuffer(level, id, cbParameters, 0, params.data(), params.size(), login) ||
+      !UploadCardBuffer(level, id, cbCardKey, 0, transport.data(), transport.size(), login) ||
+      !SendByteMessage(id, kCardCommandCode, coReadRecord))
+    return false;
+  TBuf buf{};
+  for (int poll = 0; poll < 60; ++poll) {
+    if (!WaitBusFrame(ftArray, id, 100, buf.data())) continue;
+    const std::optional<CardResult> r = DecodeCardResult(buf.data(), buf.size());
+    if (!r) continue;
+    std::string name;
+    return r->code == 0 && DecodeRecordResult(*r, loginKey) && WaitHolderNameReport(id, name);
+  }
+  return false;
+}
+
+void BM_CardOperationRelogins(benchmark::State& state) {
+  bench::VirtualSetup s;
+  sim::CardReader* readers[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const int id = 77 + i;
+    auto d = sim::MakeMifareReader(id, uint16_t(kCteckaMifareKXType));
+    d->grantedLevel = uint8_t(2 - i);
+    std::copy_n("trombix", 8, d->flash.begin() + 393);
+    readers[i] = static_cast<sim::CardReader*>(&s.bus.Add(std::move(d)));
+    sim::SimChip chip = sim::SimChip::Mifare({0xDE, 0xAD, 0xBE, 0xEF});
+    chip.Program(sim::Bytes(48, 0x5A), "Eva Malá");
+    readers[i]->LayChip(s.bus, chip);
+  }
+  double level2Us = 0, plainUs = 0, reloginUs = 0, level1Us = 0;
+  int plainOps = 0, reloginOps = 0, relogins = 0;
+  for (auto _ : state) {
+    const int challenges = readers[0]->challenges;
+    int64_t t0 = s.clock.NowUs();
+    if (!ReadRecordOperation(77)) state.SkipWithError("level-2 operation failed");
+    const double us = double(s.clock.NowUs() - t0);
+    const int extra = readers[0]->challenges - challenges - 1;
+    level2Us += us;
+    relogins += extra;
+    (extra > 0 ? reloginUs : plainUs) += us;
+    ++(extra > 0 ? reloginOps : plainOps);
+    t0 = s.clock.NowUs();
+    if (!ReadRecordOperation(78)) state.SkipWithError("level-1 operation failed");
+    level1Us += double(s.clock.NowUs() - t0);
+    s.bus.ClearTrace();
+  }
+  const double n = double(state.iterations());
+  const double plainMs = plainOps ? plainUs / plainOps / 1000.0 : 0;
+  state.counters["relogins_per_op"] = relogins / n;
+  state.counters["ops_with_relogin"] = reloginOps / n;
+  state.counters["level2_ms"] = level2Us / n / 1000.0;
+  state.counters["level2_plain_ms"] = plainMs;
+  state.counters["level2_relogin_ms"] = reloginOps ? reloginUs / reloginOps / 1000.0 : 0;
+  state.counters["level1_ms"] = level1Us / n / 1000.0;
+  state.counters["level2_over_plain"] = plainMs ? level2Us / n / 1000.0 / plainMs : 0;
+  state.counters["level2_over_level1"] = level2Us / level1Us;
+}
+BENCHMARK(BM_CardOperationRelogins)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 void BM_Login(benchmark::State& state) {
   bench::VirtualSetup s;

@@ -54,9 +54,10 @@ std::string LoadDefaultAccessCode(const std::string& iniPath);
 
 // --- cipher
 // Positions are bytes: keyLen and bufLen must lie in 1..256. Decryption
-// restores the buffer for even lengths from 4 up (every length the program
-// uses); the devices' algorithm is not invertible for lengths 1, 2 or odd
-// lengths, where the middle byte can be overwritten.
+// restores the buffer for even lengths from 4 up; the devices' algorithm is
+// not invertible for lengths 1, 2 or odd lengths, where the middle byte can
+// be overwritten (the card readers' 15-byte parameter block: the card upload
+// checks it before sending).
 
 // Enciphers buf[0 .. bufLen-1] in place with `table`.
 void CodeTableEncrypt(const TCodeTable& table, const uint8_t* key, uint8_t* buf, int32_t keyLen,

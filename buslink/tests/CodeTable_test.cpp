@@ -75,6 +75,48 @@ TEST_F(CodeTableTest, DecryptRestoresWhatEncryptProduced) {
   }
 }
 
+// Card data goes with 3 x length rounds. Even lengths always come back; odd
+// ones lose their middle byte now and then (about one block in six), but a
+// block that fails with one key mostly passes with another.
+TEST_F(CodeTableTest, CardLengthsComeBackAlwaysWhenEvenAndMostlyWhenOdd) {
+  struct Row {
+    int32_t len;
+    bool even;
+  };
+  const Row rows[] = {{7, false}, {9, false}, {15, false}, {17, false}, {31, false}, {4, true},
+                      {16, true}, {24, true}, {32, true},  {48, true},  {64, true}};
+  constexpr int kSamples = 3000;
+  std::mt19937 rng(20261217);
+  auto byte = [&] { return uint8_t(rng() & 0xFF); };
+  const auto restores = [](const Bytes& key, const Bytes& plain) {
+    Bytes buf = plain;
+    const int32_t len = int32_t(plain.size());
+    CodeTableEncrypt(key.data(), buf.data(), 8, len, 3 * len);
+    CodeTableDecrypt(key.data(), buf.data(), 8, len, 3 * len);
+    return buf == plain;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.len);
+    int failed = 0, mendedByAnotherKey = 0;
+    for (int n = 0; n < kSamples; ++n) {
+      Bytes key(8), plain(size_t(row.len));
+      for (auto& b : key) b = byte();
+      for (auto& b : plain) b = byte();
+      if (restores(key, plain)) continue;
+      ++failed;
+      for (auto& b : key) b = byte();
+      if (restores(key, plain)) ++mendedByAnotherKey;
+    }
+    if (row.even) {
+      EXPECT_EQ(failed, 0);
+    } else {
+      EXPECT_GT(failed, kSamples / 10);
+      EXPECT_LT(failed, kSamples / 4);
+      EXPECT_GT(mendedByAnotherKey, failed * 3 / 4);
+    }
+  }
+}
+
 TEST_F(CodeTableTest, OneRoundChangesOnlyTheFirstByte) {
   const TCodeTable& t = Cipher().CodeTable;
   const Bytes key = {0x37, 1, 2, 3, 4, 5, 6, 7};

@@ -209,43 +209,53 @@ std::vector<uint8_t> CardUploadFrame(int32_t accessLevel, int32_t id, uint8_t bu
   return f;
 }
 
-namespace {
-
-// The reader undoes the two layers in turn; for odd lengths the cipher does
-// not always restore the bytes, which its echo would then report.
-bool DeciphersBack(const std::vector<uint8_t>& bus, const uint8_t* data, size_t len,
-                   const TSessionKey& session) {
-  std::vector<uint8_t> d(bus.begin() + 10, bus.begin() + 10 + long(len));
+bool CardLayerDeciphers(const uint8_t* key, const uint8_t* plain, size_t len) {
+  std::vector<uint8_t> d(plain, plain + len);
   const int32_t rounds = int32_t(3 * len);
-  CodeTableDecrypt(&bus[10 + len], d.data(), 8, int32_t(len), rounds);
-  CodeTableDecrypt(session.data(), d.data(), 8, int32_t(len), rounds);
-  return std::equal(d.begin(), d.end(), data);
+  CodeTableEncrypt(key, d.data(), 8, int32_t(len), rounds);
+  CodeTableDecrypt(key, d.data(), 8, int32_t(len), rounds);
+  return std::equal(d.begin(), d.end(), plain);
 }
 
-constexpr int kRandomDraws = 8;
+namespace {
 
-}  // namespace
+// The random layer enciphers what the session layer made of the data.
+bool DrawRandomLayer(const uint8_t* data, size_t len, const TSessionKey& session,
+                     std::array<uint8_t, 8>& random) {
+  std::vector<uint8_t> inner(data, data + len);
+  CodeTableEncrypt(session.data(), inner.data(), 8, int32_t(len), int32_t(3 * len));
+  for (int draw = 0; draw < kCardRandomDraws; ++draw) {
+    if (!SystemRandomBytes(random.data(), random.size())) return false;
+    // Each byte 0-254.
+    for (uint8_t& b : random)
+      if (b == 255) b = 254;
+    if (CardLayerDeciphers(random.data(), inner.data(), len)) break;
+  }
+  return true;
+}
 
-bool UploadCardBuffer(int32_t accessLevel, int32_t id, uint8_t buffer, uint8_t offset,
-                      const uint8_t* data, size_t len) {
+// `level` follows a new login, so the rest of a record goes at its level.
+bool UploadAtLevel(int32_t& level, int32_t id, uint8_t buffer, uint8_t offset, const uint8_t* data,
+                   size_t len, const CardRelogin& relogin) {
+  // The session key is the reader's own from the login on; only a new
+  // login changes it, and the reader keeps the buffers loaded before.
+  for (int n = 0; level == alEnciphered && relogin && n < kCardRelogins &&
+                  !CardLayerDeciphers(Cipher().SessionKey.data(), data, len);
+       ++n) {
+    level = relogin();
+    if (level == alRefused) {
+      ErrorBox(kAccessDeniedText);
+      return false;
+    }
+  }
   const TSessionKey& session = Cipher().SessionKey;
   std::array<uint8_t, 8> random{};
-  std::vector<uint8_t> bus;
-  // Fresh random bytes while the reader could not restore the data with
-  // them; the session layer alone may still spoil it.
-  for (int draw = 0; draw < (accessLevel == alEnciphered ? kRandomDraws : 1); ++draw) {
-    if (accessLevel == alEnciphered) {
-      if (!SystemRandomBytes(random.data(), random.size())) {
-        ErrorBox(kRandomInitFailedText);
-        return false;
-      }
-      // Each byte 0-254.
-      for (uint8_t& b : random)
-        if (b == 255) b = 254;
-    }
-    bus = CardUploadFrame(accessLevel, id, buffer, offset, data, len, session, random);
-    if (accessLevel != alEnciphered || DeciphersBack(bus, data, len, session)) break;
+  if (level == alEnciphered && !DrawRandomLayer(data, len, session, random)) {
+    ErrorBox(kRandomInitFailedText);
+    return false;
   }
+  const std::vector<uint8_t> bus =
+      CardUploadFrame(level, id, buffer, offset, data, len, session, random);
   TBuf frame{};
   std::copy(bus.begin(), bus.end(), frame.begin() + 4);
   BuildBusFrame(frame.data(), kUsbFlagMessage, int32_t(bus.size()));
@@ -273,9 +283,17 @@ bool UploadCardBuffer(int32_t accessLevel, int32_t id, uint8_t buffer, uint8_t o
   return true;
 }
 
-bool UploadCardRecord(int32_t accessLevel, int32_t id, const std::array<uint8_t, 64>& record) {
-  return UploadCardBuffer(accessLevel, id, cbRecord, 0, record.data(), 32) &&
-         UploadCardBuffer(accessLevel, id, cbRecord, 32, record.data() + 32, 32);
+}  // namespace
+
+bool UploadCardBuffer(int32_t accessLevel, int32_t id, uint8_t buffer, uint8_t offset,
+                      const uint8_t* data, size_t len, const CardRelogin& relogin) {
+  return UploadAtLevel(accessLevel, id, buffer, offset, data, len, relogin);
+}
+
+bool UploadCardRecord(int32_t accessLevel, int32_t id, const std::array<uint8_t, 64>& record,
+                      const CardRelogin& relogin) {
+  return UploadAtLevel(accessLevel, id, cbRecord, 0, record.data(), 32, relogin) &&
+         UploadAtLevel(accessLevel, id, cbRecord, 32, record.data() + 32, 32, relogin);
 }
 
 std::span<const uint8_t> DataPayload(const uint8_t* frame, size_t size) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -131,12 +132,27 @@ void DoubleDesKey(TCardKey& key);
 THolderName HolderNameBytes(const std::string& name);
 
 // --- uploads
+// Logs in to the reader again, without messages, for a fresh session key;
+// returns the level granted (0: the login failed). The caller keeps its own
+// copies of the level and the key up to date.
+using CardRelogin = std::function<int32_t()>;
+// An enciphered block of odd length does not always decipher back (the
+// cipher can overwrite its middle byte). Before sending, the upload checks
+// both layers: the random layer gets new bytes up to kCardRandomDraws times,
+// the session layer a new login up to kCardRelogins times. When that does
+// not help, the frame goes as it is and the reader's echo tells.
+constexpr int kCardRelogins = 10;
+constexpr int kCardRandomDraws = 32;
+// True when `len` bytes enciphered with `key` (3 x len rounds) decipher back.
+bool CardLayerDeciphers(const uint8_t* key, const uint8_t* plain, size_t len);
+
 // One buffer upload to reader `id`, enciphered when `accessLevel` is 2, with
 // its echo check. `len` is 24, 15 or 32. False after one error box.
 bool UploadCardBuffer(int32_t accessLevel, int32_t id, uint8_t buffer, uint8_t offset,
-                      const uint8_t* data, size_t len);
+                      const uint8_t* data, size_t len, const CardRelogin& relogin = {});
 // The 64-byte record in two uploads of 32 bytes.
-bool UploadCardRecord(int32_t accessLevel, int32_t id, const std::array<uint8_t, 64>& record);
+bool UploadCardRecord(int32_t accessLevel, int32_t id, const std::array<uint8_t, 64>& record,
+                      const CardRelogin& relogin = {});
 // The bus frame of an upload (bus bytes, checksum last) and the echo value it
 // expects; `random` are the eight clear bytes of an enciphered upload.
 std::vector<uint8_t> CardUploadFrame(int32_t accessLevel, int32_t id, uint8_t buffer,

@@ -533,12 +533,20 @@ int32_t TCteckaPN512Form::CardLogin() {
   return id;
 }
 
-bool TCteckaPN512Form::Upload(int32_t id, uint8_t buffer, std::span<const uint8_t> data) {
-  return UploadCardBuffer(AccessLevel, id, buffer, 0, data.data(), data.size());
+int32_t TCteckaPN512Form::RenewCardLogin(int32_t id) {
+  AccessLevel = Authenticate(id, S(HesloEdit), false);
+  if (AccessLevel != 0) LoginKey = Cipher().SessionKey;
+  return AccessLevel;
+}
+
+bool TCteckaPN512Form::Upload(int32_t id, uint8_t buffer, std::span<const uint8_t> data,
+                              uint8_t offset) {
+  return UploadCardBuffer(AccessLevel, id, buffer, offset, data.data(), data.size(),
+                          [this, id] { return RenewCardLogin(id); });
 }
 
 bool TCteckaPN512Form::UploadRecord(int32_t id) {
-  return UploadCardRecord(AccessLevel, id, RecordData);
+  return UploadCardRecord(AccessLevel, id, RecordData, [this, id] { return RenewCardLogin(id); });
 }
 
 void TCteckaPN512Form::StartTimer(bool sequence) {
@@ -1120,9 +1128,9 @@ bool TCteckaPN512Form::SimpleChipSecondStep() {
       case 1:
         return Upload(id, cbParameters, Params.bytes);
       case 2:
-        return UploadCardBuffer(AccessLevel, id, cbRecord, 0, RecordData.data(), 32);
+        return Upload(id, cbRecord, std::span(RecordData).first(32));
       case 3:
-        return UploadCardBuffer(AccessLevel, id, cbRecord, 32, RecordData.data() + 32, 32);
+        return Upload(id, cbRecord, std::span(RecordData).subspan(32), 32);
       case 4:
         return Upload(id, cbApplicationKey, AppKey);
       case 5:

@@ -69,6 +69,9 @@ class TCteckaPN512Form : public QWidget {
   void ShowRecord(const TCteckaPN512& r);
   // The login of this form's type (Part of every read and write).
   int32_t Authenticate(int32_t id, const std::string& password, bool showErrors);
+  // A card upload's new login with the typed password, quiet: AccessLevel
+  // and LoginKey follow it. The level granted.
+  int32_t RenewCardLogin(int32_t id);
   static void DecodeMemory(int32_t type, TCteckaPN512& record, const uint8_t* image,
                            std::string& popis) {
     DecodeCteckaPN512(type, record, image, popis);
@@ -338,8 +341,9 @@ class TCteckaPN512Form : public QWidget {
   void CreateCardPages(QWidget* underTabs);
   // Hardware check, selected entry and the login; the reader's ID or 0.
   int32_t CardLogin();
-  // One upload of the key, parameter or name buffers; the record in two.
-  bool Upload(int32_t id, uint8_t buffer, std::span<const uint8_t> data);
+  // One upload of the key, parameter or name buffers (or of the record
+  // part at `offset`); the record in two.
+  bool Upload(int32_t id, uint8_t buffer, std::span<const uint8_t> data, uint8_t offset = 0);
   bool UploadRecord(int32_t id);
   // Sends the card command and starts polling it; else the error box.
   bool StartCardOperation(int32_t id, uint8_t operation, bool sequence, const char* notTaken);

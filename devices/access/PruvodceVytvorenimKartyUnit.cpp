@@ -498,6 +498,22 @@ int32_t TPruvodceVytvorenimKartyForm::Login() {
   return DeviceID;
 }
 
+int32_t TPruvodceVytvorenimKartyForm::RenewLogin() {
+  TCteckaPN512Form* r = Reader();
+  accessLevel_ = r ? r->RenewCardLogin(DeviceID) : 0;
+  return accessLevel_;
+}
+
+bool TPruvodceVytvorenimKartyForm::Upload(uint8_t buffer, std::span<const uint8_t> data) {
+  return UploadCardBuffer(accessLevel_, DeviceID, buffer, 0, data.data(), data.size(),
+                          [this] { return RenewLogin(); });
+}
+
+bool TPruvodceVytvorenimKartyForm::UploadRecord(
+    const std::array<uint8_t, kCardRecordSize>& record) {
+  return UploadCardRecord(accessLevel_, DeviceID, record, [this] { return RenewLogin(); });
+}
+
 void TPruvodceVytvorenimKartyForm::BuildParams(bool create) {
   const bool mifare = !Desfire();
   Params.bytes.fill(0);
@@ -547,8 +563,7 @@ void TPruvodceVytvorenimKartyForm::VytvoritZaznamBtnClick() {
       NovyKlicMemo->toPlainText().isEmpty() &&
       Ui().MessageBox(MsgKind::Confirmation, kEmptyNewKeyQuestion, mbYes | mbNo) != mbYes)
     return;
-  const int32_t id = Login();
-  if (id == 0) return;
+  if (Login() == 0) return;
   BuildParams(true);
   // Copies: the pages' buffers stay as read, so a second run sends the same.
   TCardKey appKey = AppKey, newKey = NewAppKey, cardKey = CardKey;
@@ -577,19 +592,14 @@ void TPruvodceVytvorenimKartyForm::VytvoritZaznamBtnClick() {
   std::array<uint8_t, kNameSize> name{};
   const std::string text = Utf8Prefix(S(JmenoEdit), kNameSize);
   std::copy(text.begin(), text.end(), name.begin());
-  const int32_t level = accessLevel_;
-  const auto up = [&](uint8_t buffer, std::span<const uint8_t> data) {
-    return UploadCardBuffer(level, id, buffer, 0, data.data(), data.size());
-  };
-  if (up(cbCardKey, cardKey) && up(cbParameters, Params.bytes) &&
-      UploadCardRecord(level, id, record.Encode()) && up(cbApplicationKey, appKey) &&
-      up(cbNewKey, newKey) && up(cbHolderName, name))
+  if (Upload(cbCardKey, cardKey) && Upload(cbParameters, Params.bytes) &&
+      UploadRecord(record.Encode()) && Upload(cbApplicationKey, appKey) &&
+      Upload(cbNewKey, newKey) && Upload(cbHolderName, name))
     StartOperation(coCreateRecord, "Nepotvrzen příkaz pro vytvoření záznamu");
 }
 
 void TPruvodceVytvorenimKartyForm::ZmenitKlicKartyBtnClick() {
-  const int32_t id = Login();
-  if (id == 0) return;
+  if (Login() == 0) return;
   BuildParams(false);
   TCardKey cardKey = CardKey, newKey = NewCardKey;
   if (!Desfire()) newKey = MifareSectorTrailer(newKey);
@@ -597,11 +607,7 @@ void TPruvodceVytvorenimKartyForm::ZmenitKlicKartyBtnClick() {
     DoubleDesKey(cardKey);
     if (Desfire() && Params[CardParameterBlock::kNewKeyType] == kKeyDes) DoubleDesKey(newKey);
   }
-  const int32_t level = accessLevel_;
-  const auto up = [&](uint8_t buffer, std::span<const uint8_t> data) {
-    return UploadCardBuffer(level, id, buffer, 0, data.data(), data.size());
-  };
-  if (up(cbCardKey, cardKey) && up(cbParameters, Params.bytes) && up(cbNewKey, newKey))
+  if (Upload(cbCardKey, cardKey) && Upload(cbParameters, Params.bytes) && Upload(cbNewKey, newKey))
     StartOperation(coChangeCardKey, "Nepotvrzen příkaz pro změnu klíče karty");
 }
 

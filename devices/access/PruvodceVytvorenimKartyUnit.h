@@ -154,6 +154,11 @@ class TPruvodceVytvorenimKartyForm : public PlacedDialog {
   // Both card operations: the configurator, the login and the block.
   int32_t Login();
   void BuildParams(bool create);
+  // One buffer (the record in two) at the level of the last login; a new
+  // login on the way updates it and the reader form's copies.
+  bool Upload(uint8_t buffer, std::span<const uint8_t> data);
+  bool UploadRecord(const std::array<uint8_t, kCardRecordSize>& record);
+  int32_t RenewLogin();
   bool StartOperation(uint8_t operation, const char* notTaken);
   void FinishOperation();
   void DetectChipType();

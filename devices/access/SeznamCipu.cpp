@@ -72,7 +72,11 @@ bool ArmHolderNameRead(int32_t id, const std::string& password, const WindowEnab
   const uint8_t level =
       AuthenticateDevice(id, password, true, window, c.AccessPassword, c.SessionKey);
   if (level == alRefused) return false;
-  if (!UploadCardBuffer(level, id, cbParameters, 0, params.bytes.data(), params.bytes.size()))
+  const auto relogin = [&] {
+    return int32_t(AuthenticateDevice(id, password, false, window, c.AccessPassword, c.SessionKey));
+  };
+  if (!UploadCardBuffer(level, id, cbParameters, 0, params.bytes.data(), params.bytes.size(),
+                        relogin))
     return false;
   return SendByteMessage(id, kCardCommandCode, coReadName);
 }

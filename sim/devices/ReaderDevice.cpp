@@ -26,6 +26,11 @@ ReaderDevice::ReaderDevice(int id, uint16_t type)
     : MemoryDevice(id, type), rng_(0x9E3779B97F4A7C15ull * uint64_t(id + 1)) {}
 
 void ReaderDevice::NewChallenge() {
+  if (!nextChallenges.empty()) {
+    challenge = nextChallenges.front();
+    nextChallenges.pop_front();
+    return;
+  }
   // splitmix64: a new challenge per login, the same run after run.
   for (int i = 0; i < kKeyLen; ++i) {
     uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);

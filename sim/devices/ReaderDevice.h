@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class ReaderDevice : public MemoryDevice {
   // Devices that report their level the other way: the verdict's access byte
   // is 1 for any granted login, with bit 7 set for level 2 (0x81).
   bool levelInBit7 = false;
+
+  // Challenges a test wants handed out next, before the generated ones.
+  std::deque<std::array<uint8_t, 8>> nextChallenges;
 
   // State of the last login, for tests.
   std::array<uint8_t, 8> challenge{};

@@ -58,6 +58,21 @@ class CardProtocolTest : public testing::SimFixture {
     level = AuthenticateDevice(id, "trombix", true, nullptr, c.AccessPassword, c.SessionKey);
     ASSERT_GT(level, 0);
   }
+  // A login without messages, as an upload asks for one: the level.
+  static int32_t NewLogin(const char* password = "trombix") {
+    CipherState& c = Cipher();
+    return AuthenticateDevice(73, password, false, nullptr, c.AccessPassword, c.SessionKey);
+  }
+  // Logs in until the reader's challenge would spoil `data`: the session
+  // layer of such a block does not decipher, whatever random bytes follow.
+  void LoginUntilTheSessionKeySpoils(const std::array<uint8_t, 15>& data) {
+    for (int n = 0; n < 200; ++n) {
+      level = NewLogin();
+      ASSERT_EQ(level, 2);
+      if (!CardLayerDeciphers(Cipher().SessionKey.data(), data.data(), data.size())) return;
+    }
+    FAIL() << "no challenge spoils the block";
+  }
   // Waits like the reader forms' polls until a result from `id` arrives.
   std::optional<CardResult> WaitResult(int id = 73, int polls = 60) {
     TBuf buf{};
@@ -195,6 +210,133 @@ TEST_F(CardProtocolTest, AnOddBlockTheReaderCouldNotRestoreGetsNewRandomBytes) {
   EXPECT_EQ(reader->buffers[2], sim::Bytes(data.begin(), data.end()));
   const sim::Bytes& f = bus.SentOnBus()[from];
   EXPECT_EQ(sim::Bytes(f.begin() + 25, f.begin() + 33), sim::Bytes(good.begin(), good.end()));
+}
+
+const std::array<uint8_t, 15> kParams = {4, 0, 0, 0xAA, 0, 0, 0, 1, 1, 9, 1, 3, 0, 0, 4};
+
+// The session layer depends on the key and the data alone: new random bytes
+// cannot mend it, a new login can. The reader keeps what came before it.
+TEST_F(CardProtocolTest, ABlockTheSessionKeyWouldSpoilGoesAfterANewLogin) {
+  reader->grantedLevel = 2;
+  Login();
+  const TCardKey key{1, 2, 3, 4, 5, 6};
+  ASSERT_TRUE(Upload(cbCardKey, key));
+  LoginUntilTheSessionKeySpoils(kParams);
+  const int challenges = reader->challenges;
+  int relogins = 0;
+  const auto relogin = [&] {
+    ++relogins;
+    return NewLogin();
+  };
+  const size_t from = bus.SentOnBus().size();
+  ASSERT_TRUE(UploadCardBuffer(level, 73, cbParameters, 0, kParams.data(), 15, relogin));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_GE(relogins, 1);
+  EXPECT_EQ(reader->challenges, challenges + relogins);
+  EXPECT_EQ(reader->buffers[2], sim::Bytes(kParams.begin(), kParams.end()));
+  EXPECT_EQ(reader->buffers[1], sim::Bytes(key.begin(), key.end()));
+  EXPECT_TRUE(CardLayerDeciphers(reader->challenge.data(), kParams.data(), 15));
+  // On the wire: the logins, then one enciphered upload of 15 bytes.
+  const std::vector<sim::Bytes> sent(bus.SentOnBus().begin() + long(from), bus.SentOnBus().end());
+  ASSERT_EQ(sent.size(), size_t(2 * relogins + 1));
+  EXPECT_EQ(sent.back().size(), 15u + 12 + 7);
+  EXPECT_EQ(sent.back()[8], kCardCipherFlag);
+}
+
+// When new logins do not help (a reader that hands out the same challenge),
+// the frame goes after the bound and the reader, deciphering it with its
+// own code, echoes what it got: the checksum error. A refused login stops
+// the upload before anything is sent; a plain one sends the block plain.
+TEST_F(CardProtocolTest, NewLoginsAreBoundedAndTheirFailuresReported) {
+  struct Case {
+    const char* what;
+    int32_t granted;  // what each new login gives; -1: the same key again
+    int logins;
+    bool ok;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"same challenge", -1, kCardRelogins, false, {"Chyba kontrolního součtu"}},
+      {"refused", 0, 1, false, {"Přístup zamítnut"}},
+      {"plain", 1, 1, true, {}},
+  };
+  reader->grantedLevel = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.messages.clear();
+    LoginUntilTheSessionKeySpoils(kParams);
+    int logins = 0;
+    const auto relogin = [&] {
+      ++logins;
+      if (c.granted < 0) return int32_t(alEnciphered);
+      if (c.granted > 0) reader->grantedLevel = uint8_t(c.granted);
+      return NewLogin(c.granted == 0 ? "jine" : "trombix");
+    };
+    const int uploads = reader->uploads;
+    EXPECT_EQ(UploadCardBuffer(level, 73, cbParameters, 0, kParams.data(), 15, relogin), c.ok);
+    EXPECT_EQ(logins, c.logins);
+    EXPECT_EQ(reader->uploads, uploads + (c.granted == 0 ? 0 : 1));
+    if (c.texts.empty()) {
+      EXPECT_TRUE(ui.messages.empty());
+      EXPECT_EQ(reader->buffers[2], sim::Bytes(kParams.begin(), kParams.end()));
+    } else if (c.granted < 0) {
+      // The reader's echo: the sum of the bytes it deciphered, plus 15.
+      const sim::Bytes& got = reader->buffers[2];
+      EXPECT_NE(got, sim::Bytes(kParams.begin(), kParams.end()));
+      const int echo = int((std::accumulate(got.begin(), got.end(), 0u) + 15) % 256);
+      EXPECT_EQ(ui.Texts(),
+                std::vector<std::string>{"Chyba kontrolního součtu (je " + std::to_string(echo) +
+                                         " má být " +
+                                         std::to_string(CardEchoValue(kParams.data(), 15)) + ")"});
+    } else {
+      EXPECT_EQ(ui.Texts(), c.texts);
+    }
+    reader->grantedLevel = 2;
+  }
+}
+
+// With the system's random bytes: a thousand level-2 card operations, each
+// a login, a parameter block with new bytes, the key and a record read,
+// none failing. The reader's challenges follow each other as a real
+// reader's would; about one block in six needs a new login.
+TEST_F(CardProtocolTest, AThousandLevelTwoOperationsWithTheSystemRandomBytesAllSucceed) {
+  SetRandomSource({});
+  reader->grantedLevel = 2;
+  SimChip chip = SimChip::Mifare(kUid);
+  CardRecord rec;
+  rec.FixedPart = FixedPartFromText("Zaruduvare");
+  const auto encoded = rec.Encode();
+  chip.Program(sim::Bytes(encoded.begin(), encoded.begin() + 48), "Eva Malá");
+  reader->LayChip(bus, chip);
+  TCardKey transport{};
+  std::fill_n(transport.begin(), 6, 0xFF);
+  TSessionKey loginKey{};
+  const auto relogin = [&] {
+    level = NewLogin();
+    loginKey = Cipher().SessionKey;
+    return level;
+  };
+  int failed = 0;
+  for (int op = 0; op < 1000; ++op) {
+    ASSERT_EQ(relogin(), 2);
+    std::array<uint8_t, 15> params;
+    ASSERT_TRUE(SystemRandomBytes(params.data(), params.size()));
+    params[0] = 4;  // the sector of the record
+    const bool ok =
+        UploadCardBuffer(level, 73, cbParameters, 0, params.data(), params.size(), relogin) &&
+        UploadCardBuffer(level, 73, cbCardKey, 0, transport.data(), transport.size(), relogin) &&
+        SendByteMessage(73, kCardCommandCode, coReadRecord);
+    const auto r = ok ? WaitResult() : std::nullopt;
+    const auto bytes = r ? DecodeRecordResult(*r, loginKey) : std::nullopt;
+    std::string name;
+    if (!bytes || r->code != 0 || CardRecord::Decode(*bytes) != rec ||
+        !WaitHolderNameReport(73, name) || name != "Eva Malá" ||
+        reader->buffers[2] != sim::Bytes(params.begin(), params.end()))
+      ++failed;
+  }
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  // The new logins did happen: far more challenges than operations.
+  EXPECT_GT(reader->challenges, 1050);
 }
 
 // A MIFARE chip made as the simple chip does it, then read back: the record,

@@ -179,6 +179,61 @@ TEST_F(CteckaPN512CardTest, ReadingTheNameTwiceReadsTheSameSector) {
   }
 }
 
+// A level-2 reader like the demo bus's: a parameter block its challenge
+// would spoil goes after a new login, and the record read back is
+// deciphered with the new key; a reader that keeps handing out a spoiling
+// challenge ends with the checksum error once; then twenty reads in a row
+// with the system's random bytes.
+TEST_F(CteckaPN512CardTest, AtLevelTwoEveryReadSucceedsWithANewLoginWhereNeeded) {
+  f = UseReader(76, 69, reader, 2);
+  CardRecord rec;
+  rec.FixedPart = FixedPartFromText("Zaruduvare");
+  rec.NumberFrom = 1234;
+  const auto encoded = rec.Encode();
+  SimChip chip = SimChip::Mifare(kMifareUid);
+  chip.Program(Bytes(encoded.begin(), encoded.begin() + 48), "Eva Malá");
+  reader->LayChip(bus, chip);
+  f->CipAddressEdit->setText("4");
+  const auto read = [&] {
+    f->RozsahOdEdit->clear();
+    f->JmenoUzivateleEdit->clear();
+    f->PrecistCipBtn->click();
+    clock.RunFor(1000);
+  };
+  read();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  const Bytes params = reader->buffers[2];
+
+  reader->nextChallenges = {ChallengeFor(params, true), ChallengeFor(params, false)};
+  int challenges = reader->challenges;
+  read();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(reader->challenges, challenges + 2);
+  EXPECT_EQ(f->AccessLevel, 2);
+  EXPECT_EQ(f->LoginKey, ChallengeFor(params, false));
+  EXPECT_EQ(f->RozsahOdEdit->text(), "1234");
+  EXPECT_EQ(f->JmenoUzivateleEdit->text(), "Eva Malá");
+
+  reader->nextChallenges.assign(1 + kCardRelogins, ChallengeFor(params, true));
+  challenges = reader->challenges;
+  bus.ClearTrace();
+  read();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text.rfind("Chyba kontrolního součtu (je ", 0), 0u) << ui.Texts()[0];
+  EXPECT_EQ(reader->challenges, challenges + 1 + kCardRelogins);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"U2"});
+  EXPECT_TRUE(f->isEnabled());
+
+  for (int n = 0; n < 20; ++n) {
+    SCOPED_TRACE(n);
+    ui.messages.clear();
+    read();
+    ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+    ASSERT_EQ(f->RozsahOdEdit->text(), "1234");
+    ASSERT_EQ(f->JmenoUzivateleEdit->text(), "Eva Malá");
+  }
+}
+
 TEST_F(CteckaPN512CardTest, ResultsForAnotherOperationErrorsTimeLimitAndStop) {
   // A result for 202 while 187 is pending.
   f->PrecistCipBtnClick();

@@ -2,10 +2,12 @@
 // bus, with the readers' factory and a fresh login state.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaMifareKXUnit.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "mainwindow/tests/forms/RoadTrip.h"
@@ -74,6 +76,15 @@ class CteckaPN512Fixture : public DeviceListFixture {
       if (w.size() > 14 && w[4] == 4 && w[10] == 45 && w[11] == buffer)
         out.emplace_back(w.begin() + 14, w.begin() + 14 + (w[9] - 4));
     return out;
+  }
+  // A challenge under which the session layer of `block` deciphers back
+  // (`spoils` false) or does not (true).
+  static std::array<uint8_t, 8> ChallengeFor(const sim::Bytes& block, bool spoils) {
+    std::array<uint8_t, 8> key{};
+    for (int n = 1;; ++n) {
+      for (size_t i = 0; i < key.size(); ++i) key[i] = uint8_t(n * 29 + int(i) * 71 + n / 3);
+      if (CardLayerDeciphers(key.data(), block.data(), block.size()) != spoils) return key;
+    }
   }
   void TearDown() override {
     CteckaPN512Form = nullptr;

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <filesystem>
@@ -16,6 +18,9 @@
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "devices/access/CteckaMifareKXUnit.h"
+#include "devices/access/PruvodceVytvorenimKartyUnit.h"
+#include "devices/access/SeznamCipuUnit.h"
+#include "devices/access/VyberDnuUnit.h"
 #include "devices/access/tests/forms/CteckaPN512Fixture.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Project.h"
@@ -24,6 +29,7 @@
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "mainwindow/tests/forms/RoadTrip.h"
 #include "platform/IniFile.h"
+#include "sim/devices/CardReader.h"
 #include "sim/devices/ModuleDevice.h"
 
 namespace vemo {
@@ -103,6 +109,70 @@ TEST_F(CteckaPN512RoadTest, BothReadersReadChangeWriteAndReadAgain) {
     c.f->PageControl1->setCurrentIndex(2);
     shots.Grab(*c.f, std::string("pn512-read-again-") + std::to_string(c.id));
   }
+}
+
+// The card page and the wizard on the demo bus's level-2 reader 74 and its
+// blank DESFire chip: twenty card operations in a row, a record made by the
+// wizard and its application deleted from the card page in turn, each with
+// the 15-byte parameter block enciphered with the system's random bytes.
+TEST_F(CteckaPN512RoadTest, TwentyCardOperationsInARowOnTheLevel2ReaderOfTheDemoBus) {
+  using W = TPruvodceVytvorenimKartyForm;
+  auto list = std::make_unique<TSeznamCipuForm>();
+  auto days = std::make_unique<TVyberDnuForm>();
+  auto w = std::make_unique<W>();
+  SeznamCipuForm = list.get();
+  VyberDnuForm = days.get();
+  PruvodceVytvorenimKartyForm = w.get();
+  struct Unbind {
+    ~Unbind() {
+      SeznamCipuForm = nullptr;
+      VyberDnuForm = nullptr;
+      PruvodceVytvorenimKartyForm = nullptr;
+    }
+  } unbind;
+  AddDevice(74, 69);
+  form->show();
+  Open(74);
+  TCteckaPN512Form* f = kx.get();
+  auto* reader = dynamic_cast<sim::CardReader*>(bus.Find(74));
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(reader->Laid());
+  f->TypCipuCB->setCurrentIndex(1);
+  f->CisloAplikaceEdit->setText("1");
+  const int challenges = reader->challenges;
+  for (int n = 0; n < 10; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(f->HandOverToWizard(*w, 74));
+    w->TypDesfireRB->setChecked(true);
+    w->SetPage(W::pgTypCipu);
+    const std::string name = "Jana " + std::to_string(n);
+    w->JmenoEdit->setText(QString::fromStdString(name));
+    w->NovyKlicMemo->clear();
+    w->NovyKlicGroup->SetItemIndex(1);
+    w->NovyKlicMemo->setPlainText("01 02 03 04 05 06 07 08");
+    w->show();
+    for (int page = 0; page < W::kPageCount && w->CurrentPage() != W::pgVytvoreni; ++page)
+      w->DalsiBtnClick();
+    ASSERT_EQ(w->CurrentPage(), W::pgVytvoreni);
+    w->VytvoritZaznamBtn->click();
+    clock.RunFor(1000);
+    ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+    ASSERT_EQ(reader->Laid()->HolderName(), name);
+    if (n == 0) shots.Grab(*w, "pn512-demo-wizard-record");
+    w->hide();
+
+    f->VymazatAppBtn->click();
+    clock.RunFor(1000);
+    ASSERT_EQ(ui.Texts(), std::vector<std::string>{"Aplikace odstraněna"});
+    ui.messages.clear();
+    ASSERT_TRUE(reader->Laid()->apps.empty());
+    EXPECT_TRUE(f->isEnabled());
+  }
+  EXPECT_EQ(f->AccessLevel, 2);
+  // Twenty logins of the operations, and the new ones the blocks needed.
+  EXPECT_GE(reader->challenges - challenges, 20);
+  RecordProperty("new_logins", reader->challenges - challenges - 20);
+  shots.Grab(*f, "pn512-demo-card-page");
 }
 
 TEST_F(CteckaPN512RoadTest, TheMainWindowsReadAndTheFamilyReadBothWork) {

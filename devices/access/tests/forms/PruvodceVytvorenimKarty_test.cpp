@@ -335,6 +335,40 @@ TEST_F(PruvodceTest, CreateRecordWithTheDefaults) {
   }
 }
 
+// A level-2 reader like the demo bus's: the parameter block goes after a new
+// login when the first challenge would spoil it, then twenty records in a
+// row with the system's random bytes, none failing.
+TEST_F(PruvodceTest, AtLevelTwoTwentyRecordsInARowWithANewLoginWhereNeeded) {
+  Use(77, 69, 2);
+  w->TypMifareRB->setChecked(true);
+  w->SetPage(W::pgTypCipu);
+  w->show();
+  WalkToTheEnd();
+  reader->LayChip(bus, SimChip::Mifare(kMifareUid));
+  const Bytes params = {4, 0, 0, 10, 0, 0, 0, 1, 1, 9, 1, 3, 0, 0, 7};
+  reader->nextChallenges = {ChallengeFor(params, true), ChallengeFor(params, false)};
+  for (int n = 0; n < 20; ++n) {
+    SCOPED_TRACE(n);
+    const int challenges = reader->challenges;
+    const std::string name = "Jan Novák " + std::to_string(n);
+    w->JmenoEdit->setText(QString::fromStdString(name));
+    ui.messages.clear();
+    ui.answers = {mbYes};  // the MIFARE sector stays on the transport key
+    w->VytvoritZaznamBtn->click();
+    clock.RunFor(1000);
+    ASSERT_EQ(ui.messages.size(), 1u) << ui.Texts().back();
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Confirmation);
+    ASSERT_EQ(reader->buffers[2], params);
+    ASSERT_EQ(reader->Laid()->HolderName(), name);
+    EXPECT_TRUE(w->isEnabled());
+    if (n == 0) {
+      EXPECT_EQ(reader->challenges, challenges + 2);
+      EXPECT_EQ(f->LoginKey, ChallengeFor(params, false));
+      EXPECT_EQ(f->AccessLevel, 2);
+    }
+  }
+}
+
 TEST_F(PruvodceTest, AfterTheCardKeyChangedTheRecordUsesTheNewKey) {
   struct Case {
     int newType;
