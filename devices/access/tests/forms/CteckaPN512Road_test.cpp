@@ -172,6 +172,8 @@ TEST_F(CteckaPN512RoadTest, TwentyCardOperationsInARowOnTheLevel2ReaderOfTheDemo
   // Twenty logins of the operations, and the new ones the blocks needed.
   EXPECT_GE(reader->challenges - challenges, 20);
   RecordProperty("new_logins", reader->challenges - challenges - 20);
+  for (int i = 0; i < f->PageControl1->count(); ++i)
+    if (f->PageControl1->tabText(i) == "Příkazy čipu") f->PageControl1->setCurrentIndex(i);
   shots.Grab(*f, "pn512-demo-card-page");
 }
 
