@@ -3,9 +3,8 @@
 // Reported beside the run's virtual time: the wire minimum of the same
 // exchanges (every byte's serial time on USB and on the bus, the device's
 // answer time and the USB latency along the critical path of each request,
-// poll and acknowledgement), the run's fixed pauses (the configurator ping's
-// 50 ms, the 200 ms settling time and the 200 ms line check that nobody
-// answers) and their ratio.
+// poll and acknowledgement), the run's fixed pauses (the 200 ms settling time
+// and the 200 ms line check that nobody answers) and their ratio.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSetup.h"
@@ -24,7 +23,7 @@ using bench::ExchangeMinimumUs;
 constexpr int kDevices = 20;
 constexpr int32_t kType = 9;
 constexpr int32_t kEeprom = 200;
-constexpr int64_t kPingPauseUs = 50'000, kSettleUs = 200'000, kLineCheckUs = 200'000;
+constexpr int64_t kSettleUs = 200'000, kLineCheckUs = 200'000;
 
 struct Record {
   std::vector<uint8_t> eeprom;
@@ -83,7 +82,7 @@ void BM_ConfigureAll20(benchmark::State& state) {
   }
   if (!allWritten) state.SkipWithError("a device was not written");
   const double n = double(state.iterations());
-  const double pausesUs = double(kPingPauseUs + kSettleUs + kLineCheckUs);
+  const double pausesUs = double(kSettleUs + kLineCheckUs);
   state.counters["virtual_ms"] = virtualUs / n / 1000.0;
   state.counters["wire_min_ms"] = wireUs / n / 1000.0;
   state.counters["pauses_ms"] = pausesUs / 1000.0;

@@ -57,22 +57,24 @@ void BM_ReadGsmLog(benchmark::State& state) {
   double virtualUs = 0, wireUs = 0, cpuUs = 0;
   for (auto _ : state) {
     s.progress.Show("");
-    bus.ClearTrace();
+    const size_t firstFrame = bus.SentOnBus().size();
     const int64_t t0 = s.clock.NowUs();
     const double c0 = CpuUs();
     if (ReadDeviceRecords32(81, 2048, 0xF800, 32, 5, buf.data()) != 0xF800)
       state.SkipWithError("short read");
     cpuUs += CpuUs() - c0;
     virtualUs += double(s.clock.NowUs() - t0);
-    int64_t wire = 0;
-    for (const auto& f : bus.SentOnBus())
-      wire += bench::ExchangeMinimumUs(bus, int(f.size()), f[5] == ccReadExtMem ? f[10] + 12 : 7);
-    wireUs = double(wire);
+    // Only this pass's frames; each record read is answered with the 32 bytes
+    // it asks for, whatever the frame says.
+    const auto& sent = bus.SentOnBus();
+    for (size_t i = firstFrame; i < sent.size(); ++i)
+      wireUs += double(bench::ExchangeMinimumUs(bus, int(sent[i].size()),
+                                                sent[i][5] == ccReadExtMem ? 32 + 12 : 7));
   }
   const double n = double(state.iterations());
   state.counters["virtual_ms"] = virtualUs / n / 1000.0;
-  state.counters["wire_min_ms"] = wireUs / 1000.0;
-  state.counters["virtual_over_wire"] = virtualUs / n / wireUs;
+  state.counters["wire_min_ms"] = wireUs / n / 1000.0;
+  state.counters["virtual_over_wire"] = virtualUs / wireUs;
   state.counters["cpu_over_virtual"] = cpuUs / virtualUs;
 }
 BENCHMARK(BM_ReadGsmLog)->Unit(benchmark::kMillisecond);

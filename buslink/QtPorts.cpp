@@ -1,6 +1,7 @@
 #include "buslink/QtPorts.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -10,10 +11,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include "buslink/Hardware.h"
 #include "controls/QtText.h"
 
 namespace vemo {
 namespace {
+
+// A pause paints the windows at least this often.
+constexpr int64_t kPauseSliceMs = 5;
 
 struct ButtonMap {
   MsgButton ours;
@@ -139,7 +144,20 @@ QtClock::QtClock() { elapsed_.start(); }
 int64_t QtClock::NowMs() { return elapsed_.elapsed(); }
 
 void QtClock::SleepMs(int ms) {
-  if (ms > 0) QThread::msleep(ulong(ms));
+  if (ms <= 0) return;
+  // A script thread's pauses are plain; the window thread's keep the windows
+  // painting. The pause holds the link, so no timer starts an exchange in it.
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    QThread::msleep(ulong(ms));
+    return;
+  }
+  LinkHold hold;
+  const int64_t end = NowMs() + ms;
+  for (int64_t left = ms; left > 0; left = end - NowMs()) {
+    QCoreApplication::processEvents();
+    const int64_t slice = std::min<int64_t>(left, kPauseSliceMs);
+    if (slice > 0) QThread::msleep(ulong(slice));
+  }
 }
 
 TimerId QtClock::StartTimer(int intervalMs, std::function<void()> callback) {

@@ -106,29 +106,8 @@
 #include "mainwindow/ProgramFamilies.h"
 #include "platform/usb/CompositeDriver.h"
 #include "platform/usb/FtdiDriver.h"
+#include "sim/DemoBus.h"
 #include "sim/SimBus.h"
-#include "sim/devices/Bootloader.h"
-#include "sim/devices/CameraSwitch.h"
-#include "sim/devices/DoorPanel.h"
-#include "sim/devices/DornMonitor.h"
-#include "sim/devices/Gate.h"
-#include "sim/devices/GensaBix.h"
-#include "sim/devices/GensaLorvin.h"
-#include "sim/devices/GensaLorvinKX.h"
-#include "sim/devices/GensaZR.h"
-#include "sim/devices/GsmGateway.h"
-#include "sim/devices/GxlBridge.h"
-#include "sim/devices/LorvinFarel.h"
-#include "sim/devices/ModuleDevice.h"
-#include "sim/devices/NB4.h"
-#include "sim/devices/NerdaRK14.h"
-#include "sim/devices/OpenThermGateway.h"
-#include "sim/devices/PowerSupply.h"
-#include "sim/devices/ReaderInterface.h"
-#include "sim/devices/RelaySwitch.h"
-#include "sim/devices/Telefon.h"
-#include "sim/devices/TelefonBix.h"
-#include "sim/devices/TimeSource.h"
 #include "tools/AudioAnalyzerUnit.h"
 #include "tools/AutoSendUnit.h"
 #include "tools/CryptUnit.h"
@@ -324,29 +303,7 @@ int main(int argc, char** argv) {
   if (const char* busFile = std::getenv("VEMO_SIM")) {
     simClock = std::make_unique<vemo::sim::RealSimClock>();
     simBus = std::make_unique<vemo::sim::SimBus>(*simClock);
-    vemo::sim::AddPowerSupplyFactory(*simBus);
-    vemo::sim::AddCameraSwitchFactory(*simBus);
-    vemo::sim::AddGateFactory(*simBus);
-    vemo::sim::AddTimeSourceFactory(*simBus);
-    vemo::sim::AddRelaySwitchFactory(*simBus);
-    vemo::sim::AddGxlBridgeFactory(*simBus);
-    // The hands-free handsets also carry a bootloader for firmware updates.
-    vemo::sim::AddNerdaRK14Factory(*simBus);
-    vemo::sim::AddDoorPanelFactory(*simBus);
-    vemo::sim::AddGensaBixFactory(*simBus);
-    vemo::sim::AddGensaZRFactory(*simBus);
-    vemo::sim::AddTelefonFactory(*simBus);
-    vemo::sim::AddTelefonBixFactory(*simBus);
-    vemo::sim::AddNB4Factory(*simBus);
-    vemo::sim::AddModuleFactory(*simBus);
-    vemo::sim::AddDornFactory(*simBus);
-    vemo::sim::AddRfidReaderFactory(*simBus);
-    vemo::sim::AddReaderInterfaceFactory(*simBus);
-    vemo::sim::AddGsmGatewayFactory(*simBus);
-    vemo::sim::AddOpenThermFactory(*simBus);
-    vemo::sim::AddLorvinFarelFactory(*simBus);
-    vemo::sim::AddGensaLorvinKXFactory(*simBus);
-    vemo::sim::AddGensaLorvinFactory(*simBus);
+    vemo::sim::AddAllFactories(*simBus);
     std::string err;
     if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));
