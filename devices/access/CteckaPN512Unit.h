@@ -67,7 +67,7 @@ class TCteckaPN512Form : public QWidget {
 
   // Fills every control but the ID field; the program's code table stays.
   void ShowRecord(const TCteckaPN512& r);
-  // The login of this form's type (Part of every read and write).
+  // The login of this form's type (a step of every read and write).
   int32_t Authenticate(int32_t id, const std::string& password, bool showErrors);
   // A card upload's new login with the typed password, quiet: AccessLevel
   // and LoginKey follow it. The level granted.
