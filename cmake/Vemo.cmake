@@ -126,14 +126,17 @@ if(VEMO_BUILD_TESTS)
   set_target_properties(vemo_fuzz_replay_main PROPERTIES AUTOMOC OFF)
 endif()
 
-# vemo_fuzz(NAME <n> CORPUS <dir> LIBS <libs...> [SOURCES <sources...>] [FORMS])
+# vemo_fuzz(NAME <n> CORPUS <dir> LIBS <libs...> [FORMS])
 # tests/fuzz/<n>_fuzz.cpp of the calling folder: a replay test that feeds the
 # target its seeds and corpus on every test run, linked with LIBS (FORMS: LIBS
-# reach the forms layer, so the replay is a forms test); with
-# VEMO_FUZZ the libFuzzer binary, built from SOURCES (the reader's own sources,
-# so that they carry the fuzzer's coverage) and FUZZ_LIBS.
+# reach the forms layer, so the replay is a forms test); with VEMO_FUZZ the
+# libFuzzer binary, linked with the same LIBS. So the replay, which every test
+# build makes, proves that the libFuzzer binary links too.
 function(vemo_fuzz)
-  cmake_parse_arguments(F "FORMS" "NAME;CORPUS" "LIBS;SOURCES;FUZZ_LIBS" ${ARGN})
+  cmake_parse_arguments(F "FORMS" "NAME;CORPUS" "LIBS" ${ARGN})
+  if(F_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vemo_fuzz(${F_NAME}): unknown arguments ${F_UNPARSED_ARGUMENTS}")
+  endif()
   set(target_source "${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/${F_NAME}_fuzz.cpp")
   if(VEMO_BUILD_TESTS)
     add_executable(${F_NAME}_fuzz_replay ${target_source})
@@ -148,11 +151,9 @@ function(vemo_fuzz)
     endif()
   endif()
   if(VEMO_FUZZ)
-    add_executable(${F_NAME}_fuzz ${target_source} ${F_SOURCES})
-    target_include_directories(${F_NAME}_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${F_NAME}_fuzz PRIVATE ${F_FUZZ_LIBS})
-    target_compile_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -g)
-    target_link_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    add_executable(${F_NAME}_fuzz ${target_source})
+    target_link_libraries(${F_NAME}_fuzz PRIVATE ${F_LIBS})
+    target_link_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer)
   endif()
 endfunction()
 
