@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/other/AnyDevice.h"
 
 namespace {
@@ -52,7 +53,8 @@ std::string Description(int32_t& size) {
 
 void BM_Open500ParameterDescription(benchmark::State& state) {
   int32_t size = 0;
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "vemo_bench_500.xml";
+  const vemo::testing::TempFolder folder("vemo_bench");
+  const std::filesystem::path path = folder.Dir() / "vemo_bench_500.xml";
   std::ofstream(path, std::ios::binary) << Description(size);
 
   double ourNs = 0, parseNs = 0;

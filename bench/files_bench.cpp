@@ -15,6 +15,7 @@
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
 #include "buslink/Hardware.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "sim/devices/MemoryCard.h"
 
 namespace {
@@ -67,9 +68,8 @@ void BM_CopyOlderCardFile50k(benchmark::State& state) {
   sim::Bytes data(kSize);
   for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 + i / 48);
   panel.card->AddFile("\\ZVONEK.WAV", data);
-  const std::string dir =
-      std::filesystem::temp_directory_path() / ("files_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const vemo::testing::TempFolder folder("files_bench");
+  const std::string dir = folder.Dir();
   double virtualUs = 0, wireUs = 0;
   for (auto _ : state) {
     s.progress.Show("");

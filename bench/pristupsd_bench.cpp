@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/ImportReport.h"
 #include "devices/access/PristupSD.h"
 
@@ -31,12 +32,8 @@ SDAccessGrid Rows10k() {
 }
 
 struct Folder {
-  fs::path dir;
-  Folder() {
-    char pattern[] = "/tmp/vemo-pristupsd-bench-XXXXXX";
-    dir = ::mkdtemp(pattern);
-  }
-  ~Folder() { fs::remove_all(dir); }
+  vemo::testing::TempFolder folder{"vemo-pristupsd-bench"};
+  fs::path dir = folder.Dir();
 };
 
 void BM_Filter3Export10k(benchmark::State& state) {

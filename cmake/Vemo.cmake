@@ -96,8 +96,8 @@ function(vemo_tests)
   else()
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
-  # The source folder reaches tests through the environment, not a define, so
-  # that a clone in another folder still hits the compiler cache.
+  target_link_libraries(${T_NAME} PRIVATE vemo_test_source_dir)
+  # CTest passes the source folder in the environment too, as it always has.
   # Form tests pick the offscreen platform in their own main.
   # Label "model" or "forms": the 32-bit run takes the model tests only.
   if(T_QT)
@@ -112,24 +112,36 @@ endfunction()
 
 # The replay runner's main, compiled once for all fuzz targets; and the
 # target that builds every model test (the 32-bit run in CI builds only it).
+# The source folder is also fixed in one small generated file, so a test
+# program run by hand, outside CTest, finds its fixtures and data/ by itself;
+# only that file differs between clones, the rest still hits the cache.
 if(VEMO_BUILD_TESTS)
   add_custom_target(vemo_model_tests)
+  file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/vemo_test_source_dir.cpp" CONTENT
+    "// Made by CMake.\nnamespace vemo::testing {\nconst char* ConfiguredSourceDir() { return \"@PROJECT_SOURCE_DIR@\"; }\n}\n"
+    @ONLY)
+  add_library(vemo_test_source_dir STATIC "${PROJECT_BINARY_DIR}/vemo_test_source_dir.cpp")
+  set_target_properties(vemo_test_source_dir PROPERTIES AUTOMOC OFF)
   add_library(vemo_fuzz_replay_main STATIC ${PROJECT_SOURCE_DIR}/platform/tests/fuzz/ReplayMain.cpp)
   set_target_properties(vemo_fuzz_replay_main PROPERTIES AUTOMOC OFF)
 endif()
 
-# vemo_fuzz(NAME <n> CORPUS <dir> LIBS <libs...> [SOURCES <sources...>] [FORMS])
+# vemo_fuzz(NAME <n> CORPUS <dir> LIBS <libs...> [FORMS])
 # tests/fuzz/<n>_fuzz.cpp of the calling folder: a replay test that feeds the
 # target its seeds and corpus on every test run, linked with LIBS (FORMS: LIBS
-# reach the forms layer, so the replay is a forms test); with
-# VEMO_FUZZ the libFuzzer binary, built from SOURCES (the reader's own sources,
-# so that they carry the fuzzer's coverage) and FUZZ_LIBS.
+# reach the forms layer, so the replay is a forms test); with VEMO_FUZZ the
+# libFuzzer binary, linked with the same LIBS. So the replay, which every test
+# build makes, proves that the libFuzzer binary links too.
 function(vemo_fuzz)
-  cmake_parse_arguments(F "FORMS" "NAME;CORPUS" "LIBS;SOURCES;FUZZ_LIBS" ${ARGN})
+  cmake_parse_arguments(F "FORMS" "NAME;CORPUS" "LIBS" ${ARGN})
+  if(F_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vemo_fuzz(${F_NAME}): unknown arguments ${F_UNPARSED_ARGUMENTS}")
+  endif()
   set(target_source "${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/${F_NAME}_fuzz.cpp")
   if(VEMO_BUILD_TESTS)
     add_executable(${F_NAME}_fuzz_replay ${target_source})
-    target_link_libraries(${F_NAME}_fuzz_replay PRIVATE ${F_LIBS} vemo_fuzz_replay_main)
+    target_link_libraries(${F_NAME}_fuzz_replay PRIVATE ${F_LIBS} vemo_fuzz_replay_main
+                          vemo_test_source_dir)
     add_test(NAME ${F_NAME}_fuzz_replay COMMAND ${F_NAME}_fuzz_replay ${F_CORPUS})
     if(F_FORMS)
       set_tests_properties(${F_NAME}_fuzz_replay PROPERTIES LABELS forms)
@@ -139,11 +151,9 @@ function(vemo_fuzz)
     endif()
   endif()
   if(VEMO_FUZZ)
-    add_executable(${F_NAME}_fuzz ${target_source} ${F_SOURCES})
-    target_include_directories(${F_NAME}_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${F_NAME}_fuzz PRIVATE ${F_FUZZ_LIBS})
-    target_compile_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -g)
-    target_link_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    add_executable(${F_NAME}_fuzz ${target_source})
+    target_link_libraries(${F_NAME}_fuzz PRIVATE ${F_LIBS})
+    target_link_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer)
   endif()
 endfunction()
 

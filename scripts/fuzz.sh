@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz/ and runs each for the given
-# seconds (default 60), from its seed corpus in tests/fuzz/corpus/<name>.
+# UndefinedBehaviorSanitizer in build-fuzz/ (every library with the fuzzer's
+# coverage; each target links the libraries its replay test links) and runs
+# each for the given seconds (default 60), from its seed corpus in
+# tests/fuzz/corpus/<name>.
 # Prints runs, coverage and crashes per target; crash inputs are kept in
 # build-fuzz/crashes/. FUZZ_JOBS=n runs n targets at once (default 1);
 # FUZZ_TARGETS="A B" picks targets by name. Exits non-zero on any crash.

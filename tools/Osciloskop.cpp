@@ -290,11 +290,7 @@ std::string ChannelText(const OscChannel& c) {
 }
 
 void DisposeFormulaTree(TFormulaNode*& root) {
-  if (!root) return;
-  DisposeFormulaTree(root->Left);
-  DisposeFormulaTree(root->Right);
-  delete root;
-  root = nullptr;
+  DisposeTree(root);
 }
 
 }  // namespace vemo

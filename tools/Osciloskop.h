@@ -144,4 +144,15 @@ struct TFormulaNode {
 };
 void DisposeFormulaTree(TFormulaNode*& root);
 
+// Frees the nodes below `root` before `root` itself and leaves no pointer to
+// a freed node behind (a tree of any node type with Left and Right).
+template <typename Node>
+void DisposeTree(Node*& root) {
+  if (!root) return;
+  DisposeTree(root->Left);
+  DisposeTree(root->Right);
+  delete root;
+  root = nullptr;
+}
+
 }  // namespace vemo

@@ -8,6 +8,7 @@
 
 #include "buslink/Tunes.h"
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/WorkingFolder.h"
 
 namespace vemo {
 namespace {
@@ -36,7 +37,8 @@ TEST_F(AudioLibraryTest, MissingLibraryNamesThePathTriedFirst) {
 }
 
 TEST_F(AudioLibraryTest, FileBesideTheProgramThatDoesNotLoad) {
-  const fs::path dir = fs::temp_directory_path() / "vemo_audio_broken";
+  const vemo::testing::TempFolder folder("vemo_audio_broken");
+  const fs::path dir = folder.Dir();
   fs::create_directories(dir / "lib");
   const std::string path = (dir / "lib" / "libportaudio.so.2").string();
   std::ofstream(path) << "not a library";

@@ -22,7 +22,7 @@ using Bytes = std::vector<uint8_t>;
 
 class CodeTableTest : public testing::CipherFileFixture<> {
  protected:
-  CodeTableTest() : CipherFileFixture("/tmp/vemo_codetable_XXXXXX") {}
+  CodeTableTest() : CipherFileFixture("vemo_codetable") {}
 };
 
 TCodeTable IdentityTable() {

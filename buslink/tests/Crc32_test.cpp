@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buslink/tests/CipherVectors.h"
+#include "buslink/tests/support/WorkingFolder.h"
 
 namespace vemo {
 namespace {
@@ -28,12 +29,7 @@ uint32_t BitwiseStep(uint32_t crc, uint8_t data) {
 
 class FileCrc32Test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vemo_crc_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir = folder.Dir(); }
 
   std::string WriteFile(const Bytes& data) {
     const std::string path = (dir / ("f" + std::to_string(++count))).string();
@@ -42,6 +38,7 @@ class FileCrc32Test : public ::testing::Test {
     return path;
   }
 
+  vemo::testing::TempFolder folder{"vemo_crc"};
   fs::path dir;
   int count = 0;
 };

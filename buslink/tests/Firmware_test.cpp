@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "buslink/tests/support/HexRecords.h"
+#include "buslink/tests/support/WorkingFolder.h"
 
 namespace vemo {
 namespace {
@@ -189,8 +190,8 @@ TEST(HexFile, MissingAndUnreadableFiles) {
   LoadHexFile(error, "/proc/self/mem", 0);
   EXPECT_EQ(error, "Soubor firmwaru /proc/self/mem se nepodařilo přečíst");
 
-  const auto path =
-      std::filesystem::temp_directory_path() / ("vemo_hex_" + std::to_string(::getpid()) + ".hex");
+  const vemo::testing::TempFolder folder("vemo_hex");
+  const auto path = folder.Dir() / "a.hex";
   std::ofstream(path) << Lines({Data(0x10, {0x42}), kEnd});
   LoadHexFile(error, path.string(), 0);
   EXPECT_EQ(error, "");

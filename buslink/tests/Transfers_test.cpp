@@ -12,6 +12,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/CardFixture.h"
+#include "buslink/tests/support/WorkingFolder.h"
 
 namespace vemo {
 namespace {
@@ -25,8 +26,8 @@ class TransfersTest : public testing::CardFixture {
  protected:
   void SetUp() override {
     CardFixture::SetUp();
-    root = fs::path(::testing::TempDir()) / ("transfers_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    folder = std::make_unique<vemo::testing::TempFolder>("transfers");
+    root = folder->Dir();
     dir = root / "out";
     fs::create_directories(dir);
   }
@@ -48,6 +49,7 @@ class TransfersTest : public testing::CardFixture {
     for (const Bytes& f : SentWith(cmd)) out.push_back(f[6]);
     return out;
   }
+  std::unique_ptr<vemo::testing::TempFolder> folder;
   fs::path root, dir;
 };
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "buslink/tests/support/WorkingFolder.h"
+
 namespace vemo {
 namespace {
 
@@ -132,13 +134,9 @@ TEST(BuiltInSounds, NumbersWithoutAnEntry) {
 
 class MelodieFileTest : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() /
-                 ("vemo_mel_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  vemo::testing::TempFolder folder{"vemo_mel"};
+  fs::path dir = folder.Dir();
   std::string path = (dir / "tune.mel").string();
-
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
 
   void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   std::string Read() {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "buslink/tests/support/TestPaths.h"
+
 namespace vemo {
 namespace {
 
@@ -95,9 +97,7 @@ TEST_F(LogFixture, MaxLinesDropsTheOldest) {
 }
 
 std::string ReadFixture(const std::string& name) {
-  const char* root = std::getenv("VEMO_SOURCE_DIR");
-  std::ifstream in(std::string(root ? root : ".") + "/controls/tests/data/" + name,
-                   std::ios::binary);
+  std::ifstream in(testing::SourceDir() + "/controls/tests/data/" + name, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();

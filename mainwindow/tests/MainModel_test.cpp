@@ -8,33 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "buslink/tests/support/WorkingFolder.h"
+
 namespace vemo {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() /
-            (std::string("vemo_mainmodel_") + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  std::string Write(const std::string& name, const std::string& text) const {
-    const fs::path p = path_ / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-  std::string Path() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
+using vemo::testing::TempFolder;
 
 TEST(ReferenceDate, BuiltInDateIs16July2024) {
   EXPECT_EQ(ParseReferenceDate(kBuiltInReferenceDate), (TReferenceDate{2024, 7, 16}));
@@ -80,7 +61,7 @@ TEST(ReferenceDate, MissingDorevozodivoKeepsEverything) {
   TempFolder dir;
   TReferenceDate date = ParseReferenceDate(kBuiltInReferenceDate);
   bool varovani = true;
-  ReadDorevozodivo(dir.Path() + "/" + kDorevozodivoIni, date, varovani);
+  ReadDorevozodivo(dir.Path(kDorevozodivoIni), date, varovani);
   EXPECT_EQ(date, (TReferenceDate{2024, 7, 16}));
   EXPECT_TRUE(varovani);
 }
@@ -145,7 +126,7 @@ TEST(DeviceIcons, ReplacesExtendsAndSkipsAsTheFileNamesSay) {
     TempFolder dir;
     for (const auto& f : c.files) dir.Write("Images/" + f, "png");
     FakeIconList list(c.designed);
-    LoadDeviceIcons(dir.Path() + "/Images", list);
+    LoadDeviceIcons(dir.Path("Images"), list);
     EXPECT_EQ(list.count, c.count);
     EXPECT_EQ(list.appended, c.count - c.designed);
     EXPECT_EQ(list.replaced, c.replaced);

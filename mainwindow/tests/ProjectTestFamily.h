@@ -4,8 +4,6 @@
 // section), so the frame is exercised without a real family.
 #pragma once
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "buslink/IniHex.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Project.h"
 #include "platform/IniFile.h"
@@ -118,22 +117,6 @@ inline ProjectTestRecord TestRecordFor(int n) {
   r.spolecne = 5;
   return r;
 }
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& name)
-      : dir_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& file) const { return (dir_ / file).string(); }
-  const std::filesystem::path& Dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
 
 inline std::string ReadFileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "buslink/tests/support/WorkingFolder.h"
+
 namespace vemo {
 namespace {
 
@@ -27,20 +29,17 @@ void WriteFile(const fs::path& p, const std::string& text) {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string tmpl = ::testing::TempDir() + "ini_XXXXXX";
-    path_ = ::mkdtemp(tmpl.data());
-  }
+  // A folder a test made read-only can still be removed.
   ~TempDir() {
     std::error_code ec;
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
   }
   fs::path operator/(const std::string& name) const { return path_ / name; }
   const fs::path& path() const { return path_; }
 
  private:
-  fs::path path_;
+  vemo::testing::TempFolder folder_{"ini"};
+  fs::path path_ = folder_.Dir();
 };
 
 struct IniIntCase {

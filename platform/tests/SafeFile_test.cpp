@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+
+#include "buslink/tests/support/WorkingFolder.h"
 
 namespace vemo {
 namespace {
@@ -18,11 +21,10 @@ namespace fs = std::filesystem;
 class SafeFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / ("safefile_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    folder = std::make_unique<vemo::testing::TempFolder>("safefile");
+    dir = folder->Dir();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { folder.reset(); }
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -38,6 +40,7 @@ class SafeFileTest : public ::testing::Test {
   size_t Entries() const {
     return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
   }
+  std::unique_ptr<vemo::testing::TempFolder> folder;
   fs::path dir;
 };
 

@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "buslink/tests/support/WorkingFolder.h"
+
 namespace vemo {
 namespace {
 
 TEST(Volumes, MountTableAndRemovableFlags) {
-  char pattern[] = "/tmp/volumesXXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const vemo::testing::TempFolder folder("volumes");
+  const std::string dir = folder.Dir().string();
   std::ofstream(dir + "/mounts") << "/dev/sdb1 /media/karta\\040SD vfat rw 0 0\n"
                                     "proc /proc proc rw 0 0\n"
                                     "/dev/sda2 / ext4 rw 0 0\n";

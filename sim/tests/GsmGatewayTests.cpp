@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "buslink/tests/support/TestPaths.h"
 #include "sim/devices/GsmGateway.h"
 #include "sim/tests/SimTestSupport.h"
 
@@ -53,11 +54,10 @@ TEST_F(GsmGatewayTest, EepromSizeFollowsTheFirmwareDate) {
 }
 
 TEST_F(GsmGatewayTest, TheDemoBusHasAGatewayWithThreeNumbers) {
-  const char* src = std::getenv("VEMO_SOURCE_DIR");
-  if (!src) GTEST_SKIP() << "VEMO_SOURCE_DIR not set (run through ctest)";
+  const std::string src = vemo::testing::SourceDir();
   AddGsmGatewayFactory(bus);
   std::string err;
-  ASSERT_TRUE(bus.LoadBusFile(std::string(src) + "/data/sim/demo.ini", err)) << err;
+  ASSERT_TRUE(bus.LoadBusFile(src + "/data/sim/demo.ini", err)) << err;
   auto* g = dynamic_cast<GsmGateway*>(bus.Find(81));
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->EepromSizeForDate(), 536u);
@@ -81,11 +81,10 @@ TEST_F(GsmGatewayTest, VersionOneHasItsFactoryMemoryAndAnEmptyList) {
 }
 
 TEST_F(GsmGatewayTest, TheDemoBusHasAVersionOneGatewayWithTwoNumbers) {
-  const char* src = std::getenv("VEMO_SOURCE_DIR");
-  if (!src) GTEST_SKIP() << "VEMO_SOURCE_DIR not set (run through ctest)";
+  const std::string src = vemo::testing::SourceDir();
   AddGsmGatewayFactory(bus);
   std::string err;
-  ASSERT_TRUE(bus.LoadBusFile(std::string(src) + "/data/sim/demo.ini", err)) << err;
+  ASSERT_TRUE(bus.LoadBusFile(src + "/data/sim/demo.ini", err)) << err;
   auto* g = dynamic_cast<GsmGateway1*>(bus.Find(82));
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->eeprom[0], 82);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/tests/SimTestSupport.h"
 
@@ -57,7 +58,8 @@ TEST_F(LorvinFarelDeviceTest, MicrophoneSensitivityIsWritableAlone) {
 }
 
 TEST_F(LorvinFarelDeviceTest, ButtonFourFromTheBusFileLetsItTakeANewId) {
-  const std::string path = ::testing::TempDir() + "farel.ini";
+  const vemo::testing::TempFolder folder("farel");
+  const std::string path = folder.Path("farel.ini");
   std::ofstream(path) << "[Device1]\nID=47\nType=26\n[Device2]\nID=48\nType=26\nButton4=1\n";
   AddLorvinFarelFactory(bus);
   std::string err;
@@ -75,7 +77,8 @@ TEST_F(LorvinFarelDeviceTest, ButtonFourFromTheBusFileLetsItTakeANewId) {
 }
 
 TEST_F(LorvinFarelDeviceTest, TheMicrophoneTesterKeepsItsDataMessages) {
-  const std::string path = ::testing::TempDir() + "tester.ini";
+  const vemo::testing::TempFolder folder("tester");
+  const std::string path = folder.Path("tester.ini");
   std::ofstream(path) << "[Device1]\nID=253\nType=0\n[Device2]\nID=252\nType=0\n";
   AddLorvinFarelFactory(bus);
   std::string err;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "sim/SimBus.h"
 #include "sim/devices/MemoryCard.h"
 
@@ -15,12 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(MemoryCardBusFileTest, TheDemoPanelsCarryTheirCards) {
-  const char* src = std::getenv("VEMO_SOURCE_DIR");
-  if (!src) GTEST_SKIP() << "VEMO_SOURCE_DIR not set (run through ctest)";
+  const std::string src = vemo::testing::SourceDir();
   VirtualClock clock;
   SimBus bus(clock);
   std::string err;
-  ASSERT_TRUE(bus.LoadBusFile(std::string(src) + "/data/sim/demo.ini", err)) << err;
+  ASSERT_TRUE(bus.LoadBusFile(src + "/data/sim/demo.ini", err)) << err;
   ASSERT_NE(bus.Find(50), nullptr);
   ASSERT_NE(bus.Find(60), nullptr);
   const MemoryCard* older = bus.Find(50)->card.get();
@@ -36,8 +37,8 @@ TEST(MemoryCardBusFileTest, TheDemoPanelsCarryTheirCards) {
 }
 
 TEST(MemoryCardBusFileTest, BadCardFoldersAreRefused) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "cardbus";
-  fs::remove_all(dir);
+  const vemo::testing::TempFolder folder("cardbus");
+  const fs::path dir = folder.Dir();
   fs::create_directories(dir / "long");
   std::ofstream(dir / "long" / "Access log.txt") << "x";
   std::ofstream(dir / "ok.ini") << "[Device1]\nID=60\nCard=long\nType=65\n";

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "sim/SimBus.h"
 #include "sim/devices/BTReader.h"
 #include "sim/devices/CardReader.h"
@@ -14,10 +16,14 @@
 namespace vemo::sim {
 namespace {
 
+// The bus files of this test program, in a folder no other process holds.
+const vemo::testing::TempFolder& Folder() {
+  static const vemo::testing::TempFolder folder("simbus");
+  return folder;
+}
+
 std::string WriteFile(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
+  return Folder().Write(name, text);
 }
 
 TEST(SimBusFileTest, LoadsBusSettingsAndDevices) {
@@ -119,10 +125,9 @@ TEST(SimBusFileTest, FactoryMakesTheDevices) {
     made.push_back({id, type});
     return type == 31 ? std::make_unique<SimDevice>(id, type) : nullptr;
   };
-  const char* src = std::getenv("VEMO_SOURCE_DIR");
-  if (!src) GTEST_SKIP() << "VEMO_SOURCE_DIR not set (run through ctest)";
+  const std::string src = vemo::testing::SourceDir();
   std::string err;
-  ASSERT_TRUE(bus.LoadBusFile(std::string(src) + "/data/sim/demo.ini", err)) << err;
+  ASSERT_TRUE(bus.LoadBusFile(src + "/data/sim/demo.ini", err)) << err;
   // Every device of the file is offered to the factory, in file order; the
   // families' own entries come after these.
   const std::vector<std::pair<int, int>> first = {{10, 31}, {20, 19}, {30, 28}, {1, 6},
@@ -253,7 +258,7 @@ TEST(SimBusFileTest, BadFilesAreReportedInCzechAndChangeNothing) {
   VirtualClock clock;
   SimBus bus(clock);
   std::string err;
-  const std::string missing = ::testing::TempDir() + "no_such_bus.ini";
+  const std::string missing = Folder().Path("no_such_bus.ini");
   EXPECT_FALSE(bus.LoadBusFile(missing, err));
   EXPECT_EQ(err, "Soubor simulované sběrnice nelze načíst: " + missing);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "sim/tests/SimTestSupport.h"
 
 namespace vemo::sim {
@@ -438,7 +439,8 @@ TEST_F(SimConfiguratorTest, TraceHoldsEveryChunkWithItsTimes) {
       "1000000 PC->CF 00 02\n1000348 CF->PC FF\n" + std::to_string(tr[2].us) + " CF->PC 1A\n";
   EXPECT_EQ(bus.TraceText(), text);
 
-  const std::string path = ::testing::TempDir() + "sim_trace_test.txt";
+  const vemo::testing::TempFolder folder("sim_trace");
+  const std::string path = folder.Path("sim_trace_test.txt");
   auto fileText = [&] {
     std::ifstream f(path);
     std::stringstream ss;

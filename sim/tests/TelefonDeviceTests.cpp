@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "sim/devices/Telefon.h"
 #include "sim/tests/SimTestSupport.h"
 
@@ -53,7 +54,8 @@ TEST_F(TelefonDeviceTest, ABusyPhoneAnswersFour) {
 }
 
 TEST_F(TelefonDeviceTest, TheBusFileLiftsAHandset) {
-  const std::string path = ::testing::TempDir() + "phones.ini";
+  const vemo::testing::TempFolder folder("phones");
+  const std::string path = folder.Path("phones.ini");
   std::ofstream(path) << "[Device1]\nID=40\nType=9\n[Device2]\nID=41\nType=9\nHandsetLifted=1\n"
                          "[Device3]\nID=42\nType=18\nHandsetLifted=1\n";
   AddTelefonFactory(bus);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vemo {
 namespace {
@@ -316,7 +319,29 @@ TEST(OsciloskopTest, SavedFiles) {
   EXPECT_EQ(ChannelBinary(OscChannel{}), "");
 }
 
+// A node that notes when it is freed and whether its children were gone by then.
+struct ProbeNode {
+  ProbeNode(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+  ~ProbeNode() { log.push_back(name + (Left || Right ? " before a child" : "")); }
+  ProbeNode* Left = nullptr;
+  ProbeNode* Right = nullptr;
+  std::vector<std::string>& log;
+  std::string name;
+};
+
 TEST(OsciloskopTest, FormulaTreeIsDisposedChildrenFirst) {
+  std::vector<std::string> freed;
+  auto* tree = new ProbeNode(freed, "root");
+  tree->Left = new ProbeNode(freed, "L");
+  tree->Left->Left = new ProbeNode(freed, "LL");
+  tree->Left->Right = new ProbeNode(freed, "LR");
+  tree->Right = new ProbeNode(freed, "R");
+  tree->Right->Right = new ProbeNode(freed, "RR");
+  DisposeTree(tree);
+  EXPECT_EQ(tree, nullptr);
+  EXPECT_EQ(freed, (std::vector<std::string>{"LL", "LR", "L", "RR", "R", "root"}));
+
+  // The form's own tree goes the same way.
   auto* root = new TFormulaNode;
   root->Left = new TFormulaNode;
   root->Left->Right = new TFormulaNode;

@@ -33,7 +33,7 @@ class RecordingUi : public testing::FakeUi {
 
 class OpravneniFormTest : public testing::CipherFileFixture<RecordingUi> {
  protected:
-  OpravneniFormTest() : CipherFileFixture("/tmp/vemo_opravneni_XXXXXX") {}
+  OpravneniFormTest() : CipherFileFixture("vemo_opravneni") {}
 
   template <typename Act>
   int RunModal(Act act) {

@@ -9,30 +9,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "buslink/CodeTable.h"
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/WorkingFolder.h"
 
 namespace vemo::testing {
 
 template <typename UiType = FakeUi>
 class CipherFileFixture : public ::testing::Test {
  protected:
-  explicit CipherFileFixture(std::string dirPattern) : dirPattern_(std::move(dirPattern)) {}
+  explicit CipherFileFixture(std::string prefix) : prefix_(std::move(prefix)) {}
 
   void SetUp() override {
     saved_ = CurrentPorts();
     SetPorts({&ui, &progress, nullptr});
     ResetCipher();
-    ASSERT_NE(::mkdtemp(dirPattern_.data()), nullptr);
-    dir = dirPattern_;
+    folder_ = std::make_unique<TempFolder>(prefix_);
+    dir = folder_->Dir();
   }
   void TearDown() override {
     SetPorts(saved_);
     ResetCipher();
-    std::filesystem::remove_all(dir);
+    folder_.reset();
   }
 
   std::string WriteFile(const std::string& name, const std::vector<uint8_t>& data) {
@@ -47,7 +49,8 @@ class CipherFileFixture : public ::testing::Test {
   std::filesystem::path dir;
 
  private:
-  std::string dirPattern_;
+  std::string prefix_;
+  std::unique_ptr<TempFolder> folder_;
   Ports saved_;
 };
 

@@ -7,10 +7,16 @@
 
 namespace vemo::testing {
 
-// The repository root; CTest passes it in VEMO_SOURCE_DIR.
+// The source folder the build was configured from (a generated file of the
+// build folder).
+const char* ConfiguredSourceDir();
+
+// The repository root: VEMO_SOURCE_DIR where it is set (CTest sets it), else
+// the folder the build was configured from, so a test program run by hand
+// finds its fixtures and data/ too.
 inline std::string SourceDir() {
   const char* d = std::getenv("VEMO_SOURCE_DIR");
-  return d ? d : ".";
+  return d && *d ? d : ConfiguredSourceDir();
 }
 
 // A file's bytes; empty where it cannot be read.

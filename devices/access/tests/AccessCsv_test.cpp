@@ -15,7 +15,7 @@ namespace {
 
 class AccessCsvTest : public testing::CipherFileFixture<> {
  protected:
-  AccessCsvTest() : CipherFileFixture("/tmp/vemo-accesscsv-XXXXXX") {}
+  AccessCsvTest() : CipherFileFixture("vemo-accesscsv") {}
   AccessGrid grid;
   ImportReport report;
 };

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 
@@ -86,8 +87,8 @@ TEST_F(CteckaPN512Test, FieldsLandAtTheirBytesOnBothTypes) {
 }
 
 TEST_F(CteckaPN512Test, NewEntriesTakeTheSettingsAndKeepTheReserveByte) {
-  const std::string ini =
-      (std::filesystem::temp_directory_path() / "cteckapn512_settings.ini").string();
+  const vemo::testing::TempFolder folder("cteckapn512");
+  const std::string ini = folder.Path("cteckapn512_settings.ini");
   {
     IniFile f(ini);
     f.WriteString("Konfigurace", "VychoziPevnaCast", "Brána 7");
@@ -118,8 +119,8 @@ TEST_F(CteckaPN512Test, NewEntriesTakeTheSettingsAndKeepTheReserveByte) {
 }
 
 TEST_F(CteckaPN512Test, ProjectKeysRoundTripButTheReserveByte) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "cteckapn512_project.ini").string();
+  const vemo::testing::TempFolder folder("cteckapn512");
+  const std::string path = folder.Path("cteckapn512_project.ini");
   for (int32_t type : {57, 69}) {
     SCOPED_TRACE(type);
     TZarizeni e;

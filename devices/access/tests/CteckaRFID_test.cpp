@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 
@@ -96,8 +97,8 @@ TEST_F(CteckaRFIDTest, ShortImagesChangeNothing) {
 }
 
 TEST_F(CteckaRFIDTest, ProjectKeysRoundTripAndMissingOnesTakeTheirDefaults) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "cteckarfid_project.ini").string();
+  const vemo::testing::TempFolder folder("cteckarfid");
+  const std::string path = folder.Path("cteckarfid_project.ini");
   for (int32_t type : {60, 68}) {
     SCOPED_TRACE(type);
     TZarizeni e;

@@ -1,5 +1,7 @@
 // The memory-card access lists of both panel generations: letters, checks,
 // the CodesTxt line and every file format, read and written.
+#include "devices/access/PristupSD.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/ImportReport.h"
 #include "devices/access/PristupKXSD.h"
-#include "devices/access/PristupSD.h"
 
 namespace vemo {
 namespace {
@@ -29,15 +31,11 @@ KXSDRow Kx(const std::string& type, const std::string& role, const std::string& 
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vemo-pristupsd-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir = folder.Dir(); }
   void Write(const std::string& name, const std::string& data) {
     std::ofstream(dir / name, std::ios::binary) << data;
   }
+  vemo::testing::TempFolder folder{"vemo-pristupsd"};
   fs::path dir;
 };
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 
@@ -141,8 +142,8 @@ TEST_F(RozhraniCteckyTest, NewEntriesAndProjectSectionsDifferWhereTheyShould) {
 }
 
 TEST_F(RozhraniCteckyTest, ProjectKeysInOrderRoundTripAndMissingOnesTakeTheirDefaults) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "rozhrani_project.ini").string();
+  const vemo::testing::TempFolder folder("rozhrani");
+  const std::string path = folder.Path("rozhrani_project.ini");
   TZarizeni e;
   e.Typ = kRozhraniCteckyType;
   TRozhraniCtecky r = RozhraniCteckyDefaults();

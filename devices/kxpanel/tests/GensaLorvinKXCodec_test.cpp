@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "buslink/tests/support/SimFixture.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/kxpanel/GensaLorvinKXCrosstalk.h"
 #include "sim/devices/GensaLorvinKX.h"
 
@@ -152,13 +153,8 @@ TEST(GensaLorvinKXCodecImage, PixelsAndSum) {
 
 class CodecFileTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir;
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kxcodecXXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  vemo::testing::TempFolder folder{"kxcodec"};
+  std::filesystem::path dir = folder.Dir();
   std::string Write(const char* name, size_t n, uint8_t value) {
     const std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << std::string(n, char(value));

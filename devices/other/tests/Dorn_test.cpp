@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/CardProtocol.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
@@ -144,11 +145,9 @@ TEST(DornTest, ChipNamesOfEveryCode) {
 
 class DornProjectTest : public ::testing::Test {
  protected:
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "vemo_dorn_test.ini";
-  void TearDown() override {
-    std::filesystem::remove(path);
-    ResetDeviceList();
-  }
+  vemo::testing::TempFolder folder{"vemo_dorn"};
+  std::filesystem::path path = folder.Dir() / "vemo_dorn_test.ini";
+  void TearDown() override { ResetDeviceList(); }
 };
 
 TEST_F(DornProjectTest, KeysRoundTripAndMissingKeysGiveTheProjectDefaults) {

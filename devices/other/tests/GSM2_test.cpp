@@ -9,6 +9,7 @@
 
 #include "buslink/CodeTable.h"
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/Project.h"
@@ -66,7 +67,8 @@ TEST_F(GSM2Test, NewEntryDefaults) {
   EXPECT_TRUE(Devices()[size_t(i)].Kontrola);
 
   // The PIN is a setting of Dorevozodivo.ini.
-  const auto ini = std::filesystem::temp_directory_path() / "gsm2_pin.ini";
+  const vemo::testing::TempFolder folder("gsm2_pin");
+  const auto ini = folder.Dir() / "gsm2_pin.ini";
   std::ofstream(ini) << "[Konfigurace]\r\nVychoziPIN=1234\r\n";
   EXPECT_EQ(LoadDefaultPIN(ini.string()), "1234");
   EXPECT_EQ(GSM2NewDefaults().PIN, "1234");

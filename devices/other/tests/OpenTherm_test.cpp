@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "sim/SimClock.h"
@@ -207,12 +208,9 @@ TEST_F(OpenThermTest, ZmenitTakesAtMost254Rows) {
 
 class OpenThermFileTest : public OpenThermTest {
  protected:
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("opentherm_" + std::to_string(::getpid()) + ".OpenTherm");
-  void TearDown() override {
-    std::filesystem::remove(path);
-    OpenThermTest::TearDown();
-  }
+  vemo::testing::TempFolder folder{"opentherm"};
+  std::filesystem::path path = folder.Dir() / "opentherm.OpenTherm";
+  void TearDown() override { OpenThermTest::TearDown(); }
 };
 
 TEST_F(OpenThermFileTest, SettingsKeepTheCellTextsAndDropRowsOfALongerList) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 
@@ -82,11 +83,9 @@ TEST(RU6Test, DecodingTakesTheLevel2SizeAndAnErasedPassword) {
 
 class RU6ProjectTest : public ::testing::Test {
  protected:
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "vemo_ru6_test.ini";
-  void TearDown() override {
-    std::filesystem::remove(path);
-    ResetDeviceList();
-  }
+  vemo::testing::TempFolder folder{"vemo_ru6"};
+  std::filesystem::path path = folder.Dir() / "vemo_ru6_test.ini";
+  void TearDown() override { ResetDeviceList(); }
 };
 
 TEST_F(RU6ProjectTest, KeysRoundTripAndMissingKeysGiveTheProjectDefaults) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/WorkingFolder.h"
 
 namespace vemo {
 namespace {
@@ -171,9 +172,8 @@ TEST(SeznamGSMFile, WrittenAndReadBackAndEmptyCellsShiftLeft) {
 TEST(SeznamGSMFile, SaveAndOpenThroughTheFileSystem) {
   testing::FakeUi ui;
   SetPorts({&ui, nullptr, nullptr});
-  const auto dir = std::filesystem::temp_directory_path() / "seznamgsm_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const vemo::testing::TempFolder folder("seznamgsm_test");
+  const auto dir = folder.Dir();
   const std::string path = (dir / "a.seznamgsm").string();
   const std::vector<SeznamRow> rows = {Row("9", "123")};
   ASSERT_TRUE(SaveSeznamFile(path, rows));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "platform/SafeFile.h"
 
 namespace vemo {
@@ -134,9 +135,8 @@ TEST(GensardCfg, ProposedName) {
 }
 
 TEST(GensardCfg, SavedOwnerOnlyAndNothingLeftWhenItCannotBe) {
-  char pattern[] = "/tmp/gensardXXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const vemo::testing::TempFolder folder("gensard");
+  const std::string dir = folder.Dir().string();
   const std::string path = dir + "/GENSARD.CFG";
   ASSERT_TRUE(SaveGensardCfg(path, "DevID=1\r\n"));
   struct stat st {};

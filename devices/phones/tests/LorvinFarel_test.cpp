@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 
@@ -39,7 +40,8 @@ TEST_F(LorvinFarelTest, NewEntryEncodesToTheFactoryImage) {
 }
 
 TEST_F(LorvinFarelTest, DefaultAlarmPasswordComesFromTheSetting) {
-  const std::string path = ::testing::TempDir() + "/lf_settings.ini";
+  const vemo::testing::TempFolder folder("lf_settings");
+  const std::string path = folder.Path("lf_settings.ini");
   for (const auto& [value, expected] : std::vector<std::pair<std::string, int>>{
            {"00000001", 1}, {"11111111", 255}, {"1001001", 146}, {"10010012", 146}}) {
     IniFile ini(path);
@@ -48,7 +50,7 @@ TEST_F(LorvinFarelTest, DefaultAlarmPasswordComesFromTheSetting) {
     LoadDefaultAlarmPassword(path);
     EXPECT_EQ(EncodeLorvinFarel(LorvinFarelDefaults())[26], expected) << value;
   }
-  LoadDefaultAlarmPassword(::testing::TempDir() + "/missing.ini");
+  LoadDefaultAlarmPassword(folder.Path("missing.ini"));
   EXPECT_EQ(DefaultAlarmPassword(), 146);
 }
 
@@ -117,7 +119,8 @@ TEST_F(LorvinFarelTest, ProjectKeysRoundTripInOrder) {
   r.UserLevel = 4;
   r.Seznam[1] = {31, "Recepce"};
   r.Kamery[7] = {9, "Brána"};
-  IniFile ini(::testing::TempDir() + "/lf_project.rediredi");
+  const vemo::testing::TempFolder folder("lf_project");
+  IniFile ini(folder.Path("lf_project.rediredi"));
   SaveLorvinFarelProject(r, ini, "Device0");
   const std::vector<std::string> keys = ini.ReadSection("Device0");
   ASSERT_EQ(keys.size(), 51u + 3 + 32);
@@ -135,7 +138,8 @@ TEST_F(LorvinFarelTest, ProjectKeysRoundTripInOrder) {
 
 TEST_F(LorvinFarelTest, MissingKeysLoadTheirDefaults) {
   DeviceList().DefaultAlarmPassword = "00000011";
-  IniFile ini(::testing::TempDir() + "/lf_empty.rediredi");
+  const vemo::testing::TempFolder folder("lf_empty");
+  IniFile ini(folder.Path("lf_empty.rediredi"));
   TLorvinFarel r;
   LoadLorvinFarelProject(r, ini, "Device0");
   EXPECT_EQ(r.UserLevel, 3);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 
@@ -114,7 +115,8 @@ TEST_F(NerdaRK14Test, TextsAreCutToTheirSlotsBetweenCharacters) {
 }
 
 TEST_F(NerdaRK14Test, ProjectKeysRoundTripAndMissingOnesGiveTheDefaults) {
-  const std::string path = ::testing::TempDir() + "/rk14_project.ini";
+  const vemo::testing::TempFolder folder("rk14_project");
+  const std::string path = folder.Path("rk14_project.ini");
   TNerdaRK14 r = NewRecord();
   r.Konfigurace = 0x4001;
   r.AlarmID4 = 77;

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "buslink/tests/support/SimFixture.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "platform/SafeFile.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
@@ -43,6 +44,7 @@ class SpectrumTest : public testing::SimFixture {
   sim::LorvinFarel* farel = nullptr;
   sim::NerdaRK14* nerda = nullptr;
   SpectrumTools farelTools{DspDevice::LorvinFarel}, nerdaTools{DspDevice::NerdaRK14};
+  vemo::testing::TempFolder folder{"vemo-spectrum"};
   std::filesystem::path dir;
 
   void SetUp() override {
@@ -53,15 +55,9 @@ class SpectrumTest : public testing::SimFixture {
     nerda = static_cast<sim::NerdaRK14*>(&bus.Add(std::make_unique<sim::NerdaRK14>(49)));
     farelTools.ID = 47;
     nerdaTools.ID = 49;
-    dir = std::filesystem::temp_directory_path() /
-          ("vemo-spectrum-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    dir = folder.Dir();
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dir);
-    SimFixture::TearDown();
-  }
+  void TearDown() override { SimFixture::TearDown(); }
   std::string File(const std::string& name, const std::string& text) {
     const std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << text;

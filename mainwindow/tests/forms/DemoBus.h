@@ -1,11 +1,6 @@
-// The demo bus file the road tests load: from VEMO_SOURCE_DIR, else from the
-// first folder above the test binary that holds it.
+// The demo bus file the road tests load, from the source folder.
 #pragma once
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <cstdlib>
 #include <string>
 
 #include "buslink/tests/support/TestPaths.h"
@@ -13,13 +8,7 @@
 namespace vemo::testing {
 
 inline std::string DemoBusFile() {
-  const std::string rel = "/data/sim/demo.ini";
-  if (std::getenv("VEMO_SOURCE_DIR")) return SourceDir() + rel;
-  for (QDir d(QCoreApplication::applicationDirPath());;) {
-    if (QFileInfo::exists(d.path() + QString::fromStdString(rel)))
-      return d.path().toStdString() + rel;
-    if (!d.cdUp()) return "." + rel;
-  }
+  return SourceDir() + "/data/sim/demo.ini";
 }
 
 }  // namespace vemo::testing

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include "buslink/tests/support/WorkingFolder.h"
+
 namespace vemo::fuzz {
 
 // Aborts, which libFuzzer and the replay test report with the input.
@@ -21,19 +23,8 @@ inline void Check(bool ok) {
 
 // Made on first use, removed at exit.
 inline const std::filesystem::path& FuzzFolder() {
-  static const std::filesystem::path dir = [] {
-    std::filesystem::path p =
-        std::filesystem::temp_directory_path() / ("vemo-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  static const struct Remover {
-    ~Remover() {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    }
-  } remover;
-  return dir;
+  static const vemo::testing::TempFolder folder("vemo-fuzz");
+  return folder.Dir();
 }
 
 // Writes `size` bytes to FuzzFolder()/name (parents made) and returns its path.

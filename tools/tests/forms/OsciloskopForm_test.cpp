@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "buslink/tests/support/SimFixture.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "controls/GroupsUnit.h"
 #include "tools/OsciloskopUnit.h"
 
@@ -279,7 +280,8 @@ TEST_F(OsciloskopFormTest, LevelAndPositionDrags) {
 TEST_F(OsciloskopFormTest, SavedFiles) {
   bus.samplerNeverCompletes = true;
   Show();
-  const std::string dir = ::testing::TempDir();
+  const vemo::testing::TempFolder folder("osc");
+  const std::string dir = folder.Dir().string() + "/";
   const std::string text = dir + "osc_shown.txt", bin = dir + "osc.bin", bmp = dir + "osc.bmp";
   ui.fileAnswers.push_back({true, text});
   ui.fileFilters.push_back(1);

@@ -21,6 +21,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/PristupRDUnit.h"
 
 namespace vemo {
@@ -33,9 +34,7 @@ class PristupRDFormTest : public testing::SimFixture {
   void SetUp() override {
     SimFixture::SetUp();
     ResetCipher();
-    char pattern[] = "/tmp/vemo-pristuprd-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = folder.Dir();
     form = std::make_unique<TPristupRDForm>();
     form->MaxPocet = 16;
     form->IDBrany = 51;
@@ -68,6 +67,7 @@ class PristupRDFormTest : public testing::SimFixture {
   }
 
   std::unique_ptr<TPristupRDForm> form;
+  vemo::testing::TempFolder folder{"vemo-pristuprd"};
   fs::path dir;
 };
 

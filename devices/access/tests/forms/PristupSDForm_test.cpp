@@ -15,6 +15,7 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/PristupSDUnit.h"
 
 namespace vemo {
@@ -27,9 +28,7 @@ class PristupSDFormTest : public testing::SimFixture {
   void SetUp() override {
     SimFixture::SetUp();
     ResetCipher();
-    char pattern[] = "/tmp/vemo-pristupsdform-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = folder.Dir();
     form = std::make_unique<TPristupSDForm>();
     form->IDZarizeni = 52;
   }
@@ -45,6 +44,7 @@ class PristupSDFormTest : public testing::SimFixture {
   SDAccessGrid& Grid() { return form->Rows(); }
 
   std::unique_ptr<TPristupSDForm> form;
+  vemo::testing::TempFolder folder{"vemo-pristupsdform"};
   fs::path dir;
 };
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "buslink/tests/support/WorkingFolder.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "devices/access/CteckaBTServisUnit.h"
@@ -141,13 +142,20 @@ TEST_F(ReaderServisFormsTest, SelfTestOfTheKXReaderAndHelpFromItsLines) {
   EXPECT_EQ(lines[13], "Přiložte kartu : [3C00A17E52]");
   EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   // The card line's help page.
-  rfidServis->Vysledky->SetCaretLine(14);
+  {
+    testing::HelpPages help;
+    rfidServis->Vysledky->SetCaretLine(14);
+    rfidServis->VysledkyClick();
+    rfidServis->Vysledky->SetCaretLine(4);
+    rfidServis->VysledkyClick();
+    EXPECT_EQ(help.opened, (std::vector<std::string>{"CteckaRFIDKX/Servis/Přiložte kartu.html",
+                                                     "CteckaRFIDKX/Servis/LEDW.html"}));
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  // Outside data/ the page is missing, and the window says so.
   rfidServis->VysledkyClick();
-  rfidServis->Vysledky->SetCaretLine(4);
-  rfidServis->VysledkyClick();
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
-                            "Není soubor s nápovědou:CteckaRFIDKX/Servis/Přiložte kartu.html",
-                            "Není soubor s nápovědou:CteckaRFIDKX/Servis/LEDW.html"}));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"Není soubor s nápovědou:CteckaRFIDKX/Servis/LEDW.html"}));
   // The pages exist where the data folder ships them.
   for (const char* topic : {"Přiložte kartu", "LEDW", "Napájení", "TestHTRC11001T (1)",
                             "Nepodařilo se odeslat požadavek"})
@@ -159,6 +167,7 @@ TEST_F(ReaderServisFormsTest, SelfTestOfTheKXReaderAndHelpFromItsLines) {
 TEST_F(ReaderServisFormsTest, PinWindowsPollWhileShownAndResetOnClosing) {
   testing::WorkingFolder cwd;
   for (auto [id, type] : {std::pair{73, 57}, std::pair{74, 69}}) {
+    std::vector<std::string> pages;
     TCteckaPN512Form& reader = type == 57 ? *pn : *mkx;
     TCteckaPN512ServisForm& window = type == 57 ? *pnServis : *mkxServis;
     auto* dev = dynamic_cast<sim::CardReader*>(bus.Find(id));
@@ -177,23 +186,29 @@ TEST_F(ReaderServisFormsTest, PinWindowsPollWhileShownAndResetOnClosing) {
       EXPECT_TRUE(window.Lamps["GLED"]->Lit());
       EXPECT_FALSE(window.Lamps["ResetLED"]->Lit());
       shots.Grab(window, type == 57 ? "pn512-servis" : "mifarekx-servis");
-      window.HelpBtn->click();
+      {
+        testing::HelpPages help;
+        window.HelpBtn->click();
+        pages = help.opened;
+      }
       window.PageControl1->setCurrentIndex(1);
       ui.answers = {mbYes};
       dev->keyExpired = true;
       window.TestBtn->click();
       shots.Grab(window, type == 57 ? "pn512-test" : "mifarekx-test");
       window.Vysledky->SetCaretLine(type == 57 ? 2 : 3);
+      testing::HelpPages help;
       window.VysledkyClick();
+      pages.insert(pages.end(), help.opened.begin(), help.opened.end());
     });
     EXPECT_FALSE(window.Servis.Polling());
     EXPECT_FALSE(dev->configMode);
     const std::string folder = type == 57 ? "CteckaPN512/Servis/" : "CteckaMifareKX/Servis/";
     const std::vector<std::string> texts = ui.Texts();
-    ASSERT_GE(texts.size(), 3u);
-    EXPECT_EQ(texts[0], "Není soubor s nápovědou:" + folder + "Vstupy a výstupy.html");
-    EXPECT_EQ(texts[1], "Píplo piezo?");
-    EXPECT_EQ(texts.back(), "Není soubor s nápovědou:" + folder + "Verze PN512.html");
+    ASSERT_GE(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Píplo piezo?");
+    EXPECT_EQ(pages, (std::vector<std::string>{folder + "Vstupy a výstupy.html",
+                                               folder + "Verze PN512.html"}));
     for (const char* page : {"Vstupy a výstupy", "Test", "Verze PN512", "Přiložte kartu", "Reset"})
       EXPECT_TRUE(std::filesystem::exists(DataDir() / folder / (std::string(page) + ".html")))
           << page;
@@ -216,7 +231,9 @@ TEST_F(ReaderServisFormsTest, DebugWindowMonitorsTheModule) {
     clock.RunFor(500);
     btServis->OtevritBtn->click();
     shots.Grab(*btServis, "bt-debug");
+    testing::HelpPages help;
     btServis->HelpBtn->click();
+    EXPECT_EQ(help.opened, std::vector<std::string>{"CteckaBT/Servis/Debug.html"});
   });
   EXPECT_FALSE(btServis->Servis.Polling());
   EXPECT_EQ(dev->moduleCommands, std::vector<std::string>{"AT+VER?"});
@@ -227,8 +244,7 @@ TEST_F(ReaderServisFormsTest, DebugWindowMonitorsTheModule) {
   EXPECT_EQ(log.Line(1), "AT+VER?");
   EXPECT_EQ(log.Line(2), "AT+VER?OK");
   EXPECT_EQ(log.Model().Kind(log.Model().Marks(2).back().kind).name, "fmtRx");
-  EXPECT_EQ(ui.Texts(),
-            std::vector<std::string>{"Není soubor s nápovědou:CteckaBT/Servis/Debug.html"});
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_TRUE(std::filesystem::exists(DataDir() / "CteckaBT/Servis/Debug.html"));
   btServis->ClearDebugBtn->click();
   EXPECT_EQ(log.LineCount(), 0u);

@@ -13,6 +13,7 @@
 
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/support/WorkingFolder.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "devices/access/RozhraniCteckyServisUnit.h"
 #include "devices/access/RozhraniCteckyUnit.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
@@ -404,7 +405,12 @@ TEST_F(RozhraniCteckyServisTest, HardwareTestShowsItsVerdictAndItsHelpPage) {
   ASSERT_EQ(dev->serviceRequests.size(), 1u);
   EXPECT_EQ(dev->serviceRequests[0][3], 8);
   EXPECT_EQ(dev->serviceRequests[0][6], 3);
-  servis->VysledekTestuLabelClick();
+  {
+    // No page ships for this verdict, also not in data/.
+    testing::HelpPages help;
+    servis->VysledekTestuLabelClick();
+    EXPECT_TRUE(help.opened.empty());
+  }
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Není soubor s nápovědou:RozhraniCtecky/Servis/"
                                                   "Vývod 5 má zkrat na vývod 7.html"}));
 

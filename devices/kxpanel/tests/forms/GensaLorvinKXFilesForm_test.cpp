@@ -18,6 +18,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/TextEditUnit.h"
 #include "buslink/tests/forms/Screenshot.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/kxpanel/GensaLorvinKXCommands.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
@@ -214,7 +215,8 @@ TEST_F(KXFilesTest, CistAsksForLongFilesAndKeepsCardNamesInsideTheFolder) {
   EXPECT_FALSE(fs::exists(dir->Path("DELSI.BIN")));
 
   // "../x" and "a\b" land in the folder; ".." is refused.
-  const std::string outside = (dir->Dir().parent_path() / "kx_files_outside").string();
+  const testing::TempFolder elsewhere("kx_files_outside");
+  const std::string outside = elsewhere.Path("venku");
   testing::WriteFileText(outside, "venku");
   fs::create_symlink(outside, dir->Path("x"));
   ui.messages.clear();

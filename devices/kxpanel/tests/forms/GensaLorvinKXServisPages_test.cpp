@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "devices/kxpanel/tests/forms/GensaLorvinKXServisFixture.h"
@@ -228,8 +229,8 @@ TEST_F(KXServisPagesTest, ReadingTheCodecShowsItsPictureAndSum) {
 
 TEST_F(KXServisPagesTest, FilesAndRegisters) {
   Show(kpDSP);
-  const auto dir = std::filesystem::temp_directory_path() / "kxservispages";
-  std::filesystem::create_directories(dir);
+  const vemo::testing::TempFolder folder("kxservispages");
+  const auto dir = folder.Dir();
   const std::string small = (dir / "small.bin").string();
   std::ofstream(small, std::ios::binary) << std::string(100, char(0xFF));
   KXServis().CodecImage.fill(0);

@@ -16,6 +16,7 @@
 
 #include "buslink/InvertovatSpektrumUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "devices/kxpanel/tests/forms/GensaLorvinKXServisFixture.h"
@@ -32,7 +33,8 @@ class KXSpectrumFormTest : public testing::GensaLorvinKXServisFormTest {
  protected:
   std::unique_ptr<TInvertovatSpektrumForm> invert;
   std::unique_ptr<TZadatVyrazSpektrumForm> vyraz;
-  std::filesystem::path dir;
+  testing::TempFolder folder{"kxspectrumform"};
+  std::filesystem::path dir = folder.Dir();
 
   void SetUp() override {
     GensaLorvinKXServisFormTest::SetUp();
@@ -40,15 +42,12 @@ class KXSpectrumFormTest : public testing::GensaLorvinKXServisFormTest {
     InvertovatSpektrumForm = invert.get();
     vyraz = std::make_unique<TZadatVyrazSpektrumForm>();
     ZadatVyrazSpektrumForm = vyraz.get();
-    dir = std::filesystem::temp_directory_path() / "kxspectrumform";
-    std::filesystem::create_directories(dir);
     // Small fixtures of each kind in the panel's stored buffers.
     for (int b = 1; b <= 4; ++b)
       for (size_t i = 0; i < panel->buffers[size_t(b)].size(); ++i)
         panel->buffers[size_t(b)][i] = uint8_t(b * 10 + i % 7);
   }
   void TearDown() override {
-    std::filesystem::remove_all(dir);
     InvertovatSpektrumForm = nullptr;
     invert.reset();
     ZadatVyrazSpektrumForm = nullptr;

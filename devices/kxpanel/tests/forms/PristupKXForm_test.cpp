@@ -24,6 +24,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/kxpanel/PristupKXUnit.h"
 
 namespace vemo {
@@ -83,9 +84,7 @@ class PristupKXFormTest : public testing::SimFixture {
   void SetUp() override {
     SimFixture::SetUp();
     ResetCipher();
-    char pattern[] = "/tmp/vemo-pristupkx-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = folder.Dir();
     form = std::make_unique<TPristupKXForm>();
     form->MaxPocet = 16;
     form->IDZarizeni = 60;
@@ -110,6 +109,7 @@ class PristupKXFormTest : public testing::SimFixture {
     return s.str();
   }
   std::unique_ptr<TPristupKXForm> form;
+  vemo::testing::TempFolder folder{"vemo-pristupkx"};
   fs::path dir;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "devices/other/tests/forms/OtherFormsFixture.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
 #include "platform/IniFile.h"
@@ -128,8 +129,12 @@ TEST_F(GXLFormTest, ResetHelpAndTheSettingsFileWithItsId) {
 
   ui.messages.clear();
   gxl->PageControl1->setCurrentIndex(2);
-  gxl->HelpButtonClick();
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Není soubor s nápovědou:GXL/Rozhraní B.html"});
+  {
+    testing::HelpPages help;
+    gxl->HelpButtonClick();
+    EXPECT_EQ(help.opened, std::vector<std::string>{"GXL/Rozhraní B.html"});
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
 
   testing::TempFolder dir("gxl_settings");
   const std::string path = dir.Path("a.GXL");

@@ -12,6 +12,7 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/forms/Screenshot.h"
 #include "buslink/tests/support/SimFixture.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -168,9 +169,8 @@ TEST_F(SeznamGSMFormTest, OkRebuildsTheListAndZrusitKeepsIt) {
 }
 
 TEST_F(SeznamGSMFormTest, SaveAndOpenTheFileAndTheHelpPage) {
-  const auto dir = std::filesystem::temp_directory_path() / "seznam_form_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const vemo::testing::TempFolder folder("seznam_form_test");
+  const auto dir = folder.Dir();
   const std::string path = (dir / "cisla.seznamgsm").string();
   editor->SetRows(ListToRows({{3, 5, "123", 0, 0}, {4, 0, "456", 1, 1}}));
   ui.fileAnswers.push_back({true, path});

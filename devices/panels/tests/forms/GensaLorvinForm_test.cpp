@@ -27,6 +27,7 @@
 #include "buslink/SpojeniUnit.h"
 #include "buslink/TextEditUnit.h"
 #include "buslink/tests/forms/ModalRun.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
@@ -371,9 +372,8 @@ TEST_F(GensaLorvinFormTest, NastavitCasSendsThePcTimeAndRestartsTheClock) {
 }
 
 TEST_F(GensaLorvinFormTest, ExportWritesTheStoredRecordWhereTheLastRemovableVolumeIs) {
-  char pattern[] = "/tmp/lorvinXXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const vemo::testing::TempFolder folder("lorvin");
+  const std::string dir = folder.Dir().string();
   TGensaLorvin& r = Add(50);
   r.Popis = "Vchod";
   Open(0);

@@ -16,6 +16,7 @@
 
 #include "buslink/ModalResult.h"
 #include "buslink/SpojeniUnit.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ReadDevices.h"
@@ -291,7 +292,8 @@ TEST_F(LorvinFarelFormTest, SettingsFileRestoresAnotherPhonesFormButTheId) {
   lf->RizeniHlasitostiEdit->setValue(5);
   lf->HesloAlarmuEdit->setText("00001111");
   lf->JasEdit->setText("77");
-  const std::string path = ::testing::TempDir() + "/lf.telefon";
+  const vemo::testing::TempFolder folder("lf_form");
+  const std::string path = folder.Path("lf.telefon");
   {
     IniFile ini(path);
     lf->SaveSettings(ini);
@@ -378,8 +380,9 @@ TEST_F(LorvinFarelFormTest, SettingsFileCarriesEveryControl) {
     r.Kamery[i] = {int32_t(20 + i), "kamera " + std::to_string(i)};
   }
   lf->ShowRecord(r);
-  const std::string first = ::testing::TempDir() + "/lf_first.telefon";
-  const std::string second = ::testing::TempDir() + "/lf_second.telefon";
+  const vemo::testing::TempFolder folder("lf_form");
+  const std::string first = folder.Path("lf_first.telefon");
+  const std::string second = folder.Path("lf_second.telefon");
   IniFile a(first);
   lf->SaveSettings(a);
   ASSERT_TRUE(a.UpdateFile());

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "devices/phones/NB4Unit.h"
@@ -252,8 +253,10 @@ TEST_F(NB4FormTest, SettingsFileHasBothPagesAndHelpFollowsThePage) {
   EXPECT_TRUE(nb->LEDCGs[3]->Checked(7));
   EXPECT_EQ(Record().Skupina, 0);  // the record waits for Změnit
   nb->PageControl1->setCurrentIndex(1);
+  testing::HelpPages help;
   nb->HelpButtonClick();
-  EXPECT_EQ(ui.Texts(), Texts{"Není soubor s nápovědou:NB4/Vyzvánění.html"});
+  EXPECT_EQ(help.opened, Texts{"NB4/Vyzvánění.html"});
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
 }
 
 TEST_F(NB4FormTest, MainWindowReadRenamesTheEntryAndConfigureAllWrites120Bytes) {

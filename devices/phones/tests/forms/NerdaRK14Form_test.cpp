@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/ReadDevices.h"
@@ -310,7 +311,8 @@ TEST_F(NerdaRK14FormTest, SettingsFileHasItsOwnKeysAndLeavesTheId) {
   rk->TouchTouchedEdit->setText("44");
   rk->IDSirenyEdit4->setText("12");
   rk->KamerySG->item(3, 1)->setText("Garáž");
-  const std::string path = ::testing::TempDir() + "/rk14.telefon";
+  const vemo::testing::TempFolder folder("rk14_form");
+  const std::string path = folder.Path("rk14.telefon");
   {
     IniFile ini(path);
     rk->SaveSettings(ini);
@@ -335,7 +337,7 @@ TEST_F(NerdaRK14FormTest, SettingsFileHasItsOwnKeysAndLeavesTheId) {
   EXPECT_EQ(other.KamerySG->item(3, 1)->text(), "Garáž");
 
   // Keys this form does not know change nothing; missing ones keep the controls.
-  IniFile foreign(::testing::TempDir() + "/other.telefon");
+  IniFile foreign(folder.Path("other.telefon"));
   foreign.WriteString("Telefon", "CasZakmitu", "9");
   foreign.WriteString("Telefon", "Popis", "Cizí");
   other.LoadSettings(foreign);

@@ -23,6 +23,7 @@
 #include <fstream>
 
 #include "buslink/HelpUnit.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "controls/GaugesUnit.h"
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
@@ -214,8 +215,8 @@ TEST_F(NerdaRK14ServisFormTest, SpectrumPageReadsDrawsAndSwitchesWithTheFileFilt
   EXPECT_DOUBLE_EQ(axis->max(), 7968.75);
   EXPECT_DOUBLE_EQ(servis->SpectrumPointFrequency(1), 31.25);
 
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "vemo-nerda-form.MikrofonSpektrum").string();
+  const vemo::testing::TempFolder folder("vemo-nerda-form");
+  const std::string path = folder.Path("vemo-nerda-form.MikrofonSpektrum");
   std::ofstream(path, std::ios::binary) << "12\r\n34\r\n";
   ui.fileAnswers = {{true, path}};
   ui.fileFilters = {3};
