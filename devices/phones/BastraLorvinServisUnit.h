@@ -70,6 +70,9 @@ class TBastraLorvinServisForm : public QDialog, public ResultFormats {
   void HelpBtnClick();
   void SpustitButtonClick();
   void VysledkyClick();
+  // Konec, Escape and the title bar's close: a running test is stopped first
+  // and the window closes once it has ended.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -94,6 +97,7 @@ class TBastraLorvinServisForm : public QDialog, public ResultFormats {
 
   int designedLeft_ = 0;
   bool testRunning_ = false;
+  bool closeAfterTest_ = false;
 };
 
 extern TBastraLorvinServisForm* BastraLorvinServisForm;
