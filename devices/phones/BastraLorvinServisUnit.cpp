@@ -306,34 +306,26 @@ void TBastraLorvinServisForm::SpustitButtonClick() {
     EndTest();
     return;
   }
-  if (testRunning_ || !isEnabled() || !CheckHardwareKind(hkConfigurator)) return;
-  testRunning_ = true;
+  if (run_.Running() || !isEnabled() || !CheckHardwareKind(hkConfigurator)) return;
   SpustitButton->setText(kStop);
   BitBtn1->setEnabled(true);
   ResetBtn->setEnabled(true);
   Vysledky->Clear();
-  {
+  const bool close = run_.Run([this] {
     // The test has the bus from its first request to its end: Reset, Nastav
     // or Píp clicked meanwhile wait until it has ended.
     const LinkHold hold;
     RunSelfTest();
-  }
-  testRunning_ = false;
+  });
   Servis.RunPending();
-  if (closeAfterTest_) {
-    closeAfterTest_ = false;
+  if (close) {
     EndTest();
     QDialog::reject();
   }
 }
 
 void TBastraLorvinServisForm::reject() {
-  if (testRunning_) {
-    closeAfterTest_ = true;
-    EndTest();
-    return;
-  }
-  QDialog::reject();
+  if (!run_.DeferClose([this] { EndTest(); })) QDialog::reject();
 }
 
 void TBastraLorvinServisForm::RunSelfTest() {
@@ -346,16 +338,16 @@ void TBastraLorvinServisForm::RunSelfTest() {
   // next step, so that no question asks after the window has gone.
   SupplyStep("Napájení vypnout = ", 0);
   LineVoltage(false);
-  if (closeAfterTest_) return;
+  if (run_.Closing()) return;
   SupplyStep("Napájení zesilovače = ", 1);
   SupplyStep("Napájení audio linky = ", 2);
-  if (closeAfterTest_) return;
+  if (run_.Closing()) return;
   if (SupplyStep("Výstup audio linky = ", 6))
     LineVoltage(true);
   else
     Write(kVerdictSelhalo, fmtSelhalo);
   SupplyStep("Napájení videa = ", 8);
-  if (closeAfterTest_) return;
+  if (run_.Closing()) return;
 
   Vysledky->NewLine();
   Write("Zesilovač a reproduktor = ", fmtNazev);
@@ -457,7 +449,7 @@ void TBastraLorvinServisForm::LineVoltage(bool withOutput) {
 }
 
 bool TBastraLorvinServisForm::Question(const char* text, const char* label, uint8_t outputs) {
-  if (closeAfterTest_) return false;
+  if (run_.Closing()) return false;
   if (label) {
     Vysledky->NewLine();
     Write(label, fmtInfo);
