@@ -99,12 +99,19 @@ bool ReadAnswer(SerialPacket& answer) {
 }
 
 // Sends "BOOTLOADER" and a zero byte until the ready text comes back; false
-// when the window was hidden first.
+// when the window was hidden first or the link was lost (shown).
 bool SerialHandshake(FirmwareWindow& w, const std::string& readyText) {
   static const uint8_t kCall[] = {'B', 'O', 'O', 'T', 'L', 'O', 'A', 'D', 'E', 'R', 0};
   const int32_t n = int32_t(readyText.size());
   std::vector<uint8_t> got(size_t(n) + 1);
   while (w.Visible()) {
+    if (!IsUsbConnected()) {
+      w.ShowStatus(kLinkLostText);
+      return false;
+    }
+    // Whatever waits in the queue (a key report of the configurator, the
+    // rest of an earlier answer) would stand in front of the ready text.
+    PurgeUsb();
     WriteUsb(kCall, int32_t(sizeof kCall));
     for (int32_t t = 0; t < kSerialTries; ++t) {
       bool done = false;

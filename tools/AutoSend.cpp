@@ -169,13 +169,14 @@ void AutoSend::Register(ps::Engine& e) {
     const int32_t l = a.Int(0);
     a.ResultInt(l <= 0 ? 0 : int32_t(std::uniform_int_distribution<int32_t>(0, l - 1)(random_)));
   });
-  // Sleep and DelayMs do not look at Stop; the window thread keeps its own
-  // event loop meanwhile.
-  auto sleep = [](ps::CallArgs& a) {
+  // Sleep and DelayMs sleep in slices and end on Stop, so a long Sleep never
+  // keeps a stopped script or a closing program waiting; the window thread
+  // keeps its own event loop meanwhile.
+  auto sleep = [this](ps::CallArgs& a) {
     const uint32_t ms = a.Card(0);
     const int64_t end = Clock().NowMs() + ms;
-    for (int64_t left = ms; left > 0; left = end - Clock().NowMs())
-      Clock().SleepMs(int(std::min<int64_t>(left, 1'000'000)));
+    for (int64_t left = ms; left > 0 && !stop_.load(); left = end - Clock().NowMs())
+      Clock().SleepMs(int(std::min<int64_t>(left, kSleepSliceMs)));
   };
   reg(sleep);
   reg(sleep);

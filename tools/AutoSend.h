@@ -80,6 +80,8 @@ class AutoSend {
   // The waits on the link itself end at the latest after this long, so Stop
   // is seen; then they go on.
   static constexpr int kLinkSliceMs = 100;
+  // Sleep and DelayMs look at Stop after each slice this long.
+  static constexpr int kSleepSliceMs = 10;
 
  private:
   void Register(ps::Engine& e);

@@ -43,6 +43,7 @@ TScriptThread::TScriptThread(AutoSend& script) : script_(script) {
 
 void TScriptThread::run() {
   script_.Execute();
+  ended_.store(true);
   Clock().ThreadEnded();
 }
 
@@ -89,11 +90,17 @@ TAutoSendForm::TAutoSendForm(QWidget* parent, TTesterForm* tester)
 }
 
 TAutoSendForm::~TAutoSendForm() {
-  // The thread calls into this window: let it end first, serving its calls.
+  // The thread calls into this window: stop it and let it end first, serving
+  // its calls. Its sleeps and waits end within a slice once stopped; the
+  // wait goes through the clock port, which the script's waits share.
   if (script_) script_->RequestStop();
-  while (ScriptThread) {
+  while (ScriptThread && !ScriptThread->Ended()) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    if (ScriptThread && ScriptThread->wait(10)) ScriptEnded();
+    Clock().SleepMs(1);
+  }
+  if (ScriptThread) {
+    ScriptThread->wait();
+    ScriptEnded();
   }
 }
 

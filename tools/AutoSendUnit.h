@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -24,12 +25,15 @@ class TScriptThread : public QThread {
  public:
   static constexpr unsigned kStackBytes = 4u << 20;
   explicit TScriptThread(AutoSend& script);
+  // The script has returned; the thread leaves the clock next.
+  bool Ended() const { return ended_.load(); }
 
  protected:
   void run() override;
 
  private:
   AutoSend& script_;
+  std::atomic<bool> ended_{false};
 };
 
 class TAutoSendForm : public QDialog, private AutoSendWindow {

@@ -324,8 +324,13 @@ void TTesterForm::FormShow() {
 }
 
 void TTesterForm::FormClose() {
-  if (AutoSendForm && AutoSendForm->isVisible()) AutoSendForm->hide();
-  if (ownAutoSend_ && ownAutoSend_->isVisible()) ownAutoSend_->hide();
+  // A script uses the tester's reception and the bus: it never runs on with
+  // the tester closed.
+  for (TAutoSendForm* w : {AutoSendForm, ownAutoSend_.get()}) {
+    if (!w) continue;
+    w->StopBtnClick();
+    if (w->isVisible()) w->hide();
+  }
   Model->Close();
 }
 

@@ -740,9 +740,14 @@ void TCteckaBTForm::ServisBtnClick() {
     const LinkHold hold;
     OpenConfigSession(e->ID);
   }
+  // The pairing poll would take the module's frames from under the debug
+  // window: it rests while that window shows.
+  const bool pairing = timer_ != 0;
+  SetTimer(false);
   CteckaBTServisForm->Servis.TimerOn();
   CteckaBTServisForm->exec();
   CteckaBTServisForm->Servis.TimerOff();
+  SetTimer(pairing && PageControl1->tabText(PageControl1->currentIndex()) == U(kConnectionPage));
 }
 
 void TCteckaBTForm::HelpButtonClick() {
@@ -886,6 +891,12 @@ void TCteckaBTForm::PristupBtnClick() {
 void TCteckaBTForm::IdleTimer1Timer() {
   if (PageControl1->tabText(PageControl1->currentIndex()) != U(kConnectionPage)) {
     SetTimer(false);
+    return;
+  }
+  // Nor does it poll under another window once the form is hidden.
+  if (!isVisible()) {
+    SetTimer(false);
+    BTPrikazLabel->setText(U(kInactiveText));
     return;
   }
   // One run at a time, and never inside another exchange.

@@ -329,16 +329,14 @@ bool RestoreModuleAccess(int32_t id, const std::function<bool()>& enter,
   Progress().Show("Inicializuji");
   if (!enter()) return false;
   Progress().SetTitle("Odstraňuji");
-  if (SetDefaultConfig(id) != 0) {
-    if (window) window(true);
-    Progress().Hide();
-    Ui().MessageBox(MsgKind::Error, kDefaultConfigText, mbOK);
-    return false;
-  }
+  const bool restored = SetDefaultConfig(id) == 0;
+  // Also on a failure: the device never stays in configuration mode, nor
+  // waits in it while the box is shown.
   CloseConfigSession(id);
   if (window) window(true);
   Progress().Hide();
-  return true;
+  if (!restored) Ui().MessageBox(MsgKind::Error, kDefaultConfigText, mbOK);
+  return restored;
 }
 
 }  // namespace vemo

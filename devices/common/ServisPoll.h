@@ -65,6 +65,8 @@ class ServisPoll {
   // A command: run now, or when the exchange in progress has returned.
   void Command(std::function<void()> run);
   bool CommandPending() const { return !pending_.empty(); }
+  // Runs the commands that waited, once the link is free.
+  void RunPending();
 
   // One tick of the timer.
   virtual void OnTimer() = 0;
@@ -76,7 +78,6 @@ class ServisPoll {
 
   void StartTimer(int intervalMs);
   void StopTimer();
-  void RunPending();
   // The start of a tick: false, the timer stopped, on a link of another kind
   // or a hidden window; false on a link held by an exchange in progress.
   bool TickMayRun(bool visible);

@@ -378,7 +378,9 @@ void TGensaLorvinKXServisForm::TimerOnPage() {
 
 void TGensaLorvinKXServisForm::PageControl1Change() {
   BuildChart(PageControl1->currentIndex());
-  if (isVisible() && StatusLED->Lit())
+  // Also after a failed poll or a refused login: the next tick logs in again,
+  // so coming back to a polled page never leaves the live state frozen.
+  if (isVisible())
     TimerOnPage();
   else if (PageControl1->currentIndex() >= kKXPolledPages)
     Timer1.Stop();

@@ -12,6 +12,7 @@
 
 #include "controls/LogViewModel.h"
 #include "devices/common/ServisPoll.h"
+#include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/kxpanel/GensaLorvinKXCrosstalk.h"
 #include "devices/kxpanel/GensaLorvinKXServis.h"
@@ -220,6 +221,10 @@ class TGensaLorvinKXServisForm : public QDialog,
   void BuildSpectrumChart();
   // Page 8
   void TestBtnClick();
+  bool TestRunning() const { return testRun_.Running(); }
+  // Escape or the title bar's close during the self-test: it stops at its
+  // next check point and the window closes then.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -254,6 +259,7 @@ class TGensaLorvinKXServisForm : public QDialog,
   void ReadRegister(int count);
   void WriteRegister(int count);
   QWidget *preslechHost_ = nullptr, *ziskanyHost_ = nullptr;
+  ServisRun testRun_;
   // The "Spektrum" page.
   void BuildSpectrumPage(QWidget* page);
   bool ChosenSpectrum(SpectrumKind& kind) const;

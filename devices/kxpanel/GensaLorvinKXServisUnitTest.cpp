@@ -27,9 +27,9 @@ class KXSelfTestRun {
  private:
   using F = TGensaLorvinKXServisForm;
 
-  // The check point: pending messages, then whether the run goes on. A
-  // window closed meanwhile (Esc) ends the run too: its panel may have been
-  // reset on the way out.
+  // The check point: pending messages, then whether the run goes on. A close
+  // meanwhile has stopped it and waits for it; a window hidden otherwise
+  // ends the run too.
   bool Going() {
     Ui().ProcessMessages();
     if (!f_.isVisible() && f_.TestBtn->text() == kRunningCaption) f_.EndTest();
@@ -573,8 +573,18 @@ void TGensaLorvinKXServisForm::TestBtnClick() {
   KonecBtn->setEnabled(false);
   ResetBtn->setEnabled(false);
   Vysledky->Clear();
-  const LinkHold hold;
-  KXSelfTestRun(*this).Run();
+  const bool close = testRun_.Run([this] {
+    const LinkHold hold;
+    KXSelfTestRun(*this).Run();
+  });
+  if (close) {
+    EndTest();
+    QDialog::reject();  // its reset on closing once the test has let go of the bus
+  }
+}
+
+void TGensaLorvinKXServisForm::reject() {
+  if (!testRun_.DeferClose([this] { EndTest(); })) QDialog::reject();
 }
 
 }  // namespace vemo

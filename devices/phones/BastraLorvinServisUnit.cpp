@@ -181,7 +181,7 @@ TBastraLorvinServisForm::TBastraLorvinServisForm(QWidget* parent)
           &TBastraLorvinServisForm::NovaHlasitostTBChange);
   connect(ResetBtn, &QPushButton::clicked, this, &TBastraLorvinServisForm::ResetBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &TBastraLorvinServisForm::HelpBtnClick);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BitBtn1, &QPushButton::clicked, this, &TBastraLorvinServisForm::reject);
   connect(SpustitButton, &QPushButton::clicked, this, &TBastraLorvinServisForm::SpustitButtonClick);
 
   Servis.LastVolume = NovaHlasitostTB->value();
@@ -306,14 +306,26 @@ void TBastraLorvinServisForm::SpustitButtonClick() {
     EndTest();
     return;
   }
-  if (testRunning_ || !isEnabled() || !CheckHardwareKind(hkConfigurator)) return;
-  testRunning_ = true;
+  if (run_.Running() || !isEnabled() || !CheckHardwareKind(hkConfigurator)) return;
   SpustitButton->setText(kStop);
   BitBtn1->setEnabled(true);
   ResetBtn->setEnabled(true);
   Vysledky->Clear();
-  RunSelfTest();
-  testRunning_ = false;
+  const bool close = run_.Run([this] {
+    // The test has the bus from its first request to its end: Reset, Nastav
+    // or Píp clicked meanwhile wait until it has ended.
+    const LinkHold hold;
+    RunSelfTest();
+  });
+  Servis.RunPending();
+  if (close) {
+    EndTest();
+    QDialog::reject();
+  }
+}
+
+void TBastraLorvinServisForm::reject() {
+  if (!run_.DeferClose([this] { EndTest(); })) QDialog::reject();
 }
 
 void TBastraLorvinServisForm::RunSelfTest() {
@@ -322,15 +334,20 @@ void TBastraLorvinServisForm::RunSelfTest() {
 
   Vysledky->NewLine();
   Write("Test napájení (zkraty)", fmtNazev);
+  // Past the key steps only closing the window ends the test early, at the
+  // next step, so that no question asks after the window has gone.
   SupplyStep("Napájení vypnout = ", 0);
   LineVoltage(false);
+  if (run_.Closing()) return;
   SupplyStep("Napájení zesilovače = ", 1);
   SupplyStep("Napájení audio linky = ", 2);
+  if (run_.Closing()) return;
   if (SupplyStep("Výstup audio linky = ", 6))
     LineVoltage(true);
   else
     Write(kVerdictSelhalo, fmtSelhalo);
   SupplyStep("Napájení videa = ", 8);
+  if (run_.Closing()) return;
 
   Vysledky->NewLine();
   Write("Zesilovač a reproduktor = ", fmtNazev);
@@ -432,6 +449,7 @@ void TBastraLorvinServisForm::LineVoltage(bool withOutput) {
 }
 
 bool TBastraLorvinServisForm::Question(const char* text, const char* label, uint8_t outputs) {
+  if (run_.Closing()) return false;
   if (label) {
     Vysledky->NewLine();
     Write(label, fmtInfo);

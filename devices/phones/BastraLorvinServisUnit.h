@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "devices/phones/BastraLorvinServis.h"
+#include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
+#include "devices/phones/BastraLorvinServis.h"
 
 class QCheckBox;
 class QLabel;
@@ -33,7 +34,7 @@ class TBastraLorvinServisForm : public QDialog, public ResultFormats {
   BastraLorvinServis Servis;
   // Set by the phone form before the window is shown.
   void SetDevice(int32_t id, const std::string& password);
-  bool TestRunning() const { return testRunning_; }
+  bool TestRunning() const { return run_.Running(); }
 
   QTabWidget* PageControl1 = nullptr;
   // Page 0, in the order of the output bits 0..5.
@@ -70,6 +71,9 @@ class TBastraLorvinServisForm : public QDialog, public ResultFormats {
   void HelpBtnClick();
   void SpustitButtonClick();
   void VysledkyClick();
+  // Konec, Escape and the title bar's close: a running test is stopped first
+  // and the window closes once it has ended.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -93,7 +97,7 @@ class TBastraLorvinServisForm : public QDialog, public ResultFormats {
   void Write(const std::string& text, LogKind kind);
 
   int designedLeft_ = 0;
-  bool testRunning_ = false;
+  ServisRun run_;
 };
 
 extern TBastraLorvinServisForm* BastraLorvinServisForm;

@@ -97,10 +97,15 @@ void TTelefonKeyForm::Timer1Timer() {
   if (index < 0 || index >= int32_t(Devices().size())) return;
   const int32_t id = Devices()[size_t(index)].ID;
   TBuf a{};
+  // The box of a failed poll comes once the link is free again.
+  const char* failure = nullptr;
   {
     const LinkHold hold;
     PurgeUsb();
-    if (SetConfiguratorAddress(255) != stOk) return Fail(kConfiguratorSilentText);
+    if (SetConfiguratorAddress(255) != stOk) failure = kConfiguratorSilentText;
+  }
+  if (!failure) {
+    const LinkHold hold;
     TBuf f{};
     f[4] = 1;  // configuration request
     f[5] = uint8_t(id);
@@ -110,8 +115,9 @@ void TTelefonKeyForm::Timer1Timer() {
     f[10] = 1;  // the key state
     BuildBusFrame(f.data(), 0, 8);
     SendConfiguratorFrame(f.data());
-    if (!WaitBusFrame(7, id, kAnswerMs, a.data())) return Fail(kKeyTestSilentText);
+    if (!WaitBusFrame(7, id, kAnswerMs, a.data())) failure = kKeyTestSilentText;
   }
+  if (failure) return Fail(failure);
   if (a[5] != ccService || a[6] != 2) {
     SluchLabel->setText(kKeyTestNoDataText);
     return;

@@ -192,6 +192,38 @@ TEST_F(SerialFirmwareTest, ASilentDeviceGetsOnlyTheCallUntilTheWindowCloses) {
   EXPECT_EQ(bus.usbBaud, 57600);
 }
 
+// A report of the configurator waiting in the receive queue (a key held to
+// its reader) does not stand in front of the ready text.
+TEST_F(SerialFirmwareTest, BytesWaitingBeforeTheHandshakeAreDropped) {
+  bus.iButtonKey = {0x01, 0xA2, 0x3B, 0xC4, 0x5D, 0xE6};
+  bus.InjectReply({9, 0x01, 0xA2, 0x3B, 0xC4, 0x5D, 0xE6}, clock.NowUs());
+  clock.RunFor(1500);
+  int processed = 0;
+  ui.onProcessMessages = [&] {
+    clock.RunDueTimers();
+    if (++processed == 2000) window.Hide();
+  };
+  RunSerial();
+  EXPECT_EQ(window.statuses, (Items{"Inicializuji", "Smazání paměti", "Zápis firmwaru",
+                                    "Spuštění aplikace", "Hotovo"}));
+  EXPECT_EQ(Serial().starts, 1);
+}
+
+TEST_F(SerialFirmwareTest, AnUnpluggedLinkEndsTheHandshake) {
+  Serial().neverReady = true;
+  int processed = 0;
+  ui.onProcessMessages = [&] {
+    clock.RunDueTimers();
+    if (++processed == 30) bus.Unplug();
+    if (processed == 100'000) window.Hide();  // a bound for the test alone
+  };
+  RunSerial();
+  EXPECT_LT(processed, 100'000);
+  EXPECT_EQ(window.statuses, (Items{"Inicializuji", kLinkLostText}));
+  EXPECT_EQ(Serial().erases, 0);
+  EXPECT_TRUE(FirmwareImage().Bytes.empty());
+}
+
 TEST_F(SerialFirmwareTest, FailuresEndTheUpdateWithTheirText) {
   struct Case {
     const char* name;

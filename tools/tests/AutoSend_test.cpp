@@ -337,7 +337,7 @@ end.)");
   EXPECT_TRUE(Statuses().empty());
 }
 
-TEST_F(AutoSendTest, WaitsWithoutLimitEndOnStopSleepDoesNot) {
+TEST_F(AutoSendTest, WaitsWithoutLimitAndSleepsEndOnStop) {
   Start(
       "var r: Integer; Res: string;\nbegin\n  r := WaitForMessage(0, 3, 0, True, Res);\n"
       "  Info('never');\nend.");
@@ -348,14 +348,19 @@ TEST_F(AutoSendTest, WaitsWithoutLimitEndOnStopSleepDoesNot) {
   EXPECT_TRUE(ended);
   EXPECT_TRUE(results.empty());
 
-  Start("begin\n  Sleep(10000);\n  Info('never');\nend.");
-  RunUntilEnded(100);
-  const int64_t stopped = clock.NowMs();
-  script->RequestStop();
-  RunUntilEnded();
-  EXPECT_TRUE(ended);
-  EXPECT_GE(clock.NowMs() - stopped, 9800);  // Sleep ran out first
-  EXPECT_TRUE(results.empty());
+  for (const char* routine : {"Sleep", "DelayMs"}) {
+    SCOPED_TRACE(routine);
+    Start(std::string("begin\n  ") + routine + "(60000);\n  Info('never');\nend.");
+    RunUntilEnded(100);
+    ASSERT_FALSE(ended);
+    const int64_t stopped = clock.NowMs();
+    script->RequestStop();
+    RunUntilEnded();
+    EXPECT_TRUE(ended);
+    // Within one slice of the sleep, not when the minute is over.
+    EXPECT_LE(clock.NowMs() - stopped, AutoSend::kSleepSliceMs + 1);
+    EXPECT_TRUE(results.empty());
+  }
 }
 
 TEST_F(AutoSendTest, AThousandMessagesWhileTheTesterReceives) {

@@ -210,7 +210,8 @@ TEST_F(CteckaRFIDBusTest, PristupRestoresTheBuiltInTableOnlyWithTheJumper) {
   AddReader(68, 72, 2);
   reader->codeTable[0] ^= 1;
   std::fill(reader->flash.begin(), reader->flash.begin() + 256, 0x11);
-  auto enter = [] { return true; };
+  // Each attempt enters configuration mode anew: a failed one leaves it.
+  auto enter = [] { return OpenConfigSession(72) == stOk; };
   EXPECT_FALSE(RestoreModuleAccess(72, enter, window));
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{kDefaultConfigText});
   ui.messages.clear();

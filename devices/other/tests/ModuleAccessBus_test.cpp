@@ -188,7 +188,8 @@ TEST_F(ModuleAccessTest, WriteFromLevel1ToLevel2AndARefusedReLogin) {
 }
 
 TEST_F(ModuleAccessTest, AccessRecoveryNeedsTheJumper) {
-  auto enter = [] { return true; };
+  // Each attempt enters configuration mode anew: a failed one leaves it.
+  auto enter = [] { return OpenConfigSession(83) == stOk; };
   EXPECT_FALSE(RestoreModuleAccess(83, enter, window));
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{kDefaultConfigText});
   EXPECT_EQ(module->defaultsRestored, 0);
@@ -201,6 +202,17 @@ TEST_F(ModuleAccessTest, AccessRecoveryNeedsTheJumper) {
   EXPECT_FALSE(module->configMode);
   EXPECT_TRUE(
       std::equal(kDefaultCodeTable.begin(), kDefaultCodeTable.end(), module->flash.begin()));
+}
+
+TEST_F(ModuleAccessTest, AFailedRecoveryLeavesConfigurationModeBeforeItsBox) {
+  auto enter = [] { return OpenConfigSession(83) == stOk; };
+  bool modeAtTheBox = true;
+  ui.onMessage = [&](const testing::ShownMessage&) { modeAtTheBox = module->configMode; };
+  EXPECT_FALSE(RestoreModuleAccess(83, enter, window));
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kDefaultConfigText});
+  EXPECT_FALSE(modeAtTheBox);
+  EXPECT_FALSE(module->configMode);
+  ui.onMessage = {};
 }
 
 // The tank-level monitor's FLASH: the table, then the chip list, no commit.

@@ -125,6 +125,37 @@ TEST_F(AutoSendFormTest, RunTimeErrorsAndStop) {
   EXPECT_TRUE(Results().empty());
 }
 
+TEST_F(AutoSendFormTest, ClosingTheWindowDuringASleepEndsTheScriptAtOnce) {
+  autoSend->ScriptEdit->setPlainText("begin\n  Sleep(60000);\n  Info('never');\nend.");
+  autoSend->RunBtn->click();
+  RunUntilIdle(100);
+  ASSERT_TRUE(autoSend->Running());
+  // What the program does when it quits: the window goes, the script with it.
+  const int64_t quit = clock.NowMs();
+  autoSend.reset();
+  EXPECT_LE(clock.NowMs() - quit, AutoSend::kSleepSliceMs + 1);
+  autoSend = std::make_unique<TAutoSendForm>(nullptr, form.get());
+}
+
+TEST_F(AutoSendFormTest, ClosingTheTesterStopsItsScript) {
+  TAutoSendForm& own = form->AutoSendWindow();
+  form->show();
+  form->AutoSendItemClick();
+  ASSERT_TRUE(own.isVisible());
+  own.ScriptEdit->setPlainText("begin\n  while True do\n    Sleep(100);\nend.");
+  own.RunBtn->click();
+  clock.RunFor(500);
+  ASSERT_TRUE(own.Running());
+  form->close();
+  EXPECT_FALSE(own.isVisible());
+  const int64_t closed = clock.NowMs();
+  while (own.Running() && !own.ScriptThread->Ended() && clock.NowMs() - closed < 60'000) {
+    clock.RunFor(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  }
+  EXPECT_LE(clock.NowMs() - closed, AutoSend::kSleepSliceMs + 1);
+}
+
 TEST_F(AutoSendFormTest, ScriptsAreOpenedAndSaved) {
   testing::WorkingFolder dir;
   const std::string path = (dir.Path() / "a.pas").string();

@@ -9,13 +9,16 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 
 #include "buslink/tests/support/TestPaths.h"
 #include "controls/EditsUnit.h"
+#include "devices/access/CteckaBTServisUnit.h"
 #include "devices/access/CteckaBTUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Project.h"
@@ -211,6 +214,29 @@ TEST_F(CteckaBTRoadTest, AnEncipheredCodeShowsAfterPristup) {
   clock.RunFor(5000);
   EXPECT_EQ(r->pairingsOffered, offered);
   EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+}
+
+TEST_F(CteckaBTRoadTest, ThePairingPollRestsWhileTheDebugWindowShows) {
+  TCteckaBTServisForm debug;
+  CteckaBTServisForm = &debug;
+  ShowPage("Připojení");
+  ASSERT_TRUE(bt->PairingTimerOn());
+  bool seen = false;
+  QTimer::singleShot(0, &debug, [&] {
+    seen = debug.isVisible();
+    EXPECT_FALSE(bt->PairingTimerOn());
+    debug.KonecBtn->click();
+  });
+  bt->ServisBtnClick();
+  CteckaBTServisForm = nullptr;
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(bt->PairingTimerOn());  // back on the connection page
+
+  // Hidden, the form stops polling at its next tick.
+  bt->hide();
+  clock.RunFor(600);
+  EXPECT_FALSE(bt->PairingTimerOn());
+  EXPECT_EQ(Label(), "Neaktivní");
 }
 
 TEST_F(CteckaBTRoadTest, TheConnectionPageTellsItsState) {

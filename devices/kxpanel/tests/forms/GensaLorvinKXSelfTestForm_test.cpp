@@ -157,6 +157,37 @@ TEST_F(GensaLorvinKXSelfTestFormTest, ClosingTheWindowEndsTheRun) {
   EXPECT_TRUE(Requests(kKXSubInputs).empty());
 }
 
+TEST_F(GensaLorvinKXSelfTestFormTest, EscapeOrTheTitleBarStopTheRunAndTheWindowWaitsForIt) {
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"Escape", [this] { servis->reject(); }}, {"title bar", [this] { servis->close(); }}};
+  for (const auto& [way, closeIt] : ways) {
+    SCOPED_TRACE(way);
+    bool closed = false, visibleAfterClose = false, resetMeanwhile = false;
+    ui.onProcessMessages = [&] {
+      const size_t n = servis->Vysledky->LineCount();
+      if (!closed && servis->TestRunning() && n > 0 &&
+          servis->Vysledky->Line(n - 1) == "Test PULL-UP.") {
+        closed = true;
+        closeIt();
+        visibleAfterClose = servis->isVisible();
+        resetMeanwhile = !panel->configMode;
+      }
+      clock.RunDueTimers();
+    };
+    Run();
+    ui.onProcessMessages = [this] { clock.RunDueTimers(); };
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_FALSE(resetMeanwhile);  // the reset on closing waits for the test
+    EXPECT_FALSE(servis->isVisible());
+    EXPECT_FALSE(servis->TestRunning());
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(servis->Vysledky->Line(servis->Vysledky->LineCount() - 1), "Test PULL-UP.");
+    EXPECT_TRUE(Requests(kKXSubInputs).empty());
+    EXPECT_FALSE(panel->configMode);  // "Reset" is checked: reset once the test had ended
+  }
+}
+
 TEST_F(GensaLorvinKXSelfTestFormTest, WithoutAnswersTheStepsSayWhatFailed) {
   silent->silentVersion = true;
   silent->silentSubs = {kKXSubSupply, kKXSubCodecRead, kKXSubBalancePins};

@@ -214,6 +214,45 @@ TEST_F(GensaLorvinKXServisFormTest, AnUnansweredPollLogsInAgainAndShowsChyba) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(GensaLorvinKXServisFormTest, BackOnAPolledPageThePollRunsAgainAfterAFailure) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+  };
+  const Case cases[] = {
+      {"failed poll",
+       [this] {
+         Show(kpAudio);
+         panel->mute = [](const Bytes&) { return true; };
+         clock.RunFor(200);
+         panel->mute = nullptr;
+       }},
+      {"login refused at opening",
+       [this] {
+         panel->configMode = false;
+         servis->DeviceID = 60;
+         servis->DevicePassword = "spatne";
+         servis->show();
+         servis->DevicePassword = "servis1";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.fail();
+    EXPECT_EQ(servis->StatusLED->Caption(), "Chyba");
+    servis->PageControl1->setCurrentIndex(kpPodsvetleni);
+    EXPECT_FALSE(servis->Timer1.Polling());
+    servis->PageControl1->setCurrentIndex(kpKlavesnice);
+    EXPECT_TRUE(servis->Timer1.Polling());
+    panel->serviceRequests.clear();
+    clock.RunFor(1000);
+    EXPECT_FALSE(panel->serviceRequests.empty());
+    EXPECT_EQ(servis->StatusLED->Caption(), "OK");
+    servis->ResetPriUzavreniCB->setChecked(false);
+    servis->hide();
+  }
+}
+
 TEST_F(GensaLorvinKXServisFormTest, BacklightResetAndTheAcousticsAssistant) {
   Show(kpPodsvetleni);
   servis->PodsvetleniTB->setValue(90);

@@ -296,6 +296,82 @@ TEST_F(BastraLorvinServisTest, ZastavitDuringAKeyStepEndsTheTestBeforeItsNextLin
   EXPECT_FALSE(servis->TestRunning());
 }
 
+TEST_F(BastraLorvinServisTest, ClosingTheWindowDuringAKeyStepStopsTheTestBeforeItCloses) {
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"Konec", [this] { servis->BitBtn1->click(); }},
+      {"Escape", [this] { servis->reject(); }},
+      {"title bar", [this] { servis->close(); }}};
+  for (const auto& [way, closeIt] : ways) {
+    SCOPED_TRACE(way);
+    Show();
+    int polls = 0;
+    bool visibleAfterClose = false;
+    phone->mute = [&](const sim::Bytes& f) {
+      if (f[6] == bsKey && ++polls == 5) {
+        closeIt();
+        visibleAfterClose = servis->isVisible();
+      }
+      return false;
+    };
+    ui.messages.clear();
+    servis->PageControl1->setCurrentIndex(bpTest);
+    servis->SpustitButton->click();
+    EXPECT_TRUE(visibleAfterClose);  // the window waited for the test
+    EXPECT_FALSE(servis->isVisible());
+    EXPECT_FALSE(servis->TestRunning());
+    EXPECT_EQ(polls, 5);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Test klávesnice", "Stisk tlačítka 1 = "}));
+    EXPECT_TRUE(ui.Texts().empty());
+    EXPECT_EQ(servis->SpustitButton->text().toStdString(), "Spustit");
+    phone->mute = {};
+  }
+}
+
+TEST_F(BastraLorvinServisTest, KonecDuringTheSupplyStepsEndsTheTestWithoutAQuestion) {
+  phone->keyScript = {'1', 0, '6', 0};
+  Show();
+  bool clicked = false;
+  phone->mute = [&](const sim::Bytes& f) {
+    if (f[6] == bsIO && !clicked) {
+      clicked = true;
+      servis->BitBtn1->click();
+    }
+    return false;
+  };
+  RunTest();
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(servis->isVisible());
+  EXPECT_TRUE(ui.Texts().empty());  // no question pops up over another window
+  const std::vector<std::string> lines = Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("Klid audio linky = ", 0), 0u) << lines.back();
+  EXPECT_EQ(phone->beeps.size(), 0u);
+}
+
+TEST_F(BastraLorvinServisTest, ResetDuringTheTestWaitsForItsEnd) {
+  phone->keyScript = {0, 0, 0, 0, '1', 0, '6', 0};
+  Show();
+  int polls = 0;
+  bool configModeAfterClick = false;
+  phone->mute = [&](const sim::Bytes& f) {
+    if (f[6] != bsKey) return false;
+    if (++polls == 2)
+      servis->ResetBtn->click();
+    else if (polls == 3)
+      configModeAfterClick = phone->configMode;
+    return false;
+  };
+  RunTest();
+  EXPECT_TRUE(configModeAfterClick);  // the phone was not reset between two polls
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[1], "Stisk tlačítka 1 =  [1]");
+  EXPECT_EQ(lines[6], "Napájení vypnout = [OK]");
+  // Once the test has ended, the reset clicked meanwhile runs.
+  EXPECT_FALSE(servis->Servis.CommandPending());
+  EXPECT_FALSE(phone->configMode);
+}
+
 TEST_F(BastraLorvinServisTest, AbortOnTheSpeakerQuestionEndsTheTest) {
   phone->keyScript = {'1', 0, '6', 0};
   Show();

@@ -104,11 +104,15 @@ TEST_F(TelefonKeyTestTest, AnAnswerOfAnotherKindKeepsTheBoxesAndPollingGoesOn) {
 
 TEST_F(TelefonKeyTestTest, ASilentPhoneGivesOneMessageAndClosesTheWindow) {
   phone->mute = [](const sim::Bytes&) { return true; };
+  bool heldAtTheBox = true;
+  ui.onMessage = [&](const testing::ShownMessage&) { heldAtTheBox = LinkBusy(); };
   key->show();
   clock.RunFor(5 * TTelefonKeyForm::kPollMs);
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{kKeyTestSilentText});
+  EXPECT_FALSE(heldAtTheBox);  // other windows may use the bus while it shows
   EXPECT_FALSE(key->isVisible());
   EXPECT_FALSE(key->Polling());
+  ui.onMessage = {};
 }
 
 TEST_F(TelefonKeyTestTest, ALinkOfAnotherKindStopsThePollAfterItsOneMessage) {
