@@ -300,6 +300,12 @@ int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t>
 
 // --- combos
 
+QComboBox* EditableList(QComboBox* combo, bool editable) {
+  combo->setEditable(editable);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  return combo;
+}
+
 int ComboItemIndex(const QComboBox* combo) {
   const int i = combo->currentIndex();
   if (i < 0) return -1;
