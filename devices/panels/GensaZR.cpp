@@ -360,6 +360,7 @@ void LoadGensaZRProject(TZarizeni& entry, const IniFile& ini, const std::string&
   // The frame holds the description; the password is the panel's.
   r->Popis = entry.Popis;
   r->HesloCfg = ini.ReadString(s, kHesloKey, entry.HesloCfg);
+  entry.HesloCfg = r->HesloCfg;
 }
 
 bool WriteGensaZRDevice(int32_t index) {
