@@ -183,7 +183,7 @@ class Ru6Page {
 // Changes the decimal value shown by a one-decimal field.
 // A text of at most 16 device bytes.
 bool ReadText(QLineEdit* edit, std::string& out) {
-  if (Utf8ToCp1250(S(edit)).size() > size_t(kRU6TextSize)) {
+  if (S(edit).size() > size_t(kRU6TextSize)) {
     Ui().MessageBox(MsgKind::Error, kTextTooLongText, mbOK);
     FocusControlOnPage(edit);
     return false;
