@@ -6,6 +6,7 @@
 #include "buslink/CodeTable.h"
 #include "buslink/MemoryRequest.h"
 #include "buslink/Ports.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -65,7 +66,11 @@ std::string NonZeroBytesToString(const uint8_t* data, int32_t count) {
 }
 
 void StringToBytes(const std::string& s, uint8_t* dest, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) dest[i] = size_t(i) < s.size() ? uint8_t(s[size_t(i)]) : 0;
+  // A text is cut before a character that would not fit whole; other bytes
+  // as they are.
+  const std::string& b =
+      count >= 0 && IsValidUtf8(s) ? Utf8Prefix(s, size_t(count)) : s;
+  for (int32_t i = 0; i < count; ++i) dest[i] = size_t(i) < b.size() ? uint8_t(b[size_t(i)]) : 0;
 }
 
 namespace {

@@ -212,9 +212,8 @@ bool ReadIntField(QLineEdit* edit, const std::string& label, int32_t min, int32_
 bool ReadDecimalField(QLineEdit* edit, const std::string& label, int32_t places, int32_t min,
                       int32_t max, int32_t& value) {
   const double scale = std::pow(10.0, places);
-  double d = 0;
-  const int32_t v = TryStrToFloat(S(edit->text()), d) ? RoundHalfEven32(d * scale) : min - 1;
-  if (v < min || v > max) {
+  int32_t v = 0;
+  if (!TryStrToScaled32(S(edit->text()), places, v) || v < min || v > max) {
     Refuse(edit, FloatRangeErrorText(label, min / scale, max / scale, places));
     return false;
   }
@@ -299,6 +298,12 @@ int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t>
 }
 
 // --- combos
+
+QComboBox* EditableList(QComboBox* combo, bool editable) {
+  combo->setEditable(editable);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  return combo;
+}
 
 int ComboItemIndex(const QComboBox* combo) {
   const int i = combo->currentIndex();

@@ -69,6 +69,10 @@ int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t>
 
 // --- combos
 
+// Makes `combo` an editable list (or a fixed one): a typed text is only ever
+// shown, never added as an item, so Enter cannot shift the item indexes the
+// forms store. Returns `combo`.
+QComboBox* EditableList(QComboBox* combo, bool editable = true);
 // The selected item: -1 when none is, or when an editable combo shows a text
 // other than its current item's.
 int ComboItemIndex(const QComboBox* combo);

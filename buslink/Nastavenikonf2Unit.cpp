@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/ModalResult.h"
 #include "buslink/Nastavenikonf2Model.h"
@@ -49,11 +50,9 @@ TVemoZezorirudivi2SetForm::TVemoZezorirudivi2SetForm(QWidget* parent) : QDialog(
   RefEdit->setGeometry(kFieldLeft, kMargin, kFieldWidth, kRowHeight);
 
   Label2 = MakeLabel(this, "Label2", "Vstupní dělička", 1);
-  DelickaCB = new QComboBox(this);
-  DelickaCB->setObjectName("DelickaCB");
-  DelickaCB->setEditable(true);
   // A typed text stays a text; it names an item only when it matches one.
-  DelickaCB->setInsertPolicy(QComboBox::NoInsert);
+  DelickaCB = EditableList(new QComboBox(this));
+  DelickaCB->setObjectName("DelickaCB");
   DelickaCB->addItems({"100%", "50%", "33%", "25%"});
   DelickaCB->setCurrentIndex(0);
   DelickaCB->setGeometry(kFieldLeft, kMargin + kRowStep, kFieldWidth, kRowHeight);

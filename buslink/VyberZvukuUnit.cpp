@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "buslink/AudioLibrary.h"
+#include "buslink/FieldsUnit.h"
 #include "buslink/ModalResult.h"
 #include "buslink/NotaUnit.h"
 #include "buslink/QtPlacement.h"
@@ -61,10 +62,8 @@ TVyberZvukuForm::TVyberZvukuForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Výběr zvuku");
   setFixedSize(456, 46);
 
-  VyberZvukuCB = new QComboBox(this);
+  VyberZvukuCB = EditableList(new QComboBox(this));
   VyberZvukuCB->setObjectName("VyberZvukuCB");
-  VyberZvukuCB->setEditable(true);
-  VyberZvukuCB->setInsertPolicy(QComboBox::NoInsert);
   VyberZvukuCB->setMaxVisibleItems(25);
   for (const char* name : kSoundNames) VyberZvukuCB->addItem(QString::fromUtf8(name));
   VyberZvukuCB->setGeometry(8, 10, 270, 26);

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "controls/QtGraphics.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -143,7 +144,9 @@ void TFloatRangeEdit::SetValue(double value) {
 }
 
 int32_t TFloatRangeEdit::IntValue() const {
-  return FloatToIntValue(Value(), decimals_);
+  // From the typed digits, so a tie of the text is a tie of the value.
+  int32_t v = 0;
+  return TryStrToScaled32(CleanEditText(Text()), decimals_, v) ? v : 0;
 }
 
 void TFloatRangeEdit::SetIntValue(int32_t value) {

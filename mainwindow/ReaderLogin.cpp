@@ -6,6 +6,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "platform/Random.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -23,8 +24,10 @@ constexpr int32_t kResponseLen = 24;
 
 bool BuildLoginBlock(const std::string& password, TLoginBlock& block) {
   block.fill(0);
-  const size_t n = std::min<size_t>(password.size(), kLoginBlockSize);
-  std::memcpy(block.data(), password.data(), n);
+  // Cut like the image's password field, never inside a character.
+  const std::string bytes = Utf8Prefix(password, kLoginBlockSize);
+  const size_t n = bytes.size();
+  std::memcpy(block.data(), bytes.data(), n);
   // The two zero bytes end the password; what follows only fills the block.
   const size_t fillFrom = std::min<size_t>(n + 2, kLoginBlockSize);
   return SystemRandomBytes(block.data() + fillFrom, kLoginBlockSize - fillFrom);

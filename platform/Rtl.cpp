@@ -244,6 +244,81 @@ int32_t RoundHalfEven32(double v) {
   return static_cast<int32_t>(std::clamp<int64_t>(RoundHalfEven(v), INT32_MIN, INT32_MAX));
 }
 
+bool TryStrToScaled(const std::string& s, int places, int64_t& value) {
+  double checked = 0;
+  if (!TryStrToFloat(s, checked)) return false;
+  // The syntax is known good here: sign, digits with one separator, exponent.
+  size_t i = SkipBlanks(s);
+  const bool negative = s[i] == '-';
+  if (s[i] == '+' || s[i] == '-') ++i;
+  std::string digits;
+  int64_t exponent = places;
+  bool fraction = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (!(digits.empty() && c == '0')) digits += c;
+      if (fraction) --exponent;
+    } else if (c == '.' || c == ',') {
+      fraction = true;
+    } else {
+      break;
+    }
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    const bool down = s[i] == '-';
+    if (s[i] == '+' || s[i] == '-') ++i;
+    int64_t e = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) e = std::min<int64_t>(e * 10 + (s[i] - '0'), 1'000'000);
+    exponent += down ? -e : e;
+  }
+  // digits x 10^exponent, the digits without leading zeros.
+  const int64_t limit = std::numeric_limits<int64_t>::max();
+  int64_t whole = 0;
+  bool saturated = false;
+  std::string rest;  // the digits below the units place
+  if (exponent >= 0) {
+    if (!digits.empty() && int64_t(digits.size()) + exponent > 19) saturated = true;
+    else digits.append(size_t(exponent), '0');
+  } else {
+    const int64_t cut = int64_t(digits.size()) + exponent;
+    if (cut <= 0) {
+      rest = std::string(size_t(-cut), '0') + digits;
+      digits.clear();
+    } else {
+      rest = digits.substr(size_t(cut));
+      digits.resize(size_t(cut));
+    }
+  }
+  if (!saturated)
+    for (const char c : digits) {
+      if (whole > (limit - (c - '0')) / 10) {
+        saturated = true;
+        break;
+      }
+      whole = whole * 10 + (c - '0');
+    }
+  if (saturated) {
+    value = negative ? std::numeric_limits<int64_t>::min() : limit;
+    return true;
+  }
+  if (!rest.empty()) {
+    const bool above = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+    const bool tie = rest[0] == '5' && !above;
+    if ((above || (tie && whole % 2 == 1)) && whole < limit) ++whole;
+  }
+  value = negative ? -whole : whole;
+  return true;
+}
+
+bool TryStrToScaled32(const std::string& s, int places, int32_t& value) {
+  int64_t v = 0;
+  if (!TryStrToScaled(s, places, v)) return false;
+  value = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  return true;
+}
+
 std::string FloatToStrFixed(double v, int decimals) {
   decimals = std::clamp(decimals, 0, 18);
   if (!std::isfinite(v)) return std::isnan(v) ? "Nan" : (v > 0 ? "+Inf" : "-Inf");

@@ -30,6 +30,14 @@ int64_t RoundHalfEven(double v);
 // The same, saturated to the 32-bit range.
 int32_t RoundHalfEven32(double v);
 
+// The real number of `s` (a text TryStrToFloat reads) times 10^places,
+// rounded on its decimal digits to the nearest integer, ties to even: "0.545"
+// at 2 places is 54 where the nearest double would give 55. Saturated to the
+// 64-bit range; false when `s` is no number.
+bool TryStrToScaled(const std::string& s, int places, int64_t& value);
+// The same, saturated to the 32-bit range.
+bool TryStrToScaled32(const std::string& s, int places, int32_t& value);
+
 // Fixed-point text with exactly `decimals` digits after "." (none and no "."
 // for 0; clamped to 0..18), "-" only when the shown value is not zero. The
 // binary value is rounded to the nearest text, an exact tie away from zero

@@ -9,4 +9,15 @@ namespace vemo {
 // The characters of a UTF-8 text, each as its bytes.
 std::vector<std::string> Utf8Chars(const std::string& text);
 
+// Well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool IsValidUtf8(const std::string& bytes);
+// The longest start of `text` of at most `maxBytes` bytes that ends on a
+// character boundary, so a cut field never holds half a letter.
+std::string Utf8Prefix(const std::string& text, size_t maxBytes);
+// A device's text field read back: its bytes when they are UTF-8, else each
+// byte as its Windows-1250 character (erased memory, older single-byte texts),
+// so the text shown can always be written back.
+std::string DeviceBytesToText(const std::string& bytes);
+
 }  // namespace vemo

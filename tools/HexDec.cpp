@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -13,6 +14,8 @@ std::string Limited(const std::string& s) {
   return s.size() > kHexDecMaxBytes ? s.substr(0, kHexDecMaxBytes) : s;
 }
 
+// The bytes become text as a whole: UTF-8 when they are (what the text field
+// gives back), else one Windows-1250 character each, never a replacement mark.
 char Shown(uint8_t b) {
   return b < 32 ? '?' : char(b);
 }
@@ -70,6 +73,7 @@ HexDecConversion FromHexText(const std::string& input) {
       r.dec += std::to_string(v) + " ";
       r.text += Shown(uint8_t(v));
     }
+    r.text = DeviceBytesToText(r.text);
     r.ok = true;
     return r;
   }
@@ -80,6 +84,7 @@ HexDecConversion FromHexText(const std::string& input) {
     r.dec += std::to_string(v) + " ";
     r.text += DigitsText(g);
   }
+  r.text = DeviceBytesToText(r.text);
   r.ok = true;
   return r;
 }
@@ -100,6 +105,7 @@ HexDecConversion FromDecText(const std::string& input) {
     r.hex += digits + " ";
     r.text += DigitsText(digits);
   }
+  r.text = DeviceBytesToText(r.text);
   r.ok = true;
   return r;
 }

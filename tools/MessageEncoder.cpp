@@ -953,11 +953,17 @@ bool FillMessageList(const EncoderContext& ctx, CommandList& list) {
   const auto file = ctx.Read("Messages.xml");
   if (!file) return false;
   list.Clear();
+  // Plain names: the grid is found by the item's text, so a repeated name is
+  // not renamed the way repeated commands are.
+  auto add = [&list](int32_t type, const std::string& name) {
+    list.Entries.push_back({type, name, "", name});
+    list.Lines.push_back(name);
+  };
   for (const DefMessage& m : file->Messages) {
     const std::string name = MessageNameOf(m);
-    if (!name.empty()) list.Add(m.Type.Value, name, "", name);
+    if (!name.empty()) add(m.Type.Value, name);
   }
-  if (MessageDefsCache::Exists(ctx.Folder + "Extended.xml")) list.Add(15, "Extended", "", "Extended");
+  if (MessageDefsCache::Exists(ctx.Folder + "Extended.xml")) add(15, "Extended");
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "buslink/FieldsUnit.h"
 #include "buslink/QtPlacement.h"
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
@@ -156,10 +157,8 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
 
   auto* send = new QHBoxLayout;
   root->addLayout(send);
-  PoslanoComboBox = Named(new QComboBox(this), "PoslanoComboBox");
-  PoslanoComboBox->setEditable(true);
   // The history takes a text when it is sent, not on Enter.
-  PoslanoComboBox->setInsertPolicy(QComboBox::NoInsert);
+  PoslanoComboBox = Named(EditableList(new QComboBox(this)), "PoslanoComboBox");
   send->addWidget(PoslanoComboBox, 1);
   GoodImage = Named(new QLabel(this), "GoodImage");
   BadImage = Named(new QLabel(this), "BadImage");

@@ -75,9 +75,8 @@ void TCteckaPN512Form::CreateCardPages(QWidget* underTabs) {
   };
   auto combo = [](QWidget* parent, const char* name, std::initializer_list<const char*> items,
                   bool editable) {
-    auto* c = new QComboBox(parent);
+    auto* c = EditableList(new QComboBox(parent), editable);
     c->setObjectName(name);
-    c->setEditable(editable);
     for (const char* i : items) c->addItem(U(i));
     return c;
   };

@@ -106,8 +106,7 @@ QLineEdit* Edit(FormPage& page, const char* caption, const char* name, const cha
 template <size_t N>
 QComboBox* HintedCombo(FormPage& page, const char* caption, const char* name,
                        const char* const (&items)[N], const char* hint = "", size_t count = N) {
-  auto* c = page.Add(caption, name, new QComboBox(page.Widget()));
-  c->setEditable(true);
+  auto* c = page.Add(caption, name, EditableList(new QComboBox(page.Widget())));
   for (size_t i = 0; i < count; ++i) c->addItem(U(items[i]));
   if (*hint) HintWithLabel(c, hint);
   return c;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "buslink/IniHex.h"
+#include "devices/common/ModuleAccess.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
@@ -53,13 +54,11 @@ bool IsRfidKX(int32_t type) {
 }
 
 void PutText(std::vector<uint8_t>& ee, size_t at, const std::string& text) {
-  const std::string bytes = Utf8ToCp1250(text);
-  std::memcpy(&ee[at], bytes.data(), std::min<size_t>(bytes.size(), kCteckaTextSize));
+  PutImageText(&ee[at], kCteckaTextSize, text);
 }
 
 std::string GetText(const std::vector<uint8_t>& ee, size_t at) {
-  const auto* p = reinterpret_cast<const char*>(&ee[at]);
-  return Cp1250ToUtf8(std::string(p, strnlen(p, kCteckaTextSize)));
+  return GetImageText(&ee[at], kCteckaTextSize);
 }
 
 const char* DefaultPopis(int32_t type) {

@@ -94,8 +94,8 @@ TCteckaRFIDForm::TCteckaRFIDForm(int32_t type, QWidget* parent)
   OznamovatEdit = Range(config, "Cíl, kam rozhraní odesílá data", "OznamovatEdit", 0, 255);
   ZapomenutiKartyEdit = Tenths(config, "Zapomenutí karty [s]", "ZapomenutiKartyEdit", 0.1);
   CasReleEdit = Tenths(config, "Čas relé [s]", "CasReleEdit", 0.1);
-  DefaultLEDCB = config.Add("Výchozí LED", "DefaultLEDCB", new QComboBox(config.Widget()));
-  DefaultLEDCB->setEditable(true);
+  DefaultLEDCB =
+      config.Add("Výchozí LED", "DefaultLEDCB", EditableList(new QComboBox(config.Widget())));
   for (const char* item : {"Žádná", "Červená", "Zelená", "Modrá"}) DefaultLEDCB->addItem(U(item));
   if (kx()) DefaultLEDCB->addItem(U("Bílá"));
   AutoOpenEdit = Tenths(config, "Auto otevření [s]", "AutoOpenEdit", 0.0);

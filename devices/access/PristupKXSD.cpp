@@ -105,15 +105,29 @@ std::string RowToCodesLine(const KXSDRow& r) {
       '\t');
 }
 
+std::string RowToCardCodesLine(const KXSDRow& r) {
+  return JoinFields(
+      {IntToHex(NameToCardType(r[ksTyp]), 2), r[ksHwKod], AccessRoleToLetter(r[ksPristup]),
+       r[ksInfo], r[ksBrana], r[ksParam], r[ksSkupina], r[ksJmeno], r[ksZvuk]},
+      '\t');
+}
+
 bool CodesLineToRow(const std::string& line, std::vector<KXSDRow>& rows, CodeDisplay mode) {
   const std::vector<std::string> f = SplitAllFields(line, '\t');
   int32_t typeCode = 0;
   if (f[0].empty() || !TryStrToInt("$" + f[0], typeCode)) return false;
   const std::string type = CardTypeToName(typeCode);
   if (type.empty()) return false;
-  const std::string role = LetterToAccessRole(FieldAt(f, 1));
+  // No code is a single role letter: a card code has two digits per byte and
+  // a typed code at least four digits.
+  bool cardLayout = false;
+  std::string role = LetterToAccessRole(FieldAt(f, 1));
+  if (role == "?") {
+    role = LetterToAccessRole(FieldAt(f, 2));
+    cardLayout = true;
+  }
   if (role == "?") return false;
-  const std::string code = FieldAt(f, 2);
+  const std::string code = FieldAt(f, cardLayout ? 1 : 2);
   rows.push_back({type, role, FormatCardTypeCode(type, code, mode), FieldAt(f, 3), FieldAt(f, 4),
                   FieldAt(f, 5), FieldAt(f, 6), FieldAt(f, 7), FieldAt(f, 8), code});
   return true;
@@ -208,8 +222,9 @@ std::vector<CardFile> KXSDAccessGrid::ExportFolder(std::vector<int>* leftOut) co
       const int byte = CodeEndByte(r[ksHwKod]);
       if (byte >= 0) target = &perByte[size_t(byte)];
     }
+    // Meant for the card: the panel's own layout and line ends.
     if (target)
-      *target += RowToCodesLine(r) + kCrLf;
+      *target += RowToCardCodesLine(r) + '\n';
     else if (leftOut)
       leftOut->push_back(i);
   }

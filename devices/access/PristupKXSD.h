@@ -47,9 +47,15 @@ std::string FormatCardTypeCode(const std::string& typeName, const std::string& c
 std::string AccessRoleToLetter(const std::string& role);
 std::string LetterToAccessRole(const std::string& letter);
 
-// A CodesTxt line of a data row; of kKXSDTitles the nine titles.
+// A CodesTxt line of a data row (type, role letter, code, ...); of
+// kKXSDTitles the nine titles.
 std::string RowToCodesLine(const KXSDRow& row);
-// Appends the row of an accepted CodesTxt line; false when it is skipped.
+// The line of a data row as the panel keeps it on its card: type, code, role
+// letter, then the same six fields.
+std::string RowToCardCodesLine(const KXSDRow& row);
+// Appends the row of an accepted line of either layout; false when it is
+// skipped. A known role letter as field 2 makes it the editor's layout, else
+// a known one as field 3 the card's.
 bool CodesLineToRow(const std::string& line, std::vector<KXSDRow>& rows, CodeDisplay mode);
 
 class KXSDAccessGrid : public TextRowsGrid<KXSDRow, ksHwKod, ksZvuk> {

@@ -63,8 +63,7 @@ inline TRangeEdit* Range(FormPage& page, const char* caption, const char* name, 
 template <size_t N>
 QComboBox* Combo(FormPage& page, const char* caption, const char* name,
                  const char* const (&items)[N], size_t count = N) {
-  auto* c = page.Add(caption, name, new QComboBox(page.Widget()));
-  c->setEditable(true);
+  auto* c = page.Add(caption, name, EditableList(new QComboBox(page.Widget())));
   for (size_t i = 0; i < count; ++i) c->addItem(pn512text::U(items[i]));
   return c;
 }

@@ -109,15 +109,31 @@ bool ReadFormInteger(const std::string& text, int32_t min, int32_t max, const st
   return true;
 }
 
+namespace {
+int32_t ScalePlaces(int32_t scale) {
+  int32_t places = 0;
+  for (; scale >= 10; scale /= 10) ++places;
+  return places;
+}
+}  // namespace
+
 bool ReadFormScaled(const std::string& text, int32_t scale, int32_t min, int32_t max,
                     const std::string& message, int32_t& value) {
-  double d = 0;
-  if (!TryStrToFloat(text, d)) {
+  int32_t v = 0;
+  if (!TryStrToScaled32(text, ScalePlaces(scale), v) || v < min || v > max) {
     ErrorOk(message);
     return false;
   }
-  const int32_t v = RoundHalfEven32(d * scale);
-  if (v < min || v > max) {
+  value = v;
+  return true;
+}
+
+bool ReadFormTypedScaled(const std::string& text, int32_t scale, int32_t min, int32_t max,
+                         const std::string& message, int32_t& value) {
+  double d = 0;
+  int32_t v = 0;
+  if (!TryStrToFloat(text, d) || d < double(min) / scale || d > double(max) / scale ||
+      !TryStrToScaled32(text, ScalePlaces(scale), v)) {
     ErrorOk(message);
     return false;
   }

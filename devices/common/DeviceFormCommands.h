@@ -196,10 +196,15 @@ bool ReadFormId(const std::string& text, int32_t index, int32_t& id);
 // The whole text an integer within min..max.
 bool ReadFormInteger(const std::string& text, int32_t min, int32_t max, const std::string& message,
                      int32_t& value);
-// A decimal with "." read, multiplied by `scale` and rounded (halves to
-// even); the range holds for the scaled value.
+// A decimal with "." read, multiplied by `scale` (a power of ten) and
+// rounded on its decimal digits (halves to even); the range holds for the
+// scaled value.
 bool ReadFormScaled(const std::string& text, int32_t scale, int32_t min, int32_t max,
                     const std::string& message, int32_t& value);
+// The same, but the range holds for the typed value before rounding:
+// min / scale .. max / scale.
+bool ReadFormTypedScaled(const std::string& text, int32_t scale, int32_t min, int32_t max,
+                         const std::string& message, int32_t& value);
 // A scaled value as the form shows it: value / scale with one decimal.
 std::string ScaledText(int32_t value, int32_t scale);
 // A stored bus message as its field shows it: nothing unless byte 3 (the

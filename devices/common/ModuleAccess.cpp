@@ -9,6 +9,7 @@
 #include "mainwindow/ReaderLogin.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -148,14 +149,15 @@ bool MonitorWriteLogin(ModuleAccess& access, int32_t id, const std::string& type
 }
 
 void PutImageText(uint8_t* at, size_t size, const std::string& text) {
-  const std::string bytes = Utf8ToCp1250(text);
+  // The text's own bytes, as the login sends the password.
+  const std::string bytes = Utf8Prefix(text, size);
   std::memset(at, 0, size);
-  std::memcpy(at, bytes.data(), std::min(bytes.size(), size));
+  std::memcpy(at, bytes.data(), bytes.size());
 }
 
 std::string GetImageText(const uint8_t* at, size_t size) {
   const auto* p = reinterpret_cast<const char*>(at);
-  return Cp1250ToUtf8(std::string(p, strnlen(p, size)));
+  return DeviceBytesToText(std::string(p, strnlen(p, size)));
 }
 
 int32_t ModuleBlockSize(int32_t n) {

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <utility>
 
+#include "buslink/FieldsUnit.h"
+
 namespace vemo {
 
 PickListDelegate::PickListDelegate(int column, QStringList items, QObject* parent)
@@ -11,10 +13,8 @@ PickListDelegate::PickListDelegate(int column, QStringList items, QObject* paren
 QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
   if (index.column() != column_) return QStyledItemDelegate::createEditor(parent, option, index);
-  auto* combo = new QComboBox(parent);
+  auto* combo = EditableList(new QComboBox(parent));
   combo->setObjectName("PickList");
-  combo->setEditable(true);
-  combo->setInsertPolicy(QComboBox::NoInsert);
   combo->addItems(items_);
   connect(combo, &QComboBox::activated, this, [this, combo] {
     emit const_cast<PickListDelegate*>(this)->commitData(combo);

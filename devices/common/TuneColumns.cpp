@@ -23,8 +23,8 @@ void ColumnsToTune(const TuneColumns& columns, uint8_t* tune) {
     const TuneColumn& c = columns[size_t(n)];
     int32_t divider = 0;
     if (!TryStrToInt(c.divider, divider)) divider = 0;
-    double seconds = 0;
-    const int32_t length = TryStrToFloat(c.length, seconds) ? RoundHalfEven32(seconds * 100) : 0;
+    int32_t length = 0;
+    if (!TryStrToScaled32(c.length, 2, length)) length = 0;
     tune[2 * n] = uint8_t(divider & 0xFF);
     tune[2 * n + 1] = uint8_t(length & 0xFF);
   }

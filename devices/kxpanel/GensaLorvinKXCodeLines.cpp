@@ -10,13 +10,6 @@
 
 namespace vemo {
 
-std::string KXCardCodeLine(const KXSDRow& r) {
-  return JoinFields(
-      {IntToHex(NameToCardType(r[ksTyp]), 2), r[ksHwKod], AccessRoleToLetter(r[ksPristup]),
-       r[ksInfo], r[ksBrana], r[ksParam], r[ksSkupina], r[ksJmeno], r[ksZvuk]},
-      '\t');
-}
-
 std::optional<KXRowFault> CheckKXCardRows(const std::vector<KXSDRow>& rows) {
   if (const auto cell = FindLineBreakCell(rows)) {
     // The stored code is hidden; its shown form is selected.
@@ -46,7 +39,7 @@ SDCodeFileSet KXCardCodeFiles(const std::vector<KXSDRow>& rows) {
       if (byte >= 0) target = &set.byteText[size_t(byte)];
     }
     if (!target) continue;
-    *target += KXCardCodeLine(r);
+    *target += RowToCardCodesLine(r);
     *target += '\n';
   }
   return set;
@@ -54,7 +47,7 @@ SDCodeFileSet KXCardCodeFiles(const std::vector<KXSDRow>& rows) {
 
 int64_t KXCardCodesSize(const std::vector<KXSDRow>& rows) {
   int64_t size = 0;
-  for (const KXSDRow& r : rows) size += int64_t(KXCardCodeLine(r).size()) + 1;
+  for (const KXSDRow& r : rows) size += int64_t(RowToCardCodesLine(r).size()) + 1;
   return size;
 }
 

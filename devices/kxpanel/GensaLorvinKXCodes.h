@@ -27,11 +27,6 @@ constexpr int32_t kKXChipMs = 50;
 // The longest chip code the panel reports, in bytes.
 constexpr int32_t kKXChipMaxBytes = 8;
 
-// A card file line of a data row (without its LF): code type in two hex
-// digits, stored code, role letter, Info, gate, parameter, group, name and
-// sound, TAB-separated.
-std::string KXCardCodeLine(const KXSDRow& row);
-
 // A row the panel would read otherwise than it was meant: a cell with TAB,
 // CR or LF (it would add fields or lines) or a type that no file takes.
 struct KXRowFault {

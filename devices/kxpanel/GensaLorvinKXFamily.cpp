@@ -42,7 +42,10 @@ DeviceFamily GensaLorvinKXFamily() {
     if (const TGensaLorvinKX* r = e.Record<TGensaLorvinKX>()) SaveToProjectIni(e.ID, *r, ini, s);
   };
   f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
-    if (TGensaLorvinKX* r = e.Record<TGensaLorvinKX>()) LoadFromProjectIni(e.ID, *r, ini, s);
+    if (TGensaLorvinKX* r = e.Record<TGensaLorvinKX>()) {
+      LoadFromProjectIni(e.ID, *r, ini, s);
+      e.HesloCfg = r->HesloCfg;
+    }
   };
   // The in-chip list editor's page; the form adds its own.
   f.helpPages = {"GensaLorvinKX\\Pristup.html"};

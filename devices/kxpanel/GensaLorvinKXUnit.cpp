@@ -229,8 +229,7 @@ std::string S(const QComboBox* cb) {
 
 template <size_t n>
 QComboBox* List(QWidget* parent, const char* const (&items)[n], bool editable) {
-  auto* cb = new QComboBox(parent);
-  cb->setEditable(editable);
+  auto* cb = EditableList(new QComboBox(parent), editable);
   for (const char* item : items) cb->addItem(QString::fromUtf8(item));
   return cb;
 }

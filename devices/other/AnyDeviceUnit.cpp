@@ -18,6 +18,7 @@
 #include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -31,6 +32,21 @@ constexpr const char* kResetInitText = "Chyba inicializace";
 constexpr const char* kResetFailedText = "Nějak nedošlo k resetu, opakujte ještě jednou";
 // The Hodnota item of the access parameter's row: its value is a password.
 constexpr int kSecretRole = Qt::UserRole + 1;
+// The device's own bytes of a value cell whose bytes are not UTF-8; they go
+// back unchanged while the cell shows what it was given.
+constexpr int kDeviceBytesRole = Qt::UserRole + 2;
+
+// A value cell's text as the model takes it.
+std::string ValueCellText(const QTableWidget* grid, int row) {
+  const QTableWidgetItem* item = grid->item(row, TAnyDeviceForm::colHodnota);
+  if (!item) return "";
+  const QVariant raw = item->data(kDeviceBytesRole);
+  if (raw.isValid()) {
+    const std::string bytes = raw.toByteArray().toStdString();
+    if (item->text() == Q(DeviceBytesToText(bytes))) return bytes;
+  }
+  return item->text().toStdString();
+}
 
 // The value cells: a pick list for "bit" rows, a masked field for the password.
 class HodnotyDelegate : public QStyledItemDelegate {
@@ -154,7 +170,7 @@ TGrid TAnyDeviceForm::GridRows() const {
   TGrid g;
   for (int r = 0; r < Hodnoty->rowCount(); ++r)
     g.push_back({CellText(Hodnoty, r, colPopis), CellText(Hodnoty, r, colTyp),
-                 CellText(Hodnoty, r, colHodnota), CellText(Hodnoty, r, colAdresa),
+                 ValueCellText(Hodnoty, r), CellText(Hodnoty, r, colAdresa),
                  CellText(Hodnoty, r, colMemory)});
   return g;
 }
@@ -166,8 +182,10 @@ void TAnyDeviceForm::SetGridRows(const TGrid& rows) {
     const TGridRow& row = rows[size_t(r)];
     const std::string* cells[] = {&row.Popis, &row.Typ, &row.Hodnota, &row.Adresa, &row.Memory};
     for (int c = 0; c < 5; ++c) {
-      auto* item = new QTableWidgetItem(Q(*cells[c]));
+      auto* item = new QTableWidgetItem(Q(DeviceBytesToText(*cells[c])));
       if (c != colHodnota) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      if (c == colHodnota && !IsValidUtf8(*cells[c]))
+        item->setData(kDeviceBytesRole, QByteArray::fromStdString(*cells[c]));
       Hodnoty->setItem(r, c, item);
     }
   }

@@ -119,7 +119,7 @@ bool ValidateBranaFields(const BranaFields& f, int32_t index, TBrana& out, int32
   double rele = 0;
   if (!TryStrToFloat(f.CasRele, rele) || rele < 0 || rele > kBranaMaxCasRele)
     return refuse(F::CasRele, "Chybně zadaný čas relé (0-25.5)");
-  r.CasRele = RoundHalfEven32(rele * 10);
+  TryStrToScaled32(f.CasRele, 1, r.CasRele);
   if (!ReadFormInteger(f.CasLED, 0, 255, "Chybně zadaný čas svitu LED (0-255)", r.CasLED))
     return stop(F::CasLED);
   auto pattern = [](int item) { return item >= 0 && item < kBranaLEDPatterns; };

@@ -132,8 +132,7 @@ class ChipTypeDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                         const QModelIndex&) const override {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(true);
+    auto* combo = EditableList(new QComboBox(parent));
     for (const std::string& name : DornChipOffer()) combo->addItem(Q(name));
     return combo;
   }
@@ -160,8 +159,8 @@ TDornForm::TDornForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   PopisEdit->setMaxLength(16);
   TargetEdit = Range(basic, "Oznamovat", "TargetEdit", 0, 255);
   CasReleEdit = Tenths(basic, "Čas relé [s]", "CasReleEdit");
-  SifrovaniCB = basic.Add("Šifrování komunikace", "SifrovaniCB", new QComboBox(basic.Widget()));
-  SifrovaniCB->setEditable(true);
+  SifrovaniCB = basic.Add("Šifrování komunikace", "SifrovaniCB",
+                          EditableList(new QComboBox(basic.Widget())));
   for (const char* item : {"Žádné", "Jednoduché QWT", "Dvojité QWT"}) SifrovaniCB->addItem(U(item));
   HlidaniOtevreniEdit = Range(basic, "Hlídání otevírání dveří [s]", "HlidaniOtevreniEdit", 0, 255);
   DobaSirenyEdit = Tenths(basic, "Doba sirény [s]", "DobaSirenyEdit");

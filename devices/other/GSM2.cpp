@@ -283,6 +283,7 @@ void LoadGSM2Project(TZarizeni& entry, const IniFile& ini, const std::string& s)
   ReadIniHexBytes(ini, s, "MelodieProvolby", r->MelodieProvolby.data(),
                   int32_t(r->MelodieProvolby.size()), "");
   r->Seznam = LoadGsmProjectList(ini, s, true);
+  entry.HesloCfg = r->HesloCfg;
 }
 
 }  // namespace vemo

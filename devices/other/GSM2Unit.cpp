@@ -111,9 +111,8 @@ class Page {
   }
   QComboBox* Combo(const char* caption, const char* name, const std::vector<std::string>& items,
                    int col = 0) {
-    auto* c = new QComboBox(page_);
+    auto* c = EditableList(new QComboBox(page_));
     c->setObjectName(name);
-    c->setEditable(true);
     for (const std::string& item : items) c->addItem(Q(item));
     auto* label = new QLabel(U(caption), page_);
     label->setBuddy(c);

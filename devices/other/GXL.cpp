@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/common/ModuleAccess.h"
 #include "mainwindow/BusMessages.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
@@ -64,9 +65,7 @@ void EncodeGXLInto(const TGXL& r, uint8_t* b) {
     Put16(b, kUARTAt + 2 * n, r.UARTParams[i]);
   }
   b[kCasZakmituAt] = uint8_t(r.CasZakmitu & 0xFF);
-  const std::string popis = Utf8ToCp1250(r.Popis);
-  std::memset(b + kGxlPopisAt, 0, kGXLPopisBytes);
-  std::memcpy(b + kGxlPopisAt, popis.data(), std::min(popis.size(), kGXLPopisBytes));
+  PutImageText(b + kGxlPopisAt, kGXLPopisBytes, r.Popis);
 }
 
 TGXL DecodeGXL(const uint8_t* b) {
@@ -81,8 +80,7 @@ TGXL DecodeGXL(const uint8_t* b) {
     r.UARTParams[i] = Get16(b, kUARTAt + 2 * n);
   }
   r.CasZakmitu = b[kCasZakmituAt];
-  const auto* p = reinterpret_cast<const char*>(b + kGxlPopisAt);
-  r.Popis = Cp1250ToUtf8(std::string(p, strnlen(p, kGXLPopisBytes)));
+  r.Popis = GetImageText(b + kGxlPopisAt, kGXLPopisBytes);
   return r;
 }
 

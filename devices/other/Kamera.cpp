@@ -138,6 +138,7 @@ void LoadKameraProject(TZarizeni& entry, const IniFile& ini, const std::string& 
     r->Prepnuti[i] = uint8_t(ini.ReadInteger(s, PrepnutiKey(i), 0));
   r->Popis = ini.ReadString(s, "Popis", "");
   r->HesloCfg = ini.ReadString(s, "HesloCfg", "");
+  entry.HesloCfg = r->HesloCfg;
   r->Priznaky = ini.ReadInteger(s, "Priznaky", 0);
 }
 

@@ -188,7 +188,7 @@ bool ValidateRU5Fields(const RU5Fields& f, int32_t index, TRU5& out, int32_t& ne
     ErrorOk("Chybně zadaný čas relé (0-6000.0)");
     return stop(F::CasRele);
   }
-  r.CasRele = RoundHalfEven32(rele * 10);
+  TryStrToScaled32(f.CasRele, 1, r.CasRele);
   const struct {
     const std::string& text;
     int32_t min;

@@ -7,6 +7,7 @@
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -87,15 +88,15 @@ int32_t ProjectDefault(const char* key) {
 }
 
 void PutText(std::vector<uint8_t>& ee, int32_t at, const std::string& text) {
-  const std::string bytes = Utf8ToCp1250(text);
-  const size_t n = std::min<size_t>(bytes.size(), kRU6TextSize);
+  const std::string bytes = Utf8Prefix(text, kRU6TextSize);
+  const size_t n = bytes.size();
   std::memcpy(&ee[size_t(at)], bytes.data(), n);
   if (n < size_t(kRU6TextSize)) ee[size_t(at) + n] = 0;
 }
 
 std::string GetText(const std::vector<uint8_t>& ee, int32_t at) {
   const auto* p = reinterpret_cast<const char*>(&ee[size_t(at)]);
-  return Cp1250ToUtf8(std::string(p, strnlen(p, kRU6TextSize)));
+  return DeviceBytesToText(std::string(p, strnlen(p, kRU6TextSize)));
 }
 
 template <size_t N>

@@ -146,16 +146,14 @@ class Ru6Page {
   }
   QComboBox* Combo(const char* caption, const char* name, std::initializer_list<const char*> items,
                    int col = 0) {
-    auto* c = Row<QComboBox>(caption, name, col);
-    c->setEditable(true);
+    auto* c = EditableList(Row<QComboBox>(caption, name, col));
     for (const char* item : items) c->addItem(U(item));
     return c;
   }
   template <size_t N>
   QComboBox* Combo(const char* caption, const std::string& name, const char* const (&items)[N],
                    int col = 0) {
-    auto* c = Row<QComboBox>(caption, name.c_str(), col);
-    c->setEditable(true);
+    auto* c = EditableList(Row<QComboBox>(caption, name.c_str(), col));
     for (const char* item : items) c->addItem(U(item));
     return c;
   }
@@ -185,7 +183,7 @@ class Ru6Page {
 // Changes the decimal value shown by a one-decimal field.
 // A text of at most 16 device bytes.
 bool ReadText(QLineEdit* edit, std::string& out) {
-  if (Utf8ToCp1250(S(edit)).size() > size_t(kRU6TextSize)) {
+  if (S(edit).size() > size_t(kRU6TextSize)) {
     Ui().MessageBox(MsgKind::Error, kTextTooLongText, mbOK);
     FocusControlOnPage(edit);
     return false;

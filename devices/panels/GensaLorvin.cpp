@@ -237,6 +237,7 @@ void LoadGensaLorvinProject(TZarizeni& entry, const IniFile& ini, const std::str
   r->Popis = ini.ReadString(s, kPopisKey, kPopisDefault);
   r->TextHavarie = ini.ReadString(s, kHavarieKey, kHavarieDefault);
   r->HesloCfg = ini.ReadString(s, kHesloKey, DeviceList().DefaultPassword);
+  entry.HesloCfg = r->HesloCfg;
   r->Pristupy = LoadProjectAccessList(ini, s);
   IdentityKeyMap(r->Tlacitka);
   // No default text: a missing or empty value keeps the identity map.

@@ -116,15 +116,6 @@ bool ReadHex(const std::string& text, int32_t min, int32_t max, const std::strin
   return true;
 }
 
-// Seconds as typed within min..max tenths, then scaled (halves to even).
-bool ReadSeconds(const std::string& text, int32_t min, int32_t max, const std::string& message,
-                 int32_t& value) {
-  double d = 0;
-  if (!TryStrToFloat(text, d) || d < min / 10.0 || d > max / 10.0) return Refuse(message);
-  value = RoundHalfEven32(d * 10);
-  return true;
-}
-
 }  // namespace
 
 bool ValidateGensaLorvinFields(const std::function<std::string(const std::string&)>& text,
@@ -146,7 +137,7 @@ bool ValidateGensaLorvinFields(const std::function<std::string(const std::string
         ok = ReadHex(t, row.min, row.max, row.message, r.*row.field);
         break;
       case K::Number:
-        ok = ReadSeconds(t, row.min, row.max, row.message, r.*row.field);
+        ok = ReadFormTypedScaled(t, 10, row.min, row.max, row.message, r.*row.field);
         break;
       case K::Tenths:
         ok = ReadFormScaled(t, 10, row.min, row.max, row.message, r.*row.field);

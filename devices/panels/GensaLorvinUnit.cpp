@@ -149,8 +149,8 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   VemoMaxEdit = vstup.Edit("Maximální ID Vemo", "VemoMaxEdit");
   B1IDEdit = vstup.Edit("ID brány 1", "B1IDEdit");
   B2IDEdit = vstup.Edit("ID brány 2", "B2IDEdit");
-  OtevreniKartouCB = vstup.Add("Příkaz karty", "OtevreniKartouCB", new QComboBox(vstup.Widget()));
-  OtevreniKartouCB->setEditable(true);
+  OtevreniKartouCB =
+      vstup.Add("Příkaz karty", "OtevreniKartouCB", EditableList(new QComboBox(vstup.Widget())));
   for (const GensaLorvinCardCommand& c : kGensaLorvinCardCommands)
     OtevreniKartouCB->addItem(c.name);
   ZmenaOteviraniEdit = vstup.Edit("Změna otevírání", "ZmenaOteviraniEdit");

@@ -267,12 +267,13 @@ bool ValidateGensaZRFields(const GensaZRFields& f, TGensa7Y& out) {
     return false;
   r.Popis = f.Popis;
   r.HesloCfg = f.HesloCfg;
-  if (!ReadFormScaled(f.CasDoVolby, 10, 1, 250, "Chybně zadaný čas do volby (0.1-25)",
-                      r.CasDoVolby))
+  if (!ReadFormTypedScaled(f.CasDoVolby, 10, 1, 250, "Chybně zadaný čas do volby (0.1-25)",
+                           r.CasDoVolby))
     return false;
   r.Volby = (f.ZrusitHovor ? kZRZrusitHovor : 0) | (f.PresmerujJako ? kZRPresmerovaniJako : 0) |
             (f.PrepocitatKlavesnici ? kZRPrepocitatKlavesnici : 0);
-  if (!ReadFormScaled(f.Zamek, 10, 1, 250, "Chybně zadaná doba otevření zámku (1-25)", r.Zamek) ||
+  if (!ReadFormTypedScaled(f.Zamek, 10, 1, 250, "Chybně zadaná doba otevření zámku (1-25)",
+                           r.Zamek) ||
       !ReadFormScaled(f.CasHesla, 10, 0, 255, "Chybně zadaný čas hesla (0-25.5)", r.CasHesla) ||
       !all({{f.MinNumber, 0, 255, "Chybně zadané minimální číslo (0-255)", r.MinNumber},
             {f.MaxNumber, 0, 255, "Chybně zadané maximální číslo (0-255)", r.MaxNumber}}) ||
@@ -359,6 +360,7 @@ void LoadGensaZRProject(TZarizeni& entry, const IniFile& ini, const std::string&
   // The frame holds the description; the password is the panel's.
   r->Popis = entry.Popis;
   r->HesloCfg = ini.ReadString(s, kHesloKey, entry.HesloCfg);
+  entry.HesloCfg = r->HesloCfg;
 }
 
 bool WriteGensaZRDevice(int32_t index) {

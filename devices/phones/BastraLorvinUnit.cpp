@@ -293,7 +293,8 @@ void TBastraLorvinForm::ShowRecord(const TTelefon& r) {
   SelMZvonkuEdit->setValue(r.SelMZvonku);
   SelMIDEdit->setValue(r.SelMID);
   std::string kod;
-  for (uint8_t c : r.KodAlarmu) kod += c < 32 ? '-' : char(c);
+  // One byte a character: bytes from 0x80 on as their Windows-1250 letters.
+  for (uint8_t c : r.KodAlarmu) kod += c < 32 ? std::string("-") : Cp1250ToUtf8(c);
   KodAlarmuEdit->setText(Q(kod));
   MaxTeplotaEdit->SetValue(r.MaxTeplota);
   TextPozaruEdit->setText(Q(r.TextPozaru));
@@ -369,8 +370,8 @@ void TBastraLorvinForm::ZmenitButtonClick() {
   bool kodOk = true;
   for (size_t i = 0; i < 4; ++i) {
     const std::string& c = kod[i];
-    // A character of more than one byte keeps its first byte.
-    r.KodAlarmu[i] = uint8_t(c[0]);
+    // Back to the byte it was shown from; a letter without one becomes "?".
+    r.KodAlarmu[i] = uint8_t(Utf8ToCp1250(c)[0]);
     kodOk = kodOk && c.size() == 1 && c[0] >= '0' && c[0] <= '6';
   }
   if (!kodOk && !AskYesNo(MsgKind::Confirmation, "Chcete povolit neplatný kód alarmu?")) return;

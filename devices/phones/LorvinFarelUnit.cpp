@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "buslink/Fields.h"
+#include "buslink/FieldsUnit.h"
 #include "buslink/Ports.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
@@ -76,9 +77,8 @@ TLorvinFarelForm::TLorvinFarelForm(QWidget* parent) : QWidget(parent, Qt::Window
   HesloEdit = basic.Edit("Heslo (6 číslic)", "HesloEdit");
   DobaVyzvaneniEdit = basic.Edit("Doba vyzvánění [s]", "DobaVyzvaneniEdit");
   DobaHovoruEdit = basic.Edit("Max. doba hovoru [s]", "DobaHovoruEdit");
-  ModTelefonuCB = basic.Add("Mód telefonu", "ModTelefonuCB", new QComboBox(basic.Widget()));
-  ModTelefonuCB->setEditable(true);
-  ModTelefonuCB->setInsertPolicy(QComboBox::NoInsert);
+  ModTelefonuCB =
+      basic.Add("Mód telefonu", "ModTelefonuCB", EditableList(new QComboBox(basic.Widget())));
   for (const char* item : kModTelefonuItems) ModTelefonuCB->addItem(QString::fromUtf8(item));
   PopisEdit = basic.Edit("Popis (Jméno)", "PopisEdit");
   InfoOVstupuCB = basic.Check("Informovat o vstupu", "InfoOVstupuCB");

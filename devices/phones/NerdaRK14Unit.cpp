@@ -701,7 +701,10 @@ void RegisterNerdaRK14Family() {
     if (const TNerdaRK14* r = e.Record<TNerdaRK14>()) SaveNerdaRK14Project(*r, ini, s);
   };
   f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
-    if (TNerdaRK14* r = e.Record<TNerdaRK14>()) LoadNerdaRK14Project(*r, ini, s);
+    if (TNerdaRK14* r = e.Record<TNerdaRK14>()) {
+      LoadNerdaRK14Project(*r, ini, s);
+      e.HesloCfg = r->HesloCfg;
+    }
   };
   SetRecordFormSlots<TNerdaRK14>(f, "TNerdaRK14Form", &NerdaRK14Form, kNerdaRK14FormKind,
                                  kNerdaRK14Tabs);

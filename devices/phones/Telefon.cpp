@@ -210,6 +210,7 @@ void LoadTelefonProject(TZarizeni& entry, const IniFile& ini, const std::string&
   r->Popis = ini.ReadString(s, "Popis", "");
   r->TextPozaru = ini.ReadString(s, "TextPozaru", "");
   r->HesloCfg = ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword);
+  entry.HesloCfg = r->HesloCfg;
 }
 
 // The bytes types 9 and 32 lay out alike.

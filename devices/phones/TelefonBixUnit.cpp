@@ -322,7 +322,10 @@ void RegisterTelefonBixFamily() {
     if (const TTelefonBix* r = e.Record<TTelefonBix>()) SaveTelefonBixProject(*r, ini, s);
   };
   f.loadProject = [](TZarizeni& e, IniFile& ini, const std::string& s) {
-    if (TTelefonBix* r = e.Record<TTelefonBix>()) LoadTelefonBixProject(*r, ini, s);
+    if (TTelefonBix* r = e.Record<TTelefonBix>()) {
+      LoadTelefonBixProject(*r, ini, s);
+      e.HesloCfg = r->HesloCfg;
+    }
   };
   f.phonePassword = [](DeviceRecord& record) {
     PhonePassword p;

@@ -166,6 +166,37 @@ TEST(RtlTest, RoundingSendsHalvesToEven) {
   EXPECT_EQ(RoundHalfEven32(-1e10), INT32_MIN);
 }
 
+TEST(RtlTest, ScaledTextsRoundTheTypedDecimalDigits) {
+  struct Case {
+    const char* text;
+    int places;
+    int64_t value;
+  } const cases[] = {
+      {"0.545", 2, 54},   {"0.555", 2, 56},       {"0.565", 2, 56},     {"1.005", 2, 100},
+      {"2.25", 1, 22},    {"2.35", 1, 24},        {"-2.25", 1, -22},    {"-0.545", 2, -54},
+      {"0.05", 1, 0},     {"0.0500001", 1, 1},    {"0.15", 1, 2},       {"25.04", 1, 250},
+      {" 25.5 ", 1, 255}, {"+6553.5", 1, 65535},  {"1e2", 1, 1000},     {"15E-2", 1, 2},
+      {"7", 0, 7},        {"2.5", 0, 2},          {"3.5", 0, 4},        {".5", 1, 5},
+      {"5.", 1, 50},      {"000.0450", 2, 4},     {"1e-300", 2, 0},     {"0", 3, 0},
+      {"0.0", 0, 0},      {"1e30", 1, INT64_MAX}, {"-1e30", 1, INT64_MIN},
+  };
+  for (const Case& c : cases) {
+    int64_t v = -99;
+    EXPECT_TRUE(TryStrToScaled(c.text, c.places, v)) << c.text;
+    EXPECT_EQ(v, c.value) << c.text << " at " << c.places;
+  }
+  for (const char* bad : {"", "abc", "1,5x", "$10", "1e", "1e400", "."}) {
+    int64_t v = -99;
+    EXPECT_FALSE(TryStrToScaled(bad, 1, v)) << bad;
+    EXPECT_EQ(v, -99);
+  }
+  int32_t v32 = 0;
+  EXPECT_TRUE(TryStrToScaled32("1e12", 1, v32));
+  EXPECT_EQ(v32, INT32_MAX);
+  EXPECT_TRUE(TryStrToScaled32("-0.545", 2, v32));
+  EXPECT_EQ(v32, -54);
+}
+
 TEST(RtlTest, FixedTextsRoundTheBinaryValueWithExactTiesAwayFromZero) {
   struct Case {
     double value;

@@ -21,6 +21,7 @@
 
 #include "buslink/FieldsUnit.h"
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/TypeIntoCombo.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "platform/IniFile.h"
@@ -251,6 +252,32 @@ TEST_F(FieldRoutinesTest, CardAndMessageTypeCombos) {
   message.setCurrentIndex(-1);
   EXPECT_FALSE(CheckMessageTypeCombo(&message, "Typ zprávy", v));
   ExpectError("Chyba - Typ zprávy (0-255)");
+}
+
+TEST_F(FieldRoutinesTest, EnterInAnEditableListNeverAddsAnItem) {
+  QComboBox combo;
+  EditableList(&combo);
+  combo.addItems({"Žádné", "Jednoduché QWT", "Dvojité QWT"});
+  combo.show();
+  combo.setCurrentIndex(1);
+  int32_t v = -1;
+  struct Row {
+    const char* typed;
+    int item;   // what ComboItemIndex reports after Enter
+    int32_t v;  // what CheckComboOrInt stores
+  };
+  for (const Row& r : {Row{"2", -1, 2}, Row{"Dvojité QWT", 2, 2}, Row{"5", -1, 5},
+                       Row{"Žádné", 0, 0}, Row{"5", -1, 5}}) {
+    testing::TypeIntoCombo(&combo, r.typed);
+    EXPECT_EQ(combo.count(), 3) << r.typed;
+    EXPECT_EQ(combo.currentText(), QString::fromUtf8(r.typed));
+    EXPECT_EQ(ComboItemIndex(&combo), r.item) << r.typed;
+    EXPECT_TRUE(CheckComboOrInt(&combo, 0, 20, "Šifrování", v)) << r.typed;
+    EXPECT_EQ(v, r.v) << r.typed;
+  }
+  QComboBox fixed;
+  EXPECT_EQ(EditableList(&fixed, false), &fixed);
+  EXPECT_FALSE(fixed.isEditable());
 }
 
 TEST_F(FieldRoutinesTest, ComboShowsAStoredNumber) {

@@ -150,8 +150,14 @@ TEST(FloatRangeEditTest, TextsValuesAndDecimals) {
   edit.SetDecimals(2);
   EXPECT_EQ(edit.Text(), "3.50");
   EXPECT_EQ(edit.IntValue(), 350);
+  // Ties of the typed digits, where the nearest doubles lie above or below.
+  Type(edit, "0.545");
+  EXPECT_EQ(edit.IntValue(), 54);
+  Type(edit, "2.555");
+  EXPECT_EQ(edit.IntValue(), 256);
 
   Type(edit, "abc");
+  EXPECT_EQ(edit.IntValue(), 0);
   edit.SetErrColor(0x0000FF);
   EXPECT_EQ(edit.Color(), 0x0000FFu);
   edit.SetDecimals(3);

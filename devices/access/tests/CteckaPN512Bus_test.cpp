@@ -112,7 +112,7 @@ TEST_F(CteckaPN512BusTest, Level2ChecksTheTableLevel1DoesNot) {
     ResetCipher();
     ui.messages.clear();
     AddReader(c.type, ++id, c.level);
-    reader->flash[c.type == 69 ? 410 : 409] = 'X';  // Popis "ČXečka ..."
+    reader->flash[c.type == 69 ? 411 : 410] = 'X';  // Popis "ČXečka ..." (Č is two bytes)
     ASSERT_EQ(ModuleAuthenticate(access, id, "trombix", true, window), c.level);
     if (c.otherTable) std::rotate(Cipher().CodeTable.begin(), Cipher().CodeTable.begin() + 1,
                                   Cipher().CodeTable.end());

@@ -159,6 +159,39 @@ TEST_F(CteckaRFIDBusTest, Type60WritesInTwoPhasesAndARenewedLevel1SendsTheRestIn
   EXPECT_EQ(WrittenAt(73, 32), std::vector<uint8_t>(image.Eeprom.begin() + 32, image.Eeprom.begin() + 64));
 }
 
+TEST_F(CteckaRFIDBusTest, APasswordWithCzechLettersLogsInAfterItIsWritten) {
+  int id = 80;
+  for (const int32_t t : {60, 68}) {
+    for (const uint8_t level : {1, 2}) {
+      SCOPED_TRACE(std::to_string(t) + "/" + std::to_string(level));
+      AddReader(t, ++id, level);
+      ASSERT_EQ(ModuleAuthenticate(access, id, "trombix", true, window), level);
+      TCteckaRFID r = CteckaRFIDDefaults(t);
+      r.Heslo = "heslo č";
+      r.Popis = "Čtečka na dvoře";  // "ř" would straddle the 16-byte field
+      const TDevMemory image = EncodeCteckaRFID(t, r, id);
+      ASSERT_TRUE(WriteModuleMemory(access, CteckaMemory(t), id, id, true, window, image,
+                                    access.LoginPassword));
+      // Stored as the login sends it.
+      TLoginBlock block;
+      ASSERT_TRUE(BuildLoginBlock("heslo č", block));
+      const std::string stored(reader->eeprom.begin() + ModuleDevice::kReaderPasswordAt,
+                               reader->eeprom.begin() + ModuleDevice::kReaderPasswordAt + 9);
+      EXPECT_EQ(stored, std::string("heslo \xC4\x8D\0\0", 10).substr(0, 9));
+      EXPECT_EQ(std::string(block.begin(), block.begin() + 8), "heslo \xC4\x8D");
+      ASSERT_EQ(ModuleAuthenticate(access, id, "heslo č", true, window), level);
+      TDevMemory back;
+      ASSERT_TRUE(ReadModuleMemory(access, CteckaMemory(t), id, false, window, back));
+      TCteckaRFID shown;
+      std::string popis;
+      DecodeCteckaRFID(t, shown, back, popis);
+      EXPECT_EQ(shown.Heslo, "heslo č");
+      EXPECT_EQ(shown.Popis, "Čtečka na dvo");
+      EXPECT_TRUE(ui.messages.empty());
+    }
+  }
+}
+
 TEST_F(CteckaRFIDBusTest, Level2WritesWholeEncipheredBlocksFilledWithFF) {
   for (int32_t t : {60, 68}) {
     SCOPED_TRACE(t);

@@ -149,6 +149,37 @@ TEST(CodesTxt, AcceptedLinesAndSkippedOnes) {
   EXPECT_EQ(rows.back()[ksKod], "44,15694");
 }
 
+TEST(CodesTxt, TheEditorReadsTheCardsLayoutToo) {
+  struct Case {
+    const char* line;
+    const char* type;  // empty: skipped
+    const char* role;
+    const char* code;
+  } const cases[] = {
+      {"25\tU\t123456\t0\t1\t10\t0\tJan\t", "Heslo", "Uživatel", "123456"},
+      {"25\t123456\tU\t0\t1\t10\t0\tJan\t", "Heslo", "Uživatel", "123456"},
+      {"20\t0A1B2C3D4E\tM\t1\t2\t0010\t3\tČeněk\tZVON.WAV", "RFID 125 kHz", "Master",
+       "0A1B2C3D4E"},
+      {"20\tD\t0A1B2C3D4E\t1\t2\t0010\t3\t\t", "RFID 125 kHz", "Delete", "0A1B2C3D4E"},
+      {"25\t12345\tJ\t0\t1\t10\t0\tŽofie\t", "Heslo", "Jmenovka", "12345"},
+      {"25\t123456\tX\t0\t1\t10\t0\t\t", "", "", ""},
+      {"25\t123456\t\t0\t1\t10\t0\t\t", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<KXSDRow> rows;
+    EXPECT_EQ(CodesLineToRow(c.line, rows, CodeDisplay::HardwareId), *c.type != 0) << c.line;
+    if (!*c.type) continue;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][ksTyp], c.type);
+    EXPECT_EQ(rows[0][ksPristup], c.role);
+    EXPECT_EQ(rows[0][ksHwKod], c.code);
+    EXPECT_EQ(rows[0][ksInfo], *c.line == '2' && c.line[1] == '0' ? "1" : "0");
+  }
+  const KXSDRow card = {"RFID 125 kHz", "Master", "x", "1", "2", "0010", "3", "Čeněk", "ZVON.WAV",
+                        "0A1B2C3D4E"};
+  EXPECT_EQ(RowToCardCodesLine(card), "20\t0A1B2C3D4E\tM\t1\t2\t0010\t3\tČeněk\tZVON.WAV");
+}
+
 TEST(KXSDImport, OneFileReportsWhatItSkipped) {
   KXSDAccessGrid g;
   ImportReport report;
@@ -325,6 +356,9 @@ TEST_F(TempDir, KXSDFolderRoundTrip) {
   EXPECT_EQ(files[0].first, "Codes.txt");
   EXPECT_EQ(files[1].first, "C05.txt");
   EXPECT_EQ(files[2].first, "CA7.txt");
+  // Meant for the card: its layout and its LF line ends.
+  EXPECT_EQ(files[0].second, "25\t123456\tU\t0\t1\t0010\t0\t\t\n");
+  EXPECT_EQ(files[2].second, "01\t010203A7\tM\t0\t1\t0010\t0\t\t\n");
   const std::string chosen = (dir / "x.txt").string();
   ASSERT_FALSE(WriteCardFolder(CodesFolderBeside(chosen), files));
   std::string failed;

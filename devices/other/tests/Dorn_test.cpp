@@ -50,7 +50,8 @@ TEST(DornTest, ImagePlacesTheFieldsAndDecodesBack) {
   EXPECT_EQ(m.Eeprom[33], 0x12);
   EXPECT_EQ(m.Eeprom[37] | m.Eeprom[38] | m.Eeprom[39], 0);
   EXPECT_EQ(m.Eeprom[40], 'N');
-  EXPECT_EQ(m.Eeprom[41], 0xE1);  // á in code page 1250
+  EXPECT_EQ(m.Eeprom[41], 0xC3);  // á as its UTF-8 bytes
+  EXPECT_EQ(m.Eeprom[42], 0xA1);
   EXPECT_EQ(m.Eeprom[263], '3');
   EXPECT_EQ(m.Flash[3], 7);
   EXPECT_EQ(std::vector<uint8_t>(m.Flash.begin() + 256, m.Flash.begin() + 273),

@@ -61,14 +61,14 @@ TEST_F(GXLTest, ImageStoresRatesInHundredsLittleEndian) {
   r.Timeout = {5, 6, 7};
   r.UARTParams = {1, 3, 2};
   r.CasZakmitu = 49;
-  r.Popis = "Převodník sklepní 2";  // 19 characters: the first 16 are kept
+  r.Popis = "Převodník sklepní 2";  // 22 bytes: whole letters of the first 16 are kept
   std::vector<uint8_t> img(kGXLFlashSize, 0);
   EncodeGXLInto(r, img.data());
   EXPECT_EQ((std::vector<uint8_t>(img.begin() + 1, img.begin() + 27)),
             (std::vector<uint8_t>{1,    0xC0, 0,    0xC0, 0, 0xC0, 0, 0, 1, 0, 0x08, 0xA0, 0x08,
                                   0xA0, 0x08, 0xA0, 5,    6, 7,    1, 0, 3, 0, 2,    0,    49}));
   const TGXL back = DecodeGXL(img.data());
-  EXPECT_EQ(back.Popis, "Převodník sklepn");
+  EXPECT_EQ(back.Popis, "Převodník skle");
   r.Popis = back.Popis;
   EXPECT_EQ(back, r);
 }

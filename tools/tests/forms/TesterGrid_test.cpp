@@ -123,6 +123,31 @@ TEST_F(TesterGridTest, ValueMenuOfAFileColumn) {
   EXPECT_TRUE(Good()) << Sent();
 }
 
+TEST_F(TesterGridTest, MessagesModeListsPlainNamesAndExtendedBuildsItsOwnGrid) {
+  form->TypVstupuCB->setCurrentIndex(0);
+  form->TypVstupuCBCloseUp();
+  std::vector<std::string> items;
+  for (int i = 0; i < form->PrikazLB->count(); ++i)
+    items.push_back(form->PrikazLB->item(i)->text().toStdString());
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_EQ(items.front(), "Config");
+  EXPECT_EQ(items.back(), "Extended");
+  EXPECT_EQ(std::count(items.begin(), items.end(), "Extended"), 2);  // Messages.xml has one too
+  for (const std::string& item : items) EXPECT_EQ(item.find(':'), std::string::npos) << item;
+  for (int row : {form->PrikazLB->count() - 1, int(std::find(items.begin(), items.end(), "Extended") -
+                                                   items.begin())}) {
+    SCOPED_TRACE(row);
+    form->PrikazLB->setCurrentRow(-1);
+    form->PrikazLB->setCurrentRow(row);
+    EXPECT_EQ(Row(0)[0], "Typ");
+    EXPECT_EQ(Row(1)[0], "Extended");
+    // The sub-message choice of the extended definitions, without the plain
+    // data column of the message of that name.
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"Typ", "Komu", "Odkud", "Délka", "UID", "Zpráva",
+                                                "CRC"}));
+  }
+}
+
 TEST_F(TesterGridTest, MessageGridCommandChoiceAndCopyBack) {
   form->TypVstupuCB->setCurrentIndex(0);
   form->TypVstupuCBCloseUp();

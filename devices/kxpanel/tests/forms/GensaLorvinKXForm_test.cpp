@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "controls/EditsUnit.h"
+#include "buslink/tests/support/TypeIntoCombo.h"
 #include "devices/kxpanel/GensaLorvinKXCommands.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
@@ -178,6 +179,22 @@ TEST_F(GensaLorvinKXFormTest, ZmenitTakesTheFieldsCommandsAndDoorsAndKeepsTheSwi
   static_cast<QComboBox*>(kx->Control("PrikazVnejsiCB"))->setCurrentIndex(6);  // cmdOpen
   kx->ZmenitButtonClick();
   EXPECT_EQ(Record().PrikazVnejsi, 7);
+}
+
+TEST_F(GensaLorvinKXFormTest, ATypedExternalCommandCommittedWithEnterIsStoredAsTyped) {
+  auto* cb = static_cast<QComboBox*>(kx->Control("PrikazVnejsiCB"));
+  const int items = cb->count();
+  for (const char* typed : {"9", "200", "9"}) {
+    SCOPED_TRACE(typed);
+    testing::TypeIntoCombo(cb, typed);
+    ui.messages.clear();
+    kx->ZmenitButtonClick();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Record().PrikazVnejsi, std::stoi(typed));
+    EXPECT_EQ(cb->count(), items);
+  }
+  form->VypisClick();
+  EXPECT_EQ(Text("PrikazVnejsiCB"), "9");
 }
 
 TEST(GensaLorvinKXCommandTexts, GateCommandsAndLogLines) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/TypeIntoCombo.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "devices/other/DornUnit.h"
@@ -374,6 +375,19 @@ TEST_F(DornFormTest, ZmenitChecksTheFieldsAndTheChipRows) {
   EXPECT_EQ(Cell(0, 1), "0123456789ABCD");
   EXPECT_EQ(Cell(1, 1), "01020304");
   EXPECT_EQ(dorn->CasReleEdit->text(), "25.5");
+}
+
+TEST_F(DornFormTest, AnEncryptionModeCommittedWithEnterIsStoredAsTyped) {
+  AddMonitor(0);
+  for (const char* typed : {"2", "1", "2"}) {
+    SCOPED_TRACE(typed);
+    testing::TypeIntoCombo(dorn->SifrovaniCB, typed);
+    ui.messages.clear();
+    dorn->ZmenitButtonClick();
+    ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+    EXPECT_EQ(Entry().Sifrovani, std::stoi(typed));
+    EXPECT_EQ(dorn->SifrovaniCB->count(), 3);
+  }
 }
 
 TEST_F(DornFormTest, AFullListOf255ChipsIsReadCompletely) {

@@ -17,6 +17,7 @@
 
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/TypeIntoCombo.h"
 #include "controls/GroupsUnit.h"
 #include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMServisUnit.h"
@@ -158,6 +159,17 @@ TEST_F(GSM2FormTest, ActionPositionAndData) {
   gsm->ShowRecord(Record());
   gsm->ParamAkceCB->setEditText("XY");
   EXPECT_EQ(Zmenit(), "Chybně zadaná náhrada parametru akce (00 - FF)");
+}
+
+TEST_F(GSM2FormTest, AnActionPositionCommittedWithEnterIsStoredAsTyped) {
+  const int items = gsm->TypAkceCB->count();
+  for (const char* typed : {"1F", "A0", "1F"}) {
+    SCOPED_TRACE(typed);
+    testing::TypeIntoCombo(gsm->TypAkceCB, typed);
+    EXPECT_EQ(Zmenit(), "");
+    EXPECT_EQ(Record().TypAkce, std::stoi(typed, nullptr, 16));
+    EXPECT_EQ(gsm->TypAkceCB->count(), items);
+  }
 }
 
 TEST_F(GSM2FormTest, AlternativeIdsGoThroughTheConflictCheck) {

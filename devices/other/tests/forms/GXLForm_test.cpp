@@ -85,7 +85,7 @@ TEST_F(GXLFormTest, WriteGoesToTheOldIdInBlocksOf16AndTheCommitAnswersFromTheNew
   EXPECT_EQ(bridge->flash[2], 0x80);
   EXPECT_EQ(bridge->flash[3], 0x04);
   EXPECT_EQ(bridge->flash[13], 1);
-  EXPECT_EQ(bridge->flash[42], 'u');
+  EXPECT_EQ(bridge->flash[42], 'h');  // "ý" takes two of the 16 bytes
   EXPECT_EQ(Devices()[0].ID, 88);
   EXPECT_EQ(Devices()[0].Popis, "Strojovna výtahu 1");
   EXPECT_EQ(Devices()[0].Zmena, 0);
@@ -95,7 +95,7 @@ TEST_F(GXLFormTest, WriteGoesToTheOldIdInBlocksOf16AndTheCommitAnswersFromTheNew
   gxl->ReadButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(gxl->RychlostEdit[0]->text(), "115200");
-  EXPECT_EQ(gxl->PopisEdit->text(), QString::fromUtf8("Strojovna výtahu"));
+  EXPECT_EQ(gxl->PopisEdit->text(), QString::fromUtf8("Strojovna výtah"));
 }
 
 TEST_F(GXLFormTest, AnUnansweredCommitLeavesTheEntryMarked) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/TypeIntoCombo.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "devices/other/RU6Unit.h"
@@ -251,6 +252,23 @@ TEST_F(RU6FormTest, ZmenitStoresWhatTheFieldsSay) {
   ru6->ZmenitButtonClick();
   EXPECT_FALSE(ru6->Commands.ChangeAccepted());
   EXPECT_EQ(Entry().Code[1], 2);
+}
+
+TEST_F(RU6FormTest, NumbersCommittedWithEnterAreStoredAsTyped) {
+  AddModule();
+  const int items = ru6->Relay[0].B->count();
+  ru6->CodeEdit->setText("123456");
+  for (const char* typed : {"5", "12", "5"}) {
+    SCOPED_TRACE(typed);
+    testing::TypeIntoCombo(ru6->SifrovaniCB, typed);
+    testing::TypeIntoCombo(ru6->Relay[0].B, typed);
+    ui.messages.clear();
+    ru6->ZmenitButtonClick();
+    ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+    EXPECT_EQ(Entry().Sifrovani, std::stoi(typed));
+    EXPECT_EQ(Entry().ReleCode >> 4, std::stoi(typed));
+    EXPECT_EQ(ru6->Relay[0].B->count(), items);
+  }
 }
 
 TEST_F(RU6FormTest, TheListsConflictCheckNamesTheExtraId) {
