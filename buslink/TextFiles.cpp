@@ -7,8 +7,10 @@ namespace vemo {
 bool OpenTextFile(const FileDialogRequest& dialog, std::string& text) {
   std::string path;
   if (!Ui().OpenFileDialog(dialog, path)) return false;
-  if (ReadWholeFile(path, text)) return true;
-  Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
+  const std::string why =
+      ReadWholeFileOrWhy(path, text, kTextFileLimit, "Soubor " + path + " se nepodařilo otevřít");
+  if (why.empty()) return true;
+  Ui().MessageBox(MsgKind::Error, why, mbOK);
   return false;
 }
 

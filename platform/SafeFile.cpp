@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace vemo {
 
@@ -148,16 +148,41 @@ bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOn
 
 namespace vemo {
 
-bool ReadWholeFile(const std::string& path, std::string& data) {
+bool ReadWholeFile(const std::string& path, std::string& data, size_t limit, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
+  // One byte past the limit tells a file at the limit from a longer one.
+  std::string text;
+  char buf[65536];
+  while (in && text.size() <= limit) {
+    in.read(buf, std::streamsize(std::min(sizeof buf, limit + 1 - text.size())));
+    text.append(buf, size_t(in.gcount()));
+  }
   if (in.bad()) return false;
-  data = s.str();
+  if (text.size() > limit) {
+    if (tooLarge) *tooLarge = true;
+    return false;
+  }
+  data = std::move(text);
   return true;
+}
+
+std::string ReadWholeFileOrWhy(const std::string& path, std::string& data, size_t limit,
+                               const std::string& failText) {
+  bool tooLarge = false;
+  if (ReadWholeFile(path, data, limit, &tooLarge)) return {};
+  return tooLarge ? FileTooLargeText(path, limit) : failText;
+}
+
+std::string FileTooLargeText(const std::string& path, size_t limit) {
+  const std::string size = limit >= 1024 * 1024 && limit % (1024 * 1024) == 0
+                               ? std::to_string(limit / (1024 * 1024)) + " MB"
+                               : std::to_string((limit + 1023) / 1024) + " kB";
+  return "Soubor " + path + " je příliš velký: soubor tohoto druhu má nejvýše " + size +
+         ", nebyl načten";
 }
 
 }  // namespace vemo

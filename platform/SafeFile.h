@@ -60,7 +60,18 @@ class SafeFile {
 bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOnly);
 
 // The whole contents of a file the user opened; false for a missing,
-// unreadable file or a folder.
-bool ReadWholeFile(const std::string& path, std::string& data);
+// unreadable file or a folder, and for a file longer than `limit` bytes
+// (then `tooLarge` is set when given). More than `limit` bytes are never
+// read, so a reader's memory stays bounded by what its files can hold.
+bool ReadWholeFile(const std::string& path, std::string& data, size_t limit,
+                   bool* tooLarge = nullptr);
+
+// "Soubor … je příliš velký …": why a file longer than `limit` is refused.
+std::string FileTooLargeText(const std::string& path, size_t limit);
+// ReadWholeFile for a reader that shows why it failed: empty when `data`
+// holds the file, else `failText` or, for a file past the limit,
+// FileTooLargeText.
+std::string ReadWholeFileOrWhy(const std::string& path, std::string& data, size_t limit,
+                               const std::string& failText);
 
 }  // namespace vemo

@@ -221,8 +221,14 @@ void DeletePcFile(const std::string& folder, const std::string& name) {
 void EditPcFile(const std::string& folder, const std::string& name) {
   const std::string path = PcPath(folder, name);
   std::string raw;
-  if (name.empty() || !ReadWholeFile(path, raw)) {
+  if (name.empty()) {
     Error("Soubor " + name + " na disku neexistuje");
+    return;
+  }
+  if (const std::string why = ReadWholeFileOrWhy(path, raw, kCardTextFileLimit,
+                                                  "Soubor " + name + " na disku neexistuje");
+      !why.empty()) {
+    Error(why);
     return;
   }
   DPole out;
