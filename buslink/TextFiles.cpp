@@ -18,7 +18,7 @@ bool SaveTextFile(const FileDialogRequest& dialog, const std::string& text) {
   std::string path;
   if (!Ui().SaveFileDialog(dialog, path)) return false;
   if (SaveFileSafely(path, text, false)) return true;
-  Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+  Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
   return false;
 }
 

@@ -12,6 +12,8 @@
 // - A link at the target path is replaced by the new file, not followed, so
 //   a file named by a device stays in the folder that was named.
 //   SaveFileSafely, for the user's own files, follows the link instead.
+// - A temporary file of ours that a killed save left in the folder (its
+//   process is gone) is removed by the next save into that folder.
 // - The new file has owner-only permissions (0600) when asked; otherwise it
 //   keeps the mode of the file it replaces, and a new file gets 0666 less
 //   the umask.
@@ -58,6 +60,10 @@ class SafeFile {
 // symbolic link's target is replaced, not the link). False, with the old
 // file as it was, under the rules above or when writing fails.
 bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOnly);
+
+// "Soubor … se nepodařilo uložit", and on a line of its own why, when the
+// system refused the last save of this thread (disk full, no permission).
+std::string SaveFailedText(const std::string& path);
 
 // The whole contents of a file the user opened; false for a missing,
 // unreadable file or a folder, and for a file longer than `limit` bytes

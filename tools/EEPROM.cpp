@@ -231,7 +231,7 @@ void EEPROMModel::SaveButtonClick() {
     return;
   }
   if (!SaveFileSafely(path, filter == 2 ? IntelHexText(contents) : contents, false))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 }  // namespace vemo

@@ -235,7 +235,7 @@ void EditPcFile(const std::string& folder, const std::string& name) {
   if (!EditText(name, CardTextOf(DPole(raw.begin(), raw.end())), out)) return;
   if (!SaveFileSafely(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()),
                       false))
-    Error("Soubor " + path + " se nepodařilo uložit");
+    Error(SaveFailedText(path));
 }
 
 bool EditCardText(const std::string& name, const DPole& bytes, DPole& edited) {

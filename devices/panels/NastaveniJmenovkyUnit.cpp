@@ -155,7 +155,7 @@ void TNastaveniJmenovkyForm::SaveBtnClick() {
   NameplateRows rows;
   if (!CheckedRows(rows)) return;
   if (!SaveFileSafely(path, NamesExport(rows), false))
-    Error("Soubor " + path + " se nepodařilo uložit", mbOK);
+    Error(SaveFailedText(path), mbOK);
 }
 
 void TNastaveniJmenovkyForm::OpenBtnClick() {
