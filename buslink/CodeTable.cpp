@@ -230,8 +230,8 @@ bool ReadCodeTableFile(const std::string& path, TCodeTable& table, std::string& 
     error = unreadable;
     return false;
   }
-  // One byte more than a table, to tell an exact table from a longer file.
-  uint8_t data[kCodeTableSize + 1];
+  // A longer file gives its first 256 bytes; the rest is never read.
+  uint8_t data[kCodeTableSize];
   size_t got = 0;
   bool ok = true;
   while (got < sizeof data) {
@@ -247,7 +247,7 @@ bool ReadCodeTableFile(const std::string& path, TCodeTable& table, std::string& 
     return false;
   }
   if (got != size_t(kCodeTableSize)) {
-    error = "Soubor " + path + " není šifrovací tabulka: musí mít přesně 256 bajtů.";
+    error = "Soubor " + path + " není šifrovací tabulka: musí mít nejméně 256 bajtů.";
     return false;
   }
   std::copy(data, data + kCodeTableSize, table.begin());

@@ -7,6 +7,7 @@
 #include "buslink/Ports.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 namespace {
@@ -183,7 +184,7 @@ bool ReadIniReal(const std::string& text, double& value) {
 
 bool SaveIniFileOrReport(IniFile& ini) {
   if (ini.UpdateFile()) return true;
-  Ui().MessageBox(MsgKind::Error, "Soubor " + ini.FileName() + " se nepodařilo uložit", mbOK);
+  Ui().MessageBox(MsgKind::Error, SaveFailedText(ini.FileName()), mbOK);
   return false;
 }
 

@@ -26,6 +26,9 @@ struct HexParser {
   std::array<uint8_t, kRecordBuffer> buf{};
   int64_t segment = 0;
   int64_t linear = 0;
+  std::vector<bool> written;  // image bytes a data record stored
+  bool overlap = false;       // a record rewrote a stored byte with another value
+  bool outside = false;       // a data record lay past the image
 };
 
 // A line ends at LF, CR or CR LF. False at the end of the text.
@@ -87,11 +90,23 @@ void ProcessHexRecord(TFirmwareImage& img, HexParser& p, size_t have, int32_t ba
       if (offset + count > limit - 1) {
         // Data beyond the image is skipped; data reaching past its end is not.
         if (offset < limit) img.FormatError = true;
+        p.outside = true;
         return;
       }
       if (offset < 0) {
         img.FormatError = true;
         return;
+      }
+      // The later of two records for one address would win unseen: a file
+      // that says two things about a byte is not flashed. The same bytes
+      // twice change nothing and pass.
+      for (int i = 0; i < count; ++i) {
+        const size_t k = size_t(offset + i);
+        if (p.written[k] && img.Bytes[k] != data[i]) {
+          p.overlap = img.FormatError = true;
+          return;
+        }
+        p.written[k] = true;
       }
       std::memcpy(img.Bytes.data() + offset, data, size_t(count));
       const int64_t end = address + count;
@@ -138,6 +153,7 @@ void LoadHexStream(std::string& errorText, std::istream& in, int32_t baseAddress
   img.Lowest = 0x7FFFFFFF;
   img.Highest = 0;
   HexParser parser;
+  parser.written.assign(img.Bytes.size(), false);
   std::string line;
   while (!img.EndOfFile && !img.FormatError && ReadLine(in, line)) {
     // An empty line would repeat the record before it, which changes nothing.
@@ -145,10 +161,15 @@ void LoadHexStream(std::string& errorText, std::istream& in, int32_t baseAddress
     const size_t have = HexLineToBytes(line, parser);
     ProcessHexRecord(img, parser, have, baseAddress);
   }
+  const std::string eol = "\r\n";
   if (img.FormatError)
-    errorText = kHexFormatErrorText;
+    errorText = parser.overlap ? kHexFormatErrorText + eol + kHexOverlapReason : kHexFormatErrorText;
   else if (img.Lowest > img.Highest)
-    errorText = kHexNoRecordText;
+    errorText = parser.outside ? kHexNoRecordText + eol + kHexOutsideReason : kHexNoRecordText;
+  else if (!img.EndOfFile)
+    // A file cut at a line boundary reads as whole records: only the
+    // missing end record tells, and half a firmware must never be flashed.
+    errorText = kHexFormatErrorText + eol + kHexNoEndReason;
   else
     errorText.clear();
 }

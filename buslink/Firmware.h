@@ -14,6 +14,10 @@ namespace vemo {
 
 constexpr const char* kHexFormatErrorText = "Chyba formátu HEX souboru";
 constexpr const char* kHexNoRecordText = "Žádný záznam v HEX souboru";
+// The reasons shown under those texts where the first line alone would mislead.
+constexpr const char* kHexNoEndReason = "Soubor nekončí záznamem konce souboru, je zřejmě zkrácený";
+constexpr const char* kHexOverlapReason = "Dva záznamy zapisují různá data na stejnou adresu";
+constexpr const char* kHexOutsideReason = "Všechna data souboru leží mimo paměť zařízení";
 
 // Sizes and bases the callers load with.
 constexpr int32_t kConfiguratorV1ImageLimit = 0x8000;

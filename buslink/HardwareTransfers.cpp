@@ -145,7 +145,16 @@ bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool u
 
 std::string LastComponent(const std::string& name) {
   const size_t cut = name.find_last_of("\\/");
-  return cut == std::string::npos ? name : name.substr(cut + 1);
+  std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+  if (last.empty() || last == "." || last == "..") return last;  // refused by the callers
+  // Visible and harmless on the disk: no control characters, no hidden
+  // file, no name of blanks only or with blanks at its ends.
+  for (char& c : last)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+  if (last[0] == '.') last[0] = '_';
+  if (last.front() == ' ') last.front() = '_';
+  if (last.back() == ' ') last.back() = '_';
+  return last;
 }
 
 bool DownloadRemoteFileToDisk(int32_t id, int32_t size, int32_t blockSize, const std::string& name,

@@ -15,6 +15,7 @@
 #include "buslink/QtPlacement.h"
 #include "controls/QtText.h"
 #include "platform/Rtl.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -185,7 +186,7 @@ void TNotaForm::SaveBtnClick() {
     columns.pamet[c - 1] = Cells(c, kDividerRow).toStdString();
   }
   if (!SaveMelodieFile(path, columns))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void TNotaForm::OpenBtnClick() {

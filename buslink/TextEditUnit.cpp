@@ -2,19 +2,19 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFont>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QStringList>
 #include <QVBoxLayout>
 
 #include "buslink/ModalResult.h"
 #include "buslink/QtPlacement.h"
+#include "buslink/TextFiles.h"
 #include "controls/QtText.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -88,12 +88,14 @@ void TTextEditForm::ObsahChange() {
 void TTextEditForm::OtevritMIClick() {
   std::string path;
   if (!Ui().OpenFileDialog(OpenDialog1, path)) return;
-  QFile file(Q(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    Ui().MessageBox(MsgKind::Error, "Soubor nelze otevřít: " + path, mbOK);
+  std::string bytes;
+  if (const std::string why =
+          ReadWholeFileOrWhy(path, bytes, kTextFileLimit, "Soubor nelze otevřít: " + path);
+      !why.empty()) {
+    Ui().MessageBox(MsgKind::Error, why, mbOK);
     return;
   }
-  QString text = QString::fromUtf8(file.readAll());
+  QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   text.replace("\r\n", "\n");
   text.replace('\r', '\n');
   // The line break that ends the last line starts no line of its own.
@@ -109,9 +111,10 @@ void TTextEditForm::UlozitMIClick() {
   const QString shown = Obsah->toPlainText();
   if (!shown.isEmpty())
     for (const QString& line : shown.split('\n')) text += line + "\r\n";
-  // Through a temporary file, so a failed save keeps the old file.
-  QSaveFile file(Q(path));
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+  // A failed save keeps the old file, a read-only one is not replaced, and
+  // the file is owner-only: the card files edited here may hold codes.
+  const QByteArray bytes = text.toUtf8();
+  if (!SaveFileSafely(path, std::string_view(bytes.constData(), size_t(bytes.size())), true))
     Ui().MessageBox(MsgKind::Error, "Soubor nelze uložit: " + path, mbOK);
 }
 

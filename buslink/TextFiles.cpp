@@ -7,8 +7,10 @@ namespace vemo {
 bool OpenTextFile(const FileDialogRequest& dialog, std::string& text) {
   std::string path;
   if (!Ui().OpenFileDialog(dialog, path)) return false;
-  if (ReadWholeFile(path, text)) return true;
-  Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
+  const std::string why =
+      ReadWholeFileOrWhy(path, text, kTextFileLimit, "Soubor " + path + " se nepodařilo otevřít");
+  if (why.empty()) return true;
+  Ui().MessageBox(MsgKind::Error, why, mbOK);
   return false;
 }
 
@@ -16,7 +18,7 @@ bool SaveTextFile(const FileDialogRequest& dialog, const std::string& text) {
   std::string path;
   if (!Ui().SaveFileDialog(dialog, path)) return false;
   if (SaveFileSafely(path, text, false)) return true;
-  Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+  Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
   return false;
 }
 

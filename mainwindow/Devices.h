@@ -66,7 +66,7 @@ using TKontrola = std::function<void(std::string& text, int32_t id, int32_t inde
 struct TProjectKey {
   std::string Section;  // empty: the entry's own section
   std::string Name;
-  std::string Value;
+  std::string Value;  // the value's text as it stands in the file, quotes kept
 };
 
 // One list entry.

@@ -128,7 +128,7 @@ std::string PhonePasswordCsv() {
 bool ExportPhonePasswords(const std::string& path) {
   // The list holds every phone's password: owner-only.
   if (SaveFileSafely(path, PhonePasswordCsv(), true)) return true;
-  Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+  Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
   return false;
 }
 

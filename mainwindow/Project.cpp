@@ -7,6 +7,7 @@
 #include "buslink/Fields.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -18,6 +19,10 @@ constexpr const char* kIdKey = "ID";
 
 void ShowFileError(const std::string& text) {
   Ui().MessageBox(MsgKind::Error, text, mbOK);
+}
+
+std::string NotProjectListKept() {
+  return ".\r\nSeznam zařízení zůstal beze změny.";
 }
 
 // Sections whose keys all devices of some types in one file share.
@@ -45,7 +50,7 @@ std::vector<TProjectKey> UnreadKeys(const IniFile& ini, const std::string& secti
   for (size_t i = 0; i < sections.size(); ++i)
     for (const std::string& key : ini.ReadSection(sections[i]))
       if (!read.count(match(sections[i], key)))
-        kept.push_back({i == 0 ? "" : sections[i], key, ini.ReadString(sections[i], key, "")});
+        kept.push_back({i == 0 ? "" : sections[i], key, ini.ReadValueText(sections[i], key)});
   return kept;
 }
 
@@ -64,7 +69,7 @@ void WriteProjectEntry(IniFile& ini, const std::string& section, const TZarizeni
   // What the program wrote wins; a shared key stays as the first device wrote it.
   for (const TProjectKey& k : entry.KeptKeys) {
     const std::string& s = k.Section.empty() ? section : k.Section;
-    if (!ini.ValueExists(s, k.Name)) ini.WriteString(s, k.Name, k.Value);
+    if (!ini.ValueExists(s, k.Name)) ini.WriteValueText(s, k.Name, k.Value);
   }
 }
 
@@ -145,11 +150,30 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
     ShowFileError("Soubor " + path + " se nepodařilo otevřít");
     return false;
   }
-  IniFile ini(path);
+  IniFile ini(path, kProjectFileLimit);
+  if (ini.TooLarge()) {
+    ShowFileError(FileTooLargeText(path, kProjectFileLimit) + NotProjectListKept());
+    return false;
+  }
+  // One wrong pick in the dialog must not throw the list away: a file
+  // without the project's frame is not a project.
+  if (!ini.SectionExists(kProjectSection)) {
+    ShowFileError("Soubor " + path + " není soubor projektu (chybí v něm oddíl [" +
+                  kProjectSection + "])" + NotProjectListKept());
+    return false;
+  }
   int32_t count = 0;
   std::vector<TZarizeni> loaded = ReadProject(ini, &count);
   // Opening never writes the file, whatever a family's reader did.
   ini.LoadFromString("");
+  // The first few bad IDs are named; the rest are counted.
+  constexpr int kNamedIDs = 10;
+  std::string badIDs;
+  int bad = 0;
+  for (const TZarizeni& e : loaded)
+    if (!IsBusID(e.ID) && ++bad <= kNamedIDs)
+      badIDs += (badIDs.empty() ? "" : ", ") + std::to_string(e.ID);
+  if (bad > kNamedIDs) badIDs += " a další, celkem " + std::to_string(bad);
 
   ClearDevices();
   for (TZarizeni& e : loaded) Devices().push_back(std::move(e));
@@ -158,6 +182,12 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
     Ui().MessageBox(MsgKind::Warning,
                     "Soubor uvádí " + std::to_string(count) + " zařízení, načteno je prvních " +
                         std::to_string(kMaxProjectDevices),
+                    mbOK);
+  if (!badIDs.empty())
+    Ui().MessageBox(MsgKind::Warning,
+                    "Soubor obsahuje zařízení s neplatným ID: " + badIDs +
+                        "\r\nPlatná ID jsou 1 až 254. Tato zařízení jsou označena jako změněná "
+                        "a nelze je oslovit, dokud jejich ID neopravíte.",
                     mbOK);
   return true;
 }

@@ -4,6 +4,7 @@
 // "Typ", "M_Popis" and "ID", then the family's keys through the registry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,8 @@ constexpr const char* kProjectCountKey = "Pocet";
 constexpr const char* kSavingProjectText = "Ukládám seznam";
 // More entries than any bus can hold; a damaged count beyond it is cut.
 constexpr int32_t kMaxProjectDevices = 4096;
+// A project of 254 devices with long access lists and tunes stays far below.
+constexpr size_t kProjectFileLimit = 16 * 1024 * 1024;
 
 // "Device" followed by the entry's position in decimal.
 std::string ProjectDeviceSection(int32_t index);
@@ -53,7 +56,9 @@ enum class SaveResult { Saved, Stopped, Failed };
 SaveResult SaveProjectFile(const std::string& path);
 // Replaces the device list by the project in `path`, in the file's order;
 // `closeDeviceForms` runs first (empty: HideDeviceForms). False, after a
-// message and with the list unchanged, when the file cannot be read.
+// message and with the list unchanged, when the file cannot be read, is
+// larger than kProjectFileLimit or is not a project (no section
+// "Rediredi"). Entries with an ID outside 1..254 are named in a warning.
 bool OpenProjectFile(const std::string& path, const std::function<void()>& closeDeviceForms = {});
 
 // The commands with their dialogs; cancelling a dialog does nothing.

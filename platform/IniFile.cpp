@@ -84,12 +84,9 @@ void IniFile::Section::Reindex() {
   }
 }
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;
-  std::ostringstream text;
-  text << in.rdbuf();
-  LoadFromString(text.str());
+IniFile::IniFile(std::string path, size_t limit) : path_(std::move(path)) {
+  std::string text;
+  if (ReadWholeFile(path_, text, limit, &tooLarge_)) LoadFromString(text);
 }
 
 IniFile::~IniFile() {
@@ -102,6 +99,7 @@ IniFile::IniFile(IniFile&& other) noexcept
       modified_(other.modified_),
       saveFailed_(other.saveFailed_),
       bom_(other.bom_),
+      tooLarge_(other.tooLarge_),
       preamble_(std::move(other.preamble_)),
       sections_(std::move(other.sections_)),
       index_(std::move(other.index_)) {
@@ -117,6 +115,7 @@ IniFile& IniFile::operator=(IniFile&& other) noexcept {
     modified_ = other.modified_;
     saveFailed_ = other.saveFailed_;
     bom_ = other.bom_;
+    tooLarge_ = other.tooLarge_;
     preamble_ = std::move(other.preamble_);
     sections_ = std::move(other.sections_);
     index_ = std::move(other.index_);
@@ -138,6 +137,7 @@ void IniFile::LoadFromString(std::string_view text) {
   index_.clear();
   modified_ = false;
   saveFailed_ = false;
+  tooLarge_ = false;  // the contents are replaced whole, nothing unread is lost
   bom_ = text.substr(0, kBom.size()) == kBom;
   if (bom_) text.remove_prefix(kBom.size());
 
@@ -200,6 +200,7 @@ std::string IniFile::ToString() const {
 
 bool IniFile::UpdateFile() {
   if (!modified_ || path_.empty()) return true;
+  if (tooLarge_) return false;  // what was not read must not be lost
   if (!SaveFileSafely(path_, ToString(), private_)) {
     saveFailed_ = true;
     return false;
@@ -259,7 +260,23 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const std::string keyName = NormName(key);
   if (!ValidKeyName(keyName)) return;
-  const std::string stored = EncodeValue(keyName, value);
+  Store(section, keyName, EncodeValue(keyName, value), false);
+}
+
+std::string IniFile::ReadValueText(std::string_view section, std::string_view key) const {
+  const Line* l = FindKey(section, key);
+  return l == nullptr ? std::string() : l->value;
+}
+
+void IniFile::WriteValueText(std::string_view section, std::string_view key,
+                             std::string_view text) {
+  const std::string keyName = NormName(key);
+  if (!ValidKeyName(keyName)) return;
+  Store(section, keyName, std::string(Trim(OneLine(text))), true);
+}
+
+void IniFile::Store(std::string_view section, const std::string& keyName, const std::string& stored,
+                    bool asText) {
 
   Section* s = Find(section);
   if (s == nullptr) {
@@ -275,7 +292,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   auto it = s->keys.find(lower);
   if (it != s->keys.end()) {
     Line& l = s->lines[it->second];
-    if (Unquote(l.value) == Unquote(stored)) return;  // already reads as the new value
+    // Already reads as the new value (or, for a value's text, stands so).
+    if (asText ? l.value == stored : Unquote(l.value) == Unquote(stored)) return;
     l.value = stored;
     l.raw = l.name + "=" + stored;
     modified_ = true;

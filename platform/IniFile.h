@@ -43,8 +43,12 @@ namespace vemo {
 class IniFile {
  public:
   IniFile() = default;
-  // Loads the file when it exists; a missing file is an empty one.
-  explicit IniFile(std::string path);
+  // Files of settings larger than this are not read (TooLarge()).
+  static constexpr size_t kDefaultLimit = 4 * 1024 * 1024;
+  // Loads the file when it exists; a missing file is an empty one. A file
+  // longer than `limit` bytes is not read: the object is empty, TooLarge()
+  // says why, and it never saves over that file.
+  explicit IniFile(std::string path, size_t limit = kDefaultLimit);
   ~IniFile();
 
   IniFile(IniFile&& other) noexcept;
@@ -65,6 +69,7 @@ class IniFile {
   void SetPrivate(bool on) { private_ = on; }
   bool Modified() const { return modified_; }
   bool HasBom() const { return bom_; }
+  bool TooLarge() const { return tooLarge_; }
 
   // Writes pending changes; true when nothing needed writing or the save worked.
   bool UpdateFile();
@@ -78,6 +83,11 @@ class IniFile {
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // A value's text as it stands in the file, quotes kept ("" when missing),
+  // and the same stored back as it stands: a key nothing reads is written
+  // again exactly as it came.
+  std::string ReadValueText(std::string_view section, std::string_view key) const;
+  void WriteValueText(std::string_view section, std::string_view key, std::string_view text);
   void WriteInteger(std::string_view section, std::string_view key, int32_t value);
   void WriteInt64(std::string_view section, std::string_view key, int64_t value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
@@ -120,12 +130,15 @@ class IniFile {
   Section* Find(std::string_view section);
   const Line* FindKey(std::string_view section, std::string_view key) const;
   void ReindexSections();
+  void Store(std::string_view section, const std::string& keyName, const std::string& stored,
+             bool asText);
 
   std::string path_;
   bool private_ = false;
   bool modified_ = false;
   bool saveFailed_ = false;  // the last save of the pending changes failed
   bool bom_ = false;
+  bool tooLarge_ = false;
   std::vector<std::string> preamble_;  // lines before the first section
   std::vector<Section> sections_;
   std::unordered_map<std::string, size_t> index_;  // lower-case name -> first section

@@ -1,19 +1,57 @@
 #include "platform/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace vemo {
 
 namespace {
+
+// Why the system refused this thread's last save; 0 when it did not.
+thread_local int lastSaveErrno = 0;
+
+void NoteFailure() {
+  lastSaveErrno = errno;
+}
+
+// Removes ".<name>.tmp<pid>_<n>" files of ours in `dir` whose process is gone:
+// leftovers of a save that was killed.
+void RemoveStaleTemporaries(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() < 2 || name[0] != '.') continue;
+    const size_t tmp = name.rfind(".tmp");
+    const size_t under = name.rfind('_');
+    if (tmp == std::string::npos || tmp == 0 || under == std::string::npos || under < tmp + 5 ||
+        under + 1 == name.size())
+      continue;
+    const std::string pidText = name.substr(tmp + 4, under - tmp - 4);
+    const std::string counter = name.substr(under + 1);
+    const auto digits = [](const std::string& s) {
+      return s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(pidText) || !digits(counter)) continue;
+    const long pid = std::stol(pidText);
+    if (pid <= 0 || pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    const std::string path = dir + name;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
+      ::unlink(path.c_str());
+  }
+  ::closedir(d);
+}
 
 // The folder part of `path` with its slash, "./" when there is none.
 std::string FolderOf(const std::string& path) {
@@ -68,9 +106,11 @@ SafeFile::~SafeFile() {
 
 bool SafeFile::Open(const std::string& target, bool ownerOnly) {
   Discard();
+  lastSaveErrno = 0;
   if (target.empty() || target.back() == '/' || !MayReplace(target)) return false;
   const std::string dir = FolderOf(target);
   const std::string base = BaseOf(target);
+  RemoveStaleTemporaries(dir);
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temp_ =
@@ -79,6 +119,7 @@ bool SafeFile::Open(const std::string& target, bool ownerOnly) {
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) {
+    NoteFailure();
     temp_.clear();
     return false;
   }
@@ -102,6 +143,7 @@ bool SafeFile::Write(const void* data, size_t count) {
     const ssize_t w = ::write(fd_, p + done, count - done);
     if (w < 0) {
       if (errno == EINTR) continue;
+      NoteFailure();
       failed_ = true;
       return false;
     }
@@ -113,10 +155,18 @@ bool SafeFile::Write(const void* data, size_t count) {
 bool SafeFile::Commit() {
   if (!IsOpen()) return false;
   bool ok = !failed_ && ::fsync(fd_) == 0;
-  ok = ::close(fd_) == 0 && ok;
+  if (!failed_ && !ok) NoteFailure();
+  if (::close(fd_) != 0 && ok) {
+    NoteFailure();
+    ok = false;
+  }
   fd_ = -1;
   // Checked again: the target may have turned read-only while we wrote.
-  ok = ok && MayReplace(target_) && ::rename(temp_.c_str(), target_.c_str()) == 0;
+  ok = ok && MayReplace(target_);
+  if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    NoteFailure();
+    ok = false;
+  }
   if (!ok) {
     ::unlink(temp_.c_str());
     temp_.clear();
@@ -148,16 +198,56 @@ bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOn
 
 namespace vemo {
 
-bool ReadWholeFile(const std::string& path, std::string& data) {
+bool ReadWholeFile(const std::string& path, std::string& data, size_t limit, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
+  // One byte past the limit tells a file at the limit from a longer one.
+  std::string text;
+  char buf[65536];
+  while (in && text.size() <= limit) {
+    in.read(buf, std::streamsize(std::min(sizeof buf, limit + 1 - text.size())));
+    text.append(buf, size_t(in.gcount()));
+  }
   if (in.bad()) return false;
-  data = s.str();
+  if (text.size() > limit) {
+    if (tooLarge) *tooLarge = true;
+    return false;
+  }
+  data = std::move(text);
   return true;
+}
+
+std::string SaveFailedText(const std::string& path) {
+  std::string reason;
+  switch (lastSaveErrno) {
+    case 0: break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: reason = "Na disku není dost místa."; break;
+    case EACCES:
+    case EPERM: reason = "Chybí oprávnění k zápisu do složky."; break;
+    case EROFS: reason = "Disk je jen pro čtení."; break;
+    default: reason = "Systém zápis odmítl (chyba " + std::to_string(lastSaveErrno) + ")."; break;
+  }
+  return "Soubor " + path + " se nepodařilo uložit" + (reason.empty() ? "" : "\r\n" + reason);
+}
+
+std::string ReadWholeFileOrWhy(const std::string& path, std::string& data, size_t limit,
+                               const std::string& failText) {
+  bool tooLarge = false;
+  if (ReadWholeFile(path, data, limit, &tooLarge)) return {};
+  return tooLarge ? FileTooLargeText(path, limit) : failText;
+}
+
+std::string FileTooLargeText(const std::string& path, size_t limit) {
+  const std::string size = limit >= 1024 * 1024 && limit % (1024 * 1024) == 0
+                               ? std::to_string(limit / (1024 * 1024)) + " MB"
+                               : std::to_string((limit + 1023) / 1024) + " kB";
+  return "Soubor " + path + " je příliš velký: soubor tohoto druhu má nejvýše " + size +
+         ", nebyl načten";
 }
 
 }  // namespace vemo

@@ -12,6 +12,8 @@
 // - A link at the target path is replaced by the new file, not followed, so
 //   a file named by a device stays in the folder that was named.
 //   SaveFileSafely, for the user's own files, follows the link instead.
+// - A temporary file of ours that a killed save left in the folder (its
+//   process is gone) is removed by the next save into that folder.
 // - The new file has owner-only permissions (0600) when asked; otherwise it
 //   keeps the mode of the file it replaces, and a new file gets 0666 less
 //   the umask.
@@ -59,8 +61,23 @@ class SafeFile {
 // file as it was, under the rules above or when writing fails.
 bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOnly);
 
+// "Soubor … se nepodařilo uložit", and on a line of its own why, when the
+// system refused the last save of this thread (disk full, no permission).
+std::string SaveFailedText(const std::string& path);
+
 // The whole contents of a file the user opened; false for a missing,
-// unreadable file or a folder.
-bool ReadWholeFile(const std::string& path, std::string& data);
+// unreadable file or a folder, and for a file longer than `limit` bytes
+// (then `tooLarge` is set when given). More than `limit` bytes are never
+// read, so a reader's memory stays bounded by what its files can hold.
+bool ReadWholeFile(const std::string& path, std::string& data, size_t limit,
+                   bool* tooLarge = nullptr);
+
+// "Soubor … je příliš velký …": why a file longer than `limit` is refused.
+std::string FileTooLargeText(const std::string& path, size_t limit);
+// ReadWholeFile for a reader that shows why it failed: empty when `data`
+// holds the file, else `failText` or, for a file past the limit,
+// FileTooLargeText.
+std::string ReadWholeFileOrWhy(const std::string& path, std::string& data, size_t limit,
+                               const std::string& failText);
 
 }  // namespace vemo

@@ -7,6 +7,9 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <set>
+
+#include "platform/SafeFile.h"
 
 namespace vemo::sim {
 
@@ -346,6 +349,11 @@ struct SimBus::Impl {
     const Bytes& f = tx.frame;
     if (f.size() < 3) return;
     const uint8_t dest = f[1], src = f[2];
+    // A typed password, right or wrong, must not reach the trace file.
+    if (f.size() > 9 && f[0] == 1 && f[5] == 1) {  // InitConfig
+      const auto* p = reinterpret_cast<const char*>(&f[8]);
+      bus.typedSecrets_.insert(std::string(p, strnlen(p, f.size() - 9)));
+    }
     if (WellFormed(f)) {
       // Index loop: a device may add devices while it handles a frame.
       for (size_t i = 0; i < devices.size(); ++i) {
@@ -628,14 +636,30 @@ Bytes SimBus::WrittenByPc() const {
 }
 
 std::string SimBus::TraceText() const {
+  // Every password a device holds and every one typed; shorter texts would
+  // mask ordinary bytes.
+  std::set<std::string> secrets = typedSecrets_;
+  for (const auto& d : impl_->devices) {
+    secrets.insert(d->password);
+    secrets.insert(d->ConfigPassword());
+  }
+  std::erase_if(secrets, [](const std::string& s) { return s.size() < kMinMaskedSecret; });
   std::string out;
   char buf[8];
   for (const auto& e : trace_) {
+    std::vector<bool> masked(e.bytes.size(), false);
+    for (const std::string& secret : secrets) {
+      const auto* first = reinterpret_cast<const uint8_t*>(secret.data());
+      for (auto it = e.bytes.begin();
+           (it = std::search(it, e.bytes.end(), first, first + secret.size())) != e.bytes.end();
+           ++it)
+        std::fill_n(masked.begin() + (it - e.bytes.begin()), secret.size(), true);
+    }
     out += std::to_string(e.us);
     out += e.fromPc ? " PC->CF" : " CF->PC";
-    for (uint8_t b : e.bytes) {
-      std::snprintf(buf, sizeof buf, " %02X", b);
-      out += buf;
+    for (size_t i = 0; i < e.bytes.size(); ++i) {
+      std::snprintf(buf, sizeof buf, " %02X", e.bytes[i]);
+      out += masked[i] ? " **" : buf;
     }
     out += '\n';
   }
@@ -643,10 +667,8 @@ std::string SimBus::TraceText() const {
 }
 
 bool SimBus::WriteTraceFile(const std::string& path) const {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  f << TraceText();
-  return bool(f);
+  // Owner-only: even masked, the trace shows what was written to devices.
+  return SaveFileSafely(path, TraceText(), true);
 }
 
 }  // namespace vemo::sim

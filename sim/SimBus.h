@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -338,7 +339,9 @@ class SimBus {
   Bytes WrittenByPc() const;  // all PC bytes in order
   void ClearTrace() { trace_.clear(); }
   // The trace as text: one line per chunk, "<us> PC->CF <hex bytes>" or
-  // "<us> CF->PC <hex bytes>". The destructor writes it to the file named by
+  // "<us> CF->PC <hex bytes>", where every byte of a password (one a device
+  // holds or one typed to open configuration mode, of 3 characters or more)
+  // reads "**". The destructor writes it, owner-only, to the file named by
   // VEMO_SIM_TRACE when that is set.
   std::string TraceText() const;
   bool WriteTraceFile(const std::string& path) const;
@@ -410,6 +413,8 @@ class SimBus {
   bool lineShort_ = false;
   bool unplugged_ = false;
   std::vector<TraceEntry> trace_;
+  std::set<std::string> typedSecrets_;  // passwords seen in InitConfig frames
+  static constexpr size_t kMinMaskedSecret = 3;
   std::vector<Bytes> sentOnBus_;
   friend struct Impl;
 };

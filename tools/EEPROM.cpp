@@ -197,8 +197,10 @@ void EEPROMModel::OpenButtonClick() {
   std::string path;
   if (!Ui().OpenFileDialog(req, path)) return;
   std::string data;
-  if (!ReadWholeFile(path, data)) {
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
+  if (const std::string why = ReadWholeFileOrWhy(path, data, kEepromFileLimit,
+                                                  "Soubor " + path + " se nepodařilo otevřít");
+      !why.empty()) {
+    Ui().MessageBox(MsgKind::Error, why, mbOK);
     return;
   }
   if (filter != 2) {
@@ -229,7 +231,7 @@ void EEPROMModel::SaveButtonClick() {
     return;
   }
   if (!SaveFileSafely(path, filter == 2 ? IntelHexText(contents) : contents, false))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 }  // namespace vemo

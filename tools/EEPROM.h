@@ -27,6 +27,8 @@ constexpr int kEepromPageWriteMs = 30;
 inline int32_t EepromSize(int typeIndex) {
   return 256 << typeIndex;
 }
+// The largest memory (64 KiB) as Intel HEX takes under 200 kB.
+constexpr size_t kEepromFileLimit = 1024 * 1024;
 
 constexpr const char* kBadEepromAddressText = "Chybně zadaná adresa (typicky má být A0";
 constexpr const char* kEepromSilentText = "USB konfigurátor neodpovídá, zkuste to znovu";

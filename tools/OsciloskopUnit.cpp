@@ -848,7 +848,7 @@ void TOsciloskop::SaveButtonClick() {
       break;
   }
   if (!SaveFileSafely(path, data, false))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void TOsciloskop::CopyButtonClick() {

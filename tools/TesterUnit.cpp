@@ -314,7 +314,7 @@ void TTesterForm::UlozitMIClick() {
   std::string path;
   if (!Ui().SaveFileDialog(SaveDialog2, path)) return;
   if (!SaveFileSafely(path, Vypis->ExportHtml(HtmlExportOptions(true)), false))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void TTesterForm::FormShow() {

@@ -251,9 +251,9 @@ TEST_F(CodeTableTest, FileThatIsNotATableIsRefusedAndTheTableStays) {
     const char* reason;
   };
   const Case cases[] = {
-      {"short.CodeTable", 200, " není šifrovací tabulka: musí mít přesně 256 bajtů."},
-      {"long.CodeTable", 257, " není šifrovací tabulka: musí mít přesně 256 bajtů."},
-      {"empty.CodeTable", 0, " není šifrovací tabulka: musí mít přesně 256 bajtů."},
+      {"short.CodeTable", 200, " není šifrovací tabulka: musí mít nejméně 256 bajtů."},
+      {"one byte short.CodeTable", 255, " není šifrovací tabulka: musí mít nejméně 256 bajtů."},
+      {"empty.CodeTable", 0, " není šifrovací tabulka: musí mít nejméně 256 bajtů."},
       {"missing.CodeTable", -1, " nelze přečíst."},
   };
   for (const Case& c : cases) {
@@ -265,6 +265,19 @@ TEST_F(CodeTableTest, FileThatIsNotATableIsRefusedAndTheTableStays) {
     ASSERT_EQ(ui.messages.size(), 1u) << c.name;
     EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
     EXPECT_EQ(ui.messages[0].text, "Soubor " + path + c.reason);
+  }
+}
+
+TEST_F(CodeTableTest, ALongerFileGivesItsFirst256Bytes) {
+  for (const size_t size : {size_t(257), size_t(4096)}) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(255 - i % 256);
+    const std::string path = WriteFile("long.CodeTable", bytes);
+    Cipher().CodeTable = kDefaultCodeTable;
+    ui.messages.clear();
+    ASSERT_TRUE(LoadCodeTable(path)) << size;
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(std::equal(Cipher().CodeTable.begin(), Cipher().CodeTable.end(), bytes.begin()));
   }
 }
 

@@ -33,6 +33,8 @@ std::string Segment(int seg) {
   return Rec(2, 0, {uint8_t(seg >> 8), uint8_t(seg)});
 }
 const std::string kEnd = Rec(1, 0, {});
+const std::string kTruncated =
+    "Chyba formátu HEX souboru\r\nSoubor nekončí záznamem konce souboru, je zřejmě zkrácený";
 
 std::string Lines(const std::vector<std::string>& lines, const char* eol = "\r\n") {
   std::string s;
@@ -99,7 +101,8 @@ TEST_F(HexLoadTest, OutcomesOfWholeFiles) {
       {"device record below the base", Lines({Linear(0x1CFF), Data(0xFFF0, {1}), kEnd}),
        kDeviceImageLimit, kDeviceImageBase, kHexFormatErrorText},
       {"only records past the image", Lines({Linear(0x1D08), Data(0, {1, 2}), kEnd}),
-       kDeviceImageLimit, kDeviceImageBase, kHexNoRecordText},
+       kDeviceImageLimit, kDeviceImageBase,
+       "Žádný záznam v HEX souboru\r\nVšechna data souboru leží mimo paměť zařízení"},
       {"last byte at 0x7FFF", Lines({Data(0x7FF0, Bytes(16, 7)), kEnd}), 0x8000, 0,
        kHexFormatErrorText},
       {"last byte at 0x7FFE", Lines({Data(0x7FF0, Bytes(15, 7)), kEnd}), 0x8000, 0, ""},
@@ -112,7 +115,18 @@ TEST_F(HexLoadTest, OutcomesOfWholeFiles) {
        kHexFormatErrorText},
       {"196 data bytes", Lines({Data(0, Bytes(196, 1)), kEnd}), 0x8000, 0, ""},
       {"lines after the end are not read", Lines({Data(0, {1}), kEnd, "rubbish"}), 0x8000, 0, ""},
-      {"no end record", Lines({Data(0, {1})}), 0x8000, 0, ""},
+      {"no end record", Lines({Data(0, {1})}), 0x8000, 0, kTruncated},
+      {"cut after a whole line", Lines({Data(0, {1}), Data(1, {2})}).substr(0, 15), 0x8000, 0,
+       kTruncated},
+      {"no end record, no line end", Data(0, {1}), 0x8000, 0, kTruncated},
+      {"the end record's line cut", Lines({Data(0, {1})}) + ":000000", 0x8000, 0,
+       kHexFormatErrorText},
+      {"two records for one byte", Lines({Data(0, {1, 2}), Data(1, {3}), kEnd}), 0x8000, 0,
+       "Chyba formátu HEX souboru\r\nDva záznamy zapisují různá data na stejnou adresu"},
+      {"overlap through an extended address",
+       Lines({Segment(0x1000), Data(0, {1}), Linear(1), Data(0, {2}), kEnd}), 0x20000, 0,
+       "Chyba formátu HEX souboru\r\nDva záznamy zapisují různá data na stejnou adresu"},
+      {"the same bytes twice", Lines({Data(0, {1, 2}), Data(1, {2}), kEnd}), 0x8000, 0, ""},
       {"empty lines are skipped", Lines({"", Data(0, {1}), "", "", kEnd}), 0x8000, 0, ""},
       {"CR line ends", Lines({Data(0, {1}), kEnd}, "\r"), 0x8000, 0, ""},
   };

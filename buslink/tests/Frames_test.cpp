@@ -2,7 +2,9 @@
 // configurator and devices, on the virtual clock: times are exact virtual ms.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "buslink/DeviceConstants.h"
 #include "buslink/Hardware.h"
@@ -133,6 +135,30 @@ TEST_F(FramesTest, PasswordAnswersAndStatus) {
     EXPECT_LT(clock.NowMs() - t0, 30);  // no second wait
     EXPECT_EQ(bus.Find(12)->configMode, c.configMode);
   }
+}
+
+// Passwords never reach a trace: the right one, a wrong one typed and the
+// device's own are masked, wherever they stand in a chunk.
+TEST_F(FramesTest, TheTraceMasksEveryPassword) {
+  bus.AddGeneric(12, 31).password = "tajneheslo";
+  EXPECT_EQ(OpenConfigSessionPassword(12, "spatneheslo"), stPassword);
+  EXPECT_EQ(OpenConfigSessionPassword(12, "tajneheslo"), stOk);
+  const std::string text = bus.TraceText();
+  auto hex = [](const std::string& s) {
+    std::string out;
+    char buf[4];
+    for (unsigned char c : s) {
+      std::snprintf(buf, sizeof buf, " %02X", c);
+      out += buf;
+    }
+    return out;
+  };
+  EXPECT_EQ(text.find(hex("tajneheslo")), std::string::npos);
+  EXPECT_EQ(text.find(hex("spatneheslo")), std::string::npos);
+  EXPECT_EQ(text.find(hex("heslo")), std::string::npos);
+  std::string masked;
+  for (int i = 0; i < 10; ++i) masked += " **";
+  EXPECT_NE(text.find(masked + " 00"), std::string::npos) << text;
 }
 
 TEST_F(FramesTest, DeviceInConfigModeAcceptsInitConfigWithoutPassword) {

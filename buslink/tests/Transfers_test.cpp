@@ -11,6 +11,7 @@
 #include <string>
 
 #include "buslink/Hardware.h"
+#include "buslink/RemoteNames.h"
 #include "buslink/tests/support/CardFixture.h"
 #include "buslink/tests/support/WorkingFolder.h"
 
@@ -226,6 +227,31 @@ TEST_F(TransfersTest, DiskDownloadsStayInTheFolderAndKeepTheOldFile) {
   EXPECT_FALSE(card.FileOpen());
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3)
       << "no temporary file left";
+}
+
+// Names a device sends are written visible and harmless; others unchanged.
+TEST_F(TransfersTest, DeviceNamesBecomeVisibleHarmlessFiles) {
+  sim::MemoryCard& card = Older();
+  const struct {
+    std::string sent, written;
+  } cases[] = {
+      {" ", "_"},
+      {"...", "_.."},
+      {".bashrc", "_bashrc"},
+      {"a\nb", "a_b"},
+      {"tab\there\x7F", "tab_here_"},
+      {" mezera ", "_mezera_"},
+      {"Zvonek 1.WAV", "Zvonek 1.WAV"},
+      {"Číselník.txt", "Číselník.txt"},
+  };
+  for (const auto& c : cases) {
+    card.AddRawFile(c.sent, {'d'});
+    EXPECT_TRUE(DownloadRemoteFileToDisk(kOlder, 1, 48, c.sent, dir.string(), false)) << c.sent;
+    EXPECT_EQ(Read(dir / c.written), "d") << c.sent;
+    EXPECT_EQ(LastComponent("\\SD\\" + c.sent), c.written);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+            std::ptrdiff_t(std::size(cases)));
 }
 
 TEST_F(TransfersTest, UploadFromDiskAndAnEmptyFile) {

@@ -258,12 +258,12 @@ void AccessSDDialog::SetCellTyped(int row, int column, const std::string& text) 
 
 void AccessSDDialog::SaveExport(const std::string& path, const std::string& data) {
   if (!SaveFileSafely(path, data, true))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void AccessSDDialog::SaveFolderExport(const std::string& path, const std::vector<CardFile>& files) {
   if (const auto failed = WriteCardFolder(CodesFolderBeside(path), files))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + *failed + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(*failed), mbOK);
 }
 
 bool AccessSDDialog::ReadImport(const std::string& path, std::string& data) {

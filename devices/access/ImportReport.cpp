@@ -48,8 +48,10 @@ std::vector<std::string> ReadImportLines(std::string_view data, ImportReport& re
 }
 
 bool ReadImportFile(const std::string& path, std::string& data) {
-  if (ReadWholeFile(path, data)) return true;
-  Ui().MessageBox(MsgKind::Error, "Soubor nelze otevřít: " + path, mbOK);
+  const std::string why =
+      ReadWholeFileOrWhy(path, data, kImportFileLimit, "Soubor nelze otevřít: " + path);
+  if (why.empty()) return true;
+  Ui().MessageBox(MsgKind::Error, why, mbOK);
   return false;
 }
 

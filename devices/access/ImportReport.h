@@ -40,7 +40,10 @@ class ImportReport {
 // mark at the start of a line dropped.
 std::vector<std::string> ReadImportLines(std::string_view data, ImportReport& report);
 
-// The whole file; false after "Soubor nelze otevřít: " and the path.
+// Far more lines of codes or names than any device's list holds.
+inline constexpr size_t kImportFileLimit = 8 * 1024 * 1024;
+// The whole file; false after "Soubor nelze otevřít: " and the path (or
+// that it is larger than kImportFileLimit).
 bool ReadImportFile(const std::string& path, std::string& data);
 
 }  // namespace vemo

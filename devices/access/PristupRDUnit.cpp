@@ -144,7 +144,7 @@ void TPristupRDForm::SaveBtnClick() {
   if (!Ui().SaveFileDialog(req, path)) return;
   // The list holds passwords: owner-only.
   if (!SaveFileSafely(path, grid_.SaveCsv(), true))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void TPristupRDForm::OpenBtnClick() {

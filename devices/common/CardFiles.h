@@ -103,6 +103,8 @@ struct CardText {
   bool crlf = false;
 };
 CardText CardTextOf(const DPole& bytes);
+// Text files of a card are edited in a window: far below this.
+constexpr size_t kCardTextFileLimit = 4 * 1024 * 1024;
 DPole CardBytesOf(const CardText& original, const std::string& edited);
 
 }  // namespace vemo

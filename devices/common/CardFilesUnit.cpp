@@ -221,15 +221,21 @@ void DeletePcFile(const std::string& folder, const std::string& name) {
 void EditPcFile(const std::string& folder, const std::string& name) {
   const std::string path = PcPath(folder, name);
   std::string raw;
-  if (name.empty() || !ReadWholeFile(path, raw)) {
+  if (name.empty()) {
     Error("Soubor " + name + " na disku neexistuje");
+    return;
+  }
+  if (const std::string why = ReadWholeFileOrWhy(path, raw, kCardTextFileLimit,
+                                                  "Soubor " + name + " na disku neexistuje");
+      !why.empty()) {
+    Error(why);
     return;
   }
   DPole out;
   if (!EditText(name, CardTextOf(DPole(raw.begin(), raw.end())), out)) return;
   if (!SaveFileSafely(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()),
                       false))
-    Error("Soubor " + path + " se nepodařilo uložit");
+    Error(SaveFailedText(path));
 }
 
 bool EditCardText(const std::string& name, const DPole& bytes, DPole& edited) {

@@ -106,6 +106,8 @@ void DeviceFormCommands::SaveSettingsFile(const std::function<void(IniFile&)>& f
   std::string path;
   if (!ChooseSaveFile(path)) return;
   IniFile ini(path);
+  // Not one of our files: its contents cannot be kept beside the settings.
+  if (ini.TooLarge()) ini.LoadFromString("");
   ini.SetPrivate(ownerOnly);
   fill(ini);
   SaveIniFileOrReport(ini);
@@ -124,7 +126,8 @@ void DeviceFormCommands::OpenSettingsFile(const std::function<void(IniFile&)>& r
 }
 
 void DeviceFormCommands::SaveNewer() {
-  SaveSettingsFile([this](IniFile& ini) { SaveFormToIni(&form_, ini); }, false);
+  // Every control of the form: passwords and entry codes among them.
+  SaveSettingsFile([this](IniFile& ini) { SaveFormToIni(&form_, ini); }, true);
 }
 
 void DeviceFormCommands::OpenNewer() {

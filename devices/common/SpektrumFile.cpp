@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/SafeFile.h"
+
 namespace vemo {
 namespace {
 
@@ -95,7 +97,7 @@ std::string SpectrumOpenFailedText(const std::string& path) {
 }
 
 std::string SpectrumSaveFailedText(const std::string& path) {
-  return "Soubor " + path + " se nepodařilo uložit";
+  return SaveFailedText(path);
 }
 
 std::string SpectrumBadValueText(const std::string& path, size_t line) {

@@ -41,6 +41,9 @@ std::string SpectrumFileText(const int32_t* values, size_t count);
 bool ParseSpectrumFile(std::string_view text, SpectrumKind kind, std::vector<int32_t>& values,
                        size_t& badLine);
 
+// A spectrum is a few hundred numbers, one a line.
+constexpr size_t kSpectrumFileLimit = 1024 * 1024;
+
 // The user's messages of the file commands.
 std::string SpectrumOpenFailedText(const std::string& path);
 std::string SpectrumSaveFailedText(const std::string& path);

@@ -12,6 +12,7 @@
 #include "controls/EditsUnit.h"
 #include "devices/kxpanel/GensaLorvinKXCodec.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 namespace {
@@ -149,7 +150,7 @@ void TGensaLorvinKXServisForm::UlozitAECBtnClick() {
   std::string path;
   if (!Ui().SaveFileDialog(req, path)) return;
   if (!SaveCodecImage(path, KXServis().CodecImage))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void TGensaLorvinKXServisForm::ReadRegister(int count) {

@@ -414,8 +414,10 @@ void TGensaLorvinKXServisForm::OtevritSpektrumButtonClick() {
   SpectrumSelect->OnClick = handler;
   std::string text;
   size_t line = 0;
-  if (!ReadWholeFile(path, text))
-    Ui().MessageBox(MsgKind::Error, SpectrumOpenFailedText(path), mbOK);
+  if (const std::string why =
+          ReadWholeFileOrWhy(path, text, kSpectrumFileLimit, SpectrumOpenFailedText(path));
+      !why.empty())
+    Ui().MessageBox(MsgKind::Error, why, mbOK);
   else if (!KXLoadSpectrumText(*this, kind, text, line))
     Ui().MessageBox(MsgKind::Error, KXSpectrumFileErrorText(path, line), mbOK);
   SpectrumSelectClick();

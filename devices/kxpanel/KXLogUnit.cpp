@@ -244,7 +244,7 @@ void TKXLogForm::SaveBtnClick() {
   // The platform dialog asks before it overwrites; a typed name gets .csv.
   if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".csv";
   if (!SaveFileSafely(path, LogCsv(Model->Log()), false))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 }  // namespace vemo

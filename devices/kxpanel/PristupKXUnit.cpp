@@ -170,7 +170,7 @@ void TPristupKXForm::SaveBtnClick() {
   const KXCsvFormat format = filter == 2 ? KXCsvFormat::Lorvin : KXCsvFormat::KX;
   // The list holds passwords: owner-only.
   if (!SaveFileSafely(path, grid_.SaveCsv(format), true))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void TPristupKXForm::OpenBtnClick() {

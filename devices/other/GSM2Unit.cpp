@@ -887,7 +887,7 @@ void TGSM2Form::SaveGrid(QTableWidget* grid) {
   std::string path;
   if (!Ui().SaveFileDialog(req, path)) return;
   if (!SaveFileSafely(path, GsmLogCsv(GridTitles(grid), GridRows(grid)), false))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void TGSM2Form::UlozitLOGClick() {

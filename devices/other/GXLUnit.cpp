@@ -219,7 +219,7 @@ void TGXLForm::WriteButtonClick() {
 }
 
 void TGXLForm::SaveButtonClick() {
-  Commands.SaveSettingsFile([this](IniFile& ini) { SaveGXLSettings(ini, Fields()); }, false);
+  Commands.SaveSettingsFile([this](IniFile& ini) { SaveGXLSettings(ini, Fields()); }, true);
 }
 
 void TGXLForm::OpenButtonClick() {

@@ -307,7 +307,7 @@ void TOpenThermForm::WriteButtonClick() {
 }
 
 void TOpenThermForm::SaveButtonClick() {
-  Commands.SaveSettingsFile([&](IniFile& ini) { SaveOpenThermSettings(ini, Rows()); }, false);
+  Commands.SaveSettingsFile([&](IniFile& ini) { SaveOpenThermSettings(ini, Rows()); }, true);
 }
 
 void TOpenThermForm::OpenButtonClick() {

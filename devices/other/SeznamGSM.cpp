@@ -260,7 +260,7 @@ namespace vemo {
 
 bool SaveSeznamFile(const std::string& path, const std::vector<SeznamRow>& rows) {
   if (SaveFileSafely(path, WriteSeznamText(rows), false)) return true;
-  Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+  Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
   return false;
 }
 

@@ -200,7 +200,7 @@ void TZdrojForm::WriteButtonClick() {
 }
 
 void TZdrojForm::SaveButtonClick() {
-  Commands.SaveSettingsFile([&](IniFile& ini) { SaveZdrojSettings(ini, Fields()); }, false);
+  Commands.SaveSettingsFile([&](IniFile& ini) { SaveZdrojSettings(ini, Fields()); }, true);
 }
 
 void TZdrojForm::OpenButtonClick() {

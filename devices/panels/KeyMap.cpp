@@ -93,7 +93,7 @@ int LoadKeyMapFileText(std::string_view text, KeyMapTexts& texts, bool& more) {
 
 bool SaveKeyMapFile(const std::string& path, const KeyMapTexts& texts) {
   if (SaveFileSafely(path, KeyMapFileText(texts), false)) return true;
-  Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+  Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
   return false;
 }
 

@@ -45,6 +45,8 @@ NameplateRow NameplateRowOf(std::string_view line);
 // The card's list: lines cut at LF (a CR stays in its line), read up to the
 // first empty line; "ID/" lines are no rows.
 NameplateRows ParseNamesTxt(std::string_view data);
+// A list of every bus ID's names takes a few kB.
+constexpr size_t kNamesFileLimit = 1024 * 1024;
 // A PC file: lines cut at CR LF, LF or CR; empty and "ID/" lines skipped.
 NameplateRows ParseNamesExport(std::string_view data);
 

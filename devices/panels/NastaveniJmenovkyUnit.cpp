@@ -155,7 +155,7 @@ void TNastaveniJmenovkyForm::SaveBtnClick() {
   NameplateRows rows;
   if (!CheckedRows(rows)) return;
   if (!SaveFileSafely(path, NamesExport(rows), false))
-    Error("Soubor " + path + " se nepodařilo uložit", mbOK);
+    Error(SaveFailedText(path), mbOK);
 }
 
 void TNastaveniJmenovkyForm::OpenBtnClick() {
@@ -164,8 +164,10 @@ void TNastaveniJmenovkyForm::OpenBtnClick() {
   req.defaultExt = "csv";
   std::string path, data;
   if (!Ui().OpenFileDialog(req, path)) return;
-  if (!ReadWholeFile(path, data)) {
-    Error("Soubor " + path + " nelze otevřít", mbOK);
+  if (const std::string why =
+          ReadWholeFileOrWhy(path, data, kNamesFileLimit, "Soubor " + path + " nelze otevřít");
+      !why.empty()) {
+    Error(why, mbOK);
     return;
   }
   SetRows(ParseNamesExport(data));

@@ -78,7 +78,7 @@ void TTextLogForm::SaveBtnClick() {
     for (const QString& line : shown.split('\n')) text += line + "\r\n";
   const QByteArray bytes = text.toUtf8();
   if (!SaveFileSafely(path, std::string_view(bytes.constData(), size_t(bytes.size())), false))
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo uložit", mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 }  // namespace vemo

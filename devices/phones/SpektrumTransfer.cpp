@@ -296,8 +296,10 @@ std::optional<SpectrumKind> SpectrumTools::Load(SpectrumKind chosen, bool& redra
   }
   const auto kind = SpectrumKind(filter - 1);
   std::string text;
-  if (!ReadWholeFile(path, text)) {
-    Ui().MessageBox(MsgKind::Error, SpectrumOpenFailedText(path), mbOK);
+  if (const std::string why =
+          ReadWholeFileOrWhy(path, text, kSpectrumFileLimit, SpectrumOpenFailedText(path));
+      !why.empty()) {
+    Ui().MessageBox(MsgKind::Error, why, mbOK);
     return kind;
   }
   std::vector<int32_t> scratch(SpectrumInfo(kind).values);

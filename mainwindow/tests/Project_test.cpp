@@ -229,7 +229,7 @@ TEST_F(ProjectTest, OpeningDamagedOrPartialFiles) {
     std::vector<std::array<int32_t, 3>> entries;  // Typ, ID, Zmena
     const char* popis0;
   } cases[] = {
-      {"[Device0]\r\nTyp=31\r\nID=5\r\n", {}, ""},                            // no "Pocet"
+      {"[Rediredi]\r\nJiny=1\r\n[Device0]\r\nTyp=31\r\nID=5\r\n", {}, ""},  // no "Pocet"
       {"[Rediredi]\r\nPocet=-3\r\n[Device0]\r\nTyp=31\r\nID=5\r\n", {}, ""},  // negative
       {"[Rediredi]\r\nPocet=1\r\n[Device0]\r\nTyp=31\r\nID=5\r\n[Device1]\r\nTyp=31\r\nID=6\r\n",
        {{31, 5, 0}},
@@ -257,6 +257,71 @@ TEST_F(ProjectTest, OpeningDamagedOrPartialFiles) {
   }
   // The file is never written by opening it.
   EXPECT_EQ(ReadFileText(Path("c.rediredi")), cases[5].text);
+}
+
+TEST_F(ProjectTest, AFileThatIsNotAProjectIsRefusedAndTheListStays) {
+  const std::string kept = ".\r\nSeznam zařízení zůstal beze změny.";
+  const std::string notProject = " není soubor projektu (chybí v něm oddíl [Rediredi])" + kept;
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("[Rediredi]\r\nPocet=1\r\n")) utf16 += std::string{c, '\0'};
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"garbage", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+      {"UTF-16", utf16},
+      {"a device settings file", "[Zdroj]\r\nMaxProud=25\r\nCasZkratu=1500\r\n"},
+      {"devices without the frame", "[Device0]\r\nTyp=31\r\nID=5\r\n"},
+      {"an empty frame", "[Rediredi]\r\n[Device0]\r\nTyp=31\r\nID=5\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDeviceList();
+    Add(7, 1);
+    Devices()[0].Zmena = 1;
+    ui.messages.clear();
+    WriteFileText(Path("x.rediredi"), c.text);
+    EXPECT_FALSE(OpenProjectFile(Path("x.rediredi")));
+    ASSERT_EQ(Devices().size(), 1u);
+    EXPECT_EQ(Devices()[0].ID, 7);
+    EXPECT_EQ(Devices()[0].Zmena, 1);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + Path("x.rediredi") + notProject});
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
+    EXPECT_EQ(ReadFileText(Path("x.rediredi")), c.text);
+  }
+  // Larger than any project: refused before it is read.
+  ui.messages.clear();
+  std::string big = "[Rediredi]\r\nPocet=0\r\n;";
+  big.resize(kProjectFileLimit + 1, 'x');
+  WriteFileText(Path("big.rediredi"), big);
+  EXPECT_FALSE(OpenProjectFile(Path("big.rediredi")));
+  EXPECT_EQ(Devices().size(), 1u);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + Path("big.rediredi") +
+                                                 " je příliš velký: soubor tohoto druhu má "
+                                                 "nejvýše 16 MB, nebyl načten" +
+                                                 kept});
+  big.resize(kProjectFileLimit);
+  WriteFileText(Path("big.rediredi"), big);
+  ui.messages.clear();
+  EXPECT_TRUE(OpenProjectFile(Path("big.rediredi")));
+  EXPECT_TRUE(Devices().empty());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ProjectTest, EntriesWithIdsNoBusHasAreNamedWhenOpened) {
+  WriteFileText(Path("id.rediredi"),
+                "[Rediredi]\r\nPocet=4\r\n[Device0]\r\nTyp=31\r\nID=0\r\n[Device1]\r\nTyp=31\r\n"
+                "ID=12\r\n[Device2]\r\nTyp=31\r\nID=255\r\n[Device3]\r\nTyp=31\r\nID=-1\r\n");
+  ASSERT_TRUE(OpenProjectFile(Path("id.rediredi")));
+  ASSERT_EQ(Devices().size(), 4u);
+  EXPECT_EQ(Devices()[0].Zmena, 1);
+  EXPECT_EQ(Devices()[1].Zmena, 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
+  EXPECT_EQ(ui.messages[0].text,
+            "Soubor obsahuje zařízení s neplatným ID: 0, 255, -1\r\nPlatná ID jsou 1 až 254. Tato "
+            "zařízení jsou označena jako změněná a nelze je oslovit, dokud jejich ID neopravíte.");
 }
 
 TEST_F(ProjectTest, MissingKeysTakeTheKeyListsDefaults) {
@@ -364,6 +429,7 @@ TEST_F(ProjectTest, KeysNoFamilyReadsAreWrittenBackUnchanged) {
       "[Device0]\r\nTyp=31\r\nM_Popis=Zdroj\r\nID=10\r\nCas=101\r\nProud=65001\r\n"
       "Text=Vchod\r\nMelodie=1011121314151617\r\nTL1=1\r\nTL2=-1\r\nTL3=7\r\n"
       "PristupTyp0=1\r\nPristupCode0=K10\r\nDoplnkoveID=0\r\nNovyKlic=z novější verze\r\n"
+      "Dalsi=\"x y\"\r\nOkraj=\" a \"\r\nJednaUvozovka=\"z\r\n"
       "[Spolecne]\r\nHodnota=5\r\n"
       "[Device1]\r\nTyp=9\r\nM_Popis=Telefon\r\nID=40\r\n" +
       PhoneKeys(1) +
@@ -427,7 +493,11 @@ TEST_F(ProjectTest, ACountBeyondAnyBusIsCut) {
   ASSERT_TRUE(OpenProjectFile(Path("big.rediredi")));
   EXPECT_EQ(int32_t(Devices().size()), kMaxProjectDevices);
   EXPECT_EQ(ui.Texts(),
-            std::vector<std::string>{"Soubor uvádí 2000000000 zařízení, načteno je prvních 4096"});
+            (std::vector<std::string>{
+                "Soubor uvádí 2000000000 zařízení, načteno je prvních 4096",
+                "Soubor obsahuje zařízení s neplatným ID: 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 a další, "
+                "celkem 4096\r\nPlatná ID jsou 1 až 254. Tato zařízení jsou označena jako "
+                "změněná a nelze je oslovit, dokud jejich ID neopravíte."}));
 }
 
 TEST_F(ProjectTest, AnUnreadableFileLeavesTheList) {

@@ -252,6 +252,49 @@ TEST(IniFileTest, UnchangedFileIsNotRewritten) {
   EXPECT_EQ(fs::last_write_time(p), before);
 }
 
+TEST(IniFileTest, AFileLargerThanItsLimitIsNotReadAndNeverReplaced) {
+  TempDir dir;
+  const fs::path p = dir / "big.ini";
+  std::string text = "[S]\r\nK=1\r\n;";
+  text.resize(1000, 'x');
+  WriteFile(p, text);
+  {
+    IniFile ini(p.string(), 999);
+    EXPECT_TRUE(ini.TooLarge());
+    EXPECT_FALSE(ini.SectionExists("S"));
+    ini.WriteString("S", "K", "2");
+    EXPECT_FALSE(ini.UpdateFile()) << "what was not read would be lost";
+  }
+  EXPECT_EQ(ReadFile(p), text);
+  {
+    IniFile ini(p.string(), 1000);  // at the limit: read
+    EXPECT_FALSE(ini.TooLarge());
+    EXPECT_EQ(ini.ReadInteger("S", "K", 0), 1);
+  }
+  // Replacing the whole contents loses nothing: that save works.
+  IniFile ini(p.string(), 10);
+  ini.LoadFromString("[N]\r\nA=1\r\n");
+  ini.WriteString("N", "A", "2");
+  EXPECT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(ReadFile(p), "[N]\r\nA=2\r\n");
+}
+
+TEST(IniFileTest, AValuesTextIsKeptAsItStood) {
+  IniFile ini = IniFile::FromString("[S]\r\nQ=\"x y\"\r\nE=\" a \"\r\nH=\"z\r\n");
+  for (const char* key : {"Q", "E", "H"}) {
+    const std::string text = ini.ReadValueText("S", key);
+    IniFile copy;
+    copy.WriteValueText("S", key, text);
+    EXPECT_EQ(copy.ReadString("S", key, ""), ini.ReadString("S", key, "")) << key;
+  }
+  EXPECT_EQ(ini.ReadValueText("S", "Q"), "\"x y\"");
+  IniFile copy;
+  copy.WriteValueText("S", "Q", "\"x y\"");
+  EXPECT_EQ(copy.ToString(), "[S]\r\nQ=\"x y\"\r\n");
+  copy.WriteString("S", "Q", "x y");  // reads the same: unchanged
+  EXPECT_EQ(copy.ToString(), "[S]\r\nQ=\"x y\"\r\n");
+}
+
 TEST(IniFileTest, ChangedFileIsRewrittenWithCrLfOnRelease) {
   TempDir dir;
   const fs::path p = dir / "project.rediredi";

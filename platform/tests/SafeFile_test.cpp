@@ -3,7 +3,10 @@
 #include "platform/SafeFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -116,6 +119,50 @@ TEST_F(SafeFileTest, ALinkIsReplacedNotFollowed) {
   EXPECT_EQ(Read(outside), "keep");
   EXPECT_FALSE(fs::is_symlink(dir / "in" / "x"));
   EXPECT_EQ(Read(dir / "in" / "x"), "data");
+}
+
+// A save killed mid-way leaves its temporary file; the next save into the
+// folder removes it, and only leftovers of ours whose process is gone.
+TEST_F(SafeFileTest, TheNextSaveRemovesLeftoversOfKilledSaves) {
+  // A process that has ended: its number is free until reused.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+  const std::string dead = ".projekt.rediredi.tmp" + std::to_string(gone) + "_3";
+  const std::string alive = ".jiny.rediredi.tmp" + std::to_string(::getppid()) + "_1";
+  const std::string mine = ".muj.tmp" + std::to_string(::getpid()) + "_9";
+  for (const std::string& name : {dead, alive, mine, std::string(".bez.tmpcisla_1"),
+                                  std::string("projekt.tmp1_1")})
+    Write(dir / name, std::string(1000, 'x'));
+  ASSERT_TRUE(SaveFileSafely((dir / "b.txt").string(), "b", false));
+  EXPECT_FALSE(fs::exists(dir / dead));
+  for (const std::string& name : {alive, mine, std::string(".bez.tmpcisla_1"),
+                                  std::string("projekt.tmp1_1"), std::string("b.txt")})
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
+
+// A save the system refuses says why, under the usual text.
+TEST_F(SafeFileTest, AFailedWriteSaysWhy) {
+  const fs::path target = dir / "full.txt";
+  Write(target, "old");
+  EXPECT_TRUE(SaveFileSafely(target.string(), "new", false));
+  EXPECT_EQ(SaveFailedText(target.string()), "Soubor " + target.string() + " se nepodařilo uložit");
+  // A file-size limit fails the write as a full disk does.
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = SaveFileSafely(target.string(), std::string(1000, 'y'), false);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Read(target), "new");
+  EXPECT_EQ(SaveFailedText(target.string()),
+            "Soubor " + target.string() + " se nepodařilo uložit\r\nNa disku není dost místa.");
+  EXPECT_EQ(Entries(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Byte-level behaviour of the simulated configurator, seen through the driver
 // the program uses, on the virtual clock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -449,6 +450,9 @@ TEST_F(SimConfiguratorTest, TraceHoldsEveryChunkWithItsTimes) {
   };
   ASSERT_TRUE(bus.WriteTraceFile(path));
   EXPECT_EQ(fileText(), text);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the trace shows what was written to devices";
 
   // On destruction, to the file named by VEMO_SIM_TRACE.
   std::remove(path.c_str());

@@ -370,7 +370,7 @@ TEST_F(EepromFileTest, HexAndBinaryFilesThroughTheDialogs) {
   EXPECT_EQ(ui.fileRequests.back().filter, "Binární formát (*.bin);;Intel HEX 8 (*.hex)");
   EXPECT_EQ(ui.fileRequests.back().defaultExt, "hex");
   std::string saved;
-  ASSERT_TRUE(ReadWholeFile(Path("a.hex"), saved));
+  ASSERT_TRUE(ReadWholeFile(Path("a.hex"), saved, 1 << 20));
   EXPECT_EQ(saved.substr(saved.size() - 13), ":00000001FF\r\n");
 
   const std::string want = editor.text;

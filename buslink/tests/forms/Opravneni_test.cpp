@@ -116,7 +116,7 @@ TEST_F(OpravneniFormTest, ShortTableFileIsRefusedAndTheDialogStaysOpen) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
   EXPECT_EQ(ui.messages[0].text,
-            "Soubor " + path + " není šifrovací tabulka: musí mít přesně 256 bajtů.");
+            "Soubor " + path + " není šifrovací tabulka: musí mít nejméně 256 bajtů.");
 }
 
 TEST_F(OpravneniFormTest, CancelAndEscapeChangeNothing) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include "buslink/ModalResult.h"
 #include "buslink/TextEditUnit.h"
+#include "buslink/TextFiles.h"
 #include "buslink/tests/forms/FormInput.h"
 #include "buslink/tests/support/FakePorts.h"
 
@@ -158,6 +160,50 @@ TEST_F(TextEditFormTest, OpenAndSaveLocalFiles) {
   QFile saved(out);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), QByteArray("Vítejte\r\nv domě\r\n"));
+  // Card files edited here may hold codes.
+  struct stat st {};
+  ASSERT_EQ(::stat(out.toStdString().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(TextEditFormTest, AReadOnlyFileIsNotReplaced) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("ro.txt").toStdString();
+  {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("staré\r\n");
+  }
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ui.fileAnswers = {{true, path}};
+  RunModal(form, [&] {
+    form.UlozitMI->trigger();
+    form.HotovoMI->trigger();
+  });
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor nelze uložit: " + path}));
+  QFile kept(QString::fromStdString(path));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("staré\r\n"));
+  ::chmod(path.c_str(), 0644);
+}
+
+TEST_F(TextEditFormTest, AFileLargerThanAnyTextIsRefused) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("big.txt").toStdString();
+  {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(qsizetype(kTextFileLimit + 1), 'a'));
+  }
+  ui.fileAnswers = {{true, path}};
+  RunModal(form, [&] {
+    form.OtevritMI->trigger();
+    form.HotovoMI->trigger();
+  });
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor " + path +
+                                                  " je příliš velký: soubor tohoto druhu má "
+                                                  "nejvýše 4 MB, nebyl načten"}));
+  EXPECT_EQ(form.Obsah->toPlainText(), "řádek 1\nřádek 2");
 }
 
 TEST_F(TextEditFormTest, AFileThatCannotBeReadIsReported) {

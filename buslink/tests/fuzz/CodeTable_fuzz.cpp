@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vemo::TCodeTable before = table;
   std::string error;
   const bool ok = vemo::ReadCodeTableFile(path, table, error);
-  Check(ok == (size == size_t(vemo::kCodeTableSize)));
+  Check(ok == (size >= size_t(vemo::kCodeTableSize)));
   if (ok) {
     Check(std::equal(table.begin(), table.end(), data));
   } else {

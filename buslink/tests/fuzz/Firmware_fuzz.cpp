@@ -25,8 +25,10 @@ void LoadWith(const std::string& text, int32_t limit, int32_t base) {
   std::string error;
   vemo::LoadHexStream(error, in, base);
   Check(img.Bytes.size() == size_t(limit));
-  Check(error.empty() || error == vemo::kHexFormatErrorText || error == vemo::kHexNoRecordText);
+  Check(error.empty() || error.starts_with(vemo::kHexFormatErrorText) ||
+        error.starts_with(vemo::kHexNoRecordText));
   if (!error.empty()) return;
+  Check(img.EndOfFile);
   // The last byte of the image is never written.
   Check(img.Highest - base <= limit - 1);
   Check(img.Lowest <= img.Highest);

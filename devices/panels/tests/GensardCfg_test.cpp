@@ -144,7 +144,7 @@ TEST(GensardCfg, SavedOwnerOnlyAndNothingLeftWhenItCannotBe) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_FALSE(SaveGensardCfg(dir + "/missing/GENSARD.CFG", "DevID=1\r\n"));
   std::string data;
-  EXPECT_FALSE(ReadWholeFile(dir + "/missing/GENSARD.CFG", data));
+  EXPECT_FALSE(ReadWholeFile(dir + "/missing/GENSARD.CFG", data, 1 << 20));
   std::filesystem::remove_all(dir);
 }
 

@@ -259,7 +259,7 @@ TEST_F(SpectrumTest, FilesSaveAndLoad) {
   EXPECT_EQ(files.fileRequests.back().defaultExt, "MikrofonSpektrum");
   EXPECT_EQ(nerdaTools.FileNames[2], saved);
   std::string text;
-  ASSERT_TRUE(ReadWholeFile(saved, text));
+  ASSERT_TRUE(ReadWholeFile(saved, text, 1 << 20));
   EXPECT_EQ(text.substr(0, 10), "300\r\n7\r\n0\r");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 256);
   nerdaTools.Save(SpectrumKind::Mikrofon);  // cancelled
@@ -268,7 +268,7 @@ TEST_F(SpectrumTest, FilesSaveAndLoad) {
   files.fileAnswers = {{true, (dir / "mic.csv").string()}};
   farelTools.SaveMicResponse();
   EXPECT_EQ(files.fileRequests.back().filter, "Spektrum (*.csv)");
-  ASSERT_TRUE(ReadWholeFile((dir / "mic.csv").string(), text));
+  ASSERT_TRUE(ReadWholeFile((dir / "mic.csv").string(), text, 1 << 20));
   EXPECT_EQ(text.substr(text.size() - 7), "0\r\n-4\r\n");
 
   files.messages.clear();

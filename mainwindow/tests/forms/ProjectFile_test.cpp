@@ -176,6 +176,12 @@ TEST_F(ProjectFileTest, EntriesWithoutAValidIdAreKeptMarkedAndRefused) {
   EXPECT_EQ(Devices()[1].Zmena, 0);
   EXPECT_EQ(Devices()[2].Zmena, 1);
   EXPECT_EQ(Devices()[2].Popis, "Vadné");
+  // Opening says so at once.
+  EXPECT_EQ(Texts(), std::vector<std::string>{
+                         "Soubor obsahuje zařízení s neplatným ID: 0, 255\r\nPlatná ID jsou 1 až "
+                         "254. Tato zařízení jsou označena jako změněná a nelze je oslovit, dokud "
+                         "jejich ID neopravíte."});
+  ui.messages.clear();
 
   // Reading the list refuses the two and reads the good one; nothing goes to
   // ID 0 (every device) or 255.

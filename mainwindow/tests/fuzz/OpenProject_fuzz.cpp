@@ -52,7 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto noForms = [] {};
 
   const std::string path = vemo::fuzz::WriteFuzzFile("projekt.rediredi", data, size);
-  Check(vemo::OpenProjectFile(path, noForms));
+  // A file that is not a project is refused and the list stays as it was.
+  vemo::ClearDevices();
+  vemo::Devices().emplace_back();
+  vemo::Devices().back().ID = 77;
+  if (!vemo::OpenProjectFile(path, noForms)) {
+    Check(vemo::Devices().size() == 1 && vemo::Devices()[0].ID == 77);
+    vemo::ClearDevices();
+    vemo::SetPorts({});
+    return 0;
+  }
   for (const vemo::TZarizeni& e : vemo::Devices()) {
     // A registered family's entry always has its record.
     if (e.Typ == vemo::kZdrojType) Check(e.Record<vemo::TZdroj>() != nullptr);

@@ -201,7 +201,7 @@ TEST_F(SeznamCipuTest, TheListIsSavedOwnerOnlyAndAFailureKeepsTheOldFile) {
   ui.fileAnswers.push_back({true, path});
   list->SaveBtnClick();
   std::string text;
-  ASSERT_TRUE(ReadWholeFile(path, text));
+  ASSERT_TRUE(ReadWholeFile(path, text, 1 << 20));
   EXPECT_EQ(text, "\xEF\xBB\xBF[Seznam karet]\r\nTyp;ID;Jméno majitele\r\n");
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -211,7 +211,7 @@ TEST_F(SeznamCipuTest, TheListIsSavedOwnerOnlyAndAFailureKeepsTheOldFile) {
   list->ZDveCisla->trigger();
   ui.fileAnswers.push_back({true, path});
   list->SaveBtnClick();
-  ASSERT_TRUE(ReadWholeFile(path, text));
+  ASSERT_TRUE(ReadWholeFile(path, text, 1 << 20));
   EXPECT_EQ(text,
             "\xEF\xBB\xBF[Seznam karet]\r\nTyp;ID;Jméno majitele\r\nDesFire;161,45763;Eva\r\n");
 
@@ -219,7 +219,7 @@ TEST_F(SeznamCipuTest, TheListIsSavedOwnerOnlyAndAFailureKeepsTheOldFile) {
   ui.fileAnswers.push_back({true, path});
   list->SaveBtnClick();
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor nelze uložit: " + path});
-  ASSERT_TRUE(ReadWholeFile(path, text));
+  ASSERT_TRUE(ReadWholeFile(path, text, 1 << 20));
   EXPECT_NE(text.find("Eva"), std::string::npos);
 }
 

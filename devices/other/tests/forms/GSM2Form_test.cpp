@@ -314,7 +314,7 @@ TEST_F(GSM2FormTest, OverviewSortsAndExportsAsCsv) {
   EXPECT_EQ(ui.fileRequests.back().filter, "Soubory oddělené středníkem (*.csv)");
   EXPECT_EQ(ui.fileRequests.back().defaultExt, "csv");
   std::string text;
-  ASSERT_TRUE(ReadWholeFile(path, text));
+  ASSERT_TRUE(ReadWholeFile(path, text, 1 << 20));
   EXPECT_EQ(text,
             "ID;Příchozí volání [s];Odchozí volání [s];SMS;Číslo GSM\r\n"
             "12;0;60;1;777111222,602\r\n"

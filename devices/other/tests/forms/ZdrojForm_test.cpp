@@ -152,6 +152,9 @@ TEST_F(ZdrojFormTest, SettingsFileRoundTripKeepsTheId) {
   zdroj->ReakceNaZkratCB->setCurrentIndex(0);
   ui.fileAnswers = {{true, path}, {true, path}};
   zdroj->SaveButtonClick();
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   const IniFile ini(path);
   EXPECT_EQ(ini.ReadString("Zdroj", "MaxProud", ""), "2.5");
   EXPECT_FALSE(ini.ValueExists("Zdroj", "ID"));

@@ -390,7 +390,7 @@ TEST_F(GensaLorvinFormTest, ExportWritesTheStoredRecordWhereTheLastRemovableVolu
   EXPECT_EQ(req.fileName, "/media/G/GENSARD.CFG");
   EXPECT_EQ(req.defaultExt, "CFG");
   std::string data;
-  ASSERT_TRUE(ReadWholeFile(dir + "/GENSARD.CFG", data));
+  ASSERT_TRUE(ReadWholeFile(dir + "/GENSARD.CFG", data, 1 << 20));
   EXPECT_EQ(data, GensardCfgText(Record(), 50, std::nullopt));
 
   RemovableVolumes() = [] { return std::vector<std::string>{}; };
@@ -398,7 +398,7 @@ TEST_F(GensaLorvinFormTest, ExportWritesTheStoredRecordWhereTheLastRemovableVolu
   ui.fileAnswers.push_back({true, dir + "/GENSARD.CFG"});
   lorvin->ExportBtnClick();
   EXPECT_EQ(ui.fileRequests[1].fileName, "GENSARD.CFG");
-  ASSERT_TRUE(ReadWholeFile(dir + "/GENSARD.CFG", data));
+  ASSERT_TRUE(ReadWholeFile(dir + "/GENSARD.CFG", data, 1 << 20));
   EXPECT_EQ(data, GensardCfgText(Record(), 50, PanelDateTime{2026, 12, 17, 5, 7, 0}));
 
   const std::string bad = dir + "/missing/GENSARD.CFG";

@@ -3,6 +3,7 @@
 // stopping a tune on the ringer, the LED preview on the clock, the settings
 // file and the help pages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -241,6 +242,9 @@ TEST_F(NB4FormTest, SettingsFileHasBothPagesAndHelpFollowsThePage) {
   ui.fileAnswers = {{true, path}};
   nb->SaveButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the file holds the entry code";
   const IniFile saved(path);
   EXPECT_EQ(saved.ReadString("Základní", "SkupinaEdit", ""), "3");
   EXPECT_EQ(saved.ReadString("Vyzvánění", "MelodieOstatniEdit", ""), "9");
