@@ -21,6 +21,7 @@
 #include "buslink/OpravneniUnit.h"
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtDialogPorts.h"
+#include "buslink/QtLanguage.h"
 #include "buslink/QtPorts.h"
 #include "buslink/SelectUnit.h"
 #include "buslink/SpojeniUnit.h"
@@ -312,6 +313,9 @@ class StartupProbe : public QObject {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Czech whatever the locale; without Qt's translation the program still runs.
+  if (!vemo::UseCzechLanguage(app))
+    std::fprintf(stderr, "Qt's Czech translation (qtbase_cs.qm) is missing\n");
   vemo::QtUi ui;
   vemo::QtClock clock;
   vemo::HeadlessProgress progress;
