@@ -230,7 +230,7 @@ TGensaLorvinServisForm::TGensaLorvinServisForm() {
 
   auto* bottom = new QHBoxLayout;
   StatusLED = ServisLamp(this, "StatusLED", "Error", 90);
-  StatusLED->SetOnColor(clLime);
+  StatusLED->SetOnColor(clGreen);
   StatusLED->SetOffColor(clRed);
   bottom->addWidget(StatusLED);
   bottom->addStretch();

@@ -109,11 +109,9 @@ TEST_F(CzechLanguageTest, FileDialogsAreCzechAndTitled) {
     OnDialog<QFileDialog>([&](QFileDialog& d) {
       title = d.windowTitle();
       if (auto* box = d.findChild<QDialogButtonBox*>())
-        if (auto* b = box->button(QDialogButtonBox::Open); b)
-          accept = b->text().remove('&');
+        if (auto* b = box->button(QDialogButtonBox::Open); b) accept = b->text().remove('&');
       if (auto* box = d.findChild<QDialogButtonBox*>())
-        if (auto* b = box->button(QDialogButtonBox::Save); b)
-          accept = b->text().remove('&');
+        if (auto* b = box->button(QDialogButtonBox::Save); b) accept = b->text().remove('&');
       if (auto* l = d.findChild<QLabel*>("lookInLabel")) lookIn = l->text().remove('&');
       if (auto* l = d.findChild<QLabel*>("fileNameLabel")) fileName = l->text().remove('&');
       if (auto* l = d.findChild<QLabel*>("fileTypeLabel")) fileType = l->text().remove('&');
