@@ -220,6 +220,7 @@ TGensaLorvinServisForm::TGensaLorvinServisForm() {
     AnalogMeter1->SetCaption("Přeslech");
     AnalogMeter1->SetMin(0);
     AnalogMeter1->SetMax(100);
+    AnalogMeter1->SetAngle(120);
     AnalogMeter1->setMinimumSize(220, 140);
     v->addWidget(AnalogMeter1, 0, Qt::AlignHCenter);
     v->addStretch();
