@@ -144,7 +144,8 @@ bool Skipped(const QWidget* w) {
 }
 
 void ReportUnknown(const QWidget* w, const char* what) {
-  Ui().MessageBox(MsgKind::Warning, std::string(what) + w->metaObject()->className(), mbOK);
+  Ui().MessageBoxTitled(MsgKind::Warning, "Chyba programátora",
+                        std::string(what) + w->metaObject()->className(), mbOK);
 }
 
 std::string SectionIn(const QWidget* control, const QWidget* form) {

@@ -329,6 +329,11 @@ void UpdateFirmwareSerial(FirmwareWindow& w, int32_t timeoutMs, int32_t type,
     return;
   }
   w.ShowStatus("Hotovo");
+  // A one-page image leaves the gauge's range empty: the bar still ends full.
+  if (last == kSerialFirstPage) {
+    w.SetGaugeMax(last + 1);
+    w.SetGaugeProgress(last + 1);
+  }
   ClearFirmwareImage();
   w.SetStopCaption("Zavřít");
 }

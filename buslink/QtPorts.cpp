@@ -40,6 +40,11 @@ void PresetFilter(QFileDialog& dlg, const FileDialogRequest& req) {
   if (*req.filterIndex <= filters.size()) dlg.selectNameFilter(filters[*req.filterIndex - 1]);
 }
 
+// A dialog whose caller gave no title still says in Czech what it does.
+QString DialogTitle(const FileDialogRequest& req, const char* fallback) {
+  return req.title.empty() ? QString::fromUtf8(fallback) : Q(req.title);
+}
+
 void ChosenFilter(const QFileDialog& dlg, const FileDialogRequest& req) {
   if (req.filterIndex)
     *req.filterIndex = int(dlg.nameFilters().indexOf(dlg.selectedNameFilter())) + 1;
@@ -102,7 +107,7 @@ bool QtUi::PromptPassword(const std::string& caption, const std::string& prompt,
 bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
   QString dir = Q(req.initialDir);
   if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
-  QFileDialog dlg(parent, Q(req.title), dir, Q(req.filter));
+  QFileDialog dlg(parent, DialogTitle(req, "Otevřít soubor"), dir, Q(req.filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   PresetFilter(dlg, req);
@@ -123,7 +128,7 @@ bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
 bool QtUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
   QString dir = Q(req.initialDir);
   if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
-  QFileDialog dlg(parent, Q(req.title), dir, Q(req.filter));
+  QFileDialog dlg(parent, DialogTitle(req, "Uložit soubor"), dir, Q(req.filter));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   PresetFilter(dlg, req);
   if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Q(req.defaultExt));

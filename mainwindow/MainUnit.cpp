@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,7 +18,9 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "buslink/AudioLibrary.h"
 #include "buslink/CodeTable.h"
@@ -153,6 +156,58 @@ TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
 }
 
+namespace {
+
+// Keeps the controls where they were drawn as the window grows: the list
+// takes the room gained, the buttons keep to the right edge and the interface
+// row and firmware label to the bottom. The drawn size is the smallest.
+class GrowingClient : public QObject {
+ public:
+  explicit GrowingClient(QWidget* client) : QObject(client), client_(client) {
+    client->installEventFilter(this);
+  }
+  QWidget* list = nullptr;
+  std::vector<QWidget*> right, bottom, bottomRight;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != client_ || e->type() != QEvent::Resize) return false;
+    if (base_.isEmpty()) {
+      // The first layout, after any rescaling, is the drawn one.
+      base_ = client_->size();
+      for (QWidget* w : All()) rects_.push_back(w->geometry());
+      if (QWidget* win = client_->window()) win->setMinimumSize(win->size());
+      return false;
+    }
+    const int dx = std::max(0, client_->width() - base_.width());
+    const int dy = std::max(0, client_->height() - base_.height());
+    size_t i = 0;
+    for (QWidget* w : All()) {
+      QRect r = rects_[i++];
+      if (w == list) r.adjust(0, 0, dx, dy);
+      else if (std::find(right.begin(), right.end(), w) != right.end()) r.translate(dx, 0);
+      else if (std::find(bottom.begin(), bottom.end(), w) != bottom.end()) r.translate(0, dy);
+      else r.translate(dx, dy);
+      w->setGeometry(r);
+    }
+    return false;
+  }
+
+ private:
+  std::vector<QWidget*> All() const {
+    std::vector<QWidget*> all{list};
+    all.insert(all.end(), right.begin(), right.end());
+    all.insert(all.end(), bottom.begin(), bottom.end());
+    all.insert(all.end(), bottomRight.begin(), bottomRight.end());
+    return all;
+  }
+  QWidget* client_;
+  QSize base_;
+  std::vector<QRect> rects_;
+};
+
+}  // namespace
+
 void TMainForm::BuildControls() {
   auto* client = new QWidget(this);
   client->setObjectName("Client");
@@ -234,6 +289,13 @@ void TMainForm::BuildControls() {
   FirmwareLabel->setObjectName("FirmwareLabel");
   FirmwareLabel->setGeometry(kListLeft, 452, kListWidth, 20);
   FirmwareLabel->setToolTip(QString::fromUtf8("Verze firmwaru komunikačního rozhraní"));
+
+  auto* growing = new GrowingClient(client);
+  growing->list = Vypis;
+  for (QPushButton* b : client->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+    growing->right.push_back(b);
+  growing->bottom = {FirmwareLabel};
+  growing->bottomRight = {Label2, DeviceSelect};
 }
 
 void TMainForm::BuildMenus() {

@@ -226,7 +226,9 @@ bool RequestDeviceList(int32_t destId, const ReadAllView& view) {
       if (buf[3] >= kListInfoLength && index >= 0 && index < int32_t(Devices().size()))
         std::copy(buf.begin() + 8, buf.begin() + 12, Devices()[size_t(index)].ListInfo.begin());
     }
-    progress.SetGauge(0, kGaugeMax, int((Clock().NowMs() - start) / 100));
+    // The last wait may end past the six seconds.
+    progress.SetGauge(0, kGaugeMax,
+                      std::min(kGaugeMax, int((Clock().NowMs() - start) / 100)));
     Ui().ProcessMessages();
   }
   progress.Hide();

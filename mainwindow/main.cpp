@@ -21,6 +21,7 @@
 #include "buslink/OpravneniUnit.h"
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtDialogPorts.h"
+#include "buslink/QtLanguage.h"
 #include "buslink/QtPorts.h"
 #include "buslink/SelectUnit.h"
 #include "buslink/SpojeniUnit.h"
@@ -104,6 +105,7 @@
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/PridatUnit.h"
 #include "mainwindow/ProgramFamilies.h"
+#include "mainwindow/ProgramForms.h"
 #include "platform/usb/CompositeDriver.h"
 #include "platform/usb/FtdiDriver.h"
 #include "sim/DemoBus.h"
@@ -126,158 +128,6 @@
 
 namespace {
 
-// The forms that exist, one line each, at their place in vemo::kFormOrder.
-const vemo::FormFactory kForms[] = {
-    {"TMainForm", &vemo::MakeForm<vemo::TMainForm, &vemo::MainForm>},
-    {"TDvereForm", &vemo::MakeForm<vemo::TDvereForm, &vemo::DvereForm>},
-    {"TPridatForm", &vemo::MakeForm<vemo::TPridatForm, &vemo::PridatForm>},
-    {"TNotaForm", &vemo::MakeForm<vemo::TNotaForm, &vemo::NotaForm>},
-    {"TProgressForm", &vemo::MakeForm<vemo::TProgressForm, &vemo::ProgressForm>},
-    {"TSpojeniForm", &vemo::MakeForm<vemo::TSpojeniForm, &vemo::SpojeniForm>},
-    {"TWaitForm", &vemo::MakeForm<vemo::TWaitForm, &vemo::WaitForm>},
-    {"TiButtonForm", &vemo::MakeForm<vemo::TiButtonForm, &vemo::iButtonForm>},
-    {"TGensa7YForm", &vemo::MakeForm<vemo::TGensa7YForm, &vemo::Gensa7YForm>},
-    {"TGensa7YServisForm",
-     &vemo::MakeForm<vemo::TGensa7YServisForm, &vemo::Gensa7YServisForm>},
-    {"TKeyboardReconfigForm",
-     &vemo::MakeForm<vemo::TKeyboardReconfigForm, &vemo::KeyboardReconfigForm>},
-    {"TGensa6PForm", &vemo::MakeForm<vemo::TGensa6PForm, &vemo::Gensa6PForm>},
-    {"TGensa6PServisForm",
-     &vemo::MakeForm<vemo::TGensa6PServisForm, &vemo::Gensa6PServisForm>},
-    {"TZdrojForm", &vemo::MakeForm<vemo::TZdrojForm, &vemo::ZdrojForm>},
-    {"TKameraForm", &vemo::MakeForm<vemo::TKameraForm, &vemo::KameraForm>},
-    {"TBranaForm", &vemo::MakeForm<vemo::TBranaForm, &vemo::BranaForm>},
-    {"TZdrojCasuForm", &vemo::MakeForm<vemo::TZdrojCasuForm, &vemo::ZdrojCasuForm>},
-    {"TRU5Form", &vemo::MakeForm<vemo::TRU5Form, &vemo::RU5Form>},
-    {"TGXLForm", &vemo::MakeForm<vemo::TGXLForm, &vemo::GXLForm>},
-    {"TCteckaRFIDForm", &vemo::MakeForm<vemo::TCteckaRFIDForm, &vemo::CteckaRFIDForm>},
-    {"TCteckaPN512Form", &vemo::MakeForm<vemo::TCteckaPN512Form, &vemo::CteckaPN512Form>},
-    {"TVyberDnuForm", &vemo::MakeForm<vemo::TVyberDnuForm, &vemo::VyberDnuForm>},
-    {"TPruvodceVytvorenimKartyForm",
-     &vemo::MakeForm<vemo::TPruvodceVytvorenimKartyForm, &vemo::PruvodceVytvorenimKartyForm>},
-    {"TSeznamCipuForm", &vemo::MakeForm<vemo::TSeznamCipuForm, &vemo::SeznamCipuForm>},
-    {"TCteckaMifareKXForm",
-     &vemo::MakeForm<vemo::TCteckaMifareKXForm, &vemo::CteckaMifareKXForm>},
-    {"TCteckaBTForm", &vemo::MakeForm<vemo::TCteckaBTForm, &vemo::CteckaBTForm>},
-    {"TRozhraniCteckyForm",
-     &vemo::MakeForm<vemo::TRozhraniCteckyForm, &vemo::RozhraniCteckyForm>},
-    {"TRozhraniCteckyServisForm",
-     &vemo::MakeForm<vemo::TRozhraniCteckyServisForm, &vemo::RozhraniCteckyServisForm>},
-    {"TRU6Form", &vemo::MakeForm<vemo::TRU6Form, &vemo::RU6Form>},
-    {"TDornForm", &vemo::MakeForm<vemo::TDornForm, &vemo::DornForm>},
-    {"TZdrojStavForm", &vemo::MakeForm<vemo::TZdrojStavForm, &vemo::ZdrojStavForm>},
-    {"TI2CTlacitkaForm", &vemo::MakeForm<vemo::TI2CTlacitkaForm, &vemo::I2CTlacitkaForm>},
-    {"TAkceForm", &vemo::MakeForm<vemo::TAkceForm, &vemo::AkceForm>},
-    {"TAudioAnalyzerForm",
-     &vemo::MakeForm<vemo::TAudioAnalyzerForm, &vemo::AudioAnalyzerForm>},
-    {"TGensaLorvinForm", &vemo::MakeForm<vemo::TGensaLorvinForm, &vemo::GensaLorvinForm>},
-    {"TGensaLorvinServisForm",
-     &vemo::MakeForm<vemo::TGensaLorvinServisForm, &vemo::GensaLorvinServisForm>},
-    {"TAnyDeviceForm", &vemo::MakeForm<vemo::TAnyDeviceForm, &vemo::AnyDeviceForm>},
-    {"TAnyDeviceServisForm",
-     &vemo::MakeForm<vemo::TAnyDeviceServisForm, &vemo::AnyDeviceServisForm>},
-    {"TServisControlForm", &vemo::MakeForm<vemo::TServisControlForm, &vemo::ServisControlForm>},
-    {"TZmeritLinkuForm", &vemo::MakeForm<vemo::TZmeritLinkuForm, &vemo::ZmeritLinkuForm>},
-    {"TVykazForm", &vemo::MakeForm<vemo::TVykazForm, &vemo::VykazForm>},
-    {"TVoltmetrForm", &vemo::MakeForm<vemo::TVoltmetrForm, &vemo::VoltmetrForm>},
-    {"TOsciloskop", &vemo::MakeForm<vemo::TOsciloskop, &vemo::Osciloskop>},
-    {"TVysledkyAkustikyForm",
-     &vemo::MakeForm<vemo::TVysledkyAkustikyForm, &vemo::VysledkyAkustikyForm>},
-    {"TSeznamGSMForm", &vemo::MakeForm<vemo::TSeznamGSMForm, &vemo::SeznamGSMForm>},
-    {"TGSMServisForm", &vemo::MakeForm<vemo::TGSMServisForm, &vemo::GSMServisForm>},
-    {"TGSMForm", &vemo::MakeForm<vemo::TGSMForm, &vemo::GSMForm>},
-    {"TGSM2Form", &vemo::MakeForm<vemo::TGSM2Form, &vemo::GSM2Form>},
-    {"TTelefonForm", &vemo::MakeForm<vemo::TTelefonForm, &vemo::TelefonForm>},
-    {"TPristupRDForm", &vemo::MakeForm<vemo::TPristupRDForm, &vemo::PristupRDForm>},
-    {"TPristupSDForm", &vemo::MakeForm<vemo::TPristupSDForm, &vemo::PristupSDForm>},
-    {"TNastaveniJmenovkyForm",
-     &vemo::MakeForm<vemo::TNastaveniJmenovkyForm, &vemo::NastaveniJmenovkyForm>},
-    {"TVytvoreniSeznamuJmenovekForm",
-     &vemo::MakeForm<vemo::TVytvoreniSeznamuJmenovekForm, &vemo::VytvoreniSeznamuJmenovekForm>},
-    {"TVemoZezorirudivi2SetForm",
-     &vemo::MakeForm<vemo::TVemoZezorirudivi2SetForm, &vemo::VemoZezorirudivi2SetForm>},
-    {"TLorvinFarelForm", &vemo::MakeForm<vemo::TLorvinFarelForm, &vemo::LorvinFarelForm>},
-    {"TLorvinFarelServisForm",
-     &vemo::MakeForm<vemo::TLorvinFarelServisForm, &vemo::LorvinFarelServisForm>},
-    {"TNerdaRK14ServisForm",
-     &vemo::MakeForm<vemo::TNerdaRK14ServisForm, &vemo::NerdaRK14ServisForm>},
-    {"TBastraLorvinForm", &vemo::MakeForm<vemo::TBastraLorvinForm, &vemo::BastraLorvinForm>},
-    {"TCorselLorvinForm", &vemo::MakeForm<vemo::TCorselLorvinForm, &vemo::CorselLorvinForm>},
-    {"TAboutForm", &vemo::MakeForm<vemo::TAboutForm, &vemo::AboutForm>},
-    {"TOpravneniForm", &vemo::MakeForm<vemo::TOpravneniForm, &vemo::OpravneniForm>},
-    {"TVyberZvukuForm", &vemo::MakeForm<vemo::TVyberZvukuForm, &vemo::VyberZvukuForm>},
-    {"TTextEditForm", &vemo::MakeForm<vemo::TTextEditForm, &vemo::TextEditForm>},
-    {"TTextLogForm", &vemo::MakeForm<vemo::TTextLogForm, &vemo::TextLogForm>},
-    {"TTesterCommandSelectForm",
-     &vemo::MakeForm<vemo::TTesterCommandSelectForm, &vemo::TesterCommandSelectForm>},
-    {"TTesterForm", &vemo::MakeForm<vemo::TTesterForm, &vemo::TesterForm>},
-    {"THexDecForm", &vemo::MakeForm<vemo::THexDecForm, &vemo::HexDecForm>},
-    {"TEncryptForm", &vemo::MakeForm<vemo::TEncryptForm, &vemo::EncryptForm>},
-    {"TAutoSendForm", &vemo::MakeForm<vemo::TAutoSendForm, &vemo::AutoSendForm>},
-    {"TGensaLorvinKXForm",
-     &vemo::MakeForm<vemo::TGensaLorvinKXForm, &vemo::GensaLorvinKXForm>},
-    {"TGensaLorvinKXServisForm",
-     &vemo::MakeForm<vemo::TGensaLorvinKXServisForm, &vemo::GensaLorvinKXServisForm>},
-    {"TPristupKXForm", &vemo::MakeForm<vemo::TPristupKXForm, &vemo::PristupKXForm>},
-    {"TPristupKXSDForm", &vemo::MakeForm<vemo::TPristupKXSDForm, &vemo::PristupKXSDForm>},
-    {"TKXLogForm", &vemo::MakeForm<vemo::TKXLogForm, &vemo::KXLogForm>},
-    {"THesloForm",
-     [] {
-       // Offers the default device password, read from the settings at start-up.
-       vemo::HesloForm =
-           new vemo::THesloForm(QString::fromStdString(vemo::Cipher().DefaultPassword));
-       return static_cast<QWidget*>(vemo::HesloForm);
-     }},
-    {"TUlozitKonfiguraciForm",
-     &vemo::MakeForm<vemo::TUlozitKonfiguraciForm, &vemo::UlozitKonfiguraciForm>},
-    {"TInvertovatSpektrumForm",
-     &vemo::MakeForm<vemo::TInvertovatSpektrumForm, &vemo::InvertovatSpektrumForm>},
-    {"TZadatVyrazSpektrumForm",
-     &vemo::MakeForm<vemo::TZadatVyrazSpektrumForm, &vemo::ZadatVyrazSpektrumForm>},
-    {"TCteckaRFIDKXForm", &vemo::MakeForm<vemo::TCteckaRFIDKXForm, &vemo::CteckaRFIDKXForm>},
-    {"TSelectForm", &vemo::MakeForm<vemo::TSelectForm, &vemo::SelectForm>},
-    {"TFirmwareForm", &vemo::MakeForm<vemo::TFirmwareForm, &vemo::FirmwareForm>},
-    {"TNerdaRK14Form", &vemo::MakeForm<vemo::TNerdaRK14Form, &vemo::NerdaRK14Form>},
-    {"TGensaBixForm", &vemo::MakeForm<vemo::TGensaBixForm, &vemo::GensaBixForm>},
-    {"TGensaBixVovuForm", &vemo::MakeForm<vemo::TGensaBixVovuForm, &vemo::GensaBixVovuForm>},
-    {"TVyzvaneniGensaForm",
-     &vemo::MakeForm<vemo::TVyzvaneniGensaForm, &vemo::VyzvaneniGensaForm>},
-    {"TGensaBixServisForm",
-     &vemo::MakeForm<vemo::TGensaBixServisForm, &vemo::GensaBixServisForm>},
-    {"TGensaZRForm", &vemo::MakeForm<vemo::TGensaZRForm, &vemo::GensaZRForm>},
-    {"TGensaZRServisForm",
-     &vemo::MakeForm<vemo::TGensaZRServisForm, &vemo::GensaZRServisForm>},
-    {"TGensaBixVovuServisForm",
-     &vemo::MakeForm<vemo::TGensaBixVovuServisForm, &vemo::GensaBixVovuServisForm>},
-    {"TBastraBixForm", &vemo::MakeForm<vemo::TBastraBixForm, &vemo::BastraBixForm>},
-    {"TTelefonBixForm23", &vemo::MakeForm<vemo::TTelefonBixForm23, &vemo::TelefonBixForm23>},
-    {"TTelefonBixVovu23ServisForm",
-     [] {
-       vemo::TelefonBixVovu23ServisForm = new vemo::TTelefonBixVovu23ServisForm();
-       if (vemo::TelefonBixForm23)
-         vemo::BindTelefonBix23Servis(*vemo::TelefonBixForm23, *vemo::TelefonBixVovu23ServisForm);
-       return static_cast<QWidget*>(vemo::TelefonBixVovu23ServisForm);
-     }},
-    {"TTelefonKeyForm", &vemo::MakeForm<vemo::TTelefonKeyForm, &vemo::TelefonKeyForm>},
-    {"TBastraLorvinServisForm",
-     &vemo::MakeForm<vemo::TBastraLorvinServisForm, &vemo::BastraLorvinServisForm>},
-    {"TCorselLorvinServisForm",
-     &vemo::MakeForm<vemo::TCorselLorvinServisForm, &vemo::CorselLorvinServisForm>},
-    {"TNB4Form", &vemo::MakeForm<vemo::TNB4Form, &vemo::NB4Form>},
-    {"TOpenThermForm", &vemo::MakeForm<vemo::TOpenThermForm, &vemo::OpenThermForm>},
-    {"TEEPROMForm", &vemo::MakeForm<vemo::TEEPROMForm, &vemo::EEPROMForm>},
-    {"TI2CAnalyzer", &vemo::MakeForm<vemo::TI2CAnalyzer, &vemo::I2CAnalyzer>},
-    {"TSPIForm", &vemo::MakeForm<vemo::TSPIForm, &vemo::SPIForm>},
-    {"TCteckaPN512ServisForm",
-     &vemo::MakeForm<vemo::TCteckaPN512ServisForm, &vemo::CteckaPN512ServisForm>},
-    {"TCteckaBTServisForm",
-     &vemo::MakeForm<vemo::TCteckaBTServisForm, &vemo::CteckaBTServisForm>},
-    {"TCteckaMifareKXServisForm",
-     &vemo::MakeForm<vemo::TCteckaMifareKXServisForm, &vemo::CteckaMifareKXServisForm>},
-    {"TCteckaRFIDKXServisForm",
-     &vemo::MakeForm<vemo::TCteckaRFIDKXServisForm, &vemo::CteckaRFIDKXServisForm>},
-};
-
 class StartupProbe : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -291,6 +141,9 @@ class StartupProbe : public QObject {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Czech whatever the locale; without Qt's translation the program still runs.
+  if (!vemo::UseCzechLanguage(app))
+    std::fprintf(stderr, "Qt's Czech translation (qtbase_cs.qm) is missing\n");
   vemo::QtUi ui;
   vemo::QtClock clock;
   vemo::HeadlessProgress progress;
@@ -324,7 +177,7 @@ int main(int argc, char** argv) {
   vemo::LoadI2CButtonsPassword(vemo::kDorevozodivoIni);
   // And the password of reader interfaces in projects that lack one.
   vemo::LoadDefaultInterfacePassword(vemo::kDorevozodivoIni);
-  std::vector<QWidget*> forms = vemo::CreateForms(kForms, args, vemo::CurrentScreenDensity());
+  std::vector<QWidget*> forms = vemo::CreateForms(vemo::ProgramForms(), args, vemo::CurrentScreenDensity());
   vemo::ConnectServisButton(*vemo::MainForm, *vemo::ServisControlForm);
   // From here on the progress window is the cancel flag and password prompts
   // use the shared password dialog.

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "buslink/Hardware.h"
@@ -27,6 +28,7 @@
 #include "buslink/QtPlacement.h"
 #include "controls/GroupsUnit.h"
 #include "controls/QtGraphics.h"
+#include "controls/QtScrollBody.h"
 #include "platform/Rtl.h"
 #include "platform/SafeFile.h"
 
@@ -190,7 +192,8 @@ TOsciloskop::TOsciloskop(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("Osciloskop");
   setWindowTitle("Osciloskop");
   setMinimumSize(kMinWidth, kMinHeight);
-  resize(1016, 765);  // a screen of 1000 × 600
+  // A screen of 1000 × 600 where the screen has room for it.
+  resize(1016, std::min(765, ScreenRoom(this).height()));
 
   Obrazovka = new TOscScreen(*this, this);
   PosunBar = new QScrollBar(Qt::Horizontal, this);

@@ -1,5 +1,7 @@
 #include "tools/TesterUnit.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,6 +25,7 @@
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
 #include "platform/SafeFile.h"
+#include "controls/QtScrollBody.h"
 #include "tools/AutoSendUnit.h"
 #include "tools/CryptUnit.h"
 #include "tools/HexDecUnit.h"
@@ -73,7 +76,7 @@ QAction* Item(QMenu* menu, const char* name, const char* text, bool enabled = tr
 TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TesterForm");
   setWindowTitle("Tester Vemo");
-  resize(1100, 720);
+  resize(1100, std::min(720, ScreenRoom(this).height()));
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);

@@ -70,11 +70,11 @@ bool RunStep(int32_t id, uint8_t x) {
   SendToolRequest(id, ccAcousticStep, {x}, kUsbFlagRead);
   TBuf a{};
   if (!WaitBusAnswer(0, id, 100, true, a.data())) {
-    Ui().MessageBox(MsgKind::Error, "Zařízení neodpovídá", mbAbort);
+    Ui().MessageBoxTitled(MsgKind::Error, "Akustika", "Zařízení neodpovídá", mbAbort);
     return false;
   }
   if (a[5] != caDone) {
-    Ui().MessageBox(MsgKind::Error, "Funkce není podporována", mbAbort);
+    Ui().MessageBoxTitled(MsgKind::Error, "Akustika", "Funkce není podporována", mbAbort);
     return false;
   }
   return true;

@@ -454,8 +454,8 @@ void QueryLastChip(int32_t id) {
     case LastChipOutcome::Chip:
       break;
   }
-  Ui().MessageBox(MsgKind::Information,
-                  "Typ=" + ChipTypeText(r.type) + "\r\nID=" + ChipReportId(r, false), mbOK);
+  Ui().MessageBoxTitled(MsgKind::Information, "Poslední přiložený čip",
+                        "Typ=" + ChipTypeText(r.type) + "\r\nID=" + ChipReportId(r, false), mbOK);
 }
 
 std::string CardErrorText(int32_t code) {

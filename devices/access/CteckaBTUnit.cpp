@@ -23,6 +23,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/OpravneniUnit.h"
 #include "controls/EditsUnit.h"
+#include "controls/QtScrollBody.h"
 #include "devices/access/CteckaBTServisUnit.h"
 #include "devices/access/ReaderFormParts.h"
 #include "devices/common/FormPageUnit.h"
@@ -296,7 +297,7 @@ TCteckaBTForm::TCteckaBTForm(QWidget* parent)
        {ZmenitButton, HWIDButton, ExistButton, ClrPristupBtn, SaveSTBtn, HelpButton})
     buttons->addWidget(b, 1, col++);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(Scrolling(PageControl1), 1);
   layout->addLayout(buttons);
 
   connect(ZmenitButton, &QPushButton::clicked, this, &TCteckaBTForm::ZmenitButtonClick);
@@ -321,7 +322,7 @@ TCteckaBTForm::TCteckaBTForm(QWidget* parent)
   connect(PristupBtn, &QPushButton::clicked, this, &TCteckaBTForm::PristupBtnClick);
   connect(PageControl1, &QTabWidget::currentChanged, this, &TCteckaBTForm::PageControl1Change);
 
-  resize(760, height());
+  resize(760, sizeHint().height());
   const TCodeTable table = Cipher().CodeTable;
   ShowRecord(CteckaBTDefaults());
   Cipher().CodeTable = table;

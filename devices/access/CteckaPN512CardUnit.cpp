@@ -378,7 +378,7 @@ QPlainTextEdit* TCteckaPN512Form::NewKeyMemo(QWidget* parent, const char* memoNa
 void TCteckaPN512Form::GridToPermissions(const QTableWidget* grid, std::array<uint8_t, 15>& mask) {
   for (int32_t r = 1; r <= grid->rowCount(); ++r) {
     if (r > kCteckaPermissions) {
-      Ui().MessageBox(MsgKind::Warning, "Chyba programátora\nnevhodná délka masky", mbOK);
+      Ui().MessageBoxTitled(MsgKind::Warning, "Chyba programátora", "nevhodná délka masky", mbOK);
       break;
     }
     if (GridPermission(grid, r)) mask[size_t(r - 1) / 8] |= uint8_t(1u << ((r - 1) % 8));
@@ -868,7 +868,7 @@ void TCteckaPN512Form::Pruvodce2BtnClick() {
 
 bool TCteckaPN512Form::HandOverToWizard(TPruvodceVytvorenimKartyForm& w, int32_t id) {
   if (w.MaskaSG->rowCount() != MaskaSG->rowCount()) {
-    Ui().MessageBox(MsgKind::Warning, "Chyba programátora\nneshodné masky", mbOK);
+    Ui().MessageBoxTitled(MsgKind::Warning, "Chyba programátora", "neshodné masky", mbOK);
     return false;
   }
   w.ReaderForm = this;

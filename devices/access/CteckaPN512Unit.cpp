@@ -1,5 +1,6 @@
 #include "devices/access/CteckaPN512Unit.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "controls/QtScrollBody.h"
 #include "devices/access/CteckaMifareKXServisUnit.h"
 #include "devices/access/CteckaMifareKXUnit.h"
 #include "devices/access/CteckaPN512FormText.h"
@@ -364,7 +366,7 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
   buttons->addStretch(1);
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  left->addWidget(PageControl1, 1);
+  left->addWidget(Scrolling(PageControl1), 1);
   left->addWidget(underTabs);
   layout->addLayout(left, 1);
   layout->addLayout(buttons);

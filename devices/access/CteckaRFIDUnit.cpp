@@ -1,5 +1,6 @@
 #include "devices/access/CteckaRFIDUnit.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include "buslink/Ports.h"
 #include "buslink/VyberZvukuUnit.h"
 #include "controls/EditsUnit.h"
+#include "controls/QtScrollBody.h"
 #include "devices/access/CteckaRFIDKXServisUnit.h"
 #include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/access/ReaderFormParts.h"
@@ -195,7 +197,7 @@ TCteckaRFIDForm::TCteckaRFIDForm(int32_t type, QWidget* parent)
   }
   buttons->addStretch(1);
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(PageControl, 1);
+  layout->addWidget(Scrolling(PageControl), 1);
   layout->addLayout(buttons);
 
   connect(ZmenitButton, &QPushButton::clicked, this, &TCteckaRFIDForm::ZmenitButtonClick);
@@ -226,7 +228,7 @@ void TCteckaRFIDForm::showEvent(QShowEvent* e) {
   if (kx() && !shown_) {
     // The newer form ends 8 pixels below its password field.
     const QPoint bottom = HesloEdit->mapTo(this, QPoint(0, HesloEdit->height()));
-    resize(width(), bottom.y() + 8);
+    resize(width(), std::min(bottom.y() + 8, ScreenRoom(this).height()));
   }
   shown_ = true;
 }

@@ -30,7 +30,8 @@ QChartView* MakeCrosstalkChart(QWidget* parent, const char* name, const char* se
   x->setLabelFormat("%d");
   auto* y = new QValueAxis(chart);
   y->setRange(-32768, 32768);
-  y->setLabelFormat("%d");
+  // Not "%d": the empty chart's axis runs from 0 to 1.
+  y->setLabelFormat("%g");
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(x);
@@ -62,7 +63,10 @@ void ShowCrosstalk(QChartView* view, QLineSeries* series, const CrosstalkChart& 
   const auto bottom = view->chart()->axes(Qt::Horizontal);
   if (!bottom.isEmpty()) bottom.front()->setRange(c.xMin, c.xMax);
   const auto left = view->chart()->axes(Qt::Vertical);
-  if (!left.isEmpty()) left.front()->setRange(lo, hi * 1.05);
+  if (!left.isEmpty()) {
+    left.front()->setRange(lo, hi * 1.05);
+    if (auto* v = qobject_cast<QValueAxis*>(left.front())) v->applyNiceNumbers();
+  }
 }
 
 CrosstalkControls BuildRangeCrosstalkPage(QWidget* p, const std::vector<std::string>& views) {

@@ -11,15 +11,14 @@ namespace vemo {
 
 void ModulePristup(DeviceFormCommands& commands, int32_t typ, const char* connector,
                    const WindowEnabler& window) {
-  ModulePristupAsking(commands, typ, PristupQuestion(connector), window);
+  ModulePristupAsking(commands, typ, "Zpřístupnit", PristupQuestion(connector), window);
 }
 
-void ModulePristupAsking(DeviceFormCommands& commands, int32_t typ, const std::string& question,
-                         const WindowEnabler& window) {
+void ModulePristupAsking(DeviceFormCommands& commands, int32_t typ, const std::string& title,
+                         const std::string& question, const WindowEnabler& window) {
   const TZarizeni* e = commands.SelectedEntry();
   if (!e) return;
-  // The message box port has no captions of its own; the text says it all.
-  if (Ui().MessageBox(MsgKind::Warning, question, mbYes | mbNo) != mbYes) return;
+  if (Ui().MessageBoxTitled(MsgKind::Warning, title, question, mbYes | mbNo) != mbYes) return;
   const int32_t id = e->ID;
   std::string password = e->HesloCfg;
   RestoreModuleAccess(

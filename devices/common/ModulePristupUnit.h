@@ -18,9 +18,9 @@ struct TZarizeni;
 
 void ModulePristup(DeviceFormCommands& commands, int32_t typ, const char* connector,
                    const WindowEnabler& window);
-// The same with a question of the form's own.
-void ModulePristupAsking(DeviceFormCommands& commands, int32_t typ, const std::string& question,
-                         const WindowEnabler& window);
+// The same with a box title and question of the form's own.
+void ModulePristupAsking(DeviceFormCommands& commands, int32_t typ, const std::string& title,
+                         const std::string& question, const WindowEnabler& window);
 
 // Přečíst up to the memory read: the hardware check, configuration mode for
 // the selected entry of `typ` and the login with `typed` (faults shown). The

@@ -19,6 +19,7 @@
 #include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "controls/EditsUnit.h"
+#include "controls/QtScrollBody.h"
 #include "controls/QtText.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/PanelCfgExportUnit.h"
@@ -386,7 +387,7 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
   button(ServisBtn, "Servis", "ServisBtn");
   button(NapovedaButton, "Nápověda", "NapovedaButton");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl1);
+  layout->addWidget(Scrolling(PageControl1), 1);
   layout->addLayout(buttons);
 
   connect(ZmenitButton, &QPushButton::clicked, this, &TGensaLorvinKXForm::ZmenitButtonClick);

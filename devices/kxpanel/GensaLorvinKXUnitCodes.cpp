@@ -36,6 +36,7 @@ int ClampGauge(int64_t v) {
 }  // namespace
 
 void TGensaLorvinKXForm::BuildCardLists(FormPage& zaznamy) {
+  KodyBtn->setToolTip(QString::fromUtf8("ID karet v paměti mikropočítače (omezené)"));
   KodySDBtn->setToolTip(QString::fromUtf8("ID karet na SD kartě (neomezené)"));
   ZobrazitZaznamyBtn = zaznamy.Button("Zobrazit záznamy", "ZobrazitZaznamyBtn");
   SmazatZaznamyBtn = zaznamy.Button("Smazat záznamy", "SmazatZaznamyBtn");

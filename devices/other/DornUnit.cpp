@@ -567,7 +567,7 @@ void TDornForm::CreateSTBtnClick() {
 
 void TDornForm::PristupBtnClick() {
   StopLiveView();
-  ModulePristupAsking(Commands, kDornType, kDefaultsQuestion, [this](bool on) { Enable(on); });
+  ModulePristupAsking(Commands, kDornType, "Výchozí nastavení", kDefaultsQuestion, [this](bool on) { Enable(on); });
 }
 
 void TDornForm::HelpButtonClick() {

@@ -20,6 +20,7 @@
 #include "buslink/IniHex.h"
 #include "buslink/Ports.h"
 #include "controls/GroupsUnit.h"
+#include "controls/QtScrollBody.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/common/TuneEditorUnit.h"
 #include "devices/other/GSMFieldsUnit.h"
@@ -348,7 +349,7 @@ TGSM2Form::TGSM2Form(QWidget* parent) : QWidget(parent, Qt::Window) {
                          HWIDButton, HelpButton, PrirazeniBtn, ServisBtn})
     buttons->addWidget(b);
   auto* top = new QVBoxLayout(this);
-  top->addWidget(PageControl, 1);
+  top->addWidget(Scrolling(PageControl), 1);
   top->addLayout(buttons);
 
   connect(ZmenitButton, &QPushButton::clicked, this, &TGSM2Form::ZmenitButtonClick);

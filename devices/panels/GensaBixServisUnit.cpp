@@ -201,8 +201,9 @@ TBixServisForm::TBixServisForm(BixKind kind, const char* name, const char* capti
 
   auto* bottom = new QHBoxLayout;
   StatusLED = ServisLamp(this, "StatusLED", "Error", 90);
-  StatusLED->SetOnColor(clLime);
-  StatusLED->SetOffColor(clMaroon);
+  StatusLED->SetOnColor(clGreen);
+  // The lite panel's window goes red, the others dark red.
+  StatusLED->SetOffColor(zr ? clRed : clMaroon);
   bottom->addWidget(StatusLED);
   bottom->addStretch();
   ResetBtn = Button(this, "ResetBtn", "Reset");

@@ -220,6 +220,7 @@ TGensaLorvinServisForm::TGensaLorvinServisForm() {
     AnalogMeter1->SetCaption("Přeslech");
     AnalogMeter1->SetMin(0);
     AnalogMeter1->SetMax(100);
+    AnalogMeter1->SetAngle(120);
     AnalogMeter1->setMinimumSize(220, 140);
     v->addWidget(AnalogMeter1, 0, Qt::AlignHCenter);
     v->addStretch();
@@ -230,7 +231,7 @@ TGensaLorvinServisForm::TGensaLorvinServisForm() {
 
   auto* bottom = new QHBoxLayout;
   StatusLED = ServisLamp(this, "StatusLED", "Error", 90);
-  StatusLED->SetOnColor(clLime);
+  StatusLED->SetOnColor(clGreen);
   StatusLED->SetOffColor(clRed);
   bottom->addWidget(StatusLED);
   bottom->addStretch();

@@ -21,6 +21,7 @@
 #include "buslink/PanelData.h"
 #include "buslink/SpojeniUnit.h"
 #include "controls/EditsUnit.h"
+#include "controls/QtScrollBody.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
 #include "devices/common/CardFilesUnit.h"
@@ -248,7 +249,7 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
   buttons->addWidget(ZmenitButton);
   buttons->addWidget(HelpButton);
   auto* top = new QVBoxLayout(this);
-  top->addWidget(PageControl1);
+  top->addWidget(Scrolling(PageControl1), 1);
   top->addLayout(buttons);
 
   // A new entry's values; the dialogs' tables are left to the first shown entry.

@@ -129,7 +129,7 @@ TCorselLorvinServisForm::TCorselLorvinServisForm(QWidget* parent)
 
   auto* bottom = new QHBoxLayout;
   StatusLED = ServisLamp(this, "StatusLED", "Error", 80);
-  StatusLED->SetOnColor(clLime);
+  StatusLED->SetOnColor(clGreen);
   StatusLED->SetOffColor(clRed);
   bottom->addWidget(StatusLED);
   bottom->addStretch();

@@ -359,10 +359,10 @@ void LorvinFarelServis::CalibrateMicrophone(TZarizeni* selected,
     else
       Ui().MessageBox(MsgKind::Error, kLostRecordText, mbAbort);
     if (WriteDeviceEeprom(ID, ID, kCitlivostMikrofonuByte, 1, 8, &c) != 1)
-      Ui().MessageBox(MsgKind::Warning,
-                      "Citlivost mikrofonu má být nastavena na " + std::to_string(c) +
-                          "\r\nZapiště konfiguraci ručně",
-                      mbOK);
+      Ui().MessageBoxTitled(MsgKind::Warning, "Chyba zápisu do EEPROM",
+                            "Citlivost mikrofonu má být nastavena na " + std::to_string(c) +
+                                "\r\nZapiště konfiguraci ručně",
+                            mbOK);
   };
   measure();
   static constexpr uint8_t kToneOff[] = {1, 0, 0, 0};

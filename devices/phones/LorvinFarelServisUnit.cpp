@@ -334,6 +334,8 @@ void TLorvinFarelServisForm::FormCreate() {
   {
     auto* h = new QHBoxLayout;
     StatusLED = ServisLamp(this, "StatusLED", "Error");
+    StatusLED->SetOnColor(clLime);
+    StatusLED->SetOffColor(clRed);
     h->addWidget(StatusLED);
     h->addStretch();
     ResetBtn = new QPushButton("Reset", this);
@@ -391,6 +393,7 @@ void TLorvinFarelServisForm::FormCreate() {
           &TLorvinFarelServisForm::ZmeritPreslechBtnClick);
   PreslechRG->OnClick = [this] { PreslechRGClick(); };
 
+  setMinimumSize(600, 360);
   resize(760, 520);
   designedLeft_ = x();
   Servis.SetView(View());

@@ -28,7 +28,7 @@ void BuildLorvinPhoneButtons(Form& f) {
   f.ZavesitButton = button("Zavěsit", "ZavesitButton");
   f.BitBtn4 = button("Zvonek", "BitBtn4");
   f.ServisBtn = button("Servis", "ServisBtn");
-  // The service windows are not part of the program yet.
+  // Enabled by the form once its service window is there.
   f.ServisBtn->setEnabled(false);
   f.HelpButton = button("Nápověda", "HelpButton");
   auto* buttons = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #include "devices/phones/NB4Unit.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
 #include "controls/QtGraphics.h"
+#include "controls/QtScrollBody.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ImageFamilySlots.h"
 #include "devices/common/RecordFormSlots.h"
@@ -189,7 +191,7 @@ TNB4Form::TNB4Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     buttons->addWidget(bt);
   buttons->addStretch();
   auto* top = new QHBoxLayout(this);
-  top->addWidget(PageControl1, 1);
+  top->addWidget(Scrolling(PageControl1), 1);
   top->addLayout(buttons);
 
   connect(ZmenitButton, &QPushButton::clicked, this, &TNB4Form::ZmenitButtonClick);

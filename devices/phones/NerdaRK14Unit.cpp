@@ -200,7 +200,6 @@ TNerdaRK14Form::TNerdaRK14Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   BitBtn4 = button("Zvonek", "BitBtn4");
   HWIDButton = button("HW-ID", "HWIDButton");
   ServisBtn = button("Servis", "ServisBtn");
-  // The service window is not part of the program yet.
   HelpButton = button("Nápověda", "HelpButton");
   auto* top = new QHBoxLayout;
   for (QPushButton* b :

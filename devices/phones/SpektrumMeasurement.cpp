@@ -42,8 +42,8 @@ constexpr uint8_t kNerdaModes[] = {9, 10, 11, 12};
 constexpr uint8_t kSpectrumMode = 3, kAecParameter = 5;
 constexpr int kCallQueries = 200, kCallQueryMs = 100, kFarelPollMs = 500;
 
-bool Confirm(const char* text) {
-  return Ui().MessageBox(MsgKind::Warning, text, mbYes | mbNo) == mbYes;
+bool Confirm(const char* title, const char* text) {
+  return Ui().MessageBoxTitled(MsgKind::Warning, title, text, mbYes | mbNo) == mbYes;
 }
 
 bool Exact(int32_t id, uint8_t sub, const std::vector<uint8_t>& params, int index, int ms) {
@@ -170,10 +170,12 @@ bool SpectrumTools::Measure(SpectrumKind kind, uint8_t aecVolume,
                              ? (farel ? kFarelMicQuestion : kNerdaMicQuestion)
                          : kind == SpectrumKind::Reproduktor ? kSpeakerQuestion
                                                              : nullptr;
-  if (farel && question && !Confirm(question)) return false;
+  const char* title =
+      kind == SpectrumKind::Mikrofon ? "Měření mikrofonu" : "Měření reproduktoru";
+  if (farel && question && !Confirm(title, question)) return false;
   if (!farel) {
     if (!ServisStartChecks(ID, Password)) return false;
-    if (question && !Confirm(question)) return false;
+    if (question && !Confirm(title, question)) return false;
   }
   int32_t remote = 0;
   if (far) {

@@ -172,8 +172,11 @@ void TSpectrumPage::SpectrumSelectClick() {
   DataGrafu->replace(points);
   // The value axis follows the curve.
   const auto vertical = chart->axes(Qt::Vertical);
-  if (!vertical.isEmpty())
+  if (!vertical.isEmpty()) {
     vertical.front()->setRange(bottom, top > bottom ? top * 1.05 : bottom + 1);
+    // Round ticks, as the values are read off the chart.
+    if (auto* v = qobject_cast<QValueAxis*>(vertical.front())) v->applyNiceNumbers();
+  }
 }
 
 void TSpectrumPage::Run(std::function<void()> command) {

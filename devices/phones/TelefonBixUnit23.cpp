@@ -22,7 +22,7 @@ TTelefonBixForm23::TTelefonBixForm23(QWidget* parent)
   AddRow("Heslo pro konfiguraci", HesloCfgEdit);
   ServisBtn = new QPushButton(QString::fromUtf8("Servis"), this);
   ServisBtn->setObjectName("ServisBtn");
-  // The handset's self-test window is not part of the program yet.
+  // Enabled once the self-test window is bound to the form.
   ServisBtn->setEnabled(false);
   AddButton(ServisBtn);
   connect(ServisBtn, &QPushButton::clicked, this, &TTelefonBixForm23::ServisBtnClick);

@@ -148,6 +148,16 @@ class SerialFirmwareTest : public FirmwareCommandsTest {
   sim::SerialBootloader& Serial() { return handset->serial; }
 };
 
+TEST_F(SerialFirmwareTest, AOnePageImageEndsWithAFullBar) {
+  // Page 48 only (0x6000 to 0x61FF).
+  cwd->Write(kHandsetFile, testing::HexFileText(Pattern(300, 5), 0x1D006000));
+  RunSerial();
+  EXPECT_EQ(window.statuses.back(), "Hotovo");
+  EXPECT_EQ(Serial().pagesWritten, (std::vector<uint32_t>{0x6000}));
+  EXPECT_GT(window.gaugeMax, window.gaugeMin);
+  EXPECT_EQ(window.gaugeProgress, window.gaugeMax);
+}
+
 TEST_F(SerialFirmwareTest, WritesThePagesFromTheHighestDownAndStarts) {
   RunSerial();
   EXPECT_EQ(window.statuses, (Items{"Inicializuji", "Smazání paměti", "Zápis firmwaru",

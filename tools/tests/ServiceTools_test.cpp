@@ -476,9 +476,11 @@ TEST_F(ServiceToolsTest, AcousticCheckEndsAtASilentOrUnsupportingDevice) {
   EXPECT_FALSE(MeasureAcoustics(index, r));
   EXPECT_EQ(LastText(), "Zařízení neodpovídá");
   EXPECT_EQ(ui.messages.back().kind, MsgKind::Error);
+  EXPECT_EQ(ui.messages.back().title, "Akustika");
   d.acousticCode = 0;
   EXPECT_FALSE(MeasureAcoustics(index, r));
   EXPECT_EQ(LastText(), "Funkce není podporována");
+  EXPECT_EQ(ui.messages.back().title, "Akustika");
   EXPECT_EQ(bus.samplerArmings, 0);
   EXPECT_FALSE(MeasureAcoustics(-1, r));
   EXPECT_EQ(LastText(), "Vyberte nejdříve zařízení v seznamu");

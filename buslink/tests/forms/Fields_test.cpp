@@ -555,6 +555,7 @@ TEST_F(FormIniTest, AnUnknownClassIsReportedAlsoWithTheSkipMark) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
   EXPECT_EQ(ui.messages[0].text, "Neuložena položka:QListWidget");
+  EXPECT_EQ(ui.messages[0].title, "Chyba programátora");
   EXPECT_EQ(ini.ReadString("Základní", "PopisEdit", "-"), "dál");  // saving went on
   ui.messages.clear();
   LoadFormFromIni(&f.form, ini);

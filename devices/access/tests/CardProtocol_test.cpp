@@ -457,6 +457,7 @@ TEST_F(CardProtocolTest, TheLastChipQueryDecodesEveryReportKind) {
     QueryLastChip(73);
     ASSERT_EQ(ui.Texts(), std::vector<std::string>{c.text});
     EXPECT_EQ(ui.messages[0].kind, MsgKind::Information);
+    EXPECT_EQ(ui.messages[0].title, "Poslední přiložený čip");
     EXPECT_EQ(ui.messages[0].buttons, unsigned(mbOK));
   }
 }

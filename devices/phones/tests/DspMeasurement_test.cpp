@@ -148,6 +148,7 @@ TEST_F(MeasureTest, FarelMicrophoneAndSpeakerAskFirst) {
   ASSERT_TRUE(farelTools.Measure(SpectrumKind::Mikrofon, 80, nullptr));
   EXPECT_EQ(ui.Texts(), (Lines{"Mám ideální (kalibrovaný) vnější reproduktor a vím co dělám",
                                "Mám ideální (kalibrovaný) vnější reproduktor a vím co dělám"}));
+  for (const auto& m : ui.messages) EXPECT_EQ(m.title, "Měření mikrofonu");
   const int32_t m = *std::max_element(farelTools.Spectra.MicResponse.begin(),
                                       farelTools.Spectra.MicResponse.end());
   EXPECT_EQ(farelTools.MicMax, 5 * m);
@@ -159,6 +160,8 @@ TEST_F(MeasureTest, FarelMicrophoneAndSpeakerAskFirst) {
 
   ui.messages.clear();
   ASSERT_TRUE(farelTools.Measure(SpectrumKind::Reproduktor, 80, nullptr));
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages[0].title, "Měření reproduktoru");
   const Bytes filter = Subs(farel->serviceRequests, 7).back();
   EXPECT_EQ(Bytes(filter.begin() + 7, filter.end() - 1), (Bytes{208, 14, 0}));
   EXPECT_EQ(farelTools.Spectra.SpeakerResponse[40],

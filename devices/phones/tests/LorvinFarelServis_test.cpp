@@ -482,6 +482,10 @@ TEST_F(CalibrationTest, EveryEndSwitchesTheTesterOff) {
     c.arrange();
     Calibrate(&entry);
     EXPECT_EQ(ui.Texts(), c.texts);
+    if (std::string(c.name) == "EEPROM write lost") {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].title, "Chyba zápisu do EEPROM");
+    }
     EXPECT_EQ(tester->messages, kToneOnOff);
     EXPECT_EQ(Requests(kDspSubCommand).back(), (Bytes{2, 12, 20, 7})) << "the measurement ended";
     EXPECT_EQ(progress.color, clDefault);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -190,6 +192,23 @@ TEST_F(MainFormTest, BuildsWithItsCzechCaptions) {
   EXPECT_EQ(form.SaveDialog1.title, "Uložit soubor");
   EXPECT_EQ(form.ExportDialog.title, "Exportovat");
   EXPECT_EQ(form.FirmwareDialog.title, "Vybrat firmware");
+}
+
+TEST_F(MainFormTest, TheListTakesTheRoomTheWindowGains) {
+  WorkingFolder cwd;
+  TMainForm form;
+  form.show();
+  QApplication::processEvents();
+  const QRect list = form.Vypis->geometry();
+  const QRect button = form.BitBtn1->geometry();
+  const QRect select = form.DeviceSelect->geometry();
+  EXPECT_EQ(form.minimumSize(), form.size()) << "shrinking would clip the buttons";
+  form.resize(form.width() + 200, form.height() + 150);
+  QApplication::processEvents();
+  EXPECT_EQ(form.Vypis->geometry(), list.adjusted(0, 0, 200, 150));
+  EXPECT_EQ(form.BitBtn1->geometry(), button.translated(200, 0));
+  EXPECT_EQ(form.DeviceSelect->geometry(), select.translated(200, 150));
+  form.hide();
 }
 
 TEST_F(MainFormTest, CreationState) {

@@ -245,6 +245,9 @@ TEST_F(ScansTest, ListRequestFrameAndSixSecondsOfAnswers) {
   ASSERT_GT(sentMs, 0);
   EXPECT_GE(NowMs() - sentMs, 6000);
   EXPECT_LT(NowMs() - sentMs, 6060);
+  // The gauge ends at its maximum, never past it.
+  ASSERT_FALSE(positions.empty());
+  EXPECT_EQ(*std::max_element(positions.begin(), positions.end()), progress.max);
 
   EXPECT_EQ(ListedIds(), (std::vector<int32_t>{4, 9, 9, 12, 60}));
   EXPECT_EQ(Devices()[0].ListInfo, (std::array<uint8_t, 4>{1, 2, 3, 4}));

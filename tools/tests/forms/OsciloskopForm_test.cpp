@@ -35,6 +35,9 @@ class OsciloskopFormTest : public testing::SimFixture {
     // Line A at a steady 100 steps unless a test sets another signal.
     bus.samplerSignal = [](int, const sim::SimBus::SamplerSetting&) { return uint8_t(100); };
     form = std::make_unique<TOsciloskop>();
+    // The window opens smaller on a screen too low for it; these tests draw
+    // on the full 1000 × 600 screen.
+    form->resize(1016, 765);
   }
   void TearDown() override {
     form.reset();

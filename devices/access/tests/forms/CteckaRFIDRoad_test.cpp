@@ -265,6 +265,7 @@ TEST_F(CteckaRFIDRoadTest, PristupNamesTheJumperAndReportsAFailedReset) {
     ASSERT_GE(ui.Texts().size(), 2u);
     EXPECT_NE(ui.Texts()[0].find(std::string("konektoru ") + c.jumper + " vývody"),
               std::string::npos);
+    EXPECT_EQ(ui.messages[0].title, "Zpřístupnit");
     EXPECT_EQ(ui.Texts().back(), "Chyba při nastavení výchozí konfigurace");
     EXPECT_TRUE(c.f->isEnabled());
     d->jumper = true;

@@ -524,7 +524,8 @@ TEST_F(PruvodceTest, HandOverAndTakeBack) {
   // Grids of different lengths: a warning and no wizard.
   w->MaskaSG->setRowCount(121);
   EXPECT_FALSE(f->HandOverToWizard(*w, 73));
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba programátora\nneshodné masky"});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"neshodné masky"});
+  EXPECT_EQ(ui.messages[0].title, "Chyba programátora");
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
 }
 

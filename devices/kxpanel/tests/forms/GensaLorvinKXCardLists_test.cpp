@@ -153,6 +153,9 @@ TEST_F(KXCardListsTest, AccessListEditorGetsTheCardRoutinesWhileShown) {
   });
   kx->KodyBtnClick();
   EXPECT_FALSE(inChip->PrecistKartu);
+  // Both buttons say which list they open.
+  EXPECT_EQ(kx->KodyBtn->toolTip(), "ID karet v paměti mikropočítače (omezené)");
+  EXPECT_EQ(kx->KodySDBtn->toolTip(), "ID karet na SD kartě (neomezené)");
 }
 
 TEST_F(KXCardListsTest, NameplateEditorGetsTheSlashAndTheCardRoutines) {

@@ -562,6 +562,7 @@ TEST_F(DornFormTest, DefaultsNeedTheJumperAndEmptyTheChipList) {
   EXPECT_EQ(ui.Texts().back(), "Chyba při nastavení výchozí konfigurace");
   EXPECT_NE(ui.Texts()[0].find("Opravdu chcete provést výchozí nastavení? Všechno se vymaže!"),
             std::string::npos);
+  EXPECT_EQ(ui.messages[0].title, "Výchozí nastavení");
   m->jumper = true;
   ui.messages.clear();
   ui.answers = {mbYes};

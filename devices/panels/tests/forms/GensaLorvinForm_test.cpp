@@ -1320,6 +1320,8 @@ TEST_F(GensaLorvinFormTest, ServisOpensTheServiceWindowThatFollowsThePanel) {
   EXPECT_FALSE(panel.configMode) << "hiding resets the panel";
   EXPECT_EQ(servis.windowTitle().toStdString(), "Gensa Lorvin Servis");
   EXPECT_EQ(servis.AnalogMeter1->Caption(), "Přeslech");
+  EXPECT_EQ(servis.AnalogMeter1->Angle(), 120);
+  EXPECT_EQ(servis.AnalogMeter1->Max(), 100);
   SetUrlOpener({});
   I2CTlacitkaForm = nullptr;
   GensaLorvinServisForm = nullptr;

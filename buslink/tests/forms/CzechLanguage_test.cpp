@@ -1,0 +1,150 @@
+// Qt's own dialogs speak Czech: the stock buttons of message boxes and input
+// prompts, the file dialogs and the edit menu of text fields.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "buslink/QtLanguage.h"
+#include "buslink/QtPorts.h"
+#include "buslink/tests/support/WorkingFolder.h"
+
+namespace vemo {
+namespace {
+
+class CzechLanguageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(UseCzechLanguage(*QCoreApplication::instance())); }
+
+  // Runs `read` on the modal dialog of type D the next call opens, then
+  // rejects it so a failing test cannot hang.
+  template <typename D, typename Read>
+  void OnDialog(Read read) {
+    QTimer::singleShot(0, [read] {
+      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+      if (d) {
+        read(*d);
+        d->reject();
+      } else {
+        ADD_FAILURE() << "no dialog open";
+        if (auto* w = QApplication::activeModalWidget()) w->close();
+      }
+    });
+  }
+
+  static QStringList ButtonTexts(QWidget& w) {
+    QStringList texts;
+    for (auto* b : w.findChildren<QPushButton*>()) texts << b->text().remove('&');
+    texts.sort();
+    return texts;
+  }
+
+  QtUi ui;
+};
+
+TEST_F(CzechLanguageTest, MessageBoxButtonsAreCzech) {
+  struct Row {
+    unsigned buttons;
+    QStringList texts;
+  };
+  const Row rows[] = {
+      {mbYes | mbNo, {"Ano", "Ne"}},
+      {mbOK | mbCancel, {"OK", "Zrušit"}},
+      {mbAbort, {"Zrušit"}},
+      {mbCancel, {"Zrušit"}},
+  };
+  for (const Row& r : rows) {
+    QStringList shown;
+    QString title;
+    OnDialog<QMessageBox>([&](QMessageBox& box) {
+      shown = ButtonTexts(box);
+      title = box.windowTitle();
+    });
+    ui.MessageBox(MsgKind::Warning, "Zpráva", r.buttons);
+    QStringList want = r.texts;
+    want.sort();
+    EXPECT_EQ(shown, want);
+    EXPECT_EQ(title, "Varování");
+  }
+}
+
+TEST_F(CzechLanguageTest, BoxWithoutKindCarriesTheProgramsTitle) {
+  QString title;
+  OnDialog<QMessageBox>([&](QMessageBox& box) { title = box.windowTitle(); });
+  ui.MessageBox(MsgKind::Plain, "Soubor nápovědy nebyl nalezen", mbOK);
+  EXPECT_EQ(title, "Konfigurátor Vemo");
+}
+
+TEST_F(CzechLanguageTest, InputPromptButtonsAreCzech) {
+  QStringList shown;
+  OnDialog<QInputDialog>([&](QInputDialog& d) { shown = ButtonTexts(d); });
+  std::string value = "x";
+  EXPECT_FALSE(ui.PromptText("Přejmenovat", "Nové jméno", value));
+  EXPECT_EQ(shown, (QStringList{"OK", "Zrušit"}));
+}
+
+TEST_F(CzechLanguageTest, FileDialogsAreCzechAndTitled) {
+  testing::WorkingFolder folder;
+  struct Row {
+    bool save;
+    std::string title;
+    QString wantTitle;
+    QString acceptText;
+  };
+  const Row rows[] = {
+      {false, "", "Otevřít soubor", "Otevřít"},
+      {true, "", "Uložit soubor", "Uložit"},
+      {true, "Uložit melodii", "Uložit melodii", "Uložit"},
+  };
+  for (const Row& r : rows) {
+    QString title, accept, lookIn, fileName, fileType;
+    OnDialog<QFileDialog>([&](QFileDialog& d) {
+      title = d.windowTitle();
+      if (auto* box = d.findChild<QDialogButtonBox*>())
+        if (auto* b = box->button(QDialogButtonBox::Open); b) accept = b->text().remove('&');
+      if (auto* box = d.findChild<QDialogButtonBox*>())
+        if (auto* b = box->button(QDialogButtonBox::Save); b) accept = b->text().remove('&');
+      if (auto* l = d.findChild<QLabel*>("lookInLabel")) lookIn = l->text().remove('&');
+      if (auto* l = d.findChild<QLabel*>("fileNameLabel")) fileName = l->text().remove('&');
+      if (auto* l = d.findChild<QLabel*>("fileTypeLabel")) fileType = l->text().remove('&');
+    });
+    FileDialogRequest req;
+    req.title = r.title;
+    req.initialDir = folder.Path().string();
+    req.filter = "Melodie (*.mel)";
+    std::string path;
+    if (r.save)
+      EXPECT_FALSE(ui.SaveFileDialog(req, path));
+    else
+      EXPECT_FALSE(ui.OpenFileDialog(req, path));
+    EXPECT_EQ(title, r.wantTitle);
+    EXPECT_EQ(accept, r.acceptText);
+    EXPECT_EQ(lookIn, "Hledat v:");
+    EXPECT_EQ(fileName, "Název souboru:");
+    EXPECT_EQ(fileType, "Soubory typu:");
+  }
+}
+
+TEST_F(CzechLanguageTest, TextFieldMenuIsCzech) {
+  QLineEdit edit("text");
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList items;
+  for (auto* a : menu->actions())
+    if (!a->isSeparator()) items << a->text().section('\t', 0, 0).remove('&');
+  EXPECT_TRUE(items.contains("Zpět")) << items.join(", ").toStdString();
+  EXPECT_TRUE(items.contains("Vyjmout")) << items.join(", ").toStdString();
+  EXPECT_TRUE(items.contains("Kopírovat")) << items.join(", ").toStdString();
+  EXPECT_TRUE(items.contains("Vložit")) << items.join(", ").toStdString();
+  EXPECT_FALSE(items.contains("Select All"));
+}
+
+}  // namespace
+}  // namespace vemo

@@ -1,0 +1,20 @@
+// The body of a window whose fields may be taller than a laptop screen: the
+// window keeps its natural size where the screen allows and scrolls its
+// content where it does not, so its bottom buttons stay reachable.
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+namespace vemo {
+
+// The largest window content the screen of `w` shows whole beside a title
+// bar and a panel.
+QSize ScreenRoom(const QWidget* w);
+
+// A scroll area holding `content` (a form's pages), for the form's layout in
+// the content's place.
+QWidget* Scrolling(QWidget* content);
+
+}  // namespace vemo

@@ -1,0 +1,124 @@
+// Every window of the program as it is created at start-up: it fits a laptop
+// screen and its status lamp shows a failed poll in red.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLayout>
+#include <QWidget>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "buslink/tests/forms/Screenshot.h"
+#include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/WorkingFolder.h"
+#include "controls/GaugesUnit.h"
+#include "controls/QtScrollBody.h"
+#include "mainwindow/FormsUnit.h"
+#include "mainwindow/MainModel.h"
+#include "mainwindow/ProgramFamilies.h"
+#include "mainwindow/ProgramForms.h"
+#include "sim/SimClock.h"
+
+namespace vemo {
+namespace {
+
+// A laptop screen less its title bar and panel: no window may need more.
+constexpr int kScreenWidth = 1366, kScreenHeight = 700;
+
+class AllFormsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new testing::WorkingFolder();
+    SetPorts({&ui_, &progress_, &clock_});
+    RegisterProgramFamilies();
+    forms_ = new std::vector<QWidget*>(CreateForms(ProgramForms(), {}, ScreenDensity{}));
+  }
+  static void TearDownTestSuite() {
+    DestroyForms(*forms_);
+    delete forms_;
+    SetPorts({});
+    delete folder_;
+  }
+
+  // The smallest size the user can give the window.
+  static QSize Minimum(const QWidget& w) {
+    QSize m = w.minimumSize();
+    if (w.layout()) m = m.expandedTo(w.layout()->totalMinimumSize());
+    return m;
+  }
+
+  // The size the window first shows with: its own when it set one, else what
+  // its layout asks for.
+  static QSize Shown(const QWidget& w) {
+    const QSize s = w.testAttribute(Qt::WA_Resized) ? w.size() : w.sizeHint();
+    return s.expandedTo(Minimum(w));
+  }
+
+  static testing::WorkingFolder* folder_;
+  static testing::FakeUi ui_;
+  static testing::FakeProgress progress_;
+  static sim::VirtualClock clock_;
+  static std::vector<QWidget*>* forms_;
+};
+
+testing::WorkingFolder* AllFormsTest::folder_ = nullptr;
+testing::FakeUi AllFormsTest::ui_;
+testing::FakeProgress AllFormsTest::progress_;
+sim::VirtualClock AllFormsTest::clock_;
+std::vector<QWidget*>* AllFormsTest::forms_ = nullptr;
+
+TEST_F(AllFormsTest, EveryWindowFitsALaptopScreen) {
+  ASSERT_GT(forms_->size(), 90u);
+  for (QWidget* w : *forms_) {
+    const QSize m = Minimum(*w);
+    const QSize s = Shown(*w);
+    EXPECT_LE(m.width(), kScreenWidth) << w->metaObject()->className();
+    EXPECT_LE(m.height(), kScreenHeight) << w->metaObject()->className();
+    // It opens within the height of the screen it is on (the test's screen
+    // may differ from a laptop's) and within a laptop's width.
+    EXPECT_LE(s.height(), std::max(ScreenRoom(w).height(), kScreenHeight))
+        << w->metaObject()->className();
+    EXPECT_LE(s.width(), kScreenWidth) << w->metaObject()->className();
+    std::printf("%-34s min %4dx%-4d shown %4dx%-4d\n", w->metaObject()->className(), m.width(),
+                m.height(), s.width(), s.height());
+  }
+}
+
+TEST_F(AllFormsTest, StatusLampsAreLitWhenGoodAndRedWhenNot) {
+  // The colours each service window gives its status lamp; the rest light
+  // it lime and leave it red.
+  const std::map<std::string, std::pair<TColor, TColor>> own = {
+      {"vemo::TCorselLorvinServisForm", {clGreen, clRed}},
+      {"vemo::TGensaBixServisForm", {clGreen, clMaroon}},
+      {"vemo::TGensaBixVovuServisForm", {clGreen, clMaroon}},
+      {"vemo::TGensaZRServisForm", {clGreen, clRed}},
+      {"vemo::TGensaLorvinServisForm", {clGreen, clRed}},
+  };
+  int lamps = 0;
+  for (QWidget* w : *forms_) {
+    const std::string name = w->metaObject()->className();
+    auto* lamp = w->findChild<TLEDLabel*>("StatusLED");
+    if (!lamp) continue;
+    ++lamps;
+    const auto it = own.find(name);
+    const auto want = it != own.end() ? it->second : std::pair<TColor, TColor>{clLime, clRed};
+    EXPECT_EQ(lamp->OnColor(), want.first) << name;
+    EXPECT_EQ(lamp->OffColor(), want.second) << name;
+  }
+  EXPECT_GE(lamps, 10);
+}
+
+// Pictures for review: every window as it first opens, with
+// VEMO_SCREENSHOT_DIR set (under Xvfb for the window manager's view).
+TEST_F(AllFormsTest, Screenshots) {
+  if (qEnvironmentVariable("VEMO_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP();
+  for (QWidget* w : *forms_) {
+    const QString name = QString(w->metaObject()->className()).remove("vemo::") + ".png";
+    EXPECT_FALSE(testing::GrabScreenshot(*w, name).isNull()) << name.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace vemo
