@@ -249,6 +249,9 @@ class SimBus {
     uint8_t low = 32, high = 224;
   };
   SamplerRange samplerRange;
+  // The bus file's [Sampler] line: what the sampler sees while no device
+  // runs an acoustic step (below a test's signal and such a step).
+  std::function<uint8_t(int k, const SamplerSetting& s)> busLineA;
 
   // --- the configurator's I2C port, command 11 (SimI2CSpiPorts.cpp)
   struct I2CDevice {

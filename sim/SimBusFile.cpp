@@ -757,8 +757,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   configuratorBoot.present = bootloader;
   i2c = std::move(newI2C);
   spi = std::move(newSpi);
-  if (hasWave)
-    samplerSignal = LineAWave(lineAWave, int(waveMean), int(waveSwing), int(waveCycleUs));
+  if (hasWave) busLineA = LineAWave(lineAWave, int(waveMean), int(waveSwing), int(waveCycleUs));
   firmwareFolder = (std::filesystem::path(path).parent_path() / "Firmware").string();
   RemoveAll();
   for (auto& dev : devices) Add(std::move(dev));

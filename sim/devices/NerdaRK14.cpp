@@ -222,10 +222,13 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       bool over = false;
       const uint8_t progress = meter.Poll(bus, over);
       data = {progress, uint8_t(over ? 1 : 0), meter.mode};
+      // At its end the measurement's text leaves the display.
+      if (progress == 255) textsAtReset_ = texts.size();
       break;
     }
     case 40:
       meter.Stop();
+      textsAtReset_ = texts.size();
       call.HangUp();
       pendingMode_ = 0;
       command = kConfigAnswer;

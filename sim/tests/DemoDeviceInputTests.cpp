@@ -150,6 +150,23 @@ TEST_F(DeviceInputTest, TheIButtonKeyIsTouchedAgainOnlyAfterItsInterval) {
   EXPECT_EQ(reports, 2) << "8 quiet spells of 1.2 s in 9.7 s";
 }
 
+TEST_F(DeviceInputTest, ADevicesAcousticStepDrivesTheSamplerOverTheBusFilesLine) {
+  testing::WorkingFolder dir;
+  dir.Write("line.ini", "[Sampler]\nSignal=level\nMean=60\n");
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile((dir.Path() / "line.ini").string(), err)) << err;
+  auto arm = [&] {
+    Send({12, 9, 0, 200, 0, 0, 0, 0, 0});
+    ReadAll(10);
+    return bus.samplerCapture[100];
+  };
+  EXPECT_EQ(arm(), 60);
+  bus.lineASignal = [](int) { return uint8_t(200); };
+  EXPECT_EQ(arm(), 200) << "the device's crosstalk, not the demo's call tone";
+  bus.lineASignal = nullptr;
+  EXPECT_EQ(arm(), 60);
+}
+
 class ShippedBusFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
