@@ -102,18 +102,7 @@ TEST_F(DemoBusSelfTest, LorvinFarelTwice) {
   }
 }
 
-TEST_F(DemoBusSelfTest, NerdaRK14Twice) {
-  TNerdaRK14ServisForm servis;
-  NerdaRK14ServisForm = &servis;
-  servis.SetDevice(49, "rk14servis");
-  servis.show();
-  servis.PageControl1->setCurrentIndex(npTest);
-  TwiceAllPass(
-      *servis.Vysledky, [&] { servis.TestBtn->click(); }, 20);
-  NerdaRK14ServisForm = nullptr;
-}
-
-TEST_F(DemoBusSelfTest, NerdaRK14AfterEachMeasurement) {
+TEST_F(DemoBusSelfTest, NerdaRK14TwiceAndAfterEachMeasurement) {
   TNerdaRK14ServisForm servis;
   NerdaRK14ServisForm = &servis;
   servis.SetDevice(49, "rk14servis");
@@ -122,7 +111,8 @@ TEST_F(DemoBusSelfTest, NerdaRK14AfterEachMeasurement) {
     const char* name;
     int page;
     QPushButton* button;
-  } cases[] = {{"spektrum", 3, servis.ZmeritSpektrumBtn},
+  } cases[] = {{"first", npTest, nullptr},
+               {"spektrum", 3, servis.ZmeritSpektrumBtn},
                {"frekvence", 4, servis.ZmeritFrekvenciBtn},
                {"okolni", 4, servis.ZmeritOkolniSpektraBtn},
                {"ziskat", 5, servis.ZiskatBtn}};
@@ -130,7 +120,7 @@ TEST_F(DemoBusSelfTest, NerdaRK14AfterEachMeasurement) {
     SCOPED_TRACE(c.name);
     servis.PageControl1->setCurrentIndex(c.page);
     ui.answers = std::deque<MsgButton>(5, mbOK);
-    c.button->click();
+    if (c.button) c.button->click();
     clock.RunFor(500);
     servis.PageControl1->setCurrentIndex(npTest);
     TwiceAllPass(
