@@ -17,6 +17,7 @@
 #include "devices/phones/NerdaRK14ServisUnit.h"
 #include "mainwindow/tests/forms/DemoBus.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "mainwindow/tests/forms/RoadTrip.h"
 #include "sim/devices/EveryFamily.h"
 
 namespace vemo {
@@ -46,9 +47,11 @@ class DemoBusSelfTest : public testing::DeviceListFixture {
     std::string err;
     ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
   }
+  testing::RoadShots shots;
   // Runs a self-test twice, the questions answered yes; each run's lines
   // hold no failed step and end with the reset.
-  void TwiceAllPass(const TLogView& log, const std::function<void()>& run, size_t minLines) {
+  void TwiceAllPass(QWidget& window, const TLogView& log, const std::function<void()>& run,
+                    size_t minLines, const std::string& shot) {
     for (int round = 1; round <= 2; ++round) {
       SCOPED_TRACE(round);
       ui.messages.clear();
@@ -62,6 +65,7 @@ class DemoBusSelfTest : public testing::DeviceListFixture {
       // Only the questions to the user, no error or warning box.
       for (const testing::ShownMessage& m : ui.messages)
         EXPECT_TRUE(m.kind != MsgKind::Error && m.kind != MsgKind::Warning) << m.text;
+      shots.Grab(window, shot + "-" + std::to_string(round));
       clock.RunFor(1000);
     }
   }
@@ -74,7 +78,7 @@ TEST_F(DemoBusSelfTest, BastraLorvinTwice) {
   servis.show();
   servis.PageControl1->setCurrentIndex(bpTest);
   TwiceAllPass(
-      *servis.Vysledky, [&] { servis.SpustitButton->click(); }, 15);
+      servis, *servis.Vysledky, [&] { servis.SpustitButton->click(); }, 15, "bastra42");
   BastraLorvinServisForm = nullptr;
 }
 
@@ -85,7 +89,7 @@ TEST_F(DemoBusSelfTest, CorselLorvinTwice) {
   servis.SetDevice(43, "corsel56");
   servis.show();
   TwiceAllPass(
-      *servis.Vysledky, [&] { servis.SpustitTestBtn->click(); }, 25);
+      servis, *servis.Vysledky, [&] { servis.SpustitTestBtn->click(); }, 25, "corsel43");
   CorselLorvinServisForm = nullptr;
 }
 
@@ -96,8 +100,10 @@ TEST_F(DemoBusSelfTest, LorvinFarelTwice) {
     LorvinFarelServisForm = &servis;
     servis.ID = id;
     servis.show();
+    servis.PageControl1->setCurrentIndex(lfpTest);
     TwiceAllPass(
-        *servis.Vysledky, [&] { servis.TestButton->click(); }, 40);
+        servis, *servis.Vysledky, [&] { servis.TestButton->click(); }, 40,
+        "farel" + std::to_string(id));
     LorvinFarelServisForm = nullptr;
   }
 }
@@ -124,7 +130,8 @@ TEST_F(DemoBusSelfTest, NerdaRK14TwiceAndAfterEachMeasurement) {
     clock.RunFor(500);
     servis.PageControl1->setCurrentIndex(npTest);
     TwiceAllPass(
-        *servis.Vysledky, [&] { servis.TestBtn->click(); }, 20);
+        servis, *servis.Vysledky, [&] { servis.TestBtn->click(); }, 20,
+        std::string("nerda49-") + c.name);
   }
   NerdaRK14ServisForm = nullptr;
 }
