@@ -19,7 +19,7 @@
 #include "mainwindow/ProgramFamilies.h"
 #include "mainwindow/ReadDevices.h"
 #include "mainwindow/Scans.h"
-#include "sim/DemoBus.h"
+#include "sim/devices/EveryFamily.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ std::pair<double, double> ScanAndRead(ClockPort& clock) {
   // The waits process window messages as in the program; boxes are answered.
   PaintingUi ui;
   SetPorts({&ui, &link.progress, &clock});
-  sim::AddAllFactories(link.bus);
+  sim::AddEveryFamily(link.bus);
   std::string err;
   if (!link.bus.LoadBusFile(VEMO_SOURCE_ROOT "/data/sim/demo.ini", err)) return {-1, 0};
   ResetDeviceList();

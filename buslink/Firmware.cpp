@@ -208,7 +208,18 @@ EraseWaitEnd FirmwareEraseWait(FirmwareWindow& w, int32_t timeoutMs,
 }
 
 std::string DeviceFirmwareFile(int32_t type) {
-  return "Firmware/" + DeviceTypeName(type, true) + ".hex";
+  return FirmwareFile(DeviceTypeName(type, true) + ".hex");
+}
+
+std::string FirmwareFile(const std::string& name) {
+  const std::string own = "Firmware/" + name;
+  std::error_code ec;
+  if (std::filesystem::exists(own, ec)) return own;
+  const UsbDevice* device = Hw().usb.Device();
+  const std::string demo = device ? device->DemoFirmwareFolder() : std::string();
+  if (demo.empty()) return own;
+  const std::string file = (std::filesystem::path(demo) / name).string();
+  return std::filesystem::exists(file, ec) ? file : own;
 }
 
 void ClearFirmwareImage() {

@@ -111,6 +111,9 @@ EraseWaitEnd FirmwareEraseWait(FirmwareWindow& window, int32_t timeoutMs,
 // "Firmware/" + the type's name (four hexadecimal digits for a code missing
 // from the type table) + ".hex".
 std::string DeviceFirmwareFile(int32_t type);
+// "Firmware/<name>"; while the simulated configurator is open and that file
+// is missing, the demo image of that name beside its bus file.
+std::string FirmwareFile(const std::string& name);
 
 // --- updates that do not go through bus frames (FirmwareDirect.cpp)
 

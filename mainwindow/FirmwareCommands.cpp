@@ -45,7 +45,7 @@ FirmwareTargets CollectFirmwareTargets(const std::string& description, int32_t s
   int32_t& limit = FirmwareImage().ImageLimit;
   if (ConfiguratorGeneration(description, limit, t.typeText)) {
     const bool v1 = limit == kConfiguratorV1ImageLimit;
-    t.configuratorFile = v1 ? kConfiguratorV1File : kConfiguratorV2File;
+    t.configuratorFile = FirmwareFile(v1 ? kConfiguratorV1Name : kConfiguratorV2Name);
     if (!FileExists(t.configuratorFile)) {
       t.endSilently = true;
       return t;

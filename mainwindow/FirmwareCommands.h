@@ -16,6 +16,9 @@ namespace vemo {
 constexpr int32_t kSerialFirmwareType = 72;
 constexpr const char* kConfiguratorV1Item = "Vemo configurator v1";
 constexpr const char* kConfiguratorV2Item = "Vemo configurator v2";
+// The configurators' images, found by FirmwareFile.
+constexpr const char* kConfiguratorV1Name = "Dorevozodivo.hex";
+constexpr const char* kConfiguratorV2Name = "Zezorirudivi2.hex";
 constexpr const char* kConfiguratorV1File = "Firmware/Dorevozodivo.hex";
 constexpr const char* kConfiguratorV2File = "Firmware/Zezorirudivi2.hex";
 constexpr const char* kFirmwareChooserText = "Vyberte zařízení pro aktualizaci firmwaru";

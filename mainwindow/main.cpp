@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,12 +31,12 @@
 #include "buslink/VyberZvukuUnit.h"
 #include "buslink/WaitUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
-#include "devices/access/CteckaBTUnit.h"
-#include "devices/access/CteckaMifareKXUnit.h"
-#include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/access/CteckaBTServisUnit.h"
+#include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaMifareKXServisUnit.h"
+#include "devices/access/CteckaMifareKXUnit.h"
 #include "devices/access/CteckaRFIDKXServisUnit.h"
+#include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/PristupSDUnit.h"
 #include "devices/access/PruvodceVytvorenimKartyUnit.h"
@@ -100,6 +101,7 @@
 #include "devices/phones/TelefonKeyTestUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/AboutUnit.h"
+#include "mainwindow/DataFolder.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
@@ -108,8 +110,8 @@
 #include "mainwindow/ProgramForms.h"
 #include "platform/usb/CompositeDriver.h"
 #include "platform/usb/FtdiDriver.h"
-#include "sim/DemoBus.h"
 #include "sim/SimBus.h"
+#include "sim/devices/EveryFamily.h"
 #include "tools/AudioAnalyzerUnit.h"
 #include "tools/AutoSendUnit.h"
 #include "tools/CryptUnit.h"
@@ -153,12 +155,20 @@ int main(int argc, char** argv) {
   std::unique_ptr<vemo::sim::SimBus> simBus;
   // The simulated configurator, when asked for, is listed before the real devices.
   auto driver = std::make_unique<vemo::CompositeDriver>();
+  // The run-time files may lie beside the program rather than in the
+  // folder it was started from; a bus file named relative to the latter
+  // still counts from there.
+  std::error_code ec;
+  const std::string startFolder = std::filesystem::current_path(ec).string();
+  const std::string dataFolder =
+      vemo::FindDataFolder(startFolder, QCoreApplication::applicationDirPath().toStdString());
   if (const char* busFile = std::getenv("VEMO_SIM")) {
     simClock = std::make_unique<vemo::sim::RealSimClock>();
     simBus = std::make_unique<vemo::sim::SimBus>(*simClock);
-    vemo::sim::AddAllFactories(*simBus);
+    vemo::sim::AddEveryFamily(*simBus);
     std::string err;
-    if (!simBus->LoadBusFile(busFile, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
+    const std::string busPath = std::filesystem::absolute(busFile, ec).string();
+    if (!simBus->LoadBusFile(busPath, err)) std::fprintf(stderr, "VEMO_SIM: %s\n", err.c_str());
     driver->Add(vemo::sim::MakeSimDriver(*simBus));
   }
   driver->Add(vemo::MakeFtdiDriver());
@@ -168,6 +178,8 @@ int main(int argc, char** argv) {
   const QStringList qargs = QCoreApplication::arguments();
   for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
 
+  if (!dataFolder.empty() && dataFolder != startFolder)
+    std::filesystem::current_path(dataFolder, ec);
   vemo::RegisterProgramFamilies();
   // The SIM PIN of new gateway entries is a setting.
   vemo::LoadDefaultPIN(vemo::kDorevozodivoIni);
@@ -193,6 +205,10 @@ int main(int argc, char** argv) {
   vemo::MainForm->show();
   // Without a window manager nothing activates the window by itself.
   vemo::MainForm->activateWindow();
+  if (dataFolder.empty())
+    QTimer::singleShot(0, vemo::MainForm, [] {
+      vemo::Ui().MessageBox(vemo::MsgKind::Warning, vemo::kDataFolderMissingText, vemo::mbOK);
+    });
   const int rc = app.exec();
 
   vemo::SetPorts({&ui, &progress, &clock});

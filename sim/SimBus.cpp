@@ -566,6 +566,12 @@ void SimBus::PcWrite(const uint8_t* data, int count) {
   if (!iButtonKey.empty())
     m.At(t + kIButtonQuietMs * 1000, [this, t] {
       if (lastPcWriteUs_ != t || iButtonKey.empty()) return;
+      // The key is touched again only after the bus file's interval.
+      const int64_t now = NowUs();
+      if (iButtonEverySeconds > 0 && lastIButtonUs_ >= 0 &&
+          now - lastIButtonUs_ < int64_t(iButtonEverySeconds) * 1'000'000)
+        return;
+      lastIButtonUs_ = now;
       Bytes reply{9};
       reply.insert(reply.end(), iButtonKey.begin(), iButtonKey.end());
       reply.resize(7, 0);

@@ -27,6 +27,24 @@ void PutSingle(Bytes& to, float v);
 class SimBus;
 class MemoryCard;
 
+// The user at a device pressing its keys in turn, as a window asks for them:
+// each key is held for holdMs after a gap of gapMs. The gap runs from the
+// first read of the keys, so a self-test sees its keys in the order given;
+// after a pause of kRestartMs in the reads the turn starts again from the
+// first key.
+struct KeyPresser {
+  static constexpr uint8_t kBell = 0xFF;  // the bell button in `keys`
+  static constexpr int kRestartMs = 10'000;
+  std::vector<uint8_t> keys;  // key numbers from 1, or kBell; empty: no one presses
+  int holdMs = 1000, gapMs = 2000;
+  // The key held at `nowUs`: its number, kBell, or 0 for none.
+  uint8_t Held(int64_t nowUs);
+
+ private:
+  size_t next_ = 0;
+  int64_t pressUs_ = -1, lastReadUs_ = -1;
+};
+
 // One device on the bus. Families derive from it as they land.
 class SimDevice {
  public:
@@ -56,6 +74,9 @@ class SimDevice {
   // False for a device whose own request 14 is something else.
   virtual bool TakesPresentedCard() const { return true; }
   int presentedCardRequests = 0;
+  // Keys, buttons and the bell as the device's user presses them (the bus
+  // file's Keys); the families that have keys read them through it.
+  KeyPresser presser;
   // The service tools' requests (devices/ServiceTools.cpp), in either mode.
   // Command 42 with the device's info bytes gives it a new ID; it confirms
   // from the new ID, or from the old one with idChangeFromOld, or not at all.
@@ -170,6 +191,9 @@ class SimBus {
   // nothing for kIButtonQuietMs.
   Bytes iButtonKey;
   static constexpr int kIButtonQuietMs = 1000;
+  // From the second report on, at most one report in this many seconds (the
+  // key touched again); 0: every quiet second.
+  int iButtonEverySeconds = 0;
 
   // --- configurator commands 18 to 31 (SimConfiguratorCommands.cpp)
   std::array<uint8_t, 256> configuratorMemory{};  // command 20; byte 2 is the v2 setting byte
@@ -226,6 +250,9 @@ class SimBus {
     uint8_t low = 32, high = 224;
   };
   SamplerRange samplerRange;
+  // The bus file's [Sampler] line: what the sampler sees while no device
+  // runs an acoustic step (below a test's signal and such a step).
+  std::function<uint8_t(int k, const SamplerSetting& s)> busLineA;
 
   // --- the configurator's I2C port, command 11 (SimI2CSpiPorts.cpp)
   struct I2CDevice {
@@ -374,6 +401,9 @@ class SimBus {
   // hex with $ or 0x. On failure nothing changes and `error` holds a Czech text
   // for the user.
   bool LoadBusFile(const std::string& path, std::string& error);
+  // The demo firmware images: Firmware/ beside the loaded bus file (empty
+  // before one is loaded), offered only through the simulated configurator.
+  std::string firmwareFolder;
 
  private:
   struct Impl;
@@ -397,6 +427,7 @@ class SimBus {
   void ConfiguratorReply(Bytes reply);
   void SetConfiguratorBaud(int baud);
   int64_t lastPcWriteUs_ = -1;
+  int64_t lastIButtonUs_ = -1;
   // The fast search: one probe per ID, a progress reply after each.
   void StartSearch(uint8_t from, uint8_t to);
   void SearchStep(uint64_t gen, int id);

@@ -25,6 +25,7 @@
 #include "sim/devices/MemoryDevice.h"
 #include "sim/devices/ModuleDevice.h"
 #include "sim/devices/NameplateServer.h"
+#include "sim/devices/ReaderInterface.h"
 
 namespace vemo::sim {
 
@@ -194,6 +195,8 @@ struct DeviceEntry {
   long chipSeconds = 3;
   Bytes randomNumber;     // the info bytes of its list answer, 4 bytes
   uint8_t audioLoad = 0;  // its audio connection's drop of line A, in steps
+  KeyPresser presser;     // its user pressing keys in turn
+  long accessJumper = -1;  // a reader's access-recovery jumper; -1: as made
   // A generic device as its description has it; EepromSize or FlashSize
   // makes one.
   struct Described {
@@ -205,6 +208,26 @@ struct DeviceEntry {
     long accessLevel = 1;
   } described;
 };
+
+// "1 6 Bell": key numbers 1 to 15 and the bell button, pressed in turn.
+bool ParseKeys(const std::string& text, std::vector<uint8_t>& out) {
+  out.clear();
+  for (size_t at = 0; at < text.size();) {
+    const size_t from = text.find_first_not_of(" \t", at);
+    if (from == std::string::npos) break;
+    const size_t to = std::min(text.find_first_of(" \t", from), text.size());
+    const std::string word = Lower(text.substr(from, to - from));
+    long n = 0;
+    if (word == "bell")
+      out.push_back(KeyPresser::kBell);
+    else if (ParseNumber(word, 1, 15, n))
+      out.push_back(uint8_t(n));
+    else
+      return false;
+    at = to;
+  }
+  return !out.empty();
+}
 
 // The keys of a described generic device; false when `k` is none of them,
 // else `error` is empty or names the bad value.
@@ -398,6 +421,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   uint8_t setting = 0, lineD = 0, lineA = 0, supply = 0;
   int resistors = lineResistors;
   Bytes newKey;
+  int newIButtonEvery = 0;
   std::vector<DeviceEntry> entries;
   I2CPort newI2C;
   SpiPort newSpi;
@@ -475,6 +499,10 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "resistors") {
           if (!ParseNumber(value, 0, 200, v)) return fail(section, "chybný počet rezistorů");
           resistors = int(v);
+        } else if (k == "ibuttoneveryseconds") {
+          if (!ParseNumber(value, 0, 86400, v))
+            return fail(section, "chybný interval iButton (0 až 86400 s)");
+          newIButtonEvery = int(v);
         } else if (k == "ibutton") {
           if (!ParseBytes(value, newKey) || newKey.size() != 6)
             return fail(section, "chybný klíč iButton (6 šestnáctkových bajtů)");
@@ -548,6 +576,17 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "chipseconds") {
           if (!ParseNumber(value, 1, 3600, d.chipSeconds))
             return fail(section, "chybná doba přiložení čipu (1 až 3600 s)");
+        } else if (k == "keys") {
+          if (!ParseKeys(value, d.presser.keys))
+            return fail(section, "chybné klávesy (čísla 1 až 15 nebo Bell)");
+        } else if (k == "keyholdms" || k == "keygapms") {
+          long ms = 0;
+          if (!ParseNumber(value, 1, 60000, ms))
+            return fail(section, "chybná doba " + key + " (1 až 60000 ms)");
+          (k == "keyholdms" ? d.presser.holdMs : d.presser.gapMs) = int(ms);
+        } else if (k == "accessjumper") {
+          if (!ParseNumber(value, 0, 1, d.accessJumper))
+            return fail(section, "chybná propojka přístupu (0 nebo 1)");
         } else if (k == "audioload") {
           if (!ParseVolts(value, d.audioLoad)) return fail(section, "chybné zatížení linky A");
         } else if (k == "randomnumber") {
@@ -689,6 +728,12 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
       reader->SetChipTurns(d.chips, int(d.chipSeconds));
     if (d.card) dev->card = d.card;
     dev->presentedCard = d.presentedCard;
+    dev->presser = d.presser;
+    // As Level: without the readers' factory there is no jumper to set.
+    if (auto* m = dynamic_cast<ModuleDevice*>(dev.get()); m && d.accessJumper >= 0)
+      m->jumper = d.accessJumper == 1;
+    if (auto* r = dynamic_cast<ReaderInterface*>(dev.get()); r && d.accessJumper >= 0)
+      r->jumper = d.accessJumper == 1;
     dev->audioLoad = d.audioLoad;
     if (d.randomNumber.size() == 4)
       std::copy(d.randomNumber.begin(), d.randomNumber.end(), dev->listInfo.begin());
@@ -697,6 +742,7 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
 
   busBaud = newBusBaud;
   iButtonKey = newKey;
+  iButtonEverySeconds = newIButtonEvery;
   deviceAnswerUs = newAnswerUs;
   bufferCapacity = newCapacity;
   fwDay = cfgDay;
@@ -711,8 +757,8 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
   configuratorBoot.present = bootloader;
   i2c = std::move(newI2C);
   spi = std::move(newSpi);
-  if (hasWave)
-    samplerSignal = LineAWave(lineAWave, int(waveMean), int(waveSwing), int(waveCycleUs));
+  if (hasWave) busLineA = LineAWave(lineAWave, int(waveMean), int(waveSwing), int(waveCycleUs));
+  firmwareFolder = (std::filesystem::path(path).parent_path() / "Firmware").string();
   RemoveAll();
   for (auto& dev : devices) Add(std::move(dev));
   return true;

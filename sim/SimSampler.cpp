@@ -56,6 +56,7 @@ bool SimBus::ExecuteSampler(const Bytes& c) {
       for (int k = 0; k < kSamples; ++k)
         samplerCapture[size_t(k)] = samplerSignal ? samplerSignal(k, sampler)
                                     : lineASignal ? lineASignal(k)
+                                    : busLineA    ? busLineA(k, sampler)
                                     : samplerRange.set
                                         ? Wave(k, sampler, samplerRange.low, samplerRange.high)
                                         : SyntheticSample(k, sampler);

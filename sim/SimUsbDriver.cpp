@@ -104,6 +104,7 @@ class SimUsbDevice : public UsbDevice {
   }
   // Still lets time pass on a dead device, so a waiting caller does not spin.
   void WaitRx(int maxMs) override { bus_.PcWaitRx(maxMs); }
+  std::string DemoFirmwareFolder() const override { return bus_.firmwareFolder; }
 
  private:
   static UsbStatus NotOpen() { return UsbStatus::Fail("Device not opened"); }

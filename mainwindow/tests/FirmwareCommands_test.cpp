@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/HexRecords.h"
 #include "mainwindow/tests/FirmwareFixture.h"
+#include "sim/QuietDevice.h"
 
 namespace vemo {
 namespace {
@@ -98,6 +100,34 @@ TEST_F(FirmwareCommandsTest, GenerationByTheFirstTwentyCharacters) {
   EXPECT_FALSE(ConfiguratorGeneration("Vemo configurator v", limit, typeText));
   EXPECT_EQ(limit, 0);
   EXPECT_FALSE(ConfiguratorGeneration("USB RFID", limit, typeText));
+}
+
+TEST_F(FirmwareCommandsTest, DemoImagesComeOnlyThroughTheSimulatedConfigurator) {
+  cwd->Write("demo/bus.ini", "[Bus]\nBootloader=1\n");
+  cwd->Write("demo/Firmware/Zezorirudivi2.hex", testing::HexFileText(Pattern(300, 3), 0));
+  cwd->Write("demo/Firmware/Nerda RK14.hex", testing::HexFileText(Pattern(300, 4), 0x1D006000));
+  // Before a bus file is loaded there are no demo images.
+  EXPECT_EQ(FirmwareFile("Zezorirudivi2.hex"), "Firmware/Zezorirudivi2.hex");
+  EXPECT_EQ(Targets(kSimV2), Items{"<silent>"});
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile((cwd->Path() / "demo" / "bus.ini").string(), err)) << err;
+  const std::filesystem::path demo = cwd->Path() / "demo" / "Firmware";
+  EXPECT_EQ(FirmwareFile("Zezorirudivi2.hex"), (demo / "Zezorirudivi2.hex").string());
+  EXPECT_EQ(DeviceFirmwareFile(kHandset), (demo / "Nerda RK14.hex").string());
+  EXPECT_EQ(FirmwareFile("Dorevozodivo.hex"), "Firmware/Dorevozodivo.hex") << "no such demo image";
+  const FirmwareTargets t = CollectFirmwareTargets(kSimV2, -1);
+  EXPECT_EQ(t.items, Items{"Vemo configurator v2"});
+  EXPECT_TRUE(UpdateConfiguratorFromFile(t.configuratorFile, t.typeText));
+  const Bytes data = Pattern(300, 3);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), bus.configuratorBoot.memory.begin()));
+  // The program's own folder comes first.
+  cwd->Write("Firmware/Nerda RK14.hex", "");
+  EXPECT_EQ(DeviceFirmwareFile(kHandset), "Firmware/Nerda RK14.hex");
+  // A real configurator is never offered a demo image.
+  Hw().usb.Attach(std::make_unique<sim::QuietDevice>());
+  EXPECT_EQ(FirmwareFile("Zezorirudivi2.hex"), "Firmware/Zezorirudivi2.hex");
+  CloseUsb();
+  EXPECT_EQ(FirmwareFile("Zezorirudivi2.hex"), "Firmware/Zezorirudivi2.hex");
 }
 
 // --- the configurator from a file

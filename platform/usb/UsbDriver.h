@@ -50,6 +50,9 @@ class UsbDevice {
   // Blocks until a byte is in the receive queue or `maxMs` has passed.
   // Callers use it instead of spinning on an empty queue.
   virtual void WaitRx(int maxMs) = 0;
+  // The folder of the firmware images made for a simulated bus; empty for
+  // real hardware, so that no such image ever reaches a real device.
+  virtual std::string DemoFirmwareFolder() const { return {}; }
 };
 
 class UsbDriver {

@@ -52,7 +52,12 @@ void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
       break;
     }
     case 3:
-      ServiceAnswer(bus, f[4], kService, sub, {keyKind, keyValue});
+      // A button the presser holds reads as the I2C buttons' kind 4.
+      if (const uint8_t held = presser.Held(bus.NowUs());
+          keyValue == 0 && held != 0 && held != KeyPresser::kBell)
+        ServiceAnswer(bus, f[4], kService, sub, {4, held});
+      else
+        ServiceAnswer(bus, f[4], kService, sub, {keyKind, keyValue});
       break;
     case 4:
       beeps.push_back({p(0), p(1)});

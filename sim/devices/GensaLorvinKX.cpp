@@ -120,6 +120,10 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
       break;
     case 3:
       data = {keyKind, keyValue};
+      // A button the presser holds reads as the buttons' kind 4.
+      if (const uint8_t held = presser.Held(bus.NowUs());
+          keyValue == 0 && held != 0 && held != KeyPresser::kBell)
+        data = {4, held};
       break;
     case 4:
       beeps.push_back({p(0), p(1)});
@@ -146,7 +150,9 @@ void GensaLorvinKX::OnService(SimBus& bus, const Bytes& f) {
       }
       break;
     case 27:
-      for (size_t i = 0; i < volumes.size(); ++i) volumes[i] = p(i);
+      // A shorter request sets the first volumes and keeps the rest.
+      for (size_t i = 0; i < volumes.size() && i < params.size(); ++i) volumes[i] = params[i];
+      sensitivitySet = params.size() >= 2;
       command = kDone;
       break;
     case 28: {

@@ -46,6 +46,8 @@ class GensaLorvinKX : public ClockPanel {
   uint8_t keyKind = 0, keyValue = 0;  // sub 3
   // Speaker, microphone, line out, line in: sub 23 reports, 27 sets.
   std::array<uint8_t, 4> volumes{100, 128, 90, 110};
+  // The last sub 27 carried the microphone sensitivity (its second byte).
+  bool sensitivitySet = false;
   struct Beep {
     uint8_t frequency10, length10;
     bool operator==(const Beep&) const = default;

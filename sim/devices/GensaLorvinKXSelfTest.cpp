@@ -79,7 +79,7 @@ bool GensaLorvinKX::OnSelfTest(SimBus& bus, const Bytes& f) {
       data.assign(i2cTest.begin(), i2cTest.end());
       break;
     case 39:
-      if (volumes[1] == 0) return false;  // a crosstalk measurement
+      if (!sensitivitySet) return false;  // a crosstalk measurement
       StartMeasurement(bus, 8);
       runMs_ = std::max(1, p(0) << 8 | p(1));
       AcousticSpectrum();

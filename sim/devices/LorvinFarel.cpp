@@ -78,6 +78,13 @@ void LorvinFarel::SelfTestDefaults() {
   voltages[0] = 1.8f;
   voltages[8] = 1.6f;
   voltages[1] = 2.4f;
+  // The demo bus's 15.2 V supply and 5 V line D, as a healthy phone reads
+  // them through its dividers.
+  voltages[18] = 15.0f;
+  voltages[5] = 4.9f;
+  // The codec answers a read with its first registers.
+  i2cData = {0x01, 0x0A, 0x20, 0x00, 0x80, 0x80, 0x1F, 0x1F,
+             0x00, 0x00, 0x03, 0x00, 0x3C, 0x00, 0x00, 0x00};
 }
 
 float LorvinFarel::Reading(uint8_t channel) {
@@ -161,6 +168,8 @@ void LorvinFarel::OnService(SimBus& bus, const Bytes& f) {
       if (!keyScript.empty()) {
         data[2] = keyScript.front();
         keyScript.pop_front();
+      } else if (const uint8_t held = presser.Held(bus.NowUs()); held != 0 && held <= 15) {
+        data[2] = uint8_t((data[2] & 0x0F) | held << 4);
       }
       break;
     case 3:

@@ -141,6 +141,8 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       break;
     case 3:
       data = {keys};
+      if (const uint8_t held = presser.Held(bus.NowUs()); held >= 1 && held <= 5)
+        data[0] |= uint8_t(1 << (held - 1));
       break;
     case 4:
       beeps.push_back({p(0), p(1)});
@@ -174,8 +176,9 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       data = {speakerVolume};
       break;
     case 27:
-      speakerVolume = p(0);
-      sensitivity = p(1);
+      // A request with the volume alone keeps the sensitivity.
+      if (!params.empty()) speakerVolume = params[0];
+      if (params.size() > 1) sensitivity = params[1];
       command = kConfigAnswer;
       break;
     case 28: {
@@ -219,10 +222,13 @@ void NerdaRK14::OnService(SimBus& bus, const Bytes& f) {
       bool over = false;
       const uint8_t progress = meter.Poll(bus, over);
       data = {progress, uint8_t(over ? 1 : 0), meter.mode};
+      // At its end the measurement's text leaves the display.
+      if (progress == 255) textsAtReset_ = texts.size();
       break;
     }
     case 40:
       meter.Stop();
+      textsAtReset_ = texts.size();
       call.HangUp();
       pendingMode_ = 0;
       command = kConfigAnswer;

@@ -109,7 +109,8 @@ class NerdaRK14 : public CallableDevice {
   void StartMeasurement(SimBus& bus, uint8_t mode);
   void Capture(uint8_t code);
   std::array<float, 10> Measured() const;
-  // The display: switched on (0x04) or showing a text since the last reset.
+  // The display: switched on (0x04) or showing a text since the last reset
+  // or the end of a measurement.
   bool DisplayOn() const { return (outputs[0] & 0x04) || texts.size() > textsAtReset_; }
   size_t textsAtReset_ = 0;
   uint8_t tonePoint_ = 32, pendingMode_ = 0;

@@ -89,6 +89,12 @@ Telefon::Telefon(int id, uint16_t type) : IdRelayDevice(id, type) {
 }
 
 void Telefon::OnFrame(SimBus& bus, const Bytes& f) {
+  // A reset [1, ID, src, 7, 0, 11, sum] restarts the phone with every output
+  // off, as a second self-test expects to find it.
+  if (f.size() == 7 && f[0] == 1 && f[1] == uint8_t(id) && f[5] == 11 && outputs != 0) {
+    outputs = 0;
+    LineFollowsOutputs(bus);
+  }
   // [1, ID, src, L, index, 12, sub, params..., sum]
   if (f.size() >= 8 && f[0] == 1 && f[1] == uint8_t(id) && f[5] == 12) {
     if (type == 56)
@@ -108,7 +114,11 @@ void Telefon::OnService(SimBus& bus, const Bytes& f) {
   if (type == 9) {
     if (sub == 1) {
       // A lifted handset shows in bit 7 as well.
-      const uint8_t state = uint8_t(keyState | (handsetLifted ? 0x80 : 0));
+      uint8_t state = uint8_t(keyState | (handsetLifted ? 0x80 : 0));
+      if (const uint8_t held = presser.Held(bus.NowUs()); held == KeyPresser::kBell)
+        state |= 0x40;
+      else if (held != 0 && !(state & 0x3F))
+        state |= held & 0x3F;
       ServiceAnswer(bus, f[4], kService, keyStateSub, {state});
     }
     return;
@@ -119,12 +129,18 @@ void Telefon::OnService(SimBus& bus, const Bytes& f) {
       if (!keyScript.empty()) {
         k = keyScript.front();
         keyScript.pop_front();
+      } else if (const uint8_t held = presser.Held(bus.NowUs()); k == 0 && held != 0 && held <= 9) {
+        k = uint8_t('0' + held);
       }
       ServiceAnswer(bus, f[4], kService, 0, {k});
       return;
     }
-    case 1:
-      ServiceAnswer(bus, f[4], kService, 1, {uint8_t((outputs & 0x3F) | (inputs & 0xC0)), pir});
+    case 1: {
+      // The bell is pressed while the presser holds it.
+      uint8_t in = inputs;
+      if (presser.Held(bus.NowUs()) == KeyPresser::kBell) in |= 0x40;
+      ServiceAnswer(bus, f[4], kService, 1, {uint8_t((outputs & 0x3F) | (in & 0xC0)), pir});
+    }
       return;
     case 2:
       outputs = p(0) & 0x3F;

@@ -75,6 +75,11 @@ void Telefon::OnCorselService(SimBus& bus, const Bytes& f) {
         inputScript.pop_front();
       }
       if (handsetLifted) in |= 1;
+      // Its one button, and the bell, as the presser holds them.
+      if (const uint8_t held = presser.Held(bus.NowUs()); held == KeyPresser::kBell)
+        in |= 0x02;
+      else if (held != 0)
+        in |= 0x04;
       ServiceAnswer(bus, f[4], kService, sub, {outputs, in});
       return;
     }

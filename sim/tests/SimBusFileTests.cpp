@@ -103,17 +103,17 @@ TEST(SimBusFileTest, SamplerSignalOnLineA) {
       {"[Sampler]\nPhase=1\n", false, 0, 0},
   };
   for (const Case& c : cases) {
-    bus.samplerSignal = nullptr;
+    bus.busLineA = nullptr;
     std::string err;
     EXPECT_EQ(bus.LoadBusFile(WriteFile("bus_sampler.ini", c.text), err), c.ok) << c.text;
     if (!c.ok) {
       EXPECT_NE(err.find("v sekci [Sampler]"), std::string::npos) << err;
-      EXPECT_FALSE(bus.samplerSignal) << "nothing changes on a bad file";
+      EXPECT_FALSE(bus.busLineA) << "nothing changes on a bad file";
       continue;
     }
-    ASSERT_TRUE(bus.samplerSignal) << c.text;
-    EXPECT_EQ(bus.samplerSignal(19, s), c.at19) << c.text;
-    EXPECT_EQ(bus.samplerSignal(58, s), c.at58) << c.text;
+    ASSERT_TRUE(bus.busLineA) << c.text;
+    EXPECT_EQ(bus.busLineA(19, s), c.at19) << c.text;
+    EXPECT_EQ(bus.busLineA(58, s), c.at58) << c.text;
   }
 }
 

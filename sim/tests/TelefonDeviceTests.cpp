@@ -101,5 +101,19 @@ TEST_F(TelefonDeviceTest, LorvinPhonesAskForThePasswordTheirMemoryHolds) {
   EXPECT_EQ(t9.ConfigPassword(), "abc");
 }
 
+TEST_F(TelefonDeviceTest, AResetSwitchesTheLorvinPhonesOutputsOff) {
+  // A second self-test starts from a phone whose outputs the first one left
+  // on: after the reset the video chip is gone and the lamps are dark.
+  for (const uint16_t type : {uint16_t(32), uint16_t(56)}) {
+    SCOPED_TRACE(type);
+    auto& p = Phone(12, type);
+    Exchange({1, 12, 255, 9, 0, 12, 2, 0x0C, 0}, 7);
+    ASSERT_EQ(p.outputs, 0x0C);
+    Exchange({1, 12, 255, 7, 0, 11, 0}, 7);
+    EXPECT_EQ(p.outputs, 0);
+    bus.RemoveAll();
+  }
+}
+
 }  // namespace
 }  // namespace vemo::sim

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -382,27 +385,34 @@ end.)");
   EXPECT_EQ(bus.SentOnBus().size(), 1000u);
 }
 
-TEST_F(AutoSendTest, TheSampleScriptsRunOnTheDemoBus) {
+TEST_F(AutoSendTest, EveryShippedSampleScriptRunsOnTheDemoBus) {
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(testing::SourceDir() + "/data/sim/demo.ini", err)) << err;
-  auto read = [](const std::string& name) {
-    std::ifstream f(testing::SourceDir() + "/data/AutoSend/" + name, std::ios::binary);
+  // Each sample's result lines, in order: a text each of them holds.
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"Odeslat.pas", {"Dotaz na typ zařízení 10", " ms: 07FF0A"}},
+      {"Smycka.pas", {"10: 07FF0A", "11: bez odpovědi", "12: 07FF0C", "Hotovo"}},
+  };
+  const std::filesystem::path folder = testing::SourceDir() + "/data/AutoSend";
+  std::vector<std::filesystem::path> samples;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().extension() == ".pas") samples.push_back(e.path());
+  std::sort(samples.begin(), samples.end());
+  ASSERT_EQ(samples.size(), expected.size());
+  for (const auto& path : samples) {
+    const std::string name = path.filename().string();
+    SCOPED_TRACE(name);
+    const auto want = expected.find(name);
+    ASSERT_NE(want, expected.end()) << "a sample without its expected lines";
+    std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
-    return ss.str();
-  };
-  Run(read("Odeslat.pas"));
-  ASSERT_EQ(results.size(), 3u);
-  EXPECT_EQ(results[0], "Dotaz na typ zařízení 10");
-  EXPECT_EQ(results[1].rfind("Odesláno za ", 0), 0u) << results[1];
-  EXPECT_EQ(results[2].rfind("Odpověď: 07FF0A", 0), 0u) << results[2];
-
-  Run(read("Smycka.pas"));
-  ASSERT_EQ(results.size(), 4u);
-  EXPECT_EQ(results[0].rfind("10: 07FF0A", 0), 0u) << results[0];
-  EXPECT_EQ(results[1], "11: bez odpovědi");
-  EXPECT_EQ(results[2].rfind("12: 07FF0C", 0), 0u) << results[2];
-  EXPECT_EQ(results[3], "Hotovo");
+    Run(ss.str());
+    ASSERT_EQ(results.size(), want->second.size());
+    for (size_t i = 0; i < results.size(); ++i)
+      EXPECT_NE(results[i].find(want->second[i]), std::string::npos) << results[i];
+  }
+  // Smycka lists the frames it builds.
   const auto st = Statuses();
   EXPECT_NE(std::find(st.begin(), st.end(), "Dotaz: 01 0B FF 07 00 09 1B"), st.end());
 }

@@ -259,6 +259,7 @@ TEST_F(CteckaRFIDRoadTest, PristupNamesTheJumperAndReportsAFailedReset) {
     SCOPED_TRACE(c.jumper);
     Open(c.id);
     ModuleDevice* d = Reader(c.id);
+    d->jumper = false;  // the demo's readers have theirs set
     ui.messages.clear();
     ui.answers = {mbYes, mbOK};
     c.f->PristupBtnClick();

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "buslink/HelpUnit.h"
 #include "controls/GaugesUnit.h"
@@ -256,7 +257,11 @@ TEST_F(BastraLorvinServisTest, AHealthyPhonePassesTheWholeSelfTest) {
   EXPECT_EQ(phone->releases, 2);
   EXPECT_EQ(phone->volume, 128);
   EXPECT_EQ(phone->beeps, (std::vector<sim::Telefon::Beep>{{20, 50}}));
-  EXPECT_EQ(phone->outputs, 32);  // not switched back before the reset
+  const auto lastSet = std::find_if(phone->serviceRequests.rbegin(), phone->serviceRequests.rend(),
+                                    [](const sim::Bytes& f) { return f[6] == 2; });
+  ASSERT_NE(lastSet, phone->serviceRequests.rend());
+  EXPECT_EQ((*lastSet)[7], 32);  // not switched back before the reset
+  EXPECT_EQ(phone->outputs, 0) << "the reset switched them off";
   EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Pípnul reproduktor ?", "Svítí bílá LED?",
                                                   "Svítí modrá LED?"}));
   EXPECT_EQ(servis->SpustitButton->text().toStdString(), "Spustit");

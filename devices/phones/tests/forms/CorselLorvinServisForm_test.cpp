@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 
 #include "buslink/HelpUnit.h"
@@ -392,7 +393,11 @@ TEST_F(CorselLorvinServisTest, SelfTestOfAHealthyPhone) {
   EXPECT_TRUE(servis->isEnabled());
   EXPECT_EQ(phone->tones, (std::vector<sim::Telefon::Tone>{{10, 50, 60}, {80, 50, 30}}));
   EXPECT_EQ(phone->texts, Lines{"Test"});
-  EXPECT_EQ(phone->outputs, 207);
+  const auto lastSet = std::find_if(phone->serviceRequests.rbegin(), phone->serviceRequests.rend(),
+                                    [](const sim::Bytes& f) { return f[6] == 2; });
+  ASSERT_NE(lastSet, phone->serviceRequests.rend());
+  EXPECT_EQ((*lastSet)[7], 207);
+  EXPECT_EQ(phone->outputs, 0) << "the reset switched them off";
   EXPECT_FALSE(phone->configMode);  // reset at the end
   EXPECT_EQ(phone->overlapping, 0);
 

@@ -153,7 +153,7 @@ TEST_F(LorvinFarelRoadTest, ServisWindowFollowsTheInputsAndReadsTheSpeakerSpectr
     shots.Grab(servis, "servis-vstupy");
     servis.PageControl1->setCurrentIndex(lfpNapeti);
     clock.RunFor(1100);
-    EXPECT_EQ(servis.VoltageLabels[6]->text(), "Linka D = 23.41 V");
+    EXPECT_EQ(servis.VoltageLabels[6]->text(), "Linka D = 4.90 V");
     shots.Grab(servis, "servis-napeti");
     servis.PageControl1->setCurrentIndex(lfpOnLine);
     servis.OnLineReproBtn->click();

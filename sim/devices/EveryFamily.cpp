@@ -1,6 +1,6 @@
-#include "sim/DemoBus.h"
+#include "sim/devices/EveryFamily.h"
 
-#include "sim/devices/Bootloader.h"
+#include "sim/SimBus.h"
 #include "sim/devices/CameraSwitch.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/DornMonitor.h"
@@ -25,7 +25,7 @@
 
 namespace vemo::sim {
 
-void AddAllFactories(SimBus& bus) {
+void AddEveryFamily(SimBus& bus) {
   AddPowerSupplyFactory(bus);
   AddCameraSwitchFactory(bus);
   AddGateFactory(bus);
