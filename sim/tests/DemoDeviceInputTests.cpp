@@ -88,7 +88,7 @@ TEST_F(DeviceInputTest, DoorPanelsReportAHeldButtonOnTheirKeyPage) {
   // the I2C buttons, kind 4.
   testing::WorkingFolder dir;
   dir.Write("panels.ini",
-            "[Device1]\nID=1\nType=6\nKeys=1\n[Device2]\nID=50\nType=41\nKeys=2\n"
+            "[Device1]\nID=1\nType=6\nKeys=1\nSerialIn=41 42\n[Device2]\nID=50\nType=41\nKeys=2\n"
             "[Device3]\nID=60\nType=65\nKeys=3\n");
   AddEveryFamily(bus);
   std::string err;
@@ -98,6 +98,9 @@ TEST_F(DeviceInputTest, DoorPanelsReportAHeldButtonOnTheirKeyPage) {
     uint8_t value;
   } cases[] = {{1, 1}, {50, 2}, {60, 3}};
   for (const Case& c : cases) EXPECT_EQ(Service(c.id, 3), (Bytes{0, 0})) << c.id;
+  // The Bix's serial line: what came in, once.
+  EXPECT_EQ(Service(1, 20), (Bytes{0x41, 0x42}));
+  EXPECT_EQ(Service(1, 20), Bytes{});
   Wait(2100);
   for (const Case& c : cases) EXPECT_EQ(Service(c.id, 3), (Bytes{4, c.value})) << c.id;
 }
@@ -113,6 +116,8 @@ TEST_F(DeviceInputTest, BadKeysAndJumpersAreRefused) {
       {"[Device1]\nID=40\nType=9\nKeys=1 X\n", "chybné klávesy (čísla 1 až 15 nebo Bell)"},
       {"[Device1]\nID=40\nType=9\nKeyHoldMs=0\n", "chybná doba KeyHoldMs (1 až 60000 ms)"},
       {"[Device1]\nID=71\nType=60\nAccessJumper=2\n", "chybná propojka přístupu (0 nebo 1)"},
+      {"[Device1]\nID=1\nType=6\nSerialIn=4\n",
+       "chybný sériový vstup (1 až 32 šestnáctkových bajtů)"},
   };
   for (const Case& c : cases) {
     dir.Write("bad.ini", c.text);
