@@ -19,6 +19,7 @@
 #include "sim/devices/BTReader.h"
 #include "sim/devices/CardReader.h"
 #include "sim/devices/DescribedDevice.h"
+#include "sim/devices/GensaBix.h"
 #include "sim/devices/GxlBridge.h"
 #include "sim/devices/HandsetDevice.h"
 #include "sim/devices/MemoryCard.h"
@@ -197,6 +198,7 @@ struct DeviceEntry {
   uint8_t audioLoad = 0;  // its audio connection's drop of line A, in steps
   KeyPresser presser;     // its user pressing keys in turn
   long accessJumper = -1;  // a reader's access-recovery jumper; -1: as made
+  Bytes serialIn;          // bytes a Gensa Bix panel received on its serial line
   // A generic device as its description has it; EepromSize or FlashSize
   // makes one.
   struct Described {
@@ -584,6 +586,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           if (!ParseNumber(value, 1, 60000, ms))
             return fail(section, "chybná doba " + key + " (1 až 60000 ms)");
           (k == "keyholdms" ? d.presser.holdMs : d.presser.gapMs) = int(ms);
+        } else if (k == "serialin") {
+          if (!ParseBytes(value, d.serialIn) || d.serialIn.empty() || d.serialIn.size() > 32)
+            return fail(section, "chybný sériový vstup (1 až 32 šestnáctkových bajtů)");
         } else if (k == "accessjumper") {
           if (!ParseNumber(value, 0, 1, d.accessJumper))
             return fail(section, "chybná propojka přístupu (0 nebo 1)");
@@ -729,6 +734,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     if (d.card) dev->card = d.card;
     dev->presentedCard = d.presentedCard;
     dev->presser = d.presser;
+    // Without the panels' factory there is no serial line to receive on.
+    if (auto* bix = dynamic_cast<BixServicePanel*>(dev.get()); bix && !d.serialIn.empty())
+      bix->serialIn.push_back(d.serialIn);
     // As Level: without the readers' factory there is no jumper to set.
     if (auto* m = dynamic_cast<ModuleDevice*>(dev.get()); m && d.accessJumper >= 0)
       m->jumper = d.accessJumper == 1;

@@ -98,7 +98,12 @@ void GensaLorvin::OnService(SimBus& bus, const Bytes& f) {
       break;
     }
     case 3:
-      ServiceAnswer(bus, 0, kService, sub, {keySource, keyValue});
+      // A button the presser holds reads as the I2C buttons' source 4.
+      if (const uint8_t held = presser.Held(bus.NowUs());
+          keyValue == 0 && held != 0 && held != KeyPresser::kBell)
+        ServiceAnswer(bus, 0, kService, sub, {4, held});
+      else
+        ServiceAnswer(bus, 0, kService, sub, {keySource, keyValue});
       break;
     case 4:
       beeps.push_back({p(0), p(1)});

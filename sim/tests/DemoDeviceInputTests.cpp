@@ -83,6 +83,28 @@ TEST_F(DeviceInputTest, PhonesReportTheKeysTheirUserPresses) {
   EXPECT_EQ(Service(43, 1).at(1) & 0x04, 0x04);
 }
 
+TEST_F(DeviceInputTest, DoorPanelsReportAHeldButtonOnTheirKeyPage) {
+  // Sub 3: the key's kind (or source) and value; a held button n reads as
+  // the I2C buttons, kind 4.
+  testing::WorkingFolder dir;
+  dir.Write("panels.ini",
+            "[Device1]\nID=1\nType=6\nKeys=1\nSerialIn=41 42\n[Device2]\nID=50\nType=41\nKeys=2\n"
+            "[Device3]\nID=60\nType=65\nKeys=3\n");
+  AddEveryFamily(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile((dir.Path() / "panels.ini").string(), err)) << err;
+  struct Case {
+    int id;
+    uint8_t value;
+  } cases[] = {{1, 1}, {50, 2}, {60, 3}};
+  for (const Case& c : cases) EXPECT_EQ(Service(c.id, 3), (Bytes{0, 0})) << c.id;
+  // The Bix's serial line: what came in, once.
+  EXPECT_EQ(Service(1, 20), (Bytes{0x41, 0x42}));
+  EXPECT_EQ(Service(1, 20), Bytes{});
+  Wait(2100);
+  for (const Case& c : cases) EXPECT_EQ(Service(c.id, 3), (Bytes{4, c.value})) << c.id;
+}
+
 TEST_F(DeviceInputTest, BadKeysAndJumpersAreRefused) {
   testing::WorkingFolder dir;
   struct Case {
@@ -94,6 +116,8 @@ TEST_F(DeviceInputTest, BadKeysAndJumpersAreRefused) {
       {"[Device1]\nID=40\nType=9\nKeys=1 X\n", "chybné klávesy (čísla 1 až 15 nebo Bell)"},
       {"[Device1]\nID=40\nType=9\nKeyHoldMs=0\n", "chybná doba KeyHoldMs (1 až 60000 ms)"},
       {"[Device1]\nID=71\nType=60\nAccessJumper=2\n", "chybná propojka přístupu (0 nebo 1)"},
+      {"[Device1]\nID=1\nType=6\nSerialIn=4\n",
+       "chybný sériový vstup (1 až 32 šestnáctkových bajtů)"},
   };
   for (const Case& c : cases) {
     dir.Write("bad.ini", c.text);
@@ -201,7 +225,7 @@ TEST_F(ShippedBusFileTest, TheDemoBusActsAsAHealthyOneAndTheFaultsBusLoads) {
   // Where a window waits for the user, the demo's user acts.
   EXPECT_EQ(bus.Find(60)->presentedCard.size(), 5u);
   EXPECT_EQ(bus.Find(42)->presser.keys, (Bytes{1, 6}));
-  for (int id : {43, 40, 41, 49, 1, 60}) EXPECT_FALSE(bus.Find(id)->presser.keys.empty()) << id;
+  for (int id : {43, 40, 41, 49, 1, 50, 60}) EXPECT_FALSE(bus.Find(id)->presser.keys.empty()) << id;
   for (int id : {71, 72, 73, 74, 76, 83, 84})
     EXPECT_TRUE(dynamic_cast<ModuleDevice&>(*bus.Find(id)).jumper) << id;
   EXPECT_TRUE(dynamic_cast<ReaderInterface&>(*bus.Find(70)).jumper);

@@ -98,6 +98,30 @@ TEST_F(GensaLorvinKXSelfTestFormTest, TheDemoPanelPassesEveryCheck) {
       << HelpAsked();
 }
 
+TEST_F(GensaLorvinKXSelfTestFormTest, PassesAgainAfterItselfAndAfterACrosstalkMeasurement) {
+  // Each run, the second one and one after "Přeslechy" (whose request sets
+  // the speaker volume alone), gives only good verdicts.
+  auto onlyGood = [this] {
+    const std::string report = Report();
+    const std::regex verdict(R"(\[[^\]]*\])");
+    int n = 0;
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), verdict);
+         it != std::sregex_iterator(); ++it, ++n)
+      if (it->str() != "[OK]" && it->str().rfind("[0x", 0) != 0)
+        EXPECT_EQ(it->str(), "[CX20707]") << report;
+    EXPECT_GT(n, 60);
+  };
+  Run();
+  onlyGood();
+  Run();
+  onlyGood();
+  Show(kpPreslechy);
+  servis->ZmeritFrekvenciBtn->click();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
+  Run();
+  onlyGood();
+}
+
 TEST_F(GensaLorvinKXSelfTestFormTest, SupplyAtRest) {
   struct Case {
     float supply;
