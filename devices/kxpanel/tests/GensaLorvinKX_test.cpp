@@ -132,7 +132,7 @@ TEST(GensaLorvinKXTest, TextFields) {
   EXPECT_EQ(out[kKXHavarieAt], 0);
 
   // Czech texts are cut before a letter that would not fit whole.
-  r.Popis = "Vchod do dvora, Příčná 12, Žďár";  // "Ž" straddles byte 32
+  r.Popis = "Vchod do dvora, Příčná 12, Žďár";    // "Ž" straddles byte 32
   r.TextHavarie = "Havárie výtahu č. 3 – zkrat";  // "–" straddles byte 24
   r.HesloCfg = "heslo čč";
   const TGensaLorvinKX back = Decode(Encode(r));
