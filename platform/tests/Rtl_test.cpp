@@ -190,6 +190,14 @@ TEST(RtlTest, ScaledTextsRoundTheTypedDecimalDigits) {
     EXPECT_FALSE(TryStrToScaled(bad, 1, v)) << bad;
     EXPECT_EQ(v, -99);
   }
+  // Every three-decimal tie of a tune length, 0.005 .. 25.505, goes to the
+  // even neighbour (the nearest doubles would send 144 of them the other way).
+  for (int k = 0; k <= 2550; ++k) {
+    const std::string text = std::to_string(k / 100) + "." + std::to_string(100 + k % 100).substr(1) + "5";
+    int64_t v = -1;
+    ASSERT_TRUE(TryStrToScaled(text, 2, v)) << text;
+    EXPECT_EQ(v, k % 2 == 0 ? k : k + 1) << text;
+  }
   int32_t v32 = 0;
   EXPECT_TRUE(TryStrToScaled32("1e12", 1, v32));
   EXPECT_EQ(v32, INT32_MAX);
