@@ -270,7 +270,8 @@ bool TryStrToScaled(const std::string& s, int places, int64_t& value) {
     const bool down = s[i] == '-';
     if (s[i] == '+' || s[i] == '-') ++i;
     int64_t e = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) e = std::min<int64_t>(e * 10 + (s[i] - '0'), 1'000'000);
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+      e = std::min<int64_t>(e * 10 + (s[i] - '0'), 1'000'000);
     exponent += down ? -e : e;
   }
   // digits x 10^exponent, the digits without leading zeros.
@@ -279,8 +280,13 @@ bool TryStrToScaled(const std::string& s, int places, int64_t& value) {
   bool saturated = false;
   std::string rest;  // the digits below the units place
   if (exponent >= 0) {
-    if (!digits.empty() && int64_t(digits.size()) + exponent > 19) saturated = true;
-    else digits.append(size_t(exponent), '0');
+    if (digits.empty()) {
+      // Zero stays zero at any exponent.
+    } else if (int64_t(digits.size()) + exponent > 19) {
+      saturated = true;
+    } else {
+      digits.append(size_t(exponent), '0');
+    }
   } else {
     const int64_t cut = int64_t(digits.size()) + exponent;
     if (cut <= 0) {
@@ -304,7 +310,8 @@ bool TryStrToScaled(const std::string& s, int places, int64_t& value) {
     return true;
   }
   if (!rest.empty()) {
-    const bool above = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+    const bool above =
+        rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
     const bool tie = rest[0] == '5' && !above;
     if ((above || (tie && whole % 2 == 1)) && whole < limit) ++whole;
   }

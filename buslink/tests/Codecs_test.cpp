@@ -117,6 +117,12 @@ TEST(CodecsTest, TextFields) {
       {"ABCDEF", 2, {65, 66}},
       {"ABC", 3, {65, 66, 67}},
       {"", 3, {0, 0, 0}},
+      // A letter that does not fit whole is left out.
+      {"Havárie", 4, {'H', 'a', 'v', 0}},
+      {"Havárie", 5, {'H', 'a', 'v', 0xC3, 0xA1}},
+      {"ččč", 5, {0xC4, 0x8D, 0xC4, 0x8D, 0}},
+      // Bytes that are no UTF-8 text are cut as they are.
+      {"ab\xE8\xE8", 3, {'a', 'b', 0xE8}},
   };
   for (const auto& c : writes) {
     Bytes out(size_t(c.count) + 1, 0xEE);

@@ -159,8 +159,8 @@ TDornForm::TDornForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   PopisEdit->setMaxLength(16);
   TargetEdit = Range(basic, "Oznamovat", "TargetEdit", 0, 255);
   CasReleEdit = Tenths(basic, "Čas relé [s]", "CasReleEdit");
-  SifrovaniCB = basic.Add("Šifrování komunikace", "SifrovaniCB",
-                          EditableList(new QComboBox(basic.Widget())));
+  SifrovaniCB =
+      basic.Add("Šifrování komunikace", "SifrovaniCB", EditableList(new QComboBox(basic.Widget())));
   for (const char* item : {"Žádné", "Jednoduché QWT", "Dvojité QWT"}) SifrovaniCB->addItem(U(item));
   HlidaniOtevreniEdit = Range(basic, "Hlídání otevírání dveří [s]", "HlidaniOtevreniEdit", 0, 255);
   DobaSirenyEdit = Tenths(basic, "Doba sirény [s]", "DobaSirenyEdit");

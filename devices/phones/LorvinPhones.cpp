@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "devices/phones/ImageBytes.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -29,12 +30,9 @@ void GetTune(const uint8_t* b, size_t at, TuneBytes& t) {
 }  // namespace
 
 void PutPhoneText(uint8_t* field, const std::string& text) {
-  size_t n = std::min(text.size(), size_t(kPhoneTextBytes));
-  // Back off from a cut inside a character: continuation bytes are 10xxxxxx.
-  if (n < text.size())
-    while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80) --n;
+  const std::string bytes = Utf8Prefix(text, kPhoneTextBytes);
   std::memset(field, 0, kPhoneTextBytes);
-  std::memcpy(field, text.data(), n);
+  std::memcpy(field, bytes.data(), bytes.size());
 }
 
 std::string GetPhoneText(const uint8_t* field) {

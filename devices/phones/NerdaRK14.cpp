@@ -6,6 +6,7 @@
 #include "devices/common/DeviceFormCommands.h"
 #include "mainwindow/BusMessages.h"
 #include "platform/IniFile.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -155,10 +156,10 @@ TDevMemory EncodeNerdaRK14(const TNerdaRK14& r) {
   }
   PutSeznam(img + kNerdaSeznamAt, r.Seznam);
   PutSeznam(img + kNerdaKameryAt, r.Kamery);
-  PutSlot(img + kNerdaHesloAt, kNerdaHesloBytes, CutUtf8(r.Heslo, kNerdaHesloBytes));
-  PutSlot(img + kHesloCfgAt, kTextBytes, CutUtf8(r.HesloCfg, kTextBytes));
+  PutSlot(img + kNerdaHesloAt, kNerdaHesloBytes, Utf8Prefix(r.Heslo, kNerdaHesloBytes));
+  PutSlot(img + kHesloCfgAt, kTextBytes, Utf8Prefix(r.HesloCfg, kTextBytes));
   PutSlot(img + kNerdaPopisAt, kTextBytes, TextToDisplayBytes(r.Popis, kTextBytes));
-  PutSlot(img + kTextPozaruAt, kTextBytes, CutUtf8(r.TextPozaru, kTextBytes));
+  PutSlot(img + kTextPozaruAt, kTextBytes, Utf8Prefix(r.TextPozaru, kTextBytes));
   return m;
 }
 

@@ -54,16 +54,6 @@ std::string DisplayBytesToText(const std::string& bytes) {
   return out;
 }
 
-std::string CutUtf8(const std::string& text, size_t maxBytes) {
-  size_t end = 0;
-  while (end < text.size()) {
-    const size_t n = std::min(Utf8Length(uint8_t(text[end])), text.size() - end);
-    if (end + n > maxBytes) break;
-    end += n;
-  }
-  return text.substr(0, end);
-}
-
 void PutSlot(uint8_t* slot, size_t count, const std::string& bytes) {
   const size_t n = std::min(count, bytes.size());
   std::fill(slot, slot + count, 0);

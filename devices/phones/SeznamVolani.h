@@ -29,9 +29,6 @@ std::string TextToDisplayBytes(const std::string& text, size_t maxBytes = std::s
 // Bytes 0x7B..0x8A become their letters, every other byte stays as it is.
 std::string DisplayBytesToText(const std::string& bytes);
 
-// At most `maxBytes` of `text`, without a character cut in half.
-std::string CutUtf8(const std::string& text, size_t maxBytes);
-
 // A text slot of an image: `bytes` cut to `count` and zero-filled; read back
 // up to the first 0.
 void PutSlot(uint8_t* slot, size_t count, const std::string& bytes);

@@ -172,13 +172,13 @@ TEST(RtlTest, ScaledTextsRoundTheTypedDecimalDigits) {
     int places;
     int64_t value;
   } const cases[] = {
-      {"0.545", 2, 54},   {"0.555", 2, 56},       {"0.565", 2, 56},     {"1.005", 2, 100},
-      {"2.25", 1, 22},    {"2.35", 1, 24},        {"-2.25", 1, -22},    {"-0.545", 2, -54},
-      {"0.05", 1, 0},     {"0.0500001", 1, 1},    {"0.15", 1, 2},       {"25.04", 1, 250},
-      {" 25.5 ", 1, 255}, {"+6553.5", 1, 65535},  {"1e2", 1, 1000},     {"15E-2", 1, 2},
-      {"7", 0, 7},        {"2.5", 0, 2},          {"3.5", 0, 4},        {".5", 1, 5},
-      {"5.", 1, 50},      {"000.0450", 2, 4},     {"1e-300", 2, 0},     {"0", 3, 0},
-      {"0.0", 0, 0},      {"1e30", 1, INT64_MAX}, {"-1e30", 1, INT64_MIN},
+      {"0.545", 2, 54},   {"0.555", 2, 56},       {"0.565", 2, 56},        {"1.005", 2, 100},
+      {"2.25", 1, 22},    {"2.35", 1, 24},        {"-2.25", 1, -22},       {"-0.545", 2, -54},
+      {"0.05", 1, 0},     {"0.0500001", 1, 1},    {"0.15", 1, 2},          {"25.04", 1, 250},
+      {" 25.5 ", 1, 255}, {"+6553.5", 1, 65535},  {"1e2", 1, 1000},        {"15E-2", 1, 2},
+      {"7", 0, 7},        {"2.5", 0, 2},          {"3.5", 0, 4},           {".5", 1, 5},
+      {"5.", 1, 50},      {"000.0450", 2, 4},     {"1e-300", 2, 0},        {"0", 3, 0},
+      {"0.0", 0, 0},      {"1e30", 1, INT64_MAX}, {"-1e30", 1, INT64_MIN}, {"0e300", 2, 0},
   };
   for (const Case& c : cases) {
     int64_t v = -99;
@@ -189,6 +189,14 @@ TEST(RtlTest, ScaledTextsRoundTheTypedDecimalDigits) {
     int64_t v = -99;
     EXPECT_FALSE(TryStrToScaled(bad, 1, v)) << bad;
     EXPECT_EQ(v, -99);
+  }
+  // Every three-decimal tie of a tune length, 0.005 .. 25.505, goes to the
+  // even neighbour (the nearest doubles would send 144 of them the other way).
+  for (int k = 0; k <= 2550; ++k) {
+    const std::string text = std::to_string(k / 100) + "." + std::to_string(100 + k % 100).substr(1) + "5";
+    int64_t v = -1;
+    ASSERT_TRUE(TryStrToScaled(text, 2, v)) << text;
+    EXPECT_EQ(v, k % 2 == 0 ? k : k + 1) << text;
   }
   int32_t v32 = 0;
   EXPECT_TRUE(TryStrToScaled32("1e12", 1, v32));

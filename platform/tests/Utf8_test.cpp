@@ -7,7 +7,8 @@ namespace vemo {
 namespace {
 
 TEST(Utf8Test, WellFormedTexts) {
-  for (const char* ok : {"", "heslo", "heslo č", "Žluťoučký kůň", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"})
+  for (const char* ok :
+       {"", "heslo", "heslo č", "Žluťoučký kůň", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"})
     EXPECT_TRUE(IsValidUtf8(ok)) << ok;
   for (const char* bad : {"\xFF", "\xE8", "heslo \xE8", "\xC4", "\xC0\x80", "\xED\xA0\x80",
                           "\xF4\x90\x80\x80", "\x8D", "\xE2\x82"})
@@ -20,9 +21,14 @@ TEST(Utf8Test, CutsKeepWholeCharacters) {
     size_t max;
     const char* cut;
   } const cases[] = {
-      {"heslo č", 16, "heslo č"},         {"heslo č", 7, "heslo "},   {"heslo č", 8, "heslo č"},
-      {"Čtečka na dvoře", 16, "Čtečka na dvo"}, {"ččč", 5, "čč"},      {"č", 1, ""},
-      {"abc", 0, ""},                     {"\xF0\x9F\x98\x80x", 3, ""},
+      {"heslo č", 16, "heslo č"},
+      {"heslo č", 7, "heslo "},
+      {"heslo č", 8, "heslo č"},
+      {"Čtečka na dvoře", 16, "Čtečka na dvo"},
+      {"ččč", 5, "čč"},
+      {"č", 1, ""},
+      {"abc", 0, ""},
+      {"\xF0\x9F\x98\x80x", 3, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8Prefix(c.text, c.max), c.cut) << c.text << " " << c.max;
 }

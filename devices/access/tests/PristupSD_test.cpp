@@ -158,8 +158,7 @@ TEST(CodesTxt, TheEditorReadsTheCardsLayoutToo) {
   } const cases[] = {
       {"25\tU\t123456\t0\t1\t10\t0\tJan\t", "Heslo", "Uživatel", "123456"},
       {"25\t123456\tU\t0\t1\t10\t0\tJan\t", "Heslo", "Uživatel", "123456"},
-      {"20\t0A1B2C3D4E\tM\t1\t2\t0010\t3\tČeněk\tZVON.WAV", "RFID 125 kHz", "Master",
-       "0A1B2C3D4E"},
+      {"20\t0A1B2C3D4E\tM\t1\t2\t0010\t3\tČeněk\tZVON.WAV", "RFID 125 kHz", "Master", "0A1B2C3D4E"},
       {"20\tD\t0A1B2C3D4E\t1\t2\t0010\t3\t\t", "RFID 125 kHz", "Delete", "0A1B2C3D4E"},
       {"25\t12345\tJ\t0\t1\t10\t0\tŽofie\t", "Heslo", "Jmenovka", "12345"},
       {"25\t123456\tX\t0\t1\t10\t0\t\t", "", "", ""},
@@ -175,8 +174,8 @@ TEST(CodesTxt, TheEditorReadsTheCardsLayoutToo) {
     EXPECT_EQ(rows[0][ksHwKod], c.code);
     EXPECT_EQ(rows[0][ksInfo], *c.line == '2' && c.line[1] == '0' ? "1" : "0");
   }
-  const KXSDRow card = {"RFID 125 kHz", "Master", "x", "1", "2", "0010", "3", "Čeněk", "ZVON.WAV",
-                        "0A1B2C3D4E"};
+  const KXSDRow card = {"RFID 125 kHz", "Master", "x",     "1",        "2",
+                        "0010",         "3",      "Čeněk", "ZVON.WAV", "0A1B2C3D4E"};
   EXPECT_EQ(RowToCardCodesLine(card), "20\t0A1B2C3D4E\tM\t1\t2\t0010\t3\tČeněk\tZVON.WAV");
 }
 

@@ -125,15 +125,15 @@ TEST_F(KXCodesTest, TheEditorsCardFolderAndTheCardsFilesAreOneLayout) {
   editor.rows = {CodesRow("Heslo", "Master", "123456", "Jiří Šťastný"),
                  CodesRow("MiFare 1k", "Delete", "112233FF", "", "ZVON.WAV")};
   // What the editor exports for the card, copied onto it, reads back whole.
-  for (const CardFile& f : editor.ExportFolder()) card->AddFile("/CODES/" + f.first, Bytes(f.second));
+  for (const CardFile& f : editor.ExportFolder())
+    card->AddFile("/CODES/" + f.first, Bytes(f.second));
   EXPECT_EQ(Read(), editor.rows);
   // And what the panel keeps on its card opens in the editor.
   EXPECT_FALSE(Write(editor.rows));
   KXSDAccessGrid back;
   ImportReport report;
-  back.ImportFolder({CodesText(card->File("/CODES/Codes.txt")),
-                     CodesText(card->File("/CODES/CFF.txt"))},
-                    report);
+  back.ImportFolder(
+      {CodesText(card->File("/CODES/Codes.txt")), CodesText(card->File("/CODES/CFF.txt"))}, report);
   EXPECT_EQ(back.rows, editor.rows);
   EXPECT_TRUE(report.Empty());
 }

@@ -130,6 +130,15 @@ TEST(GensaLorvinKXTest, TextFields) {
   EXPECT_EQ(Decode(out).Popis, std::string(32, 'x'));  // cut
   EXPECT_EQ(out[kKXHesloAt + 3], 0);                   // zero-filled
   EXPECT_EQ(out[kKXHavarieAt], 0);
+
+  // Czech texts are cut before a letter that would not fit whole.
+  r.Popis = "Vchod do dvora, Příčná 12, Žďár";    // "Ž" straddles byte 32
+  r.TextHavarie = "Havárie výtahu č. 3 – zkrat";  // "–" straddles byte 24
+  r.HesloCfg = "heslo čč";
+  const TGensaLorvinKX back = Decode(Encode(r));
+  EXPECT_EQ(back.Popis, "Vchod do dvora, Příčná 12, ");
+  EXPECT_EQ(back.TextHavarie, "Havárie výtahu č. 3 ");
+  EXPECT_EQ(back.HesloCfg, "heslo čč");
 }
 
 TEST(GensaLorvinKXTest, AccessList) {

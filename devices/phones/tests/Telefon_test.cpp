@@ -402,8 +402,8 @@ TEST(TuneColumns, LengthsRoundHalvesToEvenAndBadTextGivesZero) {
   EXPECT_EQ(back[6], 300 & 0xFF);
 
   // Lengths round on the typed decimal digits, not on the nearest double.
-  const std::pair<const char*, uint8_t> ties[] = {
-      {"0.545", 54}, {"0.555", 56}, {"1.005", 100}, {"0.285", 28}, {"2.555", 0}, {"0.5451", 55}};
+  const std::pair<const char*, uint8_t> ties[] = {{"0.545", 54}, {"0.555", 56}, {"1.005", 100},
+                                                  {"0.285", 28}, {"2.555", 0},  {"0.5451", 55}};
   for (const auto& [text, length] : ties) {
     edited[0].length = text;
     ColumnsToTune(edited, back.data());

@@ -134,8 +134,8 @@ TEST_F(TesterGridTest, MessagesModeListsPlainNamesAndExtendedBuildsItsOwnGrid) {
   EXPECT_EQ(items.back(), "Extended");
   EXPECT_EQ(std::count(items.begin(), items.end(), "Extended"), 2);  // Messages.xml has one too
   for (const std::string& item : items) EXPECT_EQ(item.find(':'), std::string::npos) << item;
-  for (int row : {form->PrikazLB->count() - 1, int(std::find(items.begin(), items.end(), "Extended") -
-                                                   items.begin())}) {
+  for (int row : {form->PrikazLB->count() - 1,
+                  int(std::find(items.begin(), items.end(), "Extended") - items.begin())}) {
     SCOPED_TRACE(row);
     form->PrikazLB->setCurrentRow(-1);
     form->PrikazLB->setCurrentRow(row);
@@ -143,8 +143,8 @@ TEST_F(TesterGridTest, MessagesModeListsPlainNamesAndExtendedBuildsItsOwnGrid) {
     EXPECT_EQ(Row(1)[0], "Extended");
     // The sub-message choice of the extended definitions, without the plain
     // data column of the message of that name.
-    EXPECT_EQ(Row(0), (std::vector<std::string>{"Typ", "Komu", "Odkud", "Délka", "UID", "Zpráva",
-                                                "CRC"}));
+    EXPECT_EQ(Row(0),
+              (std::vector<std::string>{"Typ", "Komu", "Odkud", "Délka", "UID", "Zpráva", "CRC"}));
   }
 }
 

@@ -17,8 +17,8 @@
 #include <functional>
 #include <memory>
 
-#include "controls/EditsUnit.h"
 #include "buslink/tests/support/TypeIntoCombo.h"
+#include "controls/EditsUnit.h"
 #include "devices/kxpanel/GensaLorvinKXCommands.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"

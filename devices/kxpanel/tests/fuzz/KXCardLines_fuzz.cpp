@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vemo::ParseKXCardCodes(text, rows, vemo::CodeDisplay::HardwareId);
   for (const vemo::KXSDRow& r : rows) {
     std::vector<vemo::KXSDRow> again;
-    vemo::ParseKXCardCodes(vemo::RowToCardCodesLine(r) + "\n", again, vemo::CodeDisplay::HardwareId);
+    vemo::ParseKXCardCodes(vemo::RowToCardCodesLine(r) + "\n", again,
+                           vemo::CodeDisplay::HardwareId);
     Check(again.size() == 1 && again[0] == r);
   }
   // Whatever the rows, a check either passes or names a data row.

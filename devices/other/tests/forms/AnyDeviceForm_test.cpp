@@ -177,6 +177,31 @@ TEST_F(AnyDeviceFormTest, ReadFillsTheGridButNotTheEntry) {
   EXPECT_EQ(Entry(index).Popis, "Sklad");
 }
 
+TEST_F(AnyDeviceFormTest, DeviceBytesThatAreNoUtf8ShowAsLettersAndGoBackUnchanged) {
+  AddEntry();
+  const std::string popis = std::string("Sklad \xE8") + char(0);  // a single-byte "č"
+  std::copy(popis.begin(), popis.end(), device->eeprom.begin() + 1);
+  std::fill(device->eeprom.begin() + 30, device->eeprom.begin() + 34, 0xFF);  // erased
+  any->ReadButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(Value("Popis"), "Sklad č");
+  EXPECT_EQ(Value("Kód"), "˙˙˙˙");
+  // Untouched rows keep the device's bytes.
+  any->ZmenitButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(std::string(Record().Eeprom.begin() + 1, Record().Eeprom.begin() + 9), popis);
+  EXPECT_EQ(std::vector<uint8_t>(Record().Eeprom.begin() + 30, Record().Eeprom.begin() + 34),
+            std::vector<uint8_t>(4, 0xFF));
+  // A row the user types into takes the typed text's bytes.
+  SetValue("Popis", "Sklad čí");
+  SetValue("Kód", "WXYZ");
+  any->ZmenitButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(std::string(Record().Eeprom.begin() + 1, Record().Eeprom.begin() + 12),
+            std::string("Sklad \xC4\x8D\xC3\xAD") + char(0));
+  EXPECT_EQ(std::string(Record().Eeprom.begin() + 30, Record().Eeprom.begin() + 34), "WXYZ");
+}
+
 TEST_F(AnyDeviceFormTest, WriteSendsTheRecordAndAFailedWriteKeepsTheEntryChanged) {
   const int32_t index = AddEntry();
   SetValue("Popis", "Dvůr");

@@ -122,6 +122,28 @@ TEST_F(BastraLorvinFormTest, ZmenitStoresTheFieldsAndAsksAboutOddCodes) {
   }
 }
 
+TEST_F(BastraLorvinFormTest, AlarmCodeBytesFrom0x80ShowAsLettersAndGoBackUnchanged) {
+  Record().KodAlarmu = {'1', 0xE8, 0x9E, 0xFF};
+  bl->ShowRecord(Record());
+  EXPECT_EQ(bl->KodAlarmuEdit->text(), QString::fromUtf8("1čž˙"));
+  bl->HesloEdit->setText("123456");
+  ui.answers = {mbYes};
+  bl->ZmenitButtonClick();
+  EXPECT_EQ(ui.Texts(), (Texts{"Chcete povolit neplatný kód alarmu?"}));
+  EXPECT_EQ(Record().KodAlarmu, (std::array<uint8_t, 4>{'1', 0xE8, 0x9E, 0xFF}));
+  // A typed Czech letter is its one byte; a letter without one is "?".
+  bl->KodAlarmuEdit->setText(QString::fromUtf8("12ř€"));
+  ui.messages.clear();
+  ui.answers = {mbYes};
+  bl->ZmenitButtonClick();
+  EXPECT_EQ(Record().KodAlarmu, (std::array<uint8_t, 4>{'1', '2', 0xF8, 0x80}));
+  bl->KodAlarmuEdit->setText(QString::fromUtf8("12ĉ4"));
+  ui.messages.clear();
+  ui.answers = {mbYes};
+  bl->ZmenitButtonClick();
+  EXPECT_EQ(Record().KodAlarmu, (std::array<uint8_t, 4>{'1', '2', '?', '4'}));
+}
+
 TEST_F(BastraLorvinFormTest, WriteGivesThePhoneItsNewPasswordAndReadNeedsNoPrompt) {
   EXPECT_EQ(bl->HesloCfgEdit->echoMode(), QLineEdit::Password);
   bl->HesloEdit->setText("123456");
