@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -183,6 +184,11 @@ void TAutoSendForm::FormShow() {
 void TAutoSendForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!e->spontaneous()) FormShow();
+}
+
+void TAutoSendForm::hideEvent(QHideEvent* e) {
+  if (!e->spontaneous()) StopBtnClick();
+  QDialog::hideEvent(e);
 }
 
 }  // namespace vemo
