@@ -3,12 +3,12 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
-#include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
