@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -183,6 +184,11 @@ void TAutoSendForm::FormShow() {
 void TAutoSendForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!e->spontaneous()) FormShow();
+}
+
+void TAutoSendForm::hideEvent(QHideEvent* e) {
+  if (!e->spontaneous()) StopBtnClick();
+  QDialog::hideEvent(e);
 }
 
 }  // namespace vemo

@@ -68,6 +68,8 @@ class TAutoSendForm : public QDialog, private AutoSendWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // Hidden, the window's Stop is out of reach: its script stops with it.
+  void hideEvent(QHideEvent* e) override;
 
  private:
   void FormShow();

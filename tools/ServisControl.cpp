@@ -141,8 +141,9 @@ bool ReadBusStatistics(int32_t index, BusStatisticsRead mode, BusCounterTexts& t
     if (WaitBusAnswer(ccReadBusCounter, id, kBusCounterMs, true, a.data())) {
       cell = std::to_string(a[7] | a[8] << 8);
     } else if (n == 1 && mode == BusStatisticsRead::Show) {
-      Ui().MessageBox(MsgKind::Error, "Funkce není podporována", mbAbort);
+      // The device leaves configuration mode before the box waits for the user.
       CloseConfigSession(id);
+      Ui().MessageBox(MsgKind::Error, "Funkce není podporována", mbAbort);
       return false;
     } else {
       cell = "?";

@@ -610,15 +610,16 @@ void BTServis::InSession(std::function<bool()> send) {
   if (!CheckHardwareKind(hkConfigurator)) return;
   Command([this, send = std::move(send)] {
     StopTimer();
-    bool sent;
+    bool opened, sent = false;
     {
       const LinkHold hold;
-      // A refused session leaves the timer off.
-      if (OpenConfigSession(DeviceID) != stOk) {
-        Ui().MessageBox(MsgKind::Warning, kInitConfigFailedText, mbOK);
-        return;
-      }
-      sent = send();
+      opened = OpenConfigSession(DeviceID) == stOk;
+      if (opened) sent = send();
+    }
+    // A refused session leaves the timer off; the boxes wait with the bus free.
+    if (!opened) {
+      Ui().MessageBox(MsgKind::Warning, kInitConfigFailedText, mbOK);
+      return;
     }
     if (!sent) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
     BusFree = true;

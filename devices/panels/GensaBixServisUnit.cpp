@@ -344,9 +344,15 @@ void TBixServisForm::HelpBtnClick() {
 }
 
 void TBixServisForm::TestBtnClick() {
+  if (testRun_.Running()) return;
   Servis.ID = ID;
   Test.Record = Record;
-  Test.Run();
+  if (testRun_.Run([this] { Test.Run(); })) QDialog::reject();
+}
+
+void TBixServisForm::reject() {
+  // The test has no stop: the window stays until it has ended.
+  if (!testRun_.DeferClose({})) QDialog::reject();
 }
 
 void TBixServisForm::VysledkyClick() {

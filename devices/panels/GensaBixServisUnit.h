@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/panels/GensaBixServis.h"
 #include "devices/panels/GensaBixTest.h"
@@ -83,6 +84,9 @@ class TBixServisForm : public QDialog, public ResultFormats {
   void I2CTlacitkaBtnClick();
   void HelpBtnClick();
   void TestBtnClick();
+  bool TestRunning() const { return testRun_.Running(); }
+  // A close during the self-test waits until the test has ended.
+  void reject() override;
   void VysledkyClick();
 
  protected:
@@ -99,6 +103,7 @@ class TBixServisForm : public QDialog, public ResultFormats {
   void SetStatus(bool ok);
 
   int designedLeft_ = 0;
+  ServisRun testRun_;
 };
 
 class TGensaBixServisForm : public TBixServisForm {

@@ -404,11 +404,18 @@ void TGensaLorvinServisForm::VysledkyClick() {
 }
 
 void TGensaLorvinServisForm::TestZkratuBtnClick() {
-  Servis.ShortTest();
+  if (testRun_.Running()) return;
+  if (testRun_.Run([this] { Servis.ShortTest(); })) QDialog::reject();
 }
 
 void TGensaLorvinServisForm::TestBtnClick() {
-  Servis.RunTest();
+  if (testRun_.Running()) return;
+  if (testRun_.Run([this] { Servis.RunTest(); })) QDialog::reject();
+}
+
+void TGensaLorvinServisForm::reject() {
+  // The tests have no stop: the window stays until the running one has ended.
+  if (!testRun_.DeferClose({})) QDialog::reject();
 }
 
 }  // namespace vemo

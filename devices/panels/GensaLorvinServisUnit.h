@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/panels/GensaLorvinServis.h"
 
@@ -83,6 +84,9 @@ class TGensaLorvinServisForm : public QDialog, public ResultFormats {
   void VysledkyClick();
   void TestZkratuBtnClick();
   void TestBtnClick();
+  bool TestRunning() const { return testRun_.Running(); }
+  // A close during the self-test waits until the test has ended.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -92,6 +96,7 @@ class TGensaLorvinServisForm : public QDialog, public ResultFormats {
   LorvinServisView View();
   void ShowIO(const LorvinIO& io);
   int designedLeft_ = 0;
+  ServisRun testRun_;
 };
 
 extern TGensaLorvinServisForm* GensaLorvinServisForm;

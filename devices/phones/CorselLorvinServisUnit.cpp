@@ -254,7 +254,13 @@ void TCorselLorvinServisForm::BitBtn1Click() {
 }
 
 void TCorselLorvinServisForm::SpustitTestBtnClick() {
-  Servis.SelfTest();
+  if (testRun_.Running()) return;
+  if (testRun_.Run([this] { Servis.SelfTest(); })) QDialog::reject();
+}
+
+void TCorselLorvinServisForm::reject() {
+  // The test has no stop: the window stays until it has ended.
+  if (!testRun_.DeferClose({})) QDialog::reject();
 }
 
 }  // namespace vemo

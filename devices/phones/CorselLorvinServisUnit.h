@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "devices/phones/CorselLorvinServis.h"
+#include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
+#include "devices/phones/CorselLorvinServis.h"
 
 class QCheckBox;
 class QLabel;
@@ -65,6 +66,9 @@ class TCorselLorvinServisForm : public QDialog, public ResultFormats {
   void VysledkyClick();
   void BitBtn1Click();
   void SpustitTestBtnClick();
+  bool TestRunning() const { return testRun_.Running(); }
+  // A close during the self-test waits until the test has ended.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -74,6 +78,7 @@ class TCorselLorvinServisForm : public QDialog, public ResultFormats {
   CorselLorvinServisView View();
 
   int designedLeft_ = 0;
+  ServisRun testRun_;
 };
 
 extern TCorselLorvinServisForm* CorselLorvinServisForm;

@@ -10,9 +10,10 @@
 #include <string>
 
 #include "controls/LogViewModel.h"
+#include "devices/common/ServisRun.h"
+#include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/LorvinFarelServis.h"
-#include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/SpektrumTransfer.h"
 
 class QChart;
@@ -126,6 +127,9 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   void VysledkyChange() {}
   // The production self-test (LorvinFarelServisUnitTest.cpp).
   void TestButtonClick();
+  bool TestRunning() const { return testRun_.Running(); }
+  // A close during the self-test waits until the test has ended.
+  void reject() override;
   void OnLineReproBtnClick();
   void OnLineLinkaBtnClick();
   void OnLineReproBtnMouseUp(Qt::MouseButton button);
@@ -162,6 +166,7 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   void ToggleSeries(QLineSeries* series);
 
   int designedLeft_ = 0;
+  ServisRun testRun_;
   QChart* onLineChart_ = nullptr;
 };
 

@@ -423,10 +423,18 @@ void TLorvinFarelServisForm::TestButtonClick() {
   Servis.Hide();
   Vysledky->Clear();
   Servis.Command([this] {
-    const LinkHold hold;
-    FarelSelfTest(*this).Run();
+    const bool close = testRun_.Run([this] {
+      const LinkHold hold;
+      FarelSelfTest(*this).Run();
+    });
     setEnabled(true);
+    if (close) QDialog::reject();
   });
+}
+
+void TLorvinFarelServisForm::reject() {
+  // The test has no stop: the window stays until it has ended.
+  if (!testRun_.DeferClose({})) QDialog::reject();
 }
 
 }  // namespace vemo

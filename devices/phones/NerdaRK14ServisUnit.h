@@ -10,9 +10,10 @@
 #include <string>
 
 #include "controls/LogViewModel.h"
+#include "devices/common/ServisRun.h"
+#include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/NerdaRK14Servis.h"
-#include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/SpektrumEditing.h"
 #include "devices/phones/SpektrumTransfer.h"
 
@@ -120,6 +121,10 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   // The production self-test (NerdaRK14ServisUnitTest.cpp): starts it, or
   // stops the running one.
   void TestBtnClick();
+  bool TestRunning() const { return testRun_.Running(); }
+  // Konec, Escape or the title bar during the self-test: it stops at its next
+  // check and the window (with its reset on closing) waits until it has.
+  void reject() override;
   // The microphone or speaker curve inverted, or recomputed by an expression.
   void InvertCharBtnClick();
   void VypocetBtnClick();
@@ -150,6 +155,7 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   std::array<uint8_t, 7> NastavBytes() const;
 
   int designedLeft_ = 0;
+  ServisRun testRun_;
   // What Kopíruj takes: the RGBW bits and the LEDs' group indexes.
   uint8_t rgbwBits_ = 0;
   std::array<int, 5> ledIndexes_{};

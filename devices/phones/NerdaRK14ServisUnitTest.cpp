@@ -402,9 +402,22 @@ void TNerdaRK14ServisForm::TestBtnClick() {
   Vysledky->Clear();
   Servis.Command([this] {
     if (TestBtn->text() != kNerdaStop) return;  // stopped before it could start
-    const LinkHold hold;
-    NerdaSelfTest(*this).Run();
+    const bool close = testRun_.Run([this] {
+      const LinkHold hold;
+      NerdaSelfTest(*this).Run();
+    });
+    if (close) {
+      ObnovTest();
+      QDialog::reject();
+    }
   });
+}
+
+void TNerdaRK14ServisForm::reject() {
+  if (testRun_.DeferClose([this] { ObnovTest(); })) return;
+  // A test still waiting behind the poll never starts on a closed window.
+  if (TestBtn->text() == kNerdaStop) ObnovTest();
+  QDialog::reject();
 }
 
 }  // namespace vemo

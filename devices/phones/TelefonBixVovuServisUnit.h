@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
 
 class QPushButton;
@@ -31,6 +32,9 @@ class TTelefonBixVovu23ServisForm : public QDialog, public ResultFormats {
 
  public slots:
   void SpustitTestBtnClick();
+  bool TestRunning() const { return testRun_.Running(); }
+  // A close during the self-test waits until the test has ended.
+  void reject() override;
   void ResetBtnClick();
   void VysledkyClick();
 
@@ -44,6 +48,7 @@ class TTelefonBixVovu23ServisForm : public QDialog, public ResultFormats {
   void Append(const std::string& text, LogKind kind);
 
   int designedLeft_ = 0;
+  ServisRun testRun_;
 };
 
 extern TTelefonBixVovu23ServisForm* TelefonBixVovu23ServisForm;

@@ -191,10 +191,14 @@ TEST_F(ServiceToolsTest, StatisticsWithoutCounterOneAreNotSupported) {
   const int index = Listed(20);
   bus.Find(20)->busCounters = {-1, 5, 6, 7, 8, 9};
   BusCounterTexts t;
+  size_t closedAtTheBox = 0;
+  ui.onMessage = [&](const testing::ShownMessage&) { closedAtTheBox = OnBus(2).size(); };
   EXPECT_FALSE(ReadBusStatistics(index, BusStatisticsRead::Show, t));
+  ui.onMessage = {};
   EXPECT_EQ(LastText(), "Funkce není podporována");
   EXPECT_EQ(OnBus(ccReadBusCounter).size(), 1u);
   EXPECT_EQ(OnBus(2).size(), 1u);
+  EXPECT_EQ(closedAtTheBox, 1u);  // the session ended before the box
   // Reload only refreshes the grid.
   ui.messages.clear();
   EXPECT_TRUE(ReadBusStatistics(index, BusStatisticsRead::Reload, t));

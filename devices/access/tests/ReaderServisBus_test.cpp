@@ -449,8 +449,12 @@ TEST_F(BTServisBusTest, StopAfterARefusedConfigurationModeLeavesTheTimerOff) {
   servis.TimerOn();
   dev->SetPassword("jine");  // a password the window does not know
   dev->configMode = false;
+  bool heldAtTheBox = true;
+  ui.onMessage = [&](const testing::ShownMessage&) { heldAtTheBox = LinkBusy(); };
   servis.Stop();
+  ui.onMessage = {};
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Nepodařilo se inicializovat konfiguraci"});
+  EXPECT_FALSE(heldAtTheBox);
   EXPECT_FALSE(servis.Polling());
 }
 

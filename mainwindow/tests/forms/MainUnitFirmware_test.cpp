@@ -17,16 +17,19 @@
 #include "buslink/SelectUnit.h"
 #include "buslink/tests/support/FakePorts.h"
 #include "buslink/tests/support/HexRecords.h"
+#include "buslink/tests/support/TestPaths.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/Interface.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/tests/InterfaceDrivers.h"
 #include "mainwindow/tests/forms/MainFormSimFixture.h"
+#include "mainwindow/tests/forms/RoadTrip.h"
 #include "platform/usb/CompositeDriver.h"
 #include "sim/SimBus.h"
 #include "sim/SimRfidReader.h"
 #include "sim/devices/Bootloader.h"
+#include "sim/devices/NerdaRK14.h"
 
 namespace vemo {
 namespace {
@@ -184,6 +187,37 @@ TEST_F(MainUnitFirmwareTest, FirmwareOffersTheConfiguratorAndTheHandset) {
   EXPECT_EQ(ui.Texts(), Items{"Firmware update proveden"});
   EXPECT_EQ(bus.configuratorBoot.memory[0], 7);
   EXPECT_EQ(Label(), "Firmware: 16.7.2024");
+}
+
+// The demo bus as a new user finds it: the configurator's reader reports a
+// held key while the user picks "Rychle:" in the chooser, and the update
+// still runs to its end. With VEMO_SHOTS set the window is grabbed there.
+TEST_F(MainUnitFirmwareTest, RychleOnTheDemoBusRunsToHotovo) {
+  sim::AddNerdaRK14Factory(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+  ASSERT_FALSE(bus.iButtonKey.empty());
+  cwd->Write("Firmware/Zezorirudivi2.hex", testing::HexFileText(Bytes(100, 7), 0));
+  cwd->Write("Firmware/Nerda RK14.hex", testing::HexFileText(Bytes(1100, 5), 0x1D006000));
+  Open();
+  AddDevice(49, 72);
+  form->SetVypisItemIndex(0);
+  WhenChooserShown pick(mrOk, [this] {
+    clock.RunFor(1500);  // the user takes a while: the report waits in the queue
+    SelectForm->SelectListBox->setCurrentRow(SelectForm->SelectListBox->count() - 1);
+  });
+  int processed = 0;
+  ui.onProcessMessages = [&] {
+    clock.RunDueTimers();
+    if (++processed == 20'000) firmwareWindow->hide();  // a bound for the test alone
+  };
+  form->FirmwareBtnClick();
+  ui.onProcessMessages = [this] { clock.RunDueTimers(); };
+  ASSERT_TRUE(pick.shown);
+  EXPECT_EQ(pick.items.back(), "Rychle:Nerda RK14");
+  EXPECT_EQ(firmwareWindow->StatusLabel->text().toStdString(), "Hotovo");
+  testing::RoadShots shots;
+  shots.Grab(*firmwareWindow, "rychle-hotovo");
 }
 
 TEST_F(MainUnitFirmwareTest, FirmwareEndsSilentlyWithoutTheConfiguratorsFile) {

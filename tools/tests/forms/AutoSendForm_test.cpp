@@ -52,6 +52,16 @@ class AutoSendFormTest : public testing::TesterFixture {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // The window thread idles until the script of `w` has returned; the
+  // virtual milliseconds that took.
+  int64_t UntilScriptReturned(TAutoSendForm& w) {
+    const int64_t start = clock.NowMs();
+    while (w.Running() && !w.ScriptThread->Ended() && clock.NowMs() - start < 60'000) {
+      clock.RunFor(1);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+    return clock.NowMs() - start;
+  }
   void Run(const std::string& text) {
     autoSend->ScriptEdit->setPlainText(QString::fromStdString(text));
     autoSend->RunBtn->click();
@@ -148,12 +158,17 @@ TEST_F(AutoSendFormTest, ClosingTheTesterStopsItsScript) {
   ASSERT_TRUE(own.Running());
   form->close();
   EXPECT_FALSE(own.isVisible());
-  const int64_t closed = clock.NowMs();
-  while (own.Running() && !own.ScriptThread->Ended() && clock.NowMs() - closed < 60'000) {
-    clock.RunFor(1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  }
-  EXPECT_LE(clock.NowMs() - closed, AutoSend::kSleepSliceMs + 1);
+  EXPECT_LE(UntilScriptReturned(own), AutoSend::kSleepSliceMs + 1);
+}
+
+TEST_F(AutoSendFormTest, HidingTheWindowStopsItsScript) {
+  autoSend->show();
+  autoSend->ScriptEdit->setPlainText("begin\n  while True do\n    Sleep(100);\nend.");
+  autoSend->RunBtn->click();
+  RunUntilIdle(500);
+  ASSERT_TRUE(autoSend->Running());
+  autoSend->hide();
+  EXPECT_LE(UntilScriptReturned(*autoSend), AutoSend::kSleepSliceMs + 1);
 }
 
 TEST_F(AutoSendFormTest, ScriptsAreOpenedAndSaved) {

@@ -23,6 +23,7 @@
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "mainwindow/tests/forms/RoadTrip.h"
 #include "sim/devices/Telefon.h"
 
 namespace vemo {
@@ -301,7 +302,9 @@ TEST_F(BastraLorvinServisTest, ZastavitDuringAKeyStepEndsTheTestBeforeItsNextLin
   EXPECT_FALSE(servis->TestRunning());
 }
 
+// With VEMO_SHOTS set, the window is grabbed just after the close.
 TEST_F(BastraLorvinServisTest, ClosingTheWindowDuringAKeyStepStopsTheTestBeforeItCloses) {
+  testing::RoadShots shots;
   const std::vector<std::pair<const char*, std::function<void()>>> ways = {
       {"Konec", [this] { servis->BitBtn1->click(); }},
       {"Escape", [this] { servis->reject(); }},
@@ -315,6 +318,7 @@ TEST_F(BastraLorvinServisTest, ClosingTheWindowDuringAKeyStepStopsTheTestBeforeI
       if (f[6] == bsKey && ++polls == 5) {
         closeIt();
         visibleAfterClose = servis->isVisible();
+        shots.Grab(*servis, std::string("bastra-closed-by-") + way);
       }
       return false;
     };

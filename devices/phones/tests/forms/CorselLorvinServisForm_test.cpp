@@ -21,6 +21,7 @@
 #include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/TelefonUnit.h"
+#include "devices/phones/tests/forms/CloseDuringTest.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/Telefon.h"
 
@@ -411,6 +412,22 @@ TEST_F(CorselLorvinServisTest, SelfTestOfAHealthyPhone) {
   for (const std::string& line : MemoLines())
     if (!line.empty())
       EXPECT_TRUE(fs::is_regular_file(data / HelpFilePath(CorselLorvinResultHelp(line)))) << line;
+}
+
+TEST_F(CorselLorvinServisTest, AClosedWindowStaysUntilTheSelfTestHasEnded) {
+  phone->inputScript = {0, 0, 0, ciTlacitko, ciTlacitko, 0};
+  Show();
+  testing::CloseDuringTest watch;
+  watch.Watch(ui, clock, *servis, [this] { return servis->TestRunning(); });
+  servis->SpustitTestBtn->click();
+  testing::CloseDuringTest::Unwatch(ui, clock);
+  EXPECT_TRUE(watch.closed);
+  EXPECT_TRUE(watch.visibleAfterClose);
+  EXPECT_FALSE(servis->isVisible());
+  EXPECT_FALSE(servis->TestRunning());
+  EXPECT_GT(watch.asked, 0);
+  EXPECT_EQ(watch.askedUnseen, 0);
+  EXPECT_FALSE(phone->configMode);  // the test ran to its reset
 }
 
 TEST_F(CorselLorvinServisTest, SelfTestWritesTheVerdictsOfAFaultyPhone) {

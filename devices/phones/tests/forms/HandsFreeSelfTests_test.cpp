@@ -3,6 +3,8 @@
 // healthy device, the verdicts each measured value can drive, the supply
 // warnings, a restarting phone, a held key, the stop button and the help
 // page of every result line.
+#include "devices/phones/HandsFreeSelfTests.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -14,10 +16,10 @@
 
 #include "buslink/tests/support/TestPaths.h"
 #include "controls/LogViewUnit.h"
-#include "devices/phones/HandsFreeSelfTests.h"
 #include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/NerdaRK14ServisUnit.h"
 #include "devices/phones/SeznamVolani.h"
+#include "devices/phones/tests/forms/CloseDuringTest.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
@@ -175,6 +177,22 @@ TEST_F(FarelSelfTestTest, HealthyPhoneGoesThroughEveryStep) {
   EXPECT_EQ(phone->outputs, (std::array<uint8_t, 2>{0, 0}));  // reset at the end
   EXPECT_EQ(Requests(2), 5u);
   memo().ExpectHelpPages(LorvinFarelResultHelp);
+}
+
+TEST_F(FarelSelfTestTest, AClosedWindowStaysUntilTheTestHasEnded) {
+  phone->keyScript = {0, 0, 0x13, 0x13, 0};
+  testing::CloseDuringTest watch;
+  watch.Watch(ui, clock, *servis, [this] { return servis->TestRunning(); });
+  Run({mbYes, mbYes, mbYes, mbYes, mbYes, mbNo, mbYes});
+  testing::CloseDuringTest::Unwatch(ui, clock);
+  EXPECT_TRUE(watch.closed);
+  EXPECT_TRUE(watch.visibleAfterClose);
+  EXPECT_FALSE(servis->isVisible());
+  EXPECT_FALSE(servis->TestRunning());
+  EXPECT_TRUE(servis->isEnabled());
+  // Every question came while the window was still there.
+  EXPECT_EQ(watch.asked, 7);
+  EXPECT_EQ(watch.askedUnseen, 0);
 }
 
 TEST_F(FarelSelfTestTest, SupplyDecidesWhetherTheTestGoesOn) {
@@ -461,6 +479,37 @@ TEST_F(NerdaSelfTestTest, StopDuringTheAnalogDotsLeavesTheOutputsWithoutReset) {
   EXPECT_TRUE(servis->ResetBtn->isEnabled());
   EXPECT_EQ(handset->outputs[0], 0x08);
   EXPECT_FALSE(ResetSent());
+}
+
+TEST_F(NerdaSelfTestTest, ClosingTheWindowStopsTheTestAndItsResetWaitsForTheEnd) {
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"Escape", [this] { servis->reject(); }}, {"title bar", [this] { servis->close(); }}};
+  for (const auto& [way, closeIt] : ways) {
+    SCOPED_TRACE(way);
+    handset->configMode = true;
+    servis->show();
+    servis->PageControl1->setCurrentIndex(npTest);
+    bool closed = false, visibleAfterClose = false, resetMeanwhile = false;
+    ui.onProcessMessages = [&] {
+      clock.RunDueTimers();
+      const std::string last = memo().Lines().empty() ? "" : memo().Lines().back();
+      if (!closed && servis->TestRunning() && last == "Zapínám analogové obvody..") {
+        closed = true;
+        closeIt();
+        visibleAfterClose = servis->isVisible();
+        resetMeanwhile = ResetSent();
+      }
+    };
+    Run();
+    ui.onProcessMessages = [this] { clock.RunDueTimers(); };
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_FALSE(resetMeanwhile);
+    EXPECT_FALSE(servis->isVisible());
+    EXPECT_FALSE(servis->TestRunning());
+    EXPECT_EQ(memo().Lines().back(), "Zapínám analogové obvody..");
+    EXPECT_TRUE(ui.messages.empty());
+  }
 }
 
 TEST_F(NerdaSelfTestTest, MissingRestSupplyAndTheMotionSensorAllOn) {
