@@ -47,6 +47,8 @@ bool IsUsbOpen();
 bool IsUsbConnected();
 std::string UsbErrorText();
 void ClearUsbError();
+// The user acted: a configurator that is gone is reported once more.
+void LinkUserActed();
 void CloseUsb();
 void PurgeUsb();
 void SendBreak(int32_t milliseconds);
