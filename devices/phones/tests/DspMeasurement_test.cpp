@@ -223,10 +223,19 @@ TEST_P(PulledMeasureTest, EndsWithOneBox) {
       [&] { return nerdaTools.Measure(SpectrumKind::Blizke, 90, nullptr); },
       [&] { return farelTools.Measure(SpectrumKind::Blizke, 100, nullptr); },
       [&] { return crosstalk.ZmeritFrekvenci(p, 128, [](int) {}); },
+      [&] {
+        Prompt("200");  // nobody there: the call is queried until the link goes
+        return farelTools.Measure(SpectrumKind::Vzdalene, 100, nullptr);
+      },
+      [&] {
+        Prompt("200");
+        return nerdaTools.Measure(SpectrumKind::Vzdalene, 100, nullptr);
+      },
   };
-  // The progress polls of either device (sub-codes 22 and 36).
+  // The progress polls (sub-codes 22 and 36) and call queries (28 and 37).
   auto polls = [&] {
-    return Subs(farel->serviceRequests, 22).size() + Subs(nerda->serviceRequests, 36).size();
+    return Subs(farel->serviceRequests, 22).size() + Subs(nerda->serviceRequests, 36).size() +
+           Subs(farel->serviceRequests, 28).size() + Subs(nerda->serviceRequests, 37).size();
   };
   int64_t pulledMs = -1;
   ui.onProcessMessages = [&] {
@@ -245,8 +254,9 @@ TEST_P(PulledMeasureTest, EndsWithOneBox) {
   EXPECT_FALSE(progress.visible);
 }
 
-// Nerda near spectrum, Farel near spectrum, Nerda frequency measurement.
-INSTANTIATE_TEST_SUITE_P(Measurements, PulledMeasureTest, ::testing::Values(0, 1, 2));
+// Nerda near spectrum, Farel near spectrum, Nerda frequency measurement, the
+// far spectrum's call of both.
+INSTANTIATE_TEST_SUITE_P(Measurements, PulledMeasureTest, ::testing::Range(0, 5));
 
 // --- crosstalk
 
