@@ -1,6 +1,7 @@
 #include "buslink/ProgressUnit.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -96,10 +97,11 @@ void TProgressForm::LayOut() {
 
 void TProgressForm::Show(const std::string& title) {
   SetTitle(title);
-  const bool shown = isVisible();
   KeepAboveModal();
   show();
-  if (shown) raise();  // a new window may have covered it meanwhile
+  // Without a window manager that keeps a transient window above its owner
+  // the window stays where it was mapped; bring it to the top.
+  if (QGuiApplication::platformName() != "offscreen") raise();
 }
 
 // Operations started from a window opened with exec() show this window while
