@@ -69,6 +69,8 @@
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
+#include "devices/phones/Crosstalk.h"
+#include "devices/phones/SpektrumTransfer.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
@@ -1803,6 +1805,57 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   20'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
+  // The signal processor's measurements, struck 1 s in, while they wait for
+  // the device: the waits go on while polls go unanswered, until the user's
+  // Stop, here 30 s after the start.
+  const auto stopAfter30s = [](FaultMatrixTest& t) {
+    const int64_t start = t.clock.NowMs();
+    t.ui.onProcessMessages = [&t, start] {
+      t.clock.RunDueTimers();
+      if (t.clock.NowMs() - start > 30'000) t.progress.visible = false;
+    };
+  };
+  const auto addFarel = [](FaultMatrixTest& t) {
+    t.target = &static_cast<sim::MemoryDevice&>(
+        t.bus.Add(std::make_unique<sim::LorvinFarel>(gTargetId)));
+  };
+  const auto addNerda = [](FaultMatrixTest& t) {
+    t.target = &static_cast<sim::MemoryDevice&>(
+        t.bus.Add(std::make_unique<sim::NerdaRK14>(gTargetId)));
+  };
+  const auto spectrum = [stopAfter30s](DspDevice device) {
+    return [stopAfter30s, device](FaultMatrixTest& t) {
+      SpectrumTools tools{device};
+      tools.ID = gTargetId;
+      if (device == DspDevice::NerdaRK14)
+        tools.Password = static_cast<sim::NerdaRK14&>(*t.target).ConfigPassword();
+      stopAfter30s(t);
+      const bool done = tools.Measure(SpectrumKind::Blizke, 90, nullptr);
+      t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+      if (!done) return Outcome::Failed;
+      EXPECT_FALSE(t.progress.visible);
+      return Outcome::Done;
+    };
+  };
+  rows.push_back({"FarelNearSpectrum", nullptr, addFarel, spectrum(DspDevice::LorvinFarel),
+                  60'000, false, 47, [] { return std::make_unique<sim::LorvinFarel>(gTargetId); },
+                  1'000'000});
+  rows.push_back({"NerdaNearSpectrum", nullptr, addNerda, spectrum(DspDevice::NerdaRK14), 60'000,
+                  false, 49, [] { return std::make_unique<sim::NerdaRK14>(gTargetId); },
+                  1'000'000});
+  rows.push_back({"NerdaFrequency", nullptr, addNerda,
+                  [stopAfter30s](FaultMatrixTest& t) {
+                    NerdaCrosstalkTools tools;
+                    tools.ID = gTargetId;
+                    tools.Password = static_cast<sim::NerdaRK14&>(*t.target).ConfigPassword();
+                    NerdaCrosstalkParams p{1000, 500, 150, 800, 2};
+                    stopAfter30s(t);
+                    const bool done = tools.ZmeritFrekvenci(p, 128, [](int) {});
+                    t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+                    return done ? Outcome::Done : Outcome::Failed;
+                  },
+                  60'000, false, 49, [] { return std::make_unique<sim::NerdaRK14>(gTargetId); },
+                  1'000'000});
   // The MIFARE reader's pin view (one tick of its poll) and the 125 kHz KX
   // reader's self-measurement.
   const auto pinReader = [] {
@@ -2678,6 +2731,36 @@ const Cell kExpected[] = {
     {"ReaderKXMeasure", kFullBuffer, kDone, {}, ""},
     {"ReaderKXMeasure", kTwinId, kFailed, {}, ""},
     {"ReaderKXMeasure", kChatty, kDone, {}, ""},
+    {"FarelNearSpectrum", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kShortPayload, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kBadChecksum, kDone, {}, ""},
+    {"FarelNearSpectrum", kWaitFrames, kDone, {}, ""},
+    {"FarelNearSpectrum", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kUnplug, kFailed, {"UsbWrite - General IO error...", "Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kChatty, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"NerdaNearSpectrum", kNoAnswer, kFailed, {}, ""},
+    {"NerdaNearSpectrum", kWrongCode, kDone, {}, ""},
+    {"NerdaNearSpectrum", kShortPayload, kDone, {}, ""},
+    {"NerdaNearSpectrum", kBadChecksum, kDone, {}, ""},
+    {"NerdaNearSpectrum", kWaitFrames, kDone, {}, ""},
+    {"NerdaNearSpectrum", kLineShort, kFailed, {}, ""},
+    {"NerdaNearSpectrum", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"NerdaNearSpectrum", kFullBuffer, kDone, {}, ""},
+    {"NerdaNearSpectrum", kTwinId, kFailed, {}, ""},
+    {"NerdaNearSpectrum", kChatty, kDone, {}, ""},
+    {"NerdaFrequency", kNoAnswer, kFailed, {}, ""},
+    {"NerdaFrequency", kWrongCode, kDone, {}, ""},
+    {"NerdaFrequency", kShortPayload, kDone, {}, ""},
+    {"NerdaFrequency", kBadChecksum, kDone, {}, ""},
+    {"NerdaFrequency", kWaitFrames, kDone, {}, ""},
+    {"NerdaFrequency", kLineShort, kFailed, {}, ""},
+    {"NerdaFrequency", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"NerdaFrequency", kFullBuffer, kDone, {}, ""},
+    {"NerdaFrequency", kTwinId, kFailed, {}, ""},
+    {"NerdaFrequency", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
