@@ -82,7 +82,8 @@ bool Download(int32_t id, int32_t size, int32_t blockSize, const std::string& na
       received += n;
       ++stamp;
       ShowGauge(size, received);
-    } else if (!AskRepeat(kReadRetry)) {
+    } else if (!IsUsbConnected() || !AskRepeat(kReadRetry)) {
+      // A pulled configurator has said so once; no repeat can reach the card.
       Progress().Hide();
       gaveUp = true;
       ok = false;
@@ -123,7 +124,7 @@ bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool u
       break;
     }
     int32_t w = WriteRemoteFileBlock(id, n, stamp, block.data());
-    while (w < 0 && (ok = AskRepeat(kWriteRetry)))
+    while (w < 0 && (ok = IsUsbConnected() && AskRepeat(kWriteRetry)))
       w = WriteRemoteFileBlock(id, n, stamp, block.data());
     if (!ok) break;
     if (w != n) {

@@ -1805,6 +1805,60 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   20'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
+  // The newer door panel's memory card: a listing, a checksum and a download.
+  const auto cardPanel = [] {
+    auto d = std::make_unique<sim::SimDevice>(gTargetId, 65);
+    d->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::KindForType(65));
+    for (int i = 0; i < 12; ++i) d->card->AddFile("/f" + std::to_string(i) + ".txt", Bytes(3));
+    Bytes big(2000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7 + 3);
+    d->card->AddFile("/big.bin", big);
+    return d;
+  };
+  const auto addCardPanel = [cardPanel](FaultMatrixTest& t) { t.bus.Add(cardPanel()); };
+  rows.push_back({"CardListing", nullptr, addCardPanel,
+                  [](FaultMatrixTest&) {
+                    TFileInfos infos;
+                    if (!ListRemoteDir(gTargetId, 3, 0xFF, "*", infos)) return Outcome::Failed;
+                    EXPECT_EQ(infos.size(), 13u);
+                    return Outcome::Done;
+                  },
+                  70'000, false, 60, cardPanel});
+  rows.push_back({"CardCrc", nullptr, addCardPanel,
+                  [](FaultMatrixTest& t) {
+                    uint32_t crc = 0;
+                    const bool done = ReadRemoteFileCrc(gTargetId, 2'000, "/big.bin", crc);
+                    EXPECT_FALSE(t.progress.visible);
+                    return done ? Outcome::Done : Outcome::Failed;
+                  },
+                  5'000, false, 60, cardPanel});
+  rows.push_back({"CardDownload", nullptr, addCardPanel,
+                  [](FaultMatrixTest& t) {
+                    // The user repeats a failed block once, then gives up.
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    DPole got;
+                    const bool done =
+                        DownloadRemoteFileToBytes(gTargetId, 2000, 96, "/big.bin", true, got);
+                    EXPECT_FALSE(t.progress.visible);
+                    if (!done) return Outcome::Failed;
+                    EXPECT_EQ(got.size(), 2000u);
+                    return Outcome::Done;
+                  },
+                  30'000, false, 60, cardPanel});
+  rows.push_back({"CardFileUpload", nullptr, addCardPanel,
+                  [](FaultMatrixTest& t) {
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    DPole data(1500);
+                    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 3 + 1);
+                    const bool done =
+                        UploadRemoteFileFromBytes(gTargetId, 96, "/new.bin", true, data);
+                    EXPECT_FALSE(t.progress.visible);
+                    if (!done) return Outcome::Failed;
+                    const Bytes* f = t.bus.Find(gTargetId)->card->File("/new.bin");
+                    EXPECT_TRUE(f && *f == data);
+                    return Outcome::Done;
+                  },
+                  30'000, false, 60, cardPanel});
   // The signal processor's measurements, struck 1 s in, while they wait for
   // the device: the waits go on while polls go unanswered, until the user's
   // Stop, here 30 s after the start.
@@ -2761,6 +2815,46 @@ const Cell kExpected[] = {
     {"NerdaFrequency", kFullBuffer, kDone, {}, ""},
     {"NerdaFrequency", kTwinId, kFailed, {}, ""},
     {"NerdaFrequency", kChatty, kDone, {}, ""},
+    {"CardListing", kNoAnswer, kFailed, {}, ""},
+    {"CardListing", kWrongCode, kDone, {}, ""},
+    {"CardListing", kShortPayload, kDone, {}, ""},
+    {"CardListing", kBadChecksum, kDone, {}, ""},
+    {"CardListing", kWaitFrames, kDone, {}, ""},
+    {"CardListing", kLineShort, kFailed, {}, ""},
+    {"CardListing", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardListing", kFullBuffer, kDone, {}, ""},
+    {"CardListing", kTwinId, kDone, {}, ""},
+    {"CardListing", kChatty, kDone, {}, ""},
+    {"CardCrc", kNoAnswer, kFailed, {}, ""},
+    {"CardCrc", kWrongCode, kDone, {}, ""},
+    {"CardCrc", kShortPayload, kDone, {}, ""},
+    {"CardCrc", kBadChecksum, kDone, {}, ""},
+    {"CardCrc", kWaitFrames, kDone, {}, ""},
+    {"CardCrc", kLineShort, kFailed, {}, ""},
+    {"CardCrc", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardCrc", kFullBuffer, kDone, {}, ""},
+    {"CardCrc", kTwinId, kDone, {}, ""},
+    {"CardCrc", kChatty, kDone, {}, ""},
+    {"CardDownload", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"CardDownload", kWrongCode, kDone, {}, ""},
+    {"CardDownload", kShortPayload, kDone, {}, ""},
+    {"CardDownload", kBadChecksum, kDone, {}, ""},
+    {"CardDownload", kWaitFrames, kDone, {}, ""},
+    {"CardDownload", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
+    {"CardDownload", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardDownload", kFullBuffer, kDone, {}, ""},
+    {"CardDownload", kTwinId, kDone, {}, ""},
+    {"CardDownload", kChatty, kDone, {}, ""},
+    {"CardFileUpload", kNoAnswer, kFailed, {"Chyba při zápisu souboru. Opakovat"}, ""},
+    {"CardFileUpload", kWrongCode, kDone, {}, ""},
+    {"CardFileUpload", kShortPayload, kDone, {}, ""},
+    {"CardFileUpload", kBadChecksum, kDone, {}, ""},
+    {"CardFileUpload", kWaitFrames, kDone, {}, ""},
+    {"CardFileUpload", kLineShort, kFailed, {"Chyba při zápisu souboru. Opakovat", "Chyba při zápisu souboru. Opakovat"}, ""},
+    {"CardFileUpload", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardFileUpload", kFullBuffer, kDone, {}, ""},
+    {"CardFileUpload", kTwinId, kDone, {}, ""},
+    {"CardFileUpload", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
