@@ -134,7 +134,7 @@ bool UserActionWatch::eventFilter(QObject* o, QEvent* e) {
   if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) &&
       o->isWidgetType()) {
     QWidget* w = static_cast<QWidget*>(o)->window();
-    if (!qobject_cast<QMessageBox*>(w) && w != ProgressForm) LinkUserActed();
+    if (!qobject_cast<QMessageBox*>(w) && !qobject_cast<TProgressForm*>(w)) LinkUserActed();
   }
   return QObject::eventFilter(o, e);
 }

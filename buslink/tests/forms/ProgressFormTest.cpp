@@ -8,12 +8,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "buslink/Hardware.h"
 #include "buslink/ProgressModel.h"
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtPlacement.h"
 #include "buslink/QtPorts.h"
 #include "buslink/tests/forms/FormInput.h"
 #include "controls/GaugesUnit.h"
+#include "sim/SimBus.h"
 
 namespace vemo {
 namespace {
@@ -212,6 +214,42 @@ TEST_F(ProgressFormTest, StopWorksUnderTwoNestedModalDialogs) {
   outer.exec();
   EXPECT_EQ(steps, 5);
   EXPECT_FALSE(Progress().Visible());
+}
+
+// A pulled configurator is reported once; a click of the user in a window
+// lets the next failure report it again, a click on Stop does not.
+TEST_F(ProgressFormTest, AGoneLinkIsReportedAgainOnlyAfterTheUsersOwnClick) {
+  ResetHardware();
+  sim::VirtualClock clock;
+  sim::SimBus bus{clock};
+  std::unique_ptr<UsbDriver> driver = sim::MakeSimDriver(bus);
+  std::string err;
+  auto dev = driver->Open(sim::kSimLocation, err);
+  ASSERT_TRUE(dev) << err;
+  Hw().usb.Attach(std::move(dev));
+  std::vector<std::string> boxes;
+  Hw().usb.errorBox = [&](const std::string& t) { boxes.push_back(t); };
+  bus.Unplug();
+  const uint8_t ping[kBufSize] = {8, 2};
+  auto send = [&] {
+    for (int i = 0; i < 5; ++i) SendConfiguratorFrame(ping);
+  };
+  send();
+  EXPECT_EQ(boxes.size(), 1u);
+
+  Progress().Show("Pracuji");
+  QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, {}, form_.BitBtn1->geometry().center());
+  send();
+  EXPECT_EQ(boxes.size(), 1u) << "Stop is no new action on the link";
+
+  QWidget window;
+  QPushButton* button = new QPushButton("Přečíst", &window);
+  window.show();
+  QTest::mouseClick(button, Qt::LeftButton);
+  send();
+  EXPECT_EQ(boxes.size(), 2u);
+  Hw().usb.Close();
+  ResetHardware();
 }
 
 TEST_F(ProgressFormTest, ShownAtTheBoundPlacement) {
