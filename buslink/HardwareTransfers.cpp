@@ -31,7 +31,7 @@ bool BlockSizeFits(int32_t blockSize) {
 }
 
 bool AskRepeat(const char* text) {
-  return Ui().MessageBox(MsgKind::Error, text, mbYes | mbNo) == mbYes;
+  return AskRepeatTransfer(MsgKind::Error, text, mbYes | mbNo) == mbYes;
 }
 
 void ShowGauge(int32_t max, int32_t pos) {
@@ -82,8 +82,7 @@ bool Download(int32_t id, int32_t size, int32_t blockSize, const std::string& na
       received += n;
       ++stamp;
       ShowGauge(size, received);
-    } else if (!IsUsbConnected() || !AskRepeat(kReadRetry)) {
-      // A pulled configurator has said so once; no repeat can reach the card.
+    } else if (!AskRepeat(kReadRetry)) {
       Progress().Hide();
       gaveUp = true;
       ok = false;
@@ -124,7 +123,7 @@ bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool u
       break;
     }
     int32_t w = WriteRemoteFileBlock(id, n, stamp, block.data());
-    while (w < 0 && (ok = IsUsbConnected() && AskRepeat(kWriteRetry)))
+    while (w < 0 && (ok = AskRepeat(kWriteRetry)))
       w = WriteRemoteFileBlock(id, n, stamp, block.data());
     if (!ok) break;
     if (w != n) {
@@ -143,6 +142,11 @@ bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool u
 }
 
 }  // namespace
+
+MsgButton AskRepeatTransfer(MsgKind kind, const std::string& text, unsigned buttons) {
+  if (!IsUsbConnected()) return mbNo;
+  return Ui().MessageBox(kind, text, buttons);
+}
 
 std::string LastComponent(const std::string& name) {
   const size_t cut = name.find_last_of("\\/");
