@@ -1891,6 +1891,28 @@ std::vector<Row> Rows() {
       return Outcome::Done;
     };
   };
+  // The KX panel's "Změřit frekvenci": tone, measurement, its wait and the
+  // data read; done: the window has its spectrum and is enabled again.
+  rows.push_back({"KXFrequency", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(
+                        t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
+                  },
+                  [stopAfter30s](FaultMatrixTest& t) {
+                    TGensaLorvinKXServisForm w;
+                    w.DeviceID = gTargetId;
+                    w.DevicePassword = "trombix";
+                    stopAfter30s(t);
+                    w.ZmeritFrekvenciBtnClick();
+                    t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+                    bool filled = false;
+                    for (const auto v : w.CrosstalkSpectrum) filled = filled || v != 0;
+                    EXPECT_FALSE(t.progress.visible);
+                    EXPECT_TRUE(w.isEnabled());
+                    return filled && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
+                  },
+                  60'000, false, 10,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }, 1'000'000});
   rows.push_back({"FarelNearSpectrum", nullptr, addFarel, spectrum(DspDevice::LorvinFarel),
                   60'000, false, 47, [] { return std::make_unique<sim::LorvinFarel>(gTargetId); },
                   1'000'000});
@@ -2855,6 +2877,16 @@ const Cell kExpected[] = {
     {"CardFileUpload", kFullBuffer, kDone, {}, ""},
     {"CardFileUpload", kTwinId, kDone, {}, ""},
     {"CardFileUpload", kChatty, kDone, {}, ""},
+    {"KXFrequency", kNoAnswer, kFailed, {}, ""},
+    {"KXFrequency", kWrongCode, kDone, {}, ""},
+    {"KXFrequency", kShortPayload, kDone, {}, ""},
+    {"KXFrequency", kBadChecksum, kDone, {}, ""},
+    {"KXFrequency", kWaitFrames, kDone, {}, ""},
+    {"KXFrequency", kLineShort, kFailed, {}, ""},
+    {"KXFrequency", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"KXFrequency", kFullBuffer, kDone, {}, ""},
+    {"KXFrequency", kTwinId, kFailed, {}, ""},
+    {"KXFrequency", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
