@@ -253,6 +253,8 @@ std::string UsbErrorText() { return Hw().usb.ErrorText(); }
 
 void ClearUsbError() { Hw().usb.ClearError(); }
 
+void LinkUserActed() { Hw().usb.RearmGoneBox(); }
+
 void CloseUsb() {
   Hw().usb.Close();
   Hw().usb.ClearError();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/Ports.h"
 #include "platform/usb/UsbLink.h"
 
 namespace vemo {
@@ -47,6 +48,8 @@ bool IsUsbOpen();
 bool IsUsbConnected();
 std::string UsbErrorText();
 void ClearUsbError();
+// The user acted: a configurator that is gone is reported once more.
+void LinkUserActed();
 void CloseUsb();
 void PurgeUsb();
 void SendBreak(int32_t milliseconds);
@@ -547,6 +550,11 @@ bool TakeListingFrame(RemoteListing& listing, const uint8_t* frame);
 // zápisu na disk" before the remote file is opened.
 bool DownloadRemoteFileToDisk(int32_t id, int32_t size, int32_t blockSize, const std::string& name,
                               const std::string& localDir, bool useEx);
+// The repeat question of a card transfer: the user answers it, except with
+// the configurator pulled, when no repeat can reach the card and its own box
+// has told the user: then it is answered mbNo unasked.
+MsgButton AskRepeatTransfer(MsgKind kind, const std::string& text, unsigned buttons);
+
 // Data holds the bytes received (untouched when no block arrived).
 bool DownloadRemoteFileToBytes(int32_t id, int32_t size, int32_t blockSize, const std::string& name,
                                bool useEx, DPole& data);

@@ -26,6 +26,9 @@ constexpr int kCrcSentMs = 100;
 constexpr int kCrcWaitMs = 200;
 constexpr int kListings = 5;
 constexpr int kListWaitMs = 200;
+// A panel that never ends its listing, or a bus that keeps bringing frames,
+// cannot hold the link: all listings together end as failed after this long.
+constexpr int64_t kListDirMs = 60'000;
 constexpr int32_t kStampError = -1000;
 constexpr const char* kCrcTitle = "Počítám CRC";
 
@@ -229,6 +232,7 @@ bool ListRemoteDir(int32_t id, int32_t mode, int32_t attr, const std::string& ma
   AppendText(p, mask);
   TBuf frame{}, answer{};
   if (!Build(frame, id, ccListDir, p, kUsbFlagEx)) return false;
+  const int64_t deadline = Clock().NowMs() + kListDirMs;
   for (int listing = 0; listing < kListings; ++listing) {
     RemoteListing l;
     SendConfiguratorFrame(frame.data());
@@ -236,13 +240,14 @@ bool ListRemoteDir(int32_t id, int32_t mode, int32_t attr, const std::string& ma
     bool ended = false;
     while (!ended) {
       answer = {};
-      if (!WaitBusFrame(ftConfig, id, kListWaitMs, answer.data())) break;
+      if (!WaitBusFrameUntil(ftConfig, id, kListWaitMs, deadline, answer.data())) break;
       ended = TakeListingFrame(l, answer.data());
     }
     if (ended && !l.mismatch) {
       infos = std::move(l.infos);
       return true;
     }
+    if (Clock().NowMs() >= deadline || !IsUsbConnected()) break;
   }
   return false;
 }

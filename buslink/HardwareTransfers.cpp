@@ -31,7 +31,7 @@ bool BlockSizeFits(int32_t blockSize) {
 }
 
 bool AskRepeat(const char* text) {
-  return Ui().MessageBox(MsgKind::Error, text, mbYes | mbNo) == mbYes;
+  return AskRepeatTransfer(MsgKind::Error, text, mbYes | mbNo) == mbYes;
 }
 
 void ShowGauge(int32_t max, int32_t pos) {
@@ -142,6 +142,11 @@ bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool u
 }
 
 }  // namespace
+
+MsgButton AskRepeatTransfer(MsgKind kind, const std::string& text, unsigned buttons) {
+  if (!IsUsbConnected()) return mbNo;
+  return Ui().MessageBox(kind, text, buttons);
+}
 
 std::string LastComponent(const std::string& name) {
   const size_t cut = name.find_last_of("\\/");

@@ -1,8 +1,11 @@
 #include "buslink/ProgressUnit.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QWindow>
 
 #include "buslink/QtPlacement.h"
 #include "controls/QtText.h"
@@ -94,7 +97,27 @@ void TProgressForm::LayOut() {
 
 void TProgressForm::Show(const std::string& title) {
   SetTitle(title);
+  KeepAboveModal();
   show();
+  // Without a window manager that keeps a transient window above its owner
+  // the window stays where it was mapped; bring it to the top.
+  if (QGuiApplication::platformName() != "offscreen") raise();
+}
+
+// Operations started from a window opened with exec() show this window while
+// that window's modal loop runs; it must stay above it and take the Stop
+// click, so it becomes the modal window's transient child for that time.
+void TProgressForm::KeepAboveModal() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == this) return;
+  if (!windowHandle()) create();
+  QWindow* owner = modal ? modal->window()->windowHandle() : nullptr;
+  if (windowHandle()->transientParent() == owner) return;
+  // Qt settles whether a window is blocked when it is shown.
+  const bool shown = isVisible();
+  if (shown) hide();
+  windowHandle()->setTransientParent(owner);
+  if (shown) show();
 }
 
 void TProgressForm::Hide() {

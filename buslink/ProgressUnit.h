@@ -50,6 +50,7 @@ class TProgressForm : public QWidget, public ProgressPort {
   void FormCreate();
   void FormShow();
   void LayOut();
+  void KeepAboveModal();
 
   int designedLeft_ = 0;
   TColor color_ = clDefault;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "buslink/Hardware.h"
+#include "buslink/ProgressUnit.h"
 #include "controls/QtText.h"
 
 namespace vemo {
@@ -136,6 +137,19 @@ bool QtUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
   path = dlg.selectedFiles().first().toStdString();
   ChosenFilter(dlg, req);
   return true;
+}
+
+bool UserActionWatch::eventFilter(QObject* o, QEvent* e) {
+  if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) &&
+      o->isWidgetType()) {
+    QWidget* w = static_cast<QWidget*>(o)->window();
+    if (!qobject_cast<QMessageBox*>(w) && !qobject_cast<TProgressForm*>(w)) LinkUserActed();
+  }
+  return QObject::eventFilter(o, e);
+}
+
+QtUi::QtUi() {
+  if (qApp) qApp->installEventFilter(&watch_);
 }
 
 void QtUi::ProcessMessages() {

@@ -10,8 +10,17 @@
 
 namespace vemo {
 
+// Tells the link when the user acts (a click or a key in a window other
+// than a message box or the progress window), so that a configurator that
+// is gone is reported again for what the user does next, not per poll.
+class UserActionWatch : public QObject {
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+};
+
 class QtUi : public UiPort {
  public:
+  QtUi();
   MsgButton MessageBox(MsgKind kind, const std::string& text, unsigned buttons) override;
   MsgButton MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
                              unsigned buttons) override;
@@ -23,6 +32,9 @@ class QtUi : public UiPort {
   void ProcessMessages() override;
   // Parent of the dialogs; the main window once it exists.
   QWidget* parent = nullptr;
+
+ private:
+  UserActionWatch watch_;
 };
 
 class QtClock : public ClockPort {

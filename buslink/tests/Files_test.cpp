@@ -159,6 +159,22 @@ TEST_F(FilesTest, ASilentPanelGetsTenSendsOf500MsWithPauses) {
   EXPECT_EQ(CarriedTimesMs().size(), 10u);
 }
 
+// A panel that keeps sending listing entries and never the end frame.
+TEST_F(FilesTest, AListingThatNeverEndsGivesUpWithinAMinute) {
+  constexpr int kEndless = 77;
+  AlignToMs();
+  const int64_t t = clock.NowMs() * 1000;
+  for (int i = 0; i < 4000; ++i) {
+    Bytes entry = {1, 255, kEndless, 20, uint8_t(i), 59, 0, 1, 'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    bus.InjectBusFrame(entry, t + 1'000 + int64_t(i) * 100'000);
+  }
+  const int64_t t0 = clock.NowMs();
+  TFileInfos infos;
+  EXPECT_FALSE(ListRemoteDir(kEndless, 3, 0xFF, "*", infos));
+  EXPECT_TRUE(infos.empty());
+  EXPECT_LE(clock.NowMs() - t0, 60'000 + 300);
+}
+
 TEST_F(FilesTest, ListingsWithAGapAreRepeated) {
   sim::MemoryCard& card = Newer();
   for (const char* n : {"/a.txt", "/b.txt", "/c.txt", "/d.bin"}) card.AddFile(n, Bytes(3));

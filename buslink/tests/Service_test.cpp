@@ -307,7 +307,7 @@ TEST_F(ServiceTest, SendOnlyFramesTryFiveTimesWithoutConfirmation) {
 
 // An unplugged configurator ends the wait and the tries at once: the driver's
 // message is shown for the first failed call, not for every 10 ms slice or
-// every one of the five tries.
+// every one of the five tries, and again only for the user's next action.
 TEST_F(ServiceTest, UnplugEndsTheWaitAndTheTries) {
   AddDevice();
   const std::function<bool()> calls[] = {
@@ -320,14 +320,17 @@ TEST_F(ServiceTest, UnplugEndsTheWaitAndTheTries) {
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     bus.Unplug();
+    LinkUserActed();  // each call as a new action of the user
     ui.messages.clear();
     bool ok = true;
     const int64_t ms = Elapsed([&] { ok = calls[i](); });
     EXPECT_FALSE(ok);
     EXPECT_LE(ms, 150);  // not the 300 ms wait or the five tries of 100 ms
-    EXPECT_GE(ui.messages.size(), 1u);
-    EXPECT_LE(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages.size(), 1u);
   }
+  ui.messages.clear();
+  EXPECT_FALSE(calls[0]());
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 // --- line sampler

@@ -10,7 +10,7 @@ namespace vemo {
 namespace {
 
 bool Ask(const std::string& text, MsgKind kind = MsgKind::Confirmation) {
-  return Ui().MessageBox(kind, text, mbYes | mbNo) == mbYes;
+  return AskRepeatTransfer(kind, text, mbYes | mbNo) == mbYes;
 }
 
 // Gives up: the window hidden, the file closed.

@@ -178,16 +178,16 @@ bool ReadKXNamesFromSD(int32_t ID, std::string& FileName, std::string& Text) {
             n = 0;
             continue;
           }
-          if (Ui().MessageBox(MsgKind::Confirmation,
-                              "Chyba při čtení souboru " + FileName + " (seek). Opakovat?",
-                              mbYes | mbNo) != mbYes)
+          if (AskRepeatTransfer(MsgKind::Confirmation,
+                                "Chyba při čtení souboru " + FileName + " (seek). Opakovat?",
+                                mbYes | mbNo) != mbYes)
             return giveUp();
           reopen = true;
           break;
         }
       }
-      const MsgButton b = Ui().MessageBox(MsgKind::Error, "Chyba při čtení souboru. Opakovat",
-                                          mbYes | mbNo | mbIgnore);
+      const MsgButton b = AskRepeatTransfer(MsgKind::Error, "Chyba při čtení souboru. Opakovat",
+                                            mbYes | mbNo | mbIgnore);
       if (b == mbIgnore) {
         CloseRemoteFile(ID);
         return true;

@@ -691,6 +691,14 @@ bool TGensaLorvinKXServisForm::WaitMeasurement(uint8_t mode, bool& overload, boo
         Progress().SetGauge(0, 100, progress);
       else
         AppendResultText(".");
+    } else if (!IsUsbConnected()) {
+      // Nothing more can be sent; the link's own box told the user.
+      if (interactive) {
+        Progress().SetColor(clDefault);
+        Progress().Hide();
+        setEnabled(true);
+      }
+      return false;
     }
     Ui().ProcessMessages();
     if (Cancelled(interactive)) {

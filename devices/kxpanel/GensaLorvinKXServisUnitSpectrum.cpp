@@ -319,6 +319,12 @@ bool TGensaLorvinKXServisForm::CallFarSide(int32_t remote) {
     if (answered && f[9] == remote) return true;
     if (answered && f[13] == 1) return give_up("Obsazeno");
     if (answered && f[7] == 0) return give_up("Nelze se spojit");
+    if (!answered && !IsUsbConnected()) {
+      // The link's own box told the user; nothing more can be sent.
+      setEnabled(true);
+      Progress().Hide();
+      return false;
+    }
     Progress().SetGauge(0, kCallPolls, ++polls);
     if (polls >= kCallPolls) {
       setEnabled(true);

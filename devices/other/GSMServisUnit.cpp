@@ -480,6 +480,7 @@ bool TGSMServisForm::PollStatus() {
   SetTimer1Interval(kPollMs);
   TBuf f{};
   Load(f, GsmServiceFrame(DeviceID, kGsmSubStatus));
+  const int64_t start = Clock().NowMs();
   if (!SendServiceRequestSub(f.data(), DeviceID, 0, kFirstStatusMs)) return false;
   GsmInfoLines info;
   do {
@@ -513,7 +514,10 @@ bool TGSMServisForm::PollStatus() {
       default:
         break;
     }
-  } while (WaitBusAnswer(ccService, DeviceID, kNextStatusMs, true, f.data()));
+    // A gateway that never stops sending items cannot hold the link past
+    // the next tick.
+  } while (Clock().NowMs() - start < kPollMs &&
+           WaitBusAnswer(ccService, DeviceID, kNextStatusMs, true, f.data()));
   InfoMemo->setPlainText(Q(info.Utf8()).replace("\r\n", "\n"));
   return true;
 }

@@ -63,8 +63,8 @@ ReadEnd ReadOpenFile(int32_t id, uint32_t size, std::string& data) {
       Ui().ProcessMessages();
       continue;
     }
-    const MsgButton b = Ui().MessageBox(MsgKind::Error, "Chyba při čtení souboru. Opakovat",
-                                        mbYes | mbNo | mbIgnore);
+    const MsgButton b = AskRepeatTransfer(MsgKind::Error, "Chyba při čtení souboru. Opakovat",
+                                          mbYes | mbNo | mbIgnore);
     if (b == mbYes) {
       if (r == 0) return ReadEnd::Done;
     } else {
@@ -178,8 +178,8 @@ bool WriteFileToSD(int32_t ID, const std::string& FileName, const std::string& D
       stamp = NextStamp(stamp);
       Ui().ProcessMessages();
     } else if (w == 0) {
-      if (Ui().MessageBox(MsgKind::Error, "Chyba při zápisu souboru " + FileName + ". Opakovat",
-                          mbYes | mbNo) != mbYes)
+      if (AskRepeatTransfer(MsgKind::Error, "Chyba při zápisu souboru " + FileName + ". Opakovat",
+                            mbYes | mbNo) != mbYes)
         return fail();
     } else {
       Error("Nedostatek místa při zápisu souboru " + FileName);

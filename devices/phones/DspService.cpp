@@ -80,6 +80,11 @@ bool FollowDspMeasurement(int32_t id, int intervalMs, bool& overload) {
       Progress().SetColor(p.overload ? kOverloadColor : clDefault);
       shown = p.progress;
       Progress().SetGauge(0, 255, shown);
+    } else if (!IsUsbConnected()) {
+      // The link's own box told the user; end as if stopped.
+      Progress().SetColor(clDefault);
+      Progress().Hide();
+      return false;
     }
     Ui().ProcessMessages();
     if (!Progress().Visible()) return false;
@@ -113,6 +118,14 @@ bool WaitMeasurement(int32_t id, uint8_t mode, bool& overload, const Measurement
       if (how.interactive) Progress().SetColor(over ? kOverloadColor : clDefault);
       progress = f[7];
       reported = f[9];
+    } else if (!IsUsbConnected()) {
+      // Nothing more can be sent; the link's own box told the user.
+      if (how.interactive) {
+        Progress().SetColor(clDefault);
+        Progress().Hide();
+        enable(true);
+      }
+      return false;
     }
     if (reported != mode && progress < 255) {
       StopMeasurement(id);

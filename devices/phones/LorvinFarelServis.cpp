@@ -335,6 +335,8 @@ void LorvinFarelServis::CalibrateMicrophone(TZarizeni* selected,
         if (p.overload) overload = true;
         Progress().SetColor(p.overload ? kOverloadColor : clDefault);
         if (p.progress < 8) Progress().SetGauge(0, 7, p.progress);
+      } else if (!IsUsbConnected()) {
+        Progress().Hide();  // the link's own box told the user
       }
       Ui().ProcessMessages();
       if (!Progress().Visible()) {

@@ -127,6 +127,11 @@ bool SpectrumTools::Connect(int32_t remote, uint8_t aecVolume) {
         Ui().MessageBox(MsgKind::Warning, refused, mbOK);
         return false;
       }
+    } else if (!IsUsbConnected()) {
+      // The link's own box told the user; nothing can be hung up.
+      Enable(true);
+      Progress().Hide();
+      return false;
     }
     Progress().SetGauge(0, kCallQueries, ++asked);
     if (asked >= kCallQueries) {

@@ -39,13 +39,24 @@ class FlakyDevice : public UsbDevice {
   void WaitRx(int) override { ++calls; }
 };
 
-TEST(UsbLink, FailedCallBlocksReadsWritesAndStatusUntilCleared) {
+// A link on a FlakyDevice whose boxes are collected.
+struct FlakyLink {
   UsbLink link;
   std::vector<std::string> boxes;
-  link.errorBox = [&](const std::string& t) { boxes.push_back(t); };
-  auto owned = std::make_unique<FlakyDevice>();
-  FlakyDevice* dev = owned.get();
-  link.Attach(std::move(owned));
+  FlakyDevice* dev = nullptr;
+  FlakyLink() {
+    link.errorBox = [this](const std::string& t) { boxes.push_back(t); };
+    auto owned = std::make_unique<FlakyDevice>();
+    dev = owned.get();
+    link.Attach(std::move(owned));
+  }
+};
+
+TEST(UsbLink, FailedCallBlocksReadsWritesAndStatusUntilCleared) {
+  FlakyLink f;
+  UsbLink& link = f.link;
+  std::vector<std::string>& boxes = f.boxes;
+  FlakyDevice* dev = f.dev;
 
   uint8_t b[4] = {1, 2, 3, 4};
   EXPECT_EQ(link.Write(b, 4), 4);
@@ -80,6 +91,49 @@ TEST(UsbLink, ErrorBoxesCanBeSwitchedOff) {
   EXPECT_FALSE(link.SetBaudRate(57600));
   EXPECT_EQ(link.ErrorText(), "UsbSetBaudRate - device busy");
   EXPECT_EQ(shown, 0);
+}
+
+// Polls that go on against an unplugged configurator must not raise a box per
+// call; the user's next action and a new link report again.
+TEST(UsbLink, AGoneDeviceIsReportedOnceUntilTheLinkIsOpenedAgain) {
+  FlakyLink f;
+  UsbLink& link = f.link;
+  std::vector<std::string>& boxes = f.boxes;
+  FlakyDevice* dev = f.dev;
+  uint8_t b[4] = {};
+  dev->next = UsbStatus::IoError();
+  for (int i = 0; i < 50; ++i) {
+    link.ClearError();
+    EXPECT_EQ(link.Write(b, 4), 0);
+    link.ClearError();
+    EXPECT_EQ(link.RxQueue(), 0u);
+  }
+  EXPECT_EQ(link.ErrorText(), "UsbGetQueueStatus - General IO error...");
+  EXPECT_EQ(boxes, std::vector<std::string>{"UsbWrite - General IO error..."});
+
+  // The user's next action is told about it once more.
+  link.RearmGoneBox();
+  for (int i = 0; i < 3; ++i) {
+    link.ClearError();
+    link.Write(b, 4);
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  boxes.pop_back();
+
+  // Other failures are still shown each time.
+  dev->next = UsbStatus::Fail("device busy");
+  link.ClearError();
+  EXPECT_FALSE(link.SetBaudRate(57600));
+  EXPECT_FALSE(link.SetBaudRate(57600));
+  EXPECT_EQ(boxes.size(), 3u);
+
+  auto again = std::make_unique<FlakyDevice>();
+  again->next = UsbStatus::IoError();
+  link.Attach(std::move(again));
+  link.ClearError();
+  EXPECT_EQ(link.Write(b, 4), 0);
+  EXPECT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes.back(), "UsbWrite - General IO error...");
 }
 
 TEST(UsbLink, ClosedLinkDoesNothing) {

@@ -6,6 +6,7 @@ void UsbLink::Attach(std::unique_ptr<UsbDevice> device) {
   Close();
   std::lock_guard lock(mutex_);
   device_ = std::move(device);
+  goneShown_ = false;
 }
 
 void UsbLink::Close() {
@@ -13,6 +14,7 @@ void UsbLink::Close() {
   {
     std::lock_guard lock(mutex_);
     old = std::move(device_);
+    goneShown_ = false;
   }
   if (old) old->Close();
 }
@@ -32,8 +34,19 @@ void UsbLink::ClearError() {
   errorText_.clear();
 }
 
-bool UsbLink::ShowError(const std::string& text) {
-  if (showErrors && errorBox) errorBox(text);
+void UsbLink::RearmGoneBox() {
+  std::lock_guard lock(mutex_);
+  goneShown_ = false;
+}
+
+bool UsbLink::ShowError(const std::string& text, bool ioError) {
+  if (!showErrors || !errorBox) return false;
+  if (ioError) {
+    std::lock_guard lock(mutex_);
+    if (goneShown_) return false;
+    goneShown_ = true;
+  }
+  errorBox(text);
   return false;
 }
 
@@ -43,7 +56,7 @@ void UsbLink::Record(const char* call, const UsbStatus& status) {
     std::lock_guard lock(mutex_);
     errorText_ = text;
   }
-  ShowError(text);
+  ShowError(text, status.ioError);
 }
 
 // `f(device)` returns a UsbStatus; with `quiet` set the call does nothing
@@ -51,14 +64,16 @@ void UsbLink::Record(const char* call, const UsbStatus& status) {
 template <class F>
 bool UsbLink::Call(const char* call, F&& f) {
   std::string text;
+  bool ioError = false;
   {
     std::lock_guard lock(mutex_);
     if (!device_) return false;
     const UsbStatus status = f(*device_);
     if (status.ok) return true;
     text = errorText_ = std::string(call) + " - " + status.text;
+    ioError = status.ioError;
   }
-  return ShowError(text);
+  return ShowError(text, ioError);
 }
 
 int UsbLink::Read(uint8_t* buf, int count) {

@@ -31,6 +31,8 @@ class UsbLink {
   std::string ErrorText() const;
   bool HasError() const;
   void ClearError();
+  // Lets the next failure of a gone device show its box again.
+  void RearmGoneBox();
 
   // Takes an opened device; closes the previous one.
   void Attach(std::unique_ptr<UsbDevice> device);
@@ -60,10 +62,13 @@ class UsbLink {
   // shown after the lock is released.
   template <class F>
   bool Call(const char* call, F&& f);
-  bool ShowError(const std::string& text);
+  bool ShowError(const std::string& text, bool ioError);
   mutable std::mutex mutex_;
   std::unique_ptr<UsbDevice> device_;
   std::string errorText_;
+  // A device that is gone fails every later call; its box is shown once,
+  // until the link is opened or closed again.
+  bool goneShown_ = false;
 };
 
 }  // namespace vemo

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
+#include "buslink/Hardware.h"
 #include "buslink/ProgressModel.h"
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtPlacement.h"
 #include "buslink/QtPorts.h"
 #include "buslink/tests/forms/FormInput.h"
 #include "controls/GaugesUnit.h"
+#include "sim/SimBus.h"
 
 namespace vemo {
 namespace {
@@ -161,6 +167,89 @@ TEST_F(ProgressFormTest, TransferDrivesTheInnerGaugeWhileItIsShown) {
   EXPECT_EQ(form_.Gauge2->MaxValue(), 48);
   EXPECT_EQ(form_.Gauge2->Progress(), 48);
   EXPECT_EQ(form_.Gauge1->Progress(), 1);
+}
+
+// A long operation started from a service window opened with exec(): Stop is
+// clicked through the window system, where a window blocked by the modal
+// dialog would not get the click.
+int RunUnderModalDialog(TProgressForm& form, int clickAt) {
+  QDialog dialog;
+  dialog.resize(300, 200);
+  int steps = 0;
+  QTimer::singleShot(0, &dialog, [&] {
+    Progress().Show("Měřím");
+    while (Progress().Visible() && steps < 200) {
+      ++steps;
+      if (steps == clickAt) {
+        QWindow* w = form.windowHandle();
+        const QPoint at = form.BitBtn1->geometry().center();
+        QTimer::singleShot(0, &form, [w, at] { QTest::mouseClick(w, Qt::LeftButton, {}, at); });
+      }
+      Ui().ProcessMessages();
+    }
+    dialog.accept();
+  });
+  dialog.exec();
+  return steps;
+}
+
+TEST_F(ProgressFormTest, StopTakesTheClickAboveAModalDialog) {
+  EXPECT_EQ(RunUnderModalDialog(form_, 3), 3);
+  EXPECT_FALSE(Progress().Visible());
+  // Shown again over the main window alone, it is a window of its own again.
+  Progress().Show("Pracuji");
+  EXPECT_EQ(form_.windowHandle()->transientParent(), nullptr);
+  QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, {}, form_.BitBtn1->geometry().center());
+  QApplication::processEvents();
+  EXPECT_FALSE(Progress().Visible());
+}
+
+TEST_F(ProgressFormTest, StopWorksUnderTwoNestedModalDialogs) {
+  QDialog outer;
+  int steps = 0;
+  QTimer::singleShot(0, &outer, [&] {
+    steps = RunUnderModalDialog(form_, 5);
+    outer.accept();
+  });
+  outer.exec();
+  EXPECT_EQ(steps, 5);
+  EXPECT_FALSE(Progress().Visible());
+}
+
+// A pulled configurator is reported once; a click of the user in a window
+// lets the next failure report it again, a click on Stop does not.
+TEST_F(ProgressFormTest, AGoneLinkIsReportedAgainOnlyAfterTheUsersOwnClick) {
+  ResetHardware();
+  sim::VirtualClock clock;
+  sim::SimBus bus{clock};
+  std::unique_ptr<UsbDriver> driver = sim::MakeSimDriver(bus);
+  std::string err;
+  auto dev = driver->Open(sim::kSimLocation, err);
+  ASSERT_TRUE(dev) << err;
+  Hw().usb.Attach(std::move(dev));
+  std::vector<std::string> boxes;
+  Hw().usb.errorBox = [&](const std::string& t) { boxes.push_back(t); };
+  bus.Unplug();
+  const uint8_t ping[kBufSize] = {8, 2};
+  auto send = [&] {
+    for (int i = 0; i < 5; ++i) SendConfiguratorFrame(ping);
+  };
+  send();
+  EXPECT_EQ(boxes.size(), 1u);
+
+  Progress().Show("Pracuji");
+  QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, {}, form_.BitBtn1->geometry().center());
+  send();
+  EXPECT_EQ(boxes.size(), 1u) << "Stop is no new action on the link";
+
+  QWidget window;
+  QPushButton* button = new QPushButton("Přečíst", &window);
+  window.show();
+  QTest::mouseClick(button, Qt::LeftButton);
+  send();
+  EXPECT_EQ(boxes.size(), 2u);
+  Hw().usb.Close();
+  ResetHardware();
 }
 
 TEST_F(ProgressFormTest, ShownAtTheBoundPlacement) {

@@ -218,6 +218,28 @@ TEST_F(KXCardTest, FailuresSayWhatAndHideTheWindow) {
   }
 }
 
+// The configurator pulled between blocks: the link's box is the one message,
+// no question to repeat what cannot reach the card (the user would say Yes).
+class KXCardPulledTest : public KXCardTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(KXCardPulledTest, EndsTheTransferWithoutAskingToRepeat) {
+  const uint8_t cmd = GetParam();
+  const sim::Bytes data = testing::Pattern(2000, 4);
+  card->AddFile("/DATA.BIN", data);
+  ui.answers = {mbYes, mbYes, mbNo};
+  AfterBlocks(cmd, 3, [this] { bus.Unplug(); });
+  sim::Bytes buf(data.size());
+  EXPECT_FALSE(cmd == 37 ? Write(data, "NEW.BIN") : Read(buf));
+  // An unanswered write block has its own words, whatever the cause.
+  ASSERT_EQ(ui.messages.size(), cmd == 37 ? 2u : 1u) << ui.Texts().back();
+  EXPECT_NE(ui.Texts()[0].find(" - General IO error..."), std::string::npos) << ui.Texts()[0];
+  if (cmd == 37) EXPECT_EQ(ui.Texts()[1], "Nedostatek místa při zápisu souboru NEW.BIN");
+  EXPECT_FALSE(progress.visible);
+}
+
+// Block writes (37) and block reads (36).
+INSTANTIATE_TEST_SUITE_P(Blocks, KXCardPulledTest, ::testing::Values(uint8_t(37), uint8_t(36)));
+
 TEST_F(KXCardTest, SizeZeroEmptiesTheFileAndStopEndsTheTransfer) {
   card->AddFile("/DATA.BIN", testing::Pattern(50, 1));
   EXPECT_TRUE(WriteBytesToSD(kNewer, "DATA.BIN", nullptr, 0));

@@ -187,6 +187,23 @@ TEST_F(LorvinCardTest, ReadAcceptsOneLetterLinesAndConvertsTheParameter) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// The configurator pulled while the codes are read: the link's box is the
+// one message, no question to repeat what cannot reach the card.
+TEST_F(LorvinCardTest, APulledConfiguratorEndsTheReadWithoutAskingToRepeat) {
+  card->AddFile("\\CODES\\CODES.TXT", TextBytes(std::string(3000, 'k') + "\t471\t0\t0\t0x1F\r\n"));
+  SDAccessGrid grid;
+  TFileInfos files;
+  ui.answers = {mbYes, mbYes, mbNo};
+  // Pulled once the first blocks of the file have come.
+  progress.onUpdate = [&](testing::FakeProgress& p) {
+    if (p.pos > 300 && !bus.Unplugged()) bus.Unplug();
+  };
+  ReadCodesFromSD(kOlder, "", grid, files);
+  ASSERT_EQ(ui.messages.size(), 1u) << ui.Texts().back();
+  EXPECT_NE(ui.Texts()[0].find(" - General IO error..."), std::string::npos);
+  EXPECT_FALSE(progress.visible);
+}
+
 TEST_F(LorvinCardTest, ReadFailuresKeepTheGridOrWhatWasRead) {
   card->AddFile("\\CODES\\CODES.TXT", TextBytes("k\t471\t0\t0\t0x1F\r\n"));
   card->AddFile("\\CODES\\C05.TXT", TextBytes("c\t0A1B2C3D05\t0\t50\t0x10\t\t\r\n"));

@@ -215,6 +215,52 @@ TEST_F(MeasureTest, NerdaCrosstalkLabelAndOverload) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// The configurator pulled while a measurement polls: the wait ends at once
+// with the link's one box and sends nothing more. Should it keep polling,
+// the user's Stop a minute later ends it.
+class PulledMeasureTest : public MeasureTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PulledMeasureTest, EndsWithOneBox) {
+  NerdaCrosstalkParams p{1000, 500, 150, 800, 2};
+  const std::function<bool()> runs[] = {
+      [&] { return nerdaTools.Measure(SpectrumKind::Blizke, 90, nullptr); },
+      [&] { return farelTools.Measure(SpectrumKind::Blizke, 100, nullptr); },
+      [&] { return crosstalk.ZmeritFrekvenci(p, 128, [](int) {}); },
+      [&] {
+        Prompt("200");  // nobody there: the call is queried until the link goes
+        return farelTools.Measure(SpectrumKind::Vzdalene, 100, nullptr);
+      },
+      [&] {
+        Prompt("200");
+        return nerdaTools.Measure(SpectrumKind::Vzdalene, 100, nullptr);
+      },
+  };
+  // The progress polls (sub-codes 22 and 36) and call queries (28 and 37).
+  auto polls = [&] {
+    return Subs(farel->serviceRequests, 22).size() + Subs(nerda->serviceRequests, 36).size() +
+           Subs(farel->serviceRequests, 28).size() + Subs(nerda->serviceRequests, 37).size();
+  };
+  int64_t pulledMs = -1;
+  ui.onProcessMessages = [&] {
+    clock.RunDueTimers();
+    if (bus.Unplugged()) {
+      if (clock.NowMs() - pulledMs > 60'000) progress.visible = false;
+    } else if (polls() == 3) {
+      bus.Unplug();
+      pulledMs = clock.NowMs();
+    }
+  };
+  EXPECT_FALSE(runs[GetParam()]());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.Texts()[0].find(" - General IO error..."), std::string::npos);
+  EXPECT_LT(clock.NowMs() - pulledMs, 1'000);
+  EXPECT_FALSE(progress.visible);
+}
+
+// Nerda near spectrum, Farel near spectrum, Nerda frequency measurement, the
+// far spectrum's call of both.
+INSTANTIATE_TEST_SUITE_P(Measurements, PulledMeasureTest, ::testing::Range(0, 5));
+
 // --- crosstalk
 
 TEST(CrosstalkScales, FarelPointsAndLimits) {

@@ -433,6 +433,28 @@ TEST_F(CalibrationTest, AnotherSelectionIsReportedAndTheByteStillWritten) {
   EXPECT_EQ(phone->eeprom[50], phone->calibrationResult);
 }
 
+// The configurator pulled while the calibration polls: it ends with the
+// link's one box instead of polling until Stop.
+TEST_F(CalibrationTest, APulledConfiguratorEndsItWithOneBox) {
+  phone->calibrationProgress = {1, 2, 3, 4, 5, 6, 7};
+  int64_t pulledMs = -1;
+  ui.onProcessMessages = [&] {
+    clock.RunDueTimers();
+    if (bus.Unplugged()) {
+      if (clock.NowMs() - pulledMs > 60'000) progress.visible = false;
+    } else if (Requests(kDspSubFarelPoll).size() >= 3) {
+      bus.Unplug();
+      pulledMs = clock.NowMs();
+    }
+  };
+  Calibrate(&entry);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.Texts()[0].find(" - General IO error..."), std::string::npos);
+  EXPECT_LT(clock.NowMs() - pulledMs, 1'000);
+  EXPECT_FALSE(progress.visible);
+  EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(CalibrationTest, EveryEndSwitchesTheTesterOff) {
   struct Case {
     const char* name;

@@ -69,6 +69,8 @@
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
+#include "devices/phones/Crosstalk.h"
+#include "devices/phones/SpektrumTransfer.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
@@ -1803,6 +1805,133 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   20'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
+  // The newer door panel's memory card: a listing, a checksum and a download.
+  const auto cardPanel = [] {
+    auto d = std::make_unique<sim::SimDevice>(gTargetId, 65);
+    d->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::KindForType(65));
+    for (int i = 0; i < 12; ++i) d->card->AddFile("/f" + std::to_string(i) + ".txt", Bytes(3));
+    Bytes big(2000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7 + 3);
+    d->card->AddFile("/big.bin", big);
+    return d;
+  };
+  const auto addCardPanel = [cardPanel](FaultMatrixTest& t) { t.bus.Add(cardPanel()); };
+  rows.push_back({"CardListing", nullptr, addCardPanel,
+                  [](FaultMatrixTest&) {
+                    TFileInfos infos;
+                    if (!ListRemoteDir(gTargetId, 3, 0xFF, "*", infos)) return Outcome::Failed;
+                    EXPECT_EQ(infos.size(), 13u);
+                    return Outcome::Done;
+                  },
+                  70'000, false, 60, cardPanel});
+  rows.push_back({"CardCrc", nullptr, addCardPanel,
+                  [](FaultMatrixTest& t) {
+                    uint32_t crc = 0;
+                    const bool done = ReadRemoteFileCrc(gTargetId, 2'000, "/big.bin", crc);
+                    EXPECT_FALSE(t.progress.visible);
+                    return done ? Outcome::Done : Outcome::Failed;
+                  },
+                  5'000, false, 60, cardPanel});
+  rows.push_back({"CardDownload", nullptr, addCardPanel,
+                  [](FaultMatrixTest& t) {
+                    // The user repeats a failed block once, then gives up.
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    DPole got;
+                    const bool done =
+                        DownloadRemoteFileToBytes(gTargetId, 2000, 96, "/big.bin", true, got);
+                    EXPECT_FALSE(t.progress.visible);
+                    if (!done) return Outcome::Failed;
+                    EXPECT_EQ(got.size(), 2000u);
+                    return Outcome::Done;
+                  },
+                  30'000, false, 60, cardPanel});
+  rows.push_back({"CardFileUpload", nullptr, addCardPanel,
+                  [](FaultMatrixTest& t) {
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    DPole data(1500);
+                    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 3 + 1);
+                    const bool done =
+                        UploadRemoteFileFromBytes(gTargetId, 96, "/new.bin", true, data);
+                    EXPECT_FALSE(t.progress.visible);
+                    if (!done) return Outcome::Failed;
+                    const Bytes* f = t.bus.Find(gTargetId)->card->File("/new.bin");
+                    EXPECT_TRUE(f && *f == data);
+                    return Outcome::Done;
+                  },
+                  30'000, false, 60, cardPanel});
+  // The signal processor's measurements, struck 1 s in, while they wait for
+  // the device: the waits go on while polls go unanswered, until the user's
+  // Stop, here 30 s after the start.
+  const auto stopAfter30s = [](FaultMatrixTest& t) {
+    const int64_t start = t.clock.NowMs();
+    t.ui.onProcessMessages = [&t, start] {
+      t.clock.RunDueTimers();
+      if (t.clock.NowMs() - start > 30'000) t.progress.visible = false;
+    };
+  };
+  const auto addFarel = [](FaultMatrixTest& t) {
+    t.target = &static_cast<sim::MemoryDevice&>(
+        t.bus.Add(std::make_unique<sim::LorvinFarel>(gTargetId)));
+  };
+  const auto addNerda = [](FaultMatrixTest& t) {
+    t.target = &static_cast<sim::MemoryDevice&>(
+        t.bus.Add(std::make_unique<sim::NerdaRK14>(gTargetId)));
+  };
+  const auto spectrum = [stopAfter30s](DspDevice device) {
+    return [stopAfter30s, device](FaultMatrixTest& t) {
+      SpectrumTools tools{device};
+      tools.ID = gTargetId;
+      if (device == DspDevice::NerdaRK14)
+        tools.Password = static_cast<sim::NerdaRK14&>(*t.target).ConfigPassword();
+      stopAfter30s(t);
+      const bool done = tools.Measure(SpectrumKind::Blizke, 90, nullptr);
+      t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+      if (!done) return Outcome::Failed;
+      EXPECT_FALSE(t.progress.visible);
+      return Outcome::Done;
+    };
+  };
+  // The KX panel's "Změřit frekvenci": tone, measurement, its wait and the
+  // data read; done: the window has its spectrum and is enabled again.
+  rows.push_back({"KXFrequency", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(
+                        t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
+                  },
+                  [stopAfter30s](FaultMatrixTest& t) {
+                    TGensaLorvinKXServisForm w;
+                    w.DeviceID = gTargetId;
+                    w.DevicePassword = "trombix";
+                    stopAfter30s(t);
+                    w.ZmeritFrekvenciBtnClick();
+                    t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+                    bool filled = false;
+                    for (const auto v : w.CrosstalkSpectrum) filled = filled || v != 0;
+                    EXPECT_FALSE(t.progress.visible);
+                    EXPECT_TRUE(w.isEnabled());
+                    return filled && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
+                  },
+                  60'000, false, 10,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }, 1'000'000});
+  rows.push_back({"FarelNearSpectrum", nullptr, addFarel, spectrum(DspDevice::LorvinFarel),
+                  60'000, false, 47, [] { return std::make_unique<sim::LorvinFarel>(gTargetId); },
+                  1'000'000});
+  rows.push_back({"NerdaNearSpectrum", nullptr, addNerda, spectrum(DspDevice::NerdaRK14), 60'000,
+                  false, 49, [] { return std::make_unique<sim::NerdaRK14>(gTargetId); },
+                  1'000'000});
+  rows.push_back({"NerdaFrequency", nullptr, addNerda,
+                  [stopAfter30s](FaultMatrixTest& t) {
+                    NerdaCrosstalkTools tools;
+                    tools.ID = gTargetId;
+                    tools.Password = static_cast<sim::NerdaRK14&>(*t.target).ConfigPassword();
+                    NerdaCrosstalkParams p{1000, 500, 150, 800, 2};
+                    stopAfter30s(t);
+                    const bool done = tools.ZmeritFrekvenci(p, 128, [](int) {});
+                    t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+                    return done ? Outcome::Done : Outcome::Failed;
+                  },
+                  60'000, false, 49, [] { return std::make_unique<sim::NerdaRK14>(gTargetId); },
+                  1'000'000});
   // The MIFARE reader's pin view (one tick of its poll) and the 125 kHz KX
   // reader's self-measurement.
   const auto pinReader = [] {
@@ -1893,7 +2022,7 @@ const Cell kExpected[] = {
     {"SequentialScan", kBadChecksum, kDone, {}, ""},
     {"SequentialScan", kWaitFrames, kDone, {}, ""},
     {"SequentialScan", kLineShort, kFailed, {"Zkrat na lince D, opakovat?", "Zkrat na lince D, opakovat?"}, ""},
-    {"SequentialScan", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"SequentialScan", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"SequentialScan", kFullBuffer, kDone, {}, ""},
     {"SequentialScan", kTwinId, kFailed, {}, ""},
     {"SequentialScan", kChatty, kDone, {}, ""},
@@ -1923,7 +2052,7 @@ const Cell kExpected[] = {
     {"ReadItems", kBadChecksum, kDone, {}, ""},
     {"ReadItems", kWaitFrames, kDone, {}, ""},
     {"ReadItems", kLineShort, kFailed, {}, ""},
-    {"ReadItems", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"ReadItems", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"ReadItems", kFullBuffer, kDone, {}, ""},
     {"ReadItems", kTwinId, kFailed, {}, ""},
     {"ReadItems", kChatty, kDone, {}, ""},
@@ -1933,7 +2062,7 @@ const Cell kExpected[] = {
     {"ZdrojRead", kBadChecksum, kDone, {}, ""},
     {"ZdrojRead", kWaitFrames, kDone, {}, ""},
     {"ZdrojRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"ZdrojRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"ZdrojRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"ZdrojRead", kFullBuffer, kDone, {}, ""},
     {"ZdrojRead", kTwinId, kDone, {}, ""},
     {"ZdrojRead", kChatty, kDone, {}, ""},
@@ -1943,7 +2072,7 @@ const Cell kExpected[] = {
     {"ZdrojWrite", kBadChecksum, kDone, {}, "NNN"},
     {"ZdrojWrite", kWaitFrames, kDone, {}, "NNN"},
     {"ZdrojWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OOO"},
-    {"ZdrojWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OOO"},
+    {"ZdrojWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OOO"},
     {"ZdrojWrite", kFullBuffer, kDone, {}, "NNN"},
     {"ZdrojWrite", kTwinId, kDone, {}, "NNN"},
     {"ZdrojWrite", kChatty, kDone, {}, "NNN"},
@@ -1953,7 +2082,7 @@ const Cell kExpected[] = {
     {"TelefonRead", kBadChecksum, kDone, {}, ""},
     {"TelefonRead", kWaitFrames, kDone, {}, ""},
     {"TelefonRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"TelefonRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"TelefonRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"TelefonRead", kFullBuffer, kDone, {}, ""},
     {"TelefonRead", kTwinId, kDone, {}, ""},
     {"TelefonRead", kChatty, kDone, {}, ""},
@@ -1963,7 +2092,7 @@ const Cell kExpected[] = {
     {"TelefonWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"TelefonWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"TelefonWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 80"}, "NNNNNNNNNNOOOOOOOOOOOOOO"},
-    {"TelefonWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 80"}, "NNNNNNNNNNOOOOOOOOOOOOOO"},
+    {"TelefonWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 80"}, "NNNNNNNNNNOOOOOOOOOOOOOO"},
     {"TelefonWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"TelefonWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"TelefonWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -1973,7 +2102,7 @@ const Cell kExpected[] = {
     {"LorvinFarelRead", kBadChecksum, kDone, {}, ""},
     {"LorvinFarelRead", kWaitFrames, kDone, {}, ""},
     {"LorvinFarelRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"LorvinFarelRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"LorvinFarelRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"LorvinFarelRead", kFullBuffer, kDone, {}, ""},
     {"LorvinFarelRead", kTwinId, kDone, {}, ""},
     {"LorvinFarelRead", kChatty, kDone, {}, ""},
@@ -1983,7 +2112,7 @@ const Cell kExpected[] = {
     {"LorvinFarelWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"LorvinFarelWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"LorvinFarelWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOOOOOO"},
-    {"LorvinFarelWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOOOOOO"},
+    {"LorvinFarelWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOOOOOO"},
     {"LorvinFarelWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"LorvinFarelWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"LorvinFarelWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -1993,7 +2122,7 @@ const Cell kExpected[] = {
     {"OpenThermRead", kBadChecksum, kDone, {}, ""},
     {"OpenThermRead", kWaitFrames, kDone, {}, ""},
     {"OpenThermRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
-    {"OpenThermRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"OpenThermRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
     {"OpenThermRead", kFullBuffer, kDone, {}, ""},
     {"OpenThermRead", kTwinId, kDone, {}, ""},
     {"OpenThermRead", kChatty, kDone, {}, ""},
@@ -2003,7 +2132,7 @@ const Cell kExpected[] = {
     {"OpenThermWrite", kBadChecksum, kDone, {}, "NNN"},
     {"OpenThermWrite", kWaitFrames, kDone, {}, "NNN"},
     {"OpenThermWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 0"}, "NON"},
-    {"OpenThermWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 0"}, "NON"},
+    {"OpenThermWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do EEPROM na adrese 0"}, "NON"},
     {"OpenThermWrite", kFullBuffer, kDone, {}, "NNN"},
     {"OpenThermWrite", kTwinId, kDone, {}, "NNN"},
     {"OpenThermWrite", kChatty, kDone, {}, "NNN"},
@@ -2013,7 +2142,7 @@ const Cell kExpected[] = {
     {"RU6Read", kBadChecksum, kDone, {}, ""},
     {"RU6Read", kWaitFrames, kDone, {}, ""},
     {"RU6Read", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
-    {"RU6Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"RU6Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
     {"RU6Read", kFullBuffer, kDone, {}, ""},
     {"RU6Read", kTwinId, kDone, {}, ""},
     {"RU6Read", kChatty, kDone, {}, ""},
@@ -2023,7 +2152,7 @@ const Cell kExpected[] = {
     {"RU6Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
     {"RU6Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
     {"RU6Write", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNNNNNNOOOO"},
-    {"RU6Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNNNNNNOOOO"},
+    {"RU6Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNNNNNNOOOO"},
     {"RU6Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
     {"RU6Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
     {"RU6Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNN"},
@@ -2033,7 +2162,7 @@ const Cell kExpected[] = {
     {"CteckaRFIDRead", kBadChecksum, kDone, {}, ""},
     {"CteckaRFIDRead", kWaitFrames, kDone, {}, ""},
     {"CteckaRFIDRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
-    {"CteckaRFIDRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"CteckaRFIDRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
     {"CteckaRFIDRead", kFullBuffer, kDone, {}, ""},
     {"CteckaRFIDRead", kTwinId, kDone, {}, ""},
     {"CteckaRFIDRead", kChatty, kDone, {}, ""},
@@ -2043,7 +2172,7 @@ const Cell kExpected[] = {
     {"CteckaRFIDWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNOON"},
-    {"CteckaRFIDWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNOON"},
+    {"CteckaRFIDWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do EEPROM na adrese 64"}, "NNNNNNNNNNNNOON"},
     {"CteckaRFIDWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNN"},
@@ -2053,7 +2182,7 @@ const Cell kExpected[] = {
     {"RozhraniCteckyRead", kBadChecksum, kDone, {}, ""},
     {"RozhraniCteckyRead", kWaitFrames, kDone, {}, ""},
     {"RozhraniCteckyRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
-    {"RozhraniCteckyRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"RozhraniCteckyRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
     {"RozhraniCteckyRead", kFullBuffer, kDone, {}, ""},
     {"RozhraniCteckyRead", kTwinId, kDone, {}, ""},
     {"RozhraniCteckyRead", kChatty, kDone, {}, ""},
@@ -2063,7 +2192,7 @@ const Cell kExpected[] = {
     {"RozhraniCteckyWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"RozhraniCteckyWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"RozhraniCteckyWrite", kLineShort, kFailed, {"Chyba při zápisu do FLASH na adrese 0"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
-    {"RozhraniCteckyWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do FLASH na adrese 0"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"RozhraniCteckyWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do FLASH na adrese 0"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"RozhraniCteckyWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"RozhraniCteckyWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"RozhraniCteckyWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2073,7 +2202,7 @@ const Cell kExpected[] = {
     {"CteckaPN512Read", kBadChecksum, kDone, {}, ""},
     {"CteckaPN512Read", kWaitFrames, kDone, {}, ""},
     {"CteckaPN512Read", kLineShort, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
-    {"CteckaPN512Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z FLASH"}, ""},
+    {"CteckaPN512Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z FLASH"}, ""},
     {"CteckaPN512Read", kFullBuffer, kDone, {}, ""},
     {"CteckaPN512Read", kTwinId, kDone, {}, ""},
     {"CteckaPN512Read", kChatty, kDone, {}, ""},
@@ -2083,7 +2212,7 @@ const Cell kExpected[] = {
     {"CteckaPN512Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaPN512Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaPN512Write", kLineShort, kFailed, {"Chyba při zápisu do FLASH na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONNNNNNNNNNOONNNNNNN"},
-    {"CteckaPN512Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do FLASH na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONNNNNNNNNNOONNNNNNN"},
+    {"CteckaPN512Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do FLASH na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONNNNNNNNNNOONNNNNNN"},
     {"CteckaPN512Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaPN512Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaPN512Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2093,7 +2222,7 @@ const Cell kExpected[] = {
     {"CteckaBTRead", kBadChecksum, kDone, {}, ""},
     {"CteckaBTRead", kWaitFrames, kDone, {}, ""},
     {"CteckaBTRead", kLineShort, kFailed, {"Chyba při načítání šifrovací tabulky"}, ""},
-    {"CteckaBTRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání šifrovací tabulky"}, ""},
+    {"CteckaBTRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání šifrovací tabulky"}, ""},
     {"CteckaBTRead", kFullBuffer, kDone, {}, ""},
     {"CteckaBTRead", kTwinId, kDone, {}, ""},
     {"CteckaBTRead", kChatty, kDone, {}, ""},
@@ -2103,7 +2232,7 @@ const Cell kExpected[] = {
     {"CteckaBTWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaBTWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaBTWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 96"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
-    {"CteckaBTWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 96"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaBTWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do EEPROM na adrese 96"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaBTWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaBTWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaBTWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2113,7 +2242,7 @@ const Cell kExpected[] = {
     {"BastraLorvinRead", kBadChecksum, kDone, {}, ""},
     {"BastraLorvinRead", kWaitFrames, kDone, {}, ""},
     {"BastraLorvinRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"BastraLorvinRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"BastraLorvinRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"BastraLorvinRead", kFullBuffer, kDone, {}, ""},
     {"BastraLorvinRead", kTwinId, kDone, {}, ""},
     {"BastraLorvinRead", kChatty, kDone, {}, ""},
@@ -2123,7 +2252,7 @@ const Cell kExpected[] = {
     {"BastraLorvinWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"BastraLorvinWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"BastraLorvinWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 112"}, "NNNNNNNNNNNNNNOOOOOOOOOOOOOOOONN"},
-    {"BastraLorvinWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 112"}, "NNNNNNNNNNNNNNOOOOOOOOOOOOOOOONN"},
+    {"BastraLorvinWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 112"}, "NNNNNNNNNNNNNNOOOOOOOOOOOOOOOONN"},
     {"BastraLorvinWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"BastraLorvinWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"BastraLorvinWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2133,7 +2262,7 @@ const Cell kExpected[] = {
     {"CorselLorvinRead", kBadChecksum, kDone, {}, ""},
     {"CorselLorvinRead", kWaitFrames, kDone, {}, ""},
     {"CorselLorvinRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"CorselLorvinRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"CorselLorvinRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"CorselLorvinRead", kFullBuffer, kDone, {}, ""},
     {"CorselLorvinRead", kTwinId, kDone, {}, ""},
     {"CorselLorvinRead", kChatty, kDone, {}, ""},
@@ -2143,7 +2272,7 @@ const Cell kExpected[] = {
     {"CorselLorvinWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CorselLorvinWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CorselLorvinWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 88"}, "NNNNNNNNNNNOOOOOOOOOOOOOONN"},
-    {"CorselLorvinWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 88"}, "NNNNNNNNNNNOOOOOOOOOOOOOONN"},
+    {"CorselLorvinWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 88"}, "NNNNNNNNNNNOOOOOOOOOOOOOONN"},
     {"CorselLorvinWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CorselLorvinWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CorselLorvinWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2153,7 +2282,7 @@ const Cell kExpected[] = {
     {"Gensa6PRead", kBadChecksum, kDone, {}, ""},
     {"Gensa6PRead", kWaitFrames, kDone, {}, ""},
     {"Gensa6PRead", kLineShort, kFailed, {"Chyba při načítání flash - Keyboard reconfig"}, ""},
-    {"Gensa6PRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání flash - Keyboard reconfig"}, ""},
+    {"Gensa6PRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání flash - Keyboard reconfig"}, ""},
     {"Gensa6PRead", kFullBuffer, kDone, {}, ""},
     {"Gensa6PRead", kTwinId, kDone, {}, ""},
     {"Gensa6PRead", kChatty, kDone, {}, ""},
@@ -2163,7 +2292,7 @@ const Cell kExpected[] = {
     {"Gensa6PWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"Gensa6PWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"Gensa6PWrite", kLineShort, kFailed, {"Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONN"},
-    {"Gensa6PWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONN"},
+    {"Gensa6PWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONN"},
     {"Gensa6PWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"Gensa6PWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"Gensa6PWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2173,7 +2302,7 @@ const Cell kExpected[] = {
     {"NerdaRK14Read", kBadChecksum, kDone, {}, ""},
     {"NerdaRK14Read", kWaitFrames, kDone, {}, ""},
     {"NerdaRK14Read", kLineShort, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
-    {"NerdaRK14Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z FLASH"}, ""},
+    {"NerdaRK14Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z FLASH"}, ""},
     {"NerdaRK14Read", kFullBuffer, kDone, {}, ""},
     {"NerdaRK14Read", kTwinId, kDone, {}, ""},
     {"NerdaRK14Read", kChatty, kDone, {}, ""},
@@ -2183,7 +2312,7 @@ const Cell kExpected[] = {
     {"NerdaRK14Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kLineShort, kFailed, {"Chyba při zápisu dat do FLASH na adrese 128"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
-    {"NerdaRK14Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat do FLASH na adrese 128"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"NerdaRK14Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat do FLASH na adrese 128"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"NerdaRK14Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2194,7 +2323,7 @@ const Cell kExpected[] = {
     {"BastraBixRead", kBadChecksum, kDone, {}, ""},
     {"BastraBixRead", kWaitFrames, kDone, {}, ""},
     {"BastraBixRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"BastraBixRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"BastraBixRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"BastraBixRead", kFullBuffer, kDone, {}, ""},
     {"BastraBixRead", kTwinId, kFailed, {"Chyba při načítání dat"}, ""},
     {"BastraBixRead", kChatty, kDone, {}, ""},
@@ -2204,7 +2333,7 @@ const Cell kExpected[] = {
     {"BastraBixWrite", kBadChecksum, kDone, {}, "NN"},
     {"BastraBixWrite", kWaitFrames, kDone, {}, "NN"},
     {"BastraBixWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OO"},
-    {"BastraBixWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OO"},
+    {"BastraBixWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OO"},
     {"BastraBixWrite", kFullBuffer, kDone, {}, "NN"},
     {"BastraBixWrite", kTwinId, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OO"},
     {"BastraBixWrite", kChatty, kDone, {}, "NN"},
@@ -2214,7 +2343,7 @@ const Cell kExpected[] = {
     {"TelefonBix23Read", kBadChecksum, kDone, {}, ""},
     {"TelefonBix23Read", kWaitFrames, kDone, {}, ""},
     {"TelefonBix23Read", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"TelefonBix23Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"TelefonBix23Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"TelefonBix23Read", kFullBuffer, kDone, {}, ""},
     {"TelefonBix23Read", kTwinId, kDone, {}, ""},
     {"TelefonBix23Read", kChatty, kDone, {}, ""},
@@ -2224,7 +2353,7 @@ const Cell kExpected[] = {
     {"TelefonBix23Write", kBadChecksum, kDone, {}, "NNNNNN"},
     {"TelefonBix23Write", kWaitFrames, kDone, {}, "NNNNNN"},
     {"TelefonBix23Write", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 8"}, "NOOONN"},
-    {"TelefonBix23Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 8"}, "NOOONN"},
+    {"TelefonBix23Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 8"}, "NOOONN"},
     {"TelefonBix23Write", kFullBuffer, kDone, {}, "NNNNNN"},
     {"TelefonBix23Write", kTwinId, kDone, {}, "NNNNNN"},
     {"TelefonBix23Write", kChatty, kDone, {}, "NNNNNN"},
@@ -2234,7 +2363,7 @@ const Cell kExpected[] = {
     {"NB4Read", kBadChecksum, kDone, {}, ""},
     {"NB4Read", kWaitFrames, kDone, {}, ""},
     {"NB4Read", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"NB4Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"NB4Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"NB4Read", kFullBuffer, kDone, {}, ""},
     {"NB4Read", kTwinId, kDone, {}, ""},
     {"NB4Read", kChatty, kDone, {}, ""},
@@ -2244,7 +2373,7 @@ const Cell kExpected[] = {
     {"NB4Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"NB4Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"NB4Write", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 48"}, "NNNNNNNNNNNNNNN"},
-    {"NB4Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 48"}, "NNNNNNNNNNNNNNN"},
+    {"NB4Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 48"}, "NNNNNNNNNNNNNNN"},
     {"NB4Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"NB4Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"NB4Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNN"},
@@ -2254,7 +2383,7 @@ const Cell kExpected[] = {
     {"GensaBixRead", kBadChecksum, kDone, {}, ""},
     {"GensaBixRead", kWaitFrames, kDone, {}, ""},
     {"GensaBixRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
-    {"GensaBixRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"GensaBixRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
     {"GensaBixRead", kFullBuffer, kDone, {}, ""},
     {"GensaBixRead", kTwinId, kDone, {}, ""},
     {"GensaBixRead", kChatty, kDone, {}, ""},
@@ -2264,7 +2393,7 @@ const Cell kExpected[] = {
     {"GensaBixWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaBixWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaBixWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 216"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOO"},
-    {"GensaBixWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 216"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOO"},
+    {"GensaBixWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do EEPROM na adrese 216"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOO"},
     {"GensaBixWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaBixWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaBixWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2274,7 +2403,7 @@ const Cell kExpected[] = {
     {"GensaLorvinKXRead", kBadChecksum, kDone, {}, ""},
     {"GensaLorvinKXRead", kWaitFrames, kDone, {}, ""},
     {"GensaLorvinKXRead", kLineShort, kFailed, {"Chyba při načítání konfigurace"}, ""},
-    {"GensaLorvinKXRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání konfigurace"}, ""},
+    {"GensaLorvinKXRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání konfigurace"}, ""},
     {"GensaLorvinKXRead", kFullBuffer, kDone, {}, ""},
     {"GensaLorvinKXRead", kTwinId, kDone, {}, ""},
     {"GensaLorvinKXRead", kChatty, kDone, {}, ""},
@@ -2284,7 +2413,7 @@ const Cell kExpected[] = {
     {"GensaLorvinKXWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinKXWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinKXWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 192"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
-    {"GensaLorvinKXWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 192"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinKXWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 192"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinKXWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinKXWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinKXWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2294,7 +2423,7 @@ const Cell kExpected[] = {
     {"GensaLorvinRead", kBadChecksum, kDone, {}, ""},
     {"GensaLorvinRead", kWaitFrames, kDone, {}, ""},
     {"GensaLorvinRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"GensaLorvinRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"GensaLorvinRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"GensaLorvinRead", kFullBuffer, kDone, {}, ""},
     {"GensaLorvinRead", kTwinId, kDone, {}, ""},
     {"GensaLorvinRead", kChatty, kDone, {}, ""},
@@ -2304,7 +2433,7 @@ const Cell kExpected[] = {
     {"GensaLorvinWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 496"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
-    {"GensaLorvinWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 496"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 496"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOOOOOOOOOOOOOOOOONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2314,7 +2443,7 @@ const Cell kExpected[] = {
     {"GensaZRRead", kBadChecksum, kDone, {}, ""},
     {"GensaZRRead", kWaitFrames, kDone, {}, ""},
     {"GensaZRRead", kLineShort, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
-    {"GensaZRRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z FLASH"}, ""},
+    {"GensaZRRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z FLASH"}, ""},
     {"GensaZRRead", kFullBuffer, kDone, {}, ""},
     {"GensaZRRead", kTwinId, kDone, {}, ""},
     {"GensaZRRead", kChatty, kDone, {}, ""},
@@ -2324,7 +2453,7 @@ const Cell kExpected[] = {
     {"GensaZRWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaZRWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaZRWrite", kLineShort, kFailed, {"Chyba při zápisu do FLASH na adrese 64"}, "NNNNNNNNNNNNNNNNXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
-    {"GensaZRWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do FLASH na adrese 64"}, "NNNNNNNNNNNNNNNNXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {"GensaZRWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do FLASH na adrese 64"}, "NNNNNNNNNNNNNNNNXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
     {"GensaZRWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaZRWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaZRWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
@@ -2334,7 +2463,7 @@ const Cell kExpected[] = {
     {"ConfigureAll", kBadChecksum, kDone, {}, "NNN"},
     {"ConfigureAll", kWaitFrames, kDone, {}, "NNN"},
     {"ConfigureAll", kLineShort, kFailed, {"Chyba při zápisu dat"}, "OOO"},
-    {"ConfigureAll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat"}, "OOO"},
+    {"ConfigureAll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat"}, "OOO"},
     {"ConfigureAll", kFullBuffer, kDone, {}, "NNN"},
     {"ConfigureAll", kTwinId, kDone, {}, "NNN"},
     {"ConfigureAll", kChatty, kDone, {}, "NNN"},
@@ -2344,7 +2473,7 @@ const Cell kExpected[] = {
     {"ReaderLogin", kBadChecksum, kDone, {}, ""},
     {"ReaderLogin", kWaitFrames, kDone, {}, ""},
     {"ReaderLogin", kLineShort, kFailed, {"Chyba při pokusu o přístup"}, ""},
-    {"ReaderLogin", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "Chyba při pokusu o přístup"}, ""},
+    {"ReaderLogin", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kFullBuffer, kDone, {}, ""},
     {"ReaderLogin", kTwinId, kFailed, {"Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kChatty, kDone, {}, ""},
@@ -2354,7 +2483,7 @@ const Cell kExpected[] = {
     {"I2CButtonAddress", kBadChecksum, kDone, {}, ""},
     {"I2CButtonAddress", kWaitFrames, kDone, {}, ""},
     {"I2CButtonAddress", kLineShort, kFailed, {}, ""},
-    {"I2CButtonAddress", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"I2CButtonAddress", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"I2CButtonAddress", kFullBuffer, kFailed, {}, ""},
     {"I2CButtonAddress", kTwinId, kFailed, {}, ""},
     {"I2CButtonAddress", kChatty, kDone, {}, ""},
@@ -2374,7 +2503,7 @@ const Cell kExpected[] = {
     {"GSMOverviewRead", kBadChecksum, kDone, {}, ""},
     {"GSMOverviewRead", kWaitFrames, kDone, {}, ""},
     {"GSMOverviewRead", kLineShort, kFailed, {}, ""},
-    {"GSMOverviewRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"GSMOverviewRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"GSMOverviewRead", kFullBuffer, kDone, {}, ""},
     {"GSMOverviewRead", kTwinId, kFailed, {}, ""},
     {"GSMOverviewRead", kChatty, kDone, {}, ""},
@@ -2404,7 +2533,7 @@ const Cell kExpected[] = {
     {"GSMInputsPoll", kBadChecksum, kDone, {}, ""},
     {"GSMInputsPoll", kWaitFrames, kDone, {}, ""},
     {"GSMInputsPoll", kLineShort, kFailed, {}, ""},
-    {"GSMInputsPoll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"GSMInputsPoll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"GSMInputsPoll", kFullBuffer, kFailed, {}, ""},
     {"GSMInputsPoll", kTwinId, kFailed, {}, ""},
     {"GSMInputsPoll", kChatty, kDone, {}, ""},
@@ -2414,7 +2543,7 @@ const Cell kExpected[] = {
     {"GSMOutputs", kBadChecksum, kDone, {}, ""},
     {"GSMOutputs", kWaitFrames, kDone, {}, ""},
     {"GSMOutputs", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
-    {"GSMOutputs", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMOutputs", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
     {"GSMOutputs", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
     {"GSMOutputs", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
     {"GSMOutputs", kChatty, kDone, {}, ""},
@@ -2454,7 +2583,7 @@ const Cell kExpected[] = {
     {"HwIdChange", kBadChecksum, kDone, {}, ""},
     {"HwIdChange", kWaitFrames, kDone, {}, ""},
     {"HwIdChange", kLineShort, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
-    {"HwIdChange", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "Žádné zařízení nepotvrdilo změnu ID"}, ""},
+    {"HwIdChange", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Žádné zařízení nepotvrdilo změnu ID"}, ""},
     {"HwIdChange", kFullBuffer, kDone, {}, ""},
     {"HwIdChange", kTwinId, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
     {"HwIdChange", kChatty, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
@@ -2464,7 +2593,7 @@ const Cell kExpected[] = {
     {"BusStatistics", kBadChecksum, kDone, {}, ""},
     {"BusStatistics", kWaitFrames, kDone, {}, ""},
     {"BusStatistics", kLineShort, kFailed, {}, ""},
-    {"BusStatistics", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"BusStatistics", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"BusStatistics", kFullBuffer, kFailed, {}, ""},
     {"BusStatistics", kTwinId, kFailed, {}, ""},
     {"BusStatistics", kChatty, kDone, {}, ""},
@@ -2474,7 +2603,7 @@ const Cell kExpected[] = {
     {"LineMeasurement", kBadChecksum, kDone, {}, ""},
     {"LineMeasurement", kWaitFrames, kDone, {}, ""},
     {"LineMeasurement", kLineShort, kFailed, {}, ""},
-    {"LineMeasurement", kUnplug, kFailed, {"UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"LineMeasurement", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
     {"LineMeasurement", kFullBuffer, kDone, {}, ""},
     {"LineMeasurement", kTwinId, kFailed, {}, ""},
     {"LineMeasurement", kChatty, kDone, {}, ""},
@@ -2484,7 +2613,7 @@ const Cell kExpected[] = {
     {"Acoustics", kBadChecksum, kDone, {}, ""},
     {"Acoustics", kWaitFrames, kDone, {}, ""},
     {"Acoustics", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
-    {"Acoustics", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při čtení vzorků z konfigurátoru"}, ""},
+    {"Acoustics", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení vzorků z konfigurátoru"}, ""},
     {"Acoustics", kFullBuffer, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kChatty, kFailed, {"Zařízení neodpovídá"}, ""},
@@ -2494,7 +2623,7 @@ const Cell kExpected[] = {
     {"KXServisBlocks", kBadChecksum, kDone, {}, ""},
     {"KXServisBlocks", kWaitFrames, kDone, {}, ""},
     {"KXServisBlocks", kLineShort, kFailed, {}, ""},
-    {"KXServisBlocks", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"KXServisBlocks", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"KXServisBlocks", kFullBuffer, kDone, {}, ""},
     {"KXServisBlocks", kTwinId, kFailed, {}, ""},
     {"KXServisBlocks", kChatty, kDone, {}, ""},
@@ -2504,7 +2633,7 @@ const Cell kExpected[] = {
     {"KXSpectrumWrite", kBadChecksum, kDone, {}, ""},
     {"KXSpectrumWrite", kWaitFrames, kDone, {}, ""},
     {"KXSpectrumWrite", kLineShort, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
-    {"KXSpectrumWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "Chyba při zápisu na adrese 256"}, ""},
+    {"KXSpectrumWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu na adrese 256"}, ""},
     {"KXSpectrumWrite", kFullBuffer, kDone, {}, ""},
     {"KXSpectrumWrite", kTwinId, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
     {"KXSpectrumWrite", kChatty, kDone, {}, ""},
@@ -2514,7 +2643,7 @@ const Cell kExpected[] = {
     {"KXSelfTest", kBadChecksum, kDone, {}, ""},
     {"KXSelfTest", kWaitFrames, kDone, {}, ""},
     {"KXSelfTest", kLineShort, kFailed, {}, ""},
-    {"KXSelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"KXSelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"KXSelfTest", kFullBuffer, kDone, {}, ""},
     {"KXSelfTest", kTwinId, kFailed, {}, ""},
     {"KXSelfTest", kChatty, kFailed, {}, ""},
@@ -2524,7 +2653,7 @@ const Cell kExpected[] = {
     {"KameraRead", kBadChecksum, kDone, {}, ""},
     {"KameraRead", kWaitFrames, kDone, {}, ""},
     {"KameraRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"KameraRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"KameraRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"KameraRead", kFullBuffer, kDone, {}, ""},
     {"KameraRead", kTwinId, kDone, {}, ""},
     {"KameraRead", kChatty, kDone, {}, ""},
@@ -2534,7 +2663,7 @@ const Cell kExpected[] = {
     {"KameraWrite", kBadChecksum, kDone, {}, "NNNNNN"},
     {"KameraWrite", kWaitFrames, kDone, {}, "NNNNNN"},
     {"KameraWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 8"}, "NOOONN"},
-    {"KameraWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 8"}, "NOOONN"},
+    {"KameraWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 8"}, "NOOONN"},
     {"KameraWrite", kFullBuffer, kDone, {}, "NNNNNN"},
     {"KameraWrite", kTwinId, kDone, {}, "NNNNNN"},
     {"KameraWrite", kChatty, kDone, {}, "NNNNNN"},
@@ -2544,7 +2673,7 @@ const Cell kExpected[] = {
     {"BranaRead", kBadChecksum, kDone, {}, ""},
     {"BranaRead", kWaitFrames, kDone, {}, ""},
     {"BranaRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"BranaRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"BranaRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"BranaRead", kFullBuffer, kDone, {}, ""},
     {"BranaRead", kTwinId, kDone, {}, ""},
     {"BranaRead", kChatty, kDone, {}, ""},
@@ -2554,7 +2683,7 @@ const Cell kExpected[] = {
     {"BranaWrite", kBadChecksum, kDone, {}, "NNN"},
     {"BranaWrite", kWaitFrames, kDone, {}, "NNN"},
     {"BranaWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 0"}, "OOO"},
-    {"BranaWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OOO"},
+    {"BranaWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 0"}, "OOO"},
     {"BranaWrite", kFullBuffer, kDone, {}, "NNN"},
     {"BranaWrite", kTwinId, kDone, {}, "NNN"},
     {"BranaWrite", kChatty, kDone, {}, "NNN"},
@@ -2564,7 +2693,7 @@ const Cell kExpected[] = {
     {"GSMRead", kBadChecksum, kDone, {}, ""},
     {"GSMRead", kWaitFrames, kDone, {}, ""},
     {"GSMRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
-    {"GSMRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"GSMRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
     {"GSMRead", kFullBuffer, kDone, {}, ""},
     {"GSMRead", kTwinId, kDone, {}, ""},
     {"GSMRead", kChatty, kDone, {}, ""},
@@ -2574,7 +2703,7 @@ const Cell kExpected[] = {
     {"GSMWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
     {"GSMWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
     {"GSMWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 56"}, "NNNNNNNNNNONNNNOON"},
-    {"GSMWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu do EEPROM na adrese 56"}, "NNNNNNNNNNONNNNOON"},
+    {"GSMWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do EEPROM na adrese 56"}, "NNNNNNNNNNONNNNOON"},
     {"GSMWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
     {"GSMWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
     {"GSMWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNN"},
@@ -2584,7 +2713,7 @@ const Cell kExpected[] = {
     {"RU5Read", kBadChecksum, kDone, {}, ""},
     {"RU5Read", kWaitFrames, kDone, {}, ""},
     {"RU5Read", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"RU5Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"RU5Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"RU5Read", kFullBuffer, kDone, {}, ""},
     {"RU5Read", kTwinId, kDone, {}, ""},
     {"RU5Read", kChatty, kDone, {}, ""},
@@ -2594,7 +2723,7 @@ const Cell kExpected[] = {
     {"RU5Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNN"},
     {"RU5Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNN"},
     {"RU5Write", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 48"}, "NNNNNNOOOOOOOOOO"},
-    {"RU5Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 48"}, "NNNNNNOOOOOOOOOO"},
+    {"RU5Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 48"}, "NNNNNNOOOOOOOOOO"},
     {"RU5Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNN"},
     {"RU5Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNN"},
     {"RU5Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNN"},
@@ -2604,7 +2733,7 @@ const Cell kExpected[] = {
     {"GXLRead", kBadChecksum, kDone, {}, ""},
     {"GXLRead", kWaitFrames, kDone, {}, ""},
     {"GXLRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"GXLRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"GXLRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"GXLRead", kFullBuffer, kDone, {}, ""},
     {"GXLRead", kTwinId, kDone, {}, ""},
     {"GXLRead", kChatty, kDone, {}, ""},
@@ -2614,7 +2743,7 @@ const Cell kExpected[] = {
     {"GXLWrite", kBadChecksum, kDone, {}, "NNNNNN"},
     {"GXLWrite", kWaitFrames, kDone, {}, "NNNNNN"},
     {"GXLWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 16"}, "NNOONN"},
-    {"GXLWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 16"}, "NNOONN"},
+    {"GXLWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 16"}, "NNOONN"},
     {"GXLWrite", kFullBuffer, kDone, {}, "NNNNNN"},
     {"GXLWrite", kTwinId, kDone, {}, "NNNNNN"},
     {"GXLWrite", kChatty, kDone, {}, "NNNNNN"},
@@ -2624,7 +2753,7 @@ const Cell kExpected[] = {
     {"ZdrojCasuRead", kBadChecksum, kDone, {}, ""},
     {"ZdrojCasuRead", kWaitFrames, kDone, {}, ""},
     {"ZdrojCasuRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
-    {"ZdrojCasuRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při načítání dat"}, ""},
+    {"ZdrojCasuRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
     {"ZdrojCasuRead", kFullBuffer, kDone, {}, ""},
     {"ZdrojCasuRead", kTwinId, kFailed, {"Chyba při načítání dat"}, ""},
     {"ZdrojCasuRead", kChatty, kDone, {}, ""},
@@ -2634,7 +2763,7 @@ const Cell kExpected[] = {
     {"ZdrojCasuWrite", kBadChecksum, kDone, {}, "N"},
     {"ZdrojCasuWrite", kWaitFrames, kDone, {}, "N"},
     {"ZdrojCasuWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 0"}, "O"},
-    {"ZdrojCasuWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error...", "Chyba při zápisu dat na adrese 0"}, "O"},
+    {"ZdrojCasuWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 0"}, "O"},
     {"ZdrojCasuWrite", kFullBuffer, kDone, {}, "N"},
     {"ZdrojCasuWrite", kTwinId, kFailed, {"Chyba při zápisu dat na adrese 0"}, "O"},
     {"ZdrojCasuWrite", kChatty, kDone, {}, "N"},
@@ -2654,7 +2783,7 @@ const Cell kExpected[] = {
     {"TimeSourceSetClock", kBadChecksum, kDone, {}, ""},
     {"TimeSourceSetClock", kWaitFrames, kDone, {}, ""},
     {"TimeSourceSetClock", kLineShort, kFailed, {"Chyba při nastavení času"}, ""},
-    {"TimeSourceSetClock", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Chyba při nastavení času", "UsbWrite - General IO error..."}, ""},
+    {"TimeSourceSetClock", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Chyba při nastavení času"}, ""},
     {"TimeSourceSetClock", kFullBuffer, kDone, {}, ""},
     {"TimeSourceSetClock", kTwinId, kDone, {}, ""},
     {"TimeSourceSetClock", kChatty, kDone, {}, ""},
@@ -2664,7 +2793,7 @@ const Cell kExpected[] = {
     {"ReaderPinsPoll", kBadChecksum, kDone, {}, ""},
     {"ReaderPinsPoll", kWaitFrames, kDone, {}, ""},
     {"ReaderPinsPoll", kLineShort, kFailed, {}, ""},
-    {"ReaderPinsPoll", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "UsbGetStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"ReaderPinsPoll", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
     {"ReaderPinsPoll", kFullBuffer, kFailed, {}, ""},
     {"ReaderPinsPoll", kTwinId, kFailed, {}, ""},
     {"ReaderPinsPoll", kChatty, kDone, {}, ""},
@@ -2674,10 +2803,90 @@ const Cell kExpected[] = {
     {"ReaderKXMeasure", kBadChecksum, kDone, {}, ""},
     {"ReaderKXMeasure", kWaitFrames, kDone, {}, ""},
     {"ReaderKXMeasure", kLineShort, kFailed, {}, ""},
-    {"ReaderKXMeasure", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "UsbGetStatus - General IO error..."}, ""},
+    {"ReaderKXMeasure", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
     {"ReaderKXMeasure", kFullBuffer, kDone, {}, ""},
     {"ReaderKXMeasure", kTwinId, kFailed, {}, ""},
     {"ReaderKXMeasure", kChatty, kDone, {}, ""},
+    {"FarelNearSpectrum", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kShortPayload, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kBadChecksum, kDone, {}, ""},
+    {"FarelNearSpectrum", kWaitFrames, kDone, {}, ""},
+    {"FarelNearSpectrum", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kUnplug, kFailed, {"UsbWrite - General IO error...", "Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kChatty, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"NerdaNearSpectrum", kNoAnswer, kFailed, {}, ""},
+    {"NerdaNearSpectrum", kWrongCode, kDone, {}, ""},
+    {"NerdaNearSpectrum", kShortPayload, kDone, {}, ""},
+    {"NerdaNearSpectrum", kBadChecksum, kDone, {}, ""},
+    {"NerdaNearSpectrum", kWaitFrames, kDone, {}, ""},
+    {"NerdaNearSpectrum", kLineShort, kFailed, {}, ""},
+    {"NerdaNearSpectrum", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"NerdaNearSpectrum", kFullBuffer, kDone, {}, ""},
+    {"NerdaNearSpectrum", kTwinId, kFailed, {}, ""},
+    {"NerdaNearSpectrum", kChatty, kDone, {}, ""},
+    {"NerdaFrequency", kNoAnswer, kFailed, {}, ""},
+    {"NerdaFrequency", kWrongCode, kDone, {}, ""},
+    {"NerdaFrequency", kShortPayload, kDone, {}, ""},
+    {"NerdaFrequency", kBadChecksum, kDone, {}, ""},
+    {"NerdaFrequency", kWaitFrames, kDone, {}, ""},
+    {"NerdaFrequency", kLineShort, kFailed, {}, ""},
+    {"NerdaFrequency", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"NerdaFrequency", kFullBuffer, kDone, {}, ""},
+    {"NerdaFrequency", kTwinId, kFailed, {}, ""},
+    {"NerdaFrequency", kChatty, kDone, {}, ""},
+    {"CardListing", kNoAnswer, kFailed, {}, ""},
+    {"CardListing", kWrongCode, kDone, {}, ""},
+    {"CardListing", kShortPayload, kDone, {}, ""},
+    {"CardListing", kBadChecksum, kDone, {}, ""},
+    {"CardListing", kWaitFrames, kDone, {}, ""},
+    {"CardListing", kLineShort, kFailed, {}, ""},
+    {"CardListing", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardListing", kFullBuffer, kDone, {}, ""},
+    {"CardListing", kTwinId, kDone, {}, ""},
+    {"CardListing", kChatty, kDone, {}, ""},
+    {"CardCrc", kNoAnswer, kFailed, {}, ""},
+    {"CardCrc", kWrongCode, kDone, {}, ""},
+    {"CardCrc", kShortPayload, kDone, {}, ""},
+    {"CardCrc", kBadChecksum, kDone, {}, ""},
+    {"CardCrc", kWaitFrames, kDone, {}, ""},
+    {"CardCrc", kLineShort, kFailed, {}, ""},
+    {"CardCrc", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardCrc", kFullBuffer, kDone, {}, ""},
+    {"CardCrc", kTwinId, kDone, {}, ""},
+    {"CardCrc", kChatty, kDone, {}, ""},
+    {"CardDownload", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"CardDownload", kWrongCode, kDone, {}, ""},
+    {"CardDownload", kShortPayload, kDone, {}, ""},
+    {"CardDownload", kBadChecksum, kDone, {}, ""},
+    {"CardDownload", kWaitFrames, kDone, {}, ""},
+    {"CardDownload", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
+    {"CardDownload", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardDownload", kFullBuffer, kDone, {}, ""},
+    {"CardDownload", kTwinId, kDone, {}, ""},
+    {"CardDownload", kChatty, kDone, {}, ""},
+    {"CardFileUpload", kNoAnswer, kFailed, {"Chyba při zápisu souboru. Opakovat"}, ""},
+    {"CardFileUpload", kWrongCode, kDone, {}, ""},
+    {"CardFileUpload", kShortPayload, kDone, {}, ""},
+    {"CardFileUpload", kBadChecksum, kDone, {}, ""},
+    {"CardFileUpload", kWaitFrames, kDone, {}, ""},
+    {"CardFileUpload", kLineShort, kFailed, {"Chyba při zápisu souboru. Opakovat", "Chyba při zápisu souboru. Opakovat"}, ""},
+    {"CardFileUpload", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardFileUpload", kFullBuffer, kDone, {}, ""},
+    {"CardFileUpload", kTwinId, kDone, {}, ""},
+    {"CardFileUpload", kChatty, kDone, {}, ""},
+    {"KXFrequency", kNoAnswer, kFailed, {}, ""},
+    {"KXFrequency", kWrongCode, kDone, {}, ""},
+    {"KXFrequency", kShortPayload, kDone, {}, ""},
+    {"KXFrequency", kBadChecksum, kDone, {}, ""},
+    {"KXFrequency", kWaitFrames, kDone, {}, ""},
+    {"KXFrequency", kLineShort, kFailed, {}, ""},
+    {"KXFrequency", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"KXFrequency", kFullBuffer, kDone, {}, ""},
+    {"KXFrequency", kTwinId, kFailed, {}, ""},
+    {"KXFrequency", kChatty, kDone, {}, ""},
 };
 // clang-format on
 

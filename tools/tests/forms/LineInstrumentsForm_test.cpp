@@ -206,8 +206,7 @@ TEST_F(AudioAnalyzerFormTest, StartNeedsTheConfiguratorAndALostLinkStops) {
   clock.RunFor(10 * kAudioTimerMs);
   EXPECT_FALSE(form.Running());
   // The link's own words on the failed read, once; no step after it.
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{kNotConfigurator, kPurgeError, kPurgeError,
-                                                  "UsbWrite - General IO error..."}));
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{kNotConfigurator, kPurgeError}));
 }
 
 TEST_F(AudioAnalyzerFormTest, HidingStopsAndHelpFollowsTheSituation) {
@@ -357,9 +356,7 @@ TEST_F(VoltmetrFormTest, AnFtdiErrorStopsMeasuring) {
   clock.RunFor(1000);
   EXPECT_FALSE(form.Running());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Chyba", "Chyba", "Chyba"}));
-  EXPECT_EQ(ui.Texts(),
-            (std::vector<std::string>{kPurgeError, kPurgeError, "UsbWrite - General IO error...",
-                                      "Chyba při čtení údajů o lince"}));
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{kPurgeError, "Chyba při čtení údajů o lince"}));
 }
 
 }  // namespace

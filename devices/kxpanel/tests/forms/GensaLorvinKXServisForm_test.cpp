@@ -345,6 +345,35 @@ TEST_F(GensaLorvinKXServisFormTest, WaitMeasurementEndsOnTheStatusThePanelReport
   EXPECT_EQ(panel->mode, 0);
 }
 
+// The configurator pulled in the middle: the wait ends with the link's one
+// box, the window enabled again, nothing more sent. Should it poll on, the
+// user's Stop a minute later ends it.
+TEST_F(GensaLorvinKXServisFormTest, WaitMeasurementEndsWhenTheConfiguratorIsPulled) {
+  Show();
+  TBuf f = DspRequest(32, {100});
+  ASSERT_TRUE(SendServiceRequest(f.data(), 60, 7, 200));
+  panel->serviceRequests.clear();
+  progress.Show("Měřím");
+  servis->setEnabled(false);
+  int64_t pulledMs = -1;
+  ui.onProcessMessages = [&] {
+    clock.RunDueTimers();
+    if (bus.Unplugged()) {
+      if (clock.NowMs() - pulledMs > 60'000) progress.visible = false;
+    } else if (Requests(36).size() >= 2) {
+      bus.Unplug();
+      pulledMs = clock.NowMs();
+    }
+  };
+  bool overload = false;
+  EXPECT_FALSE(servis->WaitMeasurement(4, overload, true));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.Texts()[0].find(" - General IO error..."), std::string::npos);
+  EXPECT_LT(clock.NowMs() - pulledMs, 1'000);
+  EXPECT_FALSE(progress.visible);
+  EXPECT_TRUE(servis->isEnabled());
+}
+
 TEST_F(GensaLorvinKXServisFormTest, SilentModeShowsDotsAndStopsWithTheTestButton) {
   Show();
   servis->TestBtn->setText("Zastavit");

@@ -118,6 +118,21 @@ TEST_F(GSMServisFormTest, StatusPageShowsEveryItemOfThePoll) {
   EXPECT_EQ(gw->statusRequests, 3);
 }
 
+TEST_F(GSMServisFormTest, AStatusThatNeverEndsGivesTheLinkBackByTheNextTick) {
+  // After the first tick's answer the gateway goes on with info items every
+  // 50 ms for ten seconds.
+  const int64_t t = bus.NowUs();
+  for (int i = 0; i < 200; ++i)
+    bus.InjectBusFrame({7, 255, kGsmId, 9, 0, 12, 3, 'x', 0}, t + 1'050'000 + i * 50'000);
+  const int64_t t0 = clock.NowMs();
+  Show();
+  clock.RunFor(2500);
+  // Two polls of at most a tick each, not the ten seconds of items.
+  EXPECT_LT(clock.NowMs() - t0, 5'000);
+  EXPECT_GE(gw->statusRequests, 2);
+  EXPECT_TRUE(servis->BusFree);
+}
+
 TEST_F(GSMServisFormTest, MissedPollShowsErrorAndReopensConfigurationMode) {
   Show();
   clock.RunFor(1100);
