@@ -84,6 +84,10 @@ QSize ScreenRoom(const QWidget* w) {
   return {a.width() - kFrameRoomX, a.height() - kFrameRoomY};
 }
 
+void ResizeWithinScreen(QWidget* w, int width, int height) {
+  w->resize(width, std::min(height, ScreenRoom(w).height()));
+}
+
 QWidget* Scrolling(QWidget* content) {
   auto* area = new FittingScrollArea(content->parentWidget());
   area->setObjectName(content->objectName() + "Scroll");

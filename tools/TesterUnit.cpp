@@ -75,7 +75,7 @@ QAction* Item(QMenu* menu, const char* name, const char* text, bool enabled = tr
 TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TesterForm");
   setWindowTitle("Tester Vemo");
-  resize(1100, std::min(720, ScreenRoom(this).height()));
+  ResizeWithinScreen(this, 1100, 720);
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);

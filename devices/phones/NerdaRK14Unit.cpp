@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "buslink/Ports.h"
+#include "controls/QtScrollBody.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/LiveRequests.h"
 #include "devices/common/RecordFormSlots.h"
@@ -209,7 +210,7 @@ TNerdaRK14Form::TNerdaRK14Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   for (QPushButton* b : {ZmenitButton, HWIDButton, BitBtn4, ServisBtn, HelpButton})
     bottom->addWidget(b);
   auto* all = new QVBoxLayout(this);
-  all->addWidget(PageControl1, 1);
+  all->addWidget(Scrolling(PageControl1), 1);
   all->addLayout(top);
   all->addLayout(bottom);
 
