@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
 
@@ -93,6 +94,8 @@ QWidget* Scrolling(QWidget* content) {
   area->setObjectName(content->objectName() + "Scroll");
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
+  // Every tab in view: the area scrolls where the screen is too narrow.
+  if (auto* tabs = qobject_cast<QTabWidget*>(content)) tabs->setUsesScrollButtons(false);
   area->setWidget(content);
   return area;
 }
