@@ -187,6 +187,10 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   VstupSG->verticalHeader()->hide();
   VstupSG->horizontalHeader()->hide();
   VstupSG->setContextMenuPolicy(Qt::CustomContextMenu);
+  // As tall as its three rows at most: the log above takes the rest.
+  VstupSG->setFixedHeight(3 * VstupSG->verticalHeader()->defaultSectionSize() +
+                          VstupSG->horizontalScrollBar()->sizeHint().height() +
+                          2 * VstupSG->frameWidth());
   root->addWidget(VstupSG);
   VyberPrikazuMenu = Named(new QMenu(this), "VyberPrikazuMenu");
   GoodImage->setText("✔");
