@@ -257,6 +257,7 @@ void TNerdaRK14ServisForm::FormCreate() {
     TestBtn->setAutoDefault(false);
     v->addWidget(TestBtn, 0, Qt::AlignLeft);
     connect(TestBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::TestBtnClick);
+    v->addWidget(new QLabel("Výsledky", p));
     Vysledky = ResultsMemo(p, *this);
     Vysledky->OnClick = [this] { VysledkyClick(); };
     v->addWidget(Vysledky);

@@ -119,7 +119,11 @@ TNerdaRK14Form::TNerdaRK14Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   MelodieGensaEdit = tunes.Spin("Melodie dveří", "MelodieGensaEdit", 0, 15);
   MelodieZvonkuEdit = tunes.Spin("Melodie zvonku", "MelodieZvonkuEdit", 0, 15);
   IDMelodieEdit = tunes.Edit("Melodie ID", "IDMelodieEdit");
-  MelodieIDEdit = tunes.Spin("", "MelodieIDEdit", 0, 15);
+  // Its tune, beside the ID it rings for.
+  MelodieIDEdit = new QSpinBox(tunes.Widget());
+  MelodieIDEdit->setObjectName("MelodieIDEdit");
+  MelodieIDEdit->setRange(0, 15);
+  tunes.Beside(MelodieIDEdit);
   HlasitostVyzvaneniEdit = tunes.Edit("Hlasitost vyzvánění", "HlasitostVyzvaneniEdit");
   HlasitostInfoEdit = tunes.Edit("Hlasitost info", "HlasitostInfoEdit");
   RealneVyzvaneniCB = tunes.Check("Reálné vyzvánění", "RealneVyzvaneniCB");

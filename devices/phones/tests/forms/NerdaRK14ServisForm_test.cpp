@@ -103,6 +103,11 @@ TEST_F(NerdaRK14ServisFormTest, ServisOpensTheWindowWithTheEntryAndThePassword) 
   EXPECT_EQ(servis->ZvukCB->count(), 25);
   EXPECT_EQ(servis->ZvukCB->currentText(), "Pípnutí");
   EXPECT_EQ(servis->LEDRGs[4]->Items(), (std::vector<std::string>{"Vyp", "PWM", "Zap"}));
+  // The Test page names its results.
+  bool label = false;
+  for (QLabel* l : servis->Vysledky->parentWidget()->findChildren<QLabel*>())
+    label = label || l->text() == "Výsledky";
+  EXPECT_TRUE(label);
 }
 
 TEST_F(NerdaRK14ServisFormTest, PageZeroShowsTheDeviceAndKopirujTakesIt) {
