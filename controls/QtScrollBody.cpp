@@ -67,8 +67,11 @@ class FittingScrollArea : public QScrollArea {
     // A pixel the window's layout adds in its rounding.
     room.rheight() -= 1;
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    QSize s = want;
-    if (s.height() > room.height()) s = QSize(s.width() + bar, room.height());
+    // Room for the vertical bar always: the window may be given less height
+    // than it asks for (placed beside the main window), and then the pages
+    // must not lose width to the bar.
+    QSize s(want.width() + bar, want.height());
+    if (s.height() > room.height()) s.setHeight(room.height());
     if (s.width() > room.width())
       s = QSize(room.width(), std::min(s.height() + bar, room.height()));
     const int f = 2 * frameWidth();
