@@ -1,7 +1,6 @@
 #include "buslink/QtPorts.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 #include "buslink/Hardware.h"
 #include "buslink/ProgressUnit.h"
@@ -89,20 +89,33 @@ MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const s
   return mbNone;
 }
 
+namespace {
+
+// A prompt wide enough for its question and a file name or number typed in.
+bool Prompt(QWidget* parent, const std::string& caption, const std::string& prompt,
+            QLineEdit::EchoMode echo, std::string& value) {
+  QInputDialog dlg(parent);
+  dlg.setWindowTitle(Q(caption));
+  dlg.setLabelText(Q(prompt));
+  dlg.setTextEchoMode(echo);
+  dlg.setTextValue(Q(value));
+  const int width = std::max(360, dlg.fontMetrics().horizontalAdvance(Q(prompt)) + 40);
+  if (auto* edit = dlg.findChild<QLineEdit*>()) edit->setMinimumWidth(width);
+  dlg.setMinimumWidth(width);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  value = dlg.textValue().toStdString();
+  return true;
+}
+
+}  // namespace
+
 bool QtUi::PromptText(const std::string& caption, const std::string& prompt, std::string& value) {
-  bool ok = false;
-  QString v = QInputDialog::getText(parent, Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
-  if (ok) value = v.toStdString();
-  return ok;
+  return Prompt(parent, caption, prompt, QLineEdit::Normal, value);
 }
 
 bool QtUi::PromptPassword(const std::string& caption, const std::string& prompt,
                           std::string& value) {
-  bool ok = false;
-  QString v =
-      QInputDialog::getText(parent, Q(caption), Q(prompt), QLineEdit::Password, Q(value), &ok);
-  if (ok) value = v.toStdString();
-  return ok;
+  return Prompt(parent, caption, prompt, QLineEdit::Password, value);
 }
 
 bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {

@@ -13,6 +13,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/QtPlacement.h"
 #include "buslink/TextFiles.h"
+#include "controls/QtScrollBody.h"
 #include "controls/QtText.h"
 #include "platform/SafeFile.h"
 
@@ -23,7 +24,7 @@ TTextEditForm* TextEditForm = nullptr;
 TTextEditForm::TTextEditForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TextEditForm");
   setWindowTitle("TextEditForm");
-  resize(893, 606);
+  ResizeWithinScreen(this, 893, 606);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

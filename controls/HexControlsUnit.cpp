@@ -449,6 +449,11 @@ void THexLine::SetWidth(int w) {
   textEdit_->resize(std::max(w - 20, 0), textEdit_->height());
 }
 
+void THexLine::showEvent(QShowEvent* event) {
+  QGroupBox::showEvent(event);
+  PlaceChildren();
+}
+
 void THexLine::resizeEvent(QResizeEvent* event) {
   QGroupBox::resizeEvent(event);
   if (parentWidget()) {

@@ -196,6 +196,8 @@ class THexLine : public QGroupBox {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Places the children again below a title set after construction.
+  void showEvent(QShowEvent* event) override;
 
  private:
   friend class HexLineEdit;

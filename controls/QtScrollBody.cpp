@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
 
@@ -66,8 +67,11 @@ class FittingScrollArea : public QScrollArea {
     // A pixel the window's layout adds in its rounding.
     room.rheight() -= 1;
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    QSize s = want;
-    if (s.height() > room.height()) s = QSize(s.width() + bar, room.height());
+    // Room for the vertical bar always: the window may be given less height
+    // than it asks for (placed beside the main window), and then the pages
+    // must not lose width to the bar.
+    QSize s(want.width() + bar, want.height());
+    if (s.height() > room.height()) s.setHeight(room.height());
     if (s.width() > room.width())
       s = QSize(room.width(), std::min(s.height() + bar, room.height()));
     const int f = 2 * frameWidth();
@@ -84,11 +88,17 @@ QSize ScreenRoom(const QWidget* w) {
   return {a.width() - kFrameRoomX, a.height() - kFrameRoomY};
 }
 
+void ResizeWithinScreen(QWidget* w, int width, int height) {
+  w->resize(width, std::min(height, ScreenRoom(w).height()));
+}
+
 QWidget* Scrolling(QWidget* content) {
   auto* area = new FittingScrollArea(content->parentWidget());
   area->setObjectName(content->objectName() + "Scroll");
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
+  // Every tab in view: the area scrolls where the screen is too narrow.
+  if (auto* tabs = qobject_cast<QTabWidget*>(content)) tabs->setUsesScrollButtons(false);
   area->setWidget(content);
   return area;
 }

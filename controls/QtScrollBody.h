@@ -13,6 +13,9 @@ namespace vemo {
 // bar and a panel.
 QSize ScreenRoom(const QWidget* w);
 
+// Resizes the window `w` to width × height, lower where its screen is lower.
+void ResizeWithinScreen(QWidget* w, int width, int height);
+
 // A scroll area holding `content` (a form's pages), for the form's layout in
 // the content's place.
 QWidget* Scrolling(QWidget* content);

@@ -14,6 +14,7 @@
 
 #include "buslink/HelpUnit.h"
 #include "buslink/TextFiles.h"
+#include "controls/QtScrollBody.h"
 #include "tools/TesterUnit.h"
 
 namespace vemo {
@@ -52,7 +53,7 @@ TAutoSendForm::TAutoSendForm(QWidget* parent, TTesterForm* tester)
     : QDialog(parent), tester_(tester) {
   setObjectName("AutoSendForm");
   setWindowTitle(QString::fromUtf8("Automatické odesílání"));
-  resize(420, 640);
+  ResizeWithinScreen(this, 420, 640);
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);
 

@@ -193,7 +193,7 @@ TOsciloskop::TOsciloskop(QWidget* parent) : PlacedDialog(parent) {
   setWindowTitle("Osciloskop");
   setMinimumSize(kMinWidth, kMinHeight);
   // A screen of 1000 × 600 where the screen has room for it.
-  resize(1016, std::min(765, ScreenRoom(this).height()));
+  ResizeWithinScreen(this, 1016, 765);
 
   Obrazovka = new TOscScreen(*this, this);
   PosunBar = new QScrollBar(Qt::Horizontal, this);

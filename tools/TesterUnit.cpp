@@ -76,7 +76,7 @@ QAction* Item(QMenu* menu, const char* name, const char* text, bool enabled = tr
 TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TesterForm");
   setWindowTitle("Tester Vemo");
-  resize(1100, std::min(720, ScreenRoom(this).height()));
+  ResizeWithinScreen(this, 1100, 720);
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);
@@ -186,6 +186,10 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   VstupSG->verticalHeader()->hide();
   VstupSG->horizontalHeader()->hide();
   VstupSG->setContextMenuPolicy(Qt::CustomContextMenu);
+  // As tall as its three rows at most: the log above takes the rest.
+  VstupSG->setFixedHeight(3 * VstupSG->verticalHeader()->defaultSectionSize() +
+                          VstupSG->horizontalScrollBar()->sizeHint().height() +
+                          2 * VstupSG->frameWidth());
   root->addWidget(VstupSG);
   VyberPrikazuMenu = Named(new QMenu(this), "VyberPrikazuMenu");
   GoodImage->setText("✔");

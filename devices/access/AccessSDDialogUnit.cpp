@@ -11,6 +11,7 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/ModalResult.h"
 #include "buslink/Ports.h"
+#include "controls/QtScrollBody.h"
 #include "devices/access/ImportReport.h"
 #include "platform/SafeFile.h"
 
@@ -22,7 +23,7 @@ AccessSDDialog::AccessSDDialog(QWidget* parent, const char* objectName, const ch
       unitName_(unitName),
       columns_(columns) {
   setWindowTitle("Přístupy na SD kartě");
-  resize(920, 560);
+  ResizeWithinScreen(this, 920, 560);
   QFont f = PristupGrid->font();
   f.setPixelSize(13);
   PristupGrid->setFont(f);

@@ -68,7 +68,7 @@ TRozhraniCteckyServisForm::TRozhraniCteckyServisForm(QWidget* parent) : QDialog(
   g->addWidget(PiezoTestBtn, 3, 0);
   g->addWidget(ReleBtn, 4, 0);
   g->addWidget(ResetBtn, 5, 0);
-  g->addWidget(HelpBtn, 5, 1);
+  g->addWidget(HelpBtn, 5, 1, Qt::AlignLeft);
   g->addWidget(BitBtn2, 5, 2);
   g->setColumnStretch(1, 1);
   g->setColumnMinimumWidth(1, 320);

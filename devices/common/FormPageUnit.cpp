@@ -83,10 +83,10 @@ QPushButton* CommandButton(QWidget* form, QBoxLayout* column, const char* captio
   return b;
 }
 
-void PickSound(QWidget& form, QLineEdit* field) {
+void PickSound(QWidget& /*form*/, QLineEdit* field) {
   if (!VyberZvukuForm) return;
-  const QPoint at = field->mapTo(&form, QPoint(0, 0));
-  VyberZvukuForm->move(form.x() + at.x(), form.y() + at.y());
+  // Over the field, wherever its page puts it on the screen.
+  VyberZvukuForm->move(field->mapToGlobal(QPoint(0, 0)));
   VyberZvukuForm->SetSound(field->text());
   if (VyberZvukuForm->ShowModal() == mrOk) field->setText(QString::number(VyberZvukuForm->GetSound()));
 }

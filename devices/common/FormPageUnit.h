@@ -51,8 +51,8 @@ class FormPage {
 QPushButton* CommandButton(QWidget* form, QBoxLayout* column, const char* caption,
                            const char* name);
 
-// The sound picker of a sound-number field: placed at the field's place on
-// `form`, started with its number; OK puts the picked number in.
+// The sound picker of a sound-number field of `form`: placed over the field,
+// started with its number; OK puts the picked number in.
 void PickSound(QWidget& form, QLineEdit* field);
 
 // Makes the page of `tabs` that holds `w` the current one and focuses `w`.

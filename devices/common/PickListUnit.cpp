@@ -1,6 +1,8 @@
 #include "devices/common/PickListUnit.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 #include <utility>
 
 #include "buslink/FieldsUnit.h"
@@ -16,6 +18,9 @@ QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
   auto* combo = EditableList(new QComboBox(parent));
   combo->setObjectName("PickList");
   combo->addItems(items_);
+  // The drop-down shows whole names even where the column is narrower.
+  combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
+                                 combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   connect(combo, &QComboBox::activated, this, [this, combo] {
     emit const_cast<PickListDelegate*>(this)->commitData(combo);
     emit const_cast<PickListDelegate*>(this)->PickListSelect();

@@ -8,6 +8,7 @@
 
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
+#include "controls/QtScrollBody.h"
 
 namespace vemo {
 
@@ -54,7 +55,8 @@ QTabWidget* ServisPages(QWidget* window, QBoxLayout* root,
                         std::initializer_list<const char*> captions, std::vector<QWidget*>& pages) {
   auto* tabs = new QTabWidget(window);
   tabs->setObjectName("PageControl1");
-  root->addWidget(tabs);
+  // Pages taller than the screen scroll; the frame below stays in view.
+  root->addWidget(Scrolling(tabs), 1);
   pages.clear();
   for (const char* caption : captions) {
     pages.push_back(new QWidget(tabs));

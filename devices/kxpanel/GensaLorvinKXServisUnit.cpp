@@ -20,6 +20,7 @@
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
+#include "controls/QtScrollBody.h"
 #include "mainwindow/ConfigModeEntry.h"
 
 namespace vemo {
@@ -323,7 +324,7 @@ void TGensaLorvinKXServisForm::FormCreate() {
   connect(HelpBtn, &QPushButton::clicked, this, &F::HelpBtnClick);
   connect(KonecBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-  resize(900, 620);
+  ResizeWithinScreen(this, 900, 620);
   SavedLeft = x();
 }
 

@@ -4,6 +4,7 @@
 
 #include "buslink/CodeTable.h"
 #include "buslink/Ports.h"
+#include "controls/QtScrollBody.h"
 #include "devices/access/ImportReport.h"
 
 namespace vemo {
@@ -42,7 +43,7 @@ TPristupKXSDForm::TPristupKXSDForm(QWidget* parent)
                   ksPristup, {{ksTyp, types}, {ksPristup, roles}}, PristupGrid),
               {kKXSDColumnWidths.begin(), kKXSDColumnWidths.end()});
   BuildMenus({kKXSDTitles.begin(), kKXSDTitles.begin() + ksHwKod});
-  resize(1080, 560);  // room for all nine columns
+  ResizeWithinScreen(this, 1080, 560);  // room for all nine columns
   // The editor's own menu: no caller choice.
   ParamMenu = MakeParamMenu("ParamMenu", kParamBits);
   FormCreate();

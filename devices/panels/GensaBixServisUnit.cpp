@@ -15,6 +15,7 @@
 #include "buslink/QtPlacement.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
+#include "controls/QtScrollBody.h"
 #include "devices/common/ServisResults.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
@@ -78,7 +79,7 @@ TBixServisForm::TBixServisForm(BixKind kind, const char* name, const char* capti
   std::vector<QWidget*> pages;
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
-  top->addWidget(PageControl1);
+  top->addWidget(Scrolling(PageControl1), 1);
   for (int i = 0; i < (zr ? bpTestBix : bpTestBix + 1); ++i) {
     pages.push_back(new QWidget(PageControl1));
     PageControl1->addTab(pages.back(), Q(kGensaBixServisPages[i]));
@@ -218,7 +219,7 @@ TBixServisForm::TBixServisForm(BixKind kind, const char* name, const char* capti
 
   Servis.SetView(View());
   Test.SetView(TestView());
-  resize(520, 460);
+  ResizeWithinScreen(this, 520, 460);
   designedLeft_ = x();
 }
 

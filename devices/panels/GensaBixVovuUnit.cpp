@@ -16,7 +16,8 @@ TGensaBixVovuForm::TGensaBixVovuForm(QWidget* parent) : TGensaBixForm(kGensaBixD
 
 void TGensaBixVovuForm::ZvukZamkuSBClick() {
   if (!VyberZvukuForm) return;
-  VyberZvukuForm->move(ZvukZamkuEdit->x() + x(), ZvukZamkuEdit->y() + y());
+  // Over the field, wherever its page puts it on the screen.
+  VyberZvukuForm->move(ZvukZamkuEdit->mapToGlobal(QPoint(0, 0)));
   VyberZvukuForm->SetSound(ZvukZamkuEdit->text());
   if (VyberZvukuForm->ShowModal() == mrOk) ZvukZamkuEdit->setValue(VyberZvukuForm->GetSound());
 }

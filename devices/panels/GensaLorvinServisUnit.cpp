@@ -17,6 +17,7 @@
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/MetersUnit.h"
+#include "controls/QtScrollBody.h"
 #include "devices/common/ServisResults.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
@@ -249,7 +250,7 @@ TGensaLorvinServisForm::TGensaLorvinServisForm() {
   connect(PageControl1, &QTabWidget::currentChanged, this,
           &TGensaLorvinServisForm::PageControl1Change);
   Servis.SetView(View());
-  resize(640, 560);
+  ResizeWithinScreen(this, 640, 560);
   designedLeft_ = x();
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegion>
 #include <QShowEvent>
 #include <QSlider>
 #include <QTabWidget>
@@ -262,6 +263,8 @@ void TGensaServisForm::Paint(int shape, TColor c) {
   l->setStyleSheet(QString("background-color: %1; border: 1px solid black; border-radius: %2px;")
                        .arg(ColorName(c))
                        .arg(radius));
+  // A style's corner radius cannot pass half the height: the ellipse is cut.
+  if (shape == 8) l->setMask(QRegion(l->rect(), QRegion::Ellipse));
 }
 
 void TGensaServisForm::ShowButton(uint8_t code) {

@@ -14,6 +14,7 @@
 #include "buslink/PanelData.h"
 #include "buslink/Ports.h"
 #include "buslink/VyberZvukuUnit.h"
+#include "controls/QtScrollBody.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
@@ -122,7 +123,7 @@ TGensaZRForm::TGensaZRForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   for (int i = 0; i < int(std::size(order)); ++i) buttons->addWidget(order[i], i / 4, i % 4);
 
   auto* top = new QVBoxLayout(this);
-  top->addWidget(PageControl1);
+  top->addWidget(Scrolling(PageControl1), 1);
   top->addLayout(buttons);
 
   connect(ZmenitButton, &QPushButton::clicked, this, &TGensaZRForm::ZmenitButtonClick);

@@ -15,6 +15,7 @@
 #include "buslink/Fields.h"
 #include "buslink/FieldsUnit.h"
 #include "buslink/Ports.h"
+#include "controls/QtScrollBody.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/phones/LorvinFarelServisUnit.h"
@@ -191,7 +192,7 @@ TLorvinFarelForm::TLorvinFarelForm(QWidget* parent) : QWidget(parent, Qt::Window
   for (QPushButton* b : {ZmenitButton, HWIDButton, ZvonekButton, ServisBtn, NapovedaButton})
     bottom->addWidget(b);
   auto* all = new QVBoxLayout(this);
-  all->addWidget(PageControl1, 1);
+  all->addWidget(Scrolling(PageControl1), 1);
   all->addLayout(top);
   all->addLayout(bottom);
 

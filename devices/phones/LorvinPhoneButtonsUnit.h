@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include "controls/QtScrollBody.h"
 
 namespace vemo {
 
@@ -38,7 +39,7 @@ void BuildLorvinPhoneButtons(Form& f) {
     buttons->addWidget(b);
   buttons->addStretch();
   auto* top = new QHBoxLayout(&f);
-  top->addWidget(f.PageControl1, 1);
+  top->addWidget(Scrolling(f.PageControl1), 1);
   top->addLayout(buttons);
 
   auto on = [&f](QPushButton* b, void (Form::*slot)()) {

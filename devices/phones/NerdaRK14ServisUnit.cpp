@@ -29,6 +29,7 @@
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
+#include "controls/QtScrollBody.h"
 #include "devices/common/CrosstalkPageUnit.h"
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
@@ -256,6 +257,7 @@ void TNerdaRK14ServisForm::FormCreate() {
     TestBtn->setAutoDefault(false);
     v->addWidget(TestBtn, 0, Qt::AlignLeft);
     connect(TestBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::TestBtnClick);
+    v->addWidget(new QLabel("Výsledky", p));
     Vysledky = ResultsMemo(p, *this);
     Vysledky->OnClick = [this] { VysledkyClick(); };
     v->addWidget(Vysledky);
@@ -288,7 +290,7 @@ void TNerdaRK14ServisForm::FormCreate() {
   connect(InvertCharBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::InvertCharBtnClick);
   connect(VypocetBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::VypocetBtnClick);
 
-  resize(820, 560);
+  ResizeWithinScreen(this, 820, 560);
   designedLeft_ = x();
   Servis.SetView(View());
   Spectra.enableWindow = Crosstalk.enableWindow = [this](bool on) { setEnabled(on); };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "buslink/Ports.h"
+#include "controls/QtScrollBody.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/LiveRequests.h"
 #include "devices/common/RecordFormSlots.h"
@@ -118,7 +119,11 @@ TNerdaRK14Form::TNerdaRK14Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   MelodieGensaEdit = tunes.Spin("Melodie dveří", "MelodieGensaEdit", 0, 15);
   MelodieZvonkuEdit = tunes.Spin("Melodie zvonku", "MelodieZvonkuEdit", 0, 15);
   IDMelodieEdit = tunes.Edit("Melodie ID", "IDMelodieEdit");
-  MelodieIDEdit = tunes.Spin("", "MelodieIDEdit", 0, 15);
+  // Its tune, beside the ID it rings for.
+  MelodieIDEdit = new QSpinBox(tunes.Widget());
+  MelodieIDEdit->setObjectName("MelodieIDEdit");
+  MelodieIDEdit->setRange(0, 15);
+  tunes.Beside(MelodieIDEdit);
   HlasitostVyzvaneniEdit = tunes.Edit("Hlasitost vyzvánění", "HlasitostVyzvaneniEdit");
   HlasitostInfoEdit = tunes.Edit("Hlasitost info", "HlasitostInfoEdit");
   RealneVyzvaneniCB = tunes.Check("Reálné vyzvánění", "RealneVyzvaneniCB");
@@ -209,7 +214,7 @@ TNerdaRK14Form::TNerdaRK14Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   for (QPushButton* b : {ZmenitButton, HWIDButton, BitBtn4, ServisBtn, HelpButton})
     bottom->addWidget(b);
   auto* all = new QVBoxLayout(this);
-  all->addWidget(PageControl1, 1);
+  all->addWidget(Scrolling(PageControl1), 1);
   all->addLayout(top);
   all->addLayout(bottom);
 

@@ -11,6 +11,7 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/QtPlacement.h"
 #include "controls/LogViewUnit.h"
+#include "controls/QtScrollBody.h"
 #include "devices/phones/DspService.h"
 #include "devices/phones/TelefonBixUnit23.h"
 #include "devices/phones/TelefonBixVovuServis.h"
@@ -47,7 +48,7 @@ TTelefonBixVovu23ServisForm::TTelefonBixVovu23ServisForm(QWidget* parent) : QDia
   buttons->addStretch();
   buttons->addWidget(KonecBtn);
   root->addLayout(buttons);
-  resize(520, 560);
+  ResizeWithinScreen(this, 520, 560);
   connect(SpustitTestBtn, &QPushButton::clicked, this,
           &TTelefonBixVovu23ServisForm::SpustitTestBtnClick);
   connect(ResetBtn, &QPushButton::clicked, this, &TTelefonBixVovu23ServisForm::ResetBtnClick);

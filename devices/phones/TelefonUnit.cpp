@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "buslink/Fields.h"
+#include "controls/QtScrollBody.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ImageFamilySlots.h"
 #include "devices/phones/BastraLorvinUnit.h"
@@ -107,7 +108,7 @@ TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     buttons->addWidget(b);
   buttons->addStretch();
   auto* top = new QHBoxLayout(this);
-  top->addWidget(PageControl1, 1);
+  top->addWidget(Scrolling(PageControl1), 1);
   top->addLayout(buttons);
 
   connect(ZmenitButton, &QPushButton::clicked, this, &TTelefonForm::ZmenitButtonClick);

@@ -85,10 +85,15 @@ TEST_F(CzechLanguageTest, BoxWithoutKindCarriesTheProgramsTitle) {
 
 TEST_F(CzechLanguageTest, InputPromptButtonsAreCzech) {
   QStringList shown;
-  OnDialog<QInputDialog>([&](QInputDialog& d) { shown = ButtonTexts(d); });
+  int width = 0;
+  OnDialog<QInputDialog>([&](QInputDialog& d) {
+    shown = ButtonTexts(d);
+    width = d.width();
+  });
   std::string value = "x";
-  EXPECT_FALSE(ui.PromptText("Přejmenovat", "Nové jméno", value));
+  EXPECT_FALSE(ui.PromptText("Přejmenovat", "Zadejte nový název souboru ve formátu 8.3", value));
   EXPECT_EQ(shown, (QStringList{"OK", "Zrušit"}));
+  EXPECT_GE(width, 360) << "room for the question and a typed name";
 }
 
 TEST_F(CzechLanguageTest, FileDialogsAreCzechAndTitled) {

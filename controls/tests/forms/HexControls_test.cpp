@@ -154,6 +154,20 @@ TEST_F(HexLineForm, TwoLabelledViewsOfOneString) {
   EXPECT_EQ(line->TextEdit()->text(), "AB");
 }
 
+TEST(HexLineTitleTest, ATitleSetAfterConstructionStaysClearOfTheLabels) {
+  QWidget form;
+  form.resize(600, 300);
+  auto* line = new THexLine(&form);
+  line->setGeometry(8, 8, 504, 140);
+  line->setTitle("Výstupní data");
+  form.show();
+  QApplication::processEvents();
+  const int titleBottom = line->fontMetrics().height();
+  for (QLabel* l : line->findChildren<QLabel*>())
+    EXPECT_GE(l->geometry().top(), titleBottom) << l->text().toStdString();
+  EXPECT_GT(line->HexEdit()->geometry().top(), line->findChildren<QLabel*>()[0]->geometry().bottom());
+}
+
 TEST_F(HexLineForm, TypingInEitherView) {
   line->SetText("AB");
   std::string pressed;

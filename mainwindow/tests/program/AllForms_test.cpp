@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLayout>
 #include <QWidget>
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,10 +75,10 @@ TEST_F(AllFormsTest, EveryWindowFitsALaptopScreen) {
     const QSize s = Shown(*w);
     EXPECT_LE(m.width(), kScreenWidth) << w->metaObject()->className();
     EXPECT_LE(m.height(), kScreenHeight) << w->metaObject()->className();
-    // It opens within the height of the screen it is on (the test's screen
-    // may differ from a laptop's) and within a laptop's width.
-    EXPECT_LE(s.height(), std::max(ScreenRoom(w).height(), kScreenHeight))
-        << w->metaObject()->className();
+    // It opens, and shrinks, within the height of the screen it is on (the
+    // test's screen may differ from a laptop's) and within a laptop's width.
+    EXPECT_LE(s.height(), ScreenRoom(w).height()) << w->metaObject()->className();
+    EXPECT_LE(m.height(), ScreenRoom(w).height()) << w->metaObject()->className();
     EXPECT_LE(s.width(), kScreenWidth) << w->metaObject()->className();
     std::printf("%-34s min %4dx%-4d shown %4dx%-4d\n", w->metaObject()->className(), m.width(),
                 m.height(), s.width(), s.height());

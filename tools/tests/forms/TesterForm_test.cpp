@@ -10,12 +10,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <fstream>
 #include <pugixml.hpp>
@@ -76,6 +78,18 @@ TEST_F(TesterFormTest, ControlsAndCaptions) {
     EXPECT_TRUE(a->isEnabled());
   EXPECT_TRUE(form->PrijimatButton->isEnabled());
   EXPECT_FALSE(form->Model->TimerEnabled());
+}
+
+TEST_F(TesterFormTest, TheInputGridShowsItsRowsAndLeavesTheRestToTheLog) {
+  form->show();
+  QApplication::processEvents();
+  QTableWidget* grid = form->VstupSG;
+  grid->setRowCount(3);
+  const int rowsHeight = 3 * grid->verticalHeader()->defaultSectionSize();
+  EXPECT_GE(grid->viewport()->height(), rowsHeight);
+  EXPECT_LE(grid->height(), rowsHeight + grid->horizontalScrollBar()->sizeHint().height() +
+                                2 * grid->frameWidth());
+  form->hide();
 }
 
 TEST_F(TesterFormTest, ShowingSetsDebugModeAndTheCheckBoxesReRender) {

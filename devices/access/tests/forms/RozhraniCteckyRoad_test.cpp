@@ -174,6 +174,8 @@ TEST_F(RozhraniCteckyRoadTest, ScanReadChangeWriteUnderANewIdAndReadAgain) {
   EXPECT_EQ(servis->VysledekTestuLabel->text(), "Výsledek testu OK");
   EXPECT_TRUE(ui.messages.empty());
   shots.Grab(*servis, "rozhrani-servis");
+  // Nápověda keeps its own width beside the result column.
+  EXPECT_LE(servis->HelpBtn->width(), servis->HelpBtn->sizeHint().width() + 8);
   servis->hide();
 }
 

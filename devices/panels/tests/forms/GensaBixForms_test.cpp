@@ -17,6 +17,7 @@
 
 #include "buslink/ModalResult.h"
 #include "buslink/NotaUnit.h"
+#include "buslink/QtPlacement.h"
 #include "buslink/VyberZvukuUnit.h"
 #include "buslink/tests/forms/ModalRun.h"
 #include "buslink/tests/support/FakePortAudio.h"
@@ -373,15 +374,22 @@ TEST_F(GensaBixFormTest, DiruFormShowsItsFieldsAndPicksTheLockSound) {
   // The picker starts at the field's sound; Storno leaves it, OK takes the pick.
   diru->ZvukZamkuEdit->setValue(3);
   int shownAt = -1;
+  QPoint pickerAt;
+  // The main window places windows across; the picker keeps the field's height.
+  SetPlacementRoutine([](int x) { return x; });
   WhenShown(
       *zvuk,
       [&] {
         shownAt = zvuk->VyberZvukuCB->currentIndex();
+        pickerAt = zvuk->pos();
         zvuk->VyberZvukuCB->setCurrentIndex(9);
         zvuk->BitBtn2->click();
       },
       [&] { diru->ZvukZamkuSB->click(); });
   EXPECT_EQ(shownAt, 3);
+  SetPlacementRoutine({});
+  EXPECT_NEAR(pickerAt.y(), diru->ZvukZamkuEdit->mapToGlobal(QPoint(0, 0)).y(), 5)
+      << "at the field";
   EXPECT_EQ(diru->ZvukZamkuEdit->value(), 3);
   PickLockSound(*diru, *zvuk, 12, true);
   EXPECT_EQ(diru->ZvukZamkuEdit->value(), 12);

@@ -1,6 +1,7 @@
 // The Gensa 7Y and 6P service windows as the user drives them: opened from
 // the panel's form, the Klávesnice page, help from a result line and the I2C
 // button modules written back into the 6P's form.
+#include <QBitmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -78,6 +79,9 @@ TEST_F(GensaServisFormTest, The7YWindowOpensFromTheFormAndShowsTheButtons) {
     clock.RunFor(200);
     EXPECT_EQ(servis7->ShapeColor(8), clLime);
     EXPECT_EQ(servis7->Ellipse->text(), "9");
+    // Drawn as an ellipse: its corners are cut away.
+    EXPECT_TRUE(servis7->Ellipse->mask().contains(servis7->Ellipse->rect().center()));
+    EXPECT_FALSE(servis7->Ellipse->mask().contains(QPoint(1, 1)));
     clock.RunFor(200);
     EXPECT_EQ(servis7->ShapeColor(2), clLime);
     EXPECT_EQ(servis7->ShapeColor(8), clWhite);

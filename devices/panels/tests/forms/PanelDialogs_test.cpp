@@ -1,6 +1,7 @@
 // The button remap and actions dialogs as the user drives them.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -159,6 +160,11 @@ TEST_F(PanelDialogsTest, ActionsDialogChecksOnACopyAndShades) {
   ASSERT_NE(pick, nullptr);
   ASSERT_EQ(pick->count(), 8);
   EXPECT_EQ(pick->itemText(1), "Další kamera");
+  // Its drop-down shows every name whole.
+  for (int i = 0; i < pick->count(); ++i)
+    EXPECT_LE(pick->fontMetrics().horizontalAdvance(pick->itemText(i)),
+              pick->view()->minimumWidth())
+        << pick->itemText(i).toStdString();
   pick->setCurrentIndex(7);
   emit pick->activated(7);
   EXPECT_EQ(Cell(form.AkceGrid, 3, 1), "Dveře rozsahu");

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -85,6 +86,14 @@ TEST_F(NerdaRK14FormTest, OpeningTheEntryShowsTheNewRecord) {
   EXPECT_EQ(rk->KonfiguracniHesloEdit->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(rk->ServisBtn->isEnabled());
   EXPECT_EQ(rk->PageControl1->count(), 8);
+  // The ID's tune stands beside the ID, on its row.
+  QWidget* page = rk->IDMelodieEdit->parentWidget();
+  auto* grid = qobject_cast<QGridLayout*>(page->layout());
+  ASSERT_NE(grid, nullptr);
+  int idRow = -1, tuneRow = -2, col = 0, span = 0;
+  grid->getItemPosition(grid->indexOf(rk->IDMelodieEdit), &idRow, &col, &span, &span);
+  grid->getItemPosition(grid->indexOf(rk->MelodieIDEdit), &tuneRow, &col, &span, &span);
+  EXPECT_EQ(tuneRow, idRow);
 }
 
 TEST_F(NerdaRK14FormTest, ZmenitRefusesWhatItMustAndLeavesTheEntry) {

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QValueAxis>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +105,11 @@ TEST_F(NerdaRK14ServisFormTest, ServisOpensTheWindowWithTheEntryAndThePassword) 
   EXPECT_EQ(servis->ZvukCB->count(), 25);
   EXPECT_EQ(servis->ZvukCB->currentText(), "Pípnutí");
   EXPECT_EQ(servis->LEDRGs[4]->Items(), (std::vector<std::string>{"Vyp", "PWM", "Zap"}));
+  // The Test page names its results.
+  bool label = false;
+  for (QLabel* l : servis->Vysledky->parentWidget()->findChildren<QLabel*>())
+    label = label || l->text() == "Výsledky";
+  EXPECT_TRUE(label);
 }
 
 TEST_F(NerdaRK14ServisFormTest, PageZeroShowsTheDeviceAndKopirujTakesIt) {
@@ -226,6 +232,11 @@ TEST_F(NerdaRK14ServisFormTest, SpectrumPageReadsDrawsAndSwitchesWithTheFileFilt
   EXPECT_EQ(servis->Spectra.Spectra.Mic[1], 34);
   EXPECT_DOUBLE_EQ(page->DataGrafu->at(1).y(), 34);
   EXPECT_DOUBLE_EQ(page->DataGrafu->at(2).y(), 0);
+  // The value axis follows the smaller curve and tops at a round value.
+  const auto* value = static_cast<QValueAxis*>(page->Graf->chart()->axes(Qt::Vertical).front());
+  EXPECT_GE(value->max(), 34);
+  EXPECT_LE(value->max(), 50);
+  EXPECT_EQ(std::fmod(value->max(), 10.0), 0.0) << value->max();
   servis->hide();
 }
 
