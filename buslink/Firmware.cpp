@@ -163,7 +163,8 @@ void LoadHexStream(std::string& errorText, std::istream& in, int32_t baseAddress
   }
   const std::string eol = "\r\n";
   if (img.FormatError)
-    errorText = parser.overlap ? kHexFormatErrorText + eol + kHexOverlapReason : kHexFormatErrorText;
+    errorText =
+        parser.overlap ? kHexFormatErrorText + eol + kHexOverlapReason : kHexFormatErrorText;
   else if (img.Lowest > img.Highest)
     errorText = parser.outside ? kHexNoRecordText + eol + kHexOutsideReason : kHexNoRecordText;
   else if (!img.EndOfFile)

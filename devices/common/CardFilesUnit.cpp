@@ -226,7 +226,7 @@ void EditPcFile(const std::string& folder, const std::string& name) {
     return;
   }
   if (const std::string why = ReadWholeFileOrWhy(path, raw, kCardTextFileLimit,
-                                                  "Soubor " + name + " na disku neexistuje");
+                                                 "Soubor " + name + " na disku neexistuje");
       !why.empty()) {
     Error(why);
     return;

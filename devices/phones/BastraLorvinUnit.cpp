@@ -461,7 +461,8 @@ void TBastraLorvinForm::SaveButtonClick() {
 }
 
 void TBastraLorvinForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); });
+  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); },
+                            [this](IniFile& ini) { SaveSettings(ini); });
 }
 
 void TBastraLorvinForm::ExistButtonClick() {

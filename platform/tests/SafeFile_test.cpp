@@ -130,8 +130,8 @@ TEST_F(SafeFileTest, TheNextSaveRemovesLeftoversOfKilledSaves) {
   const std::string dead = ".projekt.rediredi.tmp" + std::to_string(gone) + "_3";
   const std::string alive = ".jiny.rediredi.tmp" + std::to_string(::getppid()) + "_1";
   const std::string mine = ".muj.tmp" + std::to_string(::getpid()) + "_9";
-  for (const std::string& name : {dead, alive, mine, std::string(".bez.tmpcisla_1"),
-                                  std::string("projekt.tmp1_1")})
+  for (const std::string& name :
+       {dead, alive, mine, std::string(".bez.tmpcisla_1"), std::string("projekt.tmp1_1")})
     Write(dir / name, std::string(1000, 'x'));
   ASSERT_TRUE(SaveFileSafely((dir / "b.txt").string(), "b", false));
   EXPECT_FALSE(fs::exists(dir / dead));
@@ -148,7 +148,7 @@ TEST_F(SafeFileTest, AFailedWriteSaysWhy) {
   EXPECT_EQ(SaveFailedText(target.string()), "Soubor " + target.string() + " se nepodařilo uložit");
   // A file-size limit fails the write as a full disk does.
   ::signal(SIGXFSZ, SIG_IGN);
-  rlimit old {};
+  rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;
   small.rlim_cur = 100;
