@@ -162,5 +162,28 @@ TEST_F(SafeFileTest, AFailedWriteSaysWhy) {
   EXPECT_EQ(Entries(), 1u);
 }
 
+// No reader takes more than its limit: one byte past it is refused unread.
+TEST_F(SafeFileTest, AWholeFileIsReadUpToItsLimit) {
+  const fs::path p = dir / "data.bin";
+  Write(p, std::string(1000, 'a'));
+  std::string data = "kept";
+  bool tooLarge = true;
+  EXPECT_TRUE(ReadWholeFile(p.string(), data, 1000, &tooLarge));
+  EXPECT_FALSE(tooLarge);
+  EXPECT_EQ(data, std::string(1000, 'a'));
+  data = "kept";
+  EXPECT_FALSE(ReadWholeFile(p.string(), data, 999, &tooLarge));
+  EXPECT_TRUE(tooLarge);
+  EXPECT_EQ(data, "kept");
+  EXPECT_EQ(ReadWholeFileOrWhy(p.string(), data, 999, "x"),
+            "Soubor " + p.string() +
+                " je příliš velký: soubor tohoto druhu má nejvýše 1 kB, "
+                "nebyl načten");
+  EXPECT_EQ(ReadWholeFileOrWhy((dir / "none").string(), data, 999, "chybí"), "chybí");
+  EXPECT_EQ(FileTooLargeText("f", 8 * 1024 * 1024),
+            "Soubor f je příliš velký: soubor tohoto "
+            "druhu má nejvýše 8 MB, nebyl načten");
+}
+
 }  // namespace
 }  // namespace vemo

@@ -183,7 +183,7 @@ TEST_F(ZdrojFormTest, AFileOfAnotherKindLeavesTheForm) {
     std::string text;
   } cases[] = {
       {"empty.zdroj", ""},
-      {"garbage.zdroj", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
+      {"garbage.zdroj", std::string("\177ELF\2\1\1\0\0\0", 10)},
       {"utf16.zdroj", utf16},
       {"phone.NB8", "[Základní]\r\nSkupinaEdit=3\r\n[Vyzvánění]\r\nLEDCG4=130\r\n"},
       {"project.rediredi", "[Rediredi]\r\nPocet=1\r\n[Device0]\r\nTyp=31\r\nID=10\r\n"},
