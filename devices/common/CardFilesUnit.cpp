@@ -233,8 +233,9 @@ void EditPcFile(const std::string& folder, const std::string& name) {
   }
   DPole out;
   if (!EditText(name, CardTextOf(DPole(raw.begin(), raw.end())), out)) return;
+  // Card files hold access codes and names: owner-only.
   if (!SaveFileSafely(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()),
-                      false))
+                      true))
     Error(SaveFailedText(path));
 }
 
