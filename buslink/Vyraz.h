@@ -77,7 +77,7 @@ ExpressionState& Expression();
 void ResetExpressionState();
 
 // Longer texts are refused as too complex.
-constexpr size_t kMaxExpressionLength = 64 * 1024;
+constexpr size_t kMaxExpressionLength = 32 * 1024;
 
 // Clears ExprError and ExprData, always allocates `tree` (free it with
 // FreeExpression, also after an error) and parses all of `text` into it.
