@@ -31,13 +31,17 @@ struct HexParser {
   bool outside = false;       // a data record lay past the image
 };
 
+// No record fills more of a line than this; the rest of a longer line is
+// skipped, so a huge file without line ends costs no memory.
+constexpr size_t kMaxHexLine = 2 * kRecordBuffer + 1;
+
 // A line ends at LF, CR or CR LF. False at the end of the text.
 bool ReadLine(std::istream& in, std::string& line) {
   line.clear();
   int c = in.get();
   if (c == EOF) return false;
   while (c != EOF && c != '\n' && c != '\r') {
-    line.push_back(char(c));
+    if (line.size() < kMaxHexLine) line.push_back(char(c));
     c = in.get();
   }
   if (c == '\r' && in.peek() == '\n') in.get();
@@ -163,7 +167,8 @@ void LoadHexStream(std::string& errorText, std::istream& in, int32_t baseAddress
   }
   const std::string eol = "\r\n";
   if (img.FormatError)
-    errorText = parser.overlap ? kHexFormatErrorText + eol + kHexOverlapReason : kHexFormatErrorText;
+    errorText =
+        parser.overlap ? kHexFormatErrorText + eol + kHexOverlapReason : kHexFormatErrorText;
   else if (img.Lowest > img.Highest)
     errorText = parser.outside ? kHexNoRecordText + eol + kHexOutsideReason : kHexNoRecordText;
   else if (!img.EndOfFile)

@@ -179,7 +179,8 @@ bool DownloadRemoteFileToDisk(int32_t id, int32_t size, int32_t blockSize, const
   const bool ok = Download(
       id, size, blockSize, name, useEx, Variant::Disk,
       [&] {
-        if (file.Open(path)) return true;
+        // A card's files hold codes and its configuration with passwords.
+        if (file.Open(path, true)) return true;
         ShowError(kDiskWriteFailed);
         return false;
       },

@@ -185,8 +185,7 @@ void TNotaForm::SaveBtnClick() {
     columns.delky[c - 1] = Cells(c, kLengthRow).toStdString();
     columns.pamet[c - 1] = Cells(c, kDividerRow).toStdString();
   }
-  if (!SaveMelodieFile(path, columns))
-    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
+  if (!SaveMelodieFile(path, columns)) Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void TNotaForm::OpenBtnClick() {

@@ -556,7 +556,10 @@ int32_t ParseExpression(const std::string& text, TPrvek*& tree) {
   st.ExprData = nullptr;
   st.ExprDataCount = 0;
   tree = new TPrvek();
-  if (text.size() > size_t(std::numeric_limits<int32_t>::max() / 2)) {
+  // Every level of the tree scans its part of the text: a text past this
+  // (far longer than any expression of a description) would take minutes
+  // before the depth limit refuses it.
+  if (text.size() > kMaxExpressionLength) {
     st.ExprError = text + ":Výraz je příliš složitý";
     return 1;
   }

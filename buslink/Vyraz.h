@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ struct ExpressionState {
 
 ExpressionState& Expression();
 void ResetExpressionState();
+
+// Longer texts are refused as too complex.
+constexpr size_t kMaxExpressionLength = 32 * 1024;
 
 // Clears ExprError and ExprData, always allocates `tree` (free it with
 // FreeExpression, also after an error) and parses all of `text` into it.

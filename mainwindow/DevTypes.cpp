@@ -9,6 +9,7 @@
 #include "buslink/Hardware.h"
 #include "mainwindow/XmlAttr.h"
 #include "platform/Rtl.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -58,11 +59,8 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 void LoadExtended(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  std::string text = buf.str();
+  std::string text;
+  if (!ReadWholeFile(path, text, kDevTypesFileLimit)) return;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   DevTypesState& st = TypesState();
   for (const std::string& line : TextLines(text)) {
@@ -103,6 +101,8 @@ std::string LoadDevTypes(const std::string& baseDir) {
   std::error_code ec;
   if (!std::filesystem::exists(xmlPath, ec)) return "";
 
+  if (std::filesystem::file_size(xmlPath, ec) > kDevTypesFileLimit && !ec)
+    return FileTooLargeText(xmlPath, kDevTypesFileLimit);
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_file(xmlPath.c_str());
   if (!parsed) {

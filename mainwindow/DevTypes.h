@@ -25,5 +25,7 @@ void ResetDevTypeTable();
 // is not well-formed (the table is then empty and Extended.txt is not read);
 // an empty text otherwise.
 std::string LoadDevTypes(const std::string& baseDir);
+// The type tables take a few kB; larger files are not read.
+constexpr size_t kDevTypesFileLimit = 4 * 1024 * 1024;
 
 }  // namespace vemo

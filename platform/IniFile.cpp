@@ -277,7 +277,6 @@ void IniFile::WriteValueText(std::string_view section, std::string_view key,
 
 void IniFile::Store(std::string_view section, const std::string& keyName, const std::string& stored,
                     bool asText) {
-
   Section* s = Find(section);
   if (s == nullptr) {
     Section added;

@@ -40,7 +40,8 @@ void RemoveStaleTemporaries(const std::string& dir) {
     const std::string pidText = name.substr(tmp + 4, under - tmp - 4);
     const std::string counter = name.substr(under + 1);
     const auto digits = [](const std::string& s) {
-      return s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+      return s.size() <= 10 &&
+             std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (!digits(pidText) || !digits(counter)) continue;
     const long pid = std::stol(pidText);
@@ -223,14 +224,23 @@ bool ReadWholeFile(const std::string& path, std::string& data, size_t limit, boo
 std::string SaveFailedText(const std::string& path) {
   std::string reason;
   switch (lastSaveErrno) {
-    case 0: break;
+    case 0:
+      break;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: reason = "Na disku není dost místa."; break;
+    case EFBIG:
+      reason = "Na disku není dost místa.";
+      break;
     case EACCES:
-    case EPERM: reason = "Chybí oprávnění k zápisu do složky."; break;
-    case EROFS: reason = "Disk je jen pro čtení."; break;
-    default: reason = "Systém zápis odmítl (chyba " + std::to_string(lastSaveErrno) + ")."; break;
+    case EPERM:
+      reason = "Chybí oprávnění k zápisu do složky.";
+      break;
+    case EROFS:
+      reason = "Disk je jen pro čtení.";
+      break;
+    default:
+      reason = "Systém zápis odmítl (chyba " + std::to_string(lastSaveErrno) + ").";
+      break;
   }
   return "Soubor " + path + " se nepodařilo uložit" + (reason.empty() ? "" : "\r\n" + reason);
 }

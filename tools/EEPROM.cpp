@@ -198,7 +198,7 @@ void EEPROMModel::OpenButtonClick() {
   if (!Ui().OpenFileDialog(req, path)) return;
   std::string data;
   if (const std::string why = ReadWholeFileOrWhy(path, data, kEepromFileLimit,
-                                                  "Soubor " + path + " se nepodařilo otevřít");
+                                                 "Soubor " + path + " se nepodařilo otevřít");
       !why.empty()) {
     Ui().MessageBox(MsgKind::Error, why, mbOK);
     return;

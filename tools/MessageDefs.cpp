@@ -8,6 +8,7 @@
 
 #include "buslink/Hardware.h"
 #include "platform/Rtl.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -276,12 +277,7 @@ bool MessageDefsCache::Exists(const std::string& path) {
 }
 
 bool MessageDefsCache::ReadAll(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+  return ReadWholeFile(path, text, kMessageDefsFileLimit);
 }
 
 template <class T>

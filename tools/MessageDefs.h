@@ -20,6 +20,9 @@
 namespace vemo {
 
 // Parameter types of `Param Type`.
+// The message definitions take a few kB; larger files are not read.
+constexpr size_t kMessageDefsFileLimit = 4 * 1024 * 1024;
+
 constexpr int32_t ptByte = 1;
 constexpr int32_t ptInt = 2;
 constexpr int32_t ptLong = 3;
@@ -162,6 +165,7 @@ class MessageDefsCache {
     bool operator==(const Stamp&) const = default;
   };
   static bool StampOf(const std::string& path, Stamp& stamp);
+  // False also past kMessageDefsFileLimit.
   static bool ReadAll(const std::string& path, std::string& text);
   template <class T>
   struct Entry {

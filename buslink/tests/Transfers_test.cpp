@@ -248,6 +248,9 @@ TEST_F(TransfersTest, DeviceNamesBecomeVisibleHarmlessFiles) {
     card.AddRawFile(c.sent, {'d'});
     EXPECT_TRUE(DownloadRemoteFileToDisk(kOlder, 1, 48, c.sent, dir.string(), false)) << c.sent;
     EXPECT_EQ(Read(dir / c.written), "d") << c.sent;
+    EXPECT_EQ(fs::status(dir / c.written).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "card files hold codes";
     EXPECT_EQ(LastComponent("\\SD\\" + c.sent), c.written);
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),

@@ -180,6 +180,14 @@ TEST_F(VyrazTest, DeepNestingFailsInsteadOfOverflowing) {
   std::string fine = "1";
   for (int i = 0; i < 900; ++i) fine += "+1";
   EXPECT_DOUBLE_EQ(Eval(fine), 901);
+  // Past the length limit a text is refused before it is scanned level by
+  // level; at the limit a flat text still parses.
+  std::string huge = "1";
+  while (huge.size() <= kMaxExpressionLength) huge += "+1";
+  EXPECT_EQ(ParseError(huge), huge + ":Výraz je příliš složitý");
+  std::string flat = "(" + std::string(kMaxExpressionLength - 2, '1') + ")";
+  EXPECT_DOUBLE_EQ(Eval(flat.substr(0, 8) + ")"), 1111111);
+  EXPECT_EQ(ParseError(flat + "x"), flat + "x:Výraz je příliš složitý");
 }
 
 TEST_F(VyrazTest, AFailedParseLeavesNothingBehind) {

@@ -22,13 +22,7 @@ std::string UpperAscii(std::string s) {
 }
 
 bool ReadWhole(const fs::path& path, std::string& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  data = s.str();
-  return true;
+  return ReadWholeFile(path.string(), data, kCardCodesFileLimit);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 namespace vemo {
 
+// A card folder's code files stay far below this each.
+inline constexpr size_t kCardCodesFileLimit = 8 * 1024 * 1024;
+
 // The list files end their lines with CR LF.
 inline constexpr const char* kCrLf = "\r\n";
 

@@ -63,10 +63,8 @@ bool LoadPermissionNames(const std::string& path, std::vector<std::string>& name
                          bool& truncated) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string text;
+  if (!ReadWholeFile(path, text, kPermissionNamesFileLimit)) return false;
   names = ParsePermissionNames(text, truncated);
   return true;
 }

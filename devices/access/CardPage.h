@@ -24,7 +24,9 @@ std::vector<std::string> ParsePermissionNames(std::string_view text, bool& trunc
 // more lines, so they become spaces.
 std::string PermissionNamesText(const std::vector<std::string>& names);
 
-// Reads the file; false when it cannot be opened.
+// 120 names; a text file past this is not such a list.
+constexpr size_t kPermissionNamesFileLimit = 1024 * 1024;
+// Reads the file; false when it cannot be opened or is past the limit.
 bool LoadPermissionNames(const std::string& path, std::vector<std::string>& names,
                          bool& truncated);
 // Writes it safely (the old file stays whole on failure).

@@ -226,15 +226,16 @@ void EditPcFile(const std::string& folder, const std::string& name) {
     return;
   }
   if (const std::string why = ReadWholeFileOrWhy(path, raw, kCardTextFileLimit,
-                                                  "Soubor " + name + " na disku neexistuje");
+                                                 "Soubor " + name + " na disku neexistuje");
       !why.empty()) {
     Error(why);
     return;
   }
   DPole out;
   if (!EditText(name, CardTextOf(DPole(raw.begin(), raw.end())), out)) return;
+  // Card files hold access codes and names: owner-only.
   if (!SaveFileSafely(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()),
-                      false))
+                      true))
     Error(SaveFailedText(path));
 }
 

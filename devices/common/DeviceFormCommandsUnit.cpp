@@ -1,6 +1,7 @@
 #include "devices/common/DeviceFormCommandsUnit.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <fstream>
 
 #include "buslink/Fields.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -113,7 +115,27 @@ void DeviceFormCommands::SaveSettingsFile(const std::function<void(IniFile&)>& f
   SaveIniFileOrReport(ini);
 }
 
-void DeviceFormCommands::OpenSettingsFile(const std::function<void(IniFile&)>& read) const {
+bool DeviceFormCommands::HoldsOwnSettings(const IniFile& ini,
+                                          const std::function<void(IniFile&)>& fill) const {
+  if (*kind_.settingsSection && ini.SectionExists(kind_.settingsSection)) return true;
+  // A file of the form's kind holds some key the form's own save writes:
+  // the given one, or every control of a form of the newer scheme.
+  IniFile own;
+  if (fill) fill(own);
+  if (kind_.settings == DeviceFormKind::Settings::Newer) SaveFormToIni(&form_, own);
+  for (const std::string& s : own.ReadSections())
+    for (const std::string& k : own.ReadSection(s))
+      if (ini.ValueExists(s, k)) return true;
+  if (fill || *kind_.settingsSection || kind_.settings == DeviceFormKind::Settings::Newer)
+    return false;
+  // Nothing tells this form's files: any file with a key.
+  const std::vector<std::string> sections = ini.ReadSections();
+  return std::any_of(sections.begin(), sections.end(),
+                     [&](const std::string& s) { return ini.SectionExists(s); });
+}
+
+void DeviceFormCommands::OpenSettingsFile(const std::function<void(IniFile&)>& read,
+                                          const std::function<void(IniFile&)>& fill) const {
   std::string path;
   if (!ChooseOpenFile(path)) return;
   // An unreadable file would load as an empty one.
@@ -121,7 +143,18 @@ void DeviceFormCommands::OpenSettingsFile(const std::function<void(IniFile&)>& r
     Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
     return;
   }
-  IniFile ini(path);
+  IniFile ini(path, kSettingsFileLimit);
+  // Another device's file, an empty one or garbage would reset every field
+  // to its default, and a later Zapsat would write the defaults.
+  std::string refused;
+  if (ini.TooLarge())
+    refused = FileTooLargeText(path, kSettingsFileLimit);
+  else if (!HoldsOwnSettings(ini, fill))
+    refused = "Soubor " + path + " není souborem nastavení tohoto zařízení";
+  if (!refused.empty()) {
+    Ui().MessageBox(MsgKind::Error, refused + ".\r\nFormulář zůstal beze změny.", mbOK);
+    return;
+  }
   read(ini);
 }
 
@@ -131,7 +164,8 @@ void DeviceFormCommands::SaveNewer() {
 }
 
 void DeviceFormCommands::OpenNewer() {
-  OpenSettingsFile([this](IniFile& ini) { LoadFormFromIni(&form_, ini); });
+  OpenSettingsFile([this](IniFile& ini) { LoadFormFromIni(&form_, ini); },
+                   [this](IniFile& ini) { SaveFormToIni(&form_, ini); });
 }
 
 void DeviceFormCommands::Existuje() {

@@ -4,6 +4,7 @@
 // it from its handlers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,7 +56,14 @@ class DeviceFormCommands {
   // it holds passwords or codes; a failed save says so) or read by `read`.
   // Nothing happens when the dialog is cancelled.
   void SaveSettingsFile(const std::function<void(IniFile&)>& fill, bool ownerOnly) const;
-  void OpenSettingsFile(const std::function<void(IniFile&)>& read) const;
+  // A file that is not of the form's kind is refused with a message and the
+  // form left as it was: its kind's section is there, or (without one, or
+  // when `fill` is given) some key that `fill`, the form's own save, writes.
+  // Without either, any file with a key counts.
+  void OpenSettingsFile(const std::function<void(IniFile&)>& read,
+                        const std::function<void(IniFile&)>& fill = {}) const;
+  // One device's settings, access lists included, stay far below this.
+  static constexpr size_t kSettingsFileLimit = 4 * 1024 * 1024;
   // The newer scheme: every control of the form.
   void SaveNewer();
   void OpenNewer();
@@ -74,6 +82,7 @@ class DeviceFormCommands {
   bool Enter(int32_t id, int32_t typ, std::string& password);
 
  private:
+  bool HoldsOwnSettings(const IniFile& ini, const std::function<void(IniFile&)>& fill) const;
   QWidget& form_;
   const DeviceFormKind& kind_;
   int designedLeft_ = 0;

@@ -28,17 +28,19 @@ void TGensaLorvinKXForm::UlozitButtonClick() {
 }
 
 void TGensaLorvinKXForm::OtevritButtonClick() {
-  Commands.OpenSettingsFile([this](IniFile& ini) {
-    LoadFormFromIni(this, ini);
-    KXSettingsTables t;
-    t.Akce = DoorPanels().Actions;
-    t.Tlacitka = DoorPanels().KeyMap;
-    if (PristupKXForm) t.Pristupy = PristupKXForm->Pristupy;
-    LoadKXSettingsTables(ini, t);
-    DoorPanels().Actions = t.Akce;
-    DoorPanels().KeyMap = t.Tlacitka;
-    if (PristupKXForm) PristupKXForm->Pristupy = std::move(t.Pristupy);
-  });
+  Commands.OpenSettingsFile(
+      [this](IniFile& ini) {
+        LoadFormFromIni(this, ini);
+        KXSettingsTables t;
+        t.Akce = DoorPanels().Actions;
+        t.Tlacitka = DoorPanels().KeyMap;
+        if (PristupKXForm) t.Pristupy = PristupKXForm->Pristupy;
+        LoadKXSettingsTables(ini, t);
+        DoorPanels().Actions = t.Akce;
+        DoorPanels().KeyMap = t.Tlacitka;
+        if (PristupKXForm) PristupKXForm->Pristupy = std::move(t.Pristupy);
+      },
+      [this](IniFile& ini) { SaveFormToIni(this, ini); });
 }
 
 void TGensaLorvinKXForm::ExportBtnClick() {

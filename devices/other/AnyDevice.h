@@ -44,6 +44,8 @@ struct DeviceDescription {
 
 // Opens and parses the type's description.
 DeviceDescription::Status LoadDeviceDescription(int32_t type, DeviceDescription& d);
+// A description takes a few kB; a larger file is Invalid, not parsed.
+constexpr size_t kDescriptionFileLimit = 4 * 1024 * 1024;
 // The same for a file path or a text (tests, fuzzing).
 DeviceDescription::Status LoadDeviceDescriptionFile(const std::string& path, DeviceDescription& d);
 DeviceDescription::Status LoadDeviceDescriptionText(const std::string& text, DeviceDescription& d);

@@ -7,6 +7,7 @@
 #include "devices/other/AnyDevice.h"
 #include "mainwindow/XmlAttr.h"
 #include "platform/Rtl.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -99,6 +100,11 @@ DeviceDescription::Status LoadDeviceDescriptionFile(const std::string& path, Dev
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     d.State = DeviceDescription::Missing;
+    return d.State;
+  }
+  if (std::filesystem::file_size(path, ec) > kDescriptionFileLimit && !ec) {
+    d.State = DeviceDescription::Invalid;
+    d.Error = FileTooLargeText(path, kDescriptionFileLimit);
     return d.State;
   }
   return Finish(d.Doc.load_file(path.c_str()), path, d);

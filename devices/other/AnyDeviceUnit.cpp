@@ -376,6 +376,14 @@ void TAnyDeviceForm::WriteButtonClick() {
   Progress().Hide();
 }
 
+namespace {
+
+void WriteSettingsRows(IniFile& ini, const TGrid& rows) {
+  for (const TGridRow& r : rows) ini.WriteString(kSettingsSection, r.Popis, r.Hodnota);
+}
+
+}  // namespace
+
 void TAnyDeviceForm::PrepareSettingsKind() {
   GetDeviceTypeShortName(settingsExt_, State().DeviceType, true);
   settingsFilter_ = DeviceTypeName(State().DeviceType, true) + " (*." + settingsExt_ + ")";
@@ -388,23 +396,21 @@ void TAnyDeviceForm::SaveButtonClick() {
   SyncState();
   const TGrid rows = State().Hodnoty;
   // The access parameter's value is the device password: owner-only file.
-  Commands.SaveSettingsFile(
-      [&rows](IniFile& ini) {
-        for (const TGridRow& r : rows) ini.WriteString(kSettingsSection, r.Popis, r.Hodnota);
-      },
-      true);
+  Commands.SaveSettingsFile([&rows](IniFile& ini) { WriteSettingsRows(ini, rows); }, true);
 }
 
 void TAnyDeviceForm::OpenButtonClick() {
   PrepareSettingsKind();
-  Commands.OpenSettingsFile([this](IniFile& ini) {
-    for (int r = 0; r < Hodnoty->rowCount(); ++r) {
-      QTableWidgetItem* value = Hodnoty->item(r, colHodnota);
-      value->setText(Q(ini.ReadString(kSettingsSection, CellText(Hodnoty, r, colPopis),
-                                      value->text().toStdString())));
-    }
-    SyncState();
-  });
+  Commands.OpenSettingsFile(
+      [this](IniFile& ini) {
+        for (int r = 0; r < Hodnoty->rowCount(); ++r) {
+          QTableWidgetItem* value = Hodnoty->item(r, colHodnota);
+          value->setText(Q(ini.ReadString(kSettingsSection, CellText(Hodnoty, r, colPopis),
+                                          value->text().toStdString())));
+        }
+        SyncState();
+      },
+      [this](IniFile& ini) { WriteSettingsRows(ini, State().Hodnoty); });
 }
 
 void TAnyDeviceForm::ExistButtonClick() {

@@ -191,11 +191,13 @@ void TBranaForm::SaveButtonClick() {
 }
 
 void TBranaForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](const IniFile& ini) {
-    BranaFields f = Fields();
-    LoadBranaSettings(ini, f);
-    SetFields(f);
-  });
+  Commands.OpenSettingsFile(
+      [this](const IniFile& ini) {
+        BranaFields f = Fields();
+        LoadBranaSettings(ini, f);
+        SetFields(f);
+      },
+      [this](IniFile& ini) { SaveBranaSettings(ini, Fields()); });
 }
 
 void TBranaForm::ExistButtonClick() {

@@ -797,7 +797,8 @@ void TGSM2Form::SaveButtonClick() {
 }
 
 void TGSM2Form::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](IniFile& ini) { LoadSettings(ini); });
+  Commands.OpenSettingsFile([this](IniFile& ini) { LoadSettings(ini); },
+                            [this](IniFile& ini) { SaveSettings(ini); });
 }
 
 void TGSM2Form::ExistButtonClick() {

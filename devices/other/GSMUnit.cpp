@@ -273,7 +273,8 @@ void TGSMForm::SaveButtonClick() {
 }
 
 void TGSMForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](IniFile& ini) { LoadSettings(ini); });
+  Commands.OpenSettingsFile([this](IniFile& ini) { LoadSettings(ini); },
+                            [this](IniFile& ini) { SaveSettings(ini); });
 }
 
 void TGSMForm::ExistButtonClick() {

@@ -223,11 +223,13 @@ void TGXLForm::SaveButtonClick() {
 }
 
 void TGXLForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](const IniFile& ini) {
-    GXLFields f = Fields();
-    LoadGXLSettings(ini, f);
-    SetFields(f);
-  });
+  Commands.OpenSettingsFile(
+      [this](const IniFile& ini) {
+        GXLFields f = Fields();
+        LoadGXLSettings(ini, f);
+        SetFields(f);
+      },
+      [this](IniFile& ini) { SaveGXLSettings(ini, Fields()); });
 }
 
 void TGXLForm::ExistButtonClick() {

@@ -311,7 +311,9 @@ void TOpenThermForm::SaveButtonClick() {
 }
 
 void TOpenThermForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([&](const IniFile& ini) { SetRows(LoadOpenThermSettings(ini)); });
+  Commands.OpenSettingsFile([&](const IniFile& ini) { SetRows(LoadOpenThermSettings(ini)); },
+                            // Any file of the kind holds its first row.
+                            [](IniFile& ini) { SaveOpenThermSettings(ini, {OpenThermRow{}}); });
 }
 
 void TOpenThermForm::ExistButtonClick() {

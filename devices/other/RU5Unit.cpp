@@ -238,11 +238,13 @@ void TRU5Form::SaveButtonClick() {
 }
 
 void TRU5Form::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](const IniFile& ini) {
-    RU5Fields f = Fields();
-    LoadRU5Settings(ini, f);
-    SetFields(f);
-  });
+  Commands.OpenSettingsFile(
+      [this](const IniFile& ini) {
+        RU5Fields f = Fields();
+        LoadRU5Settings(ini, f);
+        SetFields(f);
+      },
+      [this](IniFile& ini) { SaveRU5Settings(ini, Fields()); });
 }
 
 void TRU5Form::ExistButtonClick() {

@@ -265,12 +265,14 @@ bool SaveSeznamFile(const std::string& path, const std::vector<SeznamRow>& rows)
 }
 
 bool OpenSeznamFile(const std::string& path, std::vector<SeznamRow>& rows) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream data;
-  data << in.rdbuf();
-  if (in.bad()) return false;
-  rows = ReadSeznamText(data.str());
+  std::string data;
+  bool tooLarge = false;
+  if (!ReadWholeFile(path, data, kSeznamFileLimit, &tooLarge)) {
+    // An unreadable file changes nothing, silently; one too large says why.
+    if (tooLarge) Ui().MessageBox(MsgKind::Error, FileTooLargeText(path, kSeznamFileLimit), mbOK);
+    return false;
+  }
+  rows = ReadSeznamText(data);
   return true;
 }
 

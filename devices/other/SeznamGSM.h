@@ -96,8 +96,11 @@ std::string WithoutSpaces(std::string s);
 namespace vemo {
 
 // The editor's file commands: false when nothing was read or saved; a failed
-// save says so (the old file stays), an unreadable file changes nothing.
+// save says so (the old file stays), an unreadable file changes nothing, a
+// file past kSeznamFileLimit says so and changes nothing.
 bool SaveSeznamFile(const std::string& path, const std::vector<SeznamRow>& rows);
 bool OpenSeznamFile(const std::string& path, std::vector<SeznamRow>& rows);
+// The gateway's numbers take a few kB; larger files are refused.
+constexpr size_t kSeznamFileLimit = 1024 * 1024;
 
 }  // namespace vemo

@@ -204,11 +204,13 @@ void TZdrojForm::SaveButtonClick() {
 }
 
 void TZdrojForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([&](const IniFile& ini) {
-    ZdrojFields f = Fields();
-    LoadZdrojSettings(ini, f);
-    SetFields(f);
-  });
+  Commands.OpenSettingsFile(
+      [&](const IniFile& ini) {
+        ZdrojFields f = Fields();
+        LoadZdrojSettings(ini, f);
+        SetFields(f);
+      },
+      [this](IniFile& ini) { SaveZdrojSettings(ini, Fields()); });
 }
 
 void TZdrojForm::ExistButtonClick() {

@@ -345,11 +345,13 @@ void TDoorPanelForm::UlozitButtonClick() {
 }
 
 void TDoorPanelForm::OtevritButtonClick() {
-  Commands.OpenSettingsFile([&](const IniFile& ini) {
-    PanelFields f = Fields();
-    LoadPanelSettings(Typ(), ini, f);
-    SetFields(f);
-  });
+  Commands.OpenSettingsFile(
+      [&](const IniFile& ini) {
+        PanelFields f = Fields();
+        LoadPanelSettings(Typ(), ini, f);
+        SetFields(f);
+      },
+      [this](IniFile& ini) { SavePanelSettings(Typ(), ini, Fields()); });
 }
 
 void TDoorPanelForm::ExistujeButtonClick() {

@@ -377,11 +377,13 @@ void TGensaBixForm::SaveButtonClick() {
 }
 
 void TGensaBixForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([&](const IniFile& ini) {
-    GensaBixSettings s = Settings();
-    LoadGensaBixSettings(typ_, ini, s);
-    SetSettings(s);
-  });
+  Commands.OpenSettingsFile(
+      [&](const IniFile& ini) {
+        GensaBixSettings s = Settings();
+        LoadGensaBixSettings(typ_, ini, s);
+        SetSettings(s);
+      },
+      [this](IniFile& ini) { SaveGensaBixSettings(typ_, ini, Settings()); });
 }
 
 void RegisterGensaBixFamily() {

@@ -453,11 +453,13 @@ void TGensaLorvinForm::SaveButtonClick() {
 }
 
 void TGensaLorvinForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](IniFile& ini) {
-    GensaLorvinSettings s = Settings();
-    LoadGensaLorvinSettings(ini, s);
-    SetSettings(s);
-  });
+  Commands.OpenSettingsFile(
+      [this](IniFile& ini) {
+        GensaLorvinSettings s = Settings();
+        LoadGensaLorvinSettings(ini, s);
+        SetSettings(s);
+      },
+      [this](IniFile& ini) { SaveGensaLorvinSettings(ini, Settings()); });
 }
 
 void TGensaLorvinForm::ExistButtonClick() {

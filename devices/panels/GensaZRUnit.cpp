@@ -343,13 +343,15 @@ void TGensaZRForm::SaveButtonClick() {
 }
 
 void TGensaZRForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](IniFile& ini) {
-    GensaZRFields f = Fields();
-    GensaZRTables t = Tables();
-    LoadGensaZRSettings(ini, f, t);
-    SetFields(f);
-    SetTables(t);
-  });
+  Commands.OpenSettingsFile(
+      [this](IniFile& ini) {
+        GensaZRFields f = Fields();
+        GensaZRTables t = Tables();
+        LoadGensaZRSettings(ini, f, t);
+        SetFields(f);
+        SetTables(t);
+      },
+      [this](IniFile& ini) { SaveGensaZRSettings(ini, Fields(), Tables()); });
 }
 
 void RegisterGensaZRFamily() {

@@ -98,15 +98,15 @@ bool SaveKeyMapFile(const std::string& path, const KeyMapTexts& texts) {
 }
 
 bool OpenKeyMapFile(const std::string& path, KeyMapTexts& texts) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream data;
-  if (in) data << in.rdbuf();
-  if (!in.is_open() || in.bad()) {
-    Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
+  std::string data;
+  if (const std::string why = ReadWholeFileOrWhy(path, data, kKeyMapFileLimit,
+                                                 "Soubor " + path + " se nepodařilo otevřít");
+      !why.empty()) {
+    Ui().MessageBox(MsgKind::Error, why, mbOK);
     return false;
   }
   bool more = false;
-  LoadKeyMapFileText(data.str(), texts, more);
+  LoadKeyMapFileText(data, texts, more);
   if (more) Ui().MessageBox(MsgKind::Warning, kKeyMapFileTooLongText, mbOK);
   return true;
 }

@@ -47,5 +47,7 @@ int LoadKeyMapFileText(std::string_view text, KeyMapTexts& texts, bool& more);
 // old file; a file of more than 255 lines loads 255 and warns.
 bool SaveKeyMapFile(const std::string& path, const KeyMapTexts& texts);
 bool OpenKeyMapFile(const std::string& path, KeyMapTexts& texts);
+// A map of 255 short lines takes a few kB; larger files are refused.
+constexpr size_t kKeyMapFileLimit = 1024 * 1024;
 
 }  // namespace vemo

@@ -154,8 +154,7 @@ void TNastaveniJmenovkyForm::SaveBtnClick() {
   if (!Ui().SaveFileDialog(req, path)) return;
   NameplateRows rows;
   if (!CheckedRows(rows)) return;
-  if (!SaveFileSafely(path, NamesExport(rows), false))
-    Error(SaveFailedText(path), mbOK);
+  if (!SaveFileSafely(path, NamesExport(rows), false)) Error(SaveFailedText(path), mbOK);
 }
 
 void TNastaveniJmenovkyForm::OpenBtnClick() {

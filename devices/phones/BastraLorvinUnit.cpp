@@ -462,7 +462,8 @@ void TBastraLorvinForm::SaveButtonClick() {
 }
 
 void TBastraLorvinForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); });
+  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); },
+                            [this](IniFile& ini) { SaveSettings(ini); });
 }
 
 void TBastraLorvinForm::ExistButtonClick() {

@@ -356,7 +356,8 @@ void TCorselLorvinForm::SaveButtonClick() {
 }
 
 void TCorselLorvinForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); });
+  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); },
+                            [this](IniFile& ini) { SaveSettings(ini); });
 }
 
 void TCorselLorvinForm::ExistButtonClick() {

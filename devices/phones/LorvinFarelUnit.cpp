@@ -547,7 +547,8 @@ void TLorvinFarelForm::UlozitButtonClick() {
 }
 
 void TLorvinFarelForm::OtevritButtonClick() {
-  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); });
+  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); },
+                            [this](IniFile& ini) { SaveSettings(ini); });
 }
 
 void TLorvinFarelForm::ExistButtonClick() {

@@ -644,7 +644,8 @@ void TNerdaRK14Form::SaveButtonClick() {
 }
 
 void TNerdaRK14Form::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); });
+  Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); },
+                            [this](IniFile& ini) { SaveSettings(ini); });
 }
 
 void TNerdaRK14Form::ExistButtonClick() {

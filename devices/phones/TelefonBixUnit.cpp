@@ -228,11 +228,13 @@ void TTelefonBixFormBase::SaveButtonClick() {
 }
 
 void TTelefonBixFormBase::OpenButtonClick() {
-  Commands.OpenSettingsFile([this](const IniFile& ini) {
-    TelefonBixFields f = Fields();
-    LoadTelefonBixSettings(ini, f);
-    SetFields(f);
-  });
+  Commands.OpenSettingsFile(
+      [this](const IniFile& ini) {
+        TelefonBixFields f = Fields();
+        LoadTelefonBixSettings(ini, f);
+        SetFields(f);
+      },
+      [this](IniFile& ini) { SaveTelefonBixSettings(ini, Fields()); });
 }
 
 void TTelefonBixFormBase::HelpButtonClick() {

@@ -311,11 +311,13 @@ void TTelefonForm::SaveButtonClick() {
 }
 
 void TTelefonForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([&](const IniFile& ini) {
-    TelefonFields f = Fields();
-    LoadTelefonSettings(ini, f);
-    SetFields(f);
-  });
+  Commands.OpenSettingsFile(
+      [&](const IniFile& ini) {
+        TelefonFields f = Fields();
+        LoadTelefonSettings(ini, f);
+        SetFields(f);
+      },
+      [this](IniFile& ini) { SaveTelefonSettings(ini, Fields()); });
 }
 
 void TTelefonForm::ExistButtonClick() {

@@ -229,7 +229,7 @@ TEST_F(ProjectTest, OpeningDamagedOrPartialFiles) {
     std::vector<std::array<int32_t, 3>> entries;  // Typ, ID, Zmena
     const char* popis0;
   } cases[] = {
-      {"[Rediredi]\r\nJiny=1\r\n[Device0]\r\nTyp=31\r\nID=5\r\n", {}, ""},  // no "Pocet"
+      {"[Rediredi]\r\nJiny=1\r\n[Device0]\r\nTyp=31\r\nID=5\r\n", {}, ""},    // no "Pocet"
       {"[Rediredi]\r\nPocet=-3\r\n[Device0]\r\nTyp=31\r\nID=5\r\n", {}, ""},  // negative
       {"[Rediredi]\r\nPocet=1\r\n[Device0]\r\nTyp=31\r\nID=5\r\n[Device1]\r\nTyp=31\r\nID=6\r\n",
        {{31, 5, 0}},

@@ -133,8 +133,8 @@ TEST_F(SafeFileTest, TheNextSaveRemovesLeftoversOfKilledSaves) {
   const std::string dead = ".projekt.rediredi.tmp" + std::to_string(gone) + "_3";
   const std::string alive = ".jiny.rediredi.tmp" + std::to_string(::getppid()) + "_1";
   const std::string mine = ".muj.tmp" + std::to_string(::getpid()) + "_9";
-  for (const std::string& name : {dead, alive, mine, std::string(".bez.tmpcisla_1"),
-                                  std::string("projekt.tmp1_1")})
+  for (const std::string& name :
+       {dead, alive, mine, std::string(".bez.tmpcisla_1"), std::string("projekt.tmp1_1")})
     Write(dir / name, std::string(1000, 'x'));
   ASSERT_TRUE(SaveFileSafely((dir / "b.txt").string(), "b", false));
   EXPECT_FALSE(fs::exists(dir / dead));
@@ -151,7 +151,7 @@ TEST_F(SafeFileTest, AFailedWriteSaysWhy) {
   EXPECT_EQ(SaveFailedText(target.string()), "Soubor " + target.string() + " se nepodařilo uložit");
   // A file-size limit fails the write as a full disk does.
   ::signal(SIGXFSZ, SIG_IGN);
-  rlimit old {};
+  rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;
   small.rlim_cur = 100;
@@ -163,6 +163,29 @@ TEST_F(SafeFileTest, AFailedWriteSaysWhy) {
   EXPECT_EQ(SaveFailedText(target.string()),
             "Soubor " + target.string() + " se nepodařilo uložit\r\nNa disku není dost místa.");
   EXPECT_EQ(Entries(), 1u);
+}
+
+// No reader takes more than its limit: one byte past it is refused unread.
+TEST_F(SafeFileTest, AWholeFileIsReadUpToItsLimit) {
+  const fs::path p = dir / "data.bin";
+  Write(p, std::string(1000, 'a'));
+  std::string data = "kept";
+  bool tooLarge = true;
+  EXPECT_TRUE(ReadWholeFile(p.string(), data, 1000, &tooLarge));
+  EXPECT_FALSE(tooLarge);
+  EXPECT_EQ(data, std::string(1000, 'a'));
+  data = "kept";
+  EXPECT_FALSE(ReadWholeFile(p.string(), data, 999, &tooLarge));
+  EXPECT_TRUE(tooLarge);
+  EXPECT_EQ(data, "kept");
+  EXPECT_EQ(ReadWholeFileOrWhy(p.string(), data, 999, "x"),
+            "Soubor " + p.string() +
+                " je příliš velký: soubor tohoto druhu má nejvýše 1 kB, "
+                "nebyl načten");
+  EXPECT_EQ(ReadWholeFileOrWhy((dir / "none").string(), data, 999, "chybí"), "chybí");
+  EXPECT_EQ(FileTooLargeText("f", 8 * 1024 * 1024),
+            "Soubor f je příliš velký: soubor tohoto "
+            "druhu má nejvýše 8 MB, nebyl načten");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "buslink/HelpUnit.h"
@@ -166,6 +167,47 @@ TEST_F(ZdrojFormTest, SettingsFileRoundTripKeepsTheId) {
   EXPECT_EQ(zdroj->ReakceNaZkratCB->currentIndex(), 0);
   EXPECT_EQ(zdroj->IDEdit->text(), "44");
   EXPECT_EQ(Record(0), ZdrojDefaults());
+}
+
+// A file that is not the power supply's is refused and the form kept: a
+// later Zapsat would write defaults to the device.
+TEST_F(ZdrojFormTest, AFileOfAnotherKindLeavesTheForm) {
+  testing::TempFolder dir("zdroj_wrong_file");
+  zdroj->MaxProudEdit->setText("2.5");
+  zdroj->CasZkratuEdit->setText("1500");
+  const ZdrojFields before = zdroj->Fields();
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("[Zdroj]\r\nMaxProud=1.0\r\n")) utf16 += std::string{c, '\0'};
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty.zdroj", ""},
+      {"garbage.zdroj", std::string("\177ELF\2\1\1\0\0\0", 10)},
+      {"utf16.zdroj", utf16},
+      {"phone.NB8", "[Základní]\r\nSkupinaEdit=3\r\n[Vyzvánění]\r\nLEDCG4=130\r\n"},
+      {"project.rediredi", "[Rediredi]\r\nPocet=1\r\n[Device0]\r\nTyp=31\r\nID=10\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Path(c.name);
+    std::ofstream(path, std::ios::binary) << c.text;
+    ui.messages.clear();
+    ui.fileAnswers = {{true, path}};
+    zdroj->OpenButtonClick();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + path +
+                                                   " není souborem nastavení tohoto zařízení."
+                                                   "\r\nFormulář zůstal beze změny."});
+    EXPECT_EQ(zdroj->Fields(), before);
+  }
+  // An older file of the kind with a single key still opens.
+  const std::string old = dir.Path("old.zdroj");
+  std::ofstream(old, std::ios::binary) << "[Zdroj]\r\nMaxProud=3.5\r\n";
+  ui.messages.clear();
+  ui.fileAnswers = {{true, old}};
+  zdroj->OpenButtonClick();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(zdroj->MaxProudEdit->text(), "3.5");
 }
 
 // A save that fails says so; a read-only file stays as it was, also when it

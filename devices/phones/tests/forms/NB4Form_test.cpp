@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <fstream>
 #include <memory>
 
 #include "buslink/tests/support/qt/HelpPages.h"
@@ -256,6 +257,16 @@ TEST_F(NB4FormTest, SettingsFileHasBothPagesAndHelpFollowsThePage) {
   EXPECT_EQ(nb->SkupinaEdit->Text(), "3");
   EXPECT_TRUE(nb->LEDCGs[3]->Checked(7));
   EXPECT_EQ(Record().Skupina, 0);  // the record waits for Změnit
+  // A power supply's file is not the phone's: refused, the form kept.
+  const std::string other = dir.Path("a.zdroj");
+  std::ofstream(other, std::ios::binary) << "[Zdroj]\r\nMaxProud=2.5\r\n";
+  ui.fileAnswers = {{true, other}};
+  nb->OpenButtonClick();
+  EXPECT_EQ(ui.Texts(), Texts{"Soubor " + other +
+                              " není souborem nastavení tohoto zařízení.\r\nFormulář zůstal "
+                              "beze změny."});
+  EXPECT_EQ(nb->SkupinaEdit->Text(), "3");
+  ui.messages.clear();
   nb->PageControl1->setCurrentIndex(1);
   testing::HelpPages help;
   nb->HelpButtonClick();
