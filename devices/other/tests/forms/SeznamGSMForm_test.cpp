@@ -45,7 +45,12 @@ class SeznamGSMFormTest : public testing::SimFixture {
     SimFixture::TearDown();
   }
 
-  QString Cell(int row, int col) const { return editor->SeznamSG->item(row, col)->text(); }
+  // A missing cell fails the test instead of ending the test program.
+  QString Cell(int row, int col) const {
+    const QTableWidgetItem* item = editor->SeznamSG->item(row, col);
+    if (!item) ADD_FAILURE() << "no cell " << row << ", " << col;
+    return item ? item->text() : QString();
+  }
   void SetCell(int row, int col, const char* text) {
     editor->SeznamSG->item(row, col)->setText(QString::fromUtf8(text));
   }

@@ -42,8 +42,11 @@ class PanelDialogsTest : public ::testing::Test {
   }
 };
 
+// A missing cell fails the test instead of ending the test program.
 QString Cell(QTableWidget* g, int row, int col) {
-  return g->item(row, col)->text();
+  const QTableWidgetItem* item = g->item(row, col);
+  if (!item) ADD_FAILURE() << "no cell " << row << ", " << col;
+  return item ? item->text() : QString();
 }
 
 TEST_F(PanelDialogsTest, RemapDialogShowsFillsAndStoresTheMap) {
