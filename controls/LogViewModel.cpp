@@ -130,6 +130,12 @@ void LogModel::Clear() {
   maxLineChars_ = 0;
 }
 
+void LogModel::DropFirst(size_t n) {
+  n = std::min(n, lines_.empty() ? 0 : lines_.size() - 1);
+  lines_.erase(lines_.begin(), lines_.begin() + std::ptrdiff_t(n));
+  dropped_ += n;
+}
+
 void LogModel::SetMaxLines(size_t n) {
   maxLines_ = n;
   Trim();

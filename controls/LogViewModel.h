@@ -90,6 +90,8 @@ class LogModel {
   void NewLine();
   // Drops every line and mark; the last kind stays.
   void Clear();
+  // Drops the first `n` lines (never the last one), counted as dropped.
+  void DropFirst(size_t n);
 
   size_t LineCount() const { return lines_.size(); }
   // 0-based.

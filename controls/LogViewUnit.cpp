@@ -55,6 +55,12 @@ void TLogView::Clear() {
   Changed();
 }
 
+void TLogView::DropFirstLines(size_t n) {
+  if (n == 0) return;
+  model_.DropFirst(n);
+  Changed();
+}
+
 void TLogView::SetMaxLines(size_t n) {
   model_.SetMaxLines(n);
   Changed();

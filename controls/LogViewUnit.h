@@ -52,6 +52,8 @@ class TLogView : public QAbstractScrollArea {
   void NewLine();
   // Drops all lines and marks.
   void Clear();
+  // Drops the first `n` lines, as MaxLines would.
+  void DropFirstLines(size_t n);
 
   size_t LineCount() const { return model_.LineCount(); }
   // 0-based line text (UTF-8).

@@ -94,6 +94,25 @@ TEST_F(LogFixture, MaxLinesDropsTheOldest) {
   EXPECT_EQ(log.LineCount(), 4u);
 }
 
+TEST_F(LogFixture, DropFirstTakesTheOldestButNeverTheLastLine) {
+  for (int i = 0; i < 4; ++i) {
+    log.Append(std::to_string(i), info);
+    log.NewLine();
+  }
+  log.DropFirst(2);
+  ASSERT_EQ(log.LineCount(), 3u);
+  EXPECT_EQ(log.Line(0), "2");
+  EXPECT_EQ(log.Marks(0), (std::vector<LogMark>{{1, info}}));
+  EXPECT_EQ(log.DroppedLines(), 2u);
+  log.DropFirst(10);
+  ASSERT_EQ(log.LineCount(), 1u);
+  EXPECT_EQ(log.Line(0), "");
+  EXPECT_EQ(log.DroppedLines(), 4u);
+  log.Clear();
+  log.DropFirst(1);
+  EXPECT_EQ(log.LineCount(), 0u);
+}
+
 std::string ReadFixture(const std::string& name) {
   const char* root = std::getenv("VEMO_SOURCE_DIR");
   std::ifstream in(std::string(root ? root : ".") + "/controls/tests/data/" + name,

@@ -64,7 +64,7 @@ class TesterCommandsTest : public testing::TesterFixture {
   }
   std::vector<std::string> Statuses() const {
     std::vector<std::string> out;
-    for (const TRadek& r : form->Model->Records()) out.push_back(r.Raw);
+    for (const TRadek& r : form->Model->Records()) out.push_back(r.Raw());
     return out;
   }
 };
@@ -97,9 +97,9 @@ TEST_F(TesterCommandsTest, VysliSendsTheTextAsTypedAndListsTheAnswer) {
   EXPECT_TRUE(form->Model->TimerEnabled());
   clock.RunFor(500);
   // The configurator's outcome of each frame, then the device's answer.
-  const std::vector<TRadek>& records = form->Model->Records();
+  const auto& records = form->Model->Records();
   int answers = 0;
-  for (const TRadek& r : records) answers += r.Kind == rkFrame && r.Raw.rfind("07FF0A", 0) == 0;
+  for (const TRadek& r : records) answers += r.Kind == rkFrame && r.Raw().rfind("07FF0A", 0) == 0;
   EXPECT_EQ(answers, 1);
   EXPECT_NE(std::find(Statuses().begin(), Statuses().end(), "Úspěch"), Statuses().end());
 
