@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QListView>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStringListModel>
 #include <QTimer>
 #include <chrono>

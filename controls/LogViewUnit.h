@@ -115,6 +115,7 @@ class TLogView : public QAbstractScrollArea {
     auto operator<=>(const TextPos&) const = default;
   };
   void Changed();
+  void FreeRetiredLines();
   void Refresh();
   void UpdateScrollRange();
   void ScrollToEnd();

@@ -289,8 +289,18 @@ bool Tester::ReceiveConfiguratorReplies() {
   bool result = false;
   bool readSomething = false;
   heardFrame_ = false;
+  endPass_ = false;
   int64_t flushed = Clock().NowMs();
   int64_t heard = flushed;
+  int64_t frameHeard = flushed;
+  bool storeEmpty = false;  // the last poll answered 6
+  // What came is shown and the window answers the user.
+  auto letWindowAnswer = [&] {
+    listing_.EndUpdate();
+    Ui().ProcessMessages();
+    listing_.BeginUpdate();
+    flushed = Clock().NowMs();
+  };
   uint8_t b[256];
   int left = 0;
   // Polls sent whose answer (5 or 6) has not been read yet.
@@ -306,12 +316,25 @@ bool Tester::ReceiveConfiguratorReplies() {
       code = in.Next();
       heard = Clock().NowMs();
     } else {
-      if (!readSomething && pending == 0) break;
+      const int64_t now = Clock().NowMs();
+      if (!readSomething && pending == 0 && !heardFrame_) break;
       // A configurator that stopped answering the polls ends the pass.
-      if (Clock().NowMs() - heard >= kIntervalMs) break;
+      if (now - heard >= kIntervalMs) break;
       if (pending > 0) {
         Hw().usb.WaitRx(1);
         continue;
+      }
+      if (heardFrame_) {
+        // Every stored frame announces itself and is polled then: a poll of
+        // our own would only add a reply 6 to a full line. While frames keep
+        // coming the monitor waits for the next; once they stop, one poll
+        // makes sure the store is empty.
+        if (receiving_ && !endPass_ && now - frameHeard < kListenMs) {
+          Hw().usb.WaitRx(1);
+          if (Clock().NowMs() - flushed >= kFlushMs) letWindowAnswer();
+          continue;
+        }
+        if (storeEmpty) break;
       }
       SendConfiguratorFrame(poll);
       if (in.Failed()) {
@@ -339,6 +362,8 @@ bool Tester::ReceiveConfiguratorReplies() {
         if (in.Failed()) break;
         ++pending;
         heardFrame_ = true;
+        frameHeard = heard;
+        storeEmpty = false;
         break;
       case 2:
         Status("Úspěch");
@@ -349,6 +374,8 @@ bool Tester::ReceiveConfiguratorReplies() {
       case 5: {
         if (pending > 0) --pending;
         heardFrame_ = true;
+        frameHeard = heard;
+        storeEmpty = false;
         TBuf frame{};
         int got = in.Take(frame.data(), 5, kReplyBytesMs, left);
         int len = got;
@@ -367,11 +394,13 @@ bool Tester::ReceiveConfiguratorReplies() {
       }
       case 6:
         if (pending > 0) --pending;
+        storeEmpty = true;
         result = false;
         readSomething = false;
         break;
       case 7:
         heardFrame_ = true;
+        frameHeard = heard;
         Status("Buffer full");
         break;
       case 9: {
@@ -422,12 +451,8 @@ bool Tester::ReceiveConfiguratorReplies() {
     }
     // A bus that never lets the configurator run dry still gets a window
     // that shows what came and answers the user.
-    if (Clock().NowMs() - flushed >= kIntervalMs) {
-      listing_.EndUpdate();
-      endPass_ = false;
-      Ui().ProcessMessages();
-      listing_.BeginUpdate();
-      flushed = Clock().NowMs();
+    if (Clock().NowMs() - flushed >= kFlushMs) {
+      letWindowAnswer();
       // Stopped, closed or handed to the script meanwhile.
       if (endPass_) break;
     }

@@ -133,6 +133,10 @@ class Tester {
   // that heard frames.
   static constexpr int kPassIntervalMs = 20;
   static constexpr int kBusyIntervalMs = 5;
+  // A pass goes on while frames come closer than this, and lets the window
+  // answer this often.
+  static constexpr int kListenMs = 20;
+  static constexpr int kFlushMs = 40;
   // A re-render lets the window answer after every so many records.
   static constexpr size_t kRerenderStep = 1000;
   // Waits of the replies that carry bytes.

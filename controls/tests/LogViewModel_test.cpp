@@ -113,6 +113,24 @@ TEST_F(LogFixture, DropFirstTakesTheOldestButNeverTheLastLine) {
   EXPECT_EQ(log.LineCount(), 0u);
 }
 
+TEST_F(LogFixture, RetiredLinesGoAtOnceAndAreFreedInSteps) {
+  for (int i = 0; i < 5; ++i) {
+    log.Append(std::to_string(i), info);
+    log.NewLine();
+  }
+  log.RetireLines();
+  EXPECT_EQ(log.LineCount(), 0u);
+  EXPECT_EQ(log.MaxLineChars(), 0u);
+  log.Append("x", ok);
+  EXPECT_EQ(log.PlainText(), "x");
+  log.RetireLines();
+  // Seven lines kept aside: six from the first log, one from the second.
+  EXPECT_TRUE(log.FreeRetired(4));
+  EXPECT_TRUE(log.FreeRetired(2));
+  EXPECT_FALSE(log.FreeRetired(1));
+  EXPECT_FALSE(log.FreeRetired(1));
+}
+
 std::string ReadFixture(const std::string& name) {
   const char* root = std::getenv("VEMO_SOURCE_DIR");
   std::ifstream in(std::string(root ? root : ".") + "/controls/tests/data/" + name,

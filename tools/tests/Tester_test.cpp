@@ -457,6 +457,31 @@ TEST_F(TesterTest, ABusyBusIsListedWholeInWireOrder) {
   EXPECT_LE(PcWrites().size(), 12u);
 }
 
+TEST_F(TesterTest, ClosingEndsReceivingAlsoForAPassUnderWayOrAScriptThatResumes) {
+  tester->PrijimatButtonClick();
+  ASSERT_TRUE(tester->TimerEnabled());
+  tester->Close();
+  tester->SuspendTimer();
+  tester->ResumeTimer();
+  EXPECT_FALSE(tester->TimerEnabled());
+  EXPECT_FALSE(tester->Receiving());
+  // Closed while a pass answers the window: the pass ends, the timer stays off.
+  tester->PrijimatButtonClick();
+  bus.AddGeneric(10, 31);
+  tester->FormShow(0);
+  for (int i = 0; i < 400; ++i)
+    bus.InjectBusFrame({3, 12, 10, 8, 0, 1, uint8_t(i), 0}, clock.NowUs() + 1000 + i * 1800);
+  bool closed = false;
+  ui.onProcessMessages = [&] {
+    if (!closed) tester->Close();
+    closed = true;
+  };
+  clock.RunFor(700);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(tester->TimerEnabled());
+  EXPECT_FALSE(tester->PassRunning());
+}
+
 TEST_F(TesterTest, RecordsOverTheCapGoOldestFirstWithTheirLinesAndAreCounted) {
   int told = 0;
   tester->OnDropped = [&] { ++told; };
