@@ -4,20 +4,28 @@
 // memory per record; and the program's CPU while the simulated configurator,
 // on the real clock, reports 1000 frames per second in debug mode. Ratios:
 // a pass against its tick, the re-render against decoding the same frames
-// anew (what it must not do), the memory against the records' own text, the
-// CPU against the wall time.
+// anew (the records keep bytes, so that is its floor), the memory against the
+// records' texts, the
+// CPU against the wall time. Then frames listed against frames sent at three
+// rates, and a million frames kept: memory, worst pass, output change and
+// "Smazat" against a plain list view of the same lines.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QListView>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringListModel>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "buslink/Hardware.h"
 #include "buslink/QtPorts.h"
@@ -86,6 +94,14 @@ std::string FrameHex(int n) {
   return hex;
 }
 
+// Every line of the listing, as a plain list view would hold it.
+QStringList ListingStrings(const TLogView& view) {
+  QStringList out;
+  out.reserve(qsizetype(view.LineCount()));
+  for (size_t i = 0; i < view.LineCount(); ++i) out.push_back(QString::fromStdString(view.Line(i)));
+  return out;
+}
+
 struct Ports_ {
   QtUi ui;
   QtClock clock;
@@ -93,6 +109,27 @@ struct Ports_ {
   Ports_() { SetPorts({&ui, &progress, &clock}); }
   ~Ports_() { SetPorts({}); }
 };
+
+// The cap raised to keep `n` records, as the user sets it.
+void KeepAll(TTesterForm& form, int n) {
+  form.LimitEdit->setValue(n);
+}
+
+// The longest time the window does not answer while `work` runs.
+double LongestFreezeMs(const std::function<void()>& work) {
+  double last = WallMs(), longest = 0;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const double now = WallMs();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  tick.start();
+  work();
+  longest = std::max(longest, WallMs() - last);
+  return longest;
+}
 
 void PrepareDecoder() {
   ResetMessageDecoderState();
@@ -103,32 +140,82 @@ void PrepareDecoder() {
   }
 }
 
+std::unique_ptr<TTesterForm> ShownForm() {
+  auto form = std::make_unique<TTesterForm>();
+  form->resize(1100, 720);
+  form->show();  // debug mode when the link is open
+  QApplication::processEvents();
+  return form;
+}
+
+// `frames` frames appended in passes of 100, each pass painted, timed by `now`.
+struct PassTimes {
+  double total = 0, worst = 0;
+};
+PassTimes CaptureInPasses(TTesterForm& form, int frames, double (*now)()) {
+  PassTimes t;
+  for (int pass = 0; pass < frames / kPass; ++pass) {
+    const double t0 = now();
+    form.Listing->BeginUpdate();
+    for (int i = 0; i < kPass; ++i)
+      form.Model->AddListingLine(rkFrame, FrameHex(pass * kPass + i), true);
+    form.Listing->EndUpdate();
+    form.Vypis->viewport()->repaint();
+    const double ms = now() - t0;
+    t.total += ms;
+    t.worst = std::max(t.worst, ms);
+  }
+  return t;
+}
+
+// The simulated configurator on the real clock with two power supplies, the
+// link open to it.
+struct RealBus {
+  sim::RealSimClock simClock;
+  sim::SimBus bus{simClock};
+  std::unique_ptr<UsbDriver> driver;
+  RealBus() {
+    bus.AddGeneric(10, 31);
+    bus.AddGeneric(11, 31);
+    driver = sim::MakeSimDriver(bus);
+    std::string err;
+    ResetHardware();
+    Hw().usb.Attach(driver->Open(sim::kSimLocation, err));
+    Hw().HardwareKind = hkConfigurator;
+  }
+  ~RealBus() {
+    CloseUsb();
+    ResetHardware();
+  }
+  // The most the serial side carries: reply 4, reply 5 and the 8 frame
+  // bytes per frame, 10 bits a byte.
+  double WireMax() const { return bus.usbBaud / 10.0 / 10.0; }
+};
+
+// Receives for `ms` on the real clock.
+void ReceiveFor(TTesterForm& form, int ms) {
+  form.PrijimatButtonClick();
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  form.ZastavitButtonClick();
+}
+
 void BM_TesterCapture100000Frames(benchmark::State& state) {
   Ports_ ports;
   PrepareDecoder();
   for (auto _ : state) {
     const long rss0 = RssBytes();
-    auto form = std::make_unique<TTesterForm>();
-    form->resize(1100, 720);
-    form->show();
-    QApplication::processEvents();
-    double total = 0, worst = 0;
-    for (int pass = 0; pass < kFrames / kPass; ++pass) {
-      const double t0 = ThreadCpuMs();
-      form->Listing->BeginUpdate();
-      for (int i = 0; i < kPass; ++i)
-        form->Model->AddListingLine(rkFrame, FrameHex(pass * kPass + i), true);
-      form->Listing->EndUpdate();
-      form->Vypis->viewport()->repaint();
-      const double ms = ThreadCpuMs() - t0;
-      total += ms;
-      worst = std::max(worst, ms);
-    }
+    auto form = ShownForm();
+    const PassTimes passes = CaptureInPasses(*form, kFrames, ThreadCpuMs);
+    const double total = passes.total, worst = passes.worst;
     const long rss1 = RssBytes();
     size_t text = 0;
-    for (const TRadek& r : form->Model->Records())
-      text += r.Time.size() + r.Raw.size() + r.Names.size() + r.Decoded.Commands.size() +
-              r.Decoded.Messages.size() + r.Decoded.Plain.size() + r.Decoded.Errors.size();
+    for (const TRadek& r : form->Model->Records()) {
+      const TRadekTexts t = DecodeRecord(r);
+      text += r.Time().size() + r.Raw().size() + t.Names.size() + t.Decoded.Commands.size() +
+              t.Decoded.Messages.size() + t.Decoded.Plain.size() + t.Decoded.Errors.size();
+    }
 
     double t0 = ThreadCpuMs();
     form->TypVystupuCB->setCurrentIndex(2);  // re-renders
@@ -163,47 +250,138 @@ void BM_TesterCpuAt1000FramesPerSecond(benchmark::State& state) {
   PrepareDecoder();
   constexpr int kSeconds = 3;
   for (auto _ : state) {
-    sim::RealSimClock simClock;
-    sim::SimBus bus(simClock);
-    bus.AddGeneric(10, 31);
-    bus.AddGeneric(11, 31);
-    auto driver = sim::MakeSimDriver(bus);
-    std::string err;
-    ResetHardware();
-    Hw().usb.Attach(driver->Open(sim::kSimLocation, err));
-    Hw().HardwareKind = hkConfigurator;
-    auto form = std::make_unique<TTesterForm>();
-    form->resize(1100, 720);
-    form->show();  // debug mode
-    QApplication::processEvents();
-    const int64_t start = simClock.NowUs() + 10'000;
+    RealBus link;
+    sim::SimBus& bus = link.bus;
+    auto form = ShownForm();
+    const int64_t start = link.simClock.NowUs() + 10'000;
     for (int i = 0; i < 1000 * kSeconds; ++i)
       bus.InjectBusFrame({3, 11, 10, 8, 0, 1, uint8_t(i), 0}, start + int64_t(i) * 1000);
     const double cpu0 = ProcessCpuMs(), wall0 = WallMs();
-    form->PrijimatButtonClick();
-    QEventLoop loop;
-    QTimer::singleShot(kSeconds * 1000 + 200, &loop, &QEventLoop::quit);
-    loop.exec();
+    ReceiveFor(*form, kSeconds * 1000 + 200);
     const double cpu = ProcessCpuMs() - cpu0, wall = WallMs() - wall0;
-    form->ZastavitButtonClick();
     int frames = 0, full = 0;
     for (const TRadek& r : form->Model->Records()) {
       frames += r.Kind == rkFrame;
-      full += r.Kind == rkStatus && r.Raw == "Buffer full";
+      full += r.Kind == rkStatus && r.Raw() == "Buffer full";
     }
     state.counters["cpu_to_wall"] = cpu / wall;
     state.counters["frames_listed"] = frames;
     state.counters["frames_sent"] = 1000 * kSeconds;
     state.counters["buffer_full"] = full;
-    // The most the serial side can carry: reply 4, reply 5 and the 8 frame
-    // bytes per frame, 10 bits a byte.
-    const double wireMax = bus.usbBaud / 10.0 / 10.0;
-    state.counters["listed_to_wire_max"] = frames / (wall / 1000) / wireMax;
+    state.counters["listed_to_wire_max"] = frames / (wall / 1000) / link.WireMax();
     form.reset();
-    CloseUsb();
-    ResetHardware();
   }
 }
+// A million frames kept in the window, in passes of 100, each pass painted:
+// the worst pass, the memory per frame against a plain list view holding the
+// same strings, and "Smazat" and an output change against clearing and
+// filling that list view.
+void BM_TesterMillionFrames(benchmark::State& state) {
+  Ports_ ports;
+  PrepareDecoder();
+  constexpr int kMillion = 1'000'000;
+  for (auto _ : state) {
+    const long rss0 = RssBytes();
+    auto form = ShownForm();
+    KeepAll(*form, kMillion);
+    const PassTimes passes = CaptureInPasses(*form, kMillion, WallMs);
+    const double total = passes.total, worst = passes.worst;
+    const long rss1 = RssBytes();
+    const size_t kept = form->Model->Records().size();
+
+    // The reference: the same lines in a plain list view.
+    const long rss2 = RssBytes();
+    double t0 = WallMs();
+    auto list = std::make_unique<QStringListModel>(ListingStrings(*form->Vypis));
+    QListView view;
+    view.setModel(list.get());
+    view.resize(800, 600);
+    view.show();
+    QApplication::processEvents();
+    const double refFill = WallMs() - t0;
+    const long rss3 = RssBytes();
+
+    // The output setting: the longest the window does not answer, and the
+    // whole re-render.
+    t0 = WallMs();
+    const double output = LongestFreezeMs([&] {
+      form->TypVystupuCB->setCurrentIndex(2);
+      form->Vypis->viewport()->repaint();
+    });
+    const double outputTotal = WallMs() - t0;
+
+    t0 = WallMs();
+    form->SmazatButton->click();
+    form->Vypis->viewport()->repaint();
+    const double smazat = WallMs() - t0;
+    t0 = WallMs();
+    list->setStringList({});
+    view.viewport()->repaint();
+    const double refClear = WallMs() - t0;
+
+    const double perFrame = double(rss1 - rss0) / double(kept);
+    const double refPerFrame = double(rss3 - rss2) / double(kept);
+    state.counters["frames_kept"] = double(kept);
+    state.counters["bytes_per_frame"] = perFrame;
+    state.counters["ref_bytes_per_frame"] = refPerFrame;
+    state.counters["bytes_to_ref"] = perFrame / refPerFrame;
+    state.counters["pass_avg_ms"] = total / (kMillion / kPass);
+    state.counters["worst_pass_ms"] = worst;
+    state.counters["worst_pass_to_tick"] = worst / Tester::kIntervalMs;
+    state.counters["output_change_ms"] = output;
+    state.counters["output_total_ms"] = outputTotal;
+    state.counters["output_to_ref_fill"] = output / refFill;
+    state.counters["smazat_ms"] = smazat;
+    state.counters["ref_clear_ms"] = refClear;
+    state.counters["smazat_to_ref_clear"] = smazat / std::max(refClear, 0.001);
+  }
+}
+BENCHMARK(BM_TesterMillionFrames)->Unit(benchmark::kSecond)->Iterations(1);
+
 BENCHMARK(BM_TesterCpuAt1000FramesPerSecond)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Frames listed against frames sent while the simulated configurator, on the
+// real clock, hears the bus at 200 and 500 frames per second and at the most
+// its serial side carries (argument 0): reply 4, reply 5 and the 8 frame
+// bytes per frame. The reference is the count the bus was given.
+void BM_TesterListsEveryFrame(benchmark::State& state) {
+  Ports_ ports;
+  PrepareDecoder();
+  constexpr int kSeconds = 3;
+  for (auto _ : state) {
+    RealBus link;
+    const double rate = state.range(0) > 0 ? double(state.range(0)) : link.WireMax();
+    auto form = ShownForm();
+    const int sent = int(rate * kSeconds);
+    const int64_t start = link.simClock.NowUs() + 10'000;
+    for (int i = 0; i < sent; ++i)
+      link.bus.InjectBusFrame({3, 12, 10, 8, 0, 1, uint8_t(i), uint8_t(i >> 8)},
+                              start + int64_t(double(i) * 1e6 / rate));
+    ReceiveFor(*form, kSeconds * 1000 + 500);
+    int frames = 0, full = 0, inOrder = 1, last = -1;
+    for (const TRadek& r : form->Model->Records()) {
+      if (r.Kind == rkStatus && r.Raw() == "Buffer full") ++full;
+      if (r.Kind != rkFrame || r.Data.compare(0, 3, "\x03\x0C\x0A") != 0) continue;
+      // Byte 6 counts the frames; byte 7 is the sum the bus fills in.
+      const int n = uint8_t(r.Data[6]);
+      if (n != ((last + 1) & 0xFF)) inOrder = 0;
+      last = n;
+      ++frames;
+    }
+    state.counters["rate_per_s"] = rate;
+    state.counters["frames_sent"] = sent;
+    state.counters["frames_listed"] = frames;
+    state.counters["listed_to_sent"] = double(frames) / sent;
+    state.counters["buffer_full"] = full;
+    state.counters["in_wire_order"] = inOrder;
+    form.reset();
+  }
+}
+BENCHMARK(BM_TesterListsEveryFrame)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -98,7 +98,7 @@ void LogModel::Append(const std::string& text, LogKind kind) {
   Line_& line = LastLine();
   const size_t c = line.text.size();
   line.text += text;
-  if (line.marks.empty() && c > 0) line.marks.push_back({c, lastKind_});
+  if (line.marks.empty() && c > 0) line.marks.push_back({uint32_t(c), lastKind_});
   if (!text.empty()) Mark(line.text.size(), kind);
   lastKind_ = kind;
   NoteLength(line.text);
@@ -117,7 +117,7 @@ void LogModel::Mark(size_t column, LogKind kind) {
   if (it != marks.end() && it->column == column)
     it->kind = kind;
   else
-    marks.insert(it, LogMark{column, kind});
+    marks.insert(it, LogMark{uint32_t(column), kind});
 }
 
 void LogModel::NewLine() {
@@ -128,6 +128,27 @@ void LogModel::NewLine() {
 void LogModel::Clear() {
   lines_.clear();
   maxLineChars_ = 0;
+}
+
+void LogModel::RetireLines() {
+  if (!lines_.empty()) retired_.push_back(std::move(lines_));
+  lines_ = std::deque<Line_>();
+  maxLineChars_ = 0;
+}
+
+bool LogModel::FreeRetired(size_t n) {
+  while (n > 0 && !retired_.empty()) {
+    std::deque<Line_>& d = retired_.back();
+    for (; n > 0 && !d.empty(); --n) d.pop_back();
+    if (d.empty()) retired_.pop_back();
+  }
+  return !retired_.empty();
+}
+
+void LogModel::DropFirst(size_t n) {
+  n = std::min(n, lines_.empty() ? 0 : lines_.size() - 1);
+  lines_.erase(lines_.begin(), lines_.begin() + std::ptrdiff_t(n));
+  dropped_ += n;
 }
 
 void LogModel::SetMaxLines(size_t n) {
@@ -151,7 +172,7 @@ std::vector<LogRun> LogModel::Runs(size_t i) const {
   for (const LogMark& m : line.marks) {
     if (from >= len) break;
     // Marks fall on character boundaries; one inside a character moves past it.
-    size_t to = std::min(m.column, len);
+    size_t to = std::min(size_t(m.column), len);
     while (to < len && (static_cast<unsigned char>(line.text[to]) & 0xC0) == 0x80) ++to;
     if (to > from) runs.push_back({from, to, m.kind});
     from = std::max(from, to);

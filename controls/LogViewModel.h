@@ -40,7 +40,7 @@ struct LogKindInfo {
 };
 
 struct LogMark {
-  size_t column = 0;
+  uint32_t column = 0;  // a long log holds millions of marks
   LogKind kind = kPlainKind;
   bool operator==(const LogMark&) const = default;
 };
@@ -90,6 +90,13 @@ class LogModel {
   void NewLine();
   // Drops every line and mark; the last kind stays.
   void Clear();
+  // Drops the first `n` lines (never the last one), counted as dropped.
+  void DropFirst(size_t n);
+  // As Clear, but the lines' memory is kept aside until FreeRetired frees
+  // it, a part at a time: a long log goes at once and is freed in steps.
+  void RetireLines();
+  // Frees up to `n` retired lines; true while some are left.
+  bool FreeRetired(size_t n);
 
   size_t LineCount() const { return lines_.size(); }
   // 0-based.
@@ -121,6 +128,7 @@ class LogModel {
 
   std::vector<LogKindInfo> kinds_;
   std::deque<Line_> lines_;
+  std::vector<std::deque<Line_>> retired_;
   LogKind lastKind_ = kPlainKind;
   size_t maxLines_ = 0;
   uint64_t dropped_ = 0;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "controls/QtGraphics.h"
 
@@ -49,9 +50,23 @@ void TLogView::NewLine() {
 }
 
 void TLogView::Clear() {
-  model_.Clear();
+  // A long log is freed in steps while the window answers.
+  model_.RetireLines();
+  FreeRetiredLines();
   caretLine_ = -1;
   selAnchor_ = selEnd_ = {};
+  Changed();
+}
+
+void TLogView::FreeRetiredLines() {
+  constexpr size_t kFreedPerStep = 50'000;
+  if (model_.FreeRetired(kFreedPerStep))
+    QTimer::singleShot(0, this, [this] { FreeRetiredLines(); });
+}
+
+void TLogView::DropFirstLines(size_t n) {
+  if (n == 0) return;
+  model_.DropFirst(n);
   Changed();
 }
 

@@ -52,6 +52,8 @@ class TLogView : public QAbstractScrollArea {
   void NewLine();
   // Drops all lines and marks.
   void Clear();
+  // Drops the first `n` lines, as MaxLines would.
+  void DropFirstLines(size_t n);
 
   size_t LineCount() const { return model_.LineCount(); }
   // 0-based line text (UTF-8).
@@ -113,6 +115,7 @@ class TLogView : public QAbstractScrollArea {
     auto operator<=>(const TextPos&) const = default;
   };
   void Changed();
+  void FreeRetiredLines();
   void Refresh();
   void UpdateScrollRange();
   void ScrollToEnd();

@@ -1,5 +1,6 @@
 #include "tools/Tester.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -137,32 +138,67 @@ Tester::~Tester() {
   Stop();
 }
 
-bool Tester::Shown(const TRadek& r) const {
-  if (Options.Filtr &&
-      (Options.FiltrText.empty() || r.Decoded.Plain.find(Options.FiltrText) == std::string::npos))
-    return false;
-  if (r.Kind == rkFrame && r.Raw.compare(0, 2, "02") == 0 && !Options.Potvrzeni) return false;
-  return true;
+std::string TRadek::Time() const {
+  return "t=" + TesterTimeText(WallMs) + (HwDelta ? " HWDelta=" : " SWDelta=") +
+         std::to_string(Delta);
+}
+
+std::string TRadek::Raw() const {
+  if (Kind != rkFrame) return Data;
+  return HexRun(reinterpret_cast<const uint8_t*>(Data.data()), int(Data.size()));
+}
+
+TRadekTexts DecodeRecord(const TRadek& r) {
+  TRadekTexts t;
+  if (r.Kind != rkFrame) return t;
+  TFrame f{};
+  std::copy_n(r.Data.begin(), std::min(r.Data.size(), f.size()), f.begin());
+  MessageDecoder().Settings.NamesSetting = r.Output;
+  DecodeReceivedFrame(f, t.Decoded, t.Names);
+  return t;
 }
 
 void Tester::AddListingLine(uint8_t kind, const std::string& text, bool show) {
   TRadek r;
   r.Kind = kind;
-  r.Raw = text;
+  r.Output = uint8_t(Options.Output);
+  r.WallMs = WallClockMs();
   const int64_t now = Clock().NowMs();
-  r.Time = "t=" + TesterTimeText(WallClockMs());
   const int32_t delta = Hw().HwDelta;
-  if (delta == -1 || delta == 0xFFFF)
-    r.Time += " SWDelta=" + std::to_string(now - lastFrameMs_);
-  else
-    r.Time += " HWDelta=" + std::to_string(delta);
+  r.HwDelta = !(delta == -1 || delta == 0xFFFF);
+  r.Delta = r.HwDelta ? delta : now - lastFrameMs_;
   if (kind == rkFrame) {
     lastFrameMs_ = now;
-    MessageDecoder().Settings.NamesSetting = Options.Output;
-    DecodeReceivedFrame(FrameFromHex(text), r.Decoded, r.Names);
+    // The pairs of hexadecimal digits from the start, as FrameFromHex reads them.
+    for (size_t i = 0; i + 1 < text.size() && r.Data.size() < TFrame().size(); i += 2) {
+      const int32_t hi = HexDigitValue(text[i]);
+      const int32_t lo = HexDigitValue(text[i + 1]);
+      if (hi < 0 || lo < 0) break;
+      r.Data += char(hi * 16 + lo);
+    }
+  } else {
+    r.Data = text;
   }
   records_.push_back(std::move(r));
-  if (show && Shown(records_.back())) Render(records_.back());
+  // A re-render under way reaches it in its turn.
+  if (show && !rerendering_) Show(records_.back());
+  Trim();
+}
+
+void Tester::Trim() {
+  if (records_.size() <= maxRecords_) return;
+  while (records_.size() > maxRecords_) {
+    listing_.DropFirstLines(records_.front().Lines);
+    records_.pop_front();
+    ++firstSeq_;
+    ++droppedRecords_;
+  }
+  if (OnDropped) OnDropped();
+}
+
+void Tester::SetMaxRecords(size_t n) {
+  maxRecords_ = std::max<size_t>(n, 1);
+  Trim();
 }
 
 void Tester::RenderStyled(const std::string& text) {
@@ -182,31 +218,54 @@ void Tester::RenderStyled(const std::string& text) {
   if (from < text.size()) listing_.Append(text.substr(from), currentAttr_);
 }
 
-void Tester::Render(const TRadek& r) {
+void Tester::Show(TRadek& r) {
+  r.Lines = 0;
+  // Accept frames are known by their first byte before anything is decoded.
+  if (r.Kind == rkFrame && !r.Data.empty() && r.Data[0] == 2 && !Options.Potvrzeni) return;
+  if (Options.Filtr && (Options.FiltrText.empty() || r.Kind != rkFrame)) return;
   auto line = [&](const std::string& text, int attr) {
     listing_.Append(text, attr);
     currentAttr_ = attr;
     listing_.NewLine();
+    ++r.Lines;
   };
   if (r.Kind != rkFrame) {
-    line(r.Raw, taStatus);
+    line(r.Data, taStatus);
     return;
   }
-  if (Options.Casy) line(r.Time, taTime);
-  if (Options.Output >= 1 && !r.Names.empty()) line(r.Names, taZarizeni);
-  if (Options.Output >= 2 && !r.Decoded.Errors.empty()) line(r.Decoded.Errors, taError);
-  RenderStyled(Options.Output >= 2 ? r.Decoded.Commands : r.Decoded.Messages);
+  const TRadekTexts t = DecodeRecord(r);
+  if (Options.Filtr && t.Decoded.Plain.find(Options.FiltrText) == std::string::npos) return;
+  if (Options.Casy) line(r.Time(), taTime);
+  if (Options.Output >= 1 && !t.Names.empty()) line(t.Names, taZarizeni);
+  if (Options.Output >= 2 && !t.Decoded.Errors.empty()) line(t.Decoded.Errors, taError);
+  RenderStyled(Options.Output >= 2 ? t.Decoded.Commands : t.Decoded.Messages);
   listing_.NewLine();
+  ++r.Lines;
 }
 
 void Tester::RerenderListing() {
   const bool wasRunning = TimerEnabled();
   Stop();
+  const uint64_t mine = ++rerenders_;
+  const bool nested = rerendering_;
+  rerendering_ = true;
   listing_.BeginUpdate();
   listing_.Clear();
-  for (const TRadek& r : records_)
-    if (Shown(r)) Render(r);
+  for (TRadek& r : records_) r.Lines = 0;
+  for (uint64_t seq = firstSeq_;; ++seq) {
+    // Records dropped or cleared meanwhile are skipped.
+    if (seq < firstSeq_) seq = firstSeq_;
+    if (seq - firstSeq_ >= records_.size()) break;
+    Show(records_[size_t(seq - firstSeq_)]);
+    if ((seq - firstSeq_ + 1) % kRerenderStep != 0) continue;
+    listing_.EndUpdate();
+    Ui().ProcessMessages();
+    listing_.BeginUpdate();
+    // Another re-render started meanwhile and did it all.
+    if (rerenders_ != mine) break;
+  }
   listing_.EndUpdate();
+  if (!nested) rerendering_ = false;
   if (wasRunning) Start();
 }
 
@@ -229,10 +288,24 @@ bool Tester::ReceiveConfiguratorReplies() {
   ReplyBuffer in;
   bool result = false;
   bool readSomething = false;
+  heardFrame_ = false;
+  endPass_ = false;
   int64_t flushed = Clock().NowMs();
   int64_t heard = flushed;
+  int64_t frameHeard = flushed;
+  bool storeEmpty = false;  // the last poll answered 6
+  // What came is shown and the window answers the user.
+  auto letWindowAnswer = [&] {
+    listing_.EndUpdate();
+    Ui().ProcessMessages();
+    listing_.BeginUpdate();
+    flushed = Clock().NowMs();
+  };
   uint8_t b[256];
   int left = 0;
+  // Polls sent whose answer (5 or 6) has not been read yet.
+  int pending = 0;
+  const uint8_t poll[kBufSize] = {8, 2};
   for (;;) {
     if (in.Empty() && !in.Fill()) {
       FtdiError();
@@ -243,15 +316,32 @@ bool Tester::ReceiveConfiguratorReplies() {
       code = in.Next();
       heard = Clock().NowMs();
     } else {
-      if (!readSomething) break;
+      const int64_t now = Clock().NowMs();
+      if (!readSomething && pending == 0 && !heardFrame_) break;
       // A configurator that stopped answering the polls ends the pass.
-      if (Clock().NowMs() - heard >= kIntervalMs) break;
-      const uint8_t poll[kBufSize] = {8, 2};
+      if (now - heard >= kIntervalMs) break;
+      if (pending > 0) {
+        Hw().usb.WaitRx(1);
+        continue;
+      }
+      if (heardFrame_) {
+        // Every stored frame announces itself and is polled then: a poll of
+        // our own would only add a reply 6 to a full line. While frames keep
+        // coming the monitor waits for the next; once they stop, one poll
+        // makes sure the store is empty.
+        if (receiving_ && !endPass_ && now - frameHeard < kListenMs) {
+          Hw().usb.WaitRx(1);
+          if (Clock().NowMs() - flushed >= kFlushMs) letWindowAnswer();
+          continue;
+        }
+        if (storeEmpty) break;
+      }
       SendConfiguratorFrame(poll);
       if (in.Failed()) {
         FtdiError();
         break;
       }
+      ++pending;
       Clock().SleepMs(1);
       code = 1;
     }
@@ -264,7 +354,16 @@ bool Tester::ReceiveConfiguratorReplies() {
         Status("Neznámý příkaz");
         break;
       case 1:
+        break;
       case 4:
+        // A frame was stored: its poll goes out now, not after the answers
+        // already on their way, so a busy bus keeps the link full.
+        SendConfiguratorFrame(poll);
+        if (in.Failed()) break;
+        ++pending;
+        heardFrame_ = true;
+        frameHeard = heard;
+        storeEmpty = false;
         break;
       case 2:
         Status("Úspěch");
@@ -273,6 +372,10 @@ bool Tester::ReceiveConfiguratorReplies() {
         Status("Neúspěch");
         break;
       case 5: {
+        if (pending > 0) --pending;
+        heardFrame_ = true;
+        frameHeard = heard;
+        storeEmpty = false;
         TBuf frame{};
         int got = in.Take(frame.data(), 5, kReplyBytesMs, left);
         int len = got;
@@ -290,10 +393,14 @@ bool Tester::ReceiveConfiguratorReplies() {
         break;
       }
       case 6:
+        if (pending > 0) --pending;
+        storeEmpty = true;
         result = false;
         readSomething = false;
         break;
       case 7:
+        heardFrame_ = true;
+        frameHeard = heard;
         Status("Buffer full");
         break;
       case 9: {
@@ -344,11 +451,10 @@ bool Tester::ReceiveConfiguratorReplies() {
     }
     // A bus that never lets the configurator run dry still gets a window
     // that shows what came and answers the user.
-    if (Clock().NowMs() - flushed >= kIntervalMs) {
-      listing_.EndUpdate();
-      Ui().ProcessMessages();
-      listing_.BeginUpdate();
-      flushed = Clock().NowMs();
+    if (Clock().NowMs() - flushed >= kFlushMs) {
+      letWindowAnswer();
+      // Stopped, closed or handed to the script meanwhile.
+      if (endPass_) break;
     }
   }
   listing_.EndUpdate();
@@ -356,7 +462,15 @@ bool Tester::ReceiveConfiguratorReplies() {
 }
 
 void Tester::Start() {
-  if (timer_ == 0 && !suspended_) timer_ = Clock().StartTimer(kIntervalMs, [this] { OnTimer(); });
+  StartTimer(kPassIntervalMs);
+}
+
+void Tester::StartTimer(int intervalMs) {
+  if (timer_ == 0 && !suspended_) timer_ = Clock().StartTimer(intervalMs, [this] { OnTimer(); });
+}
+
+void Tester::StartAfterPass() {
+  if (receiving_) StartTimer(heardFrame_ ? kBusyIntervalMs : kPassIntervalMs);
 }
 
 void Tester::Stop() {
@@ -374,7 +488,7 @@ void Tester::OnTimer() {
 void Tester::Timer1Timer() {
   Stop();
   ReceiveConfiguratorReplies();
-  if (receiving_) Start();
+  StartAfterPass();
 }
 
 void Tester::PrijimatButtonClick() {
@@ -386,11 +500,12 @@ void Tester::PrijimatButtonClick() {
   const uint8_t poll[kBufSize] = {8, 2};
   SendConfiguratorFrame(poll);
   ReceiveConfiguratorReplies();
-  if (receiving_) Start();
+  StartAfterPass();
 }
 
 void Tester::SuspendTimer() {
   suspended_ = true;
+  endPass_ = true;
   Stop();
 }
 
@@ -401,14 +516,18 @@ void Tester::ResumeTimer() {
 
 void Tester::ZastavitButtonClick() {
   receiving_ = false;
+  endPass_ = true;
   Stop();
 }
 
 void Tester::SmazatButtonClick() {
   lastFrameMs_ = Clock().NowMs();
-  records_.clear();
-  records_.shrink_to_fit();
+  firstSeq_ += records_.size();
+  droppedRecords_ = 0;
+  // Swapped out so that the memory goes back in one piece.
+  std::deque<TRadek>().swap(records_);
   listing_.Clear();
+  if (OnDropped) OnDropped();
 }
 
 TesterModeResult Tester::SendMode(int item) {

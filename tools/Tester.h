@@ -1,12 +1,13 @@
 // The bus monitor of the tester window: the receive loop that reads the
 // configurator's replies, the listing records and their rendering into a
-// coloured listing, the filter and the 100 ms poll timer. The window binds a
+// coloured listing, the filter and the poll timer. The window binds a
 // listing (TLogView) and the check boxes; tests and the bench bind a LogModel.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,15 +23,28 @@ namespace vemo {
 constexpr uint8_t rkStatus = 1;
 constexpr uint8_t rkFrame = 2;
 
-// One listed line group, kept for re-rendering: the decoded texts are made
-// once, at arrival.
+// One listed line group, kept compact: a frame keeps its bytes and arrival,
+// its texts are made when it is shown.
 struct TRadek {
+  int64_t WallMs = 0;  // arrival, wall clock
+  int64_t Delta = 0;   // SWDelta in ms, or the hardware delta
   uint8_t Kind = rkStatus;
-  std::string Time;   // "t=d.m. h:nn:ss.zzz SWDelta=…" or "… HWDelta=…"
-  std::string Raw;    // the status text, or the frame in hexadecimal
+  uint8_t Output = 0;    // the output setting at arrival: the names' source
+  bool HwDelta = false;  // Delta is the hardware delta
+  uint8_t Lines = 0;     // listing lines it holds now
+  std::string Data;      // the status text, or the frame's bytes
+  // "t=d.m. h:nn:ss.zzz SWDelta=…" or "… HWDelta=…"
+  std::string Time() const;
+  // The status text, or the frame in hexadecimal.
+  std::string Raw() const;
+};
+
+// The texts of a frame record, made from its bytes.
+struct TRadekTexts {
   std::string Names;  // chosen with the output setting at arrival
   TDecodedStrings Decoded;
 };
+TRadekTexts DecodeRecord(const TRadek& r);
 
 // The listing's attributes in creation order; the 16 "Color" ones follow.
 enum TesterAttr : int {
@@ -70,6 +84,8 @@ class TesterListing {
   virtual void Append(const std::string& text, int attr) = 0;
   virtual void NewLine() = 0;
   virtual void Clear() = 0;
+  // Drops the first `n` lines.
+  virtual void DropFirstLines(size_t n) = 0;
   // Appends between these are shown at once, at the end.
   virtual void BeginUpdate() {}
   virtual void EndUpdate() {}
@@ -82,6 +98,7 @@ class LogModelListing : public TesterListing {
   void Append(const std::string& text, int attr) override;
   void NewLine() override { model.NewLine(); }
   void Clear() override { model.Clear(); }
+  void DropFirstLines(size_t n) override { model.DropFirst(n); }
   LogModel model;
 
  private:
@@ -111,6 +128,17 @@ constexpr int32_t kMaxRepeat = 19;
 class Tester {
  public:
   static constexpr int kIntervalMs = 100;
+  // The poll timer while receiving: the configurator's 16 frames last 28 ms
+  // on a full line, so a pass comes well within that, and soon after one
+  // that heard frames.
+  static constexpr int kPassIntervalMs = 20;
+  static constexpr int kBusyIntervalMs = 5;
+  // A pass goes on while frames come closer than this, and lets the window
+  // answer this often.
+  static constexpr int kListenMs = 20;
+  static constexpr int kFlushMs = 40;
+  // A re-render lets the window answer after every so many records.
+  static constexpr size_t kRerenderStep = 1000;
   // Waits of the replies that carry bytes.
   static constexpr int kReplyBytesMs = 20;
 
@@ -127,7 +155,16 @@ class Tester {
   // through. Kind 2 takes the frame as hexadecimal text.
   void AddListingLine(uint8_t kind, const std::string& text, bool show);
   // Clears the listing and renders every record again as the options say now.
+  // A long listing is rendered in steps, the window answering between them.
   void RerenderListing();
+  // The records kept: beyond this the oldest are dropped (and counted).
+  static constexpr size_t kDefaultMaxRecords = 200'000;
+  size_t MaxRecords() const { return maxRecords_; }
+  void SetMaxRecords(size_t n);
+  // Records dropped over the cap since the window was created or cleared.
+  uint64_t DroppedRecords() const { return droppedRecords_; }
+  // After records were dropped over the cap.
+  std::function<void()> OnDropped;
   // One pass of the receive loop; true when the last pass read something.
   bool ReceiveConfiguratorReplies();
 
@@ -137,7 +174,7 @@ class Tester {
   void Timer1Timer();
   void SmazatButtonClick();
   // Closing the window stops receiving.
-  void Close() { Stop(); }
+  void Close() { ZastavitButtonClick(); }
   bool Receiving() const { return receiving_; }
   bool TimerEnabled() const { return timer_ != 0; }
   // The auto-send script reads the link itself meanwhile: the poll timer is
@@ -165,7 +202,9 @@ class Tester {
   // Tries of each frame sent, "Opakovat = " in the menu.
   int32_t RepeatCount = kDefaultRepeat;
 
-  const std::vector<TRadek>& Records() const { return records_; }
+  const std::deque<TRadek>& Records() const { return records_; }
+  // The styled text of a decoded view into the listing's last line.
+  void RenderStyled(const std::string& text);
 
   // Shared with the auto-send thread: it sets a value and polls it; the loop
   // clears it on arrival and, for a frame, copies it before the type is
@@ -177,23 +216,32 @@ class Tester {
  private:
   // The replies the configurator sent, read from the link in bulk.
   class ReplyBuffer;
-  void Render(const TRadek& r);
-  void RenderStyled(const std::string& text);
-  bool Shown(const TRadek& r) const;
+  // Renders the record when the filters let it through.
+  void Show(TRadek& r);
+  void Trim();
   void Status(const std::string& text) { AddListingLine(rkStatus, text, true); }
   void FtdiError();
   void Start();
+  void StartTimer(int intervalMs);
+  void StartAfterPass();
   void Stop();
   void OnTimer();
   void Pass();
 
   TesterListing& listing_;
-  std::vector<TRadek> records_;
+  std::deque<TRadek> records_;
+  uint64_t firstSeq_ = 0;  // the running number of records_.front()
+  size_t maxRecords_ = kDefaultMaxRecords;
+  uint64_t droppedRecords_ = 0;
+  uint64_t rerenders_ = 0;
+  bool rerendering_ = false;
   int64_t lastFrameMs_ = 0;
   int currentAttr_ = taStatus;
   TimerId timer_ = 0;
   bool receiving_ = false;
   bool suspended_ = false;
+  bool heardFrame_ = false;  // the last pass heard a frame arrive
+  bool endPass_ = false;     // a pass under way is to end
   std::atomic<int> passes_{0};
 };
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -48,6 +49,9 @@ void LogViewListing::NewLine() {
 }
 void LogViewListing::Clear() {
   view_.Clear();
+}
+void LogViewListing::DropFirstLines(size_t n) {
+  view_.DropFirstLines(n);
 }
 void LogViewListing::BeginUpdate() {
   view_.BeginUpdate();
@@ -157,6 +161,19 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
       "Config - Zařízení s daným ID (typicky 0xFF)\n"
       "All - Konfigurátor se chová jako libovolné zařízení, odpovídá na každou zprávu");
   buttons->addWidget(ModeRG, 4, 0, 1, 2);
+  // The listing keeps at most this many records, the oldest go first.
+  LimitLabel = Named(new QLabel("Nejvýše záznamů", this), "LimitLabel");
+  LimitEdit = Named(new QSpinBox(this), "LimitEdit");
+  LimitEdit->setRange(1000, 10'000'000);
+  LimitEdit->setSingleStep(10'000);
+  LimitEdit->setGroupSeparatorShown(true);
+  LimitEdit->setValue(int(Tester::kDefaultMaxRecords));
+  // Applied when typed in, not at each digit.
+  LimitEdit->setKeyboardTracking(false);
+  buttons->addWidget(LimitLabel, 5, 0);
+  buttons->addWidget(LimitEdit, 5, 1);
+  ZahozenoLabel = Named(new QLabel(this), "ZahozenoLabel");
+  buttons->addWidget(ZahozenoLabel, 6, 0, 1, 2);
 
   auto* send = new QHBoxLayout;
   root->addLayout(send);
@@ -255,6 +272,16 @@ void TTesterForm::FormCreate() {
   Vypis->SetCopyAsHtml(true);
   Listing = std::make_unique<LogViewListing>(*Vypis);
   Model = std::make_unique<Tester>(*Listing);
+  Model->SetMaxRecords(size_t(LimitEdit->value()));
+  Model->OnDropped = [this] { ShowDropped(); };
+  ShowDropped();
+  connect(LimitEdit, &QSpinBox::valueChanged, this,
+          [this](int n) { Model->SetMaxRecords(size_t(n)); });
+}
+
+void TTesterForm::ShowDropped() {
+  ZahozenoLabel->setText(
+      QString::fromStdString("Zahozeno nejstarších: " + std::to_string(Model->DroppedRecords())));
 }
 
 LogHtmlOptions TTesterForm::HtmlExportOptions(bool fragment) const {

@@ -20,6 +20,7 @@ class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 namespace vemo {
@@ -38,6 +39,7 @@ class LogViewListing : public TesterListing {
   void Append(const std::string& text, int attr) override;
   void NewLine() override;
   void Clear() override;
+  void DropFirstLines(size_t n) override;
   void BeginUpdate() override;
   void EndUpdate() override;
 
@@ -91,6 +93,9 @@ class TTesterForm : public QDialog {
   QCheckBox* CasyCheckBox = nullptr;
   QCheckBox* PotvrzeniCheckBox = nullptr;
   TRadioGroup* ModeRG = nullptr;
+  QLabel* LimitLabel = nullptr;
+  QSpinBox* LimitEdit = nullptr;    // the records kept
+  QLabel* ZahozenoLabel = nullptr;  // the records dropped over it
   QComboBox* PoslanoComboBox = nullptr;
   QPushButton* CopyBackBtn = nullptr;
   QMenu* PoslanoMenu = nullptr;
@@ -183,6 +188,7 @@ class TTesterForm : public QDialog {
   void FormShow();
   void FormClose();
   void OptionsFromControls();
+  void ShowDropped();
 
   void FillInputList();
   void ShowEncoding(const EncodeResult& r);

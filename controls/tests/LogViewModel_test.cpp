@@ -96,6 +96,43 @@ TEST_F(LogFixture, MaxLinesDropsTheOldest) {
   EXPECT_EQ(log.LineCount(), 4u);
 }
 
+TEST_F(LogFixture, DropFirstTakesTheOldestButNeverTheLastLine) {
+  for (int i = 0; i < 4; ++i) {
+    log.Append(std::to_string(i), info);
+    log.NewLine();
+  }
+  log.DropFirst(2);
+  ASSERT_EQ(log.LineCount(), 3u);
+  EXPECT_EQ(log.Line(0), "2");
+  EXPECT_EQ(log.Marks(0), (std::vector<LogMark>{{1, info}}));
+  EXPECT_EQ(log.DroppedLines(), 2u);
+  log.DropFirst(10);
+  ASSERT_EQ(log.LineCount(), 1u);
+  EXPECT_EQ(log.Line(0), "");
+  EXPECT_EQ(log.DroppedLines(), 4u);
+  log.Clear();
+  log.DropFirst(1);
+  EXPECT_EQ(log.LineCount(), 0u);
+}
+
+TEST_F(LogFixture, RetiredLinesGoAtOnceAndAreFreedInSteps) {
+  for (int i = 0; i < 5; ++i) {
+    log.Append(std::to_string(i), info);
+    log.NewLine();
+  }
+  log.RetireLines();
+  EXPECT_EQ(log.LineCount(), 0u);
+  EXPECT_EQ(log.MaxLineChars(), 0u);
+  log.Append("x", ok);
+  EXPECT_EQ(log.PlainText(), "x");
+  log.RetireLines();
+  // Seven lines kept aside: six from the first log, one from the second.
+  EXPECT_TRUE(log.FreeRetired(4));
+  EXPECT_TRUE(log.FreeRetired(2));
+  EXPECT_FALSE(log.FreeRetired(1));
+  EXPECT_FALSE(log.FreeRetired(1));
+}
+
 std::string ReadFixture(const std::string& name) {
   std::ifstream in(testing::SourceDir() + "/controls/tests/data/" + name, std::ios::binary);
   std::stringstream ss;

@@ -201,7 +201,7 @@ class AutoSendTest : public testing::SimFixture, public AutoSendWindow {
   std::vector<std::string> Statuses() const {
     std::vector<std::string> out;
     for (const TRadek& r : tester->Records())
-      if (r.Kind == rkStatus) out.push_back(r.Raw);
+      if (r.Kind == rkStatus) out.push_back(r.Raw());
     return out;
   }
   std::vector<Bytes> RepeatSends() const {
@@ -336,7 +336,7 @@ end.)");
   EXPECT_FALSE(tester->TimerSuspended());
   EXPECT_TRUE(tester->TimerEnabled());
   // What the script read is not listed by the tester.
-  for (const TRadek& r : tester->Records()) EXPECT_NE(r.Kind, rkFrame) << r.Raw;
+  for (const TRadek& r : tester->Records()) EXPECT_NE(r.Kind, rkFrame) << r.Raw();
   EXPECT_TRUE(Statuses().empty());
 }
 

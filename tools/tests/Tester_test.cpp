@@ -29,7 +29,7 @@ class TesterTest : public testing::SimFixture {
     ResetMessageDecoderState();
     MessageDecoder().Settings.Folder = testing::SourceDir() + "/data/MessageDecoder/";
     tester = std::make_unique<Tester>(listing);
-    tester->WallClockMs = [] { return int64_t(1'700'000'000'000); };
+    tester->WallClockMs = [this] { return int64_t(1'700'000'000'000) + clock.NowMs(); };
   }
   void TearDown() override {
     tester.reset();
@@ -48,7 +48,7 @@ class TesterTest : public testing::SimFixture {
   std::vector<std::string> Statuses() const {
     std::vector<std::string> out;
     for (const TRadek& r : tester->Records())
-      if (r.Kind == rkStatus) out.push_back(r.Raw);
+      if (r.Kind == rkStatus) out.push_back(r.Raw());
     return out;
   }
   std::vector<const TRadek*> Frames() const {
@@ -163,8 +163,8 @@ TEST_F(TesterTest, DebugModeListsTheTrafficOfOtherDevices) {
   tester->ReceiveConfiguratorReplies();
   const auto frames = Frames();
   ASSERT_EQ(frames.size(), 2u);
-  EXPECT_EQ(frames[0]->Raw, Hex(request));
-  EXPECT_EQ(frames[1]->Raw.substr(0, 6), "07140A");  // the answer to 20
+  EXPECT_EQ(frames[0]->Raw(), Hex(request));
+  EXPECT_EQ(frames[1]->Raw().substr(0, 6), "07140A");  // the answer to 20
   EXPECT_EQ(bus.StoredFrames(), 0);
   // Rendered in the messages view.
   const auto lines = Lines();
@@ -177,12 +177,12 @@ TEST_F(TesterTest, ABrokenFrameIsListedAfterTheReadError) {
   Pass({{5, 3, 0, 10}});
   ASSERT_EQ(Statuses(), std::vector<std::string>{"Chyba čtení"});
   ASSERT_EQ(Frames().size(), 1u);
-  EXPECT_EQ(Frames()[0]->Raw, "03000A");
+  EXPECT_EQ(Frames()[0]->Raw(), "03000A");
   // The length byte says more than arrives.
   tester->SmazatButtonClick();
   Pass({{5, 3, 0, 10, 12, 0, 1}});
   ASSERT_EQ(Statuses(), std::vector<std::string>{"Chyba čtení"});
-  EXPECT_EQ(Frames()[0]->Raw, "03000A0C0001");
+  EXPECT_EQ(Frames()[0]->Raw(), "03000A0C0001");
 }
 
 TEST_F(TesterTest, AHardwareDeltaStandsOnEveryFrameUntilTheNextReport) {
@@ -200,11 +200,11 @@ TEST_F(TesterTest, AHardwareDeltaStandsOnEveryFrameUntilTheNextReport) {
   const auto f = Frames();
   ASSERT_EQ(f.size(), 5u);
   const std::regex sw(R"(^t=\d{1,2}\.\d{1,2}\. \d{1,2}:\d\d:\d\d\.\d{3} SWDelta=\d+$)");
-  EXPECT_NE(f[0]->Time.find(" HWDelta=4660"), std::string::npos) << f[0]->Time;
-  EXPECT_NE(f[1]->Time.find(" HWDelta=4660"), std::string::npos);
-  EXPECT_TRUE(std::regex_match(f[2]->Time, sw)) << f[2]->Time;
-  EXPECT_NE(f[3]->Time.find(" HWDelta=1"), std::string::npos);
-  EXPECT_TRUE(std::regex_match(f[4]->Time, sw)) << f[4]->Time;
+  EXPECT_NE(f[0]->Time().find(" HWDelta=4660"), std::string::npos) << f[0]->Time();
+  EXPECT_NE(f[1]->Time().find(" HWDelta=4660"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(f[2]->Time(), sw)) << f[2]->Time();
+  EXPECT_NE(f[3]->Time().find(" HWDelta=1"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(f[4]->Time(), sw)) << f[4]->Time();
 }
 
 TEST_F(TesterTest, SoftwareDeltaCountsFromThePreviousFrame) {
@@ -216,9 +216,9 @@ TEST_F(TesterTest, SoftwareDeltaCountsFromThePreviousFrame) {
   clock.SleepMs(60);
   tester->AddListingLine(rkFrame, "0300FF0800010203", true);
   const auto& r = tester->Records();
-  EXPECT_NE(r[0].Time.find(" SWDelta=250"), std::string::npos) << r[0].Time;
-  EXPECT_NE(r[1].Time.find(" SWDelta=40"), std::string::npos) << r[1].Time;
-  EXPECT_NE(r[2].Time.find(" SWDelta=100"), std::string::npos) << r[2].Time;
+  EXPECT_NE(r[0].Time().find(" SWDelta=250"), std::string::npos) << r[0].Time();
+  EXPECT_NE(r[1].Time().find(" SWDelta=40"), std::string::npos) << r[1].Time();
+  EXPECT_NE(r[2].Time().find(" SWDelta=100"), std::string::npos) << r[2].Time();
 }
 
 TEST_F(TesterTest, AcceptFramesShowOnlyWhilePotvrzeniIsChecked) {
@@ -290,15 +290,16 @@ TEST_F(TesterTest, SettingTwoAndAboveShowTheErrorsLineAndTheCommandsView) {
   MessageDecoder().Ids.TypeName[10] = "Zdroj";
   tester->AddListingLine(rkFrame, Hex(Frame({3, 255, 10, 0, 0, 7, 3, 0})), true);
   const TRadek& r = tester->Records().back();
+  const TRadekTexts t = DecodeRecord(r);
   for (int output = 0; output <= 4; ++output) {
     tester->Options.Output = output;
     tester->RerenderListing();
     const auto lines = Lines();
     std::vector<std::string> want;
-    if (output >= 1 && !r.Names.empty()) want.push_back(r.Names);
-    if (output >= 2 && !r.Decoded.Errors.empty()) want.push_back(r.Decoded.Errors);
+    if (output >= 1 && !t.Names.empty()) want.push_back(t.Names);
+    if (output >= 2 && !t.Decoded.Errors.empty()) want.push_back(t.Decoded.Errors);
     std::string view;
-    const std::string& styled = output >= 2 ? r.Decoded.Commands : r.Decoded.Messages;
+    const std::string& styled = output >= 2 ? t.Decoded.Commands : t.Decoded.Messages;
     for (size_t i = 0; i < styled.size(); ++i) {
       if (styled[i] == kStyleMark) {
         ++i;
@@ -310,11 +311,11 @@ TEST_F(TesterTest, SettingTwoAndAboveShowTheErrorsLineAndTheCommandsView) {
     want.push_back("");
     EXPECT_EQ(lines, want) << output;
   }
-  EXPECT_FALSE(r.Decoded.Errors.empty());
+  EXPECT_FALSE(t.Decoded.Errors.empty());
   // "Časy" puts the time line first.
   tester->Options.Casy = true;
   tester->RerenderListing();
-  EXPECT_EQ(Lines()[0], r.Time);
+  EXPECT_EQ(Lines()[0], r.Time());
 }
 
 TEST_F(TesterTest, StylesPickTheirAttributesAndAMarkAtTheEndEndsTheText) {
@@ -330,17 +331,11 @@ TEST_F(TesterTest, StylesPickTheirAttributesAndAMarkAtTheEndEndsTheText) {
   s += "Q";
   s += kStyleMark;
   s += char(dsBadChecksum);
-  TRadek r;
-  r.Kind = rkFrame;
-  r.Decoded.Messages = s;
   EXPECT_EQ(StyleAttribute(dsType, taStatus), taTyp);
   EXPECT_EQ(StyleAttribute(dsNames, taStatus), taZarizeni);
   EXPECT_EQ(StyleAttribute(115, taStatus), taColor0 + 15);
   EXPECT_EQ(StyleAttribute(11, taTime), taTime);
-  tester->AddListingLine(rkFrame, "0300FF0800010203", false);
-  // Render the styled text through a frame record of our own.
-  const_cast<TRadek&>(tester->Records().back()) = r;
-  tester->RerenderListing();
+  tester->RenderStyled(s);
   ASSERT_GE(listing.model.LineCount(), 1u);
   EXPECT_EQ(listing.model.Line(0), "TypPQ");
   const auto runs = listing.model.Runs(0);
@@ -372,7 +367,7 @@ TEST_F(TesterTest, AFailingReadStopsReceivingAndClosesTheLink) {
   EXPECT_EQ(ui.messages.size(), shown);
 }
 
-TEST_F(TesterTest, TheTimerPassesEvery100MsAndSkipsATickWhileTheLinkIsHeld) {
+TEST_F(TesterTest, TheTimerPassesEachTickAndSkipsATickWhileTheLinkIsHeld) {
   tester->PrijimatButtonClick();
   EXPECT_TRUE(tester->TimerEnabled());
   bus.InjectReply({2}, clock.NowUs() + 30'000);
@@ -421,6 +416,147 @@ TEST_F(TesterTest, SmazatDropsTheRecordsAndTheListing) {
   tester->SmazatButtonClick();
   EXPECT_TRUE(tester->Records().empty());
   EXPECT_EQ(listing.model.LineCount(), 0u);
+}
+
+TEST_F(TesterTest, ABusyBusIsListedWholeInWireOrder) {
+  bus.AddGeneric(10, 31);
+  bus.AddGeneric(11, 31);
+  tester->FormShow(0);  // debug mode: every frame on the bus is reported
+  // Reply 4, reply 5 and 8 frame bytes a frame, 10 bits a byte.
+  const int lineMax = bus.usbBaud / 10 / 10;
+  for (const int perSecond : {50, 200, 500, lineMax}) {
+    tester->SmazatButtonClick();
+    const int sent = perSecond;  // one second
+    const int64_t start = clock.NowUs() + 10'000;
+    for (int i = 0; i < sent; ++i)
+      bus.InjectBusFrame({3, 12, 10, 8, 0, 1, uint8_t(i), uint8_t(i >> 8)},
+                         start + int64_t(i) * 1'000'000 / perSecond);
+    tester->PrijimatButtonClick();
+    clock.RunFor(1500);
+    tester->ZastavitButtonClick();
+    int listed = 0, last = -1;
+    bool inOrder = true;
+    for (const TRadek* f : Frames()) {
+      if (f->Data.compare(0, 3, "\x03\x0C\x0A") != 0) continue;
+      // Byte 7 is the sum the bus fills in.
+      const int n = uint8_t(f->Data[6]);
+      inOrder = inOrder && n == ((last + 1) & 0xFF);
+      last = n;
+      ++listed;
+    }
+    EXPECT_EQ(listed, sent) << perSecond;
+    EXPECT_TRUE(inOrder) << perSecond;
+    EXPECT_TRUE(Statuses().empty()) << perSecond << ": " << Statuses().front();
+    EXPECT_EQ(bus.StoredFrames(), 0);
+  }
+  // A quiet bus is polled once a tick again.
+  bus.ClearTrace();
+  tester->PrijimatButtonClick();
+  clock.RunFor(1000);
+  tester->ZastavitButtonClick();
+  EXPECT_LE(PcWrites().size(), 12u);
+}
+
+TEST_F(TesterTest, ClosingEndsReceivingAlsoForAPassUnderWayOrAScriptThatResumes) {
+  tester->PrijimatButtonClick();
+  ASSERT_TRUE(tester->TimerEnabled());
+  tester->Close();
+  tester->SuspendTimer();
+  tester->ResumeTimer();
+  EXPECT_FALSE(tester->TimerEnabled());
+  EXPECT_FALSE(tester->Receiving());
+  // Closed while a pass answers the window: the pass ends, the timer stays off.
+  tester->PrijimatButtonClick();
+  bus.AddGeneric(10, 31);
+  tester->FormShow(0);
+  for (int i = 0; i < 400; ++i)
+    bus.InjectBusFrame({3, 12, 10, 8, 0, 1, uint8_t(i), 0}, clock.NowUs() + 1000 + i * 1800);
+  bool closed = false;
+  ui.onProcessMessages = [&] {
+    if (!closed) tester->Close();
+    closed = true;
+  };
+  clock.RunFor(700);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(tester->TimerEnabled());
+  EXPECT_FALSE(tester->PassRunning());
+}
+
+TEST_F(TesterTest, RecordsOverTheCapGoOldestFirstWithTheirLinesAndAreCounted) {
+  int told = 0;
+  tester->OnDropped = [&] { ++told; };
+  tester->SetMaxRecords(3);
+  tester->Options.Casy = true;  // two lines a frame
+  for (int i = 0; i < 5; ++i)
+    tester->AddListingLine(rkFrame, Hex(Frame({3, 255, uint8_t(10 + i), 0, 0, 1, 2, 0})), true);
+  tester->AddListingLine(rkStatus, "Úspěch", true);
+  ASSERT_EQ(tester->Records().size(), 3u);
+  EXPECT_EQ(tester->DroppedRecords(), 3u);
+  EXPECT_EQ(told, 3);
+  EXPECT_EQ(tester->Records().front().Raw().substr(0, 6), "03FF0D");
+  // The listing holds the kept records' lines only, in order.
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], tester->Records()[0].Time());
+  EXPECT_NE(lines[1].find("Odkud=0D"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[3].find("Odkud=0E"), std::string::npos) << lines[3];
+  EXPECT_EQ(lines[4], "Úspěch");
+  EXPECT_EQ(lines[5], "");
+  // A hidden record holds no lines: dropping it leaves the listing whole.
+  tester->AddListingLine(rkFrame, Hex(Frame({2, 255, 10, 0, 0, 0})), true);
+  EXPECT_EQ(Lines().size(), 4u);
+  // A lower cap drops at once; Smazat starts the count again.
+  tester->SetMaxRecords(1);
+  EXPECT_EQ(tester->Records().size(), 1u);
+  EXPECT_EQ(tester->DroppedRecords(), 6u);
+  EXPECT_EQ(Lines(), std::vector<std::string>{""});
+  tester->SmazatButtonClick();
+  EXPECT_EQ(tester->DroppedRecords(), 0u);
+  EXPECT_TRUE(tester->Records().empty());
+}
+
+TEST_F(TesterTest, ALongReRenderLetsTheWindowAnswerAndKeepsTheOrder) {
+  const int n = int(3 * Tester::kRerenderStep + 10);
+  for (int i = 0; i < n; ++i)
+    tester->AddListingLine(rkFrame, Hex(Frame({3, 255, 10, 0, 0, 1, uint8_t(i), 0})), true);
+  std::vector<std::string> whole = Lines();
+  int turns = 0;
+  // The window's turns: a script line arrives, then the user changes the
+  // output setting again.
+  ui.onProcessMessages = [&] {
+    ++turns;
+    if (turns == 1) tester->AddListingLine(rkStatus, "Ze skriptu", true);
+    if (turns == 2) {
+      tester->Options.Output = 0;
+      tester->RerenderListing();
+    }
+  };
+  tester->Options.Output = 2;
+  tester->RerenderListing();
+  EXPECT_GE(turns, 3);
+  whole.back() = "Ze skriptu";
+  whole.push_back("");
+  EXPECT_EQ(Lines(), whole);
+  // Smazat in a turn ends the re-render with an empty listing.
+  turns = 0;
+  ui.onProcessMessages = [&] {
+    if (++turns == 1) tester->SmazatButtonClick();
+  };
+  tester->RerenderListing();
+  EXPECT_EQ(turns, 1);
+  EXPECT_EQ(listing.model.LineCount(), 0u);
+  EXPECT_TRUE(tester->Records().empty());
+}
+
+TEST_F(TesterTest, AFrameKeepsItsBytesAndArrivalNotItsTexts) {
+  tester->AddListingLine(rkFrame, "0300ff0800010203", true);
+  tester->AddListingLine(rkFrame, "03ZZ", true);
+  const TRadek& r = tester->Records()[0];
+  EXPECT_EQ(r.Data, std::string("\x03\x00\xFF\x08\x00\x01\x02\x03", 8));
+  EXPECT_EQ(r.Raw(), "0300FF0800010203");
+  EXPECT_EQ(tester->Records()[1].Raw(), "03");
+  // What the record holds beyond its bytes is a few words.
+  EXPECT_LE(sizeof(TRadek), 64u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -64,7 +65,7 @@ class TesterCommandsTest : public testing::TesterFixture {
   }
   std::vector<std::string> Statuses() const {
     std::vector<std::string> out;
-    for (const TRadek& r : form->Model->Records()) out.push_back(r.Raw);
+    for (const TRadek& r : form->Model->Records()) out.push_back(r.Raw());
     return out;
   }
 };
@@ -97,9 +98,9 @@ TEST_F(TesterCommandsTest, VysliSendsTheTextAsTypedAndListsTheAnswer) {
   EXPECT_TRUE(form->Model->TimerEnabled());
   clock.RunFor(500);
   // The configurator's outcome of each frame, then the device's answer.
-  const std::vector<TRadek>& records = form->Model->Records();
+  const auto& records = form->Model->Records();
   int answers = 0;
-  for (const TRadek& r : records) answers += r.Kind == rkFrame && r.Raw.rfind("07FF0A", 0) == 0;
+  for (const TRadek& r : records) answers += r.Kind == rkFrame && r.Raw().rfind("07FF0A", 0) == 0;
   EXPECT_EQ(answers, 1);
   EXPECT_NE(std::find(Statuses().begin(), Statuses().end(), "Úspěch"), Statuses().end());
 
@@ -209,6 +210,31 @@ TEST_F(TesterCommandsTest, ModeRGSetsTheModeAndSaysWhenTheConfiguratorIsSilent) 
   ASSERT_EQ(ui.Texts(), Texts{"Nemohu nastavit požadovaný mód"});
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
   EXPECT_EQ(ui.messages[0].buttons, unsigned(mbAbort));
+}
+
+TEST_F(TesterCommandsTest, AModeChosenWhileThePassListsABusyBusWaitsForThePassToEnd) {
+  form->show();  // debug mode
+  for (int i = 0; i < 400; ++i)
+    bus.InjectBusFrame({3, 12, 10, 8, 0, 1, uint8_t(i), 0}, clock.NowUs() + 1000 + i * 2000);
+  bool chosen = false;
+  ui.onProcessMessages = [&] {
+    clock.RunDueTimers();
+    if (chosen || !form->Model->PassRunning()) return;
+    chosen = true;
+    form->ModeRG->SetItemIndex(2);
+  };
+  form->PrijimatButtonClick();
+  for (int i = 0; i < 20; ++i) {
+    clock.RunFor(50);
+    QApplication::processEvents();
+  }
+  form->ZastavitButtonClick();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(bus.ConfiguratorMode(), 0xAA);
+  // Every reply was read by the monitor or by the mode's wait, whole.
+  for (const TRadek& r : form->Model->Records())
+    EXPECT_TRUE(r.Kind == rkFrame && r.Raw().rfind("030C0A080001", 0) == 0) << r.Raw();
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(TesterCommandsTest, TheOwnAddressAndTheFastSearch) {

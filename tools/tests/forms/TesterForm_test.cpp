@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QSpinBox>
 #include <QTest>
 #include <fstream>
 #include <pugixml.hpp>
@@ -90,6 +91,30 @@ TEST_F(TesterFormTest, TheInputGridShowsItsRowsAndLeavesTheRestToTheLog) {
   EXPECT_LE(grid->height(), rowsHeight + grid->horizontalScrollBar()->sizeHint().height() +
                                 2 * grid->frameWidth());
   form->hide();
+}
+
+TEST_F(TesterFormTest, TheRecordCapIsShownAndTheUserSetsIt) {
+  form->resize(1100, 720);
+  form->show();
+  EXPECT_EQ(form->LimitLabel->text(), "Nejvýše záznamů");
+  EXPECT_TRUE(form->LimitEdit->isVisible());
+  EXPECT_EQ(form->LimitEdit->value(), int(Tester::kDefaultMaxRecords));
+  EXPECT_EQ(form->Model->MaxRecords(), Tester::kDefaultMaxRecords);
+  EXPECT_EQ(form->ZahozenoLabel->text(), "Zahozeno nejstarších: 0");
+  // Typed in: the cap changes once the typing ends, not at each digit.
+  form->LimitEdit->selectAll();
+  QTest::keyClicks(form->LimitEdit, "2000");
+  EXPECT_EQ(form->Model->MaxRecords(), Tester::kDefaultMaxRecords);
+  QTest::keyClick(form->LimitEdit, Qt::Key_Return);
+  EXPECT_EQ(form->Model->MaxRecords(), 2000u);
+  for (int i = 0; i < 2005; ++i) form->Model->AddListingLine(rkStatus, std::to_string(i), true);
+  EXPECT_EQ(form->Model->Records().size(), 2000u);
+  EXPECT_EQ(form->ZahozenoLabel->text(), "Zahozeno nejstarších: 5");
+  EXPECT_EQ(form->Vypis->Line(0), "5");
+  EXPECT_EQ(form->Vypis->LineCount(), 2001u);
+  form->SmazatButton->click();
+  EXPECT_EQ(form->ZahozenoLabel->text(), "Zahozeno nejstarších: 0");
+  EXPECT_EQ(form->Vypis->LineCount(), 0u);
 }
 
 TEST_F(TesterFormTest, ShowingSetsDebugModeAndTheCheckBoxesReRender) {
@@ -176,8 +201,8 @@ TEST_F(TesterFormTest, TheDemoBusInDebugModeWhileTheConfiguratorSearches) {
   EXPECT_TRUE(form->Model->TimerEnabled());
   int searched = 0, answers = 0;
   for (const TRadek& r : form->Model->Records()) {
-    searched += r.Kind == rkStatus && r.Raw.rfind("Hledám 0x", 0) == 0;
-    answers += r.Kind == rkFrame && r.Raw.rfind("07FF", 0) == 0;
+    searched += r.Kind == rkStatus && r.Raw().rfind("Hledám 0x", 0) == 0;
+    answers += r.Kind == rkFrame && r.Raw().rfind("07FF", 0) == 0;
   }
   EXPECT_GE(searched, 250);
   EXPECT_EQ(answers, int(bus.AllDevices().size()));
