@@ -73,6 +73,12 @@ void DoorPanel::OnService(SimBus& bus, const Bytes& f) {
   const uint8_t tea = (outputs & 2) ? teaOn : teaOff;
   const uint8_t line = (outputs & 2) ? lineLoaded : lineIdle;
   const uint8_t st = (outputs & 16) ? stateWithIButton : stateByte;
+  // The bus file's keys, one per button read, each let go before the next
+  // (the bell is no button here): a test reads none held, then the key.
+  if (keyTurn_.values.empty())
+    for (uint8_t k : presser.keys)
+      keyTurn_.values.insert(keyTurn_.values.end(), {0, k == KeyPresser::kBell ? uint8_t(0) : k});
+  if (sub != 8) keyTurn_.Restart();
   switch (sub) {
     case 1:
       outputs = p(0);
@@ -98,7 +104,8 @@ void DoorPanel::OnService(SimBus& bus, const Bytes& f) {
       Answer(bus, kService, sub, {next(reflections, reflection)}, int64_t(p(0)) * 1000 + answerUs);
       break;
     case 8:
-      Answer(bus, kService, sub, {next(buttons, button)}, answerUs);
+      Answer(bus, kService, sub, {buttons.empty() ? keyTurn_.Read(button) : next(buttons, button)},
+             answerUs);
       break;
     case 11:
       if (type == kGensa6P) Answer(bus, kService, sub, {amp}, answerUs);

@@ -48,7 +48,8 @@ class DoorPanel : public CallableDevice {
   // reflection queued, else `reflection`.
   uint8_t reflection = 6;
   std::deque<uint8_t> reflections;
-  // Sub 8: the next queued button code, else `button`.
+  // Sub 8: the next queued button code, else the bus file's keys one per
+  // read in turn, else `button`.
   uint8_t button = 0;
   std::deque<uint8_t> buttons;
   // Sub 11 (byte 7) and sub 13 (byte 8 the line, 10 the amplifier, 11 the
@@ -84,6 +85,7 @@ class DoorPanel : public CallableDevice {
   void OnModules(SimBus& bus, const Bytes& frame);
   void Answer(SimBus& bus, uint8_t command, uint8_t sub, const Bytes& data, int64_t delayUs);
   int unlocked_ = -1;
+  ReadTurn keyTurn_;
 };
 
 // Makes the bus files' types 10, 18 and 34 simulated door panels, leaving

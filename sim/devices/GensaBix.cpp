@@ -35,6 +35,7 @@ void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
   auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
   // The Diru's bit 6 of the state is the proximity sensor, not SLN.
   const uint8_t own = IsZR() ? 0x0F : IsDiru() ? 0xBF : 0x3F;
+  if (sub != 2) proximityTurn.Restart();
   switch (sub) {
     case 1:
       outputs = p(0);
@@ -44,7 +45,7 @@ void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
       ServiceAnswer(bus, f[4], kDone, sub, {});
       break;
     case 2: {
-      const uint8_t s = uint8_t(state | (proximity ? 0x40 : 0));
+      const uint8_t s = uint8_t(state | (proximityTurn.Read(proximity) ? 0x40 : 0));
       if (IsDiru())
         ServiceAnswer(bus, f[4], kService, sub, {s, ledsVolume, diruVolume});
       else

@@ -84,6 +84,7 @@ void GensaLorvin::OnService(SimBus& bus, const Bytes& f) {
   const size_t params = f.size() - 8;
   auto p = [&](size_t i) -> uint8_t { return i < params ? f[7 + i] : 0; };
   auto done = [&] { ServiceAnswer(bus, 0, kDone, sub, {}); };
+  if (sub != 2) proximityTurn.Restart();
   switch (sub) {
     case 1:
       outputsA = p(0);
@@ -91,7 +92,7 @@ void GensaLorvin::OnService(SimBus& bus, const Bytes& f) {
       done();
       break;
     case 2: {
-      Bytes d{uint8_t((outputsA & 0x3F) | (doorButton ? 0x40 : 0) | (proximity ? 0x80 : 0)),
+      Bytes d{uint8_t((outputsA & 0x3F) | (doorButton ? 0x40 : 0) | (proximityTurn.Read(proximity) ? 0x80 : 0)),
               uint8_t(outputsB & 0x3F), dip};
       if (!oldFirmware) d.push_back(i2cState);
       ServiceAnswer(bus, 0, kService, sub, d);
