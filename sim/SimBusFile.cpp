@@ -17,6 +17,7 @@
 #include "sim/SimBus.h"
 #include "sim/SimText.h"
 #include "sim/devices/BTReader.h"
+#include "sim/devices/ButtonBoards.h"
 #include "sim/devices/CardReader.h"
 #include "sim/devices/DescribedDevice.h"
 #include "sim/devices/GensaBix.h"
@@ -198,6 +199,7 @@ struct DeviceEntry {
   uint8_t audioLoad = 0;  // its audio connection's drop of line A, in steps
   KeyPresser presser;     // its user pressing keys in turn
   ReadTurn proximity;     // a panel's proximity sensor, per state read
+  long i2cBoards = -1;    // I2C button boards behind a panel; -1: as made
   long accessJumper = -1;  // a reader's access-recovery jumper; -1: as made
   Bytes serialIn;          // bytes a Gensa Bix panel received on its serial line
   // A generic device as its description has it; EepromSize or FlashSize
@@ -610,6 +612,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
         } else if (k == "proximity") {
           if (!ParseProximity(value, d.proximity.values))
             return fail(section, "chybné přiblížení (0 nebo 1 pro každé čtení)");
+        } else if (k == "i2cboards") {
+          if (!ParseNumber(value, 0, 8, d.i2cBoards))
+            return fail(section, "chybný počet I2C tlačítkových desek (0 až 8)");
         } else if (k == "serialin") {
           if (!ParseBytes(value, d.serialIn) || d.serialIn.empty() || d.serialIn.size() > 32)
             return fail(section, "chybný sériový vstup (1 až 32 šestnáctkových bajtů)");
@@ -759,6 +764,9 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     dev->presentedCard = d.presentedCard;
     dev->presser = d.presser;
     dev->proximityTurn = d.proximity;
+    // Without the panels' factories there are no boards to hang.
+    if (auto* boards = dynamic_cast<ButtonBoards*>(dev.get()); boards && d.i2cBoards >= 0)
+      boards->PlaceBoards(size_t(d.i2cBoards));
     // Without the panels' factory there is no serial line to receive on.
     if (auto* bix = dynamic_cast<BixServicePanel*>(dev.get()); bix && !d.serialIn.empty())
       bix->serialIn.push_back(d.serialIn);

@@ -24,6 +24,7 @@ float BixServicePanel::LineVolts() const {
 }
 
 void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
+  if (OnBoardFrame(bus, id, AnswerTo(), f)) return;
   if (!(f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService)) {
     CallableDevice::OnFrame(bus, f);
     return;
@@ -172,6 +173,7 @@ int GensaBixPanel::BoardAt(uint8_t address, bool typeAddress) const {
 }
 
 void GensaBixPanel::OnFrame(SimBus& bus, const Bytes& f) {
+  if (OnBoardFrame(bus, id, AnswerTo(), f)) return;
   // [1, ID, src, n + 7, 0, 5, address, bytes, sum] and [1, ID, src, 9, 0, 6,
   // address, count, sum]; nobody at the address: no answer.
   const bool module = f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) &&

@@ -64,6 +64,7 @@ void GensaLorvin::AddDefaultModules() {
 void GensaLorvin::OnFrame(SimBus& bus, const Bytes& f) {
   if (!modulesPlaced_) AddDefaultModules();
   if (OnClockFrame(bus, f)) return;
+  if (OnBoardFrame(bus, id, AnswerTo(), f)) return;
   static constexpr uint8_t kServisSubs[] = {1, 2, 3, 4, 5, 6, 9, 15, 16, 17, 18, 19, 20};
   if (f.size() >= 8 && f[0] == kConfigFrame && f[1] == uint8_t(id) && f[5] == kService &&
       std::find(std::begin(kServisSubs), std::end(kServisSubs), f[6]) != std::end(kServisSubs)) {

@@ -3,6 +3,7 @@
 // to the proximity sensor and presses the button the test asks for.
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <deque>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/Hardware.h"
 #include "buslink/PanelData.h"
 #include "devices/panels/Gensa6PServisUnit.h"
 #include "devices/panels/Gensa7YServisUnit.h"
@@ -17,6 +19,7 @@
 #include "devices/panels/GensaBixServisUnit.h"
 #include "devices/panels/GensaBixVovuServisUnit.h"
 #include "devices/panels/GensaLorvinServisUnit.h"
+#include "devices/panels/NastavitI2CTlacitkaUnit.h"
 #include "mainwindow/tests/forms/DemoBusFixture.h"
 
 namespace vemo {
@@ -83,6 +86,39 @@ TEST_F(DemoBusPanelTest, Gensa6PAnd7YTwice) {
   }
   Gensa7YServisForm = nullptr;
   Gensa6PServisForm = nullptr;
+}
+
+TEST_F(DemoBusPanelTest, EveryPanelsI2CButtonBoardsTakeTheirAddresses) {
+  // "Konfigurovat I2C tlačítka" of each panel on the demo bus: each
+  // "Pokračovat" sets the board whose buttons the technician holds; past the
+  // last board nobody answers. The service window has opened configuration
+  // mode with the panel's password before.
+  TI2CTlacitkaForm i2c;
+  I2CTlacitkaForm = &i2c;
+  struct Case {
+    int id;
+    const char* password;
+    int boards;
+  } cases[] = {{1, "", 2}, {54, "", 2}, {55, "1234", 2}, {50, "trombix", 2}, {52, "", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ASSERT_EQ(OpenConfigSessionPassword(c.id, c.password), stOk);
+    i2c.Prepare(c.id, "20");
+    for (int b = 0; b < c.boards; ++b) {
+      i2c.BitBtn2->click();
+      clock.RunFor(100);
+    }
+    const std::string log = i2c.Memo1->toPlainText().toStdString();
+    EXPECT_NE(log.find("Nastavena adresa 0x20, TL1=1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Nastavena adresa 0x" + std::to_string(18 + 2 * c.boards)),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Došlo k chybě"), std::string::npos) << log;
+    i2c.BitBtn2->click();
+    EXPECT_NE(i2c.Memo1->toPlainText().toStdString().find("Došlo k chybě, opakujte akci"),
+              std::string::npos);
+  }
+  I2CTlacitkaForm = nullptr;
 }
 
 }  // namespace
