@@ -100,6 +100,10 @@ class SimDevice {
   // The bus file's Proximity: the hand at a panel's proximity sensor, per
   // state read; other service requests restart it.
   ReadTurn proximityTurn;
+  // A bench instrument on the bus rather than an installation device: it
+  // takes only the frames its family knows and answers no scan, list
+  // request or configuration mode.
+  bool instrument = false;
   // The service tools' requests (devices/ServiceTools.cpp), in either mode.
   // Command 42 with the device's info bytes gives it a new ID; it confirms
   // from the new ID, or from the old one with idChangeFromOld, or not at all.
