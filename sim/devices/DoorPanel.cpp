@@ -68,6 +68,7 @@ void DoorPanel::OnService(SimBus& bus, const Bytes& f) {
     for (uint8_t k : presser.keys)
       keyTurn_.values.insert(keyTurn_.values.end(), {0, k == KeyPresser::kBell ? uint8_t(0) : k});
   if (sub != 8) keyTurn_.Restart();
+  if (sub != 7) proximityTurn.Restart();
   switch (sub) {
     case 1:
       outputs = p(0);
@@ -88,10 +89,15 @@ void DoorPanel::OnService(SimBus& bus, const Bytes& f) {
     case 2:
       Answer(bus, kService, sub, {st}, answerUs);
       break;
-    case 7:
-      // The measurement takes its time.
-      Answer(bus, kService, sub, {next(reflections, reflection)}, int64_t(p(0)) * 1000 + answerUs);
+    case 7: {
+      // The bus file's hand at the sensor reflects handReflection; the
+      // measurement takes its time.
+      const uint8_t r = !reflections.empty()        ? next(reflections, reflection)
+                        : proximityTurn.Read(0) != 0 ? handReflection
+                                                     : reflection;
+      Answer(bus, kService, sub, {r}, int64_t(p(0)) * 1000 + answerUs);
       break;
+    }
     case 8:
       Answer(bus, kService, sub, {buttons.empty() ? keyTurn_.Read(button) : next(buttons, button)},
              answerUs);

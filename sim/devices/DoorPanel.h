@@ -47,8 +47,10 @@ class DoorPanel : public CallableDevice, public ButtonBoards {
   uint8_t stateByte = 0x11;
   uint8_t stateWithIButton = 0x10;
   // Sub 7 answers `measuringTime` ms after the request with the next
-  // reflection queued, else `reflection`.
+  // reflection queued, else per the bus file's Proximity (handReflection for
+  // a hand), else `reflection`.
   uint8_t reflection = 6;
+  uint8_t handReflection = 45;  // while the bus file's Proximity has a hand there
   std::deque<uint8_t> reflections;
   // Sub 8: the next queued button code, else the bus file's keys one per
   // read in turn, else `button`.

@@ -112,7 +112,7 @@ TEST_F(DeviceInputTest, OneShotReadsSeeTheScheduledHandAndButtonInTurn) {
   testing::WorkingFolder dir;
   dir.Write("panels.ini",
             "[Device1]\nID=1\nType=6\nProximity=1 0\n[Device2]\nID=50\nType=41\nProximity=1 0\n"
-            "[Device3]\nID=52\nType=18\nKeys=1 2\n");
+            "[Device3]\nID=52\nType=18\nKeys=1 2\nProximity=1 0\n");
   AddEveryFamily(bus);
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile((dir.Path() / "panels.ini").string(), err)) << err;
@@ -135,6 +135,12 @@ TEST_F(DeviceInputTest, OneShotReadsSeeTheScheduledHandAndButtonInTurn) {
     EXPECT_EQ(Service(52, 8), Bytes{1});
     EXPECT_EQ(Service(52, 8), Bytes{0});
     EXPECT_EQ(Service(52, 8), Bytes{2});
+  }
+  // The 6P's reflection measurement: a hand, then none.
+  for (int round = 0; round < 2; ++round) {
+    Service(52, 5, {0});
+    EXPECT_EQ(Service(52, 7, {10}), Bytes{45});
+    EXPECT_EQ(Service(52, 7, {10}), Bytes{6});
   }
 }
 

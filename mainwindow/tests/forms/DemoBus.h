@@ -16,11 +16,13 @@ inline std::string DemoBusFile() {
 
 // The lines of a self-test's results that hold a failed step's verdict.
 inline std::vector<std::string> FailedLines(const TLogView& log) {
+  // Verdict prefixes of a failed step, as the self-tests write them.
   static const char* const kFailures[] = {
-      "[Selhalo]", "[Vysoké]",   "[Nízké]",   "[Nevypnuto]", "[Nenalezeno]", "[Nulová]",
-      "[Chyba",    "[Zkrat",     "[Nelze",    "[Nejde",      "[Porucha",     "[Nesepnuto]",
-      "[Pokles",   "[Odpojeno]", "[Zbytkové", "neodpovídá",  "Nepodařilo",   "[Nestisknuto]",
-      "[Stisknuto"};
+      "[Selhalo]", "[Ne",     "[Chyb",   "[Zkrat", "[Nízk",    "[Vysok",  "[Velk",   "[Mal",
+      "[Slab",     "[Siln",   "[Porucha", "[Pokles", "[Odpoj",  "[Přer",   "[Přebuz", "[Špatn",
+      "[Okolní",   "[Vadné",  "[PIC",    "[DPS",   "[TW8819", "[Starý",  "[Jiná",   "[Stejná",
+      "[Vyšší",    "[Maxim",  "[Připojené", "[Obsazeno]", "[Hovor]", "[Zbytk", "[Nulov",
+      "[Stisknuto", "neodpovídá", "Nepodařilo"};
   std::vector<std::string> out;
   for (size_t i = 0; i < log.LineCount(); ++i)
     for (const char* failure : kFailures)
