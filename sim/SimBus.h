@@ -45,6 +45,26 @@ struct KeyPresser {
   int64_t pressUs_ = -1, lastReadUs_ = -1;
 };
 
+// What a one-shot read finds, in turn, one value per read: a panel's
+// proximity sensor (1 a hand, 0 none) or button (the key number). A test
+// that asks the user to act and then reads once sees the values in order;
+// any other request starts the turn again from the first value, so the same
+// test run twice sees the same.
+struct ReadTurn {
+  std::vector<uint8_t> values;  // empty: nothing scheduled
+  // This read's value, `otherwise` when nothing is scheduled.
+  uint8_t Read(uint8_t otherwise) {
+    if (values.empty()) return otherwise;
+    const uint8_t v = values[next_];
+    next_ = (next_ + 1) % values.size();
+    return v;
+  }
+  void Restart() { next_ = 0; }
+
+ private:
+  size_t next_ = 0;
+};
+
 // One device on the bus. Families derive from it as they land.
 class SimDevice {
  public:
@@ -77,6 +97,13 @@ class SimDevice {
   // Keys, buttons and the bell as the device's user presses them (the bus
   // file's Keys); the families that have keys read them through it.
   KeyPresser presser;
+  // The bus file's Proximity: the hand at a panel's proximity sensor, per
+  // state read; other service requests restart it.
+  ReadTurn proximityTurn;
+  // A bench instrument on the bus rather than an installation device: it
+  // takes only the frames its family knows and answers no scan, list
+  // request or configuration mode.
+  bool instrument = false;
   // The service tools' requests (devices/ServiceTools.cpp), in either mode.
   // Command 42 with the device's info bytes gives it a new ID; it confirms
   // from the new ID, or from the old one with idChangeFromOld, or not at all.

@@ -17,6 +17,7 @@
 #include "sim/SimBus.h"
 #include "sim/SimText.h"
 #include "sim/devices/BTReader.h"
+#include "sim/devices/ButtonBoards.h"
 #include "sim/devices/CardReader.h"
 #include "sim/devices/DescribedDevice.h"
 #include "sim/devices/GensaBix.h"
@@ -197,6 +198,8 @@ struct DeviceEntry {
   Bytes randomNumber;     // the info bytes of its list answer, 4 bytes
   uint8_t audioLoad = 0;  // its audio connection's drop of line A, in steps
   KeyPresser presser;     // its user pressing keys in turn
+  ReadTurn proximity;     // a panel's proximity sensor, per state read
+  long i2cBoards = -1;    // I2C button boards behind a panel; -1: as made
   long accessJumper = -1;  // a reader's access-recovery jumper; -1: as made
   Bytes serialIn;          // bytes a Gensa Bix panel received on its serial line
   // A generic device as its description has it; EepromSize or FlashSize
@@ -211,14 +214,24 @@ struct DeviceEntry {
   } described;
 };
 
-// "1 6 Bell": key numbers 1 to 15 and the bell button, pressed in turn.
-bool ParseKeys(const std::string& text, std::vector<uint8_t>& out) {
-  out.clear();
+// The blank-separated words of a value.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> out;
   for (size_t at = 0; at < text.size();) {
     const size_t from = text.find_first_not_of(" \t", at);
     if (from == std::string::npos) break;
     const size_t to = std::min(text.find_first_of(" \t", from), text.size());
-    const std::string word = Lower(text.substr(from, to - from));
+    out.push_back(text.substr(from, to - from));
+    at = to;
+  }
+  return out;
+}
+
+// "1 6 Bell": key numbers 1 to 15 and the bell button, pressed in turn.
+bool ParseKeys(const std::string& text, std::vector<uint8_t>& out) {
+  out.clear();
+  for (const std::string& w : Words(text)) {
+    const std::string word = Lower(w);
     long n = 0;
     if (word == "bell")
       out.push_back(KeyPresser::kBell);
@@ -226,7 +239,17 @@ bool ParseKeys(const std::string& text, std::vector<uint8_t>& out) {
       out.push_back(uint8_t(n));
     else
       return false;
-    at = to;
+  }
+  return !out.empty();
+}
+
+// "1 0": a hand at the proximity sensor or none, one word per state read.
+bool ParseProximity(const std::string& text, std::vector<uint8_t>& out) {
+  out.clear();
+  for (const std::string& word : Words(text)) {
+    long v = 0;
+    if (!ParseNumber(word, 0, 1, v)) return false;
+    out.push_back(uint8_t(v));
   }
   return !out.empty();
 }
@@ -586,6 +609,12 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
           if (!ParseNumber(value, 1, 60000, ms))
             return fail(section, "chybná doba " + key + " (1 až 60000 ms)");
           (k == "keyholdms" ? d.presser.holdMs : d.presser.gapMs) = int(ms);
+        } else if (k == "proximity") {
+          if (!ParseProximity(value, d.proximity.values))
+            return fail(section, "chybné přiblížení (0 nebo 1 pro každé čtení)");
+        } else if (k == "i2cboards") {
+          if (!ParseNumber(value, 0, 8, d.i2cBoards))
+            return fail(section, "chybný počet I2C tlačítkových desek (0 až 8)");
         } else if (k == "serialin") {
           if (!ParseBytes(value, d.serialIn) || d.serialIn.empty() || d.serialIn.size() > 32)
             return fail(section, "chybný sériový vstup (1 až 32 šestnáctkových bajtů)");
@@ -734,6 +763,10 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     if (d.card) dev->card = d.card;
     dev->presentedCard = d.presentedCard;
     dev->presser = d.presser;
+    dev->proximityTurn = d.proximity;
+    // Without the panels' factories there are no boards to hang.
+    if (auto* boards = dynamic_cast<ButtonBoards*>(dev.get()); boards && d.i2cBoards >= 0)
+      boards->PlaceBoards(size_t(d.i2cBoards));
     // Without the panels' factory there is no serial line to receive on.
     if (auto* bix = dynamic_cast<BixServicePanel*>(dev.get()); bix && !d.serialIn.empty())
       bix->serialIn.push_back(d.serialIn);

@@ -36,6 +36,10 @@ bool SimDevice::NeedsConfigMode(uint8_t command) {
 }
 
 void SimDevice::Receive(SimBus& bus, const Bytes& f) {
+  if (instrument) {
+    OnFrame(bus, f);
+    return;
+  }
   const bool broadcast = f[1] == 0;
   if (f.size() == 12 && f[0] == kExtended && f[5] == kListRequest) {
     OnListRequest(bus, f);

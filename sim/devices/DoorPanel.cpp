@@ -16,10 +16,7 @@ DoorPanel::DoorPanel(int id, uint16_t type) : CallableDevice(id, type, 256, 1638
   std::copy(std::begin(common), std::end(common), eeprom.begin());
   std::fill(flash.begin(), flash.end(), 0xFF);
   // A new 6P carries three button modules, the first one's buttons held.
-  if (type == kGensa6P) {
-    modules.resize(3);
-    modules[0].held = true;
-  }
+  if (type == kGensa6P) PlaceBoards(3);
   if (type == kDoorUnit) {
     // An empty 7-byte code list.
     std::fill(flash.begin(), flash.begin() + 16, 0);
@@ -31,21 +28,13 @@ DoorPanel::DoorPanel(int id, uint16_t type) : CallableDevice(id, type, 256, 1638
   std::fill(flash.begin() + 256, flash.begin() + 336, 0);
 }
 
-namespace {
-constexpr uint8_t kModules = 5;
-}  // namespace
-
 void DoorPanel::OnFrame(SimBus& bus, const Bytes& f) {
   const bool panel = type == kGensa6P || type == kGensa7Y;
   if (panel && f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService) {
     OnService(bus, f);
     return;
   }
-  if (type == kGensa6P && f.size() >= 7 && f[0] == kConfig && f[1] == uint8_t(id) &&
-      f[5] == kModules && f.size() >= 8 && f[6] == 0) {
-    OnModules(bus, f);
-    return;
-  }
+  if (OnBoardFrame(bus, id, AnswerTo(), f)) return;
   CallableDevice::OnFrame(bus, f);
 }
 
@@ -73,6 +62,13 @@ void DoorPanel::OnService(SimBus& bus, const Bytes& f) {
   const uint8_t tea = (outputs & 2) ? teaOn : teaOff;
   const uint8_t line = (outputs & 2) ? lineLoaded : lineIdle;
   const uint8_t st = (outputs & 16) ? stateWithIButton : stateByte;
+  // The bus file's keys, one per button read, each let go before the next
+  // (the bell is no button here): a test reads none held, then the key.
+  if (keyTurn_.values.empty())
+    for (uint8_t k : presser.keys)
+      keyTurn_.values.insert(keyTurn_.values.end(), {0, k == KeyPresser::kBell ? uint8_t(0) : k});
+  if (sub != 8) keyTurn_.Restart();
+  if (sub != 7) proximityTurn.Restart();
   switch (sub) {
     case 1:
       outputs = p(0);
@@ -93,12 +89,18 @@ void DoorPanel::OnService(SimBus& bus, const Bytes& f) {
     case 2:
       Answer(bus, kService, sub, {st}, answerUs);
       break;
-    case 7:
-      // The measurement takes its time.
-      Answer(bus, kService, sub, {next(reflections, reflection)}, int64_t(p(0)) * 1000 + answerUs);
+    case 7: {
+      // The bus file's hand at the sensor reflects handReflection; the
+      // measurement takes its time.
+      const uint8_t r = !reflections.empty()        ? next(reflections, reflection)
+                        : proximityTurn.Read(0) != 0 ? handReflection
+                                                     : reflection;
+      Answer(bus, kService, sub, {r}, int64_t(p(0)) * 1000 + answerUs);
       break;
+    }
     case 8:
-      Answer(bus, kService, sub, {next(buttons, button)}, answerUs);
+      Answer(bus, kService, sub, {buttons.empty() ? keyTurn_.Read(button) : next(buttons, button)},
+             answerUs);
       break;
     case 11:
       if (type == kGensa6P) Answer(bus, kService, sub, {amp}, answerUs);
@@ -112,38 +114,6 @@ void DoorPanel::OnService(SimBus& bus, const Bytes& f) {
     default:
       break;
   }
-}
-
-void DoorPanel::OnModules(SimBus& bus, const Bytes& f) {
-  moduleFrames.push_back(f);
-  auto held = [this]() -> int {
-    for (size_t i = 0; i < modules.size(); ++i)
-      if (modules[i].held) return int(i);
-    return -1;
-  };
-  bool took = false;
-  if (f.size() == 15 && f[7] == 0x40) {
-    const int m = held();
-    took = m >= 0 && std::string(f.begin() + 8, f.begin() + 14) == i2cWord;
-    unlocked_ = took ? m : -1;
-  } else if (f.size() == 11 && f[7] == 0x80) {
-    took = unlocked_ >= 0 && modules[size_t(unlocked_)].held;
-    if (took) {
-      ButtonModule& m = modules[size_t(unlocked_)];
-      m.address = f[8];
-      m.firstButton = f[9];
-      m.held = false;
-      // The technician moves on to the next module not set yet.
-      const auto next = std::find_if(modules.begin() + unlocked_ + 1, modules.end(),
-                                     [](const ButtonModule& b) { return !b.set; });
-      if (next != modules.end()) next->held = true;
-      m.set = true;
-    }
-  } else if (f.size() == 8) {
-    took = true;
-    unlocked_ = -1;
-  }
-  if (took) Answer(bus, kDone, 0, {}, bus.deviceAnswerUs);
 }
 
 bool DoorPanel::IsDoorPanelType(uint16_t type) {

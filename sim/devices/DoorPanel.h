@@ -4,7 +4,7 @@
 // (18, 34), no actions and an empty code list. FLASH writes answer 7. They
 // take calls whose call value is their own type code. The Gensa 6P and 7Y
 // answer their service windows' requests (command 12), and behind a 6P hang
-// I2C button modules that take a new address (command 5).
+// I2C button boards that take a new address (command 5).
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "sim/devices/ButtonBoards.h"
 #include "sim/devices/CallDevice.h"
 
 namespace vemo::sim {
 
-class DoorPanel : public CallableDevice {
+// A 6P carries three I2C button boards (ButtonBoards), the first one held.
+class DoorPanel : public CallableDevice, public ButtonBoards {
  public:
   static constexpr uint16_t kDoorUnit = 10;
   static constexpr uint16_t kGensa6P = 18;
@@ -45,10 +47,13 @@ class DoorPanel : public CallableDevice {
   uint8_t stateByte = 0x11;
   uint8_t stateWithIButton = 0x10;
   // Sub 7 answers `measuringTime` ms after the request with the next
-  // reflection queued, else `reflection`.
+  // reflection queued, else per the bus file's Proximity (handReflection for
+  // a hand), else `reflection`.
   uint8_t reflection = 6;
+  uint8_t handReflection = 45;  // while the bus file's Proximity has a hand there
   std::deque<uint8_t> reflections;
-  // Sub 8: the next queued button code, else `button`.
+  // Sub 8: the next queued button code, else the bus file's keys one per
+  // read in turn, else `button`.
   uint8_t button = 0;
   std::deque<uint8_t> buttons;
   // Sub 11 (byte 7) and sub 13 (byte 8 the line, 10 the amplifier, 11 the
@@ -62,28 +67,10 @@ class DoorPanel : public CallableDevice {
   // Subs that go unanswered.
   std::vector<uint8_t> muted;
 
-  // --- I2C button modules behind a 6P. A module whose buttons 1 and 2 are
-  // held takes the unlock frame [.., 5, 0, 0x40, six characters] when the
-  // characters are `i2cWord`, then the set-address frame [.., 5, 0, 0x80,
-  // address, first button], and lets go of its buttons; the finish frame
-  // [.., 5, 0] ends the session. The panel answers [.., 7] when a module
-  // took the frame, nothing otherwise. A new 6P has three modules, the first
-  // held; once one is set, the next one not set yet is held.
-  struct ButtonModule {
-    bool held = false;
-    uint8_t address = 0x20;
-    uint8_t firstButton = 1;
-    bool set = false;  // took an address
-  };
-  std::vector<ButtonModule> modules;
-  std::string i2cWord = "Tlacid";
-  std::vector<Bytes> moduleFrames;  // every command-5 frame, whole
-
  private:
   void OnService(SimBus& bus, const Bytes& frame);
-  void OnModules(SimBus& bus, const Bytes& frame);
   void Answer(SimBus& bus, uint8_t command, uint8_t sub, const Bytes& data, int64_t delayUs);
-  int unlocked_ = -1;
+  ReadTurn keyTurn_;
 };
 
 // Makes the bus files' types 10, 18 and 34 simulated door panels, leaving

@@ -24,6 +24,7 @@ float BixServicePanel::LineVolts() const {
 }
 
 void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
+  if (OnBoardFrame(bus, id, AnswerTo(), f)) return;
   if (!(f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) && f[5] == kService)) {
     CallableDevice::OnFrame(bus, f);
     return;
@@ -35,6 +36,7 @@ void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
   auto p = [&](size_t i) -> uint8_t { return i < params.size() ? params[i] : 0; };
   // The Diru's bit 6 of the state is the proximity sensor, not SLN.
   const uint8_t own = IsZR() ? 0x0F : IsDiru() ? 0xBF : 0x3F;
+  if (sub != 2) proximityTurn.Restart();
   switch (sub) {
     case 1:
       outputs = p(0);
@@ -44,7 +46,7 @@ void BixServicePanel::OnFrame(SimBus& bus, const Bytes& f) {
       ServiceAnswer(bus, f[4], kDone, sub, {});
       break;
     case 2: {
-      const uint8_t s = uint8_t(state | (proximity ? 0x40 : 0));
+      const uint8_t s = uint8_t(state | (proximityTurn.Read(proximity) ? 0x40 : 0));
       if (IsDiru())
         ServiceAnswer(bus, f[4], kService, sub, {s, ledsVolume, diruVolume});
       else
@@ -171,6 +173,7 @@ int GensaBixPanel::BoardAt(uint8_t address, bool typeAddress) const {
 }
 
 void GensaBixPanel::OnFrame(SimBus& bus, const Bytes& f) {
+  if (OnBoardFrame(bus, id, AnswerTo(), f)) return;
   // [1, ID, src, n + 7, 0, 5, address, bytes, sum] and [1, ID, src, 9, 0, 6,
   // address, count, sum]; nobody at the address: no answer.
   const bool module = f.size() >= 8 && f[0] == kConfig && f[1] == uint8_t(id) &&

@@ -9,6 +9,7 @@
 #include <deque>
 #include <vector>
 
+#include "sim/devices/ButtonBoards.h"
 #include "sim/devices/CallDevice.h"
 
 namespace vemo::sim {
@@ -17,7 +18,8 @@ namespace vemo::sim {
 // requests [1, ID, src, L, 0, 12, sub, params..., sum]; settings answer
 // [.., 7, sub], readings [.., 12, sub, data]. The ZR (type 29) knows subs
 // 1-5 and 20, the Bix and Diru also 6, 21 and the test's 22-24.
-class BixServicePanel : public CallableDevice {
+// I2C button boards (ButtonBoards) hang on it as the bus file places them.
+class BixServicePanel : public CallableDevice, public ButtonBoards {
  public:
   BixServicePanel(int id, uint16_t type, size_t eepromSize, size_t flashSize);
 

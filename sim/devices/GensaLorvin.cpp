@@ -64,6 +64,7 @@ void GensaLorvin::AddDefaultModules() {
 void GensaLorvin::OnFrame(SimBus& bus, const Bytes& f) {
   if (!modulesPlaced_) AddDefaultModules();
   if (OnClockFrame(bus, f)) return;
+  if (OnBoardFrame(bus, id, AnswerTo(), f)) return;
   static constexpr uint8_t kServisSubs[] = {1, 2, 3, 4, 5, 6, 9, 15, 16, 17, 18, 19, 20};
   if (f.size() >= 8 && f[0] == kConfigFrame && f[1] == uint8_t(id) && f[5] == kService &&
       std::find(std::begin(kServisSubs), std::end(kServisSubs), f[6]) != std::end(kServisSubs)) {
@@ -84,6 +85,7 @@ void GensaLorvin::OnService(SimBus& bus, const Bytes& f) {
   const size_t params = f.size() - 8;
   auto p = [&](size_t i) -> uint8_t { return i < params ? f[7 + i] : 0; };
   auto done = [&] { ServiceAnswer(bus, 0, kDone, sub, {}); };
+  if (sub != 2) proximityTurn.Restart();
   switch (sub) {
     case 1:
       outputsA = p(0);
@@ -91,7 +93,7 @@ void GensaLorvin::OnService(SimBus& bus, const Bytes& f) {
       done();
       break;
     case 2: {
-      Bytes d{uint8_t((outputsA & 0x3F) | (doorButton ? 0x40 : 0) | (proximity ? 0x80 : 0)),
+      Bytes d{uint8_t((outputsA & 0x3F) | (doorButton ? 0x40 : 0) | (proximityTurn.Read(proximity) ? 0x80 : 0)),
               uint8_t(outputsB & 0x3F), dip};
       if (!oldFirmware) d.push_back(i2cState);
       ServiceAnswer(bus, 0, kService, sub, d);

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "sim/devices/ButtonBoards.h"
 #include "sim/devices/ClockPanel.h"
 
 namespace vemo::sim {
 
-class GensaLorvin : public ClockPanel {
+// I2C button boards (ButtonBoards) hang on it as the bus file places them.
+class GensaLorvin : public ClockPanel, public ButtonBoards {
  public:
   static constexpr uint16_t kType = 41;
   static constexpr size_t kImageSize = 1024;

@@ -362,13 +362,10 @@ FarCall LorvinFarel::CallManner(SimBus& bus, int remote) {
   return FarCall::Silent;
 }
 
-void MicrophoneTester::OnFrame(SimBus& bus, const Bytes& f) {
+void MicrophoneTester::OnFrame(SimBus& /*bus*/, const Bytes& f) {
   // [4, ID, src, len + 7, data[0], len, data..., sum]
-  if (f.size() >= 7 && f[0] == kArray && f[1] == uint8_t(id) && size_t(f[5]) + 7 == f.size()) {
+  if (f.size() >= 7 && f[0] == kArray && f[1] == uint8_t(id) && size_t(f[5]) + 7 == f.size())
     messages.emplace_back(f.begin() + 6, f.end() - 1);
-    return;
-  }
-  SimDevice::OnFrame(bus, f);
 }
 
 void AddLorvinFarelFactory(SimBus& bus) {

@@ -128,11 +128,12 @@ class LorvinFarel : public IdRelayDevice {
 };
 
 // The microphone tester the calibration plays its tone with (always ID 253;
-// a bus file gives it type 0): it takes data messages and keeps them.
+// a bus file gives it type 0): a bench instrument that takes data messages
+// and keeps them, and answers nothing else, so no scan lists it.
 class MicrophoneTester : public SimDevice {
  public:
   static constexpr int kId = 253;
-  MicrophoneTester() : SimDevice(kId, 0) {}
+  MicrophoneTester() : SimDevice(kId, 0) { instrument = true; }
   void OnFrame(SimBus& bus, const Bytes& frame) override;
   // The data bytes of every data message received.
   std::vector<Bytes> messages;

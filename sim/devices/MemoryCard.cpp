@@ -464,6 +464,8 @@ bool MemoryCard::OnModule(SimBus& bus, const Bytes& f) {
     if (nameplates->OnRead(std::min<size_t>(f[7], 240), p)) Send(bus, AnswerFrame(kModuleRead, p));
     return true;
   }
+  // The general call address 0 sets up the panel's own button boards.
+  if (f[5] == kModuleWrite && f[6] == 0 && modules.find(0) == modules.end()) return false;
   auto it = modules.find(f[6]);
   if (it == modules.end()) return true;  // nobody at that address: no answer
   if (f[5] == kModuleWrite) {

@@ -105,6 +105,45 @@ TEST_F(DeviceInputTest, DoorPanelsReportAHeldButtonOnTheirKeyPage) {
   for (const Case& c : cases) EXPECT_EQ(Service(c.id, 3), (Bytes{4, c.value})) << c.id;
 }
 
+TEST_F(DeviceInputTest, OneShotReadsSeeTheScheduledHandAndButtonInTurn) {
+  // Proximity: one value per state read, bit 6 of a Bix's state byte and bit
+  // 7 of a Gensa Lorvin's; an older panel's button read (sub 8) finds no key
+  // held, then the key. Any other request starts the turn again.
+  testing::WorkingFolder dir;
+  dir.Write("panels.ini",
+            "[Device1]\nID=1\nType=6\nProximity=1 0\n[Device2]\nID=50\nType=41\nProximity=1 0\n"
+            "[Device3]\nID=52\nType=18\nKeys=1 2\nProximity=1 0\n");
+  AddEveryFamily(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile((dir.Path() / "panels.ini").string(), err)) << err;
+  auto hand = [&](int id) {
+    const Bytes s = Service(id, 2);
+    return s.empty() ? -1 : int(bool(s[0] & (id == 1 ? 0x40 : 0x80)));
+  };
+  for (int id : {1, 50}) {
+    SCOPED_TRACE(id);
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(Service(id, 5, {0}), Bytes{});  // the backlight, before the test's reads
+      EXPECT_EQ(hand(id), 1);
+      EXPECT_EQ(hand(id), 0);
+    }
+    EXPECT_EQ(hand(id), 1) << "state reads alone go round";
+  }
+  for (int round = 0; round < 2; ++round) {
+    Service(52, 4, {40, 100});
+    EXPECT_EQ(Service(52, 8), Bytes{0});
+    EXPECT_EQ(Service(52, 8), Bytes{1});
+    EXPECT_EQ(Service(52, 8), Bytes{0});
+    EXPECT_EQ(Service(52, 8), Bytes{2});
+  }
+  // The 6P's reflection measurement: a hand, then none.
+  for (int round = 0; round < 2; ++round) {
+    Service(52, 5, {0});
+    EXPECT_EQ(Service(52, 7, {10}), Bytes{45});
+    EXPECT_EQ(Service(52, 7, {10}), Bytes{6});
+  }
+}
+
 TEST_F(DeviceInputTest, BadKeysAndJumpersAreRefused) {
   testing::WorkingFolder dir;
   struct Case {
@@ -118,6 +157,9 @@ TEST_F(DeviceInputTest, BadKeysAndJumpersAreRefused) {
       {"[Device1]\nID=71\nType=60\nAccessJumper=2\n", "chybná propojka přístupu (0 nebo 1)"},
       {"[Device1]\nID=1\nType=6\nSerialIn=4\n",
        "chybný sériový vstup (1 až 32 šestnáctkových bajtů)"},
+      {"[Device1]\nID=1\nType=6\nProximity=1 2\n",
+       "chybné přiblížení (0 nebo 1 pro každé čtení)"},
+      {"[Device1]\nID=1\nType=6\nProximity=\n", "chybné přiblížení (0 nebo 1 pro každé čtení)"},
   };
   for (const Case& c : cases) {
     dir.Write("bad.ini", c.text);

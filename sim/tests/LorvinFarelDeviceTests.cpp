@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "buslink/DeviceConstants.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/tests/SimTestSupport.h"
@@ -90,6 +91,25 @@ TEST_F(LorvinFarelDeviceTest, TheMicrophoneTesterKeepsItsDataMessages) {
   Exchange({4, 252, 255, 11, 1, 4, 1, 0, 0, 0, 0}, 0);  // another ID
   Exchange({4, 253, 255, 11, 1, 4, 1, 0, 0, 0, 0}, 0);
   EXPECT_EQ(tester->messages, (std::vector<Bytes>{{1, 232, 3, 255}, {1, 0, 0, 0}}));
+}
+
+TEST_F(LorvinFarelDeviceTest, TheMicrophoneTesterAnswersNoScanNorConfigurationMode) {
+  // A bench instrument: the device list request, configuration mode and a
+  // firmware-date request go unanswered; its data messages still count.
+  bus.Add(std::make_unique<MicrophoneTester>());
+  auto* tester = dynamic_cast<MicrophoneTester*>(bus.Find(253));
+  ASSERT_NE(tester, nullptr);
+  const Bytes list = {15, 0, 255, 12, 0, 12, 0, 136, 19, 0, 0, 0};
+  const Bytes frames[] = {list,
+                          {1, 253, 255, 9, 0, 1, kInitConfigGuard1, kInitConfigGuard2, 0},
+                          {1, 253, 255, 8, 0, 10, 0, 0}};
+  for (const Bytes& f : frames) {
+    const auto r = Exchange(f, 7);
+    EXPECT_TRUE(r.frames.empty()) << int(f[5]);
+  }
+  EXPECT_FALSE(tester->configMode);
+  Exchange({4, 253, 255, 11, 1, 4, 1, 232, 3, 255, 0}, 0);
+  EXPECT_EQ(tester->messages, (std::vector<Bytes>{{1, 232, 3, 255}}));
 }
 
 }  // namespace

@@ -15,59 +15,19 @@
 #include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/NerdaRK14ServisUnit.h"
-#include "mainwindow/tests/forms/DemoBus.h"
-#include "mainwindow/tests/forms/DeviceListFixture.h"
-#include "mainwindow/tests/forms/RoadTrip.h"
-#include "sim/devices/EveryFamily.h"
+#include "mainwindow/tests/forms/DemoBusFixture.h"
 
 namespace vemo {
 namespace {
 
-// Verdicts of a step that failed, as the self-tests write them.
-const char* const kFailures[] = {
-    "[Selhalo]", "[Vysoké]",   "[Nízké]",   "[Nevypnuto]", "[Nenalezeno]", "[Nulová]",
-    "[Chyba",    "[Zkrat",     "[Nelze",    "[Nejde",      "[Porucha",     "[Nesepnuto]",
-    "[Pokles",   "[Odpojeno]", "[Zbytkové", "neodpovídá",  "Nepodařilo"};
-
-std::vector<std::string> LogLines(const TLogView& log) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < log.LineCount(); ++i) out.push_back(log.Line(i));
-  return out;
-}
-
-class DemoBusSelfTest : public testing::DeviceListFixture {
+class DemoBusSelfTest : public testing::DemoBusFixture {
  protected:
   void SetUp() override {
-    DeviceListFixture::SetUp();
+    DemoBusFixture::SetUp();
     Hw().DevTypes.push_back({32, "Bastra Lorvin", "BL"});
     Hw().DevTypes.push_back({56, "Corsel Lorvin", "CL"});
     Hw().DevTypes.push_back({26, "Lorvin Farel", "LF"});
     Hw().DevTypes.push_back({72, "Nerda RK14", "NerdaRK14"});
-    sim::AddEveryFamily(bus);
-    std::string err;
-    ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
-  }
-  testing::RoadShots shots;
-  // Runs a self-test twice, the questions answered yes; each run's lines
-  // hold no failed step and end with the reset.
-  void TwiceAllPass(QWidget& window, const TLogView& log, const std::function<void()>& run,
-                    size_t minLines, const std::string& shot) {
-    for (int round = 1; round <= 2; ++round) {
-      SCOPED_TRACE(round);
-      ui.messages.clear();
-      ui.answers = std::deque<MsgButton>(20, mbYes);
-      run();
-      const std::vector<std::string> lines = LogLines(log);
-      EXPECT_GE(lines.size(), minLines);
-      for (const std::string& line : lines)
-        for (const char* failure : kFailures)
-          EXPECT_EQ(line.find(failure), std::string::npos) << line;
-      // Only the questions to the user, no error or warning box.
-      for (const testing::ShownMessage& m : ui.messages)
-        EXPECT_TRUE(m.kind != MsgKind::Error && m.kind != MsgKind::Warning) << m.text;
-      shots.Grab(window, shot + "-" + std::to_string(round));
-      clock.RunFor(1000);
-    }
   }
 };
 

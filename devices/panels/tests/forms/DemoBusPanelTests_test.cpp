@@ -1,0 +1,125 @@
+// The door panels' production tests on the demo bus as a new user runs
+// them: twice in a row every step passes; the simulated visitor holds a hand
+// to the proximity sensor and presses the button the test asks for.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "buslink/Hardware.h"
+#include "buslink/PanelData.h"
+#include "devices/panels/Gensa6PServisUnit.h"
+#include "devices/panels/Gensa7YServisUnit.h"
+#include "devices/panels/GensaBixServis.h"
+#include "devices/panels/GensaBixServisUnit.h"
+#include "devices/panels/GensaBixVovuServisUnit.h"
+#include "devices/panels/GensaLorvinServisUnit.h"
+#include "devices/panels/NastavitI2CTlacitkaUnit.h"
+#include "mainwindow/tests/forms/DemoBusFixture.h"
+
+namespace vemo {
+namespace {
+
+class DemoBusPanelTest : public testing::DemoBusFixture {
+ protected:
+  void SetUp() override {
+    ResetDoorPanels();
+    DemoBusFixture::SetUp();
+    DeviceList().DefaultPassword = "trombix";
+  }
+  void TearDown() override {
+    ResetDoorPanels();
+    DemoBusFixture::TearDown();
+  }
+};
+
+TEST_F(DemoBusPanelTest, BixAndDiruTwice) {
+  TGensaBixServisForm bix;
+  GensaBixServisForm = &bix;
+  TGensaBixVovuServisForm diru;
+  GensaBixVovuServisForm = &diru;
+  for (auto [id, form] : {std::pair<int, TBixServisForm*>{1, &bix}, {54, &diru}}) {
+    SCOPED_TRACE(id);
+    form->ID = id;
+    form->show();
+    form->PageControl1->setCurrentIndex(bpTestBix);
+    TwiceAllPass(
+        *form, *form->Vysledky, [&] { form->TestBtn->click(); }, 20,
+        "bix" + std::to_string(id));
+    form->hide();
+  }
+  GensaBixVovuServisForm = nullptr;
+  GensaBixServisForm = nullptr;
+}
+
+TEST_F(DemoBusPanelTest, GensaLorvinTwice) {
+  TGensaLorvinServisForm servis;
+  GensaLorvinServisForm = &servis;
+  servis.DeviceID = 50;
+  servis.DevicePassword = "trombix";
+  servis.show();
+  servis.PageControl1->setCurrentIndex(lpTest);
+  TwiceAllPass(
+      servis, *servis.Vysledky, [&] { servis.TestBtn->click(); }, 20, "lorvin50");
+  GensaLorvinServisForm = nullptr;
+}
+
+TEST_F(DemoBusPanelTest, Gensa6PAnd7YTwice) {
+  TGensa6PServisForm six;
+  Gensa6PServisForm = &six;
+  TGensa7YServisForm seven;
+  Gensa7YServisForm = &seven;
+  for (auto [id, form] : {std::pair<int, TGensaServisForm*>{52, &six}, {53, &seven}}) {
+    SCOPED_TRACE(id);
+    form->ID = id;
+    form->show();
+    form->PageControl1->setCurrentIndex(gpTest);
+    TwiceAllPass(
+        *form, *form->Vysledky, [&] { form->BitBtn2->click(); }, 10,
+        "gensa" + std::to_string(id));
+    form->hide();
+  }
+  Gensa7YServisForm = nullptr;
+  Gensa6PServisForm = nullptr;
+}
+
+TEST_F(DemoBusPanelTest, EveryPanelsI2CButtonBoardsTakeTheirAddresses) {
+  // "Konfigurovat I2C tlačítka" of each panel on the demo bus: each
+  // "Pokračovat" sets the board whose buttons the technician holds; past the
+  // last board nobody answers. The service window has opened configuration
+  // mode with the panel's password before.
+  TI2CTlacitkaForm i2c;
+  I2CTlacitkaForm = &i2c;
+  struct Case {
+    int id;
+    const char* password;
+    int boards;
+  } cases[] = {{1, "", 2}, {54, "", 2}, {55, "1234", 2}, {50, "trombix", 2}, {52, "", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ASSERT_EQ(OpenConfigSessionPassword(c.id, c.password), stOk);
+    i2c.Prepare(c.id, "20");
+    for (int b = 0; b < c.boards; ++b) {
+      i2c.BitBtn2->click();
+      clock.RunFor(100);
+    }
+    const std::string log = i2c.Memo1->toPlainText().toStdString();
+    EXPECT_NE(log.find("Nastavena adresa 0x20, TL1=1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Nastavena adresa 0x" + std::to_string(18 + 2 * c.boards)),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Došlo k chybě"), std::string::npos) << log;
+    i2c.BitBtn2->click();
+    EXPECT_NE(i2c.Memo1->toPlainText().toStdString().find("Došlo k chybě, opakujte akci"),
+              std::string::npos);
+  }
+  I2CTlacitkaForm = nullptr;
+}
+
+}  // namespace
+}  // namespace vemo
