@@ -166,7 +166,6 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   LimitEdit = Named(new QSpinBox(this), "LimitEdit");
   LimitEdit->setRange(1000, 10'000'000);
   LimitEdit->setSingleStep(10'000);
-  LimitEdit->setGroupSeparatorShown(true);
   LimitEdit->setValue(int(Tester::kDefaultMaxRecords));
   // Applied when typed in, not at each digit.
   LimitEdit->setKeyboardTracking(false);
