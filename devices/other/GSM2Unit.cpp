@@ -486,7 +486,8 @@ bool TGSM2Form::ReadFields(int32_t index, TGSM2& r, int32_t& newId) {
   // The gateway keeps its texts single-byte, the login sends the typed bytes:
   // only letters without diacritics are the same in both.
   r.HesloCfg = S(HesloCfgEdit);
-  if (std::any_of(r.HesloCfg.begin(), r.HesloCfg.end(), [](char c) { return uint8_t(c) >= 0x80; })) {
+  if (std::any_of(r.HesloCfg.begin(), r.HesloCfg.end(),
+                  [](char c) { return uint8_t(c) >= 0x80; })) {
     FocusControlOnPage(HesloCfgEdit);
     Ui().MessageBox(MsgKind::Error, kGsm2HesloLettersText, mbOK);
     return false;

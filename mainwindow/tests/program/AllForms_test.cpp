@@ -129,8 +129,8 @@ TEST_F(AllFormsTest, EnterInEveryEditableListKeepsTheItemsAndTheTypedText) {
   for (QWidget* w : *forms_) {
     for (QComboBox* combo : w->findChildren<QComboBox*>()) {
       if (!combo->isEditable() || !combo->isEnabled()) continue;
-      const std::string name = std::string(w->metaObject()->className()) + " " +
-                               combo->objectName().toStdString();
+      const std::string name =
+          std::string(w->metaObject()->className()) + " " + combo->objectName().toStdString();
       ++lists;
       EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert) << name;
       const int items = combo->count();

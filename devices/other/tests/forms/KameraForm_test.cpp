@@ -83,7 +83,8 @@ TEST_F(KameraFormTest, CzechPasswordIsStoredAndSentInTheSameBytes) {
   // 15 letters in 21 bytes: the switch would keep a cut the login does not send.
   kamera->HesloCfgEdit->setText(QString::fromUtf8("žluťoučký kůň"));
   kamera->WriteButtonClick();
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba - Konfigurační heslo může mít nejvýše 16 bajtů (písmeno s diakritikou zabírá dva)"});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba - Konfigurační heslo může mít nejvýše 16 "
+                                                 "bajtů (písmeno s diakritikou zabírá dva)"});
   EXPECT_EQ(camera->ConfigPassword(), before);
   ui.messages.clear();
   kamera->HesloCfgEdit->setText(QString::fromUtf8("čeřeň ůž"));

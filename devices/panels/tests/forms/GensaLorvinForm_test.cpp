@@ -515,9 +515,9 @@ TEST_F(GensaLorvinFormTest, CzechPasswordIsStoredSentAndComparedInTheSameBytes) 
   // 15 letters, 21 bytes: the panel could keep only a cut of it.
   Set("HesloCfgEdit", "žluťoučký kůň");
   lorvin->WriteButtonClick();
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{
-                            "Chyba - Konfigurační heslo může mít nejvýše 16 bajtů "
-                            "(písmeno s diakritikou zabírá dva)"});
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Chyba - Konfigurační heslo může mít nejvýše 16 bajtů "
+                                     "(písmeno s diakritikou zabírá dva)"});
   EXPECT_TRUE(FlashWrites().empty());
   EXPECT_EQ(panel.ConfigPassword(), "trombix");
   EXPECT_EQ(Devices()[0].HesloCfg, "trombix");

@@ -166,8 +166,8 @@ TEST_F(GensaZRFormTest, ZmenitRefusesAndStoresNothing) {
   // 15 letters in 21 bytes: the panel would keep a cut the login does not send.
   zr->HesloCfgEdit->setText(QString::fromUtf8("žluťoučký kůň"));
   zr->ZmenitButtonClick();
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{
-                            "Chyba - Konfigurační heslo může mít nejvýše 16 bajtů (písmeno s diakritikou zabírá dva)"});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba - Konfigurační heslo může mít nejvýše 16 "
+                                                 "bajtů (písmeno s diakritikou zabírá dva)"});
   EXPECT_FALSE(zr->Validated());
   EXPECT_EQ(Devices()[0].Zmena, 0);
   ui.messages.clear();

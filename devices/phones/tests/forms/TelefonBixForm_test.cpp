@@ -218,9 +218,9 @@ TEST_F(TelefonBixFormTest, Bix23RefusesAPasswordTheHandsetWouldKeepCut) {
     ui.messages.clear();
     bix23->HesloCfgEdit->setText(QString::fromUtf8(text));
     bix23->WriteButtonClick();
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
-                              "Chyba - Heslo pro konfiguraci může mít nejvýše 16 bajtů "
-                              "(písmeno s diakritikou zabírá dva)"});
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{"Chyba - Heslo pro konfiguraci může mít nejvýše 16 bajtů "
+                                       "(písmeno s diakritikou zabírá dva)"});
     EXPECT_EQ(BytesWritten(), 0);
     EXPECT_EQ(h70->ConfigPassword(), before);
   }
