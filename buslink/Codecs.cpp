@@ -68,7 +68,7 @@ std::string NonZeroBytesToString(const uint8_t* data, int32_t count) {
 void StringToBytes(const std::string& s, uint8_t* dest, int32_t count) {
   // A text is cut before a character that would not fit whole; other bytes
   // as they are.
-  const std::string& b = count >= 0 && IsValidUtf8(s) ? Utf8Prefix(s, size_t(count)) : s;
+  const std::string b = count >= 0 ? FieldPrefix(s, size_t(count)) : s;
   for (int32_t i = 0; i < count; ++i) dest[i] = size_t(i) < b.size() ? uint8_t(b[size_t(i)]) : 0;
 }
 

@@ -89,6 +89,11 @@ std::string TextLengthErrorText(const std::string& name, int count) {
   return name + " musí mít " + std::to_string(count) + " znaků";
 }
 
+std::string PasswordBytesErrorText(const std::string& name, int count) {
+  return "Chyba - " + name + " může mít nejvýše " + std::to_string(count) +
+         " bajtů (písmeno s diakritikou zabírá dva)";
+}
+
 bool ParseSignedListText(const std::string& text, std::span<uint8_t> buf) {
   return ParseListText(text, buf, -127, 127);
 }

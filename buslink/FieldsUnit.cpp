@@ -298,6 +298,13 @@ int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t>
   return result;
 }
 
+bool CheckPasswordBytes(QLineEdit* edit, const std::string& name, size_t maxBytes) {
+  if (S(edit->text()).size() <= maxBytes) return true;
+  FocusControlOnPage(edit);
+  Ui().MessageBox(MsgKind::Error, PasswordBytesErrorText(name, int(maxBytes)), mbOK);
+  return false;
+}
+
 // --- combos
 
 QComboBox* EditableList(QComboBox* combo, bool editable) {

@@ -66,6 +66,9 @@ bool ParseHexMessageList(QLineEdit* edit, const std::string& name, std::span<uin
 // 0 all digits, 1 wrong length (reported), 2 some character is no digit.
 // The focus stays where it is.
 int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t> buf);
+// A password the device keeps in `maxBytes` bytes: the login sends the text
+// whole, so one the device would keep cut is refused (reported, focused).
+bool CheckPasswordBytes(QLineEdit* edit, const std::string& name, size_t maxBytes);
 
 // --- combos
 

@@ -54,6 +54,10 @@ std::string Utf8Prefix(const std::string& text, size_t maxBytes) {
   return text.substr(0, end);
 }
 
+std::string FieldPrefix(const std::string& text, size_t maxBytes) {
+  return IsValidUtf8(text) ? Utf8Prefix(text, maxBytes) : text.substr(0, maxBytes);
+}
+
 std::string DeviceBytesToText(const std::string& bytes) {
   return IsValidUtf8(bytes) ? bytes : Cp1250ToUtf8(bytes);
 }

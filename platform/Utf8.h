@@ -15,6 +15,9 @@ bool IsValidUtf8(const std::string& bytes);
 // The longest start of `text` of at most `maxBytes` bytes that ends on a
 // character boundary, so a cut field never holds half a letter.
 std::string Utf8Prefix(const std::string& text, size_t maxBytes);
+// What a device's text field of `maxBytes` keeps of `text`: a UTF-8 text cut
+// before a character that would not fit whole, other bytes cut as they are.
+std::string FieldPrefix(const std::string& text, size_t maxBytes);
 // A device's text field read back: its bytes when they are UTF-8, else each
 // byte as its Windows-1250 character (erased memory, older single-byte texts),
 // so the text shown can always be written back.

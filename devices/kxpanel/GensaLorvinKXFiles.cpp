@@ -8,6 +8,7 @@
 #include "mainwindow/Project.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -158,7 +159,9 @@ void LoadFromProjectIni(int32_t& id, TGensaLorvinKX& r, const IniFile& ini, cons
   r.MinSvetloPrisvitu = kSvetloDefault;
   if (!ReadIniReal(ini.ReadString(s, "MinSvetloPrisvitu", ""), r.MinSvetloPrisvitu))
     r.MinSvetloPrisvitu = kSvetloDefault;
-  r.HesloCfg = ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword);
+  // The panel keeps only what fits its field, and that is what opens it.
+  r.HesloCfg =
+      FieldPrefix(ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword), kKXHesloBytes);
   r.Popis = ini.ReadString(s, "Popis", kPopisDefault);
   r.TextHavarie = ini.ReadString(s, "TextHavarie", kHavarieDefault);
   for (size_t g = 0; g < r.DefinovanaBrana.size(); ++g)

@@ -514,6 +514,9 @@ void TGensaLorvinKXForm::ZmenitButtonClick() {
         if (!CheckRangeInput(static_cast<TRangeInput*>(c), v)) return;
         break;
       case K::Text:
+        if (row.text == &R::HesloCfg &&
+            !CheckPasswordBytes(static_cast<QLineEdit*>(c), "Konfigurační heslo", kKXHesloBytes))
+          return;
         r.*row.text = static_cast<QLineEdit*>(c)->text().toStdString();
         continue;
       case K::List:

@@ -42,6 +42,8 @@ namespace {
 
 constexpr const char* kAltID1Caption = "Alternativní ID/Číslo 1";
 constexpr const char* kAltID2Caption = "Alternativní ID/Číslo 2";
+constexpr const char* kGsm2HesloLettersText =
+    "Chyba - Konfigurační heslo smí obsahovat jen písmena bez diakritiky, číslice a znaky ASCII";
 
 const std::vector<std::string> kInputItems = {"SMS při 0", "SMS při 1", "Volat při 0",
                                               "Volat při 1", "Zapsat při změně"};
@@ -481,7 +483,15 @@ bool TGSM2Form::ReadFields(int32_t index, TGSM2& r, int32_t& newId) {
     return false;
   if (!GsmTextField(PopisEdit, 16, "Překročena maximální délka popisu - 16 znaků", r.Popis))
     return false;
+  // The gateway keeps its texts single-byte, the login sends the typed bytes:
+  // only letters without diacritics are the same in both.
   r.HesloCfg = S(HesloCfgEdit);
+  if (std::any_of(r.HesloCfg.begin(), r.HesloCfg.end(),
+                  [](char c) { return uint8_t(c) >= 0x80; })) {
+    FocusControlOnPage(HesloCfgEdit);
+    Ui().MessageBox(MsgKind::Error, kGsm2HesloLettersText, mbOK);
+    return false;
+  }
   const auto altId = [&](QLineEdit* e, const char* caption, const char* message, int32_t& v) {
     if (!GsmIntField(e, 0, 254, message, v)) return false;
     if (v != 0 && CheckIDConflict(std::string("[") + caption + "] ", index, v)) {

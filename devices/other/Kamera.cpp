@@ -5,6 +5,7 @@
 #include "devices/other/RecordBytes.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -137,7 +138,8 @@ void LoadKameraProject(TZarizeni& entry, const IniFile& ini, const std::string& 
   for (size_t i = 0; i < kKameraButtons; ++i)
     r->Prepnuti[i] = uint8_t(ini.ReadInteger(s, PrepnutiKey(i), 0));
   r->Popis = ini.ReadString(s, "Popis", "");
-  r->HesloCfg = ini.ReadString(s, "HesloCfg", "");
+  // The switch keeps only what fits its field, and that is what opens it.
+  r->HesloCfg = FieldPrefix(ini.ReadString(s, "HesloCfg", ""), kKameraTextBytes);
   entry.HesloCfg = r->HesloCfg;
   r->Priznaky = ini.ReadInteger(s, "Priznaky", 0);
 }

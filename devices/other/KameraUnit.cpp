@@ -145,6 +145,7 @@ void TKameraForm::ZmenitButtonClick() {
   int32_t newId = 0;
   KameraField failed = KameraField::None;
   size_t button = 0;
+  if (!CheckPasswordBytes(HesloCfgEdit, "Konfigurační heslo", kKameraTextBytes)) return;
   if (!ValidateKameraFields(Fields(), Commands.SelectedIndex(), r, newId, &failed, &button)) {
     QLineEdit* field = failed == KameraField::ID              ? IDEdit
                        : failed == KameraField::CasKamery     ? CasKameryEdit

@@ -11,6 +11,7 @@
 #include "mainwindow/Project.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -236,7 +237,9 @@ void LoadGensaLorvinProject(TZarizeni& entry, const IniFile& ini, const std::str
   for (const auto& k : kLorvinProjectKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
   r->Popis = ini.ReadString(s, kPopisKey, kPopisDefault);
   r->TextHavarie = ini.ReadString(s, kHavarieKey, kHavarieDefault);
-  r->HesloCfg = ini.ReadString(s, kHesloKey, DeviceList().DefaultPassword);
+  // The panel keeps only what fits its field, and that is what opens it.
+  r->HesloCfg =
+      FieldPrefix(ini.ReadString(s, kHesloKey, DeviceList().DefaultPassword), kGlHesloBytes);
   entry.HesloCfg = r->HesloCfg;
   r->Pristupy = LoadProjectAccessList(ini, s);
   IdentityKeyMap(r->Tlacitka);

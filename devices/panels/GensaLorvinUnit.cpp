@@ -371,6 +371,7 @@ void TGensaLorvinForm::ZmenitButtonClick() {
     if (QWidget* c = Control(failed)) FocusOnPage(PageControl1, c);
     return;
   }
+  if (!CheckPasswordBytes(HesloCfgEdit, "Konfigurační heslo", kGlHesloBytes)) return;
   r.Volby1 = GetBits({VypinatKameruCB, VypinatLEDKamCB, SystemVemoCB, PouzitPristupSDCB,
                       PovolitKonfiguraciSDCB, PowerSaveCB, AutoHangCB, VemoInfoCB});
   r.Volby2 = GetBits({RealneVyzvaneniCB, InverzniZamekCB, PresmerujJakoCB, PrepocitatKlavesniciCB,

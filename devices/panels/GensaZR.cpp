@@ -13,6 +13,7 @@
 #include "mainwindow/Project.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -359,7 +360,8 @@ void LoadGensaZRProject(TZarizeni& entry, const IniFile& ini, const std::string&
   r->CisloVolaniJako = ini.ReadInteger(s, kCisloVolaniJakoKey, 0);
   // The frame holds the description; the password is the panel's.
   r->Popis = entry.Popis;
-  r->HesloCfg = ini.ReadString(s, kHesloKey, entry.HesloCfg);
+  // The panel keeps only what fits its field, and that is what opens it.
+  r->HesloCfg = FieldPrefix(ini.ReadString(s, kHesloKey, entry.HesloCfg), kZRTextBytes);
   entry.HesloCfg = r->HesloCfg;
 }
 

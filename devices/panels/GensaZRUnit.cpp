@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "buslink/FieldsUnit.h"
 #include "buslink/ModalResult.h"
 #include "buslink/PanelData.h"
 #include "buslink/Ports.h"
@@ -250,6 +251,7 @@ void TGensaZRForm::ZmenitButtonClick() {
   if (!ReadFormId(S(IDEdit), Commands.SelectedIndex(), newId)) return;
   TGensa7Y r = *e->Record<TGensa7Y>();
   if (!ValidateGensaZRFields(Fields(), r)) return;
+  if (!CheckPasswordBytes(HesloCfgEdit, "Konfigurační heslo", kZRTextBytes)) return;
   const GensaZRTables t = Tables();
   r.Klavesnice = t.Klavesnice;
   r.Akce = t.Akce;

@@ -313,6 +313,7 @@ void TBastraLorvinForm::ZmenitButtonClick() {
     return;
   }
   TTelefon r = *e->Record<TTelefon>();
+  if (!CheckPasswordBytes(HesloCfgEdit, "Konfigurační heslo", kPhoneTextBytes)) return;
   r.Popis = S(PopisEdit);
   r.HesloCfg = S(HesloCfgEdit);
   auto numbers = [&](const auto& list) {

@@ -260,6 +260,7 @@ void TCorselLorvinForm::ZmenitButtonClick() {
     return;
   r.TL[0] = uint8_t(tl);
   r.Popis = S(PopisEdit);
+  if (!CheckPasswordBytes(HesloCfgEdit, "Konfigurační heslo", kPhoneTextBytes)) return;
   r.HesloCfg = S(HesloCfgEdit);
   bool hesloDigits = true;
   if (!ReadPhoneHeslo(S(HesloEdit), r.Heslo, hesloDigits)) {

@@ -182,7 +182,8 @@ void LoadNerdaRK14Project(TNerdaRK14& r, const IniFile& ini, const std::string& 
   LoadSeznamKeys(ini, s, "SeznamID", "SeznamPopis", r.Seznam);
   LoadSeznamKeys(ini, s, "KameryID", "KameryPopis", r.Kamery);
   r.Heslo = ini.ReadString(s, "Heslo", r.Heslo);
-  r.HesloCfg = ini.ReadString(s, "HesloCfg", r.HesloCfg);
+  // The phone keeps only what fits its field, and that is what opens it.
+  r.HesloCfg = FieldPrefix(ini.ReadString(s, "HesloCfg", r.HesloCfg), kTextBytes);
   r.Popis = ini.ReadString(s, "Popis", r.Popis);
   r.TextPozaru = ini.ReadString(s, "TextPozaru", r.TextPozaru);
 }

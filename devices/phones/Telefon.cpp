@@ -7,11 +7,13 @@
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/common/TuneColumns.h"
 #include "devices/phones/ImageBytes.h"
+#include "devices/phones/LorvinPhones.h"
 #include "mainwindow/BusMessages.h"
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -209,7 +211,9 @@ void LoadTelefonProject(TZarizeni& entry, const IniFile& ini, const std::string&
   r->MaxTeplota = rd("MaxTeplota", 60);
   r->Popis = ini.ReadString(s, "Popis", "");
   r->TextPozaru = ini.ReadString(s, "TextPozaru", "");
-  r->HesloCfg = ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword);
+  // The phone keeps only what fits its field, and that is what opens it.
+  r->HesloCfg =
+      FieldPrefix(ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword), kPhoneTextBytes);
   entry.HesloCfg = r->HesloCfg;
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -94,7 +95,9 @@ void LoadTelefonBixProject(TTelefonBix& r, const IniFile& ini, const std::string
   r.NextCall = ini.ReadInteger(s, "NextCall", 0);
   r.Heslo = TelefonBixHesloFromText(ini.ReadString(s, "Heslo", ""));
   r.Popis = ini.ReadString(s, "Popis", "");
-  r.HesloCfg = ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword);
+  // The handset keeps only what fits its field, and that is what opens it.
+  r.HesloCfg =
+      FieldPrefix(ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword), kPhoneTextBytes);
 }
 
 void EncodeTelefonBix(const TTelefonBix& r, uint8_t* b) {

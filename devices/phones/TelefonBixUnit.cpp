@@ -191,7 +191,7 @@ void TTelefonBixFormBase::ZmenitButtonClick() {
     case BixCheck::Accepted:
       break;
   }
-  CompleteRecord(r, *e);
+  if (!CompleteRecord(r, *e)) return;
   *e->Record<TTelefonBix>() = r;
   Commands.Accept(*e, e->ID);
 }

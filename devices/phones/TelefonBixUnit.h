@@ -68,8 +68,8 @@ class TTelefonBixFormBase : public QWidget {
   void AddButton(QPushButton* b);
 
   // The record Změnit stores; the Bix 23 form adds its two texts and names
-  // the entry after the description.
-  virtual void CompleteRecord(TTelefonBix&, TZarizeni&) const {}
+  // the entry after the description; false (after a message) refuses it.
+  virtual bool CompleteRecord(TTelefonBix&, TZarizeni&) const { return true; }
   // Přečíst and Existuje on the entry: false (after a message) when the form
   // does not take its type.
   virtual bool CheckEntryType() const { return true; }

@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "buslink/FieldsUnit.h"
 #include "buslink/Ports.h"
+#include "devices/phones/LorvinPhones.h"
 
 namespace vemo {
 
@@ -28,10 +30,13 @@ TTelefonBixForm23::TTelefonBixForm23(QWidget* parent)
   connect(ServisBtn, &QPushButton::clicked, this, &TTelefonBixForm23::ServisBtnClick);
 }
 
-void TTelefonBixForm23::CompleteRecord(TTelefonBix& r, TZarizeni& e) const {
+bool TTelefonBixForm23::CompleteRecord(TTelefonBix& r, TZarizeni& e) const {
+  // The handset keeps 16 bytes and is opened with the whole text.
+  if (!CheckPasswordBytes(HesloCfgEdit, "Heslo pro konfiguraci", kPhoneTextBytes)) return false;
   r.Popis = PopisEdit->text().toStdString();
   r.HesloCfg = HesloCfgEdit->text().toStdString();
   e.Popis = r.Popis;
+  return true;
 }
 
 bool TTelefonBixForm23::CheckEntryType() const {

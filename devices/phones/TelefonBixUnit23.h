@@ -32,7 +32,7 @@ class TTelefonBixForm23 : public TTelefonBixFormBase {
   void ServisBtnClick();
 
  protected:
-  void CompleteRecord(TTelefonBix& r, TZarizeni& e) const override;
+  bool CompleteRecord(TTelefonBix& r, TZarizeni& e) const override;
   bool CheckEntryType() const override;
   void ShowBixRecord(const TTelefonBix& r) override;
   std::vector<uint8_t> Encode(const TTelefonBix& r) const override;

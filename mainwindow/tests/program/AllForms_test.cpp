@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLayout>
 #include <QWidget>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "buslink/FieldsUnit.h"
 #include "buslink/tests/forms/Screenshot.h"
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/TypeIntoCombo.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "controls/GaugesUnit.h"
 #include "controls/QtScrollBody.h"
@@ -117,6 +120,29 @@ TEST_F(AllFormsTest, Screenshots) {
     const QString name = QString(w->metaObject()->className()).remove("vemo::") + ".png";
     EXPECT_FALSE(testing::GrabScreenshot(*w, name).isNull()) << name.toStdString();
   }
+}
+
+// A number typed into any editable list and committed with Enter stays the
+// typed text: it never becomes an item that would shift the stored indexes.
+TEST_F(AllFormsTest, EnterInEveryEditableListKeepsTheItemsAndTheTypedText) {
+  int lists = 0;
+  for (QWidget* w : *forms_) {
+    for (QComboBox* combo : w->findChildren<QComboBox*>()) {
+      if (!combo->isEditable() || !combo->isEnabled()) continue;
+      const std::string name =
+          std::string(w->metaObject()->className()) + " " + combo->objectName().toStdString();
+      ++lists;
+      EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert) << name;
+      const int items = combo->count();
+      const char* typed = combo->findText("197") < 0 ? "197" : "198";
+      testing::TypeIntoCombo(combo, typed);
+      EXPECT_EQ(combo->count(), items) << name;
+      EXPECT_EQ(combo->currentText(), QString(typed)) << name;
+      EXPECT_EQ(ComboItemIndex(combo), -1) << name;
+    }
+  }
+  EXPECT_GE(lists, 20);
+  std::printf("editable lists: %d\n", lists);
 }
 
 }  // namespace

@@ -47,11 +47,15 @@ class ProjectPasswordsTest : public ::testing::Test {
   }
 };
 
-TEST_F(ProjectPasswordsTest, AReopenedEntryTakesThePasswordItsRecordHolds) {
-  const struct {
-    int32_t typ;
-    std::function<void(TZarizeni&, const std::string&)> set;
-  } families[] = {
+struct Family {
+  int32_t typ;
+  std::function<void(TZarizeni&, const std::string&)> set;
+};
+
+// Every family whose record keeps the configuration password; the GSM
+// gateway's field is single-byte and last.
+const std::vector<Family>& Families() {
+  static const std::vector<Family> families = {
       {kGensaLorvinType, SetsPassword<TGensaLorvin>()},
       {kGensaZRType, SetsPassword<TGensa7Y>()},
       {kGensaLorvinKXType, SetsPassword<TGensaLorvinKX>()},
@@ -61,19 +65,38 @@ TEST_F(ProjectPasswordsTest, AReopenedEntryTakesThePasswordItsRecordHolds) {
       {kKameraType, SetsPassword<TKamera>()},
       {kGSM2Type, SetsPassword<TGSM2>()},
   };
+  return families;
+}
+
+// The families' entries with the passwords given, saved and opened again.
+std::vector<TZarizeni> Reopened(size_t count, const std::function<std::string(int32_t)>& password) {
   int32_t id = 10;
-  for (const auto& f : families) {
-    const int32_t index = AddDevice(id++, f.typ);
-    f.set(Devices()[size_t(index)], "heslo č" + std::to_string(f.typ));
-  }
+  for (size_t i = 0; i < count; ++i)
+    Families()[i].set(Devices()[size_t(AddDevice(id++, Families()[i].typ))],
+                      password(Families()[i].typ));
   IniFile ini;
-  ASSERT_TRUE(WriteProject(ini, Devices()));
+  EXPECT_TRUE(WriteProject(ini, Devices()));
   IniFile reopened;
   reopened.LoadFromString(ini.ToString());
-  const std::vector<TZarizeni> list = ReadProject(reopened);
-  ASSERT_EQ(list.size(), std::size(families));
-  for (size_t i = 0; i < list.size(); ++i)
-    EXPECT_EQ(list[i].HesloCfg, "heslo č" + std::to_string(families[i].typ)) << list[i].Typ;
+  return ReadProject(reopened);
+}
+
+TEST_F(ProjectPasswordsTest, AReopenedEntryTakesThePasswordItsRecordHolds) {
+  const auto password = [](int32_t typ) { return "heslo č" + std::to_string(typ); };
+  const std::vector<TZarizeni> list = Reopened(Families().size(), password);
+  ASSERT_EQ(list.size(), Families().size());
+  for (const TZarizeni& e : list) EXPECT_EQ(e.HesloCfg, password(e.Typ)) << e.Typ;
+}
+
+// A file written before Změnit refused them may hold a password longer than
+// the device's 16-byte field; the device was given the letters that fit, and
+// those are what the reopened entry logs in with.
+TEST_F(ProjectPasswordsTest, AReopenedPasswordIsWhatTheDevicesFieldKept) {
+  const size_t utf8Fields = Families().size() - 1;
+  const std::vector<TZarizeni> list =
+      Reopened(utf8Fields, [](int32_t) { return std::string("žluťoučký kůň"); });  // 21 bytes
+  ASSERT_EQ(list.size(), utf8Fields);
+  for (const TZarizeni& e : list) EXPECT_EQ(e.HesloCfg, "žluťoučký k") << e.Typ;  // 15 bytes
 }
 
 TEST_F(ProjectPasswordsTest, AnOlderFileWithoutThePasswordKeyOpensAsBefore) {

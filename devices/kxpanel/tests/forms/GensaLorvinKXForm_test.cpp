@@ -123,6 +123,9 @@ TEST_F(GensaLorvinKXFormTest, ZmenitRefusesWhatTheImageCannotHoldAndLeavesTheEnt
   };
   const Case cases[] = {
       {"IDEdit", "255", "Chybně zadané ID (1-254)"},
+      // 15 letters in 21 bytes: the panel would keep a cut the login does not send.
+      {"HesloCfgEdit", "žluťoučký kůň",
+       "Chyba - Konfigurační heslo může mít nejvýše 16 bajtů (písmeno s diakritikou zabírá dva)"},
       {"MonitorIDEdit", "12", "[MonitorID] Zařízení s tímto číslem již existuje"},
       {"MonitorIDEdit", "77",
        "[MonitorID] Zařízení s tímto číslem má se zařízením 12 shodné ID položky: ID brány"},

@@ -112,6 +112,11 @@ TEST_F(GSM2FormTest, ZmenitRulesAndMessages) {
        "Překročena maximální délka SMS zprávy pro požadavek na stav - 8 znaků"},
       {gsm->HlidaniVstupuEdit, "1G0", "Chybně zadané hlídání vstupů (00, A0, A1, A2, A3)"},
       {gsm->PINAttemptsEdit, "4", "Chybně zadaný počet pokusů o odemčení SIM karty (0 - 3)"},
+      // The gateway keeps single-byte texts; the login sends what was typed.
+      {gsm->HesloCfgEdit, "heslíčko",
+       "Chyba - Konfigurační heslo smí obsahovat jen písmena bez diakritiky, číslice a znaky "
+       "ASCII"},
+      {gsm->HesloCfgEdit, "heslo-1", ""},
   };
   for (const Case& c : cases) {
     const TGSM2 before = Record();

@@ -78,6 +78,25 @@ TEST_F(KameraFormTest, ReadingTheListFillsDescriptionAndPassword) {
   EXPECT_EQ(Record(0).HesloCfg, "");
 }
 
+TEST_F(KameraFormTest, CzechPasswordIsStoredAndSentInTheSameBytes) {
+  const std::string before = camera->ConfigPassword();
+  // 15 letters in 21 bytes: the switch would keep a cut the login does not send.
+  kamera->HesloCfgEdit->setText(QString::fromUtf8("žluťoučký kůň"));
+  kamera->WriteButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba - Konfigurační heslo může mít nejvýše 16 "
+                                                 "bajtů (písmeno s diakritikou zabírá dva)"});
+  EXPECT_EQ(camera->ConfigPassword(), before);
+  ui.messages.clear();
+  kamera->HesloCfgEdit->setText(QString::fromUtf8("čeřeň ůž"));
+  kamera->WriteButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(camera->ConfigPassword(), "čeřeň ůž");
+  EXPECT_EQ(Devices()[0].HesloCfg, "čeřeň ůž");
+  kamera->ReadButtonClick();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ui.prompts.empty());
+}
+
 TEST_F(KameraFormTest, DescriptionsAreWrittenCutOrPaddedToSixteenBytes) {
   struct Case {
     const char* popis;

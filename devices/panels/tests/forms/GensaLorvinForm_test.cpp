@@ -510,6 +510,37 @@ TEST_F(GensaLorvinFormTest, ZapsatWithANewIdWritesToTheOldOneAndCommitsUnderTheN
   EXPECT_FALSE(progress.visible);
 }
 
+TEST_F(GensaLorvinFormTest, CzechPasswordIsStoredSentAndComparedInTheSameBytes) {
+  sim::GensaLorvin& panel = Panel(50);
+  // 15 letters, 21 bytes: the panel could keep only a cut of it.
+  Set("HesloCfgEdit", "žluťoučký kůň");
+  lorvin->WriteButtonClick();
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Chyba - Konfigurační heslo může mít nejvýše 16 bajtů "
+                                     "(písmeno s diakritikou zabírá dva)"});
+  EXPECT_TRUE(FlashWrites().empty());
+  EXPECT_EQ(panel.ConfigPassword(), "trombix");
+  EXPECT_EQ(Devices()[0].HesloCfg, "trombix");
+  lorvin->PageControl1->setCurrentIndex(3);
+  ui.messages.clear();
+  lorvin->ZmenitButtonClick();
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(lorvin->PageControl1->currentWidget()->isAncestorOf(lorvin->HesloCfgEdit));
+
+  // One that fits whole opens the panel afterwards without a prompt.
+  ui.messages.clear();
+  Set("HesloCfgEdit", "čeřeň ůž");  // 14 bytes
+  lorvin->WriteButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(panel.ConfigPassword(), "čeřeň ůž");
+  EXPECT_EQ(Devices()[0].HesloCfg, "čeřeň ůž");
+  bus.ClearTrace();
+  lorvin->ReadButtonClick();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ui.prompts.empty());
+  EXPECT_EQ(lorvin->HesloCfgEdit->text(), QString::fromUtf8("čeřeň ůž"));
+}
+
 TEST_F(GensaLorvinFormTest, ZapsatFailuresLeaveTheEntryMarkedAndItsPassword) {
   struct Case {
     std::function<void(sim::GensaLorvin&)> fault;

@@ -163,6 +163,15 @@ TEST_F(GensaZRFormTest, ZmenitRefusesAndStoresNothing) {
   EXPECT_EQ(Devices()[0].Zmena, 0);
   ui.messages.clear();
   zr->ZamekEdit->setText("0.1");
+  // 15 letters in 21 bytes: the panel would keep a cut the login does not send.
+  zr->HesloCfgEdit->setText(QString::fromUtf8("žluťoučký kůň"));
+  zr->ZmenitButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba - Konfigurační heslo může mít nejvýše 16 "
+                                                 "bajtů (písmeno s diakritikou zabírá dva)"});
+  EXPECT_FALSE(zr->Validated());
+  EXPECT_EQ(Devices()[0].Zmena, 0);
+  ui.messages.clear();
+  zr->HesloCfgEdit->setText(QString::fromUtf8("čeřeň ůž"));
   zr->PopisEdit->setText("Zadní branka");
   DoorPanels().Actions[0] = {1, 3, 1, 0, 0, 0, 0, 0};
   zr->ZmenitButtonClick();

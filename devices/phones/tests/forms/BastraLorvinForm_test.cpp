@@ -59,6 +59,24 @@ class BastraLorvinFormTest : public testing::DeviceListFixture {
   }
 };
 
+TEST_F(BastraLorvinFormTest, CzechPasswordIsStoredSentAndComparedInTheSameBytes) {
+  // 15 letters in 21 bytes: the phone would keep a cut the login does not send.
+  bl->HesloCfgEdit->setText(QString::fromUtf8("žluťoučký kůň"));
+  bl->WriteButtonClick();
+  EXPECT_EQ(ui.Texts(), Texts{"Chyba - Konfigurační heslo může mít nejvýše 16 bajtů "
+                              "(písmeno s diakritikou zabírá dva)"});
+  EXPECT_EQ(phone->ConfigPassword(), "stare");
+  EXPECT_EQ(BytesMoved(3), 0);
+  ui.messages.clear();
+  bl->HesloCfgEdit->setText(QString::fromUtf8("čeřeň ůž"));
+  bl->WriteButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(phone->ConfigPassword(), "čeřeň ůž");
+  bl->ReadButtonClick();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ui.prompts.empty());
+}
+
 TEST_F(BastraLorvinFormTest, ZmenitStoresTheFieldsAndAsksAboutOddCodes) {
   EXPECT_EQ(bl->IDEdit->text(), "30");
   EXPECT_EQ(bl->PopisEdit->text(), "Bastra Lorvin");

@@ -62,10 +62,14 @@ TEST_F(CorselLorvinFormTest, ZmenitChecksRangesAndFixesTheFieldsTheTypeLacks) {
       {cl->TlacitkoEdit, "-1", "Chyba - Tlačítko (0-255)"},
       {cl->PocetAlarmuEdit, "300", "Chyba - Počet alarmů (0-255)"},
       {cl->VyzvaneniEdit, "0", ""},
+      // 15 letters in 21 bytes: the phone would keep a cut the login does not send.
+      {cl->HesloCfgEdit, "žluťoučký kůň",
+       "Chyba - Konfigurační heslo může mít nejvýše 16 bajtů (písmeno s diakritikou zabírá dva)"},
+      {cl->HesloCfgEdit, "čeřeň ůž", ""},
   };
   for (const Case& c : cases) {
     const QString was = c.edit->text();
-    c.edit->setText(c.text);
+    c.edit->setText(QString::fromUtf8(c.text));
     ui.messages.clear();
     Devices()[0].Zmena = 0;
     cl->ZmenitButtonClick();

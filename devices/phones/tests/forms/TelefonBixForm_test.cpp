@@ -209,6 +209,28 @@ TEST_F(TelefonBixFormTest, Bix23FormShowsANewEntryAndKeepsTextsWholeInTheRecord)
   EXPECT_EQ(Record(i70).Popis, longText);
 }
 
+TEST_F(TelefonBixFormTest, Bix23RefusesAPasswordTheHandsetWouldKeepCut) {
+  Open(i70);
+  const std::string before = h70->ConfigPassword();
+  bix23->HesloEdit->setText("13579");
+  for (const char* text : {"heslo pro konfiguraci", "žluťoučký kůň"}) {
+    SCOPED_TRACE(text);
+    ui.messages.clear();
+    bix23->HesloCfgEdit->setText(QString::fromUtf8(text));
+    bix23->WriteButtonClick();
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{"Chyba - Heslo pro konfiguraci může mít nejvýše 16 bajtů "
+                                       "(písmeno s diakritikou zabírá dva)"});
+    EXPECT_EQ(BytesWritten(), 0);
+    EXPECT_EQ(h70->ConfigPassword(), before);
+  }
+  ui.messages.clear();
+  bix23->HesloCfgEdit->setText(QString::fromUtf8("čeřeň ůž"));
+  bix23->WriteButtonClick();
+  ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(h70->ConfigPassword(), "čeřeň ůž");
+}
+
 TEST_F(TelefonBixFormTest, Bix23ReadsErasedBytesAndRefusesAnotherType) {
   Open(i70);
   std::fill(h70->eeprom.begin() + 16, h70->eeprom.end(), 0xFF);
