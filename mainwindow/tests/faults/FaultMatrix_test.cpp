@@ -65,7 +65,9 @@
 #include "devices/other/ZdrojCasuUnit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/panels/DvereUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
+#include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
@@ -197,6 +199,8 @@ std::unique_ptr<TRozhraniCteckyForm> gRozhrani;
 std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
+std::unique_ptr<TDvereForm> gDvere;
+std::unique_ptr<TGensa7YForm> gGensa7Y;
 std::unique_ptr<TNerdaRK14Form> gNerdaRK14;
 std::unique_ptr<TBastraBixForm> gBastraBix;
 std::unique_ptr<TTelefonBixForm23> gTelefonBix23;
@@ -529,6 +533,72 @@ std::vector<uint8_t> GSM2Image(const TGSM2& r, int id) {
   m.Eeprom[0] = uint8_t(id);
   m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
   return m.Eeprom;
+}
+
+// The door unit's and the Gensa 7Y's rows move their whole EEPROM and FLASH
+// images: fields and a code list of two codes unlike the entry's.
+TDvere DoorOnTheBus(int32_t type) {
+  TDvere r = DvereDefaults(type);
+  r.DobaZamku = 3;
+  r.DelkaHovoru = 90;
+  r.Kody = {TID{3, 1, 1, 2, 3, 4, 5, 6}, TID{4, 2, 1, 2, 3, 4, 5, 6}};
+  // A new 7Y entry's 255 is outside what its form takes.
+  if (type == kGensa7YType) r.MaxJas = 12;
+  return r;
+}
+std::vector<uint8_t> DoorImage(int32_t type, const TDvere& r, int id) {
+  std::vector<uint8_t> img = DvereEepromImage(type, r, id);
+  const std::vector<uint8_t> flash = DvereFlashImage(type, r);
+  img.insert(img.end(), flash.begin(), flash.end());
+  return img;
+}
+template <class Form>
+FamilyRows DoorFamily(const char* name, int32_t type, std::unique_ptr<Form>& slot,
+                      Form*& program) {
+  const size_t eeprom = DvereEepromImage(type, DoorOnTheBus(type), 1).size();
+  const size_t flash = DvereFlashImage(type, DoorOnTheBus(type)).size();
+  return {name, type,
+          [type](int id) {
+            auto d = std::make_unique<sim::DoorPanel>(id, uint16_t(type));
+            const std::vector<uint8_t> e = DvereEepromImage(type, DoorOnTheBus(type), id);
+            const std::vector<uint8_t> f = DvereFlashImage(type, DoorOnTheBus(type));
+            std::copy(e.begin(), e.end(), d->eeprom.begin());
+            std::copy(f.begin(), f.end(), d->flash.begin());
+            return d;
+          },
+          [&slot, &program, type] {
+            ResetDoorPanels();
+            TDvere& r = *Devices()[0].Record<TDvere>();
+            r.Kody = {TID{5, 1, 9, 8, 7, 6, 5, 4}, TID{6, 2, 9, 8, 7, 6, 5, 4}};
+            if (type == kGensa7YType) r.MaxJas = 20;
+            OpenForm(slot, program)();
+          },
+          [&slot, &program] {
+            CloseForm(slot, program)();
+            ResetDoorPanels();
+          },
+          [&slot, type](std::vector<uint8_t>& image) {
+            QLineEdit* zamek = slot->Edit("ZamekEdit");
+            zamek->setText("1");
+            const size_t shown = gShown->size();
+            slot->PrecistButtonClick();
+            EXPECT_TRUE(slot->isEnabled());
+            if (zamek->text() == "1" || gShown->size() != shown) return false;
+            slot->ZmenitButtonClick();
+            image = DoorImage(type, *Devices()[0].Record<TDvere>(), Devices()[0].ID);
+            return true;
+          },
+          [&slot] {
+            slot->Edit("ZamekEdit")->setText("9");
+            slot->ZapsatButtonClick();
+            EXPECT_TRUE(slot->isEnabled());
+          },
+          [type](const TZarizeni& e) { return DoorImage(type, *e.Record<TDvere>(), e.ID); },
+          [eeprom, flash](sim::MemoryDevice& d) {
+            std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + long(eeprom));
+            img.insert(img.end(), d.flash.begin(), d.flash.begin() + long(flash));
+            return img;
+          }};
 }
 
 constexpr const char* kKameraPassword = "kam80";
@@ -941,6 +1011,8 @@ const FamilyRows kFamilies[] = {
        std::copy_n(d.flash.begin(), 352, img.begin() + kGensa6PEeprom);
        return img;
      }},
+    DoorFamily("DoorUnit", kDvereType, gDvere, DvereForm),
+    DoorFamily("Gensa7Y", kGensa7YType, gGensa7Y, Gensa7YForm),
     {"BastraBix", kTelefonBixType,
      [](int id) { return HandsetOnTheBus(id, 7); },
      OpenForm(gBastraBix, BastraBixForm), CloseForm(gBastraBix, BastraBixForm),
@@ -1410,6 +1482,8 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     ResetDeviceChecks();
     RegisterProgramFamilies();
     Hw().DevTypes.push_back({18, "Tablo", "Tb"});
+    Hw().DevTypes.push_back({kDvereType, "Dveřní jednotka", "DJ"});
+    Hw().DevTypes.push_back({kGensa7YType, "Gensa 7Y", "7Y"});
     Hw().DevTypes.push_back({57, "Čtečka", "Čt"});
     Hw().DevTypes.push_back({kLorvinFarelType, "Lorvin Farel", "LF"});
     Hw().DevTypes.push_back({kRU6Type, "RU6", "RU6"});
@@ -3212,6 +3286,46 @@ const Cell kExpected[] = {
     {"GensaLorvinCardDelete", kFullBuffer, kDone, {}, ""},
     {"GensaLorvinCardDelete", kTwinId, kFailed, {"Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
     {"GensaLorvinCardDelete", kChatty, kDone, {}, ""},
+    {"DoorUnitRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"DoorUnitRead", kWrongCode, kDone, {}, ""},
+    {"DoorUnitRead", kShortPayload, kDone, {}, ""},
+    {"DoorUnitRead", kBadChecksum, kDone, {}, ""},
+    {"DoorUnitRead", kWaitFrames, kDone, {}, ""},
+    {"DoorUnitRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"DoorUnitRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
+    {"DoorUnitRead", kFullBuffer, kDone, {}, ""},
+    {"DoorUnitRead", kTwinId, kDone, {}, ""},
+    {"DoorUnitRead", kChatty, kDone, {}, ""},
+    {"DoorUnitWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NNOONN"},
+    {"DoorUnitWrite", kWrongCode, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kShortPayload, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kBadChecksum, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kWaitFrames, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kLineShort, kFailed, {"Chyba při zápisu dat"}, "ONOONN"},
+    {"DoorUnitWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat"}, "ONOONN"},
+    {"DoorUnitWrite", kFullBuffer, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kTwinId, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kChatty, kDone, {}, "NNNNNN"},
+    {"Gensa7YRead", kNoAnswer, kFailed, {"Chyba při načítání flash Keyboard reconfig"}, ""},
+    {"Gensa7YRead", kWrongCode, kDone, {}, ""},
+    {"Gensa7YRead", kShortPayload, kDone, {}, ""},
+    {"Gensa7YRead", kBadChecksum, kDone, {}, ""},
+    {"Gensa7YRead", kWaitFrames, kDone, {}, ""},
+    {"Gensa7YRead", kLineShort, kFailed, {"Chyba při načítání flash Keyboard reconfig"}, ""},
+    {"Gensa7YRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání flash Keyboard reconfig"}, ""},
+    {"Gensa7YRead", kFullBuffer, kDone, {}, ""},
+    {"Gensa7YRead", kTwinId, kDone, {}, ""},
+    {"Gensa7YRead", kChatty, kDone, {}, ""},
+    {"Gensa7YWrite", kNoAnswer, kFailed, {"Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kLineShort, kFailed, {"Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
 };
 // clang-format on
 
