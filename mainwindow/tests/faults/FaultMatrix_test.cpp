@@ -16,7 +16,9 @@
 // asserts:
 //  - the operation ended within its row's bound of virtual time, and one that
 //    showed the progress window closed it;
-//  - the messages shown are the cell's expected ones, exactly;
+//  - the messages shown are the cell's expected ones, exactly; a row whose
+//    window tells a failure without a box (a label, a lamp, a log line)
+//    checks that it does;
 //  - the outcome (done or failed) is the cell's, and a done outcome is true:
 //    what was read equals the device's memory, what was written is there;
 //  - a write that failed left the entry's changed mark set, and the device's
@@ -1687,7 +1689,14 @@ std::vector<Row> Rows() {
                   [](FaultMatrixTest& t) {
                     I2CTlacitka dialog;
                     dialog.IDZarizeni = gTargetId;
+                    std::string logged;
+                    dialog.log = [&logged](const std::string& line) { logged = line; };
                     const bool set = dialog.Pokracovat("20", "1", 4);
+                    // A failure without a box is told in the dialog's log.
+                    if (!set && t.ui.messages.empty())
+                      EXPECT_TRUE(logged == "Došlo k chybě, opakujte akci" ||
+                                  logged.rfind("Zařízení s číslem", 0) == 0)
+                          << logged;
                     const auto& panel = static_cast<sim::DoorPanel&>(*t.target);
                     // Done only when the module took the address it was told.
                     EXPECT_EQ(set, dialog.CisloPanelu == 2);
@@ -1731,11 +1740,14 @@ std::vector<Row> Rows() {
     t.form->SetVypisItemIndex(0);
   };
   rows.push_back({"TimeSourceClock", nullptr, timeSourceSetup,
-                  [](FaultMatrixTest&) {
+                  [](FaultMatrixTest& t) {
                     TZdrojCasuForm casu;
                     casu.BitBtn1Click();
-                    // Done: the device's clock, set, on 1.1. 2024.
+                    // Done: the device's clock, set, on 1.1. 2024; a failure
+                    // without a box is told in the label.
                     const std::string text = casu.CasLabel->text().toStdString();
+                    if (t.ui.messages.empty() && text.rfind("1.1. 2024", 0) != 0)
+                      EXPECT_EQ(text, kClockUnknownText);
                     return text.rfind("1.1. 2024   0:00:", 0) == 0 ? Outcome::Done
                                                                      : Outcome::Failed;
                   },
@@ -2274,15 +2286,20 @@ std::vector<Row> Rows() {
                   },
                   [](FaultMatrixTest& t) {
                     static_cast<sim::CardReader&>(*t.target).ledInputs = 0x01;
-                    bool ok = false;
+                    bool ok = false, told = false;
                     int lit = -1;
                     ReaderServisView v;
-                    v.status = [&ok](bool s) { ok = s; };
+                    v.status = [&ok, &told](bool s) {
+                      ok = s;
+                      told = true;
+                    };
                     v.showPins = [&lit](uint8_t a, uint8_t) { lit = a & 1; };
                     PN512Servis servis(57, v);
                     servis.DeviceID = gTargetId;
                     servis.BusFree = true;
                     servis.OnTimer();
+                    // A failure without a box is told by the window's lamp.
+                    if (!ok && t.ui.messages.empty()) EXPECT_TRUE(told);
                     if (!ok) return Outcome::Failed;
                     EXPECT_EQ(lit, 1);
                     return Outcome::Done;
