@@ -132,6 +132,7 @@ bool PollLoop(int32_t timeoutMs, bool polled, int64_t deadlineMs, uint8_t* out,
   int64_t start = Clock().NowMs();
   int64_t limit = timeoutMs;
   OverallLimit overall(timeoutMs, deadlineMs);
+  bool repolled = false;
   while (Clock().NowMs() - start < limit && !overall.Over()) {
     const int32_t r = PrectiPrikaz(buf.data());
     TrackLineShort(r, buf.data());
@@ -166,6 +167,20 @@ bool PollLoop(int32_t timeoutMs, bool polled, int64_t deadlineMs, uint8_t* out,
     }
     if (r == 6) {
       pollFlag = false;
+      continue;
+    }
+    if (r == -1 && Hw().CutFrameDropped && !repolled) {
+      // It is announced no more: poll it again now, or it would wait unseen
+      // and answer the next request in place of that request's own answer.
+      // Reading the cut frame's rest may have used up the wait: once per
+      // wait, it gets a short one of its own.
+      Hw().CutFrameDropped = false;
+      repolled = true;
+      SendShort(2);
+      pollFlag = true;
+      start = Clock().NowMs();
+      limit = 20;
+      overall = OverallLimit(limit, deadlineMs);
       continue;
     }
     IdleStep(r);
@@ -321,6 +336,7 @@ int32_t PrectiPrikaz(uint8_t* buf) {
         // A frame that is not whole would be taken for garbage later; drop it
         // and let the configurator resend it on the next poll.
         PurgeUsb();
+        hw.CutFrameDropped = true;
         return -1;
       }
       break;

@@ -32,6 +32,8 @@ struct HardwareState {
   UsbLink usb;  // UsbHandle is usb.IsOpen(); UsbErrorText is usb.ErrorText()
   int32_t HardwareKind = 0;
   bool LineShort = false;
+  // A polled frame came cut and was dropped; the configurator still holds it.
+  bool CutFrameDropped = false;
   int32_t HwDelta = -1;
   std::vector<TDevType> DevTypes;
 };

@@ -56,6 +56,22 @@ TEST_F(ServiceTest, RequestIsCompletedAndAnswerOverwritesTheBuffer) {
   EXPECT_EQ(Bytes(f.begin(), f.begin() + 10), WithSum({7, 255, 7, 10, 9, 12, 4, 0x11, 0x22, 0}));
 }
 
+// An answer cut on its way to the PC is dropped and polled again whole in the
+// same wait: neither lost nor left stored to answer the next, identical
+// request in place of its own answer (a measurement's polls all look alike).
+TEST_F(ServiceTest, AnAnswerCutOnItsWayIsPolledAgainAndTheNextRequestGetsItsOwn) {
+  auto& d = AddDevice();
+  d.script.push_back({{{2, 12, 22, 0, 0, 5}}});
+  d.script.push_back({{{2, 12, 22, 0, 0, 6}}});
+  bus.ShortPayload(1);
+  for (const uint8_t progress : {5, 6}) {
+    TBuf f = Request(10, {22, 0, 3});
+    ASSERT_TRUE(SendServiceRequestIndexed(f.data(), 7, 22, 2, 100)) << int(progress);
+    EXPECT_EQ(f[9], progress);
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(ServiceTest, AnswerMatchingPerVariant) {
   using Call = std::function<bool(uint8_t*)>;
   struct Case {

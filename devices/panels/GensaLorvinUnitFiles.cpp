@@ -275,7 +275,11 @@ void TGensaLorvinForm::SDSmazatBtnClick() {
     if (!CardConfirmed("Opravdu smazat z SD karty soubor " + r.name + " ?")) return;
     uint32_t size = 0;
     if (!CardFileThere(id, r.name, kCardAnyAttr, kOlderCard, size)) return;
-    if (!EraseRemoteFile(id, r.name)) Error("Došlo k chybě", mbAbort);
+    if (!EraseRemoteFile(id, r.name)) {
+      // One box is enough: a listing now would fail on the same bus with its own.
+      Error("Došlo k chybě", mbAbort);
+      return;
+    }
     ListCardFiles();
   } else if (activePane_ == Pane::Pc) {
     const int row = SelectedFileRow(SDFileList);

@@ -19,8 +19,11 @@ void ChattyDevice::Chatter(SimBus& bus, int64_t fromUs, int64_t untilUs, int per
         frame = {6, to, me, 8, 1, 0x81, 3, 0};
         break;
     }
-    bus.FaultAt(t, [this] { ++sent; });
-    bus.InjectBusFrame(std::move(frame), t);
+    bus.FaultAt(t, [this, &bus, frame] {
+      if (quiet) return;
+      ++sent;
+      bus.InjectBusFrame(frame, bus.NowUs());
+    });
   }
 }
 

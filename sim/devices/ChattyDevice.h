@@ -19,6 +19,7 @@ class ChattyDevice : public SimDevice {
   void Chatter(SimBus& bus, int64_t fromUs, int64_t untilUs, int periodMs = 20);
   void OnFrame(SimBus&, const Bytes&) override {}
   int sent = 0;  // frames put on the bus so far
+  bool quiet = false;  // set: it sends nothing more
 };
 
 }  // namespace vemo::sim

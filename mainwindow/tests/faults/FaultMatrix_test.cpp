@@ -16,7 +16,9 @@
 // asserts:
 //  - the operation ended within its row's bound of virtual time, and one that
 //    showed the progress window closed it;
-//  - the messages shown are the cell's expected ones, exactly;
+//  - the messages shown are the cell's expected ones, exactly; a row whose
+//    window tells a failure without a box (a label, a lamp, a log line)
+//    checks that it does;
 //  - the outcome (done or failed) is the cell's, and a done outcome is true:
 //    what was read equals the device's memory, what was written is there;
 //  - a write that failed left the entry's changed mark set, and the device's
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +43,7 @@
 
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
@@ -47,7 +51,9 @@
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/access/ReaderServis.h"
+#include "devices/other/DornUnit.h"
 #include "devices/other/GSM2Log.h"
+#include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMUnit.h"
 #include "devices/other/GSMServis.h"
 #include "devices/other/GSMServisUnit.h"
@@ -61,7 +67,9 @@
 #include "devices/other/ZdrojCasuUnit.h"
 #include "devices/other/ZdrojUnit.h"
 #include "devices/panels/AkceUnit.h"
+#include "devices/panels/DvereUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
+#include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
@@ -71,6 +79,7 @@
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/SpektrumTransfer.h"
+#include "devices/phones/LorvinFarelServis.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
@@ -94,6 +103,7 @@
 #include "sim/devices/CardReader.h"
 #include "sim/devices/ChattyDevice.h"
 #include "sim/devices/DoorPanel.h"
+#include "sim/devices/DornMonitor.h"
 #include "sim/devices/Gate.h"
 #include "sim/devices/GxlBridge.h"
 #include "sim/devices/GensaBix.h"
@@ -178,9 +188,11 @@ std::unique_ptr<TRU5Form> gRU5;
 std::unique_ptr<TGXLForm> gGXL;
 std::unique_ptr<TZdrojCasuForm> gZdrojCasu;
 std::unique_ptr<TGSMForm> gGSM;
+std::unique_ptr<TGSM2Form> gGSM2;
 std::unique_ptr<TTelefonForm> gTelefon;
 std::unique_ptr<TLorvinFarelForm> gLorvinFarel;
 std::unique_ptr<TRU6Form> gRU6;
+std::unique_ptr<TDornForm> gDorn;
 std::unique_ptr<TOpenThermForm> gOpenTherm;
 std::unique_ptr<TCteckaRFIDForm> gCteckaRFID;
 std::unique_ptr<TCteckaPN512Form> gCteckaPN512;
@@ -189,6 +201,8 @@ std::unique_ptr<TRozhraniCteckyForm> gRozhrani;
 std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
 std::unique_ptr<TCorselLorvinForm> gCorselLorvin;
 std::unique_ptr<TGensa6PForm> gGensa6P;
+std::unique_ptr<TDvereForm> gDvere;
+std::unique_ptr<TGensa7YForm> gGensa7Y;
 std::unique_ptr<TNerdaRK14Form> gNerdaRK14;
 std::unique_ptr<TBastraBixForm> gBastraBix;
 std::unique_ptr<TTelefonBixForm23> gTelefonBix23;
@@ -487,6 +501,108 @@ std::vector<uint8_t> GSMImage(const TGSM& r, int id) {
   return m.Eeprom;
 }
 
+// The Dorn rows move its 296 EEPROM bytes and its FLASH (table and chip
+// list) enciphered at level 2; the monitor's password is the default one.
+TDorn DornOnTheBus() {
+  TDorn r = DornDefaults();
+  r.Heslo = Cipher().DefaultPassword;
+  r.Sifrovani = 1;
+  r.Popis = "Sklad";
+  return r;
+}
+std::vector<uint8_t> DornBytes(const uint8_t* eeprom, const uint8_t* flash) {
+  std::vector<uint8_t> img(eeprom, eeprom + kDornEepromSize);
+  img.insert(img.end(), flash, flash + kDornFlashSize);
+  return img;
+}
+std::vector<uint8_t> DornImage(const TDorn& r, int32_t id) {
+  const TDevMemory m = EncodeDorn(r, id);
+  return DornBytes(m.Eeprom.data(), m.Flash.data());
+}
+
+// The second GSM gateway's rows move its 536 EEPROM bytes and a list of two
+// numbers (48 bytes with the end record); the entry holds two others.
+TGSM2 GSM2OnTheBus() {
+  TGSM2 r = GSM2NewDefaults();
+  r.Group = 7;
+  r.CisloAlarmu = "+420602111222";
+  r.PIN = "1234";
+  r.Seznam = {{40, 6, "420123456", 0, 0}, {41, 0x0F, "777654321", 0, 0}};
+  return r;
+}
+std::vector<uint8_t> GSM2Image(const TGSM2& r, int id) {
+  GSM2Memory m = EncodeMemory(r);
+  m.Eeprom[0] = uint8_t(id);
+  m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
+  return m.Eeprom;
+}
+
+// The door unit's and the Gensa 7Y's rows move their whole EEPROM and FLASH
+// images: fields and a code list of two codes unlike the entry's.
+TDvere DoorOnTheBus(int32_t type) {
+  TDvere r = DvereDefaults(type);
+  r.DobaZamku = 3;
+  r.DelkaHovoru = 90;
+  r.Kody = {TID{3, 1, 1, 2, 3, 4, 5, 6}, TID{4, 2, 1, 2, 3, 4, 5, 6}};
+  // A new 7Y entry's 255 is outside what its form takes.
+  if (type == kGensa7YType) r.MaxJas = 12;
+  return r;
+}
+std::vector<uint8_t> DoorImage(int32_t type, const TDvere& r, int id) {
+  std::vector<uint8_t> img = DvereEepromImage(type, r, id);
+  const std::vector<uint8_t> flash = DvereFlashImage(type, r);
+  img.insert(img.end(), flash.begin(), flash.end());
+  return img;
+}
+template <class Form>
+FamilyRows DoorFamily(const char* name, int32_t type, std::unique_ptr<Form>& slot,
+                      Form*& program) {
+  const size_t eeprom = DvereEepromImage(type, DoorOnTheBus(type), 1).size();
+  const size_t flash = DvereFlashImage(type, DoorOnTheBus(type)).size();
+  return {name, type,
+          [type](int id) {
+            auto d = std::make_unique<sim::DoorPanel>(id, uint16_t(type));
+            const std::vector<uint8_t> e = DvereEepromImage(type, DoorOnTheBus(type), id);
+            const std::vector<uint8_t> f = DvereFlashImage(type, DoorOnTheBus(type));
+            std::copy(e.begin(), e.end(), d->eeprom.begin());
+            std::copy(f.begin(), f.end(), d->flash.begin());
+            return d;
+          },
+          [&slot, &program, type] {
+            ResetDoorPanels();
+            TDvere& r = *Devices()[0].Record<TDvere>();
+            r.Kody = {TID{5, 1, 9, 8, 7, 6, 5, 4}, TID{6, 2, 9, 8, 7, 6, 5, 4}};
+            if (type == kGensa7YType) r.MaxJas = 20;
+            OpenForm(slot, program)();
+          },
+          [&slot, &program] {
+            CloseForm(slot, program)();
+            ResetDoorPanels();
+          },
+          [&slot, type](std::vector<uint8_t>& image) {
+            QLineEdit* zamek = slot->Edit("ZamekEdit");
+            zamek->setText("1");
+            const size_t shown = gShown->size();
+            slot->PrecistButtonClick();
+            EXPECT_TRUE(slot->isEnabled());
+            if (zamek->text() == "1" || gShown->size() != shown) return false;
+            slot->ZmenitButtonClick();
+            image = DoorImage(type, *Devices()[0].Record<TDvere>(), Devices()[0].ID);
+            return true;
+          },
+          [&slot] {
+            slot->Edit("ZamekEdit")->setText("9");
+            slot->ZapsatButtonClick();
+            EXPECT_TRUE(slot->isEnabled());
+          },
+          [type](const TZarizeni& e) { return DoorImage(type, *e.Record<TDvere>(), e.ID); },
+          [eeprom, flash](sim::MemoryDevice& d) {
+            std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + long(eeprom));
+            img.insert(img.end(), d.flash.begin(), d.flash.begin() + long(flash));
+            return img;
+          }};
+}
+
 constexpr const char* kKameraPassword = "kam80";
 
 const FamilyRows kFamilies[] = {
@@ -617,6 +733,43 @@ const FamilyRows kFamilies[] = {
      },
      [](const TZarizeni& e) { return RU6Eeprom(EncodeRU6(*e.Record<TRU6>(), e.ID).Eeprom); },
      [](sim::MemoryDevice& d) { return RU6Eeprom(d.eeprom); }},
+    {"Dorn", kDornType,
+     [](int id) {
+       auto d = std::make_unique<sim::DornMonitor>(id);
+       const TDevMemory image = EncodeDorn(DornOnTheBus(), id);
+       std::copy(image.Eeprom.begin(), image.Eeprom.end(), d->eeprom.begin());
+       std::copy(image.Flash.begin(), image.Flash.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       ResetCipher();
+       DornAccess() = {};
+       TDorn& r = *Devices()[0].Record<TDorn>();
+       r.Heslo = Cipher().DefaultPassword;
+       r.Sifrovani = 1;
+       OpenForm(gDorn, DornForm)();
+     },
+     [] {
+       CloseForm(gDorn, DornForm)();
+       DornAccess() = {};
+       ResetCipher();
+     },
+     [](std::vector<uint8_t>& image) {
+       gDorn->PopisEdit->setText("nepřečteno");
+       gDorn->ReadButtonClick();
+       EXPECT_TRUE(gDorn->isEnabled());
+       if (gDorn->PopisEdit->text() == "nepřečteno") return false;
+       gDorn->ZmenitButtonClick();
+       image = DornImage(*Devices()[0].Record<TDorn>(), Devices()[0].ID);
+       return true;
+     },
+     [] {
+       gDorn->PopisEdit->setText("Vrátnice");
+       gDorn->WriteButtonClick();
+       EXPECT_TRUE(gDorn->isEnabled());
+     },
+     [](const TZarizeni& e) { return DornImage(*e.Record<TDorn>(), e.ID); },
+     [](sim::MemoryDevice& d) { return DornBytes(d.eeprom.data(), d.flash.data()); }},
     {"CteckaRFID", kCteckaRFIDType,
      [](int id) {
        auto d = std::make_unique<sim::ModuleDevice>(id, uint16_t(kCteckaRFIDType));
@@ -860,6 +1013,8 @@ const FamilyRows kFamilies[] = {
        std::copy_n(d.flash.begin(), 352, img.begin() + kGensa6PEeprom);
        return img;
      }},
+    DoorFamily("DoorUnit", kDvereType, gDvere, DvereForm),
+    DoorFamily("Gensa7Y", kGensa7YType, gGensa7Y, Gensa7YForm),
     {"BastraBix", kTelefonBixType,
      [](int id) { return HandsetOnTheBus(id, 7); },
      OpenForm(gBastraBix, BastraBixForm), CloseForm(gBastraBix, BastraBixForm),
@@ -1202,6 +1357,40 @@ const FamilyRows kFamilies[] = {
        img.insert(img.end(), d.flash.begin(), d.flash.begin() + 24);
        return img;
      }},
+    {"GSM2", kGSM2Type,
+     [](int id) {
+       auto d = std::make_unique<sim::GsmGateway>(id);
+       const std::vector<uint8_t> img = GSM2Image(GSM2OnTheBus(), id);
+       std::copy_n(img.begin(), kGSM2EepromSize, d->eeprom.begin());
+       std::copy(img.begin() + kGSM2EepromSize, img.end(), d->flash.begin());
+       return d;
+     },
+     [] {
+       Devices()[0].Record<TGSM2>()->Seznam = {{50, 1, "602", 0, 0}, {51, 2, "603", 0, 0}};
+       OpenForm(gGSM2, GSM2Form)();
+     },
+     CloseForm(gGSM2, GSM2Form),
+     [](std::vector<uint8_t>& image) {
+       gGSM2->GroupEdit->setText("x");
+       const size_t shown = gShown->size();
+       gGSM2->ReadButtonClick();
+       EXPECT_TRUE(gGSM2->isEnabled());
+       if (gGSM2->GroupEdit->text() == "x" || gShown->size() != shown) return false;
+       gGSM2->ZmenitButtonClick();
+       image = GSM2Image(*Devices()[0].Record<TGSM2>(), Devices()[0].ID);
+       return true;
+     },
+     [] {
+       gGSM2->GroupEdit->setText("45");
+       gGSM2->WriteButtonClick();
+       EXPECT_TRUE(gGSM2->isEnabled());
+     },
+     [](const TZarizeni& e) { return GSM2Image(*e.Record<TGSM2>(), e.ID); },
+     [](sim::MemoryDevice& d) {
+       std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kGSM2EepromSize);
+       img.insert(img.end(), d.flash.begin(), d.flash.begin() + 48);
+       return img;
+     }},
     {"RU5", kRU5Type,
      [](int id) {
        auto d = std::make_unique<sim::RelaySwitch>(id);
@@ -1295,9 +1484,12 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     ResetDeviceChecks();
     RegisterProgramFamilies();
     Hw().DevTypes.push_back({18, "Tablo", "Tb"});
+    Hw().DevTypes.push_back({kDvereType, "Dveřní jednotka", "DJ"});
+    Hw().DevTypes.push_back({kGensa7YType, "Gensa 7Y", "7Y"});
     Hw().DevTypes.push_back({57, "Čtečka", "Čt"});
     Hw().DevTypes.push_back({kLorvinFarelType, "Lorvin Farel", "LF"});
     Hw().DevTypes.push_back({kRU6Type, "RU6", "RU6"});
+    Hw().DevTypes.push_back({kDornType, "Dorn", "Dorn"});
     Hw().DevTypes.push_back({kCteckaRFIDType, "Čtečka RFID", "RFID"});
     Hw().DevTypes.push_back({kCteckaBTType, "Čtečka Bluetooth", "BT"});
     Hw().DevTypes.push_back({kBastraLorvinType, "Bastra Lorvin", "BL"});
@@ -1313,11 +1505,18 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kBranaType, "Brána", "Brana"});
     Hw().DevTypes.push_back({kZdrojCasuType, "Zdroj času", "ZdrojCasu"});
     Hw().DevTypes.push_back({kGSMType, "GSM modul", "GSM"});
+    Hw().DevTypes.push_back({kGSM2Type, "GSM modul verze 2", "GSM2"});
     Hw().DevTypes.push_back({kRU5Type, "Spínač 5QM", "RU5"});
     Hw().DevTypes.push_back({kGXLType, "GXL", "GXL"});
   }
+  sim::ChattyDevice* chatty = nullptr;
+  // What a row's setup made that must go before the bus does.
+  std::function<void()> cleanup;
+
   void TearDown() override {
     if (family) family->closeForm();
+    if (cleanup) cleanup();
+    cleanup = nullptr;
     ResetDeviceChecks();
     DeviceListFixture::TearDown();
   }
@@ -1490,7 +1689,14 @@ std::vector<Row> Rows() {
                   [](FaultMatrixTest& t) {
                     I2CTlacitka dialog;
                     dialog.IDZarizeni = gTargetId;
+                    std::string logged;
+                    dialog.log = [&logged](const std::string& line) { logged = line; };
                     const bool set = dialog.Pokracovat("20", "1", 4);
+                    // A failure without a box is told in the dialog's log.
+                    if (!set && t.ui.messages.empty())
+                      EXPECT_TRUE(logged == "Došlo k chybě, opakujte akci" ||
+                                  logged.rfind("Zařízení s číslem", 0) == 0)
+                          << logged;
                     const auto& panel = static_cast<sim::DoorPanel&>(*t.target);
                     // Done only when the module took the address it was told.
                     EXPECT_EQ(set, dialog.CisloPanelu == 2);
@@ -1534,11 +1740,14 @@ std::vector<Row> Rows() {
     t.form->SetVypisItemIndex(0);
   };
   rows.push_back({"TimeSourceClock", nullptr, timeSourceSetup,
-                  [](FaultMatrixTest&) {
+                  [](FaultMatrixTest& t) {
                     TZdrojCasuForm casu;
                     casu.BitBtn1Click();
-                    // Done: the device's clock, set, on 1.1. 2024.
+                    // Done: the device's clock, set, on 1.1. 2024; a failure
+                    // without a box is told in the label.
                     const std::string text = casu.CasLabel->text().toStdString();
+                    if (t.ui.messages.empty() && text.rfind("1.1. 2024", 0) != 0)
+                      EXPECT_EQ(text, kClockUnknownText);
                     return text.rfind("1.1. 2024   0:00:", 0) == 0 ? Outcome::Done
                                                                      : Outcome::Failed;
                   },
@@ -1932,6 +2141,138 @@ std::vector<Row> Rows() {
                   },
                   60'000, false, 49, [] { return std::make_unique<sim::NerdaRK14>(gTargetId); },
                   1'000'000});
+  // The Lorvin Farel's microphone sensitivity calibration with the tester
+  // at 253: done, the value measured is shown, in the entry and in EEPROM.
+  rows.push_back({"FarelMicCalibration", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(
+                        t.bus.Add(std::make_unique<sim::LorvinFarel>(gTargetId)));
+                    t.bus.Add(std::make_unique<sim::MicrophoneTester>());
+                  },
+                  [stopAfter30s](FaultMatrixTest& t) {
+                    LorvinFarelServisView v;
+                    v.page = [] { return 0; };
+                    v.visible = [] { return true; };
+                    v.showInputs = [](uint8_t, uint8_t, uint8_t) {};
+                    v.setVoltage = [](int, const std::string&) {};
+                    v.sliderPosition = [] { return 0; };
+                    v.setSpeakerVolume = [](int) {};
+                    v.setStatus = [](bool) {};
+                    v.drawMicrophone = [](const SpectrumValues&) {};
+                    v.setMicGauge = [](int) {};
+                    v.enableWindow = [](bool) {};
+                    LorvinFarelServis servis(v);
+                    servis.ID = gTargetId;
+                    TZarizeni entry;
+                    entry.Typ = kLorvinFarelType;
+                    entry.ID = gTargetId;
+                    entry.Parametry = std::make_unique<RecordOf<TLorvinFarel>>();
+                    int shown = -1;
+                    stopAfter30s(t);
+                    servis.CalibrateMicrophone(&entry, [&shown](int c) { shown = c; });
+                    t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+                    EXPECT_FALSE(t.progress.visible);
+                    const auto& phone = static_cast<sim::LorvinFarel&>(*t.target);
+                    if (shown != phone.calibrationResult || !t.ui.messages.empty())
+                      return Outcome::Failed;
+                    EXPECT_EQ(entry.Record<TLorvinFarel>()->CitlivostMikrofonu, shown);
+                    EXPECT_EQ(phone.eeprom[50], shown);
+                    return Outcome::Done;
+                  },
+                  60'000, false, 47, [] { return std::make_unique<sim::LorvinFarel>(gTargetId); },
+                  1'000'000});
+  // The KX form's card delete: the file listed, selected and deleted with
+  // its access-log line; done: gone from the card and from the listing.
+  rows.push_back({"KXCardDelete", nullptr,
+                  [](FaultMatrixTest& t) {
+                    auto& p = static_cast<sim::GensaLorvinKX&>(
+                        t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
+                    t.target = &p;
+                    p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Newer);
+                    p.card->AddDir("/LOGS");
+                    p.card->AddFile("/README.TXT", Bytes(5, 'a'));
+                    auto folder = std::make_shared<testing::TempFolder>("matrix_kx");
+                    gKX = std::make_unique<TGensaLorvinKXForm>();
+                    GensaLorvinKXForm = gKX.get();
+                    t.cleanup = [folder] {
+                      GensaLorvinKXForm = nullptr;
+                      gKX.reset();
+                    };
+                    t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, kGensaLorvinKXType));
+                    t.form->VypisClick();
+                    gKX->HesloCfgEdit->setText("trombix");
+                    gKX->SelectDirectoryDialog1 = folder->Dir().string();
+                    gKX->SDObnovitBtnClick();
+                    gKX->SDCardListEnter();
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    QTableWidget* grid = gKX->SDCardList;
+                    for (int r = 1; r < grid->rowCount(); ++r)
+                      if (grid->item(r, 0)->text() == "README.TXT") grid->setCurrentCell(r, 0);
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes};
+                    gKX->SDSmazatBtnClick();
+                    EXPECT_TRUE(gKX->isEnabled());
+                    bool listed = false;
+                    for (int r = 1; r < grid->rowCount(); ++r)
+                      listed = listed || grid->item(r, 0)->text() == "README.TXT";
+                    const auto& p = static_cast<sim::GensaLorvinKX&>(*t.target);
+                    const bool gone = p.card->File("/README.TXT") == nullptr;
+                    // What the window lists is what the card holds, unless a
+                    // box said the listing failed.
+                    if (t.ui.messages.size() <= 1) EXPECT_EQ(listed, !gone);
+                    // The user's question is the delete's start, not a fault's word.
+                    auto& shown = t.ui.messages;
+                    if (!shown.empty() && shown[0].kind == MsgKind::Confirmation)
+                      shown.erase(shown.begin());
+                    return gone && shown.empty() ? Outcome::Done : Outcome::Failed;
+                  },
+                  10'000, false, 60,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
+  // The same on the Gensa Lorvin's older card; a failed erase says so.
+  rows.push_back({"GensaLorvinCardDelete", nullptr,
+                  [](FaultMatrixTest& t) {
+                    auto& p = static_cast<sim::GensaLorvin&>(
+                        t.bus.Add(std::make_unique<sim::GensaLorvin>(gTargetId)));
+                    t.target = &p;
+                    p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+                    p.card->AddFile("\\README.TXT", Bytes(5, 'a'));
+                    auto folder = std::make_shared<testing::TempFolder>("matrix_lorvin");
+                    gGensaLorvin = std::make_unique<TGensaLorvinForm>();
+                    GensaLorvinForm = gGensaLorvin.get();
+                    t.cleanup = [folder] {
+                      GensaLorvinForm = nullptr;
+                      gGensaLorvin.reset();
+                    };
+                    t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, kGensaLorvinType));
+                    t.form->VypisClick();
+                    Devices()[0].HesloCfg = p.ConfigPassword();
+                    gGensaLorvin->HesloCfgEdit->setText(QString::fromStdString(p.ConfigPassword()));
+                    gGensaLorvin->SelectDirectoryDialog1 = folder->Dir().string();
+                    gGensaLorvin->SDObnovitBtnClick();
+                    gGensaLorvin->SDCardListEnter();
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    QTableWidget* grid = gGensaLorvin->SDCardList;
+                    for (int r = 1; r < grid->rowCount(); ++r)
+                      if (grid->item(r, 0)->text() == "README.TXT") grid->setCurrentCell(r, 0);
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes};
+                    gGensaLorvin->SDSmazatBtnClick();
+                    EXPECT_TRUE(gGensaLorvin->isEnabled());
+                    bool listed = false;
+                    for (int r = 1; r < grid->rowCount(); ++r)
+                      listed = listed || grid->item(r, 0)->text() == "README.TXT";
+                    const auto& p = static_cast<sim::GensaLorvin&>(*t.target);
+                    const bool gone = p.card->File("\\README.TXT") == nullptr;
+                    auto& shown = t.ui.messages;
+                    if (!shown.empty() && shown[0].kind == MsgKind::Confirmation)
+                      shown.erase(shown.begin());
+                    if (shown.empty()) EXPECT_EQ(listed, !gone);
+                    return gone && shown.empty() ? Outcome::Done : Outcome::Failed;
+                  },
+                  10'000, false, 60,
+                  [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
   // The MIFARE reader's pin view (one tick of its poll) and the 125 kHz KX
   // reader's self-measurement.
   const auto pinReader = [] {
@@ -1945,15 +2286,20 @@ std::vector<Row> Rows() {
                   },
                   [](FaultMatrixTest& t) {
                     static_cast<sim::CardReader&>(*t.target).ledInputs = 0x01;
-                    bool ok = false;
+                    bool ok = false, told = false;
                     int lit = -1;
                     ReaderServisView v;
-                    v.status = [&ok](bool s) { ok = s; };
+                    v.status = [&ok, &told](bool s) {
+                      ok = s;
+                      told = true;
+                    };
                     v.showPins = [&lit](uint8_t a, uint8_t) { lit = a & 1; };
                     PN512Servis servis(57, v);
                     servis.DeviceID = gTargetId;
                     servis.BusFree = true;
                     servis.OnTimer();
+                    // A failure without a box is told by the window's lamp.
+                    if (!ok && t.ui.messages.empty()) EXPECT_TRUE(told);
                     if (!ok) return Outcome::Failed;
                     EXPECT_EQ(lit, 1);
                     return Outcome::Done;
@@ -2469,7 +2815,7 @@ const Cell kExpected[] = {
     {"ConfigureAll", kChatty, kDone, {}, "NNN"},
     {"ReaderLogin", kNoAnswer, kFailed, {"Chyba při pokusu o přístup"}, ""},
     {"ReaderLogin", kWrongCode, kFailed, {"Přístup zamítnut"}, ""},
-    {"ReaderLogin", kShortPayload, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"ReaderLogin", kShortPayload, kDone, {}, ""},
     {"ReaderLogin", kBadChecksum, kDone, {}, ""},
     {"ReaderLogin", kWaitFrames, kDone, {}, ""},
     {"ReaderLogin", kLineShort, kFailed, {"Chyba při pokusu o přístup"}, ""},
@@ -2479,7 +2825,7 @@ const Cell kExpected[] = {
     {"ReaderLogin", kChatty, kDone, {}, ""},
     {"I2CButtonAddress", kNoAnswer, kFailed, {}, ""},
     {"I2CButtonAddress", kWrongCode, kFailed, {}, ""},
-    {"I2CButtonAddress", kShortPayload, kFailed, {}, ""},
+    {"I2CButtonAddress", kShortPayload, kDone, {}, ""},
     {"I2CButtonAddress", kBadChecksum, kDone, {}, ""},
     {"I2CButtonAddress", kWaitFrames, kDone, {}, ""},
     {"I2CButtonAddress", kLineShort, kFailed, {}, ""},
@@ -2489,7 +2835,7 @@ const Cell kExpected[] = {
     {"I2CButtonAddress", kChatty, kDone, {}, ""},
     {"PanelSetClock", kNoAnswer, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kWrongCode, kFailed, {"Chyba při nastavování času"}, ""},
-    {"PanelSetClock", kShortPayload, kFailed, {"Chyba při nastavování času"}, ""},
+    {"PanelSetClock", kShortPayload, kDone, {}, ""},
     {"PanelSetClock", kBadChecksum, kDone, {}, ""},
     {"PanelSetClock", kWaitFrames, kDone, {}, ""},
     {"PanelSetClock", kLineShort, kFailed, {"Chyba při nastavování času"}, ""},
@@ -2529,7 +2875,7 @@ const Cell kExpected[] = {
     {"GSMStatusPoll", kChatty, kDone, {}, ""},
     {"GSMInputsPoll", kNoAnswer, kFailed, {}, ""},
     {"GSMInputsPoll", kWrongCode, kFailed, {}, ""},
-    {"GSMInputsPoll", kShortPayload, kFailed, {}, ""},
+    {"GSMInputsPoll", kShortPayload, kDone, {}, ""},
     {"GSMInputsPoll", kBadChecksum, kDone, {}, ""},
     {"GSMInputsPoll", kWaitFrames, kDone, {}, ""},
     {"GSMInputsPoll", kLineShort, kFailed, {}, ""},
@@ -2539,7 +2885,7 @@ const Cell kExpected[] = {
     {"GSMInputsPoll", kChatty, kDone, {}, ""},
     {"GSMOutputs", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
     {"GSMOutputs", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
-    {"GSMOutputs", kShortPayload, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMOutputs", kShortPayload, kDone, {}, ""},
     {"GSMOutputs", kBadChecksum, kDone, {}, ""},
     {"GSMOutputs", kWaitFrames, kDone, {}, ""},
     {"GSMOutputs", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
@@ -2559,7 +2905,7 @@ const Cell kExpected[] = {
     {"CallPoll", kChatty, kDone, {}, ""},
     {"CardUpload", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
     {"CardUpload", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
-    {"CardUpload", kShortPayload, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"CardUpload", kShortPayload, kDone, {}, ""},
     {"CardUpload", kBadChecksum, kDone, {}, ""},
     {"CardUpload", kWaitFrames, kDone, {}, ""},
     {"CardUpload", kLineShort, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
@@ -2579,7 +2925,7 @@ const Cell kExpected[] = {
     {"LastChipQuery", kChatty, kDone, {}, ""},
     {"HwIdChange", kNoAnswer, kDone, {}, ""},
     {"HwIdChange", kWrongCode, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
-    {"HwIdChange", kShortPayload, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
+    {"HwIdChange", kShortPayload, kDone, {}, ""},
     {"HwIdChange", kBadChecksum, kDone, {}, ""},
     {"HwIdChange", kWaitFrames, kDone, {}, ""},
     {"HwIdChange", kLineShort, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
@@ -2589,7 +2935,7 @@ const Cell kExpected[] = {
     {"HwIdChange", kChatty, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
     {"BusStatistics", kNoAnswer, kFailed, {}, ""},
     {"BusStatistics", kWrongCode, kFailed, {}, ""},
-    {"BusStatistics", kShortPayload, kFailed, {}, ""},
+    {"BusStatistics", kShortPayload, kDone, {}, ""},
     {"BusStatistics", kBadChecksum, kDone, {}, ""},
     {"BusStatistics", kWaitFrames, kDone, {}, ""},
     {"BusStatistics", kLineShort, kFailed, {}, ""},
@@ -2609,7 +2955,7 @@ const Cell kExpected[] = {
     {"LineMeasurement", kChatty, kDone, {}, ""},
     {"Acoustics", kNoAnswer, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kWrongCode, kFailed, {"Funkce není podporována"}, ""},
-    {"Acoustics", kShortPayload, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"Acoustics", kShortPayload, kDone, {}, ""},
     {"Acoustics", kBadChecksum, kDone, {}, ""},
     {"Acoustics", kWaitFrames, kDone, {}, ""},
     {"Acoustics", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
@@ -2619,7 +2965,7 @@ const Cell kExpected[] = {
     {"Acoustics", kChatty, kFailed, {"Zařízení neodpovídá"}, ""},
     {"KXServisBlocks", kNoAnswer, kFailed, {}, ""},
     {"KXServisBlocks", kWrongCode, kFailed, {}, ""},
-    {"KXServisBlocks", kShortPayload, kFailed, {}, ""},
+    {"KXServisBlocks", kShortPayload, kDone, {}, ""},
     {"KXServisBlocks", kBadChecksum, kDone, {}, ""},
     {"KXServisBlocks", kWaitFrames, kDone, {}, ""},
     {"KXServisBlocks", kLineShort, kFailed, {}, ""},
@@ -2629,7 +2975,7 @@ const Cell kExpected[] = {
     {"KXServisBlocks", kChatty, kDone, {}, ""},
     {"KXSpectrumWrite", kNoAnswer, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
     {"KXSpectrumWrite", kWrongCode, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
-    {"KXSpectrumWrite", kShortPayload, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
+    {"KXSpectrumWrite", kShortPayload, kDone, {}, ""},
     {"KXSpectrumWrite", kBadChecksum, kDone, {}, ""},
     {"KXSpectrumWrite", kWaitFrames, kDone, {}, ""},
     {"KXSpectrumWrite", kLineShort, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
@@ -2639,7 +2985,7 @@ const Cell kExpected[] = {
     {"KXSpectrumWrite", kChatty, kDone, {}, ""},
     {"KXSelfTest", kNoAnswer, kFailed, {}, ""},
     {"KXSelfTest", kWrongCode, kFailed, {}, ""},
-    {"KXSelfTest", kShortPayload, kFailed, {}, ""},
+    {"KXSelfTest", kShortPayload, kDone, {}, ""},
     {"KXSelfTest", kBadChecksum, kDone, {}, ""},
     {"KXSelfTest", kWaitFrames, kDone, {}, ""},
     {"KXSelfTest", kLineShort, kFailed, {}, ""},
@@ -2769,7 +3115,7 @@ const Cell kExpected[] = {
     {"ZdrojCasuWrite", kChatty, kDone, {}, "N"},
     {"TimeSourceClock", kNoAnswer, kFailed, {}, ""},
     {"TimeSourceClock", kWrongCode, kFailed, {}, ""},
-    {"TimeSourceClock", kShortPayload, kFailed, {}, ""},
+    {"TimeSourceClock", kShortPayload, kDone, {}, ""},
     {"TimeSourceClock", kBadChecksum, kDone, {}, ""},
     {"TimeSourceClock", kWaitFrames, kDone, {}, ""},
     {"TimeSourceClock", kLineShort, kFailed, {}, ""},
@@ -2789,7 +3135,7 @@ const Cell kExpected[] = {
     {"TimeSourceSetClock", kChatty, kDone, {}, ""},
     {"ReaderPinsPoll", kNoAnswer, kFailed, {}, ""},
     {"ReaderPinsPoll", kWrongCode, kFailed, {}, ""},
-    {"ReaderPinsPoll", kShortPayload, kFailed, {}, ""},
+    {"ReaderPinsPoll", kShortPayload, kDone, {}, ""},
     {"ReaderPinsPoll", kBadChecksum, kDone, {}, ""},
     {"ReaderPinsPoll", kWaitFrames, kDone, {}, ""},
     {"ReaderPinsPoll", kLineShort, kFailed, {}, ""},
@@ -2799,7 +3145,7 @@ const Cell kExpected[] = {
     {"ReaderPinsPoll", kChatty, kDone, {}, ""},
     {"ReaderKXMeasure", kNoAnswer, kFailed, {}, ""},
     {"ReaderKXMeasure", kWrongCode, kFailed, {}, ""},
-    {"ReaderKXMeasure", kShortPayload, kFailed, {}, ""},
+    {"ReaderKXMeasure", kShortPayload, kDone, {}, ""},
     {"ReaderKXMeasure", kBadChecksum, kDone, {}, ""},
     {"ReaderKXMeasure", kWaitFrames, kDone, {}, ""},
     {"ReaderKXMeasure", kLineShort, kFailed, {}, ""},
@@ -2809,7 +3155,7 @@ const Cell kExpected[] = {
     {"ReaderKXMeasure", kChatty, kDone, {}, ""},
     {"FarelNearSpectrum", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
     {"FarelNearSpectrum", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
-    {"FarelNearSpectrum", kShortPayload, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
+    {"FarelNearSpectrum", kShortPayload, kDone, {}, ""},
     {"FarelNearSpectrum", kBadChecksum, kDone, {}, ""},
     {"FarelNearSpectrum", kWaitFrames, kDone, {}, ""},
     {"FarelNearSpectrum", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek měření přeslechu"}, ""},
@@ -2887,6 +3233,116 @@ const Cell kExpected[] = {
     {"KXFrequency", kFullBuffer, kDone, {}, ""},
     {"KXFrequency", kTwinId, kFailed, {}, ""},
     {"KXFrequency", kChatty, kDone, {}, ""},
+    {"DornRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"DornRead", kWrongCode, kDone, {}, ""},
+    {"DornRead", kShortPayload, kDone, {}, ""},
+    {"DornRead", kBadChecksum, kDone, {}, ""},
+    {"DornRead", kWaitFrames, kDone, {}, ""},
+    {"DornRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"DornRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"DornRead", kFullBuffer, kDone, {}, ""},
+    {"DornRead", kTwinId, kDone, {}, ""},
+    {"DornRead", kChatty, kDone, {}, ""},
+    {"DornWrite", kNoAnswer, kFailed, {"Chyba při zápisu do FLASH na adrese 800"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"DornWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"DornWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"DornWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"DornWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"DornWrite", kLineShort, kFailed, {"Chyba při zápisu do FLASH na adrese 800"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"DornWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do FLASH na adrese 800"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"DornWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"DornWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"DornWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"FarelMicCalibration", kNoAnswer, kFailed, {}, ""},
+    {"FarelMicCalibration", kWrongCode, kDone, {}, ""},
+    {"FarelMicCalibration", kShortPayload, kDone, {}, ""},
+    {"FarelMicCalibration", kBadChecksum, kDone, {}, ""},
+    {"FarelMicCalibration", kWaitFrames, kDone, {}, ""},
+    {"FarelMicCalibration", kLineShort, kFailed, {}, ""},
+    {"FarelMicCalibration", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"FarelMicCalibration", kFullBuffer, kDone, {}, ""},
+    {"FarelMicCalibration", kTwinId, kFailed, {}, ""},
+    {"FarelMicCalibration", kChatty, kDone, {}, ""},
+    {"KXCardDelete", kNoAnswer, kFailed, {"Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
+    {"KXCardDelete", kWrongCode, kDone, {}, ""},
+    {"KXCardDelete", kShortPayload, kDone, {}, ""},
+    {"KXCardDelete", kBadChecksum, kDone, {}, ""},
+    {"KXCardDelete", kWaitFrames, kDone, {}, ""},
+    {"KXCardDelete", kLineShort, kFailed, {"Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
+    {"KXCardDelete", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
+    {"KXCardDelete", kFullBuffer, kDone, {}, ""},
+    {"KXCardDelete", kTwinId, kFailed, {"Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
+    {"KXCardDelete", kChatty, kDone, {}, ""},
+    {"GSM2Read", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"GSM2Read", kWrongCode, kDone, {}, ""},
+    {"GSM2Read", kShortPayload, kDone, {}, ""},
+    {"GSM2Read", kBadChecksum, kDone, {}, ""},
+    {"GSM2Read", kWaitFrames, kDone, {}, ""},
+    {"GSM2Read", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"GSM2Read", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"GSM2Read", kFullBuffer, kDone, {}, ""},
+    {"GSM2Read", kTwinId, kDone, {}, ""},
+    {"GSM2Read", kChatty, kDone, {}, ""},
+    {"GSM2Write", kNoAnswer, kFailed, {"Chyba při zápisu do EEPROM na adrese 264"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOONN"},
+    {"GSM2Write", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GSM2Write", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GSM2Write", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GSM2Write", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GSM2Write", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 264"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOONN"},
+    {"GSM2Write", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do EEPROM na adrese 264"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOONN"},
+    {"GSM2Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GSM2Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GSM2Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinCardDelete", kNoAnswer, kFailed, {"Došlo k chybě"}, ""},
+    {"GensaLorvinCardDelete", kWrongCode, kFailed, {"Došlo k chybě"}, ""},
+    {"GensaLorvinCardDelete", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinCardDelete", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinCardDelete", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinCardDelete", kLineShort, kFailed, {"Došlo k chybě"}, ""},
+    {"GensaLorvinCardDelete", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Došlo k chybě"}, ""},
+    {"GensaLorvinCardDelete", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinCardDelete", kTwinId, kFailed, {"Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
+    {"GensaLorvinCardDelete", kChatty, kDone, {}, ""},
+    {"DoorUnitRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"DoorUnitRead", kWrongCode, kDone, {}, ""},
+    {"DoorUnitRead", kShortPayload, kDone, {}, ""},
+    {"DoorUnitRead", kBadChecksum, kDone, {}, ""},
+    {"DoorUnitRead", kWaitFrames, kDone, {}, ""},
+    {"DoorUnitRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"DoorUnitRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
+    {"DoorUnitRead", kFullBuffer, kDone, {}, ""},
+    {"DoorUnitRead", kTwinId, kDone, {}, ""},
+    {"DoorUnitRead", kChatty, kDone, {}, ""},
+    {"DoorUnitWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, "NNOONN"},
+    {"DoorUnitWrite", kWrongCode, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kShortPayload, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kBadChecksum, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kWaitFrames, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kLineShort, kFailed, {"Chyba při zápisu dat"}, "ONOONN"},
+    {"DoorUnitWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat"}, "ONOONN"},
+    {"DoorUnitWrite", kFullBuffer, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kTwinId, kDone, {}, "NNNNNN"},
+    {"DoorUnitWrite", kChatty, kDone, {}, "NNNNNN"},
+    {"Gensa7YRead", kNoAnswer, kFailed, {"Chyba při načítání flash Keyboard reconfig"}, ""},
+    {"Gensa7YRead", kWrongCode, kDone, {}, ""},
+    {"Gensa7YRead", kShortPayload, kDone, {}, ""},
+    {"Gensa7YRead", kBadChecksum, kDone, {}, ""},
+    {"Gensa7YRead", kWaitFrames, kDone, {}, ""},
+    {"Gensa7YRead", kLineShort, kFailed, {"Chyba při načítání flash Keyboard reconfig"}, ""},
+    {"Gensa7YRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání flash Keyboard reconfig"}, ""},
+    {"Gensa7YRead", kFullBuffer, kDone, {}, ""},
+    {"Gensa7YRead", kTwinId, kDone, {}, ""},
+    {"Gensa7YRead", kChatty, kDone, {}, ""},
+    {"Gensa7YWrite", kNoAnswer, kFailed, {"Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kLineShort, kFailed, {"Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu FLASH"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"Gensa7YWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
 };
 // clang-format on
 
@@ -2962,6 +3418,7 @@ void Strike(FaultMatrixTest& t, Fault fault, int64_t atUs, int64_t untilUs, cons
     case kChatty: {
       auto& c = static_cast<sim::ChattyDevice&>(
           bus.Add(std::make_unique<sim::ChattyDevice>(kChattyId, 200)));
+      t.chatty = &c;
       c.listAnswers = 0;
       c.Chatter(bus, atUs, untilUs);
       break;
@@ -3060,7 +3517,9 @@ TEST_P(FaultMatrixTest, Cell) {
     std::printf("%s (%lld of %lld ms)\n", CellLine(row.name, fault, outcome, shown, memory).c_str(),
                 (long long)tookMs, (long long)(clean / 1000));
 
-  // The link afterwards.
+  // The link afterwards, the chatter over with the operation: a frame of it
+  // may collide with the check's answer, which the bus loses.
+  if (chatty) chatty->quiet = true;
   bus.ClearFaults();
   bus.SetLineShort(false);
   bus.MuteDevice(gTargetId, false);
