@@ -89,7 +89,8 @@ QSize ScreenRoom(const QWidget* w) {
 }
 
 void ResizeWithinScreen(QWidget* w, int width, int height) {
-  w->resize(width, std::min(height, ScreenRoom(w).height()));
+  const QSize room = ScreenRoom(w);
+  w->resize(std::min(width, room.width()), std::min(height, room.height()));
 }
 
 QWidget* Scrolling(QWidget* content) {
