@@ -56,9 +56,11 @@ void SeznamFlagDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 TSeznamGSMForm::TSeznamGSMForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("SeznamGSMForm");
   setWindowTitle(QString::fromUtf8(kSeznamCaption));
-  // The grid scrolls its columns on a screen narrower than the window.
-  const int width = std::min(1240, ScreenRoom(this).width());
-  setFixedSize(width, 480);
+  // Narrower on a small screen: the grid scrolls its columns and the buttons
+  // keep to the right edge.
+  const int width = 1240;
+  setMinimumSize(600, 480);
+  setMaximumSize(width, 480);
 
   SeznamSG = StringGrid(this, "SeznamSG", 1, kSeznamCols, 1, 0, {8, 8, width - 140, 464});
   SeznamSG->verticalHeader()->setDefaultSectionSize(22);
@@ -111,7 +113,17 @@ TSeznamGSMForm::TSeznamGSMForm(QWidget* parent) : PlacedDialog(parent) {
   connect(SeznamSG, &QTableWidget::itemChanged, this, [this] { UpdateCounts(); });
 
   UpdateCounts();
+  ResizeWithinScreen(this, width, 480);
   FormCreate();
+}
+
+void TSeznamGSMForm::resizeEvent(QResizeEvent* event) {
+  PlacedDialog::resizeEvent(event);
+  SeznamSG->resize(width() - 140, SeznamSG->height());
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           OKBtn, ZrusitBtn, PridatBtn, DuplikovatBtn, VzorBtn, SmazatBtn, OtevritBtn, UlozitBtn,
+           NapovedaBtn, PocetIDLabel, PocetGSMLabel})
+    w->move(width() - 124, w->y());
 }
 
 void TSeznamGSMForm::FormCreate() {

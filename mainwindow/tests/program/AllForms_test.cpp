@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,11 +79,13 @@ TEST_F(AllFormsTest, EveryWindowFitsALaptopScreen) {
     EXPECT_LE(m.width(), kScaledScreenWidth) << w->metaObject()->className();
     EXPECT_LE(m.height(), kScreenHeight) << w->metaObject()->className();
     // It opens, and shrinks, within the height of the screen it is on (the
-    // test's screen may differ from a laptop's) and within a laptop's width
-    // at 125 % (layouts measure in logical pixels, alike at every scale).
+    // test's screen may differ from a laptop's); within a laptop's width at
+    // 125 % (layouts measure in logical pixels, alike at every scale), or a
+    // wider test screen's own.
     EXPECT_LE(s.height(), ScreenRoom(w).height()) << w->metaObject()->className();
     EXPECT_LE(m.height(), ScreenRoom(w).height()) << w->metaObject()->className();
-    EXPECT_LE(s.width(), kScaledScreenWidth) << w->metaObject()->className();
+    EXPECT_LE(s.width(), std::max(kScaledScreenWidth, ScreenRoom(w).width()))
+        << w->metaObject()->className();
     std::printf("%-34s min %4dx%-4d shown %4dx%-4d\n", w->metaObject()->className(), m.width(),
                 m.height(), s.width(), s.height());
   }
