@@ -71,6 +71,23 @@ class FittingScrollArea : public QScrollArea {
     const int f = 2 * frameWidth();
     return s + QSize(f, f);
   }
+
+ protected:
+  // A window given no size opens at Qt's default of two thirds of the screen
+  // at most, which would scroll pages the screen has room for; it opens at
+  // what it asks for, within the screen, instead.
+  void showEvent(QShowEvent* event) override {
+    QScrollArea::showEvent(event);
+    if (fitted_) return;
+    fitted_ = true;
+    QWidget* win = window();
+    if (win == this || win->testAttribute(Qt::WA_Resized)) return;
+    const QSize want = win->sizeHint();
+    ResizeWithinScreen(win, want.width(), want.height());
+  }
+
+ private:
+  bool fitted_ = false;
 };
 
 }  // namespace
