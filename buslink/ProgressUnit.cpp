@@ -37,8 +37,10 @@ int WithinRange(int min, int max, int pos) {
 }  // namespace
 
 TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent) {
-  // No close, minimise or system menu: Stop is the only way to cancel.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // No close, minimise or system menu: Stop is the only way to cancel. It
+  // stays above the device forms, also one the user clicks while it runs.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowStaysOnTopHint);
   setWindowTitle("Pracuji");
   resize(kProgressClientWidth, kProgressClientHeight);
 

@@ -233,6 +233,8 @@ TEST_F(ProgressFormTest, StaysAboveTheNonModalFormItWasStartedFrom) {
   ASSERT_EQ(QApplication::activeWindow(), &deviceForm);
   Progress().Show("Konfiguruji zařízení");
   EXPECT_EQ(form_.windowHandle()->transientParent(), deviceForm.windowHandle());
+  // Also when the user clicks the form while the operation runs.
+  EXPECT_TRUE(form_.windowFlags() & Qt::WindowStaysOnTopHint);
   Progress().Hide();
 }
 
