@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QWindow>
+#include <algorithm>
 
 #include "buslink/QtPlacement.h"
 #include "controls/QtText.h"
@@ -28,11 +29,18 @@ constexpr int kProgressButtonWidth = 100;
 constexpr int kProgressButtonHeight = 32;
 constexpr TColor kGauge1Fore = clLime;
 
+// A step past either end shows the end: no bar reads more than 100 %.
+int WithinRange(int min, int max, int pos) {
+  return min <= max ? std::clamp(pos, min, max) : pos;
+}
+
 }  // namespace
 
 TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent) {
-  // No close, minimise or system menu: Stop is the only way to cancel.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // No close, minimise or system menu: Stop is the only way to cancel. It
+  // stays above the device forms, also one the user clicks while it runs.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowStaysOnTopHint);
   setWindowTitle("Pracuji");
   resize(kProgressClientWidth, kProgressClientHeight);
 
@@ -107,8 +115,11 @@ void TProgressForm::Show(const std::string& title) {
 // Operations started from a window opened with exec() show this window while
 // that window's modal loop runs; it must stay above it and take the Stop
 // click, so it becomes the modal window's transient child for that time.
+// Without a modal window it stays above the window the user works in (a
+// device form's Konfigurovat), which a window manager would keep on top.
 void TProgressForm::KeepAboveModal() {
   QWidget* modal = QApplication::activeModalWidget();
+  if (!modal) modal = QApplication::activeWindow();
   if (modal == this) return;
   if (!windowHandle()) create();
   QWindow* owner = modal ? modal->window()->windowHandle() : nullptr;
@@ -135,7 +146,7 @@ void TProgressForm::SetTitle(const std::string& title) {
 void TProgressForm::SetGauge(int min, int max, int pos) {
   Gauge1->SetMinValue(min);
   Gauge1->SetMaxValue(max);
-  Gauge1->SetProgress(pos);
+  Gauge1->SetProgress(WithinRange(min, max, pos));
   // Loops may not return to the event loop for a while; show the step now.
   if (isVisible()) Gauge1->repaint();
 }
@@ -143,7 +154,7 @@ void TProgressForm::SetGauge(int min, int max, int pos) {
 void TProgressForm::SetGauge2(bool visible, int min, int max, int pos) {
   Gauge2->SetMinValue(min);
   Gauge2->SetMaxValue(max);
-  Gauge2->SetProgress(pos);
+  Gauge2->SetProgress(WithinRange(min, max, pos));
   Gauge2->setVisible(visible);
   if (visible && isVisible()) Gauge2->repaint();
 }

@@ -17,21 +17,34 @@ namespace {
 // Room left on the screen for a title bar and a panel.
 constexpr int kFrameRoomX = 16, kFrameRoomY = 68;
 
-// The box layout under `l` that holds `w` directly; `outer` gets the margins
-// of the layouts around it.
-const QBoxLayout* BoxOf(const QLayout* l, const QWidget* w, QSize& outer) {
-  if (!l) return nullptr;
+// Takes from `room` what the layouts from `l` down to `w` give the rest:
+// their margins and, in each box, the other items along its direction with
+// the spacing. False when `w` is not under `l`.
+bool LeaveRoomOf(const QLayout* l, const QWidget* w, QSize& room) {
+  if (!l) return false;
   for (int i = 0; i < l->count(); ++i) {
     QLayoutItem* item = l->itemAt(i);
-    if (item->widget() == w) return qobject_cast<const QBoxLayout*>(l);
-    QSize inner;
-    if (const QBoxLayout* b = BoxOf(item->layout(), w, inner)) {
-      const QMargins m = l->contentsMargins();
-      outer = inner + QSize(m.left() + m.right(), m.top() + m.bottom());
-      return b;
+    if (item->widget() != w && !LeaveRoomOf(item->layout(), w, room)) continue;
+    const QMargins m = l->contentsMargins();
+    room -= QSize(m.left() + m.right(), m.top() + m.bottom());
+    if (const auto* box = qobject_cast<const QBoxLayout*>(l)) {
+      // Asked one by one, as the box's own size would ask this area again.
+      const bool vertical = box->direction() == QBoxLayout::TopToBottom ||
+                            box->direction() == QBoxLayout::BottomToTop;
+      int rest = 0;
+      for (int j = 0; j < box->count(); ++j) {
+        if (j == i) continue;
+        const QSize t = box->itemAt(j)->sizeHint();
+        rest += (vertical ? t.height() : t.width()) + std::max(0, box->spacing());
+      }
+      if (vertical)
+        room.rheight() -= rest;
+      else
+        room.rwidth() -= rest;
     }
+    return true;
   }
-  return nullptr;
+  return false;
 }
 
 // Asks for the whole content as long as the screen has room for it beside
@@ -44,28 +57,9 @@ class FittingScrollArea : public QScrollArea {
     const QSize want = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
     QSize room = ScreenRoom(this);
     const QWidget* win = window();
-    QSize outer;
-    if (const QBoxLayout* box = win != this ? BoxOf(win->layout(), this, outer) : nullptr) {
-      // The other items of the box, its spacing and the margins around; asked
-      // one by one, as the box's own size would ask this area again.
-      const bool vertical = box->direction() == QBoxLayout::TopToBottom ||
-                            box->direction() == QBoxLayout::BottomToTop;
-      const QMargins m = box->contentsMargins();
-      room -= outer + QSize(m.left() + m.right(), m.top() + m.bottom());
-      int rest = 0;
-      for (int i = 0; i < box->count(); ++i) {
-        QLayoutItem* item = box->itemAt(i);
-        if (item->widget() == this) continue;
-        const QSize t = item->sizeHint();
-        rest += (vertical ? t.height() : t.width()) + std::max(0, box->spacing());
-      }
-      if (vertical)
-        room.rheight() -= rest;
-      else
-        room.rwidth() -= rest;
-    }
+    if (win != this) LeaveRoomOf(win->layout(), this, room);
     // A pixel the window's layout adds in its rounding.
-    room.rheight() -= 1;
+    room -= QSize(1, 1);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     // Room for the vertical bar always: the window may be given less height
     // than it asks for (placed beside the main window), and then the pages
@@ -77,6 +71,23 @@ class FittingScrollArea : public QScrollArea {
     const int f = 2 * frameWidth();
     return s + QSize(f, f);
   }
+
+ protected:
+  // A window given no size opens at Qt's default of two thirds of the screen
+  // at most, which would scroll pages the screen has room for; it opens at
+  // what it asks for, within the screen, instead.
+  void showEvent(QShowEvent* event) override {
+    QScrollArea::showEvent(event);
+    if (fitted_) return;
+    fitted_ = true;
+    QWidget* win = window();
+    if (win == this || win->testAttribute(Qt::WA_Resized)) return;
+    const QSize want = win->sizeHint();
+    ResizeWithinScreen(win, want.width(), want.height());
+  }
+
+ private:
+  bool fitted_ = false;
 };
 
 }  // namespace
@@ -89,7 +100,8 @@ QSize ScreenRoom(const QWidget* w) {
 }
 
 void ResizeWithinScreen(QWidget* w, int width, int height) {
-  w->resize(width, std::min(height, ScreenRoom(w).height()));
+  const QSize room = ScreenRoom(w);
+  w->resize(std::min(width, room.width()), std::min(height, room.height()));
 }
 
 QWidget* Scrolling(QWidget* content) {

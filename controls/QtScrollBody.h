@@ -13,7 +13,8 @@ namespace vemo {
 // bar and a panel.
 QSize ScreenRoom(const QWidget* w);
 
-// Resizes the window `w` to width × height, lower where its screen is lower.
+// Resizes the window `w` to width × height, narrower or lower where its
+// screen is.
 void ResizeWithinScreen(QWidget* w, int width, int height);
 
 // A scroll area holding `content` (a form's pages), for the form's layout in

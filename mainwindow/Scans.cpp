@@ -136,6 +136,8 @@ void SequentialScan(const ReadAllView& view) {
 
 bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
   const int gaugeMax = toId - fromId;
+  // The gauge holds the ID reached, which lies up to FromID past its maximum.
+  const auto onGauge = [gaugeMax](int32_t id) { return std::clamp(id, 0, std::max(0, gaugeMax)); };
   if (!PrepareScan(kListScanText, gaugeMax, false, kPingPauseMs, view)) return false;
   ProgressPort& progress = Progress();
   ClearUsbError();
@@ -166,7 +168,7 @@ bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
       const int32_t id = buf[2];
       if (buf[0] == ftConfigAnswer && buf[5] == kTypeAnswer && id >= fromId && id <= toId) {
         AddDeviceAndRefresh(id, buf[6] | buf[7] << 8);
-        progress.SetGauge(0, gaugeMax, id);
+        progress.SetGauge(0, gaugeMax, onGauge(id));
         lastActivity = Clock().NowMs();
         current = id;
       }
@@ -179,7 +181,7 @@ bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
     } else if (r == kReplyDone) {
       pollOutstanding = false;
     } else if (r == kReplyProgress) {
-      progress.SetGauge(0, gaugeMax, buf[0]);
+      progress.SetGauge(0, gaugeMax, onGauge(buf[0]));
       lastActivity = Clock().NowMs();
       current = buf[0];
     } else if (r == kReplyReset) {

@@ -439,7 +439,11 @@ bool TOsciloskop::TakeMark(QWidget* w) {
 
 void TOsciloskop::StartCapture() {
   double d = 0;
+  const double before = Dacq;
   if (TryStrToFloat(CZSelect->currentText().toStdString(), d)) Dacq = d;
+  // The position marker and the traces' scale follow the armed time base,
+  // and the acquisition steps redraw only channel 1.
+  if (Dacq != before) ObrazovkaPaint();
   const SamplerArming a =
       ArmingFor(Dacq, BehGroup->ItemIndex(), SpeedButtons[0]->isChecked(),
                 SpeedButtons[1]->isChecked(), ChannelSelect->currentRow(), TrigLevel, P);

@@ -13,6 +13,7 @@
 #include "buslink/FieldsUnit.h"
 #include "buslink/ModalResult.h"
 #include "buslink/Ports.h"
+#include "controls/QtScrollBody.h"
 #include "devices/access/ReaderFormParts.h"
 #include "devices/access/RozhraniCteckyServisUnit.h"
 #include "devices/common/FormPageUnit.h"
@@ -161,10 +162,16 @@ TRozhraniCteckyForm::TRozhraniCteckyForm(QWidget* parent)
   ServisBtn = CommandButton(this, buttons, "Servis", "ServisBtn");
   buttons->addStretch(1);
 
+  // The fields scroll sideways on a narrow screen; the buttons stay in view.
+  auto* body = new QWidget(this);
+  body->setObjectName("Body");
+  auto* fields = new QHBoxLayout(body);
+  fields->setContentsMargins(0, 0, 0, 0);
+  fields->addWidget(p.Widget(), 1);
+  fields->addWidget(q.Widget(), 1);
+  fields->addLayout(checks);
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(p.Widget(), 1);
-  layout->addWidget(q.Widget(), 1);
-  layout->addLayout(checks);
+  layout->addWidget(Scrolling(body), 1);
   layout->addLayout(buttons);
 
   connect(OpenButton, &QPushButton::clicked, this, &TRozhraniCteckyForm::OpenButtonClick);

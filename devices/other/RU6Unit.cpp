@@ -17,6 +17,7 @@
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "controls/QtScrollBody.h"
 #include "devices/common/ModuleFamilySlots.h"
 #include "devices/common/ModulePristupUnit.h"
 #include "devices/common/RecordFormSlots.h"
@@ -331,7 +332,8 @@ TRU6Form::TRU6Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     buttons->addWidget(b);
   buttons->addStretch();
   auto* top = new QHBoxLayout(this);
-  top->addWidget(PageControl, 1);
+  // The pages scroll on a narrow screen; the buttons stay in view.
+  top->addWidget(Scrolling(PageControl), 1);
   top->addLayout(buttons);
 
   connect(ZmenitButton, &QPushButton::clicked, this, &TRU6Form::ZmenitButtonClick);

@@ -12,6 +12,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/Ports.h"
 #include "buslink/QtFormControls.h"
+#include "controls/QtScrollBody.h"
 
 namespace vemo {
 
@@ -55,9 +56,13 @@ void SeznamFlagDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 TSeznamGSMForm::TSeznamGSMForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("SeznamGSMForm");
   setWindowTitle(QString::fromUtf8(kSeznamCaption));
-  setFixedSize(1240, 480);
+  // Narrower on a small screen: the grid scrolls its columns and the buttons
+  // keep to the right edge.
+  const int width = 1240;
+  setMinimumSize(600, 480);
+  setMaximumSize(width, 480);
 
-  SeznamSG = StringGrid(this, "SeznamSG", 1, kSeznamCols, 1, 0, {8, 8, 1100, 464});
+  SeznamSG = StringGrid(this, "SeznamSG", 1, kSeznamCols, 1, 0, {8, 8, width - 140, 464});
   SeznamSG->verticalHeader()->setDefaultSectionSize(22);
   SeznamSG->setColumnWidth(0, 64);
   SeznamSG->setColumnWidth(1, 100);
@@ -68,7 +73,7 @@ TSeznamGSMForm::TSeznamGSMForm(QWidget* parent) : PlacedDialog(parent) {
     SeznamSG->item(0, c)->setText(QString::fromUtf8(kSeznamTitles[size_t(c)]));
   SeznamSG->setItemDelegate(new SeznamFlagDelegate(SeznamSG));
 
-  const int x = 1116, w = 116;
+  const int x = width - 124, w = 116;
   int y = 8;
   const auto button = [&](const char* name, const char* caption) {
     QPushButton* b = PlacedButton(this, name, caption, {x, y, w, 28});
@@ -108,7 +113,17 @@ TSeznamGSMForm::TSeznamGSMForm(QWidget* parent) : PlacedDialog(parent) {
   connect(SeznamSG, &QTableWidget::itemChanged, this, [this] { UpdateCounts(); });
 
   UpdateCounts();
+  ResizeWithinScreen(this, width, 480);
   FormCreate();
+}
+
+void TSeznamGSMForm::resizeEvent(QResizeEvent* event) {
+  PlacedDialog::resizeEvent(event);
+  SeznamSG->resize(width() - 140, SeznamSG->height());
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           OKBtn, ZrusitBtn, PridatBtn, DuplikovatBtn, VzorBtn, SmazatBtn, OtevritBtn, UlozitBtn,
+           NapovedaBtn, PocetIDLabel, PocetGSMLabel})
+    w->move(width() - 124, w->y());
 }
 
 void TSeznamGSMForm::FormCreate() {

@@ -61,6 +61,9 @@ class TSeznamGSMForm : public PlacedDialog {
   void UlozitBtnClick();
   void SeznamSGCellClick(int row, int col);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void FormCreate();
   void SetRowTexts(int row, const SeznamRow& cells);

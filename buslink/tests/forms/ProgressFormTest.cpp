@@ -94,6 +94,26 @@ TEST_F(ProgressFormTest, ShowingAgainKeepsGaugesAsTheCallerLeftThem) {
   EXPECT_EQ(form_.Gauge1->Progress(), 9);
 }
 
+TEST_F(ProgressFormTest, NoGaugeShowsAStepPastItsEnds) {
+  const struct {
+    int min, max, pos, shown;
+    const char* text;
+  } cases[] = {
+      {0, 254, 255, 254, "100%"},
+      {0, 100, 103, 100, "100%"},
+      {10, 20, 5, 10, "0%"},
+      {0, 100, 40, 40, "40%"},
+  };
+  for (const auto& c : cases) {
+    Progress().SetGauge(c.min, c.max, c.pos);
+    Progress().SetGauge2(true, c.min, c.max, c.pos);
+    for (TGauge* g : {form_.Gauge1, form_.Gauge2}) {
+      EXPECT_EQ(g->Progress(), c.shown) << c.pos;
+      EXPECT_EQ(g->PercentText(), c.text) << c.pos;
+    }
+  }
+}
+
 TEST_F(ProgressFormTest, SecondGaugeOnlyWhenAsked) {
   Progress().Show("Konfiguruji zařízení");
   EXPECT_FALSE(form_.Gauge2->isVisible());
@@ -202,6 +222,20 @@ TEST_F(ProgressFormTest, StopTakesTheClickAboveAModalDialog) {
   QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, {}, form_.BitBtn1->geometry().center());
   QApplication::processEvents();
   EXPECT_FALSE(Progress().Visible());
+}
+
+TEST_F(ProgressFormTest, StaysAboveTheNonModalFormItWasStartedFrom) {
+  QWidget deviceForm(nullptr, Qt::Window);
+  deviceForm.resize(400, 300);
+  deviceForm.show();
+  deviceForm.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &deviceForm);
+  Progress().Show("Konfiguruji zařízení");
+  EXPECT_EQ(form_.windowHandle()->transientParent(), deviceForm.windowHandle());
+  // Also when the user clicks the form while the operation runs.
+  EXPECT_TRUE(form_.windowFlags() & Qt::WindowStaysOnTopHint);
+  Progress().Hide();
 }
 
 TEST_F(ProgressFormTest, StopWorksUnderTwoNestedModalDialogs) {

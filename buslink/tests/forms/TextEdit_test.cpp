@@ -9,12 +9,14 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 #include "buslink/ModalResult.h"
 #include "buslink/TextEditUnit.h"
 #include "buslink/TextFiles.h"
 #include "buslink/tests/forms/FormInput.h"
 #include "buslink/tests/support/FakePorts.h"
+#include "controls/QtScrollBody.h"
 
 namespace vemo {
 namespace {
@@ -55,7 +57,8 @@ class TextEditFormTest : public ::testing::Test {
 TEST_F(TextEditFormTest, Design) {
   TTextEditForm fresh;
   EXPECT_EQ(fresh.windowTitle(), "TextEditForm");
-  EXPECT_EQ(fresh.size(), QSize(893, 606));
+  // Its design size, narrower only on a screen narrower than that.
+  EXPECT_EQ(fresh.size(), QSize(std::min(893, ScreenRoom(&fresh).width()), 606));
   EXPECT_EQ(fresh.Obsah->toPlainText(), "Obsah");
   EXPECT_EQ(fresh.Obsah->font().family(), "Liberation Mono");
   EXPECT_EQ(fresh.Obsah->font().pixelSize(), 19);

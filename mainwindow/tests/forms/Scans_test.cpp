@@ -94,7 +94,10 @@ TEST_F(ScansTest, QuickSearchOnAnEmptyBusRunsTheGaugeTo255) {
   EXPECT_EQ(progress.titles, std::vector<std::string>{"Získávám seznam"});
   EXPECT_FALSE(progress.gauge2);
   EXPECT_EQ(progress.max, 254);
-  EXPECT_NE(std::find(positions.begin(), positions.end(), 255), positions.end());
+  // The configurator reaches ID 255; the gauge ends full, never past its end.
+  ASSERT_FALSE(positions.empty());
+  EXPECT_EQ(*std::max_element(positions.begin(), positions.end()), 254);
+  EXPECT_EQ(positions.back(), 254);
   EXPECT_TRUE(Wrote({25, 4, 1, 255}));
   // 200 ms after the ping, then one probe time per ID.
   EXPECT_GE(NowMs() - start, 200 + 2550);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ namespace vemo {
 namespace {
 
 // A laptop screen less its title bar and panel: no window may need more.
-constexpr int kScreenWidth = 1366, kScreenHeight = 700;
+constexpr int kScreenHeight = 700;
+// The same screen at 125 %: 1093 logical pixels across, less the frame.
+constexpr int kScaledScreenWidth = 1093 - 16;
 
 class AllFormsTest : public ::testing::Test {
  protected:
@@ -76,13 +79,16 @@ TEST_F(AllFormsTest, EveryWindowFitsALaptopScreen) {
   for (QWidget* w : *forms_) {
     const QSize m = Minimum(*w);
     const QSize s = Shown(*w);
-    EXPECT_LE(m.width(), kScreenWidth) << w->metaObject()->className();
+    EXPECT_LE(m.width(), kScaledScreenWidth) << w->metaObject()->className();
     EXPECT_LE(m.height(), kScreenHeight) << w->metaObject()->className();
     // It opens, and shrinks, within the height of the screen it is on (the
-    // test's screen may differ from a laptop's) and within a laptop's width.
+    // test's screen may differ from a laptop's); within a laptop's width at
+    // 125 % (layouts measure in logical pixels, alike at every scale), or a
+    // wider test screen's own.
     EXPECT_LE(s.height(), ScreenRoom(w).height()) << w->metaObject()->className();
     EXPECT_LE(m.height(), ScreenRoom(w).height()) << w->metaObject()->className();
-    EXPECT_LE(s.width(), kScreenWidth) << w->metaObject()->className();
+    EXPECT_LE(s.width(), std::max(kScaledScreenWidth, ScreenRoom(w).width()))
+        << w->metaObject()->className();
     std::printf("%-34s min %4dx%-4d shown %4dx%-4d\n", w->metaObject()->className(), m.width(),
                 m.height(), s.width(), s.height());
   }

@@ -280,6 +280,23 @@ TEST_F(OsciloskopFormTest, LevelAndPositionDrags) {
   EXPECT_EQ(form->HTrigEdit->text(), "6000");
 }
 
+TEST_F(OsciloskopFormTest, ArmingAnotherTimeBaseMovesThePositionMarkerAtOnce) {
+  Show();
+  form->StartButtonClick();  // stopped at 10 ms/div: P = 1 ms at x = 10
+  ASSERT_FALSE(form->Running);
+  form->CZSelect->setCurrentIndex(0);  // "1", taken when armed
+  form->CZSelectChange();
+  EXPECT_EQ(form->Screen.pixelColor(12, 1), QColor(192, 192, 192));
+  form->StartButtonClick();
+  ASSERT_EQ(form->Dacq, 1.0);
+  // Now x = 100, drawn with the arming, not at the next full repaint.
+  EXPECT_EQ(form->Screen.pixelColor(103, 1), QColor(192, 192, 192));
+  EXPECT_EQ(form->Screen.pixelColor(12, 1), QColor(0, 0, 0));
+  const QImage armed = form->Screen.copy();
+  form->ObrazovkaPaint();
+  EXPECT_EQ(armed, form->Screen);
+}
+
 TEST_F(OsciloskopFormTest, SavedFiles) {
   bus.samplerNeverCompletes = true;
   Show();
