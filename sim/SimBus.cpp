@@ -544,6 +544,7 @@ void SimBus::DeviceSend(Bytes frame, int64_t delayUs) {
 void SimBus::PcWrite(const uint8_t* data, int count) {
   clock_.RunDue();
   if (count <= 0) return;
+  if (onPcWrite) onPcWrite(Bytes(data, data + count));
   Impl& m = *impl_;
   const int64_t t = m.Now();
   const int64_t byteUs = ByteUs(usbBaud);

@@ -390,6 +390,9 @@ class SimBus {
 
   // --- trace of every byte each way, with time stamps
   const std::vector<TraceEntry>& Trace() const { return trace_; }
+  // Hears each write of the PC as it is made (for tests that ask what the
+  // program was doing then).
+  std::function<void(const Bytes&)> onPcWrite;
   Bytes WrittenByPc() const;  // all PC bytes in order
   void ClearTrace() { trace_.clear(); }
   // The trace as text: one line per chunk, "<us> PC->CF <hex bytes>" or

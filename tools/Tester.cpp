@@ -278,6 +278,32 @@ void Tester::FtdiError() {
 }
 
 bool Tester::ReceiveConfiguratorReplies() {
+  const bool result = Pass();
+  RunPending();
+  return result;
+}
+
+void Tester::Command(std::function<void()> run) {
+  if (PassRunning() || inCommand_) {
+    pending_.push_back(std::move(run));
+    endPass_ = true;
+    return;
+  }
+  inCommand_ = true;
+  run();
+  inCommand_ = false;
+  RunPending();
+}
+
+void Tester::RunPending() {
+  if (PassRunning() || inCommand_ || pending_.empty()) return;
+  auto run = std::move(pending_.front());
+  pending_.pop_front();
+  // Runs the rest when it has returned.
+  Command(std::move(run));
+}
+
+bool Tester::Pass() {
   const LinkHold hold;
   struct PassCount {
     std::atomic<int>& n;
@@ -324,6 +350,8 @@ bool Tester::ReceiveConfiguratorReplies() {
         Hw().usb.WaitRx(1);
         continue;
       }
+      // Ending: every reply owed has been read whole.
+      if (endPass_) break;
       if (heardFrame_) {
         // Every stored frame announces itself and is polled then: a poll of
         // our own would only add a reply 6 to a full line. While frames keep
@@ -356,6 +384,8 @@ bool Tester::ReceiveConfiguratorReplies() {
       case 1:
         break;
       case 4:
+        // Ending: the frame stays stored for the next reader.
+        if (endPass_) break;
         // A frame was stored: its poll goes out now, not after the answers
         // already on their way, so a busy bus keeps the link full.
         SendConfiguratorFrame(poll);
@@ -453,8 +483,8 @@ bool Tester::ReceiveConfiguratorReplies() {
     // that shows what came and answers the user.
     if (Clock().NowMs() - flushed >= kFlushMs) {
       letWindowAnswer();
-      // Stopped, closed or handed to the script meanwhile.
-      if (endPass_) break;
+      // Stopped, closed, handed to the script or to a command meanwhile.
+      if (endPass_ && in.Empty() && pending == 0) break;
     }
   }
   listing_.EndUpdate();

@@ -166,7 +166,14 @@ class Tester {
   // After records were dropped over the cap.
   std::function<void()> OnDropped;
   // One pass of the receive loop; true when the last pass read something.
+  // The commands clicked inside it run once it has returned.
   bool ReceiveConfiguratorReplies();
+
+  // A command of the window that waits for the configurator: run now, or,
+  // clicked inside a pass or another such command (their waits let the
+  // window answer), once that has returned; a pass under way ends first.
+  void Command(std::function<void()> run);
+  bool CommandPending() const { return !pending_.empty(); }
 
   // The monitor's buttons and timer.
   void PrijimatButtonClick();
@@ -226,7 +233,8 @@ class Tester {
   void StartAfterPass();
   void Stop();
   void OnTimer();
-  void Pass();
+  bool Pass();
+  void RunPending();
 
   TesterListing& listing_;
   std::deque<TRadek> records_;
@@ -243,6 +251,8 @@ class Tester {
   bool heardFrame_ = false;  // the last pass heard a frame arrive
   bool endPass_ = false;     // a pass under way is to end
   std::atomic<int> passes_{0};
+  bool inCommand_ = false;
+  std::deque<std::function<void()>> pending_;
 };
 
 // --- the window's commands (TesterCommands.cpp)

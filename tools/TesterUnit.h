@@ -172,6 +172,8 @@ class TTesterForm : public QDialog {
   void OpakovatMIClick();
   void RychleHledatMIClick();
   void FirmwareMIClick();
+  // "Nahrát firmware" once the monitor's pass has ended.
+  void UpdateFirmware();
   void NastaveniHWMIClick();
   void HexDecMIClick();
   void BytyNaDoubleMIClick();

@@ -88,19 +88,26 @@ void TTesterForm::OpenBtnClick() {
   PoslanoComboBox->setEditText(edited);
 }
 
+// The commands below wait for the configurator or restart it: clicked while
+// the monitor's pass reads the link, they run once it has ended.
+
 void TTesterForm::ModeRGClick() {
   const int item = ModeRG->ItemIndex();
   if (item < 0) return;
-  if (Model->SendMode(item) == TesterModeResult::NoReply)
-    Ui().MessageBox(MsgKind::Error, kModeFailedText, mbAbort);
+  Model->Command([this, item] {
+    if (Model->SendMode(item) == TesterModeResult::NoReply)
+      Ui().MessageBox(MsgKind::Error, kModeFailedText, mbAbort);
+  });
 }
 
 void TTesterForm::IDEditExit() {
   const int32_t address = ParseOwnAddress(IDEdit->text().toStdString());
   if (address < 0) return;
-  // The monitor's poll must not take the reply.
-  const LinkHold hold;
-  SetConfiguratorAddress(address);
+  Model->Command([address] {
+    // The monitor's poll must not take the reply.
+    const LinkHold hold;
+    SetConfiguratorAddress(address);
+  });
 }
 
 void TTesterForm::OpakovatMIClick() {
@@ -114,10 +121,14 @@ void TTesterForm::OpakovatMIClick() {
 }
 
 void TTesterForm::RychleHledatMIClick() {
-  StartConfiguratorSearch(1, 255);
+  Model->Command([] { StartConfiguratorSearch(1, 255); });
 }
 
 void TTesterForm::FirmwareMIClick() {
+  Model->Command([this] { UpdateFirmware(); });
+}
+
+void TTesterForm::UpdateFirmware() {
   std::string file;
   if (!Ui().OpenFileDialog(OpenDialog2, file)) return;
   const std::string description =
@@ -135,8 +146,11 @@ void TTesterForm::FirmwareMIClick() {
 
 void TTesterForm::NastaveniHWMIClick() {
   if (!MainForm) return;
-  const LinkHold hold;
-  MainForm->NastaveniHWBtnClick();
+  Model->Command([] {
+    if (!MainForm) return;
+    const LinkHold hold;
+    MainForm->NastaveniHWBtnClick();
+  });
 }
 
 void TTesterForm::ShowTool(QWidget& window) {

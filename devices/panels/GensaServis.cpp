@@ -168,8 +168,13 @@ bool GensaServis::Send(uint8_t sub, std::vector<uint8_t> params, uint8_t* answer
 }
 
 void GensaServis::Warned(uint8_t sub, std::vector<uint8_t> params) {
-  const LinkHold hold;
-  if (!Send(sub, std::move(params))) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
+  bool ok;
+  {
+    const LinkHold hold;
+    ok = Send(sub, std::move(params));
+  }
+  // The poll goes on under the box, with the bus free.
+  if (!ok) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
 }
 
 void GensaServis::Nastav() {

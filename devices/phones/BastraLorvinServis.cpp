@@ -155,12 +155,13 @@ void BastraLorvinServis::Nastav() {
   StopTimer();
   if (!CheckHardwareKind(hkConfigurator)) return;
   Command([this] {
+    bool ok;
     {
       const LinkHold hold;
-      const uint8_t bits = view_.outputs ? view_.outputs() : 0;
-      if (!Set(bsOutputs, {bits}))
-        Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
+      ok = Set(bsOutputs, {uint8_t(view_.outputs ? view_.outputs() : 0)});
     }
+    // The box comes with the bus free.
+    if (!ok) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
     RunTimerOnPage();
   });
 }
@@ -168,15 +169,19 @@ void BastraLorvinServis::Nastav() {
 void BastraLorvinServis::Pip() {
   if (!CheckHardwareKind(hkConfigurator)) return;
   Command([this] {
-    const LinkHold hold;
-    TBuf f{};
-    const std::vector<uint8_t> frame = BastraPipFrame(ID, view_.tone ? view_.tone() : 33,
-                                                      view_.length ? view_.length() : 50);
-    std::copy(frame.begin(), frame.end(), f.begin());
-    SendConfiguratorFrame(f.data());
-    TBuf a{};
-    if (!WaitBusFrame(7, ID, kPipMs, a.data()) || a[5] != kCommandAnswer)
-      Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
+    bool ok;
+    {
+      const LinkHold hold;
+      TBuf f{};
+      const std::vector<uint8_t> frame =
+          BastraPipFrame(ID, view_.tone ? view_.tone() : 33, view_.length ? view_.length() : 50);
+      std::copy(frame.begin(), frame.end(), f.begin());
+      SendConfiguratorFrame(f.data());
+      TBuf a{};
+      ok = WaitBusFrame(7, ID, kPipMs, a.data()) && a[5] == kCommandAnswer;
+    }
+    // The poll goes on under the box, with the bus free.
+    if (!ok) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
   });
 }
 

@@ -182,10 +182,15 @@ void NerdaRK14Servis::Live(uint8_t sub, std::function<std::vector<uint8_t>()> da
   StopTimer();
   Command([this, sub, data, warn] {
     if (!CheckHardwareKind(hkConfigurator)) return;
-    const LinkHold hold;
-    TBuf f = DspRequest(sub, data());
-    if (!SendServiceRequest(f.data(), ID, kNerdaCommandAnswer, kCommandMs) && warn)
-      Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
+    bool ok;
+    {
+      const LinkHold hold;
+      TBuf f = DspRequest(sub, data());
+      ok = SendServiceRequest(f.data(), ID, kNerdaCommandAnswer, kCommandMs);
+    }
+    // A command that waited for a poll runs with the timer on: the poll goes
+    // on under the box, with the bus free.
+    if (!ok && warn) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
   });
   RunTimerOnPage();
 }

@@ -45,6 +45,43 @@ std::string ToolsData(const std::string& name) {
   return testing::SourceDir() + "/tools/tests/data/" + name;
 }
 
+// A command given inside the monitor's pass: the monitor started on a bus
+// carrying `frames` frames 2 ms apart, `give` called at the first window
+// answer inside a pass, a second run and the monitor stopped. Counts the
+// writes `counted` picks that went out inside a pass.
+struct InsidePass {
+  bool given = false;
+  int sentInPass = 0;
+  bool receivingAfter = false;
+};
+InsidePass GiveInsidePass(sim::SimBus& bus, sim::VirtualClock& clock, testing::FakeUi& ui,
+                          TTesterForm& tester, int frames,
+                          const std::function<bool(const Bytes&)>& counted,
+                          const std::function<void()>& give) {
+  InsidePass r;
+  for (int i = 0; i < frames; ++i)
+    bus.InjectBusFrame({3, 12, 10, 8, 0, 1, uint8_t(i), 0}, clock.NowUs() + 1000 + i * 2000);
+  bus.onPcWrite = [&](const Bytes& w) {
+    r.sentInPass += counted(w) && tester.Model->PassRunning();
+  };
+  ui.onProcessMessages = [&] {
+    clock.RunDueTimers();
+    if (r.given || !tester.Model->PassRunning()) return;
+    r.given = true;
+    give();
+  };
+  tester.PrijimatButtonClick();
+  for (int i = 0; i < 20; ++i) {
+    clock.RunFor(50);
+    QApplication::processEvents();
+  }
+  ui.onProcessMessages = [&clock] { clock.RunDueTimers(); };
+  r.receivingAfter = tester.Model->TimerEnabled();
+  tester.ZastavitButtonClick();
+  bus.onPcWrite = {};
+  return r;
+}
+
 class TesterCommandsTest : public testing::TesterFixture {
  protected:
   void Type(const std::string& text) {
@@ -235,6 +272,59 @@ TEST_F(TesterCommandsTest, AModeChosenWhileThePassListsABusyBusWaitsForThePassTo
   for (const TRadek& r : form->Model->Records())
     EXPECT_TRUE(r.Kind == rkFrame && r.Raw().rfind("030C0A080001", 0) == 0) << r.Raw();
   EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(TesterCommandsTest, ACommandGivenInsideThePassRunsOnceThePassHasEnded) {
+  // The pass lets the window answer while frames come; a command that waits
+  // for the configurator must not start its exchange inside it.
+  struct Case {
+    const char* name;
+    uint8_t command;  // the configurator command it sends
+    std::function<void()> give;
+    std::function<bool()> done;
+  };
+  const std::vector<Case> cases = {
+      {"Mód", 9, [this] { form->ModeRG->SetItemIndex(2); },
+       [this] { return bus.ConfiguratorMode() == 0xAA; }},
+      {"ID", 5,
+       [this] {
+         form->IDEdit->setText("1a");
+         emit form->IDEdit->editingFinished();
+       },
+       [this] { return bus.ownAddress == 0x1A; }},
+      {"Rychle hledat", 25, [this] { form->RychleHledatMI->trigger(); }, [] { return true; }},
+  };
+  form->show();  // debug mode
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->ModeRG->SetItemIndex(0);
+    bus.ClearTrace();
+    form->SmazatButtonClick();
+    int sent = 0;
+    const InsidePass r = GiveInsidePass(
+        bus, clock, ui, *form, 200,
+        [&](const Bytes& w) {
+          sent += !w.empty() && w[0] == c.command;
+          return !w.empty() && w[0] == c.command;
+        },
+        c.give);
+    ASSERT_TRUE(r.given);
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(r.sentInPass, 0);
+    EXPECT_TRUE(c.done());
+    EXPECT_TRUE(r.receivingAfter);  // the monitor went on after it
+    EXPECT_FALSE(form->Model->CommandPending());
+    // Every reply was read by the monitor or by the command's wait, whole:
+    // frames and the configurator's own reports, no broken reply.
+    for (const TRadek& rec : form->Model->Records()) {
+      if (rec.Kind == rkFrame)
+        EXPECT_EQ(rec.Raw().rfind("030C0A080001", 0), 0u) << rec.Raw();
+      else
+        EXPECT_TRUE(rec.Raw() == "Buffer full" || rec.Raw().rfind("Hledám 0x", 0) == 0)
+            << rec.Raw();
+    }
+    EXPECT_TRUE(ui.messages.empty());
+  }
 }
 
 TEST_F(TesterCommandsTest, TheOwnAddressAndTheFastSearch) {
@@ -492,6 +582,56 @@ TEST_F(TesterFirmwareTest, NastaveniHardwaruIsTheMainWindowsCommand) {
   VemoZezorirudivi2SetForm = nullptr;
   EXPECT_DOUBLE_EQ(ref, 0.78125);
   EXPECT_EQ(divider, 1);
+}
+
+TEST_F(TesterFirmwareTest, FirmwareAndHardwareSettingsGivenInsideThePassWaitForItsEnd) {
+  Open("Vemo configurator v2 (USB)");
+  tester->show();  // debug mode
+  TVemoZezorirudivi2SetForm settings;
+  VemoZezorirudivi2SetForm = &settings;
+  bus.configuratorBoot = {};
+  bus.configuratorBoot.present = true;
+  bus.configuratorBoot.typeText = "Vemo configurator v.2";
+  struct Case {
+    const char* name;
+    std::function<void()> give;
+    std::function<bool()> done;
+  };
+  bool settingsSeen = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (!settings.isVisible()) return;
+    settingsSeen = true;
+    settings.done(mrCancel);
+  });
+  look.start(0);
+  const std::vector<Case> cases = {
+      {"Nahrát firmware",
+       [this] {
+         ui.fileAnswers.push_back({true, ToolsData("configurator.hex")});
+         tester->FirmwareMI->trigger();
+       },
+       [this] { return bus.configuratorBoot.runs == 1; }},
+      {"Nastavení hardwaru", [this] { tester->NastaveniHWMI->trigger(); },
+       [&] { return settingsSeen; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tester->ModeRG->SetItemIndex(0);
+    // Frames long enough for the pass to let the window answer inside it,
+    // over before the update talks to the bootloader; anything but the
+    // monitor's own poll written inside its pass counts.
+    const InsidePass r = GiveInsidePass(
+        bus, clock, ui, *tester, 30,
+        [](const Bytes& w) { return !(w.size() >= 2 && w[0] == 8 && w[1] == 2); }, c.give);
+    ASSERT_TRUE(r.given);
+    EXPECT_EQ(r.sentInPass, 0);
+    std::string shown;
+    for (const std::string& t : ui.Texts()) shown += t + "\n";
+    EXPECT_TRUE(c.done()) << shown;
+    EXPECT_FALSE(tester->Model->CommandPending());
+  }
+  VemoZezorirudivi2SetForm = nullptr;
 }
 
 }  // namespace

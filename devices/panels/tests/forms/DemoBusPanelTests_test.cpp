@@ -20,6 +20,7 @@
 #include "devices/panels/GensaBixVovuServisUnit.h"
 #include "devices/panels/GensaLorvinServisUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
+#include "devices/phones/tests/forms/CloseDuringTest.h"
 #include "mainwindow/tests/forms/DemoBusFixture.h"
 
 namespace vemo {
@@ -86,6 +87,68 @@ TEST_F(DemoBusPanelTest, Gensa6PAnd7YTwice) {
   }
   Gensa7YServisForm = nullptr;
   Gensa6PServisForm = nullptr;
+}
+
+TEST_F(DemoBusPanelTest, AWindowClosedMidTestStaysUntilItsTestHasEnded) {
+  // The panels' tests have no stop: closed by the title bar or Escape while
+  // one runs, the window stays until it has ended and asks nothing after.
+  TGensaBixServisForm bix;
+  GensaBixServisForm = &bix;
+  TGensaBixVovuServisForm diru;
+  GensaBixVovuServisForm = &diru;
+  TGensaLorvinServisForm lorvin;
+  GensaLorvinServisForm = &lorvin;
+  lorvin.DeviceID = 50;
+  lorvin.DevicePassword = "trombix";
+  auto bixStart = [](TBixServisForm& w, int id) {
+    return [&w, id] {
+      w.ID = id;
+      w.show();
+      w.PageControl1->setCurrentIndex(bpTestBix);
+      w.TestBtn->click();
+    };
+  };
+  auto lorvinStart = [&lorvin](QPushButton* button) {
+    return [&lorvin, button] {
+      lorvin.show();
+      lorvin.PageControl1->setCurrentIndex(lpTest);
+      button->click();
+    };
+  };
+  struct Case {
+    const char* name;
+    QDialog* window;
+    std::function<void()> start;
+    std::function<bool()> running;
+    const TLogView* log;
+    bool atBox = false;  // its waits pass no window messages on the demo bus
+  };
+  const std::vector<Case> cases = {
+      {"Gensa Bix", &bix, bixStart(bix, 1), [&] { return bix.TestRunning(); }, bix.Vysledky},
+      {"Gensa Bix Diru", &diru, bixStart(diru, 54), [&] { return diru.TestRunning(); },
+       diru.Vysledky},
+      {"Gensa Lorvin", &lorvin, lorvinStart(lorvin.TestBtn),
+       [&] { return lorvin.TestRunning(); }, lorvin.Vysledky},
+      {"Gensa Lorvin zkrat", &lorvin, lorvinStart(lorvin.TestZkratuBtn),
+       [&] { return lorvin.TestRunning(); }, lorvin.Vysledky, true},
+  };
+  for (const Case& c : cases)
+    for (const bool escape : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (escape ? " Escape" : " title bar"));
+      ui.messages.clear();
+      ui.answers = std::deque<MsgButton>(30, mbYes);
+      testing::CloseDuringTest watch;
+      watch.atBox = c.atBox;
+      if (escape) watch.closeIt = [&c] { c.window->reject(); };
+      watch.Run(ui, clock, *c.window, c.running, c.start);
+      // It ran to its end, every step passed.
+      EXPECT_GE(c.log->LineCount(), 3u);
+      EXPECT_EQ(testing::FailedLines(*c.log), std::vector<std::string>{});
+      clock.RunFor(1000);
+    }
+  GensaLorvinServisForm = nullptr;
+  GensaBixVovuServisForm = nullptr;
+  GensaBixServisForm = nullptr;
 }
 
 TEST_F(DemoBusPanelTest, EveryPanelsI2CButtonBoardsTakeTheirAddresses) {

@@ -17,6 +17,7 @@
 #include "devices/panels/Gensa6PServisUnit.h"
 #include "devices/panels/Gensa7YServisUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
+#include "devices/panels/PanelServis.h"
 #include "devices/panels/tests/forms/DoorPanelFormsFixture.h"
 
 namespace vemo {
@@ -113,6 +114,26 @@ TEST_F(GensaServisFormTest, SlidersLabelsAndLeds) {
     EXPECT_EQ(panel.leds, 0x81);
     servis7->BitBtn4->click();
     EXPECT_EQ(panel.beeps.back(), (sim::DoorPanel::Beep{33, 125}));
+  });
+}
+
+TEST_F(GensaServisFormTest, AFailedBeepOrLedsBoxComesWithTheBusFree) {
+  sim::DoorPanel& panel = Panel(52, 34);
+  WhileShown(seven->ServisBtn, *servis7, [&] {
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"Píp", [&] { servis7->BitBtn4->click(); }}, {"LED", [&] { servis7->LEDs[0]->OnClick(); }}};
+    panel.muted = {psBeep, psLeds};
+    for (const auto& [name, click] : commands) {
+      SCOPED_TRACE(name);
+      ui.messages.clear();
+      bool heldUnderBox = true;
+      ui.onMessage = [&](const testing::ShownMessage&) { heldUnderBox = LinkBusy(); };
+      click();
+      ui.onMessage = {};
+      EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Nepodařilo se odeslat požadavek"});
+      EXPECT_FALSE(heldUnderBox);
+    }
+    panel.muted.clear();
   });
 }
 

@@ -218,6 +218,25 @@ TEST_F(BastraLorvinServisTest, PipSendsItsOwnFrameAndWaitsForTheAnswer) {
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Nepodařilo se odeslat požadavek"});
 }
 
+TEST_F(BastraLorvinServisTest, ACommandsFailureBoxComesWithTheBusFree) {
+  const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+      {"Nastav", [this] { servis->NastavButtonClick(); }},
+      {"Píp", [this] { servis->BitBtn4->click(); }}};
+  Show();
+  for (const auto& [name, click] : commands) {
+    SCOPED_TRACE(name);
+    ui.messages.clear();
+    phone->mute = [](const sim::Bytes&) { return true; };
+    bool heldUnderBox = true;
+    ui.onMessage = [&](const testing::ShownMessage&) { heldUnderBox = LinkBusy(); };
+    click();
+    ui.onMessage = {};
+    phone->mute = {};
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Nepodařilo se odeslat požadavek"});
+    EXPECT_FALSE(heldUnderBox);
+  }
+}
+
 TEST_F(BastraLorvinServisTest, HelpOpensThePageAndTheResultLinesTopic) {
   Show();
   servis->HelpBtn->click();

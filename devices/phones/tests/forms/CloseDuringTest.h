@@ -2,6 +2,8 @@
 // the user sees of it until the test has ended.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <functional>
 
@@ -15,27 +17,54 @@ struct CloseDuringTest {
   bool visibleAfterClose = false;
   int asked = 0;
   int askedUnseen = 0;
+  // How the user closes it; the title bar unless set.
+  std::function<void()> closeIt;
+
+  // Closed as the first box is answered rather than at a window-message
+  // pass: for a test that waits in no pass of its own.
+  bool atBox = false;
 
   // Closes `window` at the first window-message pass of the running test and
   // counts the boxes shown, and those shown with the window gone.
   void Watch(FakeUi& ui, sim::VirtualClock& clock, QDialog& window,
              std::function<bool()> running) {
-    ui.onProcessMessages = [this, &clock, &window, running] {
-      clock.RunDueTimers();
-      if (!closed && running()) {
-        closed = true;
+    auto closeOnce = [this, &window, running] {
+      if (closed || !running()) return;
+      closed = true;
+      if (closeIt)
+        closeIt();
+      else
         window.close();
-        visibleAfterClose = window.isVisible();
-      }
+      visibleAfterClose = window.isVisible();
     };
-    ui.onMessage = [this, &window](const ShownMessage&) {
+    ui.onProcessMessages = [this, &clock, closeOnce] {
+      clock.RunDueTimers();
+      if (!atBox) closeOnce();
+    };
+    ui.onMessage = [this, &window, closeOnce](const ShownMessage&) {
       ++asked;
       askedUnseen += !window.isVisible();
+      if (atBox) closeOnce();
     };
   }
   static void Unwatch(FakeUi& ui, sim::VirtualClock& clock) {
     ui.onProcessMessages = [&clock] { clock.RunDueTimers(); };
     ui.onMessage = {};
+  }
+  // Runs `start` watched, then checks the close waited for the test's end:
+  // the window stayed while it ran, went once it had ended, and no box came
+  // with it gone.
+  void Run(FakeUi& ui, sim::VirtualClock& clock, QDialog& window,
+           const std::function<bool()>& running, const std::function<void()>& start) {
+    Watch(ui, clock, window, running);
+    start();
+    Unwatch(ui, clock);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(askedUnseen, 0);
   }
 };
 

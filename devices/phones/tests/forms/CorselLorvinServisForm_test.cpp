@@ -418,15 +418,10 @@ TEST_F(CorselLorvinServisTest, AClosedWindowStaysUntilTheSelfTestHasEnded) {
   phone->inputScript = {0, 0, 0, ciTlacitko, ciTlacitko, 0};
   Show();
   testing::CloseDuringTest watch;
-  watch.Watch(ui, clock, *servis, [this] { return servis->TestRunning(); });
-  servis->SpustitTestBtn->click();
-  testing::CloseDuringTest::Unwatch(ui, clock);
-  EXPECT_TRUE(watch.closed);
-  EXPECT_TRUE(watch.visibleAfterClose);
-  EXPECT_FALSE(servis->isVisible());
-  EXPECT_FALSE(servis->TestRunning());
+  watch.Run(
+      ui, clock, *servis, [this] { return servis->TestRunning(); },
+      [this] { servis->SpustitTestBtn->click(); });
   EXPECT_GT(watch.asked, 0);
-  EXPECT_EQ(watch.askedUnseen, 0);
   EXPECT_FALSE(phone->configMode);  // the test ran to its reset
 }
 

@@ -188,6 +188,19 @@ TEST_F(NerdaRK14ServisFormTest, PagesDecideThePoll) {
   servis->hide();
 }
 
+TEST_F(NerdaRK14ServisFormTest, AFailedNastavShowsItsBoxWithTheBusFree) {
+  Show();
+  handset->mute = [](const sim::Bytes&) { return true; };
+  bool heldUnderBox = true;
+  ui.onMessage = [&](const testing::ShownMessage&) { heldUnderBox = LinkBusy(); };
+  servis->NastavButton->click();
+  ui.onMessage = {};
+  handset->mute = {};
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Nepodařilo se odeslat požadavek"});
+  EXPECT_FALSE(heldUnderBox);
+  servis->hide();
+}
+
 TEST_F(NerdaRK14ServisFormTest, HelpFromThePageAndFromAResultLine) {
   servis->HelpBtnClick();
   EXPECT_NE(HelpAsked().find("NerdaRK14/Servis-IO a napětí.html"), std::string::npos)

@@ -14,6 +14,7 @@
 #include "devices/phones/TelefonBixUnit23.h"
 #include "devices/phones/TelefonBixVovuServis.h"
 #include "devices/phones/TelefonBixVovuServisUnit.h"
+#include "devices/phones/tests/forms/CloseDuringTest.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/TelefonBix.h"
 
@@ -83,6 +84,25 @@ TEST_F(TelefonBixVovuServisTest, AHealthyHandsetPassesEveryStep) {
   EXPECT_EQ(Resets(), 2);
   EXPECT_EQ(handset->outputs, 4);
   EXPECT_TRUE(servis->isEnabled());
+}
+
+TEST_F(TelefonBixVovuServisTest, AWindowClosedMidTestStaysUntilTheTestHasEnded) {
+  // The test has no stop: closed by the title bar or Escape while it runs,
+  // the window stays until its last reset and nothing comes after.
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "title bar");
+    const int resets = Resets();
+    servis->show();
+    testing::CloseDuringTest watch;
+    if (escape) watch.closeIt = [this] { servis->reject(); };
+    watch.Run(
+        ui, clock, *servis, [this] { return servis->TestRunning(); },
+        [this] { servis->SpustitTestBtn->click(); });
+    EXPECT_EQ(watch.asked, 0);
+    EXPECT_EQ(Lines().size(), 29u);
+    EXPECT_EQ(Lines()[27], "Reset");
+    EXPECT_EQ(Resets(), resets + 2);
+  }
 }
 
 TEST_F(TelefonBixVovuServisTest, ASilentHandsetEndsAtTheFirstLine) {
