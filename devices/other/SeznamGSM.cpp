@@ -225,6 +225,12 @@ std::string WriteSeznamText(const std::vector<SeznamRow>& rows) {
   return out;
 }
 
+bool IsSeznamText(std::string_view text) {
+  // Every save starts with the title row, whose first title is "ID/Číslo";
+  // an empty file, garbage or another kind's file has no such first line.
+  return text.substr(0, 3) == "ID/";
+}
+
 std::vector<SeznamRow> ReadSeznamText(const std::string& text) {
   std::vector<SeznamRow> rows;
   size_t pos = 0;
@@ -270,6 +276,12 @@ bool OpenSeznamFile(const std::string& path, std::vector<SeznamRow>& rows) {
   if (!ReadWholeFile(path, data, kSeznamFileLimit, &tooLarge)) {
     // An unreadable file changes nothing, silently; one too large says why.
     if (tooLarge) Ui().MessageBox(MsgKind::Error, FileTooLargeText(path, kSeznamFileLimit), mbOK);
+    return false;
+  }
+  if (!IsSeznamText(data)) {
+    Ui().MessageBox(MsgKind::Error,
+                    "Soubor " + path + " není seznamem GSM čísel.\r\nSeznam zůstal beze změny.",
+                    mbOK);
     return false;
   }
   rows = ReadSeznamText(data);

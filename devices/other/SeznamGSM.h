@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vemo {
@@ -87,6 +88,8 @@ SeznamRow NewSeznamRow(const std::vector<SeznamRow>& rows);
 std::string WriteSeznamText(const std::vector<SeznamRow>& rows);
 // Every line but those starting with "ID/" is a row: at most its first 255
 // characters, a run of tabs one separator, missing cells empty.
+// Whether `text` is a number list: it starts with the title row.
+bool IsSeznamText(std::string_view text);
 std::vector<SeznamRow> ReadSeznamText(const std::string& text);
 // The text without its spaces (phone numbers are typed with them).
 std::string WithoutSpaces(std::string s);
