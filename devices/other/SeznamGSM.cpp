@@ -226,9 +226,12 @@ std::string WriteSeznamText(const std::vector<SeznamRow>& rows) {
 }
 
 bool IsSeznamText(std::string_view text) {
-  // Every save starts with the title row, whose first title is "ID/Číslo";
-  // an empty file, garbage or another kind's file has no such first line.
-  return text.substr(0, 3) == "ID/";
+  // Every save starts with the title row: "ID/Číslo" and 19 more titles. An
+  // empty file, garbage or another kind's file has no such first line; the
+  // nameplate export's title row starts alike but has four titles.
+  const std::string_view first = text.substr(0, text.find_first_of("\r\n"));
+  return first.substr(0, 3) == "ID/" &&
+         std::count(first.begin(), first.end(), '\t') + 1 >= std::ptrdiff_t(kSeznamCols);
 }
 
 std::vector<SeznamRow> ReadSeznamText(const std::string& text) {

@@ -88,7 +88,7 @@ SeznamRow NewSeznamRow(const std::vector<SeznamRow>& rows);
 std::string WriteSeznamText(const std::vector<SeznamRow>& rows);
 // Every line but those starting with "ID/" is a row: at most its first 255
 // characters, a run of tabs one separator, missing cells empty.
-// Whether `text` is a number list: it starts with the title row.
+// Whether `text` is a number list: it starts with the row of 20 titles.
 bool IsSeznamText(std::string_view text);
 std::vector<SeznamRow> ReadSeznamText(const std::string& text);
 // The text without its spaces (phone numbers are typed with them).

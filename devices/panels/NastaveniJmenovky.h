@@ -47,6 +47,9 @@ NameplateRow NameplateRowOf(std::string_view line);
 NameplateRows ParseNamesTxt(std::string_view data);
 // A list of every bus ID's names takes a few kB.
 constexpr size_t kNamesFileLimit = 1024 * 1024;
+// Whether `data` is a PC export: its first line is a title line of at most
+// four titles.
+bool IsNamesExport(std::string_view data);
 // A PC file: lines cut at CR LF, LF or CR; empty and "ID/" lines skipped.
 NameplateRows ParseNamesExport(std::string_view data);
 
