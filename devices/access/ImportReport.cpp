@@ -55,4 +55,22 @@ bool ReadImportFile(const std::string& path, std::string& data) {
   return false;
 }
 
+bool CheckCardListFile(const std::string& path, std::string_view data) {
+  static constexpr std::string_view kSection = "[Seznam karet]";
+  for (size_t at = data.find(kSection); at != std::string_view::npos;
+       at = data.find(kSection, at + 1)) {
+    // The whole line, as the importers compare it: a BOM may start it.
+    const bool starts = at == 0 || data[at - 1] == '\r' || data[at - 1] == '\n' ||
+                        (at >= 3 && data.substr(at - 3, 3) == "\xEF\xBB\xBF" &&
+                         (at == 3 || data[at - 4] == '\r' || data[at - 4] == '\n'));
+    const size_t end = at + kSection.size();
+    if (starts && (end == data.size() || data[end] == '\r' || data[end] == '\n')) return true;
+  }
+  Ui().MessageBox(MsgKind::Error,
+                  "Soubor " + path +
+                      " není seznamem přístupových kódů.\r\nSeznam zůstal beze změny.",
+                  mbOK);
+  return false;
+}
+
 }  // namespace vemo
