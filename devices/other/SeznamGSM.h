@@ -103,7 +103,9 @@ namespace vemo {
 // file past kSeznamFileLimit says so and changes nothing.
 bool SaveSeznamFile(const std::string& path, const std::vector<SeznamRow>& rows);
 bool OpenSeznamFile(const std::string& path, std::vector<SeznamRow>& rows);
-// The gateway's numbers take a few kB; larger files are refused.
-constexpr size_t kSeznamFileLimit = 1024 * 1024;
+// The gateway's 255 numbers take a few kB, 255 lines of 255 characters
+// 66 kB; larger files are refused. Each line costs a row of 20 cells, so a
+// file at the limit of one-character lines takes about 85 MB.
+constexpr size_t kSeznamFileLimit = 256 * 1024;
 
 }  // namespace vemo
