@@ -55,6 +55,18 @@ bool ReadImportFile(const std::string& path, std::string& data) {
   return false;
 }
 
+namespace {
+
+bool NotACardList(const std::string& path) {
+  Ui().MessageBox(MsgKind::Error,
+                  "Soubor " + path +
+                      " není seznamem přístupových kódů.\r\nSeznam zůstal beze změny.",
+                  mbOK);
+  return false;
+}
+
+}  // namespace
+
 bool CheckCardListFile(const std::string& path, std::string_view data) {
   static constexpr std::string_view kSection = "[Seznam karet]";
   for (size_t at = data.find(kSection); at != std::string_view::npos;
@@ -66,11 +78,19 @@ bool CheckCardListFile(const std::string& path, std::string_view data) {
     const size_t end = at + kSection.size();
     if (starts && (end == data.size() || data[end] == '\r' || data[end] == '\n')) return true;
   }
-  Ui().MessageBox(MsgKind::Error,
-                  "Soubor " + path +
-                      " není seznamem přístupových kódů.\r\nSeznam zůstal beze změny.",
-                  mbOK);
-  return false;
+  return NotACardList(path);
+}
+
+bool CheckTitledListFile(const std::string& path, std::string_view data, char separator) {
+  for (size_t at = 0; at < data.size();) {
+    size_t end = data.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = data.size();
+    std::string_view line = data.substr(at, end - at);
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    if (line.substr(0, line.find(separator)) == "Typ") return true;
+    at = end + 1;
+  }
+  return NotACardList(path);
 }
 
 }  // namespace vemo
