@@ -191,7 +191,8 @@ void TNotaForm::SaveBtnClick() {
 void TNotaForm::OpenBtnClick() {
   std::string path;
   if (!Ui().OpenFileDialog(OpenDialog1, path)) return;
-  const MelodieColumns columns = LoadMelodieFile(path);
+  MelodieColumns columns;
+  if (!OpenMelodieFile(path, columns)) return;
   for (int c = 1; c < kCols; ++c) {
     SetCells(c, kNameRow, Q(columns.noty[c - 1]));
     SetCells(c, kLengthRow, Q(columns.delky[c - 1]));

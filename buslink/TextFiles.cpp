@@ -17,7 +17,9 @@ bool OpenTextFile(const FileDialogRequest& dialog, std::string& text) {
 bool SaveTextFile(const FileDialogRequest& dialog, const std::string& text) {
   std::string path;
   if (!Ui().SaveFileDialog(dialog, path)) return false;
-  if (SaveFileSafely(path, text, false)) return true;
+  // Typed frames are sent as they stand, so a password in one stays in the
+  // file: owner-only.
+  if (SaveFileSafely(path, text, true)) return true;
   Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
   return false;
 }

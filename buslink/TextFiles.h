@@ -14,7 +14,7 @@ bool OpenTextFile(const FileDialogRequest& dialog, std::string& text);
 // Scripts and sent-message lists are typed by hand: far below this.
 constexpr size_t kTextFileLimit = 4 * 1024 * 1024;
 // False when the dialog was cancelled or the save failed ("Soubor … se
-// nepodařilo uložit"); a failed save keeps the old file.
+// nepodařilo uložit"); a failed save keeps the old file. Owner-only.
 bool SaveTextFile(const FileDialogRequest& dialog, const std::string& text);
 
 }  // namespace vemo

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
 #include <utility>
 
+#include "buslink/Ports.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -214,8 +217,9 @@ bool SaveMelodieFile(const std::string& path, const MelodieColumns& columns) {
   return ini.UpdateFile();
 }
 
-MelodieColumns LoadMelodieFile(const std::string& path) {
-  const IniFile ini(path);
+namespace {
+
+MelodieColumns MelodieFromIni(const IniFile& ini) {
   MelodieColumns c;
   const auto items = [&](const char* key) { return SplitItems(ini.ReadString(kSection, key, "")); };
   const std::vector<std::string> noty = items("Noty");
@@ -232,6 +236,32 @@ MelodieColumns LoadMelodieFile(const std::string& path) {
     if (TryStrToInt(pamet[k], d)) c.noty[k] = DividerToNoteName(uint8_t(d & 0xFF));
   }
   return c;
+}
+
+}  // namespace
+
+MelodieColumns LoadMelodieFile(const std::string& path) {
+  return MelodieFromIni(IniFile(path, kMelodieFileLimit));
+}
+
+bool OpenMelodieFile(const std::string& path, MelodieColumns& columns) {
+  std::string refused;
+  const IniFile ini(path, kMelodieFileLimit);
+  // A tune file holds one of the three keys a save writes; an empty file,
+  // garbage or another kind's file would empty the grid.
+  const auto holds = [&](const char* key) { return ini.ValueExists(kSection, key); };
+  if (!std::ifstream(path, std::ios::binary))
+    refused = "Soubor " + path + " se nepodařilo otevřít";
+  else if (ini.TooLarge())
+    refused = FileTooLargeText(path, kMelodieFileLimit);
+  else if (!holds("Noty") && !holds("Delky") && !holds("Pamet"))
+    refused = "Soubor " + path + " není souborem melodie.\r\nMelodie zůstala beze změny.";
+  if (!refused.empty()) {
+    Ui().MessageBox(MsgKind::Error, refused, mbOK);
+    return false;
+  }
+  columns = MelodieFromIni(ini);
+  return true;
 }
 
 const std::array<uint8_t, kBuiltInSoundsSize>& BuiltInSounds() {

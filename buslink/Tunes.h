@@ -59,6 +59,11 @@ bool SaveMelodieFile(const std::string& path, const MelodieColumns& columns);
 // Reads the file as the editor fills its grid: the stored dividers win over
 // the note names, a divider that is no integer leaves the name of "Noty".
 MelodieColumns LoadMelodieFile(const std::string& path);
+// Sixteen notes take about 200 bytes.
+constexpr size_t kMelodieFileLimit = 64 * 1024;
+// LoadMelodieFile for the editor's Otevřít: false, after saying why, for a
+// file that cannot be read, is too large or holds none of the three keys.
+bool OpenMelodieFile(const std::string& path, MelodieColumns& columns);
 
 // The devices' signal sounds, entries back to back: sound number, loop flag,
 // note count n, then n notes (divider, length).

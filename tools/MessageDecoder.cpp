@@ -1,11 +1,13 @@
 #include "tools/MessageDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "buslink/Hardware.h"
 #include "platform/Rtl.h"
 #include "tools/HexByte.h"
 
@@ -520,16 +522,33 @@ bool DecodeWithFile(const TFrame& frame, TDecodedStrings& decoded, const std::st
   return success;
 }
 
+std::pair<int32_t, int32_t> FramePasswordBytes(const TFrame& frame) {
+  // As the configurator sends it: type 1, command InitConfig, two guard
+  // bytes, the password up to its NUL before the checksum.
+  constexpr int32_t kFirst = 8;
+  if (frame[0] != ftConfig || frame[5] != ccInitConfig || FrameLength(frame) <= kFirst + 1)
+    return {kFirst, kFirst};
+  int32_t end = kFirst;
+  while (end < FrameLength(frame) - 1 && frame[size_t(end)] != 0) ++end;
+  return {kFirst, end};
+}
+
 void DecodeFrameParams(const TFrame& frame, TDecodedStrings& decoded) {
-  const bool device = DecodeWithFile(frame, decoded, "", dcolCommands);
+  // A password typed for configuration mode never shows in the listing, nor
+  // in what is saved or copied from it.
+  const auto [first, end] = FramePasswordBytes(frame);
+  TFrame shown = frame;
+  std::fill(shown.begin() + first, shown.begin() + end, uint8_t('*'));
+  const bool device = DecodeWithFile(shown, decoded, "", dcolCommands);
   const int32_t column = device ? dcolMessages : dcolBoth;
   for (const std::string& file : GeneralStepFiles(frame[0])) {
     // The messages view still has the header's last style.
     decoded.Style = dsUid;
-    if (DecodeWithFile(frame, decoded, file, column)) return;
+    if (DecodeWithFile(shown, decoded, file, column)) return;
   }
   std::string raw;
-  for (int32_t i = 5; i < FrameLength(frame) - 1; ++i) raw += Hex2(frame[size_t(i)]);
+  for (int32_t i = 5; i < FrameLength(frame) - 1; ++i)
+    raw += i >= first && i < end ? "**" : Hex2(frame[size_t(i)]);
   if (!raw.empty()) AppendDecoded(decoded, " " + raw, dsData, column);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "buslink/Vyraz.h"
@@ -67,6 +68,10 @@ struct DecodePass {
   const MessageFile* File = nullptr;
   int32_t DeviceAddress = 0;
 };
+
+// The bytes [first, end) of `frame` that hold a password typed for
+// configuration mode; first == end when it holds none.
+std::pair<int32_t, int32_t> FramePasswordBytes(const TFrame& frame);
 
 void DecodeReceivedFrame(const TFrame& frame, TDecodedStrings& decoded, std::string& names);
 void DecodeFrameParams(const TFrame& frame, TDecodedStrings& decoded);

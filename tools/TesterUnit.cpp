@@ -346,7 +346,8 @@ void TTesterForm::VypisCopy() {
 void TTesterForm::UlozitMIClick() {
   std::string path;
   if (!Ui().SaveFileDialog(SaveDialog2, path)) return;
-  if (!SaveFileSafely(path, Vypis->ExportHtml(HtmlExportOptions(true)), false))
+  // Owner-only: even with passwords masked it shows what went to devices.
+  if (!SaveFileSafely(path, Vypis->ExportHtml(HtmlExportOptions(true)), true))
     Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 

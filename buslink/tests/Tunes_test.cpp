@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "buslink/tests/support/FakePorts.h"
 #include "buslink/tests/support/WorkingFolder.h"
 
 namespace vemo {
@@ -215,6 +216,48 @@ TEST_F(MelodieFileTest, NamesGiveDividersAndItemsAfterTheSixteenthAreIgnored) {
   EXPECT_EQ(names.pamet[0], "217");
   EXPECT_EQ(names.pamet[1], "0");
   EXPECT_EQ(names.pamet[2], "");
+}
+
+TEST_F(MelodieFileTest, TheEditorRefusesAFileThatIsNotATuneAndKeepsItsGrid) {
+  testing::FakeUi ui;
+  const Ports saved = CurrentPorts();
+  SetPorts({&ui, nullptr, nullptr});
+  MelodieColumns shown;
+  shown.noty[0] = "A4";
+  const struct {
+    std::string text;
+    std::string why;
+  } cases[] = {
+      {"", " není souborem melodie.\r\nMelodie zůstala beze změny."},
+      {std::string("\x00\xFF\x01Noty=c4\r\n", 12),
+       " není souborem melodie.\r\nMelodie zůstala beze změny."},
+      {"[Zdroj]\r\nMaxProud=2.5\r\n", " není souborem melodie.\r\nMelodie zůstala beze změny."},
+      {"[Melodie]\r\nJine=1\r\n", " není souborem melodie.\r\nMelodie zůstala beze změny."},
+      {"[Melodie]\r\nNoty=" + std::string(kMelodieFileLimit, 'c') + "\r\n",
+       " je příliš velký"},
+  };
+  for (const auto& c : cases) {
+    Write(c.text);
+    ui.messages.clear();
+    MelodieColumns columns = shown;
+    EXPECT_FALSE(OpenMelodieFile(path, columns)) << c.text.substr(0, 40);
+    EXPECT_EQ(columns.noty, shown.noty);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("Soubor " + path, 0), 0u) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find(c.why), std::string::npos) << ui.messages[0].text;
+  }
+  ui.messages.clear();
+  MelodieColumns columns = shown;
+  EXPECT_FALSE(OpenMelodieFile((dir / "none.mel").string(), columns));
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor " + (dir / "none.mel").string() +
+                                                  " se nepodařilo otevřít"}));
+  // One key is enough, in any case.
+  Write("[melodie]\r\npamet=64\r\n");
+  ui.messages.clear();
+  EXPECT_TRUE(OpenMelodieFile(path, columns));
+  EXPECT_EQ(columns.noty[0], "A5");
+  EXPECT_TRUE(ui.messages.empty());
+  SetPorts(saved);
 }
 
 TEST_F(MelodieFileTest, MissingFileOrSectionIsEmpty) {

@@ -55,4 +55,42 @@ bool ReadImportFile(const std::string& path, std::string& data) {
   return false;
 }
 
+namespace {
+
+bool NotACardList(const std::string& path) {
+  Ui().MessageBox(MsgKind::Error,
+                  "Soubor " + path +
+                      " není seznamem přístupových kódů.\r\nSeznam zůstal beze změny.",
+                  mbOK);
+  return false;
+}
+
+}  // namespace
+
+bool CheckCardListFile(const std::string& path, std::string_view data) {
+  static constexpr std::string_view kSection = "[Seznam karet]";
+  for (size_t at = data.find(kSection); at != std::string_view::npos;
+       at = data.find(kSection, at + 1)) {
+    // The whole line, as the importers compare it: a BOM may start it.
+    const bool starts = at == 0 || data[at - 1] == '\r' || data[at - 1] == '\n' ||
+                        (at >= 3 && data.substr(at - 3, 3) == "\xEF\xBB\xBF" &&
+                         (at == 3 || data[at - 4] == '\r' || data[at - 4] == '\n'));
+    const size_t end = at + kSection.size();
+    if (starts && (end == data.size() || data[end] == '\r' || data[end] == '\n')) return true;
+  }
+  return NotACardList(path);
+}
+
+bool CheckTitledListFile(const std::string& path, std::string_view data, char separator) {
+  for (size_t at = 0; at < data.size();) {
+    size_t end = data.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = data.size();
+    std::string_view line = data.substr(at, end - at);
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    if (line.substr(0, line.find(separator)) == "Typ") return true;
+    at = end + 1;
+  }
+  return NotACardList(path);
+}
+
 }  // namespace vemo

@@ -46,4 +46,13 @@ inline constexpr size_t kImportFileLimit = 8 * 1024 * 1024;
 // that it is larger than kImportFileLimit).
 bool ReadImportFile(const std::string& path, std::string& data);
 
+// An access list's file: lines outside its "[Seznam karet]" section are
+// never read, so a file without that line (empty, garbage, another kind's
+// file) is not one. False after "Soubor ... není seznamem přístupových
+// kódů" and that the list stayed as it was.
+bool CheckCardListFile(const std::string& path, std::string_view data);
+// The same for the card lists whose every export carries a title line whose
+// first field, up to `separator`, is "Typ".
+bool CheckTitledListFile(const std::string& path, std::string_view data, char separator);
+
 }  // namespace vemo

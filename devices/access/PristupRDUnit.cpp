@@ -155,7 +155,7 @@ void TPristupRDForm::OpenBtnClick() {
   std::string path;
   if (!Ui().OpenFileDialog(req, path)) return;
   std::string data;
-  if (!ReadImportFile(path, data)) return;
+  if (!ReadImportFile(path, data) || !CheckCardListFile(path, data)) return;
   ImportReport report;
   grid_.LoadCsv(data, report);
   Refresh();

@@ -75,12 +75,15 @@ void TPristupSDForm::Import(int filter, const std::string& path) {
     if (!ReadImport(path, data)) return;
     switch (SDFormat(filter)) {
       case SDFormat::OneFile:
+        if (!CheckTitledListFile(path, data, '\t')) return;
         grid_.ImportOneFile(data, report);
         break;
       case SDFormat::JQ:
+        if (!CheckCardListFile(path, data)) return;
         grid_.ImportJQ(data, IDZarizeni, report);
         break;
       default:
+        if (!CheckTitledListFile(path, data, ';')) return;
         grid_.ImportCsv(data, report);
         break;
     }

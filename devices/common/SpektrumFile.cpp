@@ -92,6 +92,13 @@ bool ParseSpectrumFile(std::string_view text, SpectrumKind kind, std::vector<int
   return true;
 }
 
+std::string SpectrumFileRefusal(const std::string& path, std::string_view text) {
+  // A save writes every value, so a file without one (empty, or blanks only)
+  // is no spectrum: read, it would set every value to 0.
+  if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) return {};
+  return "Soubor " + path + " neobsahuje žádnou hodnotu spektra.\r\nSpektrum zůstalo beze změny.";
+}
+
 std::string SpectrumOpenFailedText(const std::string& path) {
   return "Soubor " + path + " se nepodařilo otevřít";
 }

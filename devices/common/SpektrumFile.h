@@ -44,6 +44,9 @@ bool ParseSpectrumFile(std::string_view text, SpectrumKind kind, std::vector<int
 // A spectrum is a few hundred numbers, one a line.
 constexpr size_t kSpectrumFileLimit = 1024 * 1024;
 
+// Why a file read for a spectrum is refused before it is parsed; empty when
+// it is not.
+std::string SpectrumFileRefusal(const std::string& path, std::string_view text);
 // The user's messages of the file commands.
 std::string SpectrumOpenFailedText(const std::string& path);
 std::string SpectrumSaveFailedText(const std::string& path);

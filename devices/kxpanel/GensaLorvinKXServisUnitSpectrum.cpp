@@ -424,6 +424,8 @@ void TGensaLorvinKXServisForm::OtevritSpektrumButtonClick() {
           ReadWholeFileOrWhy(path, text, kSpectrumFileLimit, SpectrumOpenFailedText(path));
       !why.empty())
     Ui().MessageBox(MsgKind::Error, why, mbOK);
+  else if (const std::string empty = SpectrumFileRefusal(path, text); !empty.empty())
+    Ui().MessageBox(MsgKind::Error, empty, mbOK);
   else if (!KXLoadSpectrumText(*this, kind, text, line))
     Ui().MessageBox(MsgKind::Error, KXSpectrumFileErrorText(path, line), mbOK);
   SpectrumSelectClick();

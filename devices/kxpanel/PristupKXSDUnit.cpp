@@ -86,10 +86,14 @@ void TPristupKXSDForm::Import(int filter, const std::string& path) {
   } else {
     std::string data;
     if (!ReadImport(path, data)) return;
+    // A card's own code file has no title line: only the lists of the
+    // semicolon format are told by theirs.
     if (filter == 2)
       grid_.ImportOneFile(data, report);
-    else
+    else if (CheckTitledListFile(path, data, ';'))
       grid_.ImportCsv(data, report);
+    else
+      return;
   }
   Refresh();
   report.Show();

@@ -183,7 +183,7 @@ void TPristupKXForm::OpenBtnClick() {
   std::string path;
   if (!Ui().OpenFileDialog(req, path)) return;
   std::string data;
-  if (!ReadImportFile(path, data)) return;
+  if (!ReadImportFile(path, data) || !CheckCardListFile(path, data)) return;
   ImportReport report;
   grid_.LoadCsv(data, filter == 2 ? KXCsvFormat::Lorvin : KXCsvFormat::KX, report);
   Refresh();

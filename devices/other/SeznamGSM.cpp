@@ -225,6 +225,15 @@ std::string WriteSeznamText(const std::vector<SeznamRow>& rows) {
   return out;
 }
 
+bool IsSeznamText(std::string_view text) {
+  // Every save starts with the title row: "ID/Číslo" and 19 more titles. An
+  // empty file, garbage or another kind's file has no such first line; the
+  // nameplate export's title row starts alike but has four titles.
+  const std::string_view first = text.substr(0, text.find_first_of("\r\n"));
+  return first.substr(0, 3) == "ID/" &&
+         std::count(first.begin(), first.end(), '\t') + 1 >= std::ptrdiff_t(kSeznamCols);
+}
+
 std::vector<SeznamRow> ReadSeznamText(const std::string& text) {
   std::vector<SeznamRow> rows;
   size_t pos = 0;
@@ -270,6 +279,12 @@ bool OpenSeznamFile(const std::string& path, std::vector<SeznamRow>& rows) {
   if (!ReadWholeFile(path, data, kSeznamFileLimit, &tooLarge)) {
     // An unreadable file changes nothing, silently; one too large says why.
     if (tooLarge) Ui().MessageBox(MsgKind::Error, FileTooLargeText(path, kSeznamFileLimit), mbOK);
+    return false;
+  }
+  if (!IsSeznamText(data)) {
+    Ui().MessageBox(MsgKind::Error,
+                    "Soubor " + path + " není seznamem GSM čísel.\r\nSeznam zůstal beze změny.",
+                    mbOK);
     return false;
   }
   rows = ReadSeznamText(data);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vemo {
@@ -87,6 +88,8 @@ SeznamRow NewSeznamRow(const std::vector<SeznamRow>& rows);
 std::string WriteSeznamText(const std::vector<SeznamRow>& rows);
 // Every line but those starting with "ID/" is a row: at most its first 255
 // characters, a run of tabs one separator, missing cells empty.
+// Whether `text` is a number list: it starts with the row of 20 titles.
+bool IsSeznamText(std::string_view text);
 std::vector<SeznamRow> ReadSeznamText(const std::string& text);
 // The text without its spaces (phone numbers are typed with them).
 std::string WithoutSpaces(std::string s);
@@ -100,7 +103,9 @@ namespace vemo {
 // file past kSeznamFileLimit says so and changes nothing.
 bool SaveSeznamFile(const std::string& path, const std::vector<SeznamRow>& rows);
 bool OpenSeznamFile(const std::string& path, std::vector<SeznamRow>& rows);
-// The gateway's numbers take a few kB; larger files are refused.
-constexpr size_t kSeznamFileLimit = 1024 * 1024;
+// The gateway's 255 numbers take a few kB, 255 lines of 255 characters
+// 66 kB; larger files are refused. Each line costs a row of 20 cells, so a
+// file at the limit of one-character lines takes about 85 MB.
+constexpr size_t kSeznamFileLimit = 256 * 1024;
 
 }  // namespace vemo

@@ -43,17 +43,23 @@ void RedirediKeyMapTexts(KeyMapTexts& texts, int start, int division) {
   }
 }
 
+namespace {
+
+// The number a row's text gives, V (unused) as 0; false for any other text.
+bool KeyValue(std::string t, int32_t& v) {
+  std::transform(t.begin(), t.end(), t.begin(),
+                 [](unsigned char c) { return char(c >= 'a' && c <= 'z' ? c - 32 : c); });
+  v = 0;
+  if (t == kKeyMapUnusedText) return true;
+  return TryStrToInt(t, v) && v >= 0 && v <= 255;
+}
+
+}  // namespace
+
 int ApplyKeyMapTexts(const KeyMapTexts& texts, TKeyMap& map) {
   for (int n = 1; n <= kKeyMapRows; ++n) {
-    std::string t = texts[size_t(n)];
-    std::transform(t.begin(), t.end(), t.begin(),
-                   [](unsigned char c) { return char(c >= 'a' && c <= 'z' ? c - 32 : c); });
     int32_t v = 0;
-    if (t == kKeyMapUnusedText) {
-      v = 0;
-    } else if (!TryStrToInt(t, v) || v < 0 || v > 255) {
-      return n;
-    }
+    if (!KeyValue(texts[size_t(n)], v)) return n;
     map[size_t(n)] = uint8_t(v);
   }
   return 0;
@@ -66,6 +72,25 @@ std::string KeyMapFileText(const KeyMapTexts& texts) {
     out += "\r\n";
   }
   return out;
+}
+
+bool IsKeyMapText(std::string_view text) {
+  // A save writes one button value per line (a number or V, typed in the
+  // grid); a file without one line that OK would take, or with control
+  // bytes, is another kind's file, garbage or empty.
+  bool value = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(pos, end - pos);
+    for (const char c : line)
+      if (uint8_t(c) < 0x20 && c != '\t') return false;
+    int32_t v = 0;
+    if (!value && KeyValue(std::string(line), v)) value = true;
+    pos = end + 1;
+  }
+  return value;
 }
 
 int LoadKeyMapFileText(std::string_view text, KeyMapTexts& texts, bool& more) {
@@ -103,6 +128,13 @@ bool OpenKeyMapFile(const std::string& path, KeyMapTexts& texts) {
                                                  "Soubor " + path + " se nepodařilo otevřít");
       !why.empty()) {
     Ui().MessageBox(MsgKind::Error, why, mbOK);
+    return false;
+  }
+  if (!IsKeyMapText(data)) {
+    Ui().MessageBox(MsgKind::Error,
+                    "Soubor " + path +
+                        " není souborem konfigurace tlačítek.\r\nTabulka zůstala beze změny.",
+                    mbOK);
     return false;
   }
   bool more = false;

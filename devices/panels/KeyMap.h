@@ -36,6 +36,10 @@ void RedirediKeyMapTexts(KeyMapTexts& texts, int start, int division);
 // passed, else the first refused row (the rows above it are stored).
 int ApplyKeyMapTexts(const KeyMapTexts& texts, TKeyMap& map);
 
+// Whether `text` is a button map: some line holds a button value and no
+// line holds control bytes.
+bool IsKeyMapText(std::string_view text);
+
 // The file: rows 1-255, one text per line, CR LF after each.
 std::string KeyMapFileText(const KeyMapTexts& texts);
 // The lines of `text` (ended by CR LF, LF or CR) go into rows 1, 2, ... up to

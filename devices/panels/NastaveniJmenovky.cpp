@@ -87,6 +87,14 @@ NameplateRows ParseNamesTxt(std::string_view data) {
   return rows;
 }
 
+bool IsNamesExport(std::string_view data) {
+  // Every export starts with its title line of four titles; an empty file,
+  // garbage, a card's Names.txt or another kind's file (the GSM number
+  // list's title line has 20 titles) does not.
+  const std::string_view first = data.substr(0, data.find_first_of("\r\n"));
+  return IsTitleLine(first) && std::count(first.begin(), first.end(), '\t') < 4;
+}
+
 NameplateRows ParseNamesExport(std::string_view data) {
   NameplateRows rows;
   for (std::string_view line : TextLines(data, true))

@@ -45,8 +45,13 @@ NameplateRow NameplateRowOf(std::string_view line);
 // The card's list: lines cut at LF (a CR stays in its line), read up to the
 // first empty line; "ID/" lines are no rows.
 NameplateRows ParseNamesTxt(std::string_view data);
-// A list of every bus ID's names takes a few kB.
-constexpr size_t kNamesFileLimit = 1024 * 1024;
+// A list of every bus ID's names takes a few kB. Each line costs a row of
+// five cells, so a file at the limit of one-character lines takes about
+// 25 MB.
+constexpr size_t kNamesFileLimit = 256 * 1024;
+// Whether `data` is a PC export: its first line is a title line of at most
+// four titles.
+bool IsNamesExport(std::string_view data);
 // A PC file: lines cut at CR LF, LF or CR; empty and "ID/" lines skipped.
 NameplateRows ParseNamesExport(std::string_view data);
 

@@ -169,6 +169,10 @@ void TNastaveniJmenovkyForm::OpenBtnClick() {
     Error(why, mbOK);
     return;
   }
+  if (!IsNamesExport(data)) {
+    Error("Soubor " + path + " není seznamem jmenovek.\r\nTabulka zůstala beze změny.", mbOK);
+    return;
+  }
   SetRows(ParseNamesExport(data));
 }
 

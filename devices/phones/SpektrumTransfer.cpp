@@ -302,6 +302,10 @@ std::optional<SpectrumKind> SpectrumTools::Load(SpectrumKind chosen, bool& redra
     Ui().MessageBox(MsgKind::Error, why, mbOK);
     return kind;
   }
+  if (const std::string why = SpectrumFileRefusal(path, text); !why.empty()) {
+    Ui().MessageBox(MsgKind::Error, why, mbOK);
+    return kind;
+  }
   std::vector<int32_t> scratch(SpectrumInfo(kind).values);
   size_t line = 0;
   if (!ParseSpectrumFile(text, kind, scratch, line)) {

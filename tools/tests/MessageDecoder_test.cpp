@@ -98,6 +98,26 @@ TEST_F(DecoderTest, HeaderStylesAndGoodChecksum) {
   EXPECT_EQ(Decode(Frame(0x42, 1, 2, {})).Plain.substr(0, 12), "Typ=?<0x42> ");
 }
 
+TEST_F(DecoderTest, APasswordTypedForConfigurationModeIsMaskedAndTheChecksumStaysTrue) {
+  // ftConfig, InitConfig, the two guard bytes, "heslo", NUL.
+  const TFrame f = Frame(1, 0x0A, 0xFF, {1, 0x5A, 0xC3, 'h', 'e', 's', 'l', 'o', 0});
+  EXPECT_EQ(FramePasswordBytes(f), (std::pair<int32_t, int32_t>{8, 13}));
+  const std::string crc = "CRC=" + IntToHex(f[14], 2);
+  EXPECT_EQ(Body(Decode(f).Messages), " 015AC3**********00");
+  EXPECT_NE(Decode(f).Messages.find(Mark(dsChecksum) + " " + crc), std::string::npos);
+  // A message definition that reads the bytes as numbers sees the mask.
+  Write("Messages.xml", R"(<Message Type="1"><Param Pos="8" Type="Byte">)"
+                        R"(<Value Value="*" Display="Num"/></Param></Message>)");
+  EXPECT_EQ(Decode(f).Plain.find(" 104"), std::string::npos) << Decode(f).Plain;  // 'h'
+  EXPECT_NE(Decode(f).Plain.find(" 42"), std::string::npos) << Decode(f).Plain;   // '*'
+  // No password, another command or another frame type: nothing to hide.
+  EXPECT_EQ(FramePasswordBytes(Frame(1, 0x0A, 0xFF, {1, 0x5A, 0xC3})).second, 8);
+  EXPECT_EQ(FramePasswordBytes(Frame(1, 0x0A, 0xFF, {2, 0x5A, 0xC3, 'h', 0})).second, 8);
+  EXPECT_EQ(FramePasswordBytes(Frame(7, 0x0A, 0xFF, {1, 0x5A, 0xC3, 'h', 0})).second, 8);
+  // Without its NUL the password runs to the checksum.
+  EXPECT_EQ(FramePasswordBytes(Frame(1, 0x0A, 0xFF, {1, 0x5A, 0xC3, 'h', 'e'})).second, 10);
+}
+
 TEST_F(DecoderTest, BadChecksumEndsWithBlankAndReceivedByte) {
   General(R"(<Param Pos="5" Type="Byte"><Value Value="*" Display="Num"/></Param>)");
   TFrame f = Frame(3, 1, 2, {7});

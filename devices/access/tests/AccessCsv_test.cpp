@@ -82,6 +82,32 @@ TEST_F(AccessCsvTest, AFileWithoutTheListSectionIsAnEmptyList) {
   EXPECT_TRUE(report.Empty());
 }
 
+TEST_F(AccessCsvTest, OnlyAFileWithTheListSectionIsAnAccessList) {
+  const struct {
+    std::string text;
+    bool list;
+  } cases[] = {
+      {"[Seznam karet]\r\nTyp;;Info;ID brány;Parametr\r\n", true},
+      {"\xEF\xBB\xBF[Seznam karet]\n", true},
+      {"[Jine]\r\nHeslo;1;1;1;1\r\n[Seznam karet]", true},
+      {"", false},
+      {std::string("\x00\xFF\x02[Seznam karet]x\r\n", 19), false},
+      {"Heslo;123456;1;1;1\r\n", false},
+      {"ID/Číslo\tZobrazené číslo\tJmenovka-Pozice\tJméno\r\n", false},
+      {"[Seznam karet] \r\n", false},
+      {std::string("\xFF\xFE[\0S\0", 6), false},
+  };
+  for (const auto& c : cases) {
+    ui.messages.clear();
+    EXPECT_EQ(CheckCardListFile("a.csv", c.text), c.list) << c.text;
+    EXPECT_EQ(ui.Texts(), c.list ? std::vector<std::string>{}
+                                 : std::vector<std::string>{
+                                       "Soubor a.csv není seznamem přístupových kódů.\r\n"
+                                       "Seznam zůstal beze změny."})
+        << c.text;
+  }
+}
+
 TEST_F(AccessCsvTest, ImportLinesEndInAnyWay) {
   const auto lines = ReadImportLines("a\r\nb\nc\rd\r\re", report);
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));

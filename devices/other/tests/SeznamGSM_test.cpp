@@ -193,5 +193,41 @@ TEST(SeznamGSMFile, SaveAndOpenThroughTheFileSystem) {
   SetPorts({});
 }
 
+TEST(SeznamGSMFile, AFileThatIsNotANumberListIsRefusedAndTheListKept) {
+  testing::FakeUi ui;
+  SetPorts({&ui, nullptr, nullptr});
+  const vemo::testing::TempFolder folder("seznamgsm_wrong");
+  const std::vector<SeznamRow> shown = {Row("1", "111"), Row("2", "222")};
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"garbage", std::string("\x00\xFF\x13garbage\r\n", 12)},
+      {"settings", "[GSM]\r\nPIN=1234\r\n"},
+      {"rows only", "1\t123\t1\r\n"},
+      {"utf16", std::string("\xFF\xFEI\0D\0/\0", 8)},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.Path(std::string(c.name) + ".seznamgsm");
+    std::ofstream(path, std::ios::binary) << c.text;
+    std::vector<SeznamRow> rows = shown;
+    ui.messages.clear();
+    EXPECT_FALSE(OpenSeznamFile(path, rows)) << c.name;
+    EXPECT_EQ(rows, shown) << c.name;
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor " + path +
+                                                    " není seznamem GSM čísel.\r\nSeznam "
+                                                    "zůstal beze změny."}))
+        << c.name;
+  }
+  // A saved empty list is a list: it opens empty.
+  const std::string empty = folder.Path("none.seznamgsm");
+  ASSERT_TRUE(SaveSeznamFile(empty, {}));
+  std::vector<SeznamRow> rows = shown;
+  EXPECT_TRUE(OpenSeznamFile(empty, rows));
+  EXPECT_TRUE(rows.empty());
+  SetPorts({});
+}
+
 }  // namespace
 }  // namespace vemo

@@ -168,5 +168,43 @@ TEST_F(KeyMapFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(kept, t);
 }
 
+TEST_F(KeyMapFileTest, AFileThatIsNotAButtonMapIsRefusedAndTheGridKept) {
+  testing::TempFolder dir("keymap_wrong");
+  KeyMapTexts shown;
+  RedirediKeyMapTexts(shown, 8, 1);
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"garbage", std::string("\x01\x02\xFF\r\n12\r\n", 8)},
+      {"settings", "[Gensa]\r\nID=12\r\n"},
+      {"gsm list", "ID/Číslo\tČíslo GSM\r\n1\t123\r\n"},
+      {"utf16", std::string("\xFF\xFE" "1\0\r\0\n\0", 8)},
+      {"out of range", "256\r\n1000\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.Path(std::string(c.name) + ".kbcfg");
+    testing::WriteFileText(path, c.text);
+    KeyMapTexts t = shown;
+    ui.messages.clear();
+    EXPECT_FALSE(OpenKeyMapFile(path, t)) << c.name;
+    EXPECT_EQ(t, shown) << c.name;
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Soubor " + path +
+                                        " není souborem konfigurace tlačítek.\r\nTabulka "
+                                        "zůstala beze změny."}))
+        << c.name;
+  }
+  // A map whose first rows were typed wrong still opens as typed.
+  testing::WriteFileText(dir.Path("typed.kbcfg"), "x\r\n\r\nv\r\n");
+  KeyMapTexts t = shown;
+  ui.messages.clear();
+  EXPECT_TRUE(OpenKeyMapFile(dir.Path("typed.kbcfg"), t));
+  EXPECT_EQ(t[1], "x");
+  EXPECT_EQ(t[3], "v");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 }  // namespace
 }  // namespace vemo

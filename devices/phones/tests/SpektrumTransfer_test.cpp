@@ -244,6 +244,18 @@ TEST_F(SpectrumTest, FilesSaveAndLoad) {
   EXPECT_FALSE(redraw);
   EXPECT_EQ(files.Texts(), Lines{"Soubor " + bad + " má na řádku 5 hodnotu, která není celé číslo"});
   EXPECT_EQ(nerdaTools.Spectra.Mic[0], 5);
+  // A file without a value would set every value to 0: refused.
+  for (const char* empty : {"", " \r\n\t\r\n"}) {
+    files.messages.clear();
+    files.fileAnswers = {{true, File("e.txt", empty)}};
+    files.fileFilters = {3};
+    EXPECT_EQ(nerdaTools.Load(SpectrumKind::Vzdalene, redraw), SpectrumKind::Mikrofon);
+    EXPECT_FALSE(redraw);
+    EXPECT_EQ(files.Texts(), Lines{"Soubor " + (dir / "e.txt").string() +
+                                   " neobsahuje žádnou hodnotu spektra.\r\nSpektrum zůstalo "
+                                   "beze změny."});
+    EXPECT_EQ(nerdaTools.Spectra.Mic[0], 5);
+  }
   files.fileAnswers = {{true, File("c.txt", "300\r\n7")}};
   files.fileFilters = {3};
   EXPECT_EQ(nerdaTools.Load(SpectrumKind::Vzdalene, redraw), SpectrumKind::Mikrofon);

@@ -20,15 +20,20 @@
 #include <QTableWidget>
 #include <QSpinBox>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "buslink/DeviceConstants.h"
+#include "buslink/Hardware.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
+#include "tools/MessageDecoder.h"
+#include "tools/Tester.h"
 #include "tools/TesterUnit.h"
 #include "tools/tests/forms/TesterFixture.h"
 
@@ -172,6 +177,55 @@ TEST_F(TesterFormTest, CtrlCAndUlozitAgreeWithTheRecordsLineForLine) {
   EXPECT_NE(fragment.find("color: #008000; font-style: italic\">Hledám 0x0A"), std::string::npos);
   EXPECT_NE(fragment.find("color: #FF0000; font-weight: bold\">ConfigAnswer"), std::string::npos);
   EXPECT_NE(fragment.find("color: #FFFFFF; font-weight: bold\">CRC=1A"), std::string::npos);
+}
+
+// Configuration mode as the configurator sends it for a typed password.
+std::string InitConfigHex(const std::string& password) {
+  TFrame f{};
+  const uint8_t head[] = {ftConfig, 0x0A, 0xFF, uint8_t(password.size() + 10), 0, ccInitConfig,
+                          kInitConfigGuard1, kInitConfigGuard2};
+  std::copy(std::begin(head), std::end(head), f.begin());
+  std::copy(password.begin(), password.end(), f.begin() + 8);
+  f[8 + password.size() + 1] = FrameChecksum(f);
+  return HexRun(f.data(), int(password.size() + 10));
+}
+
+TEST_F(TesterFormTest, ATypedPasswordIsMaskedInTheListingItsCopyAndItsFile) {
+  const std::string password = "tajneheslo";
+  std::string passwordHex;
+  for (char c : password) passwordHex += HexRun(reinterpret_cast<const uint8_t*>(&c), 1);
+  testing::WorkingFolder dir;
+  const std::string path = (dir.Path() / "vypis.html").string();
+  for (int output = 0; output <= 4; ++output) {
+    form->SmazatButton->click();
+    form->TypVystupuCB->setCurrentIndex(output);
+    form->Model->AddListingLine(rkFrame, InitConfigHex(password), true);
+    const std::vector<std::string> lines = ListingLines();
+    ASSERT_GE(lines.size(), 2u) << output;
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_NE(all.find("Config"), std::string::npos) << all;
+    form->Vypis->setFocus();
+    QTest::keyClick(form->Vypis, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(clip && clip->hasHtml());
+    ui.fileAnswers.push_back({true, path});
+    form->UlozitMIClick();
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), {});
+    for (const std::string& shown : {all, clip->html().toStdString(), file}) {
+      EXPECT_EQ(shown.find(password), std::string::npos) << output << shown;
+      EXPECT_EQ(shown.find(passwordHex), std::string::npos) << output << shown;
+      EXPECT_EQ(shown.find(passwordHex.substr(0, 6)), std::string::npos) << output << shown;
+    }
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+  // Without a password, nothing is hidden.
+  form->SmazatButton->click();
+  form->TypVystupuCB->setCurrentIndex(0);
+  form->Model->AddListingLine(rkFrame, InitConfigHex(""), true);
+  EXPECT_EQ(ListingLines()[0].find("**"), std::string::npos) << ListingLines()[0];
 }
 
 // The demo bus: the configurator's own search in debug mode, then a long

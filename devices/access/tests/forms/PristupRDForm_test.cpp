@@ -208,6 +208,17 @@ TEST_F(PristupRDFormTest, SavedFilesAreOwnerOnlyAndReopen) {
                 "Soubor nelze otevřít: " + (dir / "chybi.csv").string()}));
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
 
+  // A file that is not an access list leaves the grid.
+  std::ofstream(path, std::ios::binary) << "Heslo;123456;1;1;1\r\n";
+  ui.messages.clear();
+  ui.fileAnswers = {{true, path}};
+  form->OpenBtn->click();
+  ASSERT_EQ(form->Model->rowCount(), 1);
+  EXPECT_EQ(Cell(0, acTyp), "Karta");
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor " + path +
+                                                  " není seznamem přístupových kódů.\r\n"
+                                                  "Seznam zůstal beze změny."}));
+
   // A save into a read-only file keeps it and says so.
   ::chmod(path.c_str(), 0400);
   ui.fileAnswers = {{true, path}};

@@ -193,6 +193,48 @@ TEST_F(PristupSDFormTest, FolderExportAndImportThroughTheDialogs) {
   EXPECT_EQ(ui.Texts().back(), "Soubor nelze otevřít: " + (dir / "missing.csv").string());
 }
 
+TEST_F(PristupSDFormTest, AFileNotOfTheChosenListFormatLeavesTheGrid) {
+  Grid().rows = {{"Karta", "00000012A7", "0", "1", "10", "Jan", "", "00000012A7"}};
+  const SDAccessGrid before = Grid();
+  // Each format by the line every export of it carries; a file of one
+  // format picked under another is refused too.
+  const std::string csv = "Typ;Kód;Info;ID brány;Parametr;Jméno;Zvuk\r\nHeslo;1;0;1;10;;\r\n";
+  const std::string one = "Typ\tKód\tInfo\tID brány\tParametr\tJméno\tZvuk\r\nH\t1\r\n";
+  const std::string jq = "[Seznam karet]\r\nTyp;ID;Jméno majitele\r\nKarta;12A7;Jan\r\n";
+  const struct {
+    int filter;
+    std::string text;
+  } cases[] = {
+      {1, ""}, {1, "garbage\r\n\x01\x02"}, {1, one}, {1, "[Gensa]\r\nID=1\r\n"},
+      {2, ""}, {2, csv},
+      {4, ""}, {4, csv},
+  };
+  const std::string path = (dir / "wrong.csv").string();
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.text;
+    ui.messages.clear();
+    ui.fileAnswers = {{true, path}};
+    ui.fileFilters = {c.filter};
+    form->OpenBtn->click();
+    EXPECT_EQ(Grid().rows, before.rows) << c.filter << " " << c.text;
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor " + path +
+                                                    " není seznamem přístupových kódů.\r\n"
+                                                    "Seznam zůstal beze změny."}))
+        << c.filter << " " << c.text;
+  }
+  // Files of the right format still open.
+  for (const auto& [filter, text] : {std::pair{1, csv}, {2, one}, {4, jq}}) {
+    std::ofstream(path, std::ios::binary) << text;
+    ui.messages.clear();
+    ui.fileAnswers = {{true, path}};
+    ui.fileFilters = {filter};
+    form->OpenBtn->click();
+    EXPECT_EQ(Grid().Count(), 1) << filter;
+    EXPECT_NE(Grid().rows, before.rows) << filter;
+    EXPECT_TRUE(ui.messages.empty()) << filter;
+  }
+}
+
 TEST_F(PristupSDFormTest, HelpOpensTheCallersPage) {
   std::vector<std::string> opened;
   SetUrlOpener([&](const std::string& url) { opened.push_back(url); });

@@ -511,5 +511,20 @@ TEST_F(KXSpectrumFormTest, InvertovatAndVypocetChangeTheCurves) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(KXSpectrumFormTest, AnEmptyFileLeavesTheSpectrum) {
+  Open(K::Mikrofon);
+  servis->MicSpectrum.fill(4);
+  const std::string empty = Path("empty.MikrofonSpektrum");
+  std::ofstream(empty, std::ios::binary) << "\r\n";
+  ui.messages.clear();
+  ui.fileAnswers = {{true, empty}};
+  ui.fileFilters = {3};
+  servis->OtevritSpektrumButton->click();
+  EXPECT_EQ(ui.Texts(), Lines{"Soubor " + empty +
+                              " neobsahuje žádnou hodnotu spektra.\r\nSpektrum zůstalo beze "
+                              "změny."});
+  EXPECT_EQ(std::count(servis->MicSpectrum.begin(), servis->MicSpectrum.end(), 4), 256);
+}
+
 }  // namespace
 }  // namespace vemo

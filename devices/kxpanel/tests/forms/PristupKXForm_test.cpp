@@ -265,6 +265,19 @@ TEST_F(PristupKXFormTest, FilesInBothFormats) {
   EXPECT_EQ(Cell(0, kxTyp), "Heslo");
   EXPECT_TRUE(ui.messages.empty());
 
+  // Neither an empty file nor another kind's file replaces the grid.
+  for (const std::string text : {"", "[Gensa]\r\nID=12\r\n"}) {
+    std::ofstream(kx, std::ios::binary) << text;
+    ui.messages.clear();
+    ui.fileAnswers = {{true, kx}};
+    ui.fileFilters = {1};
+    form->OpenBtn->click();
+    EXPECT_EQ(form->Model->rowCount(), 1) << text;
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor " + kx +
+                                                    " není seznamem přístupových kódů.\r\n"
+                                                    "Seznam zůstal beze změny."}));
+  }
+
   // A folder that cannot be written keeps the grid and says so.
   const std::string bad = (dir / "chybi" / "x.csv").string();
   ui.fileAnswers = {{true, bad}};

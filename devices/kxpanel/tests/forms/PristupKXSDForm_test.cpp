@@ -6,11 +6,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
 
 #include "buslink/CodeTable.h"
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "devices/kxpanel/PristupKXSDUnit.h"
 
 namespace vemo {
@@ -105,6 +107,34 @@ TEST_F(PristupKXSDFormTest, KontrolaAndTheOwnParameterMenu) {
   form->ParamMenu->hide();
   items[10]->trigger();  // Gensa otevírá definované 0x800
   EXPECT_EQ(Grid().rows[0][ksParam], "910");
+}
+
+TEST_F(PristupKXSDFormTest, ASemicolonListWithoutItsTitleLeavesTheGrid) {
+  Grid().rows = {{"MiFare 1k", "Uživatel", "01020304", "0", "1", "0110", "0", "", "", "01020304"}};
+  const auto before = Grid().rows;
+  testing::TempFolder dir("kxsd_wrong");
+  const std::string path = dir.Path("wrong.csv");
+  for (const std::string text : {"", "garbage;x\r\n", "[Gensa]\r\nID=1\r\n"}) {
+    std::ofstream(path, std::ios::binary) << text;
+    ui.messages.clear();
+    ui.fileAnswers = {{true, path}};
+    ui.fileFilters = {1};
+    form->OpenBtn->click();
+    EXPECT_EQ(Grid().rows, before) << text;
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor " + path +
+                                                    " není seznamem přístupových kódů.\r\n"
+                                                    "Seznam zůstal beze změny."}))
+        << text;
+  }
+  // The exported list opens.
+  std::ofstream(path, std::ios::binary) << Grid().ExportCsv();
+  Grid().rows.clear();
+  ui.messages.clear();
+  ui.fileAnswers = {{true, path}};
+  ui.fileFilters = {1};
+  form->OpenBtn->click();
+  EXPECT_EQ(Grid().Count(), 1);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(PristupKXSDFormTest, HelpPageShips) {

@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   --size;
   if (mode % 2 == 0) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    vemo::IsSeznamText(text);
     const std::vector<vemo::SeznamRow> rows = vemo::ReadSeznamText(text);
+    // What a save writes is taken back as a number list.
+    Check(vemo::IsSeznamText(vemo::WriteSeznamText(rows)));
     Check(rows.size() <= size + 1);
     for (const vemo::SeznamRow& r : rows)
       for (const std::string& cell : r) {

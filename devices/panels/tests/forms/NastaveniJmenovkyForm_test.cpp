@@ -201,6 +201,36 @@ TEST_F(NameplateEditorTest, ExportAndImportKeepTheRowsAndSkipTitleAndEmptyLines)
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(NameplateEditorTest, AFileThatIsNotAnExportIsRefusedAndTheRowsKept) {
+  testing::TempFolder dir("names_wrong");
+  const NameplateRows rows = {Row("1", "1", "1", "1", "Eva")};
+  names->SetRows(rows);
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"garbage", std::string("\x00\xFF\x02\r\n1\t1\t1-1\tX\r\n", 14)},
+      {"card list", "2\t2\t1-2\tPetr\n"},
+      {"settings", "[Gensa]\r\nID=12\r\n"},
+      {"gsm list", "ID/Číslo\tČíslo GSM\tAlarm\tVolat\tPřijmout\tSMS\tProvolba\tRAT\tŘídit "
+                   "A\tŘídit B\tSA\tSB\tSpráva\tZrušit\tAV\tAkce V\tAkce D\tDalší\tGSM "
+                   "ID\tPřesm.\r\n1\t123\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.Path(std::string(c.name) + ".csv");
+    testing::WriteFileText(path, c.text);
+    ui.messages.clear();
+    ui.fileAnswers = {{true, path}};
+    names->OpenBtnClick();
+    EXPECT_EQ(names->Rows(), rows) << c.name;
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor " + path +
+                                                    " není seznamem jmenovek.\r\nTabulka "
+                                                    "zůstala beze změny."}))
+        << c.name;
+  }
+}
+
 TEST_F(NameplateEditorTest, ZmenitJmenoSendsTheSelectedRowsText) {
   CardPanel();
   names->SetRows({Row("7", "7", "2", "16", "Eva Malá"), Row("8", "8", "16", "1", "X")});

@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int badA = vemo::ApplyKeyMapTexts(texts, a);
   const int badB = vemo::ApplyKeyMapTexts(again, b);
   Check(badA == badB && a == b);
+  // A grid OK takes saves to a file that opens as a button map.
+  vemo::IsKeyMapText(text);
+  Check(badA != 0 || vemo::IsKeyMapText(saved));
   // A map that passed shows texts that pass to the same map.
   if (badA == 0) {
     vemo::TKeyMap c{};

@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const NameplateRows pc = ParseNamesExport(text);
   Check(!FindLineBreakCell(pc));
   Check(ParseNamesExport(NamesExport(pc)) == pc);
+  IsNamesExport(text);
+  Check(IsNamesExport(NamesExport(pc)));
 
   SDAccessGrid grid;
   ParseLorvinCodeFiles(text, grid);
