@@ -24,6 +24,7 @@ constexpr uint8_t kBootBlock = 0x05;
 constexpr uint8_t kBootRun = 0xFF;
 constexpr uint8_t kBootReady = 1;
 constexpr uint8_t kBootAbsent = 255;
+constexpr int32_t kNoticeStored = 4, kNoticeStoreFull = 7;
 constexpr int32_t kBootBlockSize = 64;
 constexpr int32_t kBootAnswerMs = 200;
 constexpr int32_t kBootEraseMs = 1500;
@@ -174,6 +175,22 @@ void BusyWait(int64_t duration) {
   if (ms > 0) Clock().SleepMs(int(ms));
 }
 
+namespace {
+
+// Until the bootloader takes over, a busy bus keeps the configurator
+// announcing frames (4 stored, 7 store full). Neither can answer "BOOTLDR",
+// so they are passed over within the same 200 ms.
+int32_t ReadEntryAnswer() {
+  const int64_t deadline = Clock().NowMs() + kBootAnswerMs;
+  for (;;) {
+    const int32_t left = int32_t(std::max<int64_t>(0, deadline - Clock().NowMs()));
+    const int32_t b = ReadBootloaderByte(left);
+    if (b != kNoticeStored && b != kNoticeStoreFull) return b;
+  }
+}
+
+}  // namespace
+
 void UpdateConfiguratorFirmware(std::string& errorText, const std::string& typeText) {
   errorText.clear();
   if (!IsUsbConnected()) {
@@ -198,7 +215,7 @@ void UpdateConfiguratorFirmware(std::string& errorText, const std::string& typeT
   BusyWait(kBootEntryGap);
   WriteUsb(reinterpret_cast<const uint8_t*>("BOOTLDR"), 7);
 
-  const int32_t entry = ReadBootloaderByte(kBootAnswerMs);
+  const int32_t entry = ReadEntryAnswer();
   if (entry < 0) {
     errorText = "Bootloader neodpovídá";
     return;

@@ -370,6 +370,9 @@ struct SimBus::Impl {
   }
 
   void Store(const Tx& tx) {
+    // Its bootloader does not run the bus: frames heard there are not
+    // stored, nor announced.
+    if (bus.InConfiguratorBootloader()) return;
     if (int(stored.size()) >= bus.bufferCapacity) {
       Emit({7});
       return;

@@ -10,6 +10,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/HexRecords.h"
 #include "buslink/tests/support/SimFixture.h"
+#include "sim/devices/ChattyDevice.h"
 
 namespace vemo {
 namespace {
@@ -130,6 +131,37 @@ TEST_F(ConfiguratorFirmwareTest, AnotherEntryAnswer) {
   bus.SetSilent(true);
   bus.InjectReply({9}, clock.NowUs() + 150'000);
   EXPECT_EQ(Update(), "Bootloader odpověděl chybně");
+  EXPECT_EQ(Writes().back(), Text("BOOTLDR"));
+}
+
+// A busy bus: frames keep arriving while the update starts, so the
+// configurator's "frame stored" and "store full" notices come between the
+// purges and the bootloader's 1. They are passed over; the wire is unchanged.
+TEST_F(ConfiguratorFirmwareTest, FramesArrivingOnTheBusDoNotSpoilTheEntry) {
+  auto chatty = std::make_unique<sim::ChattyDevice>(10, 31);
+  sim::ChattyDevice& dev = *chatty;
+  bus.Add(std::move(chatty));
+  dev.Chatter(bus, clock.NowUs(), clock.NowUs() + 3'000'000, 2);
+  EXPECT_EQ(Update(), "");
+  EXPECT_GT(dev.sent, 60);
+  const std::vector<Bytes> w = Writes();
+  ASSERT_EQ(w.size(), 10u);
+  EXPECT_EQ(w[0], (Bytes{0x00, 0x02}));
+  EXPECT_EQ(w[1], Text("BOOTLDR"));
+  EXPECT_EQ(w[2], Bytes{0x03});
+  EXPECT_EQ(w[9], Bytes{0xFF});
+  EXPECT_EQ(bus.configuratorBoot.runs, 1);
+}
+
+// A notice that arrived is passed over, yet the 200 ms still hold: without
+// the bootloader's answer the entry fails as for silence.
+TEST_F(ConfiguratorFirmwareTest, NoticesAloneAreNoEntryAnswer) {
+  bus.SetSilent(true);
+  bus.InjectReply({4}, clock.NowUs() + 150'000);
+  bus.InjectReply({7}, clock.NowUs() + 160'000);
+  const int64_t startUs = clock.NowUs();
+  EXPECT_EQ(Update(), "Bootloader neodpovídá");
+  EXPECT_LE(clock.NowUs() - startUs, 100'000 + 2'000 + 200'000 + 5'000);
   EXPECT_EQ(Writes().back(), Text("BOOTLDR"));
 }
 

@@ -634,5 +634,30 @@ TEST_F(TesterFirmwareTest, FirmwareAndHardwareSettingsGivenInsideThePassWaitForI
   VemoZezorirudivi2SetForm = nullptr;
 }
 
+// Frames go on arriving while the update enters the bootloader: the
+// configurator's notices of them do not spoil the entry.
+TEST_F(TesterFirmwareTest, FirmwareGivenInsideThePassOnABusyBus) {
+  Open("Vemo configurator v2 (USB)");
+  tester->show();  // debug mode
+  bus.configuratorBoot = {};
+  bus.configuratorBoot.present = true;
+  bus.configuratorBoot.typeText = "Vemo configurator v.2";
+  tester->ModeRG->SetItemIndex(0);
+  const InsidePass r = GiveInsidePass(
+      bus, clock, ui, *tester, 400,
+      [](const Bytes& w) { return !(w.size() >= 2 && w[0] == 8 && w[1] == 2); },
+      [this] {
+        ui.fileAnswers.push_back({true, ToolsData("configurator.hex")});
+        tester->FirmwareMI->trigger();
+      });
+  ASSERT_TRUE(r.given);
+  EXPECT_EQ(r.sentInPass, 0);
+  std::string shown;
+  for (const std::string& t : ui.Texts()) shown += t + "\n";
+  EXPECT_EQ(bus.configuratorBoot.entries, 1) << shown;
+  EXPECT_EQ(bus.configuratorBoot.runs, 1) << shown;
+  EXPECT_FALSE(tester->Model->CommandPending());
+}
+
 }  // namespace
 }  // namespace vemo
