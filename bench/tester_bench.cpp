@@ -245,17 +245,23 @@ void BM_TesterCapture100000Frames(benchmark::State& state) {
 }
 BENCHMARK(BM_TesterCapture100000Frames)->Unit(benchmark::kSecond)->Iterations(1);
 
+// `count` frames from ID 10 to `dest` at `perSecond`, starting 10 ms from
+// now; byte 6 counts them, byte 7 is the sum the bus fills in.
+void InjectAtRate(RealBus& link, uint8_t dest, int count, double perSecond) {
+  const int64_t start = link.simClock.NowUs() + 10'000;
+  for (int i = 0; i < count; ++i)
+    link.bus.InjectBusFrame({3, dest, 10, 8, 0, 1, uint8_t(i), uint8_t(i >> 8)},
+                            start + int64_t(double(i) * 1e6 / perSecond));
+}
+
 void BM_TesterCpuAt1000FramesPerSecond(benchmark::State& state) {
   Ports_ ports;
   PrepareDecoder();
   constexpr int kSeconds = 3;
   for (auto _ : state) {
     RealBus link;
-    sim::SimBus& bus = link.bus;
     auto form = ShownForm();
-    const int64_t start = link.simClock.NowUs() + 10'000;
-    for (int i = 0; i < 1000 * kSeconds; ++i)
-      bus.InjectBusFrame({3, 11, 10, 8, 0, 1, uint8_t(i), 0}, start + int64_t(i) * 1000);
+    InjectAtRate(link, 11, 1000 * kSeconds, 1000);
     const double cpu0 = ProcessCpuMs(), wall0 = WallMs();
     ReceiveFor(*form, kSeconds * 1000 + 200);
     const double cpu = ProcessCpuMs() - cpu0, wall = WallMs() - wall0;
@@ -353,10 +359,7 @@ void BM_TesterListsEveryFrame(benchmark::State& state) {
     const double rate = state.range(0) > 0 ? double(state.range(0)) : link.WireMax();
     auto form = ShownForm();
     const int sent = int(rate * kSeconds);
-    const int64_t start = link.simClock.NowUs() + 10'000;
-    for (int i = 0; i < sent; ++i)
-      link.bus.InjectBusFrame({3, 12, 10, 8, 0, 1, uint8_t(i), uint8_t(i >> 8)},
-                              start + int64_t(double(i) * 1e6 / rate));
+    InjectAtRate(link, 12, sent, rate);
     ReceiveFor(*form, kSeconds * 1000 + 500);
     int frames = 0, full = 0, inOrder = 1, last = -1;
     for (const TRadek& r : form->Model->Records()) {
