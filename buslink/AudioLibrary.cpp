@@ -57,8 +57,26 @@ AudioLibraryState& AudioLib() {
   return state;
 }
 
+int AudioState() {
+  AudioLibraryState& s = AudioLib();
+  if (s.pending) {
+    s.pending = false;
+    LoadAudioLibrary(s.search);
+  }
+  return s.AudioState;
+}
+
+void DeferAudioLibrary(const AudioLibrarySearch& search) {
+  AudioLibraryState& s = AudioLib();
+  Unload(s);
+  s.AudioState = kAudioMissing;
+  s.search = search;
+  s.pending = true;
+}
+
 void LoadAudioLibrary(const AudioLibrarySearch& search) {
   AudioLibraryState& s = AudioLib();
+  s.pending = false;
   Unload(s);
   s.AudioState = kAudioMissing;
 
@@ -104,6 +122,7 @@ void LoadAudioLibrary(const AudioLibrarySearch& search) {
 
 void ShutdownAudioLibrary() {
   AudioLibraryState& s = AudioLib();
+  s.pending = false;
   if (s.AudioState != kAudioReady) return;
   s.api.Terminate();
   Unload(s);

@@ -1,6 +1,8 @@
 // The audio library (PortAudio), loaded at run time so that the program runs
 // without it: first lib/libportaudio.so.2 beside the program, then the
-// system's. Tunes and sound previews use it only in state 2.
+// system's. Tunes and sound previews use it only in state 2. The main window
+// names it at creation; it is loaded when sound is first asked for, which
+// keeps the sound system's probing out of start-up.
 #pragma once
 
 #include <portaudio.h>
@@ -46,11 +48,17 @@ struct AudioLibraryState {
   int AudioState = kAudioMissing;
   void* handle = nullptr;
   PortAudioApi api;
+  // Named but not loaded yet: the first AudioState() loads it.
+  bool pending = false;
+  AudioLibrarySearch search;
 };
 AudioLibraryState& AudioLib();
-inline int AudioState() {
-  return AudioLib().AudioState;
-}
+// The library's state; the first call after DeferAudioLibrary loads it (with
+// its error box, if any).
+int AudioState();
+
+// Names the library to load when sound is first asked for.
+void DeferAudioLibrary(const AudioLibrarySearch& search);
 
 // Loads and initialises the library; each failure shows one error box with
 // an Ignore button and leaves the program running without audio.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "buslink/FormContentUnit.h"
 #include "mainwindow/Startup.h"
 
 namespace vemo {
@@ -75,7 +76,17 @@ void ScaleControl(QWidget& control, int dpi, const ScreenDensity& screen) {
 
 void ScaleForms(const std::vector<QWidget*>& forms, int dpi, const ScreenDensity& screen) {
   if (dpi == screen.ppi) return;
-  for (QWidget* form : forms) ScaleControl(*form, dpi, screen);
+  for (QWidget* form : forms) {
+    ScaleControl(*form, dpi, screen);
+    // Content still to come is scaled when it is built: the controls it adds.
+    FormContent* content = ContentOf(*form);
+    if (!content || content->Built()) continue;
+    const QList<QWidget*> before = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    content->AfterBuild([before, dpi, screen](QWidget& built) {
+      for (QWidget* child : built.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !before.contains(child)) ScaleControl(*child, dpi, screen);
+    });
+  }
 }
 
 std::vector<QWidget*> CreateForms(std::span<const FormFactory> table,
@@ -93,6 +104,7 @@ std::vector<QWidget*> CreateForms(std::span<const FormFactory> table,
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 
   std::vector<QWidget*> forms;
+  SetFormContentDeferred(true);
   size_t next = 0;
   for (; next < ordered.size() && ordered[next].first < kScaledFormCount; ++next)
     forms.push_back(ordered[next].second->create());
@@ -102,6 +114,7 @@ std::vector<QWidget*> CreateForms(std::span<const FormFactory> table,
   if (ScalingWanted(dpi.optionText)) ScaleForms(forms, dpi.designDpi, screen);
 
   for (; next < ordered.size(); ++next) forms.push_back(ordered[next].second->create());
+  SetFormContentDeferred(false);
   return forms;
 }
 

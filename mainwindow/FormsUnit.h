@@ -58,11 +58,13 @@ struct FormFactory {
   QWidget* (*create)();
 };
 
-// The usual factory: `Var` is the form's program-wide variable.
-template <class T, T** Var>
+// The usual factory: `Var` is the form's program-wide variable (a FormRef,
+// or a plain pointer for a form that builds all of itself at once).
+template <class T, auto* Var>
 QWidget* MakeForm() {
-  *Var = new T();
-  return *Var;
+  T* form = new T();
+  *Var = form;
+  return form;
 }
 
 // The screen's pixel density (the value compared with the design density) and
@@ -82,7 +84,8 @@ void ScaleControl(QWidget& control, int dpi, const ScreenDensity& screen);
 void ScaleForms(const std::vector<QWidget*>& forms, int dpi, const ScreenDensity& screen);
 
 // The main block up to the message loop: creates the forms of `table` in
-// kFormOrder (each form's creation handler runs before the next form exists),
+// kFormOrder (each form's creation handler runs before the next form exists;
+// a form's content waits for its first show or use),
 // reads the DPI option from `args` (the arguments after the program name),
 // rescales the forms created so far unless the option is "noset", then creates
 // the last seven. Returns the forms in creation order.

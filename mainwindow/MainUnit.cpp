@@ -385,7 +385,7 @@ void TMainForm::FormCreate() {
   if (search.besideProgram.empty())
     search.besideProgram =
         (QCoreApplication::applicationDirPath() + "/lib/libportaudio.so.2").toStdString();
-  LoadAudioLibrary(search);
+  DeferAudioLibrary(search);
 
   VypisItemHeight = QFontMetrics(Vypis->font()).size(0, "H|X").height() + 4;
   LoadDevTypes();

@@ -18,7 +18,7 @@
 
 namespace vemo {
 
-TZdrojForm* ZdrojForm = nullptr;
+FormRef<TZdrojForm> ZdrojForm;
 
 namespace {
 
@@ -40,6 +40,11 @@ QLineEdit* AddField(QWidget* parent, QGridLayout* grid, int row, const char* cap
 TZdrojForm::TZdrojForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("ZdrojForm");
   setWindowTitle("Zdroj");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TZdrojForm::BuildContent() {
   auto* grid = new QGridLayout;
   int row = 0;
   IDEdit = AddField(this, grid, row++, "ID/Číslo (1-250)", "", "IDEdit", "");
@@ -115,7 +120,6 @@ TZdrojForm::TZdrojForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(StavButton, &QPushButton::clicked, this, &TZdrojForm::StavButtonClick);
 
   ShowRecord(ZdrojDefaults(), 1);
-  FormCreate();
 }
 
 void TZdrojForm::FormCreate() {
@@ -262,7 +266,7 @@ void RegisterZdrojFamily() {
     ZdrojForm->show();
   };
   f.hideForm = [] {
-    if (ZdrojForm) ZdrojForm->hide();
+    if (ZdrojForm) ZdrojForm.Raw()->hide();
   };
   f.helpPages = {kZdrojFormKind.helpPage};
   RegisterDeviceFamily(std::move(f));

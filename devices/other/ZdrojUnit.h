@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/Zdroj.h"
 
@@ -30,6 +31,7 @@ class TZdrojForm : public QWidget {
   void ShowRecord(const TZdroj& r, int32_t id);
 
   DeviceFormCommands Commands{*this, kZdrojFormKind};
+  FormContent Content{*this};
 
   QLineEdit* IDEdit = nullptr;
   QLineEdit* InfoEdit = nullptr;
@@ -71,10 +73,11 @@ class TZdrojForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TZdrojForm* ZdrojForm;
+extern FormRef<TZdrojForm> ZdrojForm;
 
 // Registers the type-31 family: record, defaults, read and decode, the
 // configure-all write, project keys and the form.

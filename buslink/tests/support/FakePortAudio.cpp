@@ -72,6 +72,9 @@ FakePortAudio::FakePortAudio() {
   deviceInfo.defaultHighOutputLatency = 0.2;
   savedApi_ = AudioLib().api;
   savedState_ = AudioLib().AudioState;
+  savedPending_ = AudioLib().pending;
+  // The fake stands in for the library: nothing is loaded behind it.
+  AudioLib().pending = false;
   PortAudioApi& a = AudioLib().api;
   a.Initialize = Initialize;
   a.Terminate = Terminate;
@@ -106,6 +109,7 @@ FakePortAudio::~FakePortAudio() {
   }
   AudioLib().api = savedApi_;
   AudioLib().AudioState = savedState_;
+  AudioLib().pending = savedPending_;
   current = nullptr;
 }
 

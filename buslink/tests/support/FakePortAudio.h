@@ -91,6 +91,7 @@ class FakePortAudio {
   int opened_ = 0, started_ = 0, stopped_ = 0, closed_ = 0, closedTwice_ = 0, finished_ = 0;
   PortAudioApi savedApi_;
   int savedState_ = 0;
+  bool savedPending_ = false;
 };
 
 }  // namespace vemo::testing

@@ -219,16 +219,16 @@ const std::vector<testing::ShownMessage>* gShown = nullptr;
 
 // A family's openForm and closeForm: its form made, made the program's, and
 // shown for the selected entry; then gone again.
-template <class Form>
-std::function<void()> OpenForm(std::unique_ptr<Form>& slot, Form*& program) {
+template <class Form, class Var>
+std::function<void()> OpenForm(std::unique_ptr<Form>& slot, Var& program) {
   return [&slot, &program] {
     slot = std::make_unique<Form>();
     program = slot.get();
     ShowDeviceForm(0);
   };
 }
-template <class Form>
-std::function<void()> CloseForm(std::unique_ptr<Form>& slot, Form*& program) {
+template <class Form, class Var>
+std::function<void()> CloseForm(std::unique_ptr<Form>& slot, Var& program) {
   return [&slot, &program] {
     program = nullptr;
     slot.reset();
@@ -554,9 +554,9 @@ std::vector<uint8_t> DoorImage(int32_t type, const TDvere& r, int id) {
   img.insert(img.end(), flash.begin(), flash.end());
   return img;
 }
-template <class Form>
+template <class Form, class Var>
 FamilyRows DoorFamily(const char* name, int32_t type, std::unique_ptr<Form>& slot,
-                      Form*& program) {
+                      Var& program) {
   const size_t eeprom = DvereEepromImage(type, DoorOnTheBus(type), 1).size();
   const size_t flash = DvereFlashImage(type, DoorOnTheBus(type)).size();
   return {name, type,
@@ -3203,7 +3203,7 @@ const Cell kExpected[] = {
     {"CardCrc", kFullBuffer, kDone, {}, ""},
     {"CardCrc", kTwinId, kDone, {}, ""},
     {"CardCrc", kChatty, kDone, {}, ""},
-    {"CardDownload", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"CardDownload", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
     {"CardDownload", kWrongCode, kDone, {}, ""},
     {"CardDownload", kShortPayload, kDone, {}, ""},
     {"CardDownload", kBadChecksum, kDone, {}, ""},
@@ -3213,7 +3213,7 @@ const Cell kExpected[] = {
     {"CardDownload", kFullBuffer, kDone, {}, ""},
     {"CardDownload", kTwinId, kDone, {}, ""},
     {"CardDownload", kChatty, kDone, {}, ""},
-    {"CardFileUpload", kNoAnswer, kFailed, {"Chyba při zápisu souboru. Opakovat"}, ""},
+    {"CardFileUpload", kNoAnswer, kFailed, {"Chyba při zápisu souboru. Opakovat", "Chyba při zápisu souboru. Opakovat"}, ""},
     {"CardFileUpload", kWrongCode, kDone, {}, ""},
     {"CardFileUpload", kShortPayload, kDone, {}, ""},
     {"CardFileUpload", kBadChecksum, kDone, {}, ""},

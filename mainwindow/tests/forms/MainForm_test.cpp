@@ -222,6 +222,10 @@ TEST_F(MainFormTest, CreationState) {
 
 TEST_F(MainFormTest, MissingAudioLibraryGivesOneErrorBoxWithIgnore) {
   TMainForm form;
+  // Looked for when sound is first asked for, not at start-up.
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(AudioState(), 0);
+  EXPECT_EQ(AudioState(), 0);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
   EXPECT_EQ(ui.messages[0].text, std::string("Nemohu nalézt audio knihovnu ") + kNoAudio);

@@ -1,4 +1,4 @@
-// Every window of the program as it is created at start-up: it fits a laptop
+// Every window of the program as it first opens: it fits a laptop
 // screen and its status lamp shows a failed poll in red.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "buslink/FieldsUnit.h"
+#include "buslink/FormContentUnit.h"
 #include "buslink/tests/forms/Screenshot.h"
 #include "buslink/tests/support/FakePorts.h"
 #include "buslink/tests/support/TypeIntoCombo.h"
@@ -39,6 +40,8 @@ class AllFormsTest : public ::testing::Test {
     SetPorts({&ui_, &progress_, &clock_});
     RegisterProgramFamilies();
     forms_ = new std::vector<QWidget*>(CreateForms(ProgramForms(), {}, ScreenDensity{}));
+    // Every window as it first opens: with its content.
+    for (QWidget* w : *forms_) EnsureFormContent(*w);
   }
   static void TearDownTestSuite() {
     DestroyForms(*forms_);
