@@ -53,13 +53,25 @@ void ChosenFilter(const QFileDialog& dlg, const FileDialogRequest& req) {
 
 }  // namespace
 
+namespace {
+
+// A box, prompt or file dialog opens above whatever window is modal at that
+// moment (a service window opened with exec()), so that window stays in
+// front of the rest once it is answered; otherwise above the main window.
+QWidget* Owner(QWidget* parent) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return parent;
+}
+
+}  // namespace
+
 MsgButton QtUi::MessageBox(MsgKind kind, const std::string& text, unsigned buttons) {
   return MessageBoxTitled(kind, "", text, buttons);
 }
 
 MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
                                  unsigned buttons) {
-  QMessageBox box(parent);
+  QMessageBox box(Owner(parent));
   switch (kind) {
     case MsgKind::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle("Chyba"); break;
     case MsgKind::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle("Varování"); break;
@@ -94,7 +106,7 @@ namespace {
 // A prompt wide enough for its question and a file name or number typed in.
 bool Prompt(QWidget* parent, const std::string& caption, const std::string& prompt,
             QLineEdit::EchoMode echo, std::string& value) {
-  QInputDialog dlg(parent);
+  QInputDialog dlg(Owner(parent));
   dlg.setWindowTitle(Q(caption));
   dlg.setLabelText(Q(prompt));
   dlg.setTextEchoMode(echo);
@@ -121,7 +133,7 @@ bool QtUi::PromptPassword(const std::string& caption, const std::string& prompt,
 bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
   QString dir = Q(req.initialDir);
   if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
-  QFileDialog dlg(parent, DialogTitle(req, "Otevřít soubor"), dir, Q(req.filter));
+  QFileDialog dlg(Owner(parent), DialogTitle(req, "Otevřít soubor"), dir, Q(req.filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   PresetFilter(dlg, req);
@@ -142,7 +154,7 @@ bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
 bool QtUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
   QString dir = Q(req.initialDir);
   if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
-  QFileDialog dlg(parent, DialogTitle(req, "Uložit soubor"), dir, Q(req.filter));
+  QFileDialog dlg(Owner(parent), DialogTitle(req, "Uložit soubor"), dir, Q(req.filter));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   PresetFilter(dlg, req);
   if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Q(req.defaultExt));

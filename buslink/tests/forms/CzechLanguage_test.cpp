@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -81,6 +82,32 @@ TEST_F(CzechLanguageTest, BoxWithoutKindCarriesTheProgramsTitle) {
   OnDialog<QMessageBox>([&](QMessageBox& box) { title = box.windowTitle(); });
   ui.MessageBox(MsgKind::Plain, "Soubor nápovědy nebyl nalezen", mbOK);
   EXPECT_EQ(title, "Konfigurátor Vemo");
+}
+
+// A question asked from a service window opened with exec() opens above
+// that window, so the window stays in front once it is answered.
+TEST_F(CzechLanguageTest, BoxesAndPromptsOpenAboveTheWindowThatIsModal) {
+  QWidget main;
+  ui.parent = &main;
+  QDialog service;
+  QWidget* boxOwner = nullptr;
+  QWidget* promptOwner = nullptr;
+  QTimer::singleShot(0, &service, [&] {
+    OnDialog<QMessageBox>([&](QMessageBox& box) { boxOwner = box.parentWidget(); });
+    ui.MessageBox(MsgKind::Warning, "Zpráva", mbOK);
+    OnDialog<QInputDialog>([&](QInputDialog& d) { promptOwner = d.parentWidget(); });
+    std::string value;
+    ui.PromptText("Měření vzdáleného přeslechu", "Zadejte ID vzdáleného zařízení", value);
+    service.accept();
+  });
+  service.exec();
+  EXPECT_EQ(boxOwner, &service);
+  EXPECT_EQ(promptOwner, &service);
+  // With no window modal, above the main window.
+  OnDialog<QMessageBox>([&](QMessageBox& box) { boxOwner = box.parentWidget(); });
+  ui.MessageBox(MsgKind::Warning, "Zpráva", mbOK);
+  EXPECT_EQ(boxOwner, &main);
+  ui.parent = nullptr;
 }
 
 TEST_F(CzechLanguageTest, InputPromptButtonsAreCzech) {
