@@ -1,0 +1,894 @@
+// Every long operation with its device falling silent halfway: each runs
+// once on a clean simulated bus, then again on a fresh one where the device
+// stops answering at the middle one of the frames the clean run sent it (as
+// the fault matrix strikes its no-answer fault). Virtual time says how long
+// the operation takes to end from the silence, against the longest its own
+// timeouts and retries allow. An operation that by design waits until the
+// user stops it gets Stop (its progress window hidden, or its own stop
+// button) a fixed time after the silence, and is measured from the Stop
+// against one turn of its poll. Prints one line per operation; exits 1 when
+// one ran over its bound or showed more than one message.
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSetup.h"
+#include "bench/BenchWire.h"
+#include "buslink/Hardware.h"
+#include "buslink/tests/support/FakePorts.h"
+#include "sim/SimBus.h"
+
+#include "devices/phones/Crosstalk.h"
+#include "devices/phones/DspService.h"
+#include "devices/phones/LorvinFarelServis.h"
+#include "devices/phones/LorvinFarel.h"
+#include "buslink/AudioLibrary.h"
+#include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/Devices.h"
+#include "mainwindow/MainModel.h"
+#include "mainwindow/MainUnit.h"
+#include "devices/phones/SpektrumTransfer.h"
+#include "controls/GroupsUnit.h"
+#include "devices/kxpanel/GensaLorvinKXServis.h"
+#include "devices/kxpanel/GensaLorvinKXServisUnit.h"
+#include "controls/LogViewUnit.h"
+#include "devices/access/ReaderServis.h"
+#include "devices/panels/GensaBix.h"
+#include "devices/panels/GensaBixServis.h"
+#include "devices/panels/GensaBixTest.h"
+#include "devices/panels/GensaLorvin.h"
+#include "devices/panels/GensaLorvinServis.h"
+#include "devices/phones/BastraLorvinServis.h"
+#include "devices/phones/BastraLorvinServisUnit.h"
+#include "devices/phones/CorselLorvinServisUnit.h"
+#include "devices/phones/LorvinFarelServisUnit.h"
+#include "devices/phones/NerdaRK14Servis.h"
+#include "devices/phones/NerdaRK14ServisUnit.h"
+#include "devices/phones/TelefonBixVovuServisUnit.h"
+#include "sim/devices/CardReader.h"
+#include "sim/devices/GensaBix.h"
+#include "sim/devices/GensaLorvin.h"
+#include "sim/devices/ModuleDevice.h"
+#include "sim/devices/Telefon.h"
+#include "sim/devices/TelefonBix.h"
+#include "sim/devices/GensaLorvinKX.h"
+#include "sim/devices/MemoryCard.h"
+#include "sim/devices/MemoryDevice.h"
+#include "sim/devices/RfidKXReader.h"
+#include "tools/ServisControl.h"
+#include "tools/VysledkyAkustiky.h"
+#include "tools/ZmeritLinku.h"
+#include "sim/devices/LorvinFarel.h"
+#include "sim/devices/NerdaRK14.h"
+
+namespace vemo::bench {
+namespace {
+
+// How long after the silence Stop is pressed, for the waits that run until
+// the user stops them.
+constexpr int64_t kStopAfterMs = 5'000;
+
+// A bound and how it was reckoned from the program's waits.
+struct Bound {
+  int64_t ms = 0;
+  std::string formula;
+};
+
+// Answers like the fake until the device falls silent; then like a user
+// who gives up: No, Cancel or Abort where the box offers one.
+class BenchUi : public testing::FakeUi {
+ public:
+  bool givingUp = false;
+  MsgButton MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
+                             unsigned buttons) override {
+    if (givingUp)
+      for (MsgButton b : {mbNo, mbCancel, mbAbort})
+        if (buttons & b) {
+          answers.push_front(b);
+          break;
+        }
+    return FakeUi::MessageBoxTitled(kind, title, text, buttons);
+  }
+};
+
+// One run of one operation: the link on the simulated configurator, on the
+// virtual clock, with scripted ports.
+struct Run {
+  sim::VirtualClock clock;
+  sim::SimBus bus{clock};
+  BenchUi ui;
+  testing::FakeProgress progress;
+  std::unique_ptr<UsbDriver> driver;
+  // Set by an operation whose Stop is not the progress window's, and by one
+  // whose window tells a failure without a box.
+  std::function<void()> stop;
+  std::function<std::string()> status;
+  std::function<void()> cleanup;
+
+  std::unique_ptr<TMainForm> main;
+
+  Run() {
+    driver = AttachSimLink(bus, {&ui, &progress, &clock});
+    stop = [this] { progress.Hide(); };
+  }
+  ~Run() {
+    // The forms these hold go while the ports are there.
+    stop = nullptr;
+    status = nullptr;
+    if (cleanup) cleanup();
+    if (main) {
+      MainForm = nullptr;
+      main.reset();
+      ResetDeviceList();
+      ResetDeviceRegistry();
+      AudioSearch() = {};
+      ResetMainState();
+    }
+    CloseUsb();
+    ResetHardware();
+    SetPorts({});
+  }
+  // The main window with an empty device list, as the service windows
+  // expect it behind them.
+  void OpenMainWindow() {
+    ResetMainState();
+    ResetDeviceRegistry();
+    ResetDeviceList();
+    AudioSearch() = {"/nonexistent/lib/libportaudio.so.2", "libportaudio-missing.so.2"};
+    main = std::make_unique<TMainForm>();
+    MainForm = main.get();
+    main->FirstActivation = false;
+    Hw().DevTypes = {{0, "Neznámé", "?"}};
+    ui.messages.clear();
+  }
+  void AlignToMs() { clock.AdvanceTo((clock.NowUs() / 1000 + 1) * 1000); }
+  template <class D>
+  D& Add(std::unique_ptr<D> d) {
+    return static_cast<D&>(bus.Add(std::move(d)));
+  }
+};
+
+struct Operation {
+  std::string group, name;
+  int id;  // the device that falls silent
+  // Puts the devices on the bus and the forms in place; returns the
+  // operation, which runs to its end.
+  std::function<std::function<void()>(Run&)> prepare;
+  Bound bound;      // from the silence to the end, when it ends by itself
+  Bound stopBound;  // from Stop to the end; none: it never waits for the user
+  // The service sub-codes whose frames place the strike (the middle one of
+  // them): a measurement's polls, to fall silent inside its wait; empty:
+  // every frame to the device.
+  std::vector<uint8_t> strikeSubs = {};
+  // The device whose frames place the strike, when not the one that falls
+  // silent (a far measurement's remote is silent from the start).
+  int frameId = 0;
+};
+
+// One send's wire time, unanswered: a request of up to 24 bytes and the
+// configurator's replies, at the simulated bus's rates.
+int64_t SendMs() {
+  sim::VirtualClock c;
+  sim::SimBus b{c};
+  return (ExchangeMinimumUs(b, 24, 40) + 999) / 1000;
+}
+
+// A bound of waits in ms and a count of sends.
+Bound Waits(int64_t waitMs, int sends, std::string formula) {
+  return {waitMs + sends * SendMs(),
+          formula + " + " + std::to_string(sends) + " × " + std::to_string(SendMs()) + " ms wire"};
+}
+
+// The same operation with the silence placed among its measurement polls.
+Operation InItsWait(Operation op, std::vector<uint8_t> pollSubs) {
+  op.name += " [silent in its wait]";
+  op.strikeSubs = std::move(pollSubs);
+  return op;
+}
+
+struct Result {
+  std::string name;
+  Bound bound;
+  int64_t tookMs = 0;
+  bool stopped = false, hung = false;
+  size_t messages = 0;   // error and warning boxes after the silence
+  size_t questions = 0;  // questions and instructions of the operation's steps
+  std::string how;
+  double ratio = 0;
+};
+
+// When the fault strikes, from the start: at the middle frame the clean run
+// carried to the device.
+int64_t StrikeOffset(const std::vector<sim::TraceEntry>& trace, int id,
+                     const std::vector<uint8_t>& subs, int64_t t0, int64_t clean) {
+  std::vector<int64_t> times;
+  for (const auto& e : trace) {
+    if (!e.fromPc || e.us < t0 || e.bytes.size() <= 10 || e.bytes[0] != 1 || e.bytes[5] != id)
+      continue;
+    // Bus byte 5 the command, 6 the service sub-code.
+    if (!subs.empty() && (e.bytes[9] != ccService ||
+                          std::find(subs.begin(), subs.end(), e.bytes[10]) == subs.end()))
+      continue;
+    times.push_back(e.us - t0);
+  }
+  if (times.size() < 2) return std::max<int64_t>(1000, clean / 2);
+  return times[times.size() / 2];
+}
+
+std::string OneLine(std::string s) {
+  for (char& c : s)
+    if (c == '\r' || c == '\n') c = ' ';
+  return s;
+}
+
+Result Measure(const Operation& op) {
+  Result r;
+  r.name = op.group + ": " + op.name;
+  int64_t strike = 0;
+  {
+    Run clean;
+    auto run = op.prepare(clean);
+    clean.AlignToMs();
+    clean.bus.ClearTrace();
+    const int64_t t0 = clean.clock.NowUs();
+    clean.ui.onProcessMessages = [&clean] { clean.clock.RunDueTimers(); };
+    run();
+    strike = StrikeOffset(clean.bus.Trace(), op.frameId ? op.frameId : op.id, op.strikeSubs, t0,
+                          clean.clock.NowUs() - t0);
+  }
+  Run s;
+  auto run = op.prepare(s);
+  s.AlignToMs();
+  const int64_t t0 = s.clock.NowUs();
+  int64_t silentUs = -1, stopUs = -1;
+  size_t shownBefore = 0;
+  s.bus.FaultAt(t0 + strike, [&] {
+    s.bus.MuteDevice(op.id, true);
+    silentUs = s.clock.NowUs();
+    shownBefore = s.ui.messages.size();
+    s.ui.givingUp = true;
+  });
+  const bool waitsForStop = op.stopBound.ms > 0;
+  s.ui.onProcessMessages = [&] {
+    s.clock.RunDueTimers();
+    if (waitsForStop && silentUs >= 0 && stopUs < 0 &&
+        s.clock.NowUs() >= silentUs + kStopAfterMs * 1000) {
+      stopUs = s.clock.NowUs();
+      s.stop();
+    }
+  };
+  // A hang ends here: Stop, the window closed and the link pulled.
+  const int64_t limitUs =
+      t0 + strike + (std::max(op.bound.ms, kStopAfterMs + op.stopBound.ms) + 600'000) * 1000;
+  s.bus.FaultAt(limitUs, [&] {
+    r.hung = true;
+    s.stop();
+    s.progress.Hide();
+    s.bus.Unplug();
+  });
+  run();
+  const int64_t end = s.clock.NowUs();
+  if (silentUs < 0) {
+    r.how = "ended before the silence";
+    return r;
+  }
+  r.stopped = stopUs >= 0;
+  r.bound = r.stopped ? op.stopBound : op.bound;
+  r.tookMs = (end - (r.stopped ? stopUs : silentUs)) / 1000;
+  r.ratio = r.bound.ms > 0 ? double(r.tookMs) / double(r.bound.ms) : 0;
+  std::string lastBox;
+  for (size_t i = shownBefore; i < s.ui.messages.size(); ++i) {
+    const testing::ShownMessage& m = s.ui.messages[i];
+    if (m.kind == MsgKind::Error || m.kind == MsgKind::Warning) {
+      ++r.messages;
+      lastBox = m.text;
+    } else {
+      ++r.questions;
+    }
+  }
+  if (r.hung)
+    r.how = "HANG (ended only by unplugging)";
+  else if (r.messages)
+    r.how = "\"" + OneLine(lastBox) + "\"";
+  else if (r.stopped)
+    r.how = "Stop";
+  else if (s.status)
+    r.how = "status: " + s.status();
+  else
+    r.how = "(nothing shown)";
+  if (r.stopped && r.messages) r.how = "Stop, " + r.how;
+  return r;
+}
+
+// ---------------------------------------------------------------- phones
+
+constexpr int kFarelId = 47, kNerdaId = 49, kRemoteId = 45, kSilentRemoteId = 46;
+
+// The DSP waits (DspService, SpektrumMeasurement, Crosstalk, LorvinFarelServis).
+constexpr int kDspPageMs = 300, kDspPowerTries = 10, kDspPowerPauseMs = 100, kDspPowerMs = 100,
+              kDspPollMs = 100, kNerdaPauseMs = 500, kNerdaStopMs = 200, kFarelPollPauseMs = 500,
+              kCallQueries = 200, kCallQueryPauseMs = 100, kCallQueryMs = 300,
+              kFarelCrosstalkPauseMs = 200, kMicPauseMs = 200, kMicMs = 100;
+
+std::vector<Operation> PhoneOperations() {
+  std::vector<Operation> ops;
+  // A spectrum measurement of `device`, the far one calling `remote`.
+  const auto spectrum = [](DspDevice device, SpectrumKind kind, int remote = kRemoteId) {
+    return [device, kind, remote](Run& r) -> std::function<void()> {
+      const bool farel = device == DspDevice::LorvinFarel;
+      auto tools = std::make_shared<SpectrumTools>(device);
+      tools->ID = farel ? kFarelId : kNerdaId;
+      if (farel) {
+        r.Add(std::make_unique<sim::LorvinFarel>(kFarelId));
+        if (remote == kRemoteId) r.Add(std::make_unique<sim::LorvinFarel>(kRemoteId));
+      } else {
+        tools->Password = r.Add(std::make_unique<sim::NerdaRK14>(kNerdaId)).ConfigPassword();
+        if (remote == kRemoteId) r.Add(std::make_unique<sim::NerdaRK14>(kRemoteId));
+      }
+      return [&r, tools, kind, remote] {
+        r.ui.promptAnswers.push_back({true, std::to_string(remote)});
+        tools->Measure(kind, 90, nullptr);
+      };
+    };
+  };
+  const auto farelSpectrum = [spectrum](SpectrumKind kind) {
+    return spectrum(DspDevice::LorvinFarel, kind);
+  };
+  const auto nerdaSpectrum = [spectrum](SpectrumKind kind) {
+    return spectrum(DspDevice::NerdaRK14, kind);
+  };
+  // Powering the DSP up is the longest way out of the Farel's: ten polls.
+  const Bound farelOwn = Waits(kDspPowerTries * (kDspPowerPauseMs + kDspPowerMs), 11,
+                               "power-up 10 × (100 pause + 100 poll)");
+  const Bound farelStop = Waits(kFarelPollPauseMs + kDspPollMs, 2, "500 pause + 100 poll");
+  ops.push_back({"Lorvin Farel", "Změřit blízké spektrum", kFarelId,
+                 farelSpectrum(SpectrumKind::Blizke), farelOwn, farelStop});
+  // The far one's call: 200 queries of a 100 ms pause and a 300 ms wait.
+  const Bound callOwn = Waits(kCallQueries * (kCallQueryPauseMs + kCallQueryMs) + 300, 203,
+                              "200 call queries × (100 pause + 300 wait) + hang-up 300");
+  ops.push_back({"Lorvin Farel", "Změřit vzdálené spektrum", kFarelId,
+                 farelSpectrum(SpectrumKind::Vzdalene), callOwn, farelStop});
+  // The Nerda's: its poll's pause, the poll and the stop request.
+  const Bound nerdaOwn = Waits(kDspPageMs, 1, "one page 300");
+  const Bound nerdaStop =
+      Waits(kNerdaPauseMs + kDspPollMs + kNerdaStopMs, 2, "500 pause + 100 poll + 200 stop");
+  ops.push_back({"Nerda RK14", "Změřit blízké spektrum", kNerdaId,
+                 nerdaSpectrum(SpectrumKind::Blizke), nerdaOwn, nerdaStop});
+  ops.push_back({"Nerda RK14", "Změřit vzdálené spektrum", kNerdaId,
+                 nerdaSpectrum(SpectrumKind::Vzdalene), callOwn, nerdaStop});
+  ops.push_back({"Nerda RK14", "Změřit frekvenci (přeslech)", kNerdaId,
+                 [](Run& r) -> std::function<void()> {
+                   auto& n = r.Add(std::make_unique<sim::NerdaRK14>(kNerdaId));
+                   auto tools = std::make_shared<NerdaCrosstalkTools>();
+                   tools->ID = kNerdaId;
+                   tools->Password = n.ConfigPassword();
+                   return [tools] {
+                     NerdaCrosstalkParams p{1000, 500, 150, 800, 2};
+                     tools->ZmeritFrekvenci(p, 128, [](int) {});
+                   };
+                 },
+                 nerdaOwn, nerdaStop});
+  // A far measurement to an ID where nothing answers: the call's queries go
+  // on until Stop.
+  ops.push_back({"Lorvin Farel", "Změřit vzdálené spektrum, ID bez zařízení", kSilentRemoteId,
+                 spectrum(DspDevice::LorvinFarel, SpectrumKind::Vzdalene, kSilentRemoteId),
+                 callOwn,
+                 Waits(kCallQueryPauseMs + kCallQueryMs + kCallQueryMs, 3,
+                       "100 pause + 300 query + 300 hang-up"),
+                 {28}, kFarelId});
+  ops.push_back({"Nerda RK14", "Změřit vzdálené spektrum, ID bez zařízení", kSilentRemoteId,
+                 spectrum(DspDevice::NerdaRK14, SpectrumKind::Vzdalene, kSilentRemoteId),
+                 callOwn,
+                 Waits(kCallQueryPauseMs + kCallQueryMs + kNerdaStopMs, 3,
+                       "100 pause + 300 query + 200 stop"),
+                 {37}, kNerdaId});
+  ops.push_back({"Nerda RK14", "Změřit okolní spektra", kNerdaId,
+                 [](Run& r) -> std::function<void()> {
+                   auto& n = r.Add(std::make_unique<sim::NerdaRK14>(kNerdaId));
+                   auto tools = std::make_shared<NerdaCrosstalkTools>();
+                   tools->ID = kNerdaId;
+                   tools->Password = n.ConfigPassword();
+                   return [tools] {
+                     NerdaCrosstalkParams p{1000, 2000, 150, 800, 2};
+                     tools->ZmeritOkolniSpektra(p, [](int) {});
+                   };
+                 },
+                 nerdaOwn, nerdaStop});
+  ops.push_back({"Lorvin Farel", "Změřit přeslech", kFarelId,
+                 [](Run& r) -> std::function<void()> {
+                   r.Add(std::make_unique<sim::LorvinFarel>(kFarelId));
+                   return [] {
+                     FarelCrosstalkParams p;
+                     FarelCrosstalk data;
+                     MeasureFarelCrosstalk(kFarelId, p, data, nullptr, nullptr);
+                   };
+                 },
+                 farelOwn,
+                 Waits(kFarelCrosstalkPauseMs + kDspPollMs + 100, 3,
+                       "200 pause + 100 poll + 100 stop")});
+  ops.push_back({"Lorvin Farel", "Kalibrace mikrofonu", kFarelId,
+                 [](Run& r) -> std::function<void()> {
+                   r.Add(std::make_unique<sim::LorvinFarel>(kFarelId));
+                   r.Add(std::make_unique<sim::MicrophoneTester>());
+                   auto view = std::make_shared<LorvinFarelServisView>();
+                   view->page = [] { return 0; };
+                   view->visible = [] { return true; };
+                   view->showInputs = [](uint8_t, uint8_t, uint8_t) {};
+                   view->setVoltage = [](int, const std::string&) {};
+                   view->sliderPosition = [] { return 0; };
+                   view->setSpeakerVolume = [](int) {};
+                   view->setStatus = [](bool) {};
+                   view->drawMicrophone = [](const SpectrumValues&) {};
+                   view->setMicGauge = [](int) {};
+                   view->enableWindow = [](bool) {};
+                   return [view] {
+                     LorvinFarelServis servis(*view);
+                     servis.ID = kFarelId;
+                     TZarizeni entry;
+                     entry.Typ = kLorvinFarelType;
+                     entry.ID = kFarelId;
+                     entry.Parametry = std::make_unique<RecordOf<TLorvinFarel>>();
+                     servis.CalibrateMicrophone(&entry, [](int) {});
+                   };
+                 },
+                 farelOwn,
+                 Waits(kMicPauseMs + kDspPollMs + kMicMs, 4,
+                       "200 pause + 100 poll + tone off + 100 stop")});
+  // The measurements again, silent while they wait for the result.
+  const size_t n = ops.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (ops[i].frameId || ops[i].name.find("vzdálené") != std::string::npos) continue;
+    ops.push_back(InItsWait(ops[i], {ops[i].group == "Nerda RK14" ? kDspSubNerdaPoll
+                                                                  : kDspSubFarelPoll}));
+  }
+  return ops;
+}
+
+// ---------------------------------------------------------------- KX panel
+
+constexpr int kKXId = 60;
+// The KX service window's waits (GensaLorvinKXServisUnit).
+constexpr int kKXMeasurePauseMs = 500, kKXStatusMs = 100, kKXStopMs = 200, kKXBlockMs = 300;
+
+std::vector<Operation> KXOperations() {
+  std::vector<Operation> ops;
+  const Bound kxStop = Waits(kKXMeasurePauseMs + kKXStatusMs + kKXStopMs, 2,
+                             "500 pause + 100 status + 200 stop");
+  const Bound kxOwn = Waits(kKXBlockMs + kKXStopMs, 2, "one block 300 + stop 200");
+  const auto servis = [](std::function<void(TGensaLorvinKXServisForm&)> click) {
+    return [click](Run& r) -> std::function<void()> {
+      r.Add(std::make_unique<sim::GensaLorvinKX>(kKXId));
+      auto w = std::make_shared<TGensaLorvinKXServisForm>();
+      w->DeviceID = kKXId;
+      w->DevicePassword = "trombix";
+      return [w, click] { click(*w); };
+    };
+  };
+  ops.push_back({"KX panel", "Změřit frekvenci", kKXId,
+                 servis([](TGensaLorvinKXServisForm& w) { w.ZmeritFrekvenciBtnClick(); }), kxOwn,
+                 kxStop});
+  ops.push_back({"KX panel", "Změřit okolní spektra", kKXId,
+                 servis([](TGensaLorvinKXServisForm& w) { w.ZmeritOkolniSpektraBtnClick(); }),
+                 kxOwn, kxStop});
+  ops.push_back({"KX panel", "Změřit spektrum (blízké)", kKXId,
+                 servis([](TGensaLorvinKXServisForm& w) {
+                   w.SpectrumSelect->SetItemIndex(int(SpectrumKind::Blizke));
+                   w.ZmeritSpektrumBtnClick();
+                 }),
+                 kxOwn, kxStop});
+  const size_t n = ops.size();
+  for (size_t i = 0; i < n; ++i) ops.push_back(InItsWait(ops[i], {kKXSubStatus}));
+  return ops;
+}
+
+// ---------------------------------------------------------------- card files
+
+constexpr int kCardPanelId = 50;
+// The card-file waits (HardwareFiles, HardwareTransfers) and the link's.
+constexpr int kTries = 5, kAnswerMs = 200, kListings = 5, kListWaitMs = 200, kCrcWaitMs = 200,
+              kBlockTries = 10, kBlockTryMs = 500, kBlockPauseMs = 10, kBlockLongPauseMs = 100;
+
+std::vector<Operation> CardOperations() {
+  std::vector<Operation> ops;
+  // The newer door panel's memory card: twelve small files and a big one.
+  const auto panel = [](Run& r) {
+    auto d = std::make_unique<sim::SimDevice>(kCardPanelId, 65);
+    d->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::KindForType(65));
+    for (int i = 0; i < 12; ++i) d->card->AddFile("/f" + std::to_string(i) + ".txt", sim::Bytes(3));
+    sim::Bytes big(20'000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7 + 3);
+    d->card->AddFile("/big.bin", big);
+    r.bus.Add(std::move(d));
+  };
+  const Bound block = Waits(kBlockTries * kBlockTryMs + 9 * kBlockPauseMs + 2 * kBlockLongPauseMs +
+                                kAnswerMs,
+                            kBlockTries + 1,
+                            "block 10 × 500 + 9 × 10 + 2 × 100 pauses + close 200");
+  ops.push_back({"Karta", "Výpis adresáře", kCardPanelId,
+                 [panel](Run& r) -> std::function<void()> {
+                   panel(r);
+                   r.status = [] { return std::string("false to its window"); };
+                   return [] {
+                     TFileInfos infos;
+                     ListRemoteDir(kCardPanelId, 3, 0xFF, "*", infos);
+                   };
+                 },
+                 Waits(kListings * kListWaitMs, kListings, "5 listings × 200"), {}});
+  ops.push_back({"Karta", "CRC souboru", kCardPanelId,
+                 [panel](Run& r) -> std::function<void()> {
+                   panel(r);
+                   r.status = [] { return std::string("false to its window"); };
+                   return [] {
+                     uint32_t crc = 0;
+                     ReadRemoteFileCrc(kCardPanelId, 2'000, "/big.bin", crc);
+                   };
+                 },
+                 Waits(2'000 + kCrcWaitMs, 1, "limit 2000 + one wait 200"), {}});
+  ops.push_back({"Karta", "Stažení souboru", kCardPanelId,
+                 [panel](Run& r) -> std::function<void()> {
+                   panel(r);
+                   return [&r] {
+                     DPole got;
+                     r.progress.Show("");
+                     DownloadRemoteFileToBytes(kCardPanelId, 20'000, 96, "/big.bin", true, got);
+                   };
+                 },
+                 block, {}});
+  ops.push_back({"Karta", "Nahrání souboru", kCardPanelId,
+                 [panel](Run& r) -> std::function<void()> {
+                   panel(r);
+                   return [&r] {
+                     DPole data(15'000);
+                     for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 3 + 1);
+                     r.progress.Show("");
+                     UploadRemoteFileFromBytes(kCardPanelId, 96, "/new.bin", true, data);
+                   };
+                 },
+                 block, {}});
+  return ops;
+}
+
+// ---------------------------------------------------------------- tools
+
+constexpr int kToolId = 10;
+// The tools' waits (ServisControl, ZmeritLinku, VysledkyAkustiky).
+constexpr int kAcousticFirstPauseMs = 1000, kAcousticPauseMs = 100, kAcousticSamplerPauseMs = 250,
+              kAcousticStepMs = 100, kLineTestPauseMs = 200, kLineLoadMs = 150;
+
+// The device the service hub's tools work with, listed and selected.
+void ToolDevice(Run& r) {
+  r.bus.lineBytes = {43, 122, 130};  // 5.04, 15.08 and 15.23 V
+  auto d = std::make_unique<sim::MemoryDevice>(kToolId, 31);
+  d->listInfo = {0x3A, 0x7C, 0x01, 0xE5};
+  d->audioLoad = 26;
+  r.bus.Add(std::move(d));
+  ResetDeviceList();
+  TZarizeni e;
+  e.ID = kToolId;
+  e.Typ = 31;
+  e.ListInfo = {0x3A, 0x7C, 0x01, 0xE5};
+  Devices().push_back(std::move(e));
+  r.cleanup = [] { ResetDeviceList(); };
+}
+
+std::vector<Operation> ToolOperations() {
+  std::vector<Operation> ops;
+  ops.push_back({"Nástroje", "Statistika sběrnice", kToolId,
+                 [](Run& r) -> std::function<void()> {
+                   ToolDevice(r);
+                   auto texts = std::make_shared<BusCounterTexts>();
+                   r.status = [texts] {
+                     std::string shown = "counters";
+                     for (const auto& t : *texts) shown += " " + t;
+                     return shown;
+                   };
+                   return [texts] { ReadBusStatistics(0, BusStatisticsRead::Show, *texts); };
+                 },
+                 Waits(kBusCounterCount * kBusCounterMs + kTries * kAnswerMs,
+                       kBusCounterCount + kTries, "6 counters × 200 + close 5 × 200"),
+                 {}});
+  ops.push_back({"Nástroje", "Změřit linku", kToolId,
+                 [](Run& r) -> std::function<void()> {
+                   ToolDevice(r);
+                   r.status = [] { return std::string("the result labels"); };
+                   return [] {
+                     TLineResults res;
+                     MeasureLine(0, res);
+                   };
+                 },
+                 Waits(kLineReplyMs + 2 * kLineTestPauseMs + kTries * (kAnswerMs + kLineLoadMs) +
+                           kTries * kAnswerMs,
+                       2 * kTries + 4,
+                       "line reply 5000 + 2 × 200 pauses + device measure 5 × (200 + 150) + "
+                       "close 5 × 200"),
+                 {}});
+  ops.push_back({"Nástroje", "Výsledky akustiky", kToolId,
+                 [](Run& r) -> std::function<void()> {
+                   ToolDevice(r);
+                   return [] {
+                     TAcousticResult res;
+                     MeasureAcoustics(0, res);
+                   };
+                 },
+                 Waits(kAcousticFirstPauseMs + kAcousticPauseMs + kAcousticSamplerPauseMs +
+                           kSampleBlocks * kAnswerMs + kAcousticStepMs,
+                       kSampleBlocks + 3,
+                       "a step's pauses 1000 + 100 + 250 + 24 sample blocks × 200 + next step "
+                       "100"),
+                 {}});
+  return ops;
+}
+
+// ---------------------------------------------------------------- readers
+
+constexpr int kRfidKXId = 72;
+// The reader service waits (ReaderServis).
+constexpr int kCardPolls = 100, kCardPollPauseMs = 100, kCardWaitMs = 100, kReaderMeasureMs = 200;
+
+ReaderServisView QuietReaderView() {
+  ReaderServisView v;
+  v.clear = [] {};
+  v.append = [](const std::string&, ReaderFmt) {};
+  v.newLine = [] {};
+  v.batch = [](bool) {};
+  v.enableWindow = [](bool) {};
+  v.visible = [] { return true; };
+  v.firstPage = [] { return true; };
+  v.status = [](bool) {};
+  v.outputs = [] { return std::array<uint8_t, 2>{}; };
+  v.showPins = [](uint8_t, uint8_t) {};
+  return v;
+}
+
+std::vector<Operation> ReaderOperations() {
+  std::vector<Operation> ops;
+  ops.push_back({"Čtečka RFID KX", "Test (měření a karta)", kRfidKXId,
+                 [](Run& r) -> std::function<void()> {
+                   auto& d = r.Add(std::make_unique<sim::RfidKXReader>(kRfidKXId));
+                   d.configMode = true;
+                   d.card = {1, 2, 3, 4, 5};
+                   d.cardAfterPolls = 60;
+                   auto lines = std::make_shared<std::string>();
+                   auto view = QuietReaderView();
+                   view.append = [lines](const std::string& t, ReaderFmt) { *lines += t; };
+                   view.newLine = [lines] { lines->clear(); };
+                   r.status = [lines] { return "log line \"" + *lines + "\""; };
+                   return [view] {
+                     RfidKXServis servis(view);
+                     servis.DeviceID = kRfidKXId;
+                     servis.Test();
+                   };
+                 },
+                 Waits(kReaderMeasureMs + kCardPolls * (kCardPollPauseMs + kCardWaitMs),
+                       kCardPolls + 1, "measure 200 + 100 card polls × (100 pause + 100 wait)"),
+                 {}});
+  return ops;
+}
+
+// ---------------------------------------------------------------- self-tests
+
+// The last line of a results log.
+std::string LastLine(TLogView* log) {
+  for (size_t i = log->LineCount(); i-- > 0;)
+    if (!log->Line(i).empty()) return "results \"" + log->Line(i) + "\"";
+  return "results empty";
+}
+
+constexpr int kPanelId = 1, kLorvinPanelId = 52, kPN512Id = 73, kBastraId = 42, kCorselId = 43,
+              kBix23Id = 41;
+
+std::vector<Operation> SelfTestOperations() {
+  std::vector<Operation> ops;
+  const Bound todo{1, "?"};
+  ops.push_back({"Lorvin Farel", "Test (servisní okno)", kFarelId,
+                 [](Run& r) -> std::function<void()> {
+                   r.OpenMainWindow();
+                   auto& phone = r.Add(std::make_unique<sim::LorvinFarel>(kFarelId));
+                   phone.SelfTestDefaults();
+                   auto w = std::make_shared<TLorvinFarelServisForm>();
+                   LorvinFarelServisForm = w.get();
+                   r.cleanup = [] { LorvinFarelServisForm = nullptr; };
+                   w->ID = kFarelId;
+                   w->show();
+                   r.status = [w] { return LastLine(w->Vysledky); };
+                   return [w] { w->TestButton->click(); };
+                 },
+                 todo, {}});
+  ops.push_back({"Nerda RK14", "Test (servisní okno)", kNerdaId,
+                 [](Run& r) -> std::function<void()> {
+                   r.OpenMainWindow();
+                   auto& h = r.Add(std::make_unique<sim::NerdaRK14>(kNerdaId));
+                   h.SetPassword("servis1");
+                   h.SelfTestDefaults();
+                   auto w = std::make_shared<TNerdaRK14ServisForm>();
+                   NerdaRK14ServisForm = w.get();
+                   r.cleanup = [] { NerdaRK14ServisForm = nullptr; };
+                   w->SetDevice(kNerdaId, "servis1");
+                   w->show();
+                   w->PageControl1->setCurrentIndex(npTest);
+                   r.status = [w] { return LastLine(w->Vysledky); };
+                   r.stop = [w] { w->TestBtn->click(); };
+                   return [w] { w->TestBtn->click(); };
+                 },
+                 todo, todo});
+  ops.push_back({"Bastra Lorvin", "Test (servisní okno)", kBastraId,
+                 [](Run& r) -> std::function<void()> {
+                   r.OpenMainWindow();
+                   auto& phone = r.Add(std::make_unique<sim::Telefon>(kBastraId, 32));
+                   phone.SetPassword("lorvin32");
+                   phone.lineRestVolts = 14.5;
+                   phone.lineOutputVolts = 10.5;
+                   auto w = std::make_shared<TBastraLorvinServisForm>();
+                   BastraLorvinServisForm = w.get();
+                   r.cleanup = [] { BastraLorvinServisForm = nullptr; };
+                   w->SetDevice(kBastraId, "lorvin32");
+                   w->show();
+                   r.status = [w] { return LastLine(w->Vysledky); };
+                   return [w] {
+                     w->PageControl1->setCurrentIndex(bpTest);
+                     w->SpustitButton->click();
+                   };
+                 },
+                 todo, {}});
+  ops.push_back({"Corsel Lorvin", "Test (servisní okno)", kCorselId,
+                 [](Run& r) -> std::function<void()> {
+                   r.OpenMainWindow();
+                   auto& phone = r.Add(std::make_unique<sim::Telefon>(kCorselId, 56));
+                   phone.SetPassword("corsel56");
+                   r.bus.lineBytes = {43, 120, 130};
+                   auto w = std::make_shared<TCorselLorvinServisForm>();
+                   CorselLorvinServisForm = w.get();
+                   r.cleanup = [] { CorselLorvinServisForm = nullptr; };
+                   w->SetDevice(kCorselId, "corsel56");
+                   w->show();
+                   r.status = [w] { return LastLine(w->Vysledky); };
+                   return [w] { w->SpustitTestBtn->click(); };
+                 },
+                 todo, {}});
+  ops.push_back({"Bastra Bix+ (23)", "Test sluchátka", kBix23Id,
+                 [](Run& r) -> std::function<void()> {
+                   r.OpenMainWindow();
+                   auto& h = r.Add(std::make_unique<sim::TelefonBix>(kBix23Id, 70));
+                   h.SetPassword("bix23");
+                   auto w = std::make_shared<TTelefonBixVovu23ServisForm>();
+                   TelefonBixVovu23ServisForm = w.get();
+                   r.cleanup = [] { TelefonBixVovu23ServisForm = nullptr; };
+                   w->SetDevice(kBix23Id, 70, "bix23");
+                   w->show();
+                   r.status = [w] { return LastLine(w->Vysledky); };
+                   return [w] { w->SpustitTestBtn->click(); };
+                 },
+                 todo, {}});
+  ops.push_back({"KX panel", "Test (servisní okno)", kKXId,
+                 [](Run& r) -> std::function<void()> {
+                   r.Add(std::make_unique<sim::GensaLorvinKX>(kKXId));
+                   auto w = std::make_shared<TGensaLorvinKXServisForm>();
+                   w->DeviceID = kKXId;
+                   w->DevicePassword = "trombix";
+                   w->show();
+                   r.status = [w] { return LastLine(w->Vysledky); };
+                   r.stop = [w] { w->TestBtnClick(); };
+                   return [w] { w->TestBtnClick(); };
+                 },
+                 todo, todo});
+  // The production tests of the panels, through their models.
+  const auto bixTest = [](uint16_t type, BixKind kind) {
+    return [type, kind](Run& r) -> std::function<void()> {
+      auto& p = r.Add(std::make_unique<sim::GensaBixPanel>(kPanelId, type));
+      p.waitFrames = false;
+      auto servis = std::make_shared<GensaBixServis>(kind, GensaBixServisView{});
+      servis->ID = kPanelId;
+      auto last = std::make_shared<std::string>();
+      GensaBixTestView v;
+      v.append = [last](const std::string& t, GensaFormat) { *last += t; };
+      v.appendText = [last](const std::string& t) { *last += t; };
+      v.newLine = [last] {
+        if (!last->empty()) *last += " | ";
+      };
+      auto test = std::make_shared<GensaBixTest>(*servis, v);
+      auto record = std::make_shared<TGensaBix>();
+      test->Record = record.get();
+      r.status = [last] { return "results \"" + last->substr(last->size() > 80 ? last->size() - 80 : 0) + "\""; };
+      return [servis, test, record] { test->Run(); };
+    };
+  };
+  ops.push_back({"Gensa Bix", "Test (servisní okno)", kPanelId,
+                 bixTest(sim::GensaBixPanel::kGensaBix, BixKind::Bix), todo, {}});
+  ops.push_back({"Gensa Bix Diru", "Test (servisní okno)", kPanelId,
+                 bixTest(sim::GensaBixPanel::kGensaBixDiru, BixKind::Diru), todo, {}});
+  ops.push_back({"Gensa Lorvin", "Test (servisní okno)", kLorvinPanelId,
+                 [](Run& r) -> std::function<void()> {
+                   auto& p = r.Add(std::make_unique<sim::GensaLorvin>(kLorvinPanelId));
+                   p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+                   auto record = std::make_shared<TGensaLorvin>();
+                   auto last = std::make_shared<std::string>();
+                   LorvinServisView v;
+                   v.page = [] { return 0; };
+                   v.visible = [] { return true; };
+                   v.enabled = [] { return true; };
+                   v.enableWindow = [](bool) {};
+                   v.status = [](bool) {};
+                   v.outputMasks = [](uint8_t& a, uint8_t& b) { a = b = 0; };
+                   v.frequency = [] { return 1000; };
+                   v.showIO = [](const LorvinIO&) {};
+                   v.showVoltages = [](const std::string&, const std::string&,
+                                       const std::string&) {};
+                   v.showKey = [](const std::string&) {};
+                   v.showMeter = [](int) {};
+                   v.clearResults = [last] { last->clear(); };
+                   v.append = [last](const std::string& t, GensaFormat) { *last += t; };
+                   v.appendText = [last](const std::string& t) { *last += t; };
+                   v.newLine = [last] {
+                     if (!last->empty()) *last += " | ";
+                   };
+                   auto servis = std::make_shared<GensaLorvinServis>(v);
+                   servis->DeviceID = kLorvinPanelId;
+                   servis->DevicePassword = "trombix";
+                   servis->DeviceRecord = record.get();
+                   r.status = [last] { return "results \"" + last->substr(last->size() > 80 ? last->size() - 80 : 0) + "\""; };
+                   return [servis, record] { servis->RunTest(); };
+                 },
+                 todo, {}});
+  ops.push_back({"Čtečka MIFARE (PN512)", "Test", kPN512Id,
+                 [](Run& r) -> std::function<void()> {
+                   auto& d = r.Add(std::make_unique<sim::CardReader>(kPN512Id, 57));
+                   d.pn512Version = 131;
+                   d.d1BeepWired = true;
+                   auto last = std::make_shared<std::string>();
+                   auto view = QuietReaderView();
+                   view.append = [last](const std::string& t, ReaderFmt) { *last += t; };
+                   view.newLine = [last] {
+                     if (!last->empty()) *last += " | ";
+                   };
+                   r.status = [last] { return "results \"" + last->substr(last->size() > 80 ? last->size() - 80 : 0) + "\""; };
+                   return [view] {
+                     PN512Servis servis(57, view);
+                     servis.DeviceID = kPN512Id;
+                     servis.Test();
+                   };
+                 },
+                 todo, {}});
+  return ops;
+}
+
+}  // namespace
+
+int Main() {
+  std::vector<Operation> ops;
+  for (auto part : {PhoneOperations, KXOperations, CardOperations, ToolOperations,
+                    ReaderOperations, SelfTestOperations})
+    for (auto& op : part()) ops.push_back(std::move(op));
+  std::vector<Result> results;
+  for (const Operation& op : ops) {
+    results.push_back(Measure(op));
+    std::fflush(stdout);
+  }
+  bool over = false;
+  std::printf(
+      "| operation | bound (ms) | ended after (ms) | ratio | boxes | questions | how it ended "
+      "|\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  for (const Result& r : results) {
+    const bool bad = r.hung || r.ratio > 1.0 || r.messages > 1 || r.bound.ms == 0;
+    over = over || bad;
+    std::printf("| %s%s | %lld (%s) | %lld%s | %.2f | %zu | %zu | %s |\n", r.name.c_str(),
+                bad ? " **" : "", (long long)r.bound.ms, r.bound.formula.c_str(),
+                (long long)r.tookMs, r.stopped ? " from Stop" : " from the silence", r.ratio,
+                r.messages, r.questions, r.how.c_str());
+  }
+  return over ? 1 : 0;
+}
+
+}  // namespace vemo::bench
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return vemo::bench::Main();
+}
