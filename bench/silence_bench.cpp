@@ -9,8 +9,10 @@
 // against one turn of its poll. Prints one line per operation; exits 1 when
 // one ran over its bound or showed more than one message.
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -20,52 +22,57 @@
 
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
+#include "buslink/AudioLibrary.h"
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/FakePorts.h"
-#include "sim/SimBus.h"
-
-#include "devices/phones/Crosstalk.h"
-#include "devices/phones/DspService.h"
-#include "devices/phones/LorvinFarelServis.h"
-#include "devices/phones/LorvinFarel.h"
-#include "buslink/AudioLibrary.h"
-#include "mainwindow/DeviceRegistry.h"
-#include "mainwindow/Devices.h"
-#include "mainwindow/MainModel.h"
-#include "mainwindow/MainUnit.h"
-#include "devices/phones/SpektrumTransfer.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "controls/GroupsUnit.h"
-#include "devices/kxpanel/GensaLorvinKXServis.h"
-#include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "controls/LogViewUnit.h"
 #include "devices/access/ReaderServis.h"
+#include "devices/kxpanel/GensaLorvinKXServis.h"
+#include "devices/kxpanel/GensaLorvinKXServisUnit.h"
+#include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/panels/GensaBix.h"
 #include "devices/panels/GensaBixServis.h"
 #include "devices/panels/GensaBixTest.h"
 #include "devices/panels/GensaLorvin.h"
 #include "devices/panels/GensaLorvinServis.h"
+#include "devices/panels/GensaServis.h"
 #include "devices/phones/BastraLorvinServis.h"
 #include "devices/phones/BastraLorvinServisUnit.h"
 #include "devices/phones/CorselLorvinServisUnit.h"
+#include "devices/phones/Crosstalk.h"
+#include "devices/phones/DspService.h"
+#include "devices/phones/LorvinFarel.h"
+#include "devices/phones/LorvinFarelServis.h"
 #include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/NerdaRK14Servis.h"
 #include "devices/phones/NerdaRK14ServisUnit.h"
+#include "devices/phones/SpektrumTransfer.h"
+#include "devices/phones/TelefonBixVovuServis.h"
 #include "devices/phones/TelefonBixVovuServisUnit.h"
+#include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/Devices.h"
+#include "mainwindow/MainModel.h"
+#include "mainwindow/MainUnit.h"
+#include "mainwindow/ProgramFamilies.h"
+#include "sim/SimBus.h"
 #include "sim/devices/CardReader.h"
+#include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GensaLorvin.h"
-#include "sim/devices/ModuleDevice.h"
-#include "sim/devices/Telefon.h"
-#include "sim/devices/TelefonBix.h"
 #include "sim/devices/GensaLorvinKX.h"
+#include "sim/devices/LorvinFarel.h"
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/MemoryDevice.h"
+#include "sim/devices/ModuleDevice.h"
+#include "sim/devices/NerdaRK14.h"
 #include "sim/devices/RfidKXReader.h"
+#include "sim/devices/Telefon.h"
+#include "sim/devices/TelefonBix.h"
 #include "tools/ServisControl.h"
 #include "tools/VysledkyAkustiky.h"
 #include "tools/ZmeritLinku.h"
-#include "sim/devices/LorvinFarel.h"
-#include "sim/devices/NerdaRK14.h"
 
 namespace vemo::bench {
 namespace {
@@ -169,6 +176,9 @@ struct Operation {
   // The device whose frames place the strike, when not the one that falls
   // silent (a far measurement's remote is silent from the start).
   int frameId = 0;
+  // The boxes its steps show when their requests go unanswered, where the
+  // operation's own texts give one per step (else at most one).
+  size_t boxes = 1;
 };
 
 // One send's wire time, unanswered: a request of up to 24 bytes and the
@@ -199,6 +209,7 @@ struct Result {
   bool stopped = false, hung = false;
   size_t messages = 0;   // error and warning boxes after the silence
   size_t questions = 0;  // questions and instructions of the operation's steps
+  size_t boxes = 1;      // the boxes it may show
   std::string how;
   double ratio = 0;
 };
@@ -212,8 +223,8 @@ int64_t StrikeOffset(const std::vector<sim::TraceEntry>& trace, int id,
     if (!e.fromPc || e.us < t0 || e.bytes.size() <= 10 || e.bytes[0] != 1 || e.bytes[5] != id)
       continue;
     // Bus byte 5 the command, 6 the service sub-code.
-    if (!subs.empty() && (e.bytes[9] != ccService ||
-                          std::find(subs.begin(), subs.end(), e.bytes[10]) == subs.end()))
+    if (!subs.empty() &&
+        (e.bytes[9] != ccService || std::find(subs.begin(), subs.end(), e.bytes[10]) == subs.end()))
       continue;
     times.push_back(e.us - t0);
   }
@@ -230,6 +241,7 @@ std::string OneLine(std::string s) {
 Result Measure(const Operation& op) {
   Result r;
   r.name = op.group + ": " + op.name;
+  r.boxes = op.boxes;
   int64_t strike = 0;
   {
     Run clean;
@@ -362,93 +374,101 @@ std::vector<Operation> PhoneOperations() {
                  nerdaSpectrum(SpectrumKind::Blizke), nerdaOwn, nerdaStop});
   ops.push_back({"Nerda RK14", "Změřit vzdálené spektrum", kNerdaId,
                  nerdaSpectrum(SpectrumKind::Vzdalene), callOwn, nerdaStop});
+  // The Nerda's crosstalk page: its tools on the handset, one measurement.
+  const auto nerdaCrosstalk = [](std::function<void(NerdaCrosstalkTools&)> measure) {
+    return [measure](Run& r) -> std::function<void()> {
+      auto tools = std::make_shared<NerdaCrosstalkTools>();
+      tools->ID = kNerdaId;
+      tools->Password = r.Add(std::make_unique<sim::NerdaRK14>(kNerdaId)).ConfigPassword();
+      return [tools, measure] { measure(*tools); };
+    };
+  };
   ops.push_back({"Nerda RK14", "Změřit frekvenci (přeslech)", kNerdaId,
-                 [](Run& r) -> std::function<void()> {
-                   auto& n = r.Add(std::make_unique<sim::NerdaRK14>(kNerdaId));
-                   auto tools = std::make_shared<NerdaCrosstalkTools>();
-                   tools->ID = kNerdaId;
-                   tools->Password = n.ConfigPassword();
-                   return [tools] {
-                     NerdaCrosstalkParams p{1000, 500, 150, 800, 2};
-                     tools->ZmeritFrekvenci(p, 128, [](int) {});
-                   };
-                 },
+                 nerdaCrosstalk([](NerdaCrosstalkTools& t) {
+                   NerdaCrosstalkParams p{1000, 500, 150, 800, 2};
+                   t.ZmeritFrekvenci(p, 128, [](int) {});
+                 }),
                  nerdaOwn, nerdaStop});
   // A far measurement to an ID where nothing answers: the call's queries go
   // on until Stop.
-  ops.push_back({"Lorvin Farel", "Změřit vzdálené spektrum, ID bez zařízení", kSilentRemoteId,
+  ops.push_back({"Lorvin Farel",
+                 "Změřit vzdálené spektrum, ID bez zařízení",
+                 kSilentRemoteId,
                  spectrum(DspDevice::LorvinFarel, SpectrumKind::Vzdalene, kSilentRemoteId),
                  callOwn,
                  Waits(kCallQueryPauseMs + kCallQueryMs + kCallQueryMs, 3,
                        "100 pause + 300 query + 300 hang-up"),
-                 {28}, kFarelId});
-  ops.push_back({"Nerda RK14", "Změřit vzdálené spektrum, ID bez zařízení", kSilentRemoteId,
+                 {28},
+                 kFarelId});
+  ops.push_back({"Nerda RK14",
+                 "Změřit vzdálené spektrum, ID bez zařízení",
+                 kSilentRemoteId,
                  spectrum(DspDevice::NerdaRK14, SpectrumKind::Vzdalene, kSilentRemoteId),
                  callOwn,
                  Waits(kCallQueryPauseMs + kCallQueryMs + kNerdaStopMs, 3,
                        "100 pause + 300 query + 200 stop"),
-                 {37}, kNerdaId});
+                 {37},
+                 kNerdaId});
   ops.push_back({"Nerda RK14", "Změřit okolní spektra", kNerdaId,
-                 [](Run& r) -> std::function<void()> {
-                   auto& n = r.Add(std::make_unique<sim::NerdaRK14>(kNerdaId));
-                   auto tools = std::make_shared<NerdaCrosstalkTools>();
-                   tools->ID = kNerdaId;
-                   tools->Password = n.ConfigPassword();
-                   return [tools] {
-                     NerdaCrosstalkParams p{1000, 2000, 150, 800, 2};
-                     tools->ZmeritOkolniSpektra(p, [](int) {});
-                   };
-                 },
+                 nerdaCrosstalk([](NerdaCrosstalkTools& t) {
+                   NerdaCrosstalkParams p{1000, 2000, 150, 800, 2};
+                   t.ZmeritOkolniSpektra(p, [](int) {});
+                 }),
                  nerdaOwn, nerdaStop});
-  ops.push_back({"Lorvin Farel", "Změřit přeslech", kFarelId,
-                 [](Run& r) -> std::function<void()> {
-                   r.Add(std::make_unique<sim::LorvinFarel>(kFarelId));
-                   return [] {
-                     FarelCrosstalkParams p;
-                     FarelCrosstalk data;
-                     MeasureFarelCrosstalk(kFarelId, p, data, nullptr, nullptr);
-                   };
-                 },
-                 farelOwn,
-                 Waits(kFarelCrosstalkPauseMs + kDspPollMs + 100, 3,
-                       "200 pause + 100 poll + 100 stop")});
-  ops.push_back({"Lorvin Farel", "Kalibrace mikrofonu", kFarelId,
-                 [](Run& r) -> std::function<void()> {
-                   r.Add(std::make_unique<sim::LorvinFarel>(kFarelId));
-                   r.Add(std::make_unique<sim::MicrophoneTester>());
-                   auto view = std::make_shared<LorvinFarelServisView>();
-                   view->page = [] { return 0; };
-                   view->visible = [] { return true; };
-                   view->showInputs = [](uint8_t, uint8_t, uint8_t) {};
-                   view->setVoltage = [](int, const std::string&) {};
-                   view->sliderPosition = [] { return 0; };
-                   view->setSpeakerVolume = [](int) {};
-                   view->setStatus = [](bool) {};
-                   view->drawMicrophone = [](const SpectrumValues&) {};
-                   view->setMicGauge = [](int) {};
-                   view->enableWindow = [](bool) {};
-                   return [view] {
-                     LorvinFarelServis servis(*view);
-                     servis.ID = kFarelId;
-                     TZarizeni entry;
-                     entry.Typ = kLorvinFarelType;
-                     entry.ID = kFarelId;
-                     entry.Parametry = std::make_unique<RecordOf<TLorvinFarel>>();
-                     servis.CalibrateMicrophone(&entry, [](int) {});
-                   };
-                 },
-                 farelOwn,
-                 Waits(kMicPauseMs + kDspPollMs + kMicMs, 4,
-                       "200 pause + 100 poll + tone off + 100 stop")});
+  ops.push_back(
+      {"Lorvin Farel", "Změřit přeslech", kFarelId,
+       [](Run& r) -> std::function<void()> {
+         r.Add(std::make_unique<sim::LorvinFarel>(kFarelId));
+         return [] {
+           FarelCrosstalkParams p;
+           FarelCrosstalk data;
+           MeasureFarelCrosstalk(kFarelId, p, data, nullptr, nullptr);
+         };
+       },
+       farelOwn,
+       Waits(kFarelCrosstalkPauseMs + kDspPollMs + 100, 3, "200 pause + 100 poll + 100 stop")});
+  ops.push_back(
+      {"Lorvin Farel", "Kalibrace mikrofonu", kFarelId,
+       [](Run& r) -> std::function<void()> {
+         r.Add(std::make_unique<sim::LorvinFarel>(kFarelId));
+         r.Add(std::make_unique<sim::MicrophoneTester>());
+         auto view = std::make_shared<LorvinFarelServisView>();
+         view->page = [] { return 0; };
+         view->visible = [] { return true; };
+         view->showInputs = [](uint8_t, uint8_t, uint8_t) {};
+         view->setVoltage = [](int, const std::string&) {};
+         view->sliderPosition = [] { return 0; };
+         view->setSpeakerVolume = [](int) {};
+         view->setStatus = [](bool) {};
+         view->drawMicrophone = [](const SpectrumValues&) {};
+         view->setMicGauge = [](int) {};
+         view->enableWindow = [](bool) {};
+         return [view] {
+           LorvinFarelServis servis(*view);
+           servis.ID = kFarelId;
+           TZarizeni entry;
+           entry.Typ = kLorvinFarelType;
+           entry.ID = kFarelId;
+           entry.Parametry = std::make_unique<RecordOf<TLorvinFarel>>();
+           servis.CalibrateMicrophone(&entry, [](int) {});
+         };
+       },
+       farelOwn,
+       Waits(kMicPauseMs + kDspPollMs + kMicMs, 4, "200 pause + 100 poll + tone off + 100 stop")});
   // The measurements again, silent while they wait for the result.
   const size_t n = ops.size();
   for (size_t i = 0; i < n; ++i) {
     if (ops[i].frameId || ops[i].name.find("vzdálené") != std::string::npos) continue;
-    ops.push_back(InItsWait(ops[i], {ops[i].group == "Nerda RK14" ? kDspSubNerdaPoll
-                                                                  : kDspSubFarelPoll}));
+    ops.push_back(
+        InItsWait(ops[i], {ops[i].group == "Nerda RK14" ? kDspSubNerdaPoll : kDspSubFarelPoll}));
   }
   return ops;
 }
+
+// The card-file waits (HardwareFiles, HardwareTransfers) and the link's.
+constexpr int kTries = 5, kAnswerMs = 200, kListings = 5, kListWaitMs = 200, kCrcWaitMs = 200,
+              kBlockTries = 10, kBlockTryMs = 500, kBlockPauseMs = 10, kBlockLongPauseMs = 100;
+constexpr int kLoginMs = kTries * kAnswerMs;  // configuration mode's tries
 
 // ---------------------------------------------------------------- KX panel
 
@@ -458,8 +478,8 @@ constexpr int kKXMeasurePauseMs = 500, kKXStatusMs = 100, kKXStopMs = 200, kKXBl
 
 std::vector<Operation> KXOperations() {
   std::vector<Operation> ops;
-  const Bound kxStop = Waits(kKXMeasurePauseMs + kKXStatusMs + kKXStopMs, 2,
-                             "500 pause + 100 status + 200 stop");
+  const Bound kxStop =
+      Waits(kKXMeasurePauseMs + kKXStatusMs + kKXStopMs, 2, "500 pause + 100 status + 200 stop");
   const Bound kxOwn = Waits(kKXBlockMs + kKXStopMs, 2, "one block 300 + stop 200");
   const auto servis = [](std::function<void(TGensaLorvinKXServisForm&)> click) {
     return [click](Run& r) -> std::function<void()> {
@@ -484,15 +504,68 @@ std::vector<Operation> KXOperations() {
                  kxOwn, kxStop});
   const size_t n = ops.size();
   for (size_t i = 0; i < n; ++i) ops.push_back(InItsWait(ops[i], {kKXSubStatus}));
+  // The KX form's memory card: the listing (Obnovit) and a copy to the PC
+  // (Číst) of a big file, the panel's card listed and the file selected.
+  const auto cardForm = [](bool copy) {
+    return [copy](Run& r) -> std::function<void()> {
+      r.OpenMainWindow();
+      RegisterProgramFamilies();
+      Hw().DevTypes.push_back({kGensaLorvinKXType, "Gensa Lorvin KX", "KX"});
+      auto& p = r.Add(std::make_unique<sim::GensaLorvinKX>(kKXId));
+      p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Newer);
+      p.card->AddDir("/LOGS");
+      for (int i = 0; i < 12; ++i)
+        p.card->AddFile("/F" + std::to_string(i) + ".TXT", sim::Bytes(40, 'a'));
+      p.card->AddFile("/BIG.BIN", sim::Bytes(20'000, 7));
+      auto folder = std::make_shared<testing::TempFolder>("silence_kx");
+      auto form = std::make_shared<TGensaLorvinKXForm>();
+      GensaLorvinKXForm = form.get();
+      r.cleanup = [] { GensaLorvinKXForm = nullptr; };
+      r.main->SetVypisItemIndex(r.main->AddDevice(kKXId, kGensaLorvinKXType));
+      r.main->VypisClick();
+      form->HesloCfgEdit->setText("trombix");
+      form->SelectDirectoryDialog1 = folder->Dir().string();
+      if (copy) {
+        form->SDObnovitBtnClick();
+        QTableWidget* grid = form->SDCardList;
+        for (int row = 1; row < grid->rowCount(); ++row)
+          if (grid->item(row, 0)->text() == "BIG.BIN") grid->setCurrentCell(row, 0);
+        r.bus.ClearTrace();
+      }
+      r.ui.messages.clear();
+      r.status = [form] {
+        return "card list of " + std::to_string(form->SDCardList->rowCount() - 1) + " rows";
+      };
+      return [form, folder, copy] {
+        if (copy)
+          form->SDCistBtnClick();
+        else
+          form->SDObnovitBtnClick();
+      };
+    };
+  };
+  ops.push_back({"KX panel",
+                 "Karta: Obnovit (výpis)",
+                 kKXId,
+                 cardForm(false),
+                 Waits(kLoginMs + kListings * kListWaitMs, kTries + kListings,
+                       "login 1000 + 5 listings × 200"),
+                 {}});
+  ops.push_back({"KX panel",
+                 "Karta: Číst (soubor do PC)",
+                 kKXId,
+                 cardForm(true),
+                 Waits(kLoginMs + kBlockTries * kBlockTryMs + 9 * kBlockPauseMs +
+                           2 * kBlockLongPauseMs + kAnswerMs,
+                       kTries + kBlockTries + 1,
+                       "login 1000 + block 10 × 500 + 9 × 10 + 2 × 100 pauses + close 200"),
+                 {}});
   return ops;
 }
 
 // ---------------------------------------------------------------- card files
 
 constexpr int kCardPanelId = 50;
-// The card-file waits (HardwareFiles, HardwareTransfers) and the link's.
-constexpr int kTries = 5, kAnswerMs = 200, kListings = 5, kListWaitMs = 200, kCrcWaitMs = 200,
-              kBlockTries = 10, kBlockTryMs = 500, kBlockPauseMs = 10, kBlockLongPauseMs = 100;
 
 std::vector<Operation> CardOperations() {
   std::vector<Operation> ops;
@@ -506,11 +579,12 @@ std::vector<Operation> CardOperations() {
     d->card->AddFile("/big.bin", big);
     r.bus.Add(std::move(d));
   };
-  const Bound block = Waits(kBlockTries * kBlockTryMs + 9 * kBlockPauseMs + 2 * kBlockLongPauseMs +
-                                kAnswerMs,
-                            kBlockTries + 1,
-                            "block 10 × 500 + 9 × 10 + 2 × 100 pauses + close 200");
-  ops.push_back({"Karta", "Výpis adresáře", kCardPanelId,
+  const Bound block =
+      Waits(kBlockTries * kBlockTryMs + 9 * kBlockPauseMs + 2 * kBlockLongPauseMs + kAnswerMs,
+            kBlockTries + 1, "block 10 × 500 + 9 × 10 + 2 × 100 pauses + close 200");
+  ops.push_back({"Karta",
+                 "Výpis adresáře",
+                 kCardPanelId,
                  [panel](Run& r) -> std::function<void()> {
                    panel(r);
                    r.status = [] { return std::string("false to its window"); };
@@ -519,8 +593,11 @@ std::vector<Operation> CardOperations() {
                      ListRemoteDir(kCardPanelId, 3, 0xFF, "*", infos);
                    };
                  },
-                 Waits(kListings * kListWaitMs, kListings, "5 listings × 200"), {}});
-  ops.push_back({"Karta", "CRC souboru", kCardPanelId,
+                 Waits(kListings * kListWaitMs, kListings, "5 listings × 200"),
+                 {}});
+  ops.push_back({"Karta",
+                 "CRC souboru",
+                 kCardPanelId,
                  [panel](Run& r) -> std::function<void()> {
                    panel(r);
                    r.status = [] { return std::string("false to its window"); };
@@ -529,8 +606,11 @@ std::vector<Operation> CardOperations() {
                      ReadRemoteFileCrc(kCardPanelId, 2'000, "/big.bin", crc);
                    };
                  },
-                 Waits(2'000 + kCrcWaitMs, 1, "limit 2000 + one wait 200"), {}});
-  ops.push_back({"Karta", "Stažení souboru", kCardPanelId,
+                 Waits(2'000 + kCrcWaitMs, 1, "limit 2000 + one wait 200"),
+                 {}});
+  ops.push_back({"Karta",
+                 "Stažení souboru",
+                 kCardPanelId,
                  [panel](Run& r) -> std::function<void()> {
                    panel(r);
                    return [&r] {
@@ -539,8 +619,11 @@ std::vector<Operation> CardOperations() {
                      DownloadRemoteFileToBytes(kCardPanelId, 20'000, 96, "/big.bin", true, got);
                    };
                  },
-                 block, {}});
-  ops.push_back({"Karta", "Nahrání souboru", kCardPanelId,
+                 block,
+                 {}});
+  ops.push_back({"Karta",
+                 "Nahrání souboru",
+                 kCardPanelId,
                  [panel](Run& r) -> std::function<void()> {
                    panel(r);
                    return [&r] {
@@ -550,7 +633,8 @@ std::vector<Operation> CardOperations() {
                      UploadRemoteFileFromBytes(kCardPanelId, 96, "/new.bin", true, data);
                    };
                  },
-                 block, {}});
+                 block,
+                 {}});
   return ops;
 }
 
@@ -579,7 +663,9 @@ void ToolDevice(Run& r) {
 
 std::vector<Operation> ToolOperations() {
   std::vector<Operation> ops;
-  ops.push_back({"Nástroje", "Statistika sběrnice", kToolId,
+  ops.push_back({"Nástroje",
+                 "Statistika sběrnice",
+                 kToolId,
                  [](Run& r) -> std::function<void()> {
                    ToolDevice(r);
                    auto texts = std::make_shared<BusCounterTexts>();
@@ -593,7 +679,9 @@ std::vector<Operation> ToolOperations() {
                  Waits(kBusCounterCount * kBusCounterMs + kTries * kAnswerMs,
                        kBusCounterCount + kTries, "6 counters × 200 + close 5 × 200"),
                  {}});
-  ops.push_back({"Nástroje", "Změřit linku", kToolId,
+  ops.push_back({"Nástroje",
+                 "Změřit linku",
+                 kToolId,
                  [](Run& r) -> std::function<void()> {
                    ToolDevice(r);
                    r.status = [] { return std::string("the result labels"); };
@@ -608,7 +696,9 @@ std::vector<Operation> ToolOperations() {
                        "line reply 5000 + 2 × 200 pauses + device measure 5 × (200 + 150) + "
                        "close 5 × 200"),
                  {}});
-  ops.push_back({"Nástroje", "Výsledky akustiky", kToolId,
+  ops.push_back({"Nástroje",
+                 "Výsledky akustiky",
+                 kToolId,
                  [](Run& r) -> std::function<void()> {
                    ToolDevice(r);
                    return [] {
@@ -648,7 +738,9 @@ ReaderServisView QuietReaderView() {
 
 std::vector<Operation> ReaderOperations() {
   std::vector<Operation> ops;
-  ops.push_back({"Čtečka RFID KX", "Test (měření a karta)", kRfidKXId,
+  ops.push_back({"Čtečka RFID KX",
+                 "Test (měření a karta)",
+                 kRfidKXId,
                  [](Run& r) -> std::function<void()> {
                    auto& d = r.Add(std::make_unique<sim::RfidKXReader>(kRfidKXId));
                    d.configMode = true;
@@ -680,43 +772,112 @@ std::string LastLine(TLogView* log) {
   return "results empty";
 }
 
-constexpr int kPanelId = 1, kLorvinPanelId = 52, kPN512Id = 73, kBastraId = 42, kCorselId = 43,
-              kBix23Id = 41;
+// The tail of a results log a test's model writes, for the window's status.
+struct ResultsTail {
+  std::shared_ptr<std::string> text = std::make_shared<std::string>();
+  template <class Format>
+  std::function<void(const std::string&, Format)> Append() const {
+    return [t = text](const std::string& piece, Format) { *t += piece; };
+  }
+  std::function<void()> NewLine() const {
+    return [t = text] {
+      if (!t->empty()) *t += " | ";
+    };
+  }
+  std::function<std::string()> Status() const {
+    return
+        [t = text] { return "results \"" + t->substr(t->size() > 80 ? t->size() - 80 : 0) + "\""; };
+  }
+};
+
+// A service window of the program's, its global set while it lives, its
+// results log the status.
+template <class Form>
+std::shared_ptr<Form> ServisWindow(Run& r, Form*& global) {
+  auto w = std::make_shared<Form>();
+  global = w.get();
+  r.cleanup = [&global] { global = nullptr; };
+  r.status = [w] { return LastLine(w->Vysledky); };
+  return w;
+}
+
+constexpr int kPanelId = 1, kLorvinPanelId = 52, kDoorPanelId = 51, kPN512Id = 73, kBastraId = 42,
+              kCorselId = 43, kBix23Id = 41;
+
+// A step-by-step test's bound: the whole run with every request unanswered,
+// its pauses kept (summed from the test's steps).
+constexpr int kResetAnswerMs = 100, kBixDotMs = 100;
+
+// The Gensa Bix and Diru test from its plan: login, its fixed waits, and
+// every request's wait.
+Bound BixTestBound(BixKind kind) {
+  constexpr int kPanelCommandMs = 100, kBixMeasureMs = 100, kDipMs = 100, kVolumeMs = 500,
+                kSwingPasses = 15, kSwingListenFrom = 11, kSwingListenMs = 20;
+  const BixTestPlan& p = BixPlan(kind);
+  const int n = int(p.ringing.size());
+  const int sets = 8 + n, listens = kSwingPasses - kSwingListenFrom + 1;
+  const int64_t ms = kLoginMs + GensaBixTest::FixedWaitsMs(kind, kSwingPasses) +
+                     sets * kPanelCommandMs + kBixMeasureMs + n * p.ringingWaitMs +
+                     listens * kSwingListenMs + p.microphoneWaitMs + kDipMs + kVolumeMs +
+                     2 * p.proximityWaitMs;
+  return Waits(ms, kTries + sets + n + 5 + listens,
+               "login 1000 + fixed waits " +
+                   std::to_string(GensaBixTest::FixedWaitsMs(kind, kSwingPasses)) + " + " +
+                   std::to_string(sets) + " settings × 100 + the reads' waits");
+}
+
+// The Bix 23 handset test from its step table: login, reset, the dots after
+// it, login, every step's wait and dots, the closing reset.
+Bound Bix23TestBound() {
+  int64_t ms = 2 * kLoginMs + 2 * kResetAnswerMs + 10 * 200;
+  for (int i = 0; i < kBixTestSteps; ++i) {
+    const BixTestStep& st = BixTestStepAt(i);
+    ms += st.timeoutMs + (st.kind == BixTestStep::Switch ? st.dots * kBixDotMs : 0);
+  }
+  return Waits(ms, 2 * kTries + 2 + kBixTestSteps,
+               "2 logins 1000 + 2 resets 100 + 10 dots × 200 + 22 steps' waits and dots");
+}
 
 std::vector<Operation> SelfTestOperations() {
   std::vector<Operation> ops;
-  const Bound todo{1, "?"};
-  ops.push_back({"Lorvin Farel", "Test (servisní okno)", kFarelId,
+  const Bound kxStop =
+      Waits(kKXMeasurePauseMs + kKXStatusMs + kKXStopMs, 2, "500 pause + 100 status + 200 stop");
+  ops.push_back({"Lorvin Farel",
+                 "Test (servisní okno)",
+                 kFarelId,
                  [](Run& r) -> std::function<void()> {
                    r.OpenMainWindow();
                    auto& phone = r.Add(std::make_unique<sim::LorvinFarel>(kFarelId));
                    phone.SelfTestDefaults();
-                   auto w = std::make_shared<TLorvinFarelServisForm>();
-                   LorvinFarelServisForm = w.get();
-                   r.cleanup = [] { LorvinFarelServisForm = nullptr; };
+                   auto w = ServisWindow(r, LorvinFarelServisForm);
                    w->ID = kFarelId;
                    w->show();
-                   r.status = [w] { return LastLine(w->Vysledky); };
                    return [w] { w->TestButton->click(); };
                  },
-                 todo, {}});
+                 Waits(42'950, 120,
+                       "start 4100 + off readings 600 + text 3700 + powered group 5350 + keys "
+                       "2 × 50 × 200 + second group 4250 + acoustics 2250 + operator 2600 + "
+                       "reset 100"),
+                 {}});
   ops.push_back({"Nerda RK14", "Test (servisní okno)", kNerdaId,
                  [](Run& r) -> std::function<void()> {
                    r.OpenMainWindow();
                    auto& h = r.Add(std::make_unique<sim::NerdaRK14>(kNerdaId));
                    h.SetPassword("servis1");
                    h.SelfTestDefaults();
-                   auto w = std::make_shared<TNerdaRK14ServisForm>();
-                   NerdaRK14ServisForm = w.get();
-                   r.cleanup = [] { NerdaRK14ServisForm = nullptr; };
+                   auto w = ServisWindow(r, NerdaRK14ServisForm);
                    w->SetDevice(kNerdaId, "servis1");
                    w->show();
                    w->PageControl1->setCurrentIndex(npTest);
-                   r.status = [w] { return LastLine(w->Vysledky); };
                    r.stop = [w] { w->TestBtn->click(); };
                    return [w] { w->TestBtn->click(); };
                  },
-                 todo, todo});
+                 Waits(12'100, 60,
+                       "login 1000 + version 1000 + 3 stages × 1100 + output 200 + "
+                       "measurements 600 + probes 250 + display 1550 + balance 1200 + tones "
+                       "200 + closing steps 1700 + a step's dots 1000"),
+                 Waits(kDspPollMs + kNerdaPauseMs + kNerdaStopMs + 200 + kResetAnswerMs, 3,
+                       "poll 100 + pause 500 + stop 200 + closing pause 200 + reset 100")});
   ops.push_back({"Bastra Lorvin", "Test (servisní okno)", kBastraId,
                  [](Run& r) -> std::function<void()> {
                    r.OpenMainWindow();
@@ -724,47 +885,54 @@ std::vector<Operation> SelfTestOperations() {
                    phone.SetPassword("lorvin32");
                    phone.lineRestVolts = 14.5;
                    phone.lineOutputVolts = 10.5;
-                   auto w = std::make_shared<TBastraLorvinServisForm>();
-                   BastraLorvinServisForm = w.get();
-                   r.cleanup = [] { BastraLorvinServisForm = nullptr; };
+                   auto w = ServisWindow(r, BastraLorvinServisForm);
                    w->SetDevice(kBastraId, "lorvin32");
                    w->show();
-                   r.status = [w] { return LastLine(w->Vysledky); };
+                   r.stop = [w] { w->SpustitButton->click(); };
                    return [w] {
                      w->PageControl1->setCurrentIndex(bpTest);
                      w->SpustitButton->click();
                    };
                  },
-                 todo, {}});
-  ops.push_back({"Corsel Lorvin", "Test (servisní okno)", kCorselId,
+                 Waits(104'750, 420,
+                       "4 key steps × 100 polls × (150 + 100) + 2 releases 150 + 5 supplies × "
+                       "500 + beep 650 + reset 1300"),
+                 Waits(150 + 100, 1, "one key poll 150 + 100")});
+  ops.push_back({"Corsel Lorvin",
+                 "Test (servisní okno)",
+                 kCorselId,
                  [](Run& r) -> std::function<void()> {
                    r.OpenMainWindow();
                    auto& phone = r.Add(std::make_unique<sim::Telefon>(kCorselId, 56));
                    phone.SetPassword("corsel56");
                    r.bus.lineBytes = {43, 120, 130};
-                   auto w = std::make_shared<TCorselLorvinServisForm>();
-                   CorselLorvinServisForm = w.get();
-                   r.cleanup = [] { CorselLorvinServisForm = nullptr; };
+                   auto w = ServisWindow(r, CorselLorvinServisForm);
                    w->SetDevice(kCorselId, "corsel56");
                    w->show();
-                   r.status = [w] { return LastLine(w->Vysledky); };
                    return [w] { w->SpustitTestBtn->click(); };
                  },
-                 todo, {}});
-  ops.push_back({"Bastra Bix+ (23)", "Test sluchátka", kBix23Id,
+                 Waits(30'900, 130,
+                       "start 4100 + line 300 + I2C 300 + switches 4 × 1100 + measurements 8 × "
+                       "100 + buttons 2 × 50 × 200 + tones 200 + probe 100 + text 500 + lamps "
+                       "300 + reset 100"),
+                 {},
+                 {},
+                 0,
+                 2});
+  ops.push_back({"Bastra Bix+ (23)",
+                 "Test sluchátka",
+                 kBix23Id,
                  [](Run& r) -> std::function<void()> {
                    r.OpenMainWindow();
                    auto& h = r.Add(std::make_unique<sim::TelefonBix>(kBix23Id, 70));
                    h.SetPassword("bix23");
-                   auto w = std::make_shared<TTelefonBixVovu23ServisForm>();
-                   TelefonBixVovu23ServisForm = w.get();
-                   r.cleanup = [] { TelefonBixVovu23ServisForm = nullptr; };
+                   auto w = ServisWindow(r, TelefonBixVovu23ServisForm);
                    w->SetDevice(kBix23Id, 70, "bix23");
                    w->show();
-                   r.status = [w] { return LastLine(w->Vysledky); };
                    return [w] { w->SpustitTestBtn->click(); };
                  },
-                 todo, {}});
+                 Bix23TestBound(),
+                 {}});
   ops.push_back({"KX panel", "Test (servisní okno)", kKXId,
                  [](Run& r) -> std::function<void()> {
                    r.Add(std::make_unique<sim::GensaLorvinKX>(kKXId));
@@ -776,7 +944,11 @@ std::vector<Operation> SelfTestOperations() {
                    r.stop = [w] { w->TestBtnClick(); };
                    return [w] { w->TestBtnClick(); };
                  },
-                 todo, todo});
+                 Waits(14'300, 40,
+                       "start 2100 + rest 4150 + line on 1150 + line in 250 + measure 250 + "
+                       "pull-up 1200 + peripherals 100 + pins 500 + clock 600 + a step's dots "
+                       "4000"),
+                 kxStop});
   // The production tests of the panels, through their models.
   const auto bixTest = [](uint16_t type, BixKind kind) {
     return [type, kind](Run& r) -> std::function<void()> {
@@ -784,30 +956,38 @@ std::vector<Operation> SelfTestOperations() {
       p.waitFrames = false;
       auto servis = std::make_shared<GensaBixServis>(kind, GensaBixServisView{});
       servis->ID = kPanelId;
-      auto last = std::make_shared<std::string>();
+      ResultsTail tail;
       GensaBixTestView v;
-      v.append = [last](const std::string& t, GensaFormat) { *last += t; };
-      v.appendText = [last](const std::string& t) { *last += t; };
-      v.newLine = [last] {
-        if (!last->empty()) *last += " | ";
-      };
+      v.append = tail.Append<GensaFormat>();
+      v.appendText = [t = tail.text](const std::string& piece) { *t += piece; };
+      v.newLine = tail.NewLine();
       auto test = std::make_shared<GensaBixTest>(*servis, v);
       auto record = std::make_shared<TGensaBix>();
       test->Record = record.get();
-      r.status = [last] { return "results \"" + last->substr(last->size() > 80 ? last->size() - 80 : 0) + "\""; };
+      r.status = tail.Status();
       return [servis, test, record] { test->Run(); };
     };
   };
-  ops.push_back({"Gensa Bix", "Test (servisní okno)", kPanelId,
-                 bixTest(sim::GensaBixPanel::kGensaBix, BixKind::Bix), todo, {}});
-  ops.push_back({"Gensa Bix Diru", "Test (servisní okno)", kPanelId,
-                 bixTest(sim::GensaBixPanel::kGensaBixDiru, BixKind::Diru), todo, {}});
-  ops.push_back({"Gensa Lorvin", "Test (servisní okno)", kLorvinPanelId,
+  ops.push_back({"Gensa Bix",
+                 "Test (servisní okno)",
+                 kPanelId,
+                 bixTest(sim::GensaBixPanel::kGensaBix, BixKind::Bix),
+                 BixTestBound(BixKind::Bix),
+                 {}});
+  ops.push_back({"Gensa Bix Diru",
+                 "Test (servisní okno)",
+                 kPanelId,
+                 bixTest(sim::GensaBixPanel::kGensaBixDiru, BixKind::Diru),
+                 BixTestBound(BixKind::Diru),
+                 {}});
+  ops.push_back({"Gensa Lorvin",
+                 "Test (servisní okno)",
+                 kLorvinPanelId,
                  [](Run& r) -> std::function<void()> {
                    auto& p = r.Add(std::make_unique<sim::GensaLorvin>(kLorvinPanelId));
                    p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
                    auto record = std::make_shared<TGensaLorvin>();
-                   auto last = std::make_shared<std::string>();
+                   ResultsTail tail;
                    LorvinServisView v;
                    v.page = [] { return 0; };
                    v.visible = [] { return true; };
@@ -817,43 +997,116 @@ std::vector<Operation> SelfTestOperations() {
                    v.outputMasks = [](uint8_t& a, uint8_t& b) { a = b = 0; };
                    v.frequency = [] { return 1000; };
                    v.showIO = [](const LorvinIO&) {};
-                   v.showVoltages = [](const std::string&, const std::string&,
-                                       const std::string&) {};
+                   v.showVoltages = [](const std::string&, const std::string&, const std::string&) {
+                   };
                    v.showKey = [](const std::string&) {};
                    v.showMeter = [](int) {};
-                   v.clearResults = [last] { last->clear(); };
-                   v.append = [last](const std::string& t, GensaFormat) { *last += t; };
-                   v.appendText = [last](const std::string& t) { *last += t; };
-                   v.newLine = [last] {
-                     if (!last->empty()) *last += " | ";
-                   };
+                   v.clearResults = [t = tail.text] { t->clear(); };
+                   v.append = tail.Append<GensaFormat>();
+                   v.appendText = [t = tail.text](const std::string& piece) { *t += piece; };
+                   v.newLine = tail.NewLine();
                    auto servis = std::make_shared<GensaLorvinServis>(v);
                    servis->DeviceID = kLorvinPanelId;
                    servis->DevicePassword = "trombix";
                    servis->DeviceRecord = record.get();
-                   r.status = [last] { return "results \"" + last->substr(last->size() > 80 ? last->size() - 80 : 0) + "\""; };
+                   r.status = tail.Status();
                    return [servis, record] { servis->RunTest(); };
                  },
-                 todo, {}});
-  ops.push_back({"Čtečka MIFARE (PN512)", "Test", kPN512Id,
-                 [](Run& r) -> std::function<void()> {
-                   auto& d = r.Add(std::make_unique<sim::CardReader>(kPN512Id, 57));
-                   d.pn512Version = 131;
-                   d.d1BeepWired = true;
-                   auto last = std::make_shared<std::string>();
-                   auto view = QuietReaderView();
-                   view.append = [last](const std::string& t, ReaderFmt) { *last += t; };
-                   view.newLine = [last] {
-                     if (!last->empty()) *last += " | ";
-                   };
-                   r.status = [last] { return "results \"" + last->substr(last->size() > 80 ? last->size() - 80 : 0) + "\""; };
-                   return [view] {
-                     PN512Servis servis(57, view);
-                     servis.DeviceID = kPN512Id;
-                     servis.Test();
-                   };
-                 },
-                 todo, {}});
+                 Waits(11'900, 44,
+                       "login 1000 + supplies 5900 + I2C 2100 + boards 600 + card 100 + relays "
+                       "400 + beep 100 + backlight 300 + proximity 100 + balance 1200 + end 100"),
+                 {}});
+  // The MIFARE readers' self-test on a reader of `type` the setup placed.
+  const auto readerTest = [](int32_t type, std::function<void(Run&)> place) {
+    return [type, place](Run& r) -> std::function<void()> {
+      place(r);
+      ResultsTail tail;
+      auto view = QuietReaderView();
+      view.append = tail.Append<ReaderFmt>();
+      view.newLine = tail.NewLine();
+      r.status = tail.Status();
+      return [type, view] {
+        PN512Servis servis(type, view);
+        servis.DeviceID = kPN512Id;
+        servis.Test();
+      };
+    };
+  };
+  ops.push_back({"Čtečka MIFARE (PN512)",
+                 "Test",
+                 kPN512Id,
+                 readerTest(57,
+                            [](Run& r) {
+                              auto& d = r.Add(std::make_unique<sim::CardReader>(kPN512Id, 57));
+                              d.pn512Version = 131;
+                              d.d1BeepWired = true;
+                            }),
+                 Waits(97'450, 520,
+                       "login 1000 + chip 150 + piezo 150 + D1 step 2 × 150 + 100 polls × 250 "
+                       "+ 2 × 150 + LED step 150 + 2 × (150 + 100 polls × 250) + reset 100 + "
+                       "100 card polls × 200"),
+                 {}});
+  const auto gensaTest = [](uint16_t type) {
+    return [type](Run& r) -> std::function<void()> {
+      auto& p = r.Add(std::make_unique<sim::DoorPanel>(kDoorPanelId, type));
+      p.configMode = true;
+      ResultsTail tail;
+      GensaServisView v;
+      v.page = [] { return int(gpTest); };
+      v.visible = [] { return true; };
+      v.enabled = [] { return true; };
+      v.enableWindow = [](bool) {};
+      v.outputMask = [] { return uint8_t(0); };
+      v.measuringTime = [] { return 100; };
+      v.showButton = [](uint8_t) {};
+      v.showButtonText = [](const std::string&) {};
+      v.showProximity = [](int) {};
+      v.showReadings = [](const GensaReadings&) {};
+      v.clearResults = [t = tail.text] { t->clear(); };
+      v.append = tail.Append<GensaFormat>();
+      v.newLine = tail.NewLine();
+      auto servis = std::make_shared<GensaServis>(type, v);
+      servis->ID = kDoorPanelId;
+      r.status = tail.Status();
+      return [servis] { servis->RunTest(); };
+    };
+  };
+  // Every request one wait of 100 ms (the proximity's 150), the pauses kept.
+  ops.push_back({"Gensa 6P",
+                 "Test (servisní okno)",
+                 kDoorPanelId,
+                 gensaTest(sim::DoorPanel::kGensa6P),
+                 Waits(7'200, 22,
+                       "outputs 7 × 100 + dots 10 × 400 + 10 × 50 + 500 + readings 4 × 100 + "
+                       "beep, buttons, backlight 7 × 100 + proximity 2 × 150"),
+                 {}});
+  ops.push_back({"Gensa 7Y",
+                 "Test (servisní okno)",
+                 kDoorPanelId,
+                 gensaTest(sim::DoorPanel::kGensa7Y),
+                 Waits(1'200, 10,
+                       "lock 100 + state 100 + beep, buttons, backlight 7 × 100 + proximity 2 × "
+                       "150"),
+                 {}});
+  ops.push_back({"Čtečka MIFARE KX",
+                 "Test",
+                 kPN512Id,
+                 readerTest(69,
+                            [](Run& r) {
+                              std::unique_ptr<sim::SimDevice> d =
+                                  sim::MakeMifareReader(kPN512Id, 69);
+                              d->configMode = true;
+                              r.bus.Add(std::move(d));
+                            }),
+                 Waits(kLoginMs + 3 * 150 + 100 + 250 + kResetAnswerMs + 100 * 200, 110,
+                       "login 1000 + version, chip, piezo 3 × 150 + measurement 100 + 250 + "
+                       "reset 100 + 100 card polls × 200"),
+                 {}});
+  // The two tests that wait for a measurement, silent in that wait.
+  for (size_t i = 0, n = ops.size(); i < n; ++i) {
+    if (ops[i].group == "Nerda RK14") ops.push_back(InItsWait(ops[i], {kDspSubNerdaPoll}));
+    if (ops[i].group == "KX panel") ops.push_back(InItsWait(ops[i], {kKXSubStatus}));
+  }
   return ops;
 }
 
@@ -861,8 +1114,8 @@ std::vector<Operation> SelfTestOperations() {
 
 int Main() {
   std::vector<Operation> ops;
-  for (auto part : {PhoneOperations, KXOperations, CardOperations, ToolOperations,
-                    ReaderOperations, SelfTestOperations})
+  for (auto part : {PhoneOperations, KXOperations, CardOperations, ToolOperations, ReaderOperations,
+                    SelfTestOperations})
     for (auto& op : part()) ops.push_back(std::move(op));
   std::vector<Result> results;
   for (const Operation& op : ops) {
@@ -875,7 +1128,7 @@ int Main() {
       "|\n");
   std::printf("|---|---|---|---|---|---|---|\n");
   for (const Result& r : results) {
-    const bool bad = r.hung || r.ratio > 1.0 || r.messages > 1 || r.bound.ms == 0;
+    const bool bad = r.hung || r.ratio > 1.0 || r.messages > r.boxes || r.bound.ms == 0;
     over = over || bad;
     std::printf("| %s%s | %lld (%s) | %lld%s | %.2f | %zu | %zu | %s |\n", r.name.c_str(),
                 bad ? " **" : "", (long long)r.bound.ms, r.bound.formula.c_str(),
