@@ -38,6 +38,7 @@
 #include "devices/panels/GensaLorvin.h"
 #include "devices/panels/GensaLorvinServis.h"
 #include "devices/panels/GensaServis.h"
+#include "devices/panels/NastaveniJmenovky.h"
 #include "devices/phones/BastraLorvinServis.h"
 #include "devices/phones/BastraLorvinServisUnit.h"
 #include "devices/phones/CorselLorvinServisUnit.h"
@@ -66,10 +67,12 @@
 #include "sim/devices/MemoryCard.h"
 #include "sim/devices/MemoryDevice.h"
 #include "sim/devices/ModuleDevice.h"
+#include "sim/devices/NameplateServer.h"
 #include "sim/devices/NerdaRK14.h"
 #include "sim/devices/RfidKXReader.h"
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TelefonBix.h"
+#include "tools/EEPROM.h"
 #include "tools/ServisControl.h"
 #include "tools/VysledkyAkustiky.h"
 #include "tools/ZmeritLinku.h"
@@ -179,6 +182,10 @@ struct Operation {
   // The boxes its steps show when their requests go unanswered, where the
   // operation's own texts give one per step (else at most one).
   size_t boxes = 1;
+  // How the device falls silent, where it is no bus device (the
+  // configurator's own ports), and which of the PC's writes place the strike.
+  std::function<void(sim::SimBus&)> silence = nullptr;
+  std::function<bool(const sim::Bytes&)> strikeWrite = nullptr;
 };
 
 // One send's wire time, unanswered: a request of up to 24 bytes and the
@@ -217,11 +224,17 @@ struct Result {
 // When the fault strikes, from the start: at the middle frame the clean run
 // carried to the device.
 int64_t StrikeOffset(const std::vector<sim::TraceEntry>& trace, int id,
-                     const std::vector<uint8_t>& subs, int64_t t0, int64_t clean) {
+                     const std::vector<uint8_t>& subs,
+                     const std::function<bool(const sim::Bytes&)>& strikeWrite, int64_t t0,
+                     int64_t clean) {
   std::vector<int64_t> times;
   for (const auto& e : trace) {
-    if (!e.fromPc || e.us < t0 || e.bytes.size() <= 10 || e.bytes[0] != 1 || e.bytes[5] != id)
+    if (!e.fromPc || e.us < t0) continue;
+    if (strikeWrite) {
+      if (strikeWrite(e.bytes)) times.push_back(e.us - t0);
       continue;
+    }
+    if (e.bytes.size() <= 10 || e.bytes[0] != 1 || e.bytes[5] != id) continue;
     // Bus byte 5 the command, 6 the service sub-code.
     if (!subs.empty() &&
         (e.bytes[9] != ccService || std::find(subs.begin(), subs.end(), e.bytes[10]) == subs.end()))
@@ -251,8 +264,8 @@ Result Measure(const Operation& op) {
     const int64_t t0 = clean.clock.NowUs();
     clean.ui.onProcessMessages = [&clean] { clean.clock.RunDueTimers(); };
     run();
-    strike = StrikeOffset(clean.bus.Trace(), op.frameId ? op.frameId : op.id, op.strikeSubs, t0,
-                          clean.clock.NowUs() - t0);
+    strike = StrikeOffset(clean.bus.Trace(), op.frameId ? op.frameId : op.id, op.strikeSubs,
+                          op.strikeWrite, t0, clean.clock.NowUs() - t0);
   }
   Run s;
   auto run = op.prepare(s);
@@ -261,7 +274,10 @@ Result Measure(const Operation& op) {
   int64_t silentUs = -1, stopUs = -1;
   size_t shownBefore = 0;
   s.bus.FaultAt(t0 + strike, [&] {
-    s.bus.MuteDevice(op.id, true);
+    if (op.silence)
+      op.silence(s.bus);
+    else
+      s.bus.MuteDevice(op.id, true);
     silentUs = s.clock.NowUs();
     shownBefore = s.ui.messages.size();
     s.ui.givingUp = true;
@@ -469,6 +485,7 @@ std::vector<Operation> PhoneOperations() {
 constexpr int kTries = 5, kAnswerMs = 200, kListings = 5, kListWaitMs = 200, kCrcWaitMs = 200,
               kBlockTries = 10, kBlockTryMs = 500, kBlockPauseMs = 10, kBlockLongPauseMs = 100;
 constexpr int kLoginMs = kTries * kAnswerMs;  // configuration mode's tries
+constexpr int kModuleWriteMs = 200;           // a module I2C write's answer
 
 // ---------------------------------------------------------------- KX panel
 
@@ -635,6 +652,32 @@ std::vector<Operation> CardOperations() {
                  },
                  block,
                  {}});
+  // Čist jmenovky: the nameplate server behind an older panel's card, three
+  // plates of ten names.
+  ops.push_back(
+      {"Jmenovky",
+       "Číst jmenovky",
+       kCardPanelId,
+       [](Run& r) -> std::function<void()> {
+         sim::SimDevice& d = r.bus.AddGeneric(kCardPanelId, 41);
+         d.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+         d.card->nameplates = std::make_shared<sim::NameplateServer>();
+         for (int k = 0; k < 3; ++k) {
+           d.card->nameplates->plates.emplace_back();
+           for (int n = 1; n <= 10; ++n)
+             d.card->nameplates->plates.back().push_back(std::to_string(10 * k + n) + " Jméno");
+         }
+         auto end = std::make_shared<NameplateRead>(NameplateRead::Done);
+         r.status = [end] { return "ends " + std::to_string(int(*end)); };
+         return [end] {
+           *end = ReadNameplates(kCardPanelId, [](int32_t n) { return n; }).end;
+           std::string title;
+           if (*end != NameplateRead::Done && *end != NameplateRead::Stopped)
+             Ui().MessageBoxTitled(MsgKind::Error, title, NameplateReadText(*end, &title), mbOK);
+         };
+       },
+       Waits(kNameplateSearchMs + kModuleWriteMs, 1, "search pause 300 + one module write 200"),
+       {}});
   return ops;
 }
 
@@ -712,6 +755,60 @@ std::vector<Operation> ToolOperations() {
                        "a step's pauses 1000 + 100 + 250 + 24 sample blocks × 200 + next step "
                        "100"),
                  {}});
+  // The I2C EEPROM programmer: a 24C08 on the configurator's port, read and
+  // written whole; the port stops answering the memory's sub-command.
+  struct Editor : EepromEditor {
+    std::string text;
+    std::string Contents() const override { return text; }
+    void SetContents(const std::string& b) override { text = b; }
+    void ShowByte(int32_t) override {}
+  };
+  const auto eeprom = [](bool write) {
+    return [write](Run& r) -> std::function<void()> {
+      sim::SimBus::I2CDevice d;
+      d.memorySize = EepromSize(kDefaultEepromType);
+      d.memory.assign(size_t(d.memorySize), 0x5A);
+      r.bus.i2c.devices.push_back(d);
+      auto editor = std::make_shared<Editor>();
+      editor->text.assign(size_t(d.memorySize), 'x');
+      auto model = std::make_shared<EEPROMModel>(*editor);
+      return [editor, model, write] {
+        if (write)
+          model->WriteBtnClick();
+        else
+          model->ReadBtnClick();
+      };
+    };
+  };
+  constexpr uint8_t kPortI2C = 11, kMemoryWrite = 5, kMemoryRead = 6;
+  const auto portSub = [kPortI2C](uint8_t sub) {
+    return [kPortI2C, sub](const sim::Bytes& w) {
+      return w.size() > 2 && w[0] == kPortI2C && w[2] == sub;
+    };
+  };
+  ops.push_back({"Nástroje",
+                 "EEPROM: Číst",
+                 0,
+                 eeprom(false),
+                 Waits(kEepromReplyMs, 1, "one block's reply 50"),
+                 {},
+                 {},
+                 0,
+                 1,
+                 [](sim::SimBus& b) { b.i2c.muteSub = kMemoryRead; },
+                 portSub(kMemoryRead)});
+  ops.push_back(
+      {"Nástroje",
+       "EEPROM: Zapsat",
+       0,
+       eeprom(true),
+       Waits(kEepromPageWriteMs + kEepromReplyMs, 1, "a page's write cycle 30 + its reply 50"),
+       {},
+       {},
+       0,
+       1,
+       [](sim::SimBus& b) { b.i2c.muteSub = kMemoryWrite; },
+       portSub(kMemoryWrite)});
   return ops;
 }
 
