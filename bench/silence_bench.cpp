@@ -23,8 +23,10 @@
 #include "bench/BenchSetup.h"
 #include "bench/BenchWire.h"
 #include "buslink/AudioLibrary.h"
+#include "buslink/Firmware.h"
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/HexRecords.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
@@ -54,10 +56,12 @@
 #include "devices/phones/TelefonBixVovuServisUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/FirmwareUpdate.h"
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ProgramFamilies.h"
 #include "sim/SimBus.h"
+#include "sim/devices/Bootloader.h"
 #include "sim/devices/CardReader.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaBix.h"
@@ -812,6 +816,48 @@ std::vector<Operation> ToolOperations() {
   return ops;
 }
 
+// ---------------------------------------------------------------- firmware
+
+constexpr int kBootId = 49;
+constexpr int32_t kBootType = 72;
+// The update's waits (FirmwareUpdate): a chunk's nine tries, each with its
+// five sends and a login of five, then the question.
+constexpr int kFailuresBeforeAsking = 8;
+
+
+std::vector<Operation> FirmwareOperations() {
+  std::vector<Operation> ops;
+  ops.push_back(
+      {"Firmware",
+       "Aktualizace zařízení (32 KiB)",
+       kBootId,
+       [](Run& r) -> std::function<void()> {
+         auto cwd = std::make_shared<testing::WorkingFolder>();
+         ResetDeviceRegistry();
+         ResetDeviceList();
+         Hw().DevTypes = {{kBootType, "Nerda RK14", "NerdaRK14"}};
+         std::vector<uint8_t> app(32 * 1024);
+         for (size_t i = 0; i < app.size(); ++i) app[i] = uint8_t(i * 131 + (i >> 8));
+         cwd->Write(DeviceFirmwareFile(kBootType), testing::HexFileText(app, 0x1D006000));
+         r.bus.Add(std::make_unique<sim::BootloaderDevice>(kBootId, uint16_t(kBootType)));
+         AddDevice(kBootId, kBootType);
+         auto window = std::make_shared<NullFirmwareWindow>();
+         r.status = [window] { return "status \"" + window->last + "\""; };
+         r.stop = [window] { window->Hide(); };
+         r.cleanup = [cwd] {
+           ResetDeviceList();
+           ResetDeviceRegistry();
+           ResetFirmwareImage();
+         };
+         return [window] { UpdateDeviceFirmware(*window, 0, kFirmwareEraseTimeoutMs); };
+       },
+       Waits(kFirmwareEraseTimeoutMs + (kFailuresBeforeAsking + 1) * (kLoginMs + kLoginMs),
+             (kFailuresBeforeAsking + 1) * 2 * kTries,
+             "erase wait 8000 + 9 tries × (chunk 5 × 200 + login 5 × 200)"),
+       {}});
+  return ops;
+}
+
 // ---------------------------------------------------------------- readers
 
 constexpr int kRfidKXId = 72;
@@ -1212,7 +1258,7 @@ std::vector<Operation> SelfTestOperations() {
 int Main() {
   std::vector<Operation> ops;
   for (auto part : {PhoneOperations, KXOperations, CardOperations, ToolOperations, ReaderOperations,
-                    SelfTestOperations})
+                    SelfTestOperations, FirmwareOperations})
     for (auto& op : part()) ops.push_back(std::move(op));
   std::vector<Result> results;
   for (const Operation& op : ops) {
