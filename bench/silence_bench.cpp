@@ -39,6 +39,7 @@
 #include "devices/panels/GensaBixTest.h"
 #include "devices/panels/GensaLorvin.h"
 #include "devices/panels/GensaLorvinServis.h"
+#include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaServis.h"
 #include "devices/panels/NastaveniJmenovky.h"
 #include "devices/phones/BastraLorvinServis.h"
@@ -491,6 +492,47 @@ constexpr int kTries = 5, kAnswerMs = 200, kListings = 5, kListWaitMs = 200, kCr
 constexpr int kLoginMs = kTries * kAnswerMs;  // configuration mode's tries
 constexpr int kModuleWriteMs = 200;           // a module I2C write's answer
 
+// A panel form's memory-card page on `panel`: the listing (Obnovit), or a
+// copy of a big file to the PC (Číst) with the card listed and the file
+// selected first.
+template <class Form>
+std::function<void()> CardPage(Run& r, Form*& global, const TDevType& type, sim::SimDevice& panel,
+                               sim::MemoryCard::Kind kind, const std::string& root,
+                               const std::string& password, bool copy) {
+  r.OpenMainWindow();
+  RegisterProgramFamilies();
+  Hw().DevTypes.push_back(type);
+  panel.card = std::make_shared<sim::MemoryCard>(kind);
+  for (int i = 0; i < 12; ++i)
+    panel.card->AddFile(root + "F" + std::to_string(i) + ".TXT", sim::Bytes(40, 'a'));
+  panel.card->AddFile(root + "BIG.BIN", sim::Bytes(20'000, 7));
+  auto folder = std::make_shared<testing::TempFolder>("silence_card");
+  auto form = std::make_shared<Form>();
+  global = form.get();
+  r.cleanup = [&global] { global = nullptr; };
+  r.main->SetVypisItemIndex(r.main->AddDevice(panel.id, type.Value));
+  r.main->VypisClick();
+  form->HesloCfgEdit->setText(QString::fromStdString(password));
+  form->SelectDirectoryDialog1 = folder->Dir().string();
+  if (copy) {
+    form->SDObnovitBtnClick();
+    QTableWidget* grid = form->SDCardList;
+    for (int row = 1; row < grid->rowCount(); ++row)
+      if (grid->item(row, 0)->text() == "BIG.BIN") grid->setCurrentCell(row, 0);
+    r.bus.ClearTrace();
+  }
+  r.ui.messages.clear();
+  r.status = [form] {
+    return "card list of " + std::to_string(form->SDCardList->rowCount() - 1) + " rows";
+  };
+  return [form, folder, copy] {
+    if (copy)
+      form->SDCistBtnClick();
+    else
+      form->SDObnovitBtnClick();
+  };
+}
+
 // ---------------------------------------------------------------- KX panel
 
 constexpr int kKXId = 60;
@@ -528,41 +570,10 @@ std::vector<Operation> KXOperations() {
   // The KX form's memory card: the listing (Obnovit) and a copy to the PC
   // (Číst) of a big file, the panel's card listed and the file selected.
   const auto cardForm = [](bool copy) {
-    return [copy](Run& r) -> std::function<void()> {
-      r.OpenMainWindow();
-      RegisterProgramFamilies();
-      Hw().DevTypes.push_back({kGensaLorvinKXType, "Gensa Lorvin KX", "KX"});
+    return [copy](Run& r) {
       auto& p = r.Add(std::make_unique<sim::GensaLorvinKX>(kKXId));
-      p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Newer);
-      p.card->AddDir("/LOGS");
-      for (int i = 0; i < 12; ++i)
-        p.card->AddFile("/F" + std::to_string(i) + ".TXT", sim::Bytes(40, 'a'));
-      p.card->AddFile("/BIG.BIN", sim::Bytes(20'000, 7));
-      auto folder = std::make_shared<testing::TempFolder>("silence_kx");
-      auto form = std::make_shared<TGensaLorvinKXForm>();
-      GensaLorvinKXForm = form.get();
-      r.cleanup = [] { GensaLorvinKXForm = nullptr; };
-      r.main->SetVypisItemIndex(r.main->AddDevice(kKXId, kGensaLorvinKXType));
-      r.main->VypisClick();
-      form->HesloCfgEdit->setText("trombix");
-      form->SelectDirectoryDialog1 = folder->Dir().string();
-      if (copy) {
-        form->SDObnovitBtnClick();
-        QTableWidget* grid = form->SDCardList;
-        for (int row = 1; row < grid->rowCount(); ++row)
-          if (grid->item(row, 0)->text() == "BIG.BIN") grid->setCurrentCell(row, 0);
-        r.bus.ClearTrace();
-      }
-      r.ui.messages.clear();
-      r.status = [form] {
-        return "card list of " + std::to_string(form->SDCardList->rowCount() - 1) + " rows";
-      };
-      return [form, folder, copy] {
-        if (copy)
-          form->SDCistBtnClick();
-        else
-          form->SDObnovitBtnClick();
-      };
+      return CardPage(r, GensaLorvinKXForm, {kGensaLorvinKXType, "Gensa Lorvin KX", "KX"}, p,
+                      sim::MemoryCard::Kind::Newer, "/", "trombix", copy);
     };
   };
   ops.push_back({"KX panel",
@@ -586,7 +597,7 @@ std::vector<Operation> KXOperations() {
 
 // ---------------------------------------------------------------- card files
 
-constexpr int kCardPanelId = 50;
+constexpr int kCardPanelId = 50, kLorvinCardId = 53;
 
 std::vector<Operation> CardOperations() {
   std::vector<Operation> ops;
@@ -655,6 +666,29 @@ std::vector<Operation> CardOperations() {
                    };
                  },
                  block,
+                 {}});
+  // The Gensa Lorvin form's older card: its listing asks file by file.
+  const auto lorvinCard = [](bool copy) {
+    return [copy](Run& r) {
+      auto& p = r.Add(std::make_unique<sim::GensaLorvin>(kLorvinCardId));
+      return CardPage(r, GensaLorvinForm, {kGensaLorvinType, "Gensa Lorvin", "GL"}, p,
+                      sim::MemoryCard::Kind::Older, "\\", p.ConfigPassword(), copy);
+    };
+  };
+  ops.push_back({"Gensa Lorvin",
+                 "Karta: Obnovit (výpis)",
+                 kLorvinCardId,
+                 lorvinCard(false),
+                 Waits(kLoginMs + kAnswerMs, kTries + 1, "login 1000 + one next-file 200"),
+                 {}});
+  ops.push_back({"Gensa Lorvin",
+                 "Karta: Číst (soubor do PC)",
+                 kLorvinCardId,
+                 lorvinCard(true),
+                 Waits(kLoginMs + kBlockTries * kBlockTryMs + 9 * kBlockPauseMs +
+                           2 * kBlockLongPauseMs + kAnswerMs,
+                       kTries + kBlockTries + 1,
+                       "login 1000 + block 10 × 500 + 9 × 10 + 2 × 100 pauses + close 200"),
                  {}});
   // Čist jmenovky: the nameplate server behind an older panel's card, three
   // plates of ten names.
@@ -823,7 +857,6 @@ constexpr int32_t kBootType = 72;
 // The update's waits (FirmwareUpdate): a chunk's nine tries, each with its
 // five sends and a login of five, then the question.
 constexpr int kFailuresBeforeAsking = 8;
-
 
 std::vector<Operation> FirmwareOperations() {
   std::vector<Operation> ops;
