@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "buslink/Firmware.h"
 #include "buslink/Ports.h"
 
 namespace vemo::bench {
@@ -44,6 +45,23 @@ class NullProgress : public ProgressPort {
   bool Gauge2Visible() const override { return false; }
   void SetColor(TColor) override {}
   bool v = false;
+};
+
+// The firmware window: its last status, and the visibility its Stop clears.
+class NullFirmwareWindow : public FirmwareWindow {
+ public:
+  void Show() override { visible = true; }
+  void Hide() override { visible = false; }
+  bool Visible() const override { return visible; }
+  void ClearLog() override {}
+  void ShowStatus(const std::string& text) override { last = text; }
+  void AppendLog(const std::string&) override {}
+  void SetGaugeMin(int32_t) override {}
+  void SetGaugeMax(int32_t) override {}
+  void SetGaugeProgress(int32_t) override {}
+  void SetStopCaption(const std::string&) override {}
+  bool visible = false;
+  std::string last;
 };
 
 }  // namespace vemo::bench

@@ -12,16 +12,22 @@
 
 namespace vemo::bench {
 
+// A fresh link on the simulated configurator of `bus`, with `ports`.
+inline std::unique_ptr<UsbDriver> AttachSimLink(sim::SimBus& bus, const Ports& ports) {
+  ResetHardware();
+  SetPorts(ports);
+  auto driver = sim::MakeSimDriver(bus);
+  std::string err;
+  Hw().usb.Attach(driver->Open(sim::kSimLocation, err));
+  Hw().HardwareKind = hkConfigurator;
+  return driver;
+}
+
 // `clock` serves the program, `busClock` the simulator.
 class SimLink {
  public:
   SimLink(ClockPort& clock, sim::SimScheduler& busClock) : bus{busClock} {
-    ResetHardware();
-    SetPorts({&ui, &progress, &clock});
-    driver = sim::MakeSimDriver(bus);
-    std::string err;
-    Hw().usb.Attach(driver->Open(sim::kSimLocation, err));
-    Hw().HardwareKind = hkConfigurator;
+    driver = AttachSimLink(bus, {&ui, &progress, &clock});
   }
   ~SimLink() { CloseUsb(); }
   SimLink(const SimLink&) = delete;

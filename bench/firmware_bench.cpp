@@ -28,27 +28,12 @@ using namespace vemo;
 using bench::CommandMinimumUs;
 using bench::CpuUs;
 using bench::ExchangeMinimumUs;
+using bench::NullFirmwareWindow;
 
 constexpr int32_t kType = 72;
 constexpr int kId = 49;
 constexpr size_t kImageBytes = 128 * 1024;
 constexpr int64_t kFixedWaitsUs = int64_t(kFirmwareEraseTimeoutMs) * 1000 + 50'000;
-
-class NullFirmwareWindow : public FirmwareWindow {
- public:
-  void Show() override { visible = true; }
-  void Hide() override { visible = false; }
-  bool Visible() const override { return visible; }
-  void ClearLog() override {}
-  void ShowStatus(const std::string& text) override { last = text; }
-  void AppendLog(const std::string&) override {}
-  void SetGaugeMin(int32_t) override {}
-  void SetGaugeMax(int32_t) override {}
-  void SetGaugeProgress(int32_t) override {}
-  void SetStopCaption(const std::string&) override {}
-  bool visible = false;
-  std::string last;
-};
 
 // The answer each request of the update waits for, by command.
 int AnswerLength(const std::vector<uint8_t>& f) {
