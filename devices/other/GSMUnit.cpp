@@ -61,7 +61,6 @@ TGSMForm::TGSMForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TGSMForm::BuildContent() {
-
   auto* fields = new QGridLayout;
   int rows[2] = {0, 0};
   const auto edit = [&](const char* caption, const char* name, int col) {

@@ -88,7 +88,6 @@ TOpenThermForm::TOpenThermForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TOpenThermForm::BuildContent() {
-
   auto* idLabel = new QLabel(QString::fromUtf8("ID/Číslo (1-250)"), this);
   IDEdit = new QLineEdit(this);
   IDEdit->setObjectName("IDEdit");
