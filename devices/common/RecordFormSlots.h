@@ -29,8 +29,18 @@ inline void ShowEntryId(TRangeInput* field, int32_t id) {
   field->SetValue(id);
 }
 
-template <class R, class Form, class Tabs>
-void SetRecordFormSlots(DeviceFamily& f, const char* formName, Form** form,
+// The form behind its program-wide variable, as it is: hiding a form or
+// asking whether it shows does not build it.
+template <class Var>
+auto* FormObject(const Var& form) {
+  if constexpr (requires { form.Raw(); })
+    return form.Raw();
+  else
+    return form;
+}
+
+template <class R, class Var, class Tabs>
+void SetRecordFormSlots(DeviceFamily& f, const char* formName, Var* form,
                         const DeviceFormKind& kind, const Tabs& tabs) {
   f.form = formName;
   f.showForm = [form](TZarizeni& e, int32_t) {
@@ -40,9 +50,9 @@ void SetRecordFormSlots(DeviceFamily& f, const char* formName, Form** form,
     (*form)->show();
   };
   f.hideForm = [form] {
-    if (*form) (*form)->hide();
+    if (*form) FormObject(*form)->hide();
   };
-  f.formVisible = [form] { return *form && (*form)->isVisible(); };
+  f.formVisible = [form] { return *form && FormObject(*form)->isVisible(); };
   for (const char* tab : tabs) f.helpPages.push_back(TabHelpPage(kind, tab));
 }
 

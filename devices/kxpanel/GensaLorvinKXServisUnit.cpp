@@ -25,7 +25,7 @@
 
 namespace vemo {
 
-TGensaLorvinKXServisForm* GensaLorvinKXServisForm = nullptr;
+FormRef<TGensaLorvinKXServisForm> GensaLorvinKXServisForm;
 
 namespace {
 
@@ -76,6 +76,12 @@ bool TGensaLorvinKXServisForm::BusFree() const {
 void TGensaLorvinKXServisForm::FormCreate() {
   setObjectName("GensaLorvinKXServisForm");
   setWindowTitle("Gensa Lorvin KX Servis");
+  ResizeWithinScreen(this, 900, 620);
+  SavedLeft = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TGensaLorvinKXServisForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   std::vector<QWidget*> pages;
   PageControl1 = ServisPages(this, root,
@@ -323,9 +329,6 @@ void TGensaLorvinKXServisForm::FormCreate() {
   connect(ResetBtn, &QPushButton::clicked, this, &F::ResetBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &F::HelpBtnClick);
   connect(KonecBtn, &QPushButton::clicked, this, &QDialog::reject);
-
-  ResizeWithinScreen(this, 900, 620);
-  SavedLeft = x();
 }
 
 // --- lifecycle and poll

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "controls/LogViewModel.h"
 #include "devices/common/ServisPoll.h"
 #include "devices/common/ServisRun.h"
@@ -47,6 +48,7 @@ class TGensaLorvinKXServisForm : public QDialog,
 
  public:
   explicit TGensaLorvinKXServisForm(QWidget* parent = nullptr);
+  FormContent Content{*this};
 
   int32_t DeviceID = 0;
   std::string DevicePassword;
@@ -232,6 +234,7 @@ class TGensaLorvinKXServisForm : public QDialog,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   void FormHide();
@@ -281,6 +284,6 @@ class TGensaLorvinKXServisForm : public QDialog,
   QWidget* grafHost_ = nullptr;
 };
 
-extern TGensaLorvinKXServisForm* GensaLorvinKXServisForm;
+extern FormRef<TGensaLorvinKXServisForm> GensaLorvinKXServisForm;
 
 }  // namespace vemo

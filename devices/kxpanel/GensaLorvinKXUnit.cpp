@@ -36,7 +36,7 @@
 
 namespace vemo {
 
-TGensaLorvinKXForm* GensaLorvinKXForm = nullptr;
+FormRef<TGensaLorvinKXForm> GensaLorvinKXForm;
 
 namespace {
 
@@ -245,6 +245,15 @@ void ErrorOk(QWidget* control, const std::string& text) {
 TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("GensaLorvinKXForm");
   setWindowTitle("Gensa Lorvin KX");
+  FormCreate();
+  // The dialogs hold the defaults from start-up, the controls or not.
+  TGensaLorvinKX defaults;
+  SetDefaults(defaults, "");
+  ShareWithDialogs(defaults);
+  Content.Start([this] { BuildContent(); });
+}
+
+void TGensaLorvinKXForm::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -409,8 +418,7 @@ TGensaLorvinKXForm::TGensaLorvinKXForm(QWidget* parent) : QWidget(parent, Qt::Wi
 
   TGensaLorvinKX defaults;
   SetDefaults(defaults, "");
-  ShowRecord(defaults);
-  FormCreate();
+  ShowFields(defaults);
 }
 
 TGensaLorvinKXForm::~TGensaLorvinKXForm() = default;
@@ -434,6 +442,11 @@ QWidget* TGensaLorvinKXForm::Control(const std::string& name) const {
 }
 
 void TGensaLorvinKXForm::ShowRecord(const TGensaLorvinKX& r) {
+  ShowFields(r);
+  ShareWithDialogs(r);
+}
+
+void TGensaLorvinKXForm::ShowFields(const TGensaLorvinKX& r) {
   for (const Row& row : kRows) {
     QWidget* c = Control(row.name);
     const int32_t v = row.field  ? r.*row.field
@@ -478,6 +491,9 @@ void TGensaLorvinKXForm::ShowRecord(const TGensaLorvinKX& r) {
     }
   }
   for (const Bit& b : kBits) BitCB[size_t(b.bit)]->setChecked((r.BitConfig1 >> b.bit) & 1);
+}
+
+void TGensaLorvinKXForm::ShareWithDialogs(const TGensaLorvinKX& r) {
   DoorPanels().KeyMap = r.Tlacitka;
   DoorPanels().Actions = r.Akce;
   if (PristupKXForm) PristupKXForm->Pristupy = r.Pristupy;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
@@ -74,6 +75,7 @@ class TGensaLorvinKXForm : public QWidget {
   QWidget* Control(const std::string& name) const;
 
   DeviceFormCommands Commands{*this, kGensaLorvinKXFormKind};
+  FormContent Content{*this};
 
   // The memory card ("Soubory"): the card's current directory as the last
   // listing gave it, that listing, and the PC folder ("." the working folder).
@@ -187,8 +189,13 @@ class TGensaLorvinKXForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void Finish();
+  // The controls of ShowRecord, and what it gives the dialogs (the key map,
+  // the actions and the access list).
+  void ShowFields(const TGensaLorvinKX& r);
+  static void ShareWithDialogs(const TGensaLorvinKX& r);
 
   TRangeEdit* popupTarget_ = nullptr;
 
@@ -204,6 +211,6 @@ class TGensaLorvinKXForm : public QWidget {
   bool cardActive_ = true, pcActive_ = true;
 };
 
-extern TGensaLorvinKXForm* GensaLorvinKXForm;
+extern FormRef<TGensaLorvinKXForm> GensaLorvinKXForm;
 
 }  // namespace vemo

@@ -19,7 +19,7 @@
 
 namespace vemo {
 
-TKXLogForm* KXLogForm = nullptr;
+FormRef<TKXLogForm> KXLogForm;
 
 namespace {
 
@@ -103,6 +103,13 @@ TKXLogForm::TKXLogForm(QWidget* parent) : QDialog(parent) {
   setObjectName("KXLogForm");
   setWindowTitle(QString::fromUtf8("Záznamy"));
   resize(760, 520);
+  SaveDialog1.filter = "Záznamy (*.csv)";
+  SaveDialog1.defaultExt = "csv";
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TKXLogForm::BuildContent() {
   Model = new KXLogModel(this);
   Zaznamy = new QTableView(this);
   Zaznamy->setObjectName("Zaznamy");
@@ -133,8 +140,6 @@ TKXLogForm::TKXLogForm(QWidget* parent) : QDialog(parent) {
   NajitBtn->setObjectName("NajitBtn");
   // Clicking Najít must not first take the focus from the open search field.
   NajitBtn->setFocusPolicy(Qt::NoFocus);
-  SaveDialog1.filter = "Záznamy (*.csv)";
-  SaveDialog1.defaultExt = "csv";
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(SearchEdit, 1);
@@ -150,7 +155,6 @@ TKXLogForm::TKXLogForm(QWidget* parent) : QDialog(parent) {
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(NajitBtn, &QPushButton::clicked, this, &TKXLogForm::NajitBtnClick);
   connect(SearchEdit, &QLineEdit::textChanged, this, &TKXLogForm::SearchEditChange);
-  FormCreate();
 }
 
 void TKXLogForm::FormCreate() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "devices/kxpanel/KXLog.h"
 
@@ -47,6 +48,7 @@ class TKXLogForm : public QDialog {
 
  public:
   explicit TKXLogForm(QWidget* parent = nullptr);
+  FormContent Content{*this};
 
   int ShowModal() { return exec(); }
   // The panel form's rows: a file's opening row, then the lines of its text.
@@ -76,6 +78,7 @@ class TKXLogForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   // Ctrl+F on the grid, Esc in the search field; true when handled.
@@ -85,6 +88,6 @@ class TKXLogForm : public QDialog {
   int designedLeft_ = 0;
 };
 
-extern TKXLogForm* KXLogForm;
+extern FormRef<TKXLogForm> KXLogForm;
 
 }  // namespace vemo

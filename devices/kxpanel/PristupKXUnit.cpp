@@ -59,6 +59,12 @@ TPristupKXForm::TPristupKXForm(QWidget* parent)
   FormCreate();
 }
 
+TPristupKXForm::~TPristupKXForm() {
+  // The panel form hands its access list over through the variable: it must
+  // not outlive the form.
+  if (PristupKXForm == this) PristupKXForm = nullptr;
+}
+
 void TPristupKXForm::BuildMenus() {
   const std::array<void (TPristupKXForm::*)(), 3> modes = {&TPristupKXForm::ZHardwaroveIDClick,
                                                            &TPristupKXForm::ZDveCislaClick,

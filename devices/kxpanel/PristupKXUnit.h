@@ -29,6 +29,7 @@ class TPristupKXForm : public AccessListDialogOf<KXAccessGrid> {
 
  public:
   explicit TPristupKXForm(QWidget* parent = nullptr);
+  ~TPristupKXForm() override;
 
   std::vector<TPristupKX> Pristupy;
   int32_t MaxPocet = kKXMaxPristupy;

@@ -22,7 +22,7 @@
 
 namespace vemo {
 
-TAnyDeviceForm* AnyDeviceForm = nullptr;
+FormRef<TAnyDeviceForm> AnyDeviceForm;
 
 namespace {
 
@@ -104,6 +104,12 @@ class HodnotyDelegate : public QStyledItemDelegate {
 TAnyDeviceForm::TAnyDeviceForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("AnyDeviceForm");
   setWindowTitle("AnyDeviceForm");
+  resize(480, 400);
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TAnyDeviceForm::BuildContent() {
   Hodnoty = new QTableWidget(0, 5, this);
   Hodnoty->setObjectName("Hodnoty");
   Hodnoty->setHorizontalHeaderLabels({"Popis", "Typ", "Hodnota", "Adresa", "Memory"});
@@ -145,8 +151,6 @@ TAnyDeviceForm::TAnyDeviceForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(Hodnoty, 1);
   layout->addLayout(buttons);
-  resize(480, 400);
-  Commands.FormCreate();
 }
 
 void TAnyDeviceForm::showEvent(QShowEvent* e) {
@@ -485,7 +489,7 @@ void RegisterAnyDeviceFamily() {
     TZarizeni& e = Devices()[size_t(index)];
     const TAnyDevice* rec = e.Record<TAnyDevice>();
     if (!rec) return false;
-    if (AnyDeviceForm) AnyDeviceForm->hide();
+    if (AnyDeviceForm) AnyDeviceForm.Raw()->hide();
     AnyDeviceState& s = AnyDevices();
     s.DeviceType = e.Typ;
     s.DeviceID = e.ID;
@@ -522,7 +526,7 @@ void RegisterAnyDeviceFamily() {
     AnyDeviceForm->show();
   };
   f.hideForm = [] {
-    if (AnyDeviceForm) AnyDeviceForm->hide();
+    if (AnyDeviceForm) AnyDeviceForm.Raw()->hide();
   };
   RegisterGenericFamily(std::move(f));
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/AnyDevice.h"
 
@@ -44,6 +45,7 @@ class TAnyDeviceForm : public QWidget {
   CellEditor HodnotySelectEditor(int row, int column) const;
 
   DeviceFormCommands Commands{*this, kind_};
+  FormContent Content{*this};
 
   QTableWidget* Hodnoty = nullptr;
   QPushButton* OpenButton = nullptr;
@@ -75,6 +77,7 @@ class TAnyDeviceForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildContent();
   // The grid into the state the transfers and scripts read.
   void SyncState();
   // The settings dialog's extension and filter follow the loaded type.
@@ -85,7 +88,7 @@ class TAnyDeviceForm : public QWidget {
   std::string settingsExt_, settingsFilter_;
 };
 
-extern TAnyDeviceForm* AnyDeviceForm;
+extern FormRef<TAnyDeviceForm> AnyDeviceForm;
 
 // Every type code without a family of its own: its entries carry a
 // TAnyDevice and are shown, read, written and saved through its description.

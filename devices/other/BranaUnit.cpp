@@ -16,7 +16,7 @@
 
 namespace vemo {
 
-TBranaForm* BranaForm = nullptr;
+FormRef<TBranaForm> BranaForm;
 
 namespace {
 
@@ -40,6 +40,11 @@ std::string DecodeBranaEntry(const uint8_t* image, TBrana& r) {
 TBranaForm::TBranaForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("BranaForm");
   setWindowTitle("Brána");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TBranaForm::BuildContent() {
   FormPage fields(this);
   IDEdit = fields.Edit("ID/Číslo (1-250)", "IDEdit");
   CasZakmituEdit = fields.Edit("Čas zákmitů", "CasZakmituEdit");
@@ -90,7 +95,6 @@ TBranaForm::TBranaForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   shown.LEDZavreno = 1;
   shown.LEDZmena = 4;
   SetFields(BranaToFields(shown, 1));
-  FormCreate();
 }
 
 void TBranaForm::FormCreate() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/Brana.h"
 
@@ -26,6 +27,7 @@ class TBranaForm : public QWidget {
   void ShowRecord(const TBrana& r);
 
   DeviceFormCommands Commands{*this, kBranaFormKind};
+  FormContent Content{*this};
 
   QLineEdit* IDEdit = nullptr;
   QLineEdit* CasZakmituEdit = nullptr;
@@ -59,10 +61,11 @@ class TBranaForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TBranaForm* BranaForm;
+extern FormRef<TBranaForm> BranaForm;
 
 // Registers the type-19 family: record (new gates get a random code),
 // read and decode, the configure-all write, project keys and the form.

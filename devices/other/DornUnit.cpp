@@ -36,7 +36,7 @@
 
 namespace vemo {
 
-TDornForm* DornForm = nullptr;
+FormRef<TDornForm> DornForm;
 
 namespace {
 
@@ -150,6 +150,11 @@ class ChipTypeDelegate : public QStyledItemDelegate {
 TDornForm::TDornForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("DornForm");
   setWindowTitle("Dorn");
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TDornForm::BuildContent() {
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
 
@@ -319,7 +324,6 @@ TDornForm::TDornForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   Cipher().CodeTable = table;
   Cipher().LastCodeTable = last;
   IDEdit->setText("1");
-  Commands.FormCreate();
 }
 
 TDornForm::~TDornForm() {

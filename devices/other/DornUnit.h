@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/Dorn.h"
@@ -68,6 +69,7 @@ class TDornForm : public QWidget {
   int Countdown() const { return countdown_; }
 
   DeviceFormCommands Commands{*this, kDornFormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl = nullptr;
   // Základní
@@ -162,6 +164,7 @@ class TDornForm : public QWidget {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  void BuildContent();
   bool ReadFields(int32_t index, TDorn& r, int32_t& newId);
   bool ReadChips(std::vector<TCipDorn>& chips);
   void Enable(bool on);
@@ -179,7 +182,7 @@ class TDornForm : public QWidget {
   int shownPage_ = 0;
 };
 
-extern TDornForm* DornForm;
+extern FormRef<TDornForm> DornForm;
 
 // Registers the type-62 family: record, defaults, the read with the
 // persistent login, the configure-all write, project keys and the form.

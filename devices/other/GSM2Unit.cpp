@@ -36,7 +36,7 @@
 
 namespace vemo {
 
-TGSM2Form* GSM2Form = nullptr;
+FormRef<TGSM2Form> GSM2Form;
 
 namespace {
 
@@ -233,6 +233,11 @@ std::vector<GsmGridRow> GridRows(const QTableWidget* grid) {
 TGSM2Form::TGSM2Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("GSM2Form");
   setWindowTitle(U(kGSM2Caption));
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TGSM2Form::BuildContent() {
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
 
@@ -373,7 +378,6 @@ TGSM2Form::TGSM2Form(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   ShowRecord(GSM2NewDefaults());
   IDEdit->setText("1");
-  Commands.FormCreate();
 }
 
 void TGSM2Form::showEvent(QShowEvent* e) {

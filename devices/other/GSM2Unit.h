@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/GSM2Log.h"
@@ -52,6 +53,7 @@ class TGSM2Form : public QWidget {
   std::array<uint8_t, 32> Melodie{};
 
   DeviceFormCommands Commands{*this, kGSM2FormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl = nullptr;
   // Čísla
@@ -169,6 +171,7 @@ class TGSM2Form : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   // The checks of Změnit in their order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TGSM2& r, int32_t& newId);
   GsmLogTexts LogTexts() const;
@@ -180,7 +183,7 @@ class TGSM2Form : public QWidget {
   void LoadSettings(IniFile& ini);
 };
 
-extern TGSM2Form* GSM2Form;
+extern FormRef<TGSM2Form> GSM2Form;
 
 // Registers the type-15 family with the form's slots.
 void RegisterGSM2FormFamily();

@@ -24,7 +24,7 @@
 
 namespace vemo {
 
-TGSMServisForm* GSMServisForm = nullptr;
+FormRef<TGSMServisForm> GSMServisForm;
 
 namespace {
 
@@ -104,6 +104,12 @@ TGSMServisForm::TGSMServisForm(QWidget* parent) : QDialog(parent) {
   setObjectName("GSMServisForm");
   setWindowTitle("GSM servis");
   setMinimumSize(660, 420);
+  resize(700, 460);
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TGSMServisForm::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -335,8 +341,6 @@ TGSMServisForm::TGSMServisForm(QWidget* parent) : QDialog(parent) {
       {KonecBtn, &TGSMServisForm::KonecBtnClick}};
   for (const auto& [button, handler] : handlers)
     connect(button, &QPushButton::clicked, this, handler);
-  resize(700, 460);
-  designedLeft_ = x();
 }
 
 TGSMServisForm::~TGSMServisForm() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/PortTimer.h"
 
 class QCheckBox;
@@ -28,6 +29,7 @@ class TGSMServisForm : public QDialog {
 
  public:
   explicit TGSMServisForm(QWidget* parent = nullptr);
+  FormContent Content{*this};
   ~TGSMServisForm() override;
 
   int32_t DeviceID = 0;
@@ -143,6 +145,7 @@ class TGSMServisForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildContent();
   void SetStatus(bool ok);
   // Waits while BusFree is false, at most `slices` times 10 ms.
   void WaitBusFree(int slices);
@@ -163,6 +166,6 @@ class TGSMServisForm : public QDialog {
   int designedLeft_ = 0;
 };
 
-extern TGSMServisForm* GSMServisForm;
+extern FormRef<TGSMServisForm> GSMServisForm;
 
 }  // namespace vemo

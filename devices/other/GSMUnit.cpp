@@ -24,7 +24,7 @@
 
 namespace vemo {
 
-TGSMForm* GSMForm = nullptr;
+FormRef<TGSMForm> GSMForm;
 
 namespace {
 
@@ -56,7 +56,11 @@ std::vector<std::pair<const char*, QLineEdit*>> TextKeys(const TGSMForm& f) {
 TGSMForm::TGSMForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("GSMForm");
   setWindowTitle(U(kGSMCaption));
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TGSMForm::BuildContent() {
   auto* fields = new QGridLayout;
   int rows[2] = {0, 0};
   const auto edit = [&](const char* caption, const char* name, int col) {
@@ -136,7 +140,6 @@ TGSMForm::TGSMForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   ShowRecord(GSMNewDefaults());
   IDEdit->setText("1");
-  Commands.FormCreate();
 }
 
 void TGSMForm::showEvent(QShowEvent* e) {

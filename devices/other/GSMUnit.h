@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/GSM.h"
 
@@ -42,6 +43,7 @@ class TGSMForm : public QWidget {
   GsmTune Melodie{};
 
   DeviceFormCommands Commands{*this, kGSMFormKind};
+  FormContent Content{*this};
 
   QLineEdit* IDEdit = nullptr;
   QLineEdit* NeznameHovoryEdit = nullptr;
@@ -91,13 +93,14 @@ class TGSMForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   // The checks of Změnit in their order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TGSM& r, int32_t& newId);
   void SaveSettings(IniFile& ini) const;
   void LoadSettings(IniFile& ini);
 };
 
-extern TGSMForm* GSMForm;
+extern FormRef<TGSMForm> GSMForm;
 
 // Registers the type-8 family with the form's slots.
 void RegisterGSMFormFamily();

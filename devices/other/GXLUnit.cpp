@@ -20,7 +20,7 @@
 
 namespace vemo {
 
-TGXLForm* GXLForm = nullptr;
+FormRef<TGXLForm> GXLForm;
 
 const std::array<const char*, 4> kGXLTabs = {"Obecné", "Rozhraní A", "Rozhraní B", "Rozhraní C"};
 
@@ -48,6 +48,11 @@ std::string Named(const char* name, size_t iface) {
 TGXLForm::TGXLForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("GXLForm");
   setWindowTitle(QString::fromUtf8("GXL - Rozhraní třetích stran"));
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TGXLForm::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -109,7 +114,6 @@ TGXLForm::TGXLForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(HelpButton, &QPushButton::clicked, this, &TGXLForm::HelpButtonClick);
 
   SetFields(GXLToFields(GXLDefaults(), 1));
-  FormCreate();
 }
 
 void TGXLForm::FormCreate() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/GXL.h"
 
@@ -38,6 +39,7 @@ class TGXLForm : public QWidget {
   static void EncodeMemory(const TGXL& r, uint8_t* image) { EncodeGXLInto(r, image); }
 
   DeviceFormCommands Commands{*this, kGXLFormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* IDEdit = nullptr;
@@ -79,10 +81,11 @@ class TGXLForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TGXLForm* GXLForm;
+extern FormRef<TGXLForm> GXLForm;
 
 // The tab pages of the form, in order; their captions name the help pages.
 extern const std::array<const char*, 4> kGXLTabs;

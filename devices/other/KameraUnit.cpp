@@ -18,7 +18,7 @@
 
 namespace vemo {
 
-TKameraForm* KameraForm = nullptr;
+FormRef<TKameraForm> KameraForm;
 
 namespace {
 
@@ -33,6 +33,11 @@ std::string DecodeKameraEntry(const uint8_t* image, TKamera& r) {
 TKameraForm::TKameraForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("KameraForm");
   setWindowTitle("Kamera");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TKameraForm::BuildContent() {
   FormPage fields(this);
   IDEdit = fields.Edit("ID/Číslo (1-250)", "IDEdit");
   // The ID belongs to the entry, not to a settings file.
@@ -90,7 +95,6 @@ TKameraForm::TKameraForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(NapovedaBtn, &QPushButton::clicked, this, &TKameraForm::NapovedaBtnClick);
 
   SetFields(KameraToFields(KameraDefaults(), 1));
-  FormCreate();
 }
 
 void TKameraForm::FormCreate() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/Kamera.h"
 
@@ -27,6 +28,7 @@ class TKameraForm : public QWidget {
   void ShowRecord(const TKamera& r);
 
   DeviceFormCommands Commands{*this, kKameraFormKind};
+  FormContent Content{*this};
 
   QLineEdit* IDEdit = nullptr;
   QLineEdit* CasKameryEdit = nullptr;
@@ -61,10 +63,11 @@ class TKameraForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TKameraForm* KameraForm;
+extern FormRef<TKameraForm> KameraForm;
 
 // Registers the type-33 family: record, defaults, read and decode (which
 // also take the description and password into the entry), the configure-all

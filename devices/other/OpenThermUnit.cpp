@@ -23,7 +23,7 @@
 
 namespace vemo {
 
-TOpenThermForm* OpenThermForm = nullptr;
+FormRef<TOpenThermForm> OpenThermForm;
 
 namespace {
 
@@ -83,7 +83,11 @@ TOpenThermForm::TOpenThermForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("OpenThermForm");
   setWindowTitle("OpenTherm");
   resize(720, 420);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TOpenThermForm::BuildContent() {
   auto* idLabel = new QLabel(QString::fromUtf8("ID/Číslo (1-250)"), this);
   IDEdit = new QLineEdit(this);
   IDEdit->setObjectName("IDEdit");
@@ -161,7 +165,6 @@ TOpenThermForm::TOpenThermForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     if (col == kOTColPrikaz && row == PrikazySG->currentRow()) PrikazySGClick();
   });
   connect(delegate, &OpenThermGridDelegate::PickListSelect, this, &TOpenThermForm::PrikazySGClick);
-  FormCreate();
 }
 
 void TOpenThermForm::FormCreate() {
@@ -364,7 +367,7 @@ void RegisterOpenThermFamily() {
     OpenThermForm->show();
   };
   f.hideForm = [] {
-    if (OpenThermForm) OpenThermForm->hide();
+    if (OpenThermForm) OpenThermForm.Raw()->hide();
   };
   RegisterDeviceFamily(std::move(f));
 }

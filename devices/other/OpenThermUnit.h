@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/common/PickListUnit.h"
 #include "devices/other/OpenTherm.h"
@@ -42,6 +43,7 @@ class TOpenThermForm : public QWidget {
   void ShowRecord(const TOpenTherm& r);
 
   DeviceFormCommands Commands{*this, kOpenThermFormKind};
+  FormContent Content{*this};
 
   QLineEdit* IDEdit = nullptr;
   QTableWidget* PrikazySG = nullptr;
@@ -77,10 +79,11 @@ class TOpenThermForm : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TOpenThermForm* OpenThermForm;
+extern FormRef<TOpenThermForm> OpenThermForm;
 
 // Registers the type-54 family: empty list, the two-step read and decode,
 // the configure-all write, project keys and the form.

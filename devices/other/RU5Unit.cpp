@@ -19,7 +19,7 @@
 
 namespace vemo {
 
-TRU5Form* RU5Form = nullptr;
+FormRef<TRU5Form> RU5Form;
 
 namespace {
 
@@ -41,6 +41,11 @@ QLineEdit* WideEdit(FormPage& page, const char* caption, const char* name) {
 TRU5Form::TRU5Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("RU5Form");
   setWindowTitle("RU5");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TRU5Form::BuildContent() {
   FormPage left(this);
   IDEdit = left.Edit("ID/Číslo", "IDEdit");
   CasReleEdit = left.Edit("Čas relé [s]", "CasReleEdit");
@@ -115,7 +120,6 @@ TRU5Form::TRU5Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   TRU5 shown = RU5Defaults();
   shown.Heslo = {};
   SetFields(RU5ToFields(shown, 1));
-  FormCreate();
 }
 
 void TRU5Form::FormCreate() {

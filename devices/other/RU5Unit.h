@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/RU5.h"
 
@@ -36,6 +37,7 @@ class TRU5Form : public QWidget {
   }
 
   DeviceFormCommands Commands{*this, kRU5FormKind};
+  FormContent Content{*this};
 
   QLineEdit* IDEdit = nullptr;
   QLineEdit* CasReleEdit = nullptr;
@@ -84,10 +86,11 @@ class TRU5Form : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TRU5Form* RU5Form;
+extern FormRef<TRU5Form> RU5Form;
 
 // Registers the type-45 family: record (new switches get a random code),
 // the hook of its extra IDs, read and decode, the configure-all write,

@@ -30,7 +30,7 @@
 
 namespace vemo {
 
-TRU6Form* RU6Form = nullptr;
+FormRef<TRU6Form> RU6Form;
 
 namespace {
 
@@ -213,6 +213,11 @@ void ShowPair(const RU6RelayPair& p, int32_t value) {
 TRU6Form::TRU6Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("RU6Form");
   setWindowTitle("RU6");
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TRU6Form::BuildContent() {
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
 
@@ -352,7 +357,6 @@ TRU6Form::TRU6Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   ShowRecord(RU6Defaults());
   Cipher().CodeTable = table;
   IDEdit->setText("1");
-  Commands.FormCreate();
 }
 
 void TRU6Form::showEvent(QShowEvent* e) {
@@ -653,7 +657,7 @@ void RegisterRU6Family() {
     RU6Form->show();
   };
   f.hideForm = [] {
-    if (RU6Form) RU6Form->hide();
+    if (RU6Form) RU6Form.Raw()->hide();
   };
   for (const char* tab : {"Základní", "Vstupy", "Výstupy", "Akce", "Volání"})
     f.helpPages.push_back(TabHelpPage(kRU6FormKind, tab));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/RU6.h"
 
@@ -52,6 +53,7 @@ class TRU6Form : public QWidget {
   }
 
   DeviceFormCommands Commands{*this, kRU6FormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl = nullptr;
   // Základní
@@ -138,12 +140,13 @@ class TRU6Form : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   // The checks of Změnit in the form's order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TRU6& r, int32_t& newId);
   void Enable(bool on);
 };
 
-extern TRU6Form* RU6Form;
+extern FormRef<TRU6Form> RU6Form;
 
 // Registers the type-61 family: record, defaults, the conflict hook, the
 // read with the persistent login, the configure-all write, project keys and

@@ -16,9 +16,11 @@
 
 namespace vemo {
 
-TSeznamGSMForm* SeznamGSMForm = nullptr;
+FormRef<TSeznamGSMForm> SeznamGSMForm;
 
 namespace {
+
+constexpr int kSeznamWidth = 1240;
 
 bool IsFlagCol(int col) {
   return col >= kSeznamFlagCol && col < kSeznamFlagCol + 16;
@@ -58,9 +60,15 @@ TSeznamGSMForm::TSeznamGSMForm(QWidget* parent) : PlacedDialog(parent) {
   setWindowTitle(QString::fromUtf8(kSeznamCaption));
   // Narrower on a small screen: the grid scrolls its columns and the buttons
   // keep to the right edge.
-  const int width = 1240;
   setMinimumSize(600, 480);
-  setMaximumSize(width, 480);
+  setMaximumSize(kSeznamWidth, 480);
+  ResizeWithinScreen(this, kSeznamWidth, 480);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TSeznamGSMForm::BuildContent() {
+  const int width = kSeznamWidth;
 
   SeznamSG = StringGrid(this, "SeznamSG", 1, kSeznamCols, 1, 0, {8, 8, width - 140, 464});
   SeznamSG->verticalHeader()->setDefaultSectionSize(22);
@@ -113,12 +121,11 @@ TSeznamGSMForm::TSeznamGSMForm(QWidget* parent) : PlacedDialog(parent) {
   connect(SeznamSG, &QTableWidget::itemChanged, this, [this] { UpdateCounts(); });
 
   UpdateCounts();
-  ResizeWithinScreen(this, width, 480);
-  FormCreate();
 }
 
 void TSeznamGSMForm::resizeEvent(QResizeEvent* event) {
   PlacedDialog::resizeEvent(event);
+  if (!SeznamSG) return;  // nothing to place before the content is built
   SeznamSG->resize(width() - 140, SeznamSG->height());
   for (QWidget* w : std::initializer_list<QWidget*>{
            OKBtn, ZrusitBtn, PridatBtn, DuplikovatBtn, VzorBtn, SmazatBtn, OtevritBtn, UlozitBtn,

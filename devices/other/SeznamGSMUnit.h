@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 #include "devices/other/SeznamGSM.h"
 
@@ -31,6 +32,7 @@ class TSeznamGSMForm : public PlacedDialog {
 
  public:
   explicit TSeznamGSMForm(QWidget* parent = nullptr);
+  FormContent Content{*this};
 
   // The data rows (grid rows 1 onward), and back; SetRows keeps row 0.
   std::vector<SeznamRow> Rows() const;
@@ -65,6 +67,7 @@ class TSeznamGSMForm : public PlacedDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void SetRowTexts(int row, const SeznamRow& cells);
   SeznamRow RowTexts(int row) const;
@@ -72,7 +75,7 @@ class TSeznamGSMForm : public PlacedDialog {
   int SelectedDataRow() const;
 };
 
-extern TSeznamGSMForm* SeznamGSMForm;
+extern FormRef<TSeznamGSMForm> SeznamGSMForm;
 
 // "Přiřazení čísel": shows `list` in the editor modally; on OK the list is
 // rebuilt from the grid and true returned, on Zrušit it stays as it was.

@@ -16,7 +16,7 @@
 
 namespace vemo {
 
-TZdrojCasuForm* ZdrojCasuForm = nullptr;
+FormRef<TZdrojCasuForm> ZdrojCasuForm;
 
 namespace {
 
@@ -30,6 +30,11 @@ std::string DecodeZdrojCasuEntry(const uint8_t* image, TZdrojCasu& r) {
 TZdrojCasuForm::TZdrojCasuForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("ZdrojCasuForm");
   setWindowTitle(QString::fromUtf8("Zdroj času"));
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TZdrojCasuForm::BuildContent() {
   FormPage fields(this);
   IDEdit = fields.Edit("Číslo / ID", "IDEdit");
   VysilaniCasuEdit = fields.Edit("Vysílání času [min]", "VysilaniCasuEdit");
@@ -64,7 +69,6 @@ TZdrojCasuForm::TZdrojCasuForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   IDEdit->setText("1");
   ShowRecord(ZdrojCasuDefaults());
-  FormCreate();
 }
 
 void TZdrojCasuForm::FormCreate() {

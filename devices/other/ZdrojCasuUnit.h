@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/other/ZdrojCasu.h"
 
@@ -28,6 +29,7 @@ class TZdrojCasuForm : public QWidget {
   void ShowRecord(const TZdrojCasu& r);
 
   DeviceFormCommands Commands{*this, kZdrojCasuFormKind};
+  FormContent Content{*this};
 
   QLineEdit* IDEdit = nullptr;
   QLineEdit* VysilaniCasuEdit = nullptr;
@@ -53,10 +55,11 @@ class TZdrojCasuForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TZdrojCasuForm* ZdrojCasuForm;
+extern FormRef<TZdrojCasuForm> ZdrojCasuForm;
 
 // Registers the type-28 family: record, defaults, read and decode, the
 // configure-all write, project keys and the form.

@@ -11,7 +11,7 @@
 
 namespace vemo {
 
-TZdrojStavForm* ZdrojStavForm = nullptr;
+FormRef<TZdrojStavForm> ZdrojStavForm;
 
 namespace {
 
@@ -44,6 +44,12 @@ TZdrojStavForm::TZdrojStavForm(QWidget* parent)
           .close = [this] { close(); }}) {
   setObjectName("ZdrojStavForm");
   setWindowTitle("Stav zdroje");
+  resize(420, 380);
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TZdrojStavForm::BuildContent() {
   auto label = [this](const char* name) {
     auto* l = new QLabel(this);
     l->setObjectName(name);
@@ -85,8 +91,6 @@ TZdrojStavForm::TZdrojStavForm(QWidget* parent)
         PoslednichCykluLabel, PosledniZapnutiLabel, VymenitAkuLabel})
     v->addWidget(l);
   v->addWidget(BitBtn1, 0, Qt::AlignRight);
-  resize(420, 380);
-  designedLeft_ = x();
 }
 
 QLabel* TZdrojStavForm::Label(ZdrojStavLabel l) const {

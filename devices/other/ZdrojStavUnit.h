@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/other/ZdrojStav.h"
 
 class QLabel;
@@ -20,6 +21,7 @@ class TZdrojStavForm : public QDialog {
 
  public:
   explicit TZdrojStavForm(QWidget* parent = nullptr);
+  FormContent Content{*this};
 
   // The opening checks with `owner` (the power supply form) disabled while
   // the configurator is checked; true when the window may be shown.
@@ -59,9 +61,10 @@ class TZdrojStavForm : public QDialog {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  void BuildContent();
   int designedLeft_ = 0;
 };
 
-extern TZdrojStavForm* ZdrojStavForm;
+extern FormRef<TZdrojStavForm> ZdrojStavForm;
 
 }  // namespace vemo
