@@ -55,6 +55,10 @@ void FormContent::AfterBuild(std::function<void(QWidget& form)> step) {
 }
 
 bool FormContent::eventFilter(QObject* o, QEvent* e) {
+  // Qt posts every new widget a polish request, which the first pass of the
+  // message loop would answer by polishing (so building) every form: an
+  // unbuilt form is polished when it is first shown instead.
+  if (o == &form_ && e->type() == QEvent::PolishRequest) return true;
   // Polish comes first on the way to the first show, before the window's
   // size is settled, so the content is there for it.
   if (o == &form_ && (e->type() == QEvent::Polish || e->type() == QEvent::Show)) Ensure();

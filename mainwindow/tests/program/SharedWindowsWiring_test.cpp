@@ -3,6 +3,7 @@
 // when it is first used and then works as one built at once.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -47,6 +48,24 @@ class SharedWindowsWiringTest : public ::testing::Test {
   sim::VirtualClock clock_;
   std::vector<QWidget*> forms_;
 };
+
+// Qt posts each new widget a polish request; the message loop's first pass
+// must not answer it by building every form.
+TEST_F(SharedWindowsWiringTest, TheFirstPassOfTheMessageLoopBuildsNoForm) {
+  MainForm->show();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  for (QWidget* w : forms_) {
+    if (w == MainForm || !ContentOf(*w)) continue;
+    EXPECT_TRUE(FormContentPending(*w)) << w->metaObject()->className();
+  }
+  // Shown, a form is polished and built as before.
+  ProgressForm.Raw()->show();
+  EXPECT_FALSE(FormContentPending(*ProgressForm.Raw()));
+  EXPECT_TRUE(ProgressForm.Raw()->testAttribute(Qt::WA_WState_Polished));
+  ProgressForm.Raw()->hide();
+  MainForm->hide();
+}
 
 TEST_F(SharedWindowsWiringTest, StartUpWiringBuildsNoneOfThem) {
   // As the program's main block does.
