@@ -13,7 +13,7 @@
 
 namespace vemo {
 
-TFirmwareForm* FirmwareForm = nullptr;
+FormRef<TFirmwareForm> FirmwareForm;
 
 namespace {
 
@@ -26,7 +26,11 @@ TFirmwareForm::TFirmwareForm(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window);
   setWindowTitle(QString::fromUtf8("Aktualizace firmwaru"));
   resize(kClientWidth, kClientHeight);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TFirmwareForm::BuildContent() {
   StatusLabel = new QLabel("Stav", this);
   StatusLabel->setObjectName("StatusLabel");
   StatusLabel->setGeometry(8, 8, 527, 20);
@@ -60,8 +64,6 @@ TFirmwareForm::TFirmwareForm(QWidget* parent) : QWidget(parent) {
   StopBtn->setObjectName("StopBtn");
   StopBtn->setGeometry((kClientWidth - 100) / 2, 280, 100, 32);
   connect(StopBtn, &QPushButton::clicked, this, &TFirmwareForm::StopBtnClick);
-
-  FormCreate();
 }
 
 void TFirmwareForm::FormCreate() {

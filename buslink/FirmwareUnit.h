@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "buslink/Firmware.h"
+#include "buslink/FormContentUnit.h"
 
 class QLabel;
 class QListWidget;
@@ -21,6 +22,8 @@ class TFirmwareForm : public QWidget, public FirmwareWindow {
 
  public:
   explicit TFirmwareForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // FirmwareWindow; shown without a modal loop.
   void Show() override;
@@ -48,6 +51,7 @@ class TFirmwareForm : public QWidget, public FirmwareWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
 
@@ -55,6 +59,6 @@ class TFirmwareForm : public QWidget, public FirmwareWindow {
 };
 
 // The program-wide instance, created at start-up.
-extern TFirmwareForm* FirmwareForm;
+extern FormRef<TFirmwareForm> FirmwareForm;
 
 }  // namespace vemo

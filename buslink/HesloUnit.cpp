@@ -13,15 +13,20 @@
 
 namespace vemo {
 
-THesloForm* HesloForm = nullptr;
+FormRef<THesloForm> HesloForm;
 
-THesloForm::THesloForm(const QString& defaultPassword, QWidget* parent) : QDialog(parent) {
+THesloForm::THesloForm(const QString& defaultPassword, QWidget* parent)
+    : QDialog(parent), defaultPassword_(defaultPassword) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle("Zadejte heslo");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void THesloForm::BuildContent() {
   Label1 = new QLabel("Zařízení vyzaduje heslo pro přístup", this);
   Label1->setObjectName("Label1");
-  HesloEdit = new QLineEdit(defaultPassword, this);
+  HesloEdit = new QLineEdit(defaultPassword_, this);
   HesloEdit->setObjectName("HesloEdit");
   HesloEdit->setEchoMode(QLineEdit::Password);
   HesloEdit->setFixedWidth(280);
@@ -44,8 +49,6 @@ THesloForm::THesloForm(const QString& defaultPassword, QWidget* parent) : QDialo
   layout->addWidget(HesloEdit);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-
-  FormCreate();
 }
 
 int THesloForm::ShowModal() {

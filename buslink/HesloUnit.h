@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "buslink/FormContentUnit.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +19,8 @@ class THesloForm : public QDialog {
  public:
   // `defaultPassword` is the default device password from the settings.
   explicit THesloForm(const QString& defaultPassword = QString(), QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // Modal; mrOk (OK, Enter) or mrCancel (Cancel, Escape, any other close).
   int ShowModal();
@@ -33,13 +37,16 @@ class THesloForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
 
   int designedLeft_ = 0;
+  // The settings' default password, which the field offers.
+  QString defaultPassword_;
 };
 
 // The program-wide instance, created at start-up.
-extern THesloForm* HesloForm;
+extern FormRef<THesloForm> HesloForm;
 
 }  // namespace vemo

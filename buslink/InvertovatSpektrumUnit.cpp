@@ -12,11 +12,15 @@
 
 namespace vemo {
 
-TInvertovatSpektrumForm* InvertovatSpektrumForm = nullptr;
+FormRef<TInvertovatSpektrumForm> InvertovatSpektrumForm;
 
 TInvertovatSpektrumForm::TInvertovatSpektrumForm(QWidget* parent) : PlacedDialog(parent) {
   setWindowTitle("Invertovat spektrum");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TInvertovatSpektrumForm::BuildContent() {
   Label1 = new QLabel("Hodnota, pod kterou bude spektrum bráno jako maximální", this);
   Label1->setObjectName("Label1");
   MaxEdit = new QLineEdit("0", this);
@@ -49,8 +53,6 @@ TInvertovatSpektrumForm::TInvertovatSpektrumForm(QWidget* parent) : PlacedDialog
   layout->addWidget(NasobeniEdit);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-
-  FormCreate();
 }
 
 }  // namespace vemo

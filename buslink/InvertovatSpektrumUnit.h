@@ -3,6 +3,7 @@
 // caller reads and checks both texts after OK.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 
 class QFrame;
@@ -17,6 +18,8 @@ class TInvertovatSpektrumForm : public PlacedDialog {
 
  public:
   explicit TInvertovatSpektrumForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
   // ShowModal gives mrOk (OK, Enter) whatever the texts, or mrCancel.
 
   QLabel* Label1 = nullptr;
@@ -26,9 +29,12 @@ class TInvertovatSpektrumForm : public PlacedDialog {
   QPushButton* BitBtn1 = nullptr;
   QFrame* Panel1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
+
+ private:
+  void BuildContent();
 };
 
 // The program-wide instance, created at start-up.
-extern TInvertovatSpektrumForm* InvertovatSpektrumForm;
+extern FormRef<TInvertovatSpektrumForm> InvertovatSpektrumForm;
 
 }  // namespace vemo

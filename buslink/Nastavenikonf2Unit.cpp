@@ -14,7 +14,7 @@
 
 namespace vemo {
 
-TVemoZezorirudivi2SetForm* VemoZezorirudivi2SetForm = nullptr;
+FormRef<TVemoZezorirudivi2SetForm> VemoZezorirudivi2SetForm;
 
 namespace {
 
@@ -39,7 +39,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int row) 
 TVemoZezorirudivi2SetForm::TVemoZezorirudivi2SetForm(QWidget* parent) : QDialog(parent) {
   setObjectName("VemoZezorirudivi2SetForm");
   setWindowTitle(QString::fromUtf8("Nastavení konfigurátoru"));
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TVemoZezorirudivi2SetForm::BuildContent() {
   Label1 = MakeLabel(this, "Label1", "Komparační napětí [V]", 0);
   RefEdit = new QDoubleSpinBox(this);
   RefEdit->setObjectName("RefEdit");
@@ -82,14 +86,13 @@ TVemoZezorirudivi2SetForm::TVemoZezorirudivi2SetForm(QWidget* parent) : QDialog(
   connect(BitBtn1, &QPushButton::clicked, this, &TVemoZezorirudivi2SetForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(AutoSetBtn, &QPushButton::clicked, this, &TVemoZezorirudivi2SetForm::AutoSetBtnClick);
-  FormCreate();
+  // The form sizes itself to its controls.
+  const QRect used = childrenRect();
+  setFixedSize(used.right() + 1 + kMargin, used.bottom() + 1 + kMargin);
 }
 
 void TVemoZezorirudivi2SetForm::FormCreate() {
   designedLeft_ = x();
-  // The form sizes itself to its controls.
-  const QRect used = childrenRect();
-  setFixedSize(used.right() + 1 + kMargin, used.bottom() + 1 + kMargin);
 }
 
 void TVemoZezorirudivi2SetForm::FormShow() {

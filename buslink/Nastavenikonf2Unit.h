@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include "buslink/FormContentUnit.h"
+
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -18,6 +20,8 @@ class TVemoZezorirudivi2SetForm : public QDialog {
 
  public:
   explicit TVemoZezorirudivi2SetForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // True when the configurator's stored setting does not suit the line.
   bool NeedsSetup();
@@ -48,6 +52,7 @@ class TVemoZezorirudivi2SetForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   void ApplyPreset(int preset);
@@ -56,6 +61,6 @@ class TVemoZezorirudivi2SetForm : public QDialog {
 };
 
 // The program-wide instance, created at start-up.
-extern TVemoZezorirudivi2SetForm* VemoZezorirudivi2SetForm;
+extern FormRef<TVemoZezorirudivi2SetForm> VemoZezorirudivi2SetForm;
 
 }  // namespace vemo

@@ -19,7 +19,7 @@
 
 namespace vemo {
 
-TNotaForm* NotaForm = nullptr;
+FormRef<TNotaForm> NotaForm;
 
 namespace {
 
@@ -35,7 +35,16 @@ TNotaForm::TNotaForm(QWidget* parent) : QDialog(parent) {
   setObjectName("NotaForm");
   setWindowTitle("NotaForm");
   setFixedSize(741, 165);
+  OpenDialog1.filter = "Melodie (*.mel)";
+  OpenDialog1.defaultExt = "mel";
+  SaveDialog1 = OpenDialog1;
+  // The save dialog asks before it overwrites a file.
+  SaveDialog1.title = "Uložit melodii";
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TNotaForm::BuildContent() {
   StringGrid1 = StringGrid(this, "StringGrid1", kRows, kCols, 1, 1, {4, 4, 733, 104});
   StringGrid1->verticalHeader()->setDefaultSectionSize(25);
   StringGrid1->horizontalHeader()->setDefaultSectionSize(40);
@@ -51,12 +60,6 @@ TNotaForm::TNotaForm(QWidget* parent) : QDialog(parent) {
   BitBtn2->setDefault(true);
   BitBtn3 = PlacedButton(this, "BitBtn3", "Storno", {640, 120, 90, 32});
 
-  OpenDialog1.filter = "Melodie (*.mel)";
-  OpenDialog1.defaultExt = "mel";
-  SaveDialog1 = OpenDialog1;
-  // The save dialog asks before it overwrites a file.
-  SaveDialog1.title = "Uložit melodii";
-
   connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!filling_) StringGrid1SetEditText(item->column(), item->row(), item->text());
   });
@@ -67,7 +70,10 @@ TNotaForm::TNotaForm(QWidget* parent) : QDialog(parent) {
   connect(BitBtn2, &QPushButton::clicked, this, &TNotaForm::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
-  FormCreate();
+  for (int c = 1; c < kCols; ++c) SetCells(c, 0, QString::number(c));
+  SetCells(0, kNameRow, "Nota");
+  SetCells(0, kLengthRow, "Délka");
+  SetCells(0, kDividerRow, "Paměť");
 }
 
 TNotaForm::~TNotaForm() {
@@ -106,10 +112,6 @@ bool TNotaForm::IsTuneStopped() {
 
 void TNotaForm::FormCreate() {
   designedLeft_ = x();
-  for (int c = 1; c < kCols; ++c) SetCells(c, 0, QString::number(c));
-  SetCells(0, kNameRow, "Nota");
-  SetCells(0, kLengthRow, "Délka");
-  SetCells(0, kDividerRow, "Paměť");
   Player().SetIdle();
   // The end of a tune is reported on the audio library's thread; its stream is
   // closed on this one.

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "buslink/Tunes.h"
 
@@ -22,6 +23,8 @@ class TNotaForm : public QDialog {
 
  public:
   explicit TNotaForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
   ~TNotaForm() override;
 
   // Modal; mrOk after the checks passed, mrCancel otherwise.
@@ -61,6 +64,7 @@ class TNotaForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   void FormClose();
@@ -71,6 +75,6 @@ class TNotaForm : public QDialog {
   bool filling_ = false;  // cells written by the program, not edited
 };
 
-extern TNotaForm* NotaForm;
+extern FormRef<TNotaForm> NotaForm;
 
 }  // namespace vemo

@@ -18,12 +18,17 @@
 
 namespace vemo {
 
-TOpravneniForm* OpravneniForm = nullptr;
+FormRef<TOpravneniForm> OpravneniForm;
 
 TOpravneniForm::TOpravneniForm(QWidget* parent) : QDialog(parent) {
   setObjectName("OpravneniForm");
   setWindowTitle("Ověření oprávnění");
+  setFixedSize(446, 193);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TOpravneniForm::BuildContent() {
   Label3 = new QLabel("Přiložte kartu nebo zadejte přihlašovací údaje", this);
   Label3->setObjectName("Label3");
   QFont bold = Label3->font();
@@ -86,9 +91,6 @@ TOpravneniForm::TOpravneniForm(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
-  setFixedSize(446, 193);
-
-  FormCreate();
 }
 
 int TOpravneniForm::ShowModal() {

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "buslink/FormContentUnit.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +18,8 @@ class TOpravneniForm : public QDialog {
 
  public:
   explicit TOpravneniForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // Modal; mrOk (OK, Enter) or mrCancel (Cancel, Escape, any other close).
   int ShowModal();
@@ -39,6 +43,7 @@ class TOpravneniForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
 
@@ -46,6 +51,6 @@ class TOpravneniForm : public QDialog {
 };
 
 // The program-wide instance, created at start-up.
-extern TOpravneniForm* OpravneniForm;
+extern FormRef<TOpravneniForm> OpravneniForm;
 
 }  // namespace vemo

@@ -14,7 +14,7 @@
 
 namespace vemo {
 
-TProgressForm* ProgressForm = nullptr;
+FormRef<TProgressForm> ProgressForm;
 namespace {
 
 constexpr int kProgressClientWidth = 463;
@@ -43,7 +43,11 @@ TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent) {
                  Qt::WindowStaysOnTopHint);
   setWindowTitle("Pracuji");
   resize(kProgressClientWidth, kProgressClientHeight);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TProgressForm::BuildContent() {
   Gauge1 = new TGauge(this);
   Gauge1->setObjectName("Gauge1");
   Gauge1->SetMinValue(0);
@@ -70,7 +74,6 @@ TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, &TProgressForm::BitBtn1Click);
 
   LayOut();
-  FormCreate();
 }
 
 void TProgressForm::FormCreate() {
@@ -96,6 +99,7 @@ void TProgressForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TProgressForm::LayOut() {
+  if (!Content.Built()) return;
   const int w = width() - 2 * kProgressMargin;
   Gauge1->setGeometry(kProgressMargin, kGauge1Top, w, kGauge1Height);
   Gauge2->setGeometry(kProgressMargin, kGauge2Top, w, kGauge2Height);
@@ -104,6 +108,7 @@ void TProgressForm::LayOut() {
 }
 
 void TProgressForm::Show(const std::string& title) {
+  Content.Ensure();
   SetTitle(title);
   KeepAboveModal();
   show();
@@ -144,6 +149,7 @@ void TProgressForm::SetTitle(const std::string& title) {
 }
 
 void TProgressForm::SetGauge(int min, int max, int pos) {
+  Content.Ensure();
   Gauge1->SetMinValue(min);
   Gauge1->SetMaxValue(max);
   Gauge1->SetProgress(WithinRange(min, max, pos));
@@ -152,6 +158,7 @@ void TProgressForm::SetGauge(int min, int max, int pos) {
 }
 
 void TProgressForm::SetGauge2(bool visible, int min, int max, int pos) {
+  Content.Ensure();
   Gauge2->SetMinValue(min);
   Gauge2->SetMaxValue(max);
   Gauge2->SetProgress(WithinRange(min, max, pos));
@@ -161,12 +168,13 @@ void TProgressForm::SetGauge2(bool visible, int min, int max, int pos) {
 
 void TProgressForm::SetColor(TColor color) {
   color_ = color;
+  Content.Ensure();
   Gauge1->SetForeColor(color == clDefault ? kGauge1Fore : color);
   if (isVisible()) Gauge1->repaint();
 }
 
 bool TProgressForm::Gauge2Visible() const {
-  return !Gauge2->isHidden();
+  return Content.Built() && !Gauge2->isHidden();
 }
 
 }  // namespace vemo

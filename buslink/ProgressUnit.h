@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 
 class QPushButton;
@@ -18,6 +19,8 @@ class TProgressForm : public QWidget, public ProgressPort {
 
  public:
   explicit TProgressForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // ProgressPort: the caption carries the status text; the window is shown
   // without a modal loop.
@@ -47,6 +50,7 @@ class TProgressForm : public QWidget, public ProgressPort {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   void LayOut();
@@ -57,6 +61,6 @@ class TProgressForm : public QWidget, public ProgressPort {
 };
 
 // The program-wide instance, created at start-up.
-extern TProgressForm* ProgressForm;
+extern FormRef<TProgressForm> ProgressForm;
 
 }  // namespace vemo

@@ -10,6 +10,7 @@ namespace vemo {
 
 bool DialogUi::PromptPassword(const std::string& caption, const std::string& prompt,
                               std::string& value) {
+  heslo_.Content.Ensure();
   const QString ownCaption = heslo_.windowTitle();
   const QString ownPrompt = heslo_.Label1->text();
   if (!caption.empty()) heslo_.setWindowTitle(QString::fromStdString(caption));

@@ -11,7 +11,7 @@
 
 namespace vemo {
 
-TSelectForm* SelectForm = nullptr;
+FormRef<TSelectForm> SelectForm;
 namespace {
 
 constexpr int kSelectMargin = 8;
@@ -24,7 +24,11 @@ TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Vyberte");
   resize(304, 245);
   setMinimumSize(250, 160);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TSelectForm::BuildContent() {
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
   SelectListBox = new QListWidget(this);
@@ -40,7 +44,6 @@ TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent) {
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
   LayOut();
-  FormCreate();
 }
 
 int TSelectForm::ShowModal() {
@@ -78,6 +81,7 @@ void TSelectForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TSelectForm::LayOut() {
+  if (!Content.Built()) return;
   Label1->move(kSelectMargin, kSelectMargin);
   const int buttonsTop = height() - kSelectMargin - kSelectButtonHeight;
   const int listTop = Label1->y() + Label1->sizeHint().height() + 4;

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "buslink/FormContentUnit.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -15,6 +17,8 @@ class TSelectForm : public QDialog {
 
  public:
   explicit TSelectForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // Modal; mrOk or mrCancel (Cancel, Escape, any other close).
   int ShowModal();
@@ -34,6 +38,7 @@ class TSelectForm : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   void LayOut();
@@ -42,6 +47,6 @@ class TSelectForm : public QDialog {
 };
 
 // The program-wide instance, created at start-up.
-extern TSelectForm* SelectForm;
+extern FormRef<TSelectForm> SelectForm;
 
 }  // namespace vemo

@@ -16,7 +16,7 @@
 
 namespace vemo {
 
-TSpojeniForm* SpojeniForm = nullptr;
+FormRef<TSpojeniForm> SpojeniForm;
 
 int ShowCallMonitor(int32_t id) {
   if (!SpojeniForm) return mrNone;
@@ -48,7 +48,11 @@ TSpojeniForm::TSpojeniForm(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   setWindowTitle("Spojení");
   resize(303, 296);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TSpojeniForm::BuildContent() {
   VyzvaniLED = MakeLamp(this, "VyzvaniLED", "Vyzvání", clYellow, clOlive);
   HovorLED = MakeLamp(this, "HovorLED", "Hovor", clLime, clGreen);
   ZavesitButton =
@@ -68,8 +72,6 @@ TSpojeniForm::TSpojeniForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(lamps);
   layout->addWidget(ZavesitButton);
   layout->addWidget(Memo1, 1);
-
-  FormCreate();
 }
 
 TSpojeniForm::~TSpojeniForm() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 
 class QPlainTextEdit;
@@ -22,6 +23,8 @@ class TSpojeniForm : public QDialog {
 
  public:
   explicit TSpojeniForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
   ~TSpojeniForm() override;
 
   // Modal; mrCancel whether hung up or closed.
@@ -54,6 +57,7 @@ class TSpojeniForm : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   void FormClose();
@@ -67,7 +71,7 @@ class TSpojeniForm : public QDialog {
 };
 
 // The program-wide instance, created at start-up.
-extern TSpojeniForm* SpojeniForm;
+extern FormRef<TSpojeniForm> SpojeniForm;
 
 // Sets the monitor up for a call to `id` and shows it modally; its modal
 // result (mrNone without the monitor).

@@ -19,13 +19,17 @@
 
 namespace vemo {
 
-TTextEditForm* TextEditForm = nullptr;
+FormRef<TTextEditForm> TextEditForm;
 
 TTextEditForm::TTextEditForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TextEditForm");
   setWindowTitle("TextEditForm");
   ResizeWithinScreen(this, 893, 606);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TTextEditForm::BuildContent() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -60,8 +64,6 @@ TTextEditForm::TTextEditForm(QWidget* parent) : QDialog(parent) {
   connect(UlozitMI, &QAction::triggered, this, &TTextEditForm::UlozitMIClick);
   connect(ZavritMI, &QAction::triggered, this, &TTextEditForm::ZavritMIClick);
   connect(HotovoMI, &QAction::triggered, this, &TTextEditForm::HotovoMIClick);
-
-  FormCreate();
 }
 
 int TTextEditForm::ShowModal() {

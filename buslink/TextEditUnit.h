@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 
 class QAction;
@@ -19,6 +20,8 @@ class TTextEditForm : public QDialog {
 
  public:
   explicit TTextEditForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // Modal; mrYes accepted, mrNo or mrCancel discarded.
   int ShowModal();
@@ -49,6 +52,7 @@ class TTextEditForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   // Every way of closing ends here: asks about unaccepted changes, then
@@ -58,6 +62,6 @@ class TTextEditForm : public QDialog {
   int designedLeft_ = 0;
 };
 
-extern TTextEditForm* TextEditForm;
+extern FormRef<TTextEditForm> TextEditForm;
 
 }  // namespace vemo

@@ -10,12 +10,16 @@
 
 namespace vemo {
 
-TUlozitKonfiguraciForm* UlozitKonfiguraciForm = nullptr;
+FormRef<TUlozitKonfiguraciForm> UlozitKonfiguraciForm;
 
 TUlozitKonfiguraciForm::TUlozitKonfiguraciForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Upozornění");
   setFixedSize(438, 157);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TUlozitKonfiguraciForm::BuildContent() {
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
   Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
@@ -37,8 +41,6 @@ TUlozitKonfiguraciForm::TUlozitKonfiguraciForm(QWidget* parent) : QDialog(parent
   BitBtn2->setGeometry(232, 108, 100, 32);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrYes); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
-
-  FormCreate();
 }
 
 int TUlozitKonfiguraciForm::ShowModal() {

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "buslink/FormContentUnit.h"
+
 class QLabel;
 class QPushButton;
 
@@ -13,6 +15,8 @@ class TUlozitKonfiguraciForm : public QDialog {
 
  public:
   explicit TUlozitKonfiguraciForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // Modal; mrYes ("Uložit", Enter) tells the caller to save, mrCancel
   // ("Neukládat", Escape, any other close) not to.
@@ -30,6 +34,7 @@ class TUlozitKonfiguraciForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
 
@@ -37,6 +42,6 @@ class TUlozitKonfiguraciForm : public QDialog {
 };
 
 // The program-wide instance, created at start-up.
-extern TUlozitKonfiguraciForm* UlozitKonfiguraciForm;
+extern FormRef<TUlozitKonfiguraciForm> UlozitKonfiguraciForm;
 
 }  // namespace vemo

@@ -17,7 +17,7 @@
 
 namespace vemo {
 
-TVyberZvukuForm* VyberZvukuForm = nullptr;
+FormRef<TVyberZvukuForm> VyberZvukuForm;
 
 namespace {
 
@@ -61,7 +61,11 @@ TVyberZvukuForm::TVyberZvukuForm(QWidget* parent) : QDialog(parent) {
   setObjectName("VyberZvukuForm");
   setWindowTitle("Výběr zvuku");
   setFixedSize(456, 46);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TVyberZvukuForm::BuildContent() {
   VyberZvukuCB = EditableList(new QComboBox(this));
   VyberZvukuCB->setObjectName("VyberZvukuCB");
   VyberZvukuCB->setMaxVisibleItems(25);
@@ -89,8 +93,6 @@ TVyberZvukuForm::TVyberZvukuForm(QWidget* parent) : QDialog(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, &TVyberZvukuForm::BitBtn1Click);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
-
-  FormCreate();
 }
 
 int TVyberZvukuForm::ShowModal() {

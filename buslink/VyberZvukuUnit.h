@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
+
 class QComboBox;
 class QPushButton;
 class QToolButton;
@@ -24,6 +26,8 @@ class TVyberZvukuForm : public QDialog {
 
  public:
   explicit TVyberZvukuForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // Modal; mrOk or mrCancel.
   int ShowModal();
@@ -48,6 +52,7 @@ class TVyberZvukuForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   void FormClose();
@@ -57,6 +62,6 @@ class TVyberZvukuForm : public QDialog {
   int designedLeft_ = 0;
 };
 
-extern TVyberZvukuForm* VyberZvukuForm;
+extern FormRef<TVyberZvukuForm> VyberZvukuForm;
 
 }  // namespace vemo

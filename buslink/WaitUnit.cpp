@@ -7,19 +7,21 @@
 
 namespace vemo {
 
-TWaitForm* WaitForm = nullptr;
+FormRef<TWaitForm> WaitForm;
 
 TWaitForm::TWaitForm(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle("Čekejte");
   setFixedSize(248, 61);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TWaitForm::BuildContent() {
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setGeometry(8, 14, 233, 33);
-
-  FormCreate();
 }
 
 void TWaitForm::FormCreate() {

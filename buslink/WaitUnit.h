@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include "buslink/FormContentUnit.h"
+
 class QLabel;
 
 namespace vemo {
@@ -13,12 +15,15 @@ class TWaitForm : public QWidget {
  public:
   explicit TWaitForm(QWidget* parent = nullptr);
 
+  FormContent Content{*this};
+
   QLabel* Label1 = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
 
@@ -26,6 +31,6 @@ class TWaitForm : public QWidget {
 };
 
 // The program-wide instance, created at start-up.
-extern TWaitForm* WaitForm;
+extern FormRef<TWaitForm> WaitForm;
 
 }  // namespace vemo

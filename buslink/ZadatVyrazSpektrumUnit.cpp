@@ -14,11 +14,15 @@
 
 namespace vemo {
 
-TZadatVyrazSpektrumForm* ZadatVyrazSpektrumForm = nullptr;
+FormRef<TZadatVyrazSpektrumForm> ZadatVyrazSpektrumForm;
 
 TZadatVyrazSpektrumForm::TZadatVyrazSpektrumForm(QWidget* parent) : PlacedDialog(parent) {
   setWindowTitle("ZadatVyrazSpektrumForm");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TZadatVyrazSpektrumForm::BuildContent() {
   Label1 = new QLabel("Zadejte matematický výraz", this);
   Label1->setObjectName("Label1");
   VyrazEdit = new QLineEdit(this);
@@ -49,8 +53,6 @@ TZadatVyrazSpektrumForm::TZadatVyrazSpektrumForm(QWidget* parent) : PlacedDialog
   layout->addWidget(VyrazEdit);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-
-  FormCreate();
 }
 
 void TZadatVyrazSpektrumForm::OKBtnClick() {

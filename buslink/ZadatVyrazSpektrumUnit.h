@@ -3,6 +3,7 @@
 // again and evaluates it per point.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 
 class QLabel;
@@ -16,6 +17,8 @@ class TZadatVyrazSpektrumForm : public PlacedDialog {
 
  public:
   explicit TZadatVyrazSpektrumForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
   // ShowModal gives mrOk once OK finds the expression valid, or mrCancel.
 
   QLabel* Label1 = nullptr;
@@ -28,9 +31,12 @@ class TZadatVyrazSpektrumForm : public PlacedDialog {
   // Parses the expression; an error is shown and the dialog stays open.
   void OKBtnClick();
   void HelpBtnClick();
+
+ private:
+  void BuildContent();
 };
 
 // The program-wide instance, created at start-up.
-extern TZadatVyrazSpektrumForm* ZadatVyrazSpektrumForm;
+extern FormRef<TZadatVyrazSpektrumForm> ZadatVyrazSpektrumForm;
 
 }  // namespace vemo

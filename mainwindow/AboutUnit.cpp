@@ -14,7 +14,7 @@
 
 namespace vemo {
 
-TAboutForm* AboutForm = nullptr;
+FormRef<TAboutForm> AboutForm;
 
 namespace {
 
@@ -88,12 +88,16 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutForm");
   setWindowTitle("O programu");
   setFixedSize(kWidth, kHeight);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TAboutForm::BuildContent() {
   Label1 = MakeLabel(this, "Label1", "Konfigurátor prvků sběrnice Vemo", 12, 20, true);
   Image1 = MakeImage(this, "Image1", 38);
   Label2 = MakeLabel(this, "Label2", kMakerName, 108, 20, true);
   Image2 = MakeImage(this, "Image2", 134);
-  VersionText = MakeLabel(this, "VersionText", QString(), 206, 20);
+  VersionText = MakeLabel(this, "VersionText", versionText_, 206, 20);
   Label3 = MakeLabel(this, "Label3", "Novou verzi můžete stáhnout na", 238, 20);
   URLLabel =
       MakeLabel(this, "URLLabel", *kMakerWebAddress ? kMakerWebAddress : kProjectName, 258, 20);
@@ -112,8 +116,6 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setGeometry((kWidth - 100) / 2, 352, 100, 30);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(kAboutCloseResult); });
-
-  FormCreate();
 }
 
 int TAboutForm::ShowModal() {
@@ -121,7 +123,7 @@ int TAboutForm::ShowModal() {
 }
 
 void TAboutForm::FormCreate() {
-  VersionText->setText(Q(AboutVersionText(ProgramFileVersion(), MainState().ReferenceDate)));
+  versionText_ = Q(AboutVersionText(ProgramFileVersion(), MainState().ReferenceDate));
 }
 
 void TAboutForm::URLLabelClick() {

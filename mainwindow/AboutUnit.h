@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "mainwindow/MainModel.h"
 
 class QLabel;
@@ -31,6 +32,8 @@ class TAboutForm : public QDialog {
 
  public:
   explicit TAboutForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   int ShowModal();
 
@@ -58,14 +61,17 @@ class TAboutForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
 
   QPalette labelPalette_;
+  // The version line as it stood when the form was made.
+  QString versionText_;
 };
 
 // Modal result of the close button.
 inline constexpr int kAboutCloseResult = 11;
 
-extern TAboutForm* AboutForm;
+extern FormRef<TAboutForm> AboutForm;
 
 }  // namespace vemo

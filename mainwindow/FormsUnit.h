@@ -4,6 +4,7 @@
 // are simply absent from the table that main.cpp passes in.
 #pragma once
 
+#include <QObject>
 #include <array>
 #include <span>
 #include <string>
@@ -60,10 +61,15 @@ struct FormFactory {
 
 // The usual factory: `Var` is the form's program-wide variable (a FormRef,
 // or a plain pointer for a form that builds all of itself at once).
+// The variable lets go of its form when the form is destroyed, so a form
+// made later (the next start of the forms, in tests) never reaches a gone one.
 template <class T, auto* Var>
 QWidget* MakeForm() {
   T* form = new T();
   *Var = form;
+  QObject::connect(form, &QObject::destroyed, [form] {
+    if (*Var == form) *Var = nullptr;
+  });
   return form;
 }
 

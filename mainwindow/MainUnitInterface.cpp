@@ -94,7 +94,7 @@ void TMainForm::OpenInterface(bool firstConfigurator) {
       }
       FirmwareLabel->setText(Q("Firmware: " + FirmwareDateText(r.day, r.month, r.year)));
       if (IsV2ConfiguratorText(Text(DeviceSelect)) && VemoZezorirudivi2SetForm &&
-          VemoZezorirudivi2SetForm->NeedsSetup()) {
+          VemoZezorirudivi2SetForm.Raw()->NeedsSetup()) {
         VemoZezorirudivi2SetForm->AutoPreset();
         VemoZezorirudivi2SetForm->ShowModal();
       }

@@ -24,7 +24,7 @@
 
 namespace vemo {
 
-TPridatForm* PridatForm = nullptr;
+FormRef<TPridatForm> PridatForm;
 
 namespace {
 
@@ -70,7 +70,11 @@ class TypeItemDelegate : public QStyledItemDelegate {
 TPridatForm::TPridatForm(QWidget* parent) : QDialog(parent) {
   setObjectName("PridatForm");
   setWindowTitle(QString::fromUtf8("Přidat"));
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TPridatForm::BuildContent() {
   Label1 = new QLabel(QString::fromUtf8("Typ zařízení"), this);
   Label1->setObjectName("Label1");
   ListBox1 = new QListWidget(this);
@@ -104,8 +108,7 @@ TPridatForm::TPridatForm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Label2);
   layout->addWidget(Edit1);
   layout->addLayout(buttons);
-
-  FormCreate();
+  FillTypes();
 }
 
 int TPridatForm::ShowModal() {
@@ -114,6 +117,9 @@ int TPridatForm::ShowModal() {
 
 void TPridatForm::FormCreate() {
   designedLeft_ = x();
+}
+
+void TPridatForm::FillTypes() {
   ListBox1->clear();
   // The first entry of the type table is not offered.
   struct Item {

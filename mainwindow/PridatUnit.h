@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "buslink/FormContentUnit.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -17,6 +19,8 @@ class TPridatForm : public QDialog {
  public:
   // Lists the types of the type table loaded at start-up.
   explicit TPridatForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   int ShowModal();
 
@@ -40,12 +44,14 @@ class TPridatForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
+  void FillTypes();
   void FormShow();
 
   int designedLeft_ = 0;
 };
 
-extern TPridatForm* PridatForm;
+extern FormRef<TPridatForm> PridatForm;
 
 }  // namespace vemo

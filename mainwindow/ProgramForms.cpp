@@ -217,7 +217,7 @@ const FormFactory kForms[] = {
        // Offers the default device password, read from the settings at start-up.
        HesloForm =
            new THesloForm(QString::fromStdString(Cipher().DefaultPassword));
-       return static_cast<QWidget*>(HesloForm);
+       return static_cast<QWidget*>(HesloForm.Raw());
      }},
     {"TUlozitKonfiguraciForm",
      &MakeForm<TUlozitKonfiguraciForm, &UlozitKonfiguraciForm>},

@@ -190,12 +190,12 @@ int main(int argc, char** argv) {
   // And the password of reader interfaces in projects that lack one.
   vemo::LoadDefaultInterfacePassword(vemo::kDorevozodivoIni);
   std::vector<QWidget*> forms = vemo::CreateForms(vemo::ProgramForms(), args, vemo::CurrentScreenDensity());
-  vemo::ConnectServisButton(*vemo::MainForm, *vemo::ServisControlForm);
+  vemo::ConnectServisButton(*vemo::MainForm, *vemo::ServisControlForm.Raw());
   // From here on the progress window is the cancel flag and password prompts
   // use the shared password dialog.
-  vemo::DialogUi dialogUi(*vemo::HesloForm);
+  vemo::DialogUi dialogUi(*vemo::HesloForm.Raw());
   dialogUi.parent = vemo::MainForm;
-  vemo::SetPorts({&dialogUi, vemo::ProgressForm, &clock});
+  vemo::SetPorts({&dialogUi, vemo::ProgressForm.Raw(), &clock});
   ui.parent = vemo::MainForm;
   QObject::connect(vemo::MainForm, &vemo::TMainForm::Closed, &app, &QApplication::quit);
   // For the start-up benchmark: leave once the window has been painted, and

@@ -16,7 +16,7 @@
 
 namespace vemo {
 
-TAudioAnalyzerForm* AudioAnalyzerForm = nullptr;
+FormRef<TAudioAnalyzerForm> AudioAnalyzerForm;
 
 namespace {
 constexpr int kMargin = 8, kBoxTop = 44, kBoxHeight = 300, kMemoTop = kBoxTop + kBoxHeight + 8;
@@ -27,7 +27,11 @@ TAudioAnalyzerForm::TAudioAnalyzerForm(QWidget* parent) : PlacedDialog(parent) {
   setWindowTitle("Audio Analyzer");
   setMinimumSize(664, kMemoTop + 80);  // the buttons side by side
   resize(784, kMemoTop + 130);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TAudioAnalyzerForm::BuildContent() {
   VyberUrovni = new QComboBox(this);
   VyberUrovni->setObjectName("VyberUrovni");
   for (const char* s : kAudioSituations) VyberUrovni->addItem(QString::fromUtf8(s));
@@ -51,7 +55,6 @@ TAudioAnalyzerForm::TAudioAnalyzerForm(QWidget* parent) : PlacedDialog(parent) {
   connect(HelpBtn, &QPushButton::clicked, this, &TAudioAnalyzerForm::HelpBtnClick);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
   PlaceControls();
-  FormCreate();
 }
 
 void TAudioAnalyzerForm::resizeEvent(QResizeEvent* event) {
@@ -61,6 +64,7 @@ void TAudioAnalyzerForm::resizeEvent(QResizeEvent* event) {
 
 // The paint box and the memo take the window's width.
 void TAudioAnalyzerForm::PlaceControls() {
+  if (!Content.Built()) return;
   const int w = width() - 2 * kMargin;
   BitBtn1->move(width() - kMargin - BitBtn1->width(), BitBtn1->y());
   PaintBox1->setGeometry(kMargin, kBoxTop, w, kBoxHeight);

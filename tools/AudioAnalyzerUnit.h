@@ -3,6 +3,7 @@
 // memo, and the next capture is armed.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/PortTimer.h"
 #include "buslink/QtPlacedDialog.h"
@@ -21,6 +22,8 @@ class TAudioAnalyzerForm : public PlacedDialog {
 
  public:
   explicit TAudioAnalyzerForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   QComboBox* VyberUrovni = nullptr;
   QPushButton* StartBtn = nullptr;
@@ -51,8 +54,9 @@ class TAudioAnalyzerForm : public PlacedDialog {
 
   PortTimer timer_;
   TSampleBuffer capture_{};
+  void BuildContent();
 };
 
-extern TAudioAnalyzerForm* AudioAnalyzerForm;
+extern FormRef<TAudioAnalyzerForm> AudioAnalyzerForm;
 
 }  // namespace vemo

@@ -19,7 +19,7 @@
 
 namespace vemo {
 
-TAutoSendForm* AutoSendForm = nullptr;
+FormRef<TAutoSendForm> AutoSendForm;
 
 namespace {
 
@@ -54,6 +54,14 @@ TAutoSendForm::TAutoSendForm(QWidget* parent, TTesterForm* tester)
   setObjectName("AutoSendForm");
   setWindowTitle(QString::fromUtf8("Automatické odesílání"));
   ResizeWithinScreen(this, 420, 640);
+  OpenDialog1.filter = "Soubory pascal script (*.pas)";
+  OpenDialog1.defaultExt = "pas";
+  // The save dialog asks before it overwrites a file.
+  SaveDialog1 = OpenDialog1;
+  Content.Start([this] { BuildContent(); });
+}
+
+void TAutoSendForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);
 
@@ -79,11 +87,6 @@ TAutoSendForm::TAutoSendForm(QWidget* parent, TTesterForm* tester)
   ResMemo->setFont(ScriptFont());
   root->addWidget(ResMemo, 2);
 
-  OpenDialog1.filter = "Soubory pascal script (*.pas)";
-  OpenDialog1.defaultExt = "pas";
-  SaveDialog1 = OpenDialog1;
-  // The save dialog asks before it overwrites a file.
-
   connect(RunBtn, &QPushButton::clicked, this, &TAutoSendForm::RunBtnClick);
   connect(StopBtn, &QPushButton::clicked, this, &TAutoSendForm::StopBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &TAutoSendForm::HelpBtnClick);
@@ -107,7 +110,8 @@ TAutoSendForm::~TAutoSendForm() {
 }
 
 TTesterForm* TAutoSendForm::Tester() const {
-  return tester_ ? tester_ : TesterForm;
+  if (tester_) return tester_;
+  return TesterForm;
 }
 
 void TAutoSendForm::OnWindowThread(const std::function<void()>& fn) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "tools/AutoSend.h"
 
@@ -42,6 +43,8 @@ class TAutoSendForm : public QDialog, private AutoSendWindow {
  public:
   // `tester` for tests; the program's tester window otherwise.
   explicit TAutoSendForm(QWidget* parent = nullptr, TTesterForm* tester = nullptr);
+
+  FormContent Content{*this};
   ~TAutoSendForm() override;
 
   QPlainTextEdit* ScriptEdit = nullptr;
@@ -82,8 +85,9 @@ class TAutoSendForm : public QDialog, private AutoSendWindow {
 
   TTesterForm* tester_;
   std::unique_ptr<AutoSend> script_;
+  void BuildContent();
 };
 
-extern TAutoSendForm* AutoSendForm;
+extern FormRef<TAutoSendForm> AutoSendForm;
 
 }  // namespace vemo

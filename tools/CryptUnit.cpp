@@ -15,7 +15,7 @@
 
 namespace vemo {
 
-TEncryptForm* EncryptForm = nullptr;
+FormRef<TEncryptForm> EncryptForm;
 
 namespace {
 
@@ -39,6 +39,14 @@ TEncryptForm::TEncryptForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("EncryptForm");
   setWindowTitle(QString::fromUtf8("Šifrování"));
   setFixedSize(520, 330);
+  OpenDialog1.title = "Načíst šifrovací tabulku";
+  OpenDialog1.filter = "Šifrovací tabulka (*.CodeTable)";
+  OpenDialog1.defaultExt = "CodeTable";
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TEncryptForm::BuildContent() {
   KlicLabel = Caption(this, "KlicLabel", "Klíč HEX", QRect(8, 8, 200, 18));
   KlicEdit = Placed(new QLineEdit(this), "KlicEdit", QRect(8, 28, 260, 24));
   PruchodLabel = Caption(this, "PruchodLabel", "Počet průchodů", QRect(284, 8, 120, 18));
@@ -58,13 +66,8 @@ TEncryptForm::TEncryptForm(QWidget* parent) : PlacedDialog(parent) {
   VystupData = Placed(new THexLine(this), "VystupData", QRect(8, 150, 504, 140));
   VystupData->setTitle(QString::fromUtf8("Výstupní data"));
 
-  OpenDialog1.title = "Načíst šifrovací tabulku";
-  OpenDialog1.filter = "Šifrovací tabulka (*.CodeTable)";
-  OpenDialog1.defaultExt = "CodeTable";
-
   connect(ProvestBtn, &QPushButton::clicked, this, &TEncryptForm::ProvestBtnClick);
   connect(TabulkaBtn, &QPushButton::clicked, this, &TEncryptForm::TabulkaBtnClick);
-  FormCreate();
 }
 
 void TEncryptForm::TabulkaBtnClick() {

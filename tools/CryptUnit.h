@@ -3,6 +3,7 @@
 // becomes the session key and a code table may be loaded from a file.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "buslink/QtPlacedDialog.h"
 
@@ -22,6 +23,8 @@ class TEncryptForm : public PlacedDialog {
  public:
   explicit TEncryptForm(QWidget* parent = nullptr);
 
+  FormContent Content{*this};
+
   QLabel* KlicLabel = nullptr;
   QLineEdit* KlicEdit = nullptr;
   QLabel* PruchodLabel = nullptr;
@@ -38,8 +41,11 @@ class TEncryptForm : public PlacedDialog {
  public slots:
   void TabulkaBtnClick();
   void ProvestBtnClick();
+
+ private:
+  void BuildContent();
 };
 
-extern TEncryptForm* EncryptForm;
+extern FormRef<TEncryptForm> EncryptForm;
 
 }  // namespace vemo

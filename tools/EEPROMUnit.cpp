@@ -13,7 +13,7 @@
 
 namespace vemo {
 
-TEEPROMForm* EEPROMForm = nullptr;
+FormRef<TEEPROMForm> EEPROMForm;
 
 namespace {
 
@@ -27,6 +27,11 @@ TEEPROMForm::TEEPROMForm(QWidget* parent) : PlacedDialog(parent) {
   setWindowTitle("Paměť EEPROM");
   resize(560, 480);
   model_ = std::make_unique<EEPROMModel>(static_cast<EepromEditor&>(*this));
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TEEPROMForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
 
   auto* top = new QHBoxLayout;
@@ -79,7 +84,6 @@ TEEPROMForm::TEEPROMForm(QWidget* parent) : PlacedDialog(parent) {
   connect(SmazatBtn, &QPushButton::clicked, this, &TEEPROMForm::SmazatBtnClick);
   connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
   VyberPameti->setCurrentIndex(kDefaultEepromType);
-  FormCreate();
 }
 
 TEEPROMForm::~TEEPROMForm() = default;

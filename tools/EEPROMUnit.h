@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 #include "tools/EEPROM.h"
 
@@ -20,6 +21,8 @@ class TEEPROMForm : public PlacedDialog, private EepromEditor {
 
  public:
   explicit TEEPROMForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
   ~TEEPROMForm() override;
 
   QComboBox* VyberPameti = nullptr;
@@ -45,8 +48,9 @@ class TEEPROMForm : public PlacedDialog, private EepromEditor {
   void ShowByte(int32_t index) override;
 
   std::unique_ptr<EEPROMModel> model_;
+  void BuildContent();
 };
 
-extern TEEPROMForm* EEPROMForm;
+extern FormRef<TEEPROMForm> EEPROMForm;
 
 }  // namespace vemo

@@ -10,7 +10,7 @@
 
 namespace vemo {
 
-THexDecForm* HexDecForm = nullptr;
+FormRef<THexDecForm> HexDecForm;
 
 namespace {
 
@@ -38,6 +38,11 @@ THexDecForm::THexDecForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("HexDecForm");
   setWindowTitle("Hex/Dec translator");
   setFixedSize(504, 152);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void THexDecForm::BuildContent() {
   HexLabel = Caption(this, "HexLabel", "Hex", 8);
   HexEdit = Field(this, "HexEdit", 8);
   DecLabel = Caption(this, "DecLabel", "Dec", 40);
@@ -49,7 +54,6 @@ THexDecForm::THexDecForm(QWidget* parent) : PlacedDialog(parent) {
   connect(DecEdit, &QLineEdit::textChanged, this, &THexDecForm::DecEditChange);
   connect(TextEdit, &QLineEdit::textChanged, this, &THexDecForm::TextEditChange);
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
-  FormCreate();
 }
 
 bool THexDecForm::IsRed(const QLineEdit* edit) {

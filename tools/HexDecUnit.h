@@ -2,6 +2,7 @@
 // hexadecimal, decimal and text; a field that cannot be read turns red.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 
 class QLabel;
@@ -15,6 +16,8 @@ class THexDecForm : public PlacedDialog {
 
  public:
   explicit THexDecForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   QLabel* HexLabel = nullptr;
   QLineEdit* HexEdit = nullptr;
@@ -35,8 +38,9 @@ class THexDecForm : public PlacedDialog {
  private:
   // Sets the other two fields with their change handlers detached.
   void ShowConversion(QLineEdit* from, bool ok, const std::string& a, const std::string& b);
+  void BuildContent();
 };
 
-extern THexDecForm* HexDecForm;
+extern FormRef<THexDecForm> HexDecForm;
 
 }  // namespace vemo

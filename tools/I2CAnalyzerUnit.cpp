@@ -14,7 +14,7 @@
 
 namespace vemo {
 
-TI2CAnalyzer* I2CAnalyzer = nullptr;
+FormRef<TI2CAnalyzer> I2CAnalyzer;
 
 LogViewAnalyzerLog::LogViewAnalyzerLog(TLogView& view) : view_(view) {
   // The kinds take the log's own background.
@@ -70,6 +70,11 @@ TI2CAnalyzer::TI2CAnalyzer(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("I2CAnalyzer");
   setWindowTitle("I2C analyzátor");
   resize(640, 520);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TI2CAnalyzer::BuildContent() {
   auto* root = new QVBoxLayout(this);
 
   auto* line = new QHBoxLayout;
@@ -157,7 +162,6 @@ TI2CAnalyzer::TI2CAnalyzer(QWidget* parent) : PlacedDialog(parent) {
   for (const auto& [button, action] : actions)
     connect(button, &QPushButton::clicked, this, [&m, action = action] { (m.*action)(); });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-  FormCreate();
 }
 
 TI2CAnalyzer::~TI2CAnalyzer() = default;
@@ -172,7 +176,7 @@ void TI2CAnalyzer::FormShow() {
 }
 
 void TI2CAnalyzer::hideEvent(QHideEvent* event) {
-  model_->FormHide();
+  if (model_) model_->FormHide();
   PlacedDialog::hideEvent(event);
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 #include "tools/I2CAnalyzer.h"
 
@@ -45,6 +46,8 @@ class TI2CAnalyzer : public PlacedDialog {
 
  public:
   explicit TI2CAnalyzer(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
   ~TI2CAnalyzer() override;
 
   QLineEdit* VystupEdit = nullptr;
@@ -84,8 +87,9 @@ class TI2CAnalyzer : public PlacedDialog {
  private:
   std::unique_ptr<LogViewAnalyzerLog> log_;
   std::unique_ptr<I2CAnalyzerModel> model_;
+  void BuildContent();
 };
 
-extern TI2CAnalyzer* I2CAnalyzer;
+extern FormRef<TI2CAnalyzer> I2CAnalyzer;
 
 }  // namespace vemo

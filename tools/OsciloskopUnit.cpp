@@ -34,7 +34,7 @@
 
 namespace vemo {
 
-TOsciloskop* Osciloskop = nullptr;
+FormRef<TOsciloskop> Osciloskop;
 
 namespace {
 
@@ -194,7 +194,11 @@ TOsciloskop::TOsciloskop(QWidget* parent) : PlacedDialog(parent) {
   setMinimumSize(kMinWidth, kMinHeight);
   // A screen of 1000 × 600 where the screen has room for it.
   ResizeWithinScreen(this, 1016, 765);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TOsciloskop::BuildContent() {
   Obrazovka = new TOscScreen(*this, this);
   PosunBar = new QScrollBar(Qt::Horizontal, this);
   PosunBar->setObjectName("PosunBar");
@@ -372,7 +376,6 @@ TOsciloskop::TOsciloskop(QWidget* parent) : PlacedDialog(parent) {
   LayOut();
   ShowChannelSettings();
   UpdateStartButton();
-  FormCreate();
 }
 
 TOsciloskop::~TOsciloskop() {
@@ -467,6 +470,7 @@ void TOsciloskop::StopCapture() {
 
 void TOsciloskop::UpdateStartButton() {
   StartImage = Running ? 3 : 2;
+  if (!Content.Built()) return;
   StartButton->setIcon(
       style()->standardIcon(Running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
   StartButton->setText(Running ? "Stop" : "Start");
@@ -884,6 +888,7 @@ void TOsciloskop::resizeEvent(QResizeEvent* e) {
 }
 
 void TOsciloskop::LayOut() {
+  if (!Content.Built()) return;
   const int w = width(), h = height();
   Obrazovka->setGeometry(8, 8, w - 16, h - 165);
   PosunBar->setGeometry(8, h - 155, w - 16 - 24, 18);

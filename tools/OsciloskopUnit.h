@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "buslink/QtPlacedDialog.h"
@@ -52,6 +53,8 @@ class TOsciloskop : public PlacedDialog {
 
  public:
   explicit TOsciloskop(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
   ~TOsciloskop() override;
 
   OscState State;
@@ -167,8 +170,9 @@ class TOsciloskop : public PlacedDialog {
   bool TakeMark(QWidget* w);
   void DrawSelectedTrace();
   TimerId timer_ = 0;
+  void BuildContent();
 };
 
-extern TOsciloskop* Osciloskop;
+extern FormRef<TOsciloskop> Osciloskop;
 
 }  // namespace vemo

@@ -15,12 +15,17 @@
 
 namespace vemo {
 
-TSPIForm* SPIForm = nullptr;
+FormRef<TSPIForm> SPIForm;
 
 TSPIForm::TSPIForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("SPIForm");
   setWindowTitle("SPI analyzátor");
   resize(640, 480);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TSPIForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
 
   auto* line = new QHBoxLayout;
@@ -119,7 +124,6 @@ TSPIForm::TSPIForm(QWidget* parent) : PlacedDialog(parent) {
       TakeSettings();
       (m.*action)();
     });
-  FormCreate();
 }
 
 TSPIForm::~TSPIForm() = default;
@@ -157,7 +161,7 @@ void TSPIForm::FormShow() {
 
 void TSPIForm::done(int r) {
   // Every way of closing ends a slave receive loop.
-  model_->FormClose();
+  if (model_) model_->FormClose();
   PlacedDialog::done(r);
 }
 

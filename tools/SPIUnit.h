@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 #include "tools/I2CAnalyzerUnit.h"
 #include "tools/SPIAnalyzer.h"
@@ -25,6 +26,8 @@ class TSPIForm : public PlacedDialog {
 
  public:
   explicit TSPIForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
   ~TSPIForm() override;
 
   QLineEdit* VystupEdit = nullptr;  // "Zápis"
@@ -63,8 +66,9 @@ class TSPIForm : public PlacedDialog {
 
   std::unique_ptr<LogViewAnalyzerLog> log_;
   std::unique_ptr<SpiAnalyzerModel> model_;
+  void BuildContent();
 };
 
-extern TSPIForm* SPIForm;
+extern FormRef<TSPIForm> SPIForm;
 
 }  // namespace vemo

@@ -25,7 +25,7 @@
 
 namespace vemo {
 
-TServisControlForm* ServisControlForm = nullptr;
+FormRef<TServisControlForm> ServisControlForm;
 
 namespace {
 
@@ -40,6 +40,11 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   setWindowTitle("Servisní funkce");
   setModal(false);
   setFixedSize(262, 236);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TServisControlForm::BuildContent() {
   auto button = [this](const char* name, const char* caption, int col, int row) {
     return PlacedButton(this, name, caption, QRect(8 + col * 126, 8 + row * 37, 120, 31));
   };
@@ -72,7 +77,6 @@ TServisControlForm::TServisControlForm(QWidget* parent) : PlacedDialog(parent) {
   connect(AAButton, &QPushButton::clicked, this, &TServisControlForm::AAButtonClick);
   connect(OsciloskopBtn, &QPushButton::clicked, this, &TServisControlForm::OsciloskopBtnClick);
   connect(I2CEEBtn, &QPushButton::clicked, this, &TServisControlForm::I2CEEBtnClick);
-  FormCreate();
 }
 
 void TServisControlForm::ToggleShown() {

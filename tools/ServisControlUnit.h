@@ -3,6 +3,7 @@
 // statistics and the line measurements, or act on the bus themselves.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 
 class QPushButton;
@@ -16,6 +17,8 @@ class TServisControlForm : public PlacedDialog {
 
  public:
   explicit TServisControlForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   QPushButton* ProhledatButton = nullptr;
   QPushButton* VykazBtn = nullptr;
@@ -45,11 +48,14 @@ class TServisControlForm : public PlacedDialog {
   void I2CEEBtnClick();
   // The main window's "Servis": shows the hub, or hides it when shown.
   void ToggleShown();
+
+ private:
+  void BuildContent();
 };
 
 // Enables the main window's "Servis" button and lets it show and hide the hub.
 void ConnectServisButton(TMainForm& main, TServisControlForm& hub);
 
-extern TServisControlForm* ServisControlForm;
+extern FormRef<TServisControlForm> ServisControlForm;
 
 }  // namespace vemo

@@ -10,12 +10,17 @@
 
 namespace vemo {
 
-TTesterCommandSelectForm* TesterCommandSelectForm = nullptr;
+FormRef<TTesterCommandSelectForm> TesterCommandSelectForm;
 
 TTesterCommandSelectForm::TTesterCommandSelectForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TesterCommandSelectForm");
   setWindowTitle("Vybrat příkaz");
   resize(300, 360);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TTesterCommandSelectForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   CommadLB = new QListWidget(this);
   CommadLB->setObjectName("CommadLB");
@@ -33,7 +38,6 @@ TTesterCommandSelectForm::TTesterCommandSelectForm(QWidget* parent) : QDialog(pa
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(CommadLB, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-  FormCreate();
 }
 
 void TTesterCommandSelectForm::FormCreate() { designedLeft_ = x(); }

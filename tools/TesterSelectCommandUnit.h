@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "buslink/FormContentUnit.h"
+
 class QListWidget;
 class QPushButton;
 
@@ -15,6 +17,8 @@ class TTesterCommandSelectForm : public QDialog {
  public:
   explicit TTesterCommandSelectForm(QWidget* parent = nullptr);
 
+  FormContent Content{*this};
+
   QListWidget* CommadLB = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
@@ -23,11 +27,12 @@ class TTesterCommandSelectForm : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   int designedLeft_ = 0;
 };
 
-extern TTesterCommandSelectForm* TesterCommandSelectForm;
+extern FormRef<TTesterCommandSelectForm> TesterCommandSelectForm;
 
 }  // namespace vemo

@@ -34,7 +34,7 @@
 
 namespace vemo {
 
-TTesterForm* TesterForm = nullptr;
+FormRef<TTesterForm> TesterForm;
 
 LogViewListing::LogViewListing(TLogView& view) : view_(view) {
   for (const TesterAttrInfo& a : TesterAttributes(view.Color()))
@@ -81,7 +81,22 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TesterForm");
   setWindowTitle("Tester Vemo");
   ResizeWithinScreen(this, 1100, 720);
+  SaveDialog1.title = "Uložit příkazy";
+  SaveDialog1.defaultExt = "txt";
+  SaveDialog1.filter = "Textové soubory (*.txt)";
+  OpenDialog1.title = "Načíst příkazy";
+  OpenDialog1.defaultExt = "txt";
+  OpenDialog1.filter = "Textové soubory (*.txt);;Všechny soubory (*)";
+  SaveDialog2.defaultExt = "html";
+  SaveDialog2.filter = "HTML soubory (*.html)";
+  OpenDialog2.title = "Načíst firmware";
+  OpenDialog2.defaultExt = "hex";
+  OpenDialog2.filter = "Fimware (*.hex)";
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TTesterForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(4, 4, 4, 4);
 
@@ -214,17 +229,6 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   BadImage->setStyleSheet("color: #c00; font-weight: bold;");
   GoodImage->hide();
 
-  SaveDialog1.title = "Uložit příkazy";
-  SaveDialog1.defaultExt = "txt";
-  SaveDialog1.filter = "Textové soubory (*.txt)";
-  OpenDialog1.title = "Načíst příkazy";
-  OpenDialog1.defaultExt = "txt";
-  OpenDialog1.filter = "Textové soubory (*.txt);;Všechny soubory (*)";
-  SaveDialog2.defaultExt = "html";
-  SaveDialog2.filter = "HTML soubory (*.html)";
-  OpenDialog2.title = "Načíst firmware";
-  OpenDialog2.defaultExt = "hex";
-  OpenDialog2.filter = "Fimware (*.hex)";
   // Enter belongs to the field it is pressed in, not to a default button.
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
@@ -258,14 +262,16 @@ TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   });
   connect(PoslanoComboBox, &QComboBox::editTextChanged, this, &TTesterForm::CheckSendText);
   ConnectCommands();
-
-  FormCreate();
+  ConnectModel();
 }
 
 TTesterForm::~TTesterForm() = default;
 
 void TTesterForm::FormCreate() {
   designedLeft_ = x();
+}
+
+void TTesterForm::ConnectModel() {
   Vypis->SetFontFamilies({"Cascadia Code", "Consolas", "Courier New"});
   Vypis->HtmlOptions() = HtmlExportOptions(false);
   Vypis->SetCopyAsHtml(true);
@@ -357,9 +363,10 @@ void TTesterForm::FormShow() {
 }
 
 void TTesterForm::FormClose() {
+  if (!Content.Built()) return;
   // A script uses the tester's reception and the bus: it never runs on with
   // the tester closed.
-  for (TAutoSendForm* w : {AutoSendForm, ownAutoSend_.get()}) {
+  for (TAutoSendForm* w : {AutoSendForm.Raw(), ownAutoSend_.get()}) {
     if (!w) continue;
     w->StopBtnClick();
     if (w->isVisible()) w->hide();

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "buslink/FormContentUnit.h"
 #include "tools/MessageEncoder.h"
 #include "tools/Tester.h"
 
@@ -53,6 +54,8 @@ class TTesterForm : public QDialog {
 
  public:
   explicit TTesterForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
   ~TTesterForm() override;
 
   int ShowModal();
@@ -186,7 +189,10 @@ class TTesterForm : public QDialog {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
+  // The listing and its model, on the controls built.
+  void ConnectModel();
   void FormShow();
   void FormClose();
   void OptionsFromControls();
@@ -206,6 +212,6 @@ class TTesterForm : public QDialog {
   std::unique_ptr<TAutoSendForm> ownAutoSend_;
 };
 
-extern TTesterForm* TesterForm;
+extern FormRef<TTesterForm> TesterForm;
 
 }  // namespace vemo

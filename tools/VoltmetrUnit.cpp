@@ -12,7 +12,7 @@
 
 namespace vemo {
 
-TVoltmetrForm* VoltmetrForm = nullptr;
+FormRef<TVoltmetrForm> VoltmetrForm;
 
 namespace {
 
@@ -33,7 +33,11 @@ TVoltmetrForm::TVoltmetrForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("VoltmetrForm");
   setWindowTitle("Voltmetr");
   setFixedSize(kGraphLeft + kVoltmetrColumns + 16, 3 * kRowHeight + 56);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TVoltmetrForm::BuildContent() {
   const char* const captions[] = {"Napájecí napětí", "Napětí digitální linky (D)",
                                   "Napětí audio linky (A)"};
   const char* const textNames[] = {"NapajeniText", "DigitalText", "AudioText"};
@@ -59,7 +63,6 @@ TVoltmetrForm::TVoltmetrForm(QWidget* parent) : PlacedDialog(parent) {
   }
   BitBtn1 = PlacedButton(this, "BitBtn1", "&Zavřít", QRect(width() - 116, height() - 44, 100, 32));
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-  FormCreate();
 }
 
 QLabel* TVoltmetrForm::Text(int32_t which) const {

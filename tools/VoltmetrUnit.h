@@ -5,6 +5,7 @@
 #include <QImage>
 #include <array>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/PortTimer.h"
 #include "buslink/QtPlacedDialog.h"
 #include "tools/Voltmetr.h"
@@ -21,6 +22,8 @@ class TVoltmetrForm : public PlacedDialog {
 
  public:
   explicit TVoltmetrForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   QLabel* NapajeniText = nullptr;
   QLabel* DigitalText = nullptr;
@@ -48,8 +51,9 @@ class TVoltmetrForm : public PlacedDialog {
   Voltmetr model_;
   std::array<QImage, kVoltmetrValues> graphs_;
   PortTimer timer_;
+  void BuildContent();
 };
 
-extern TVoltmetrForm* VoltmetrForm;
+extern FormRef<TVoltmetrForm> VoltmetrForm;
 
 }  // namespace vemo

@@ -9,12 +9,17 @@
 
 namespace vemo {
 
-TVykazForm* VykazForm = nullptr;
+FormRef<TVykazForm> VykazForm;
 
 TVykazForm::TVykazForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("VykazForm");
   setWindowTitle("Výkaz sběrnice");
   setFixedSize(330, 210);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TVykazForm::BuildContent() {
   VykazSG = new QTableWidget(kBusCounterCount, 2, this);
   VykazSG->setObjectName("VykazSG");
   VykazSG->setGeometry(8, 8, 314, 152);
@@ -34,7 +39,6 @@ TVykazForm::TVykazForm(QWidget* parent) : PlacedDialog(parent) {
   connect(BitBtn2, &QPushButton::clicked, this, &TVykazForm::BitBtn2Click);
   connect(ClrBtn, &QPushButton::clicked, this, &TVykazForm::ClrBtnClick);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-  FormCreate();
 }
 
 void TVykazForm::ShowCounters(const BusCounterTexts& texts) {

@@ -2,6 +2,7 @@
 // Reload and Nulovat.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 #include "tools/ServisControl.h"
 
@@ -16,6 +17,8 @@ class TVykazForm : public PlacedDialog {
  public:
   explicit TVykazForm(QWidget* parent = nullptr);
 
+  FormContent Content{*this};
+
   // Column 1 of the grid, row by row.
   void ShowCounters(const BusCounterTexts& texts);
 
@@ -27,8 +30,11 @@ class TVykazForm : public PlacedDialog {
  public slots:
   void BitBtn2Click();
   void ClrBtnClick();
+
+ private:
+  void BuildContent();
 };
 
-extern TVykazForm* VykazForm;
+extern FormRef<TVykazForm> VykazForm;
 
 }  // namespace vemo

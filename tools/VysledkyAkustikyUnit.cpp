@@ -12,7 +12,7 @@
 
 namespace vemo {
 
-TVysledkyAkustikyForm* VysledkyAkustikyForm = nullptr;
+FormRef<TVysledkyAkustikyForm> VysledkyAkustikyForm;
 
 namespace {
 constexpr int kChartW = 360, kChartH = 220;
@@ -22,6 +22,11 @@ TVysledkyAkustikyForm::TVysledkyAkustikyForm(QWidget* parent) : PlacedDialog(par
   setObjectName("VysledkyAkustikyForm");
   setWindowTitle("Výsledky akustiky - přeslechy");
   setFixedSize(520, 400);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TVysledkyAkustikyForm::BuildContent() {
   AkImage = new QLabel(this);
   AkImage->setObjectName("AkImage");
   AkImage->setGeometry(8, 8, kChartW, kChartH);
@@ -60,7 +65,6 @@ TVysledkyAkustikyForm::TVysledkyAkustikyForm(QWidget* parent) : PlacedDialog(par
   connect(ZavritButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(NapovedaButton, &QPushButton::clicked, this,
           &TVysledkyAkustikyForm::NapovedaButtonClick);
-  FormCreate();
 }
 
 void TVysledkyAkustikyForm::ShowResult(const TAcousticResult& r) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 #include "tools/VysledkyAkustiky.h"
 
@@ -17,6 +18,8 @@ class TVysledkyAkustikyForm : public PlacedDialog {
 
  public:
   explicit TVysledkyAkustikyForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // Paints the chart and writes the verdict.
   void ShowResult(const TAcousticResult& r);
@@ -34,8 +37,9 @@ class TVysledkyAkustikyForm : public PlacedDialog {
 
  private:
   QImage chart_;
+  void BuildContent();
 };
 
-extern TVysledkyAkustikyForm* VysledkyAkustikyForm;
+extern FormRef<TVysledkyAkustikyForm> VysledkyAkustikyForm;
 
 }  // namespace vemo

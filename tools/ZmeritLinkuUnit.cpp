@@ -8,7 +8,7 @@
 
 namespace vemo {
 
-TZmeritLinkuForm* ZmeritLinkuForm = nullptr;
+FormRef<TZmeritLinkuForm> ZmeritLinkuForm;
 
 namespace {
 
@@ -52,7 +52,11 @@ TZmeritLinkuForm::TZmeritLinkuForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("ZmeritLinkuForm");
   setWindowTitle("Výsledky měření");
   setFixedSize(600, 300);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TZmeritLinkuForm::BuildContent() {
   DigitalniBox = new QGroupBox("Digitální část", this);
   DigitalniBox->setGeometry(8, 8, 584, 128);
   Caption(DigitalniBox, "Klidové napětí D", 24);
@@ -79,7 +83,6 @@ TZmeritLinkuForm::TZmeritLinkuForm(QWidget* parent) : PlacedDialog(parent) {
   NapajeniBox->setGeometry(8, 244, 584, 50);
   NapajeniGauge = Gauge(NapajeniBox, "NapajeniGauge", kNapajeniMax, 22);
   NapajeniLabel = Value(NapajeniBox, "NapajeniLabel", kLabelLeft, 22);
-  FormCreate();
 }
 
 void TZmeritLinkuForm::ShowResults() {

@@ -1,6 +1,7 @@
 // "Výsledky měření": the line measurement's gauges and verdicts.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 #include "tools/ZmeritLinku.h"
 
@@ -16,6 +17,8 @@ class TZmeritLinkuForm : public PlacedDialog {
 
  public:
   explicit TZmeritLinkuForm(QWidget* parent = nullptr);
+
+  FormContent Content{*this};
 
   // What the last runs measured; a run changes only what it measured.
   TLineResults Results;
@@ -39,8 +42,11 @@ class TZmeritLinkuForm : public PlacedDialog {
   QLabel* AResistorsLabel = nullptr;
   QLabel* APripojeniLabel = nullptr;
   QLabel* NapajeniLabel = nullptr;
+
+ private:
+  void BuildContent();
 };
 
-extern TZmeritLinkuForm* ZmeritLinkuForm;
+extern FormRef<TZmeritLinkuForm> ZmeritLinkuForm;
 
 }  // namespace vemo
