@@ -1,5 +1,6 @@
 #include "buslink/FormContentUnit.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QWidget>
@@ -44,6 +45,8 @@ void FormContent::Ensure() {
   std::vector<std::function<void(QWidget&)>> after = std::move(after_);
   after_.clear();
   for (auto& step : after) step(form_);
+  // The polish put off while the content waited, as a form built at once has it.
+  if (polishAsked_) QCoreApplication::postEvent(&form_, new QEvent(QEvent::PolishRequest));
 }
 
 void FormContent::AfterBuild(std::function<void(QWidget& form)> step) {
@@ -55,9 +58,17 @@ void FormContent::AfterBuild(std::function<void(QWidget& form)> step) {
 }
 
 bool FormContent::eventFilter(QObject* o, QEvent* e) {
+  if (o != &form_) return QObject::eventFilter(o, e);
+  // Every widget made asks to be polished once the event loop runs: for a
+  // form not yet shown that would build it right after start-up, so the
+  // request waits for the content.
+  if (e->type() == QEvent::PolishRequest) {
+    polishAsked_ = true;
+    return true;
+  }
   // Polish comes first on the way to the first show, before the window's
   // size is settled, so the content is there for it.
-  if (o == &form_ && (e->type() == QEvent::Polish || e->type() == QEvent::Show)) Ensure();
+  if (e->type() == QEvent::Polish || e->type() == QEvent::Show) Ensure();
   return QObject::eventFilter(o, e);
 }
 

@@ -50,6 +50,7 @@ class FormContent : public QObject {
   std::function<void()> build_;
   std::vector<std::function<void(QWidget&)>> after_;
   bool built_ = false;
+  bool polishAsked_ = false;
 };
 
 // The form's FormContent, or null for a form without one.

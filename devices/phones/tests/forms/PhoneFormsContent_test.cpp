@@ -1,9 +1,11 @@
 // The phone forms made as start-up makes them: no controls until a form is
-// first shown or used. Hiding every device form, asking whether a phone form
-// is open and binding the Bix 23 service window build none of them; a click
-// on an entry, or one form opening another, builds what it shows.
+// first shown or used. The event loop running, hiding every device form,
+// asking whether a phone form is open and binding the Bix 23 service window
+// build none of them; a click on an entry, or one form opening another,
+// builds what it shows.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -88,6 +90,7 @@ class PhoneFormsContentTest : public testing::DeviceListFixture {
 };
 
 TEST_F(PhoneFormsContentTest, HidingAndAskingBuildNoForm) {
+  QCoreApplication::processEvents();
   HideDeviceForms();
   EXPECT_FALSE(PhoneFormVisible());
   EXPECT_EQ(Built(), std::vector<std::string>{});
