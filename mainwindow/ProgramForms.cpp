@@ -246,8 +246,8 @@ const FormFactory kForms[] = {
      [] {
        TelefonBixVovu23ServisForm = new TTelefonBixVovu23ServisForm();
        if (TelefonBixForm23)
-         BindTelefonBix23Servis(*TelefonBixForm23, *TelefonBixVovu23ServisForm);
-       return static_cast<QWidget*>(TelefonBixVovu23ServisForm);
+         BindTelefonBix23Servis(*TelefonBixForm23.Raw(), *TelefonBixVovu23ServisForm.Raw());
+       return static_cast<QWidget*>(TelefonBixVovu23ServisForm.Raw());
      }},
     {"TTelefonKeyForm", &MakeForm<TTelefonKeyForm, &TelefonKeyForm>},
     {"TBastraLorvinServisForm",

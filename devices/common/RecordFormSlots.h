@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
@@ -49,6 +50,7 @@ void SetRecordFormSlots(DeviceFamily& f, const char* formName, Var* form,
     if (const R* r = e.template Record<R>()) (*form)->ShowRecord(*r);
     (*form)->show();
   };
+  // Hiding or asking after a form never opened leaves it unbuilt.
   f.hideForm = [form] {
     if (*form) FormObject(*form)->hide();
   };

@@ -23,7 +23,7 @@
 
 namespace vemo {
 
-TBastraLorvinServisForm* BastraLorvinServisForm = nullptr;
+FormRef<TBastraLorvinServisForm> BastraLorvinServisForm;
 
 namespace {
 
@@ -43,6 +43,12 @@ TBastraLorvinServisForm::TBastraLorvinServisForm(QWidget* parent)
     : QDialog(parent), Servis(BastraLorvinServisView{}) {
   setObjectName("BastraLorvinServisForm");
   setWindowTitle("Bastra Lorvin Servis");
+  resize(560, 480);
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TBastraLorvinServisForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
@@ -169,7 +175,6 @@ TBastraLorvinServisForm::TBastraLorvinServisForm(QWidget* parent)
   HelpBtn = button("Nápověda", "HelpBtn");
   BitBtn1 = button("Konec", "BitBtn1");
   root->addLayout(bottom);
-  resize(560, 480);
 
   connect(PageControl1, &QTabWidget::currentChanged, this,
           &TBastraLorvinServisForm::PageControl1PageChanged);
@@ -186,7 +191,6 @@ TBastraLorvinServisForm::TBastraLorvinServisForm(QWidget* parent)
 
   Servis.LastVolume = NovaHlasitostTB->value();
   Servis.SetView(View());
-  designedLeft_ = x();
 }
 
 void TBastraLorvinServisForm::SetDevice(int32_t id, const std::string& password) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/BastraLorvinServis.h"
@@ -32,6 +33,7 @@ class TBastraLorvinServisForm : public QDialog, public ResultFormats {
   explicit TBastraLorvinServisForm(QWidget* parent = nullptr);
 
   BastraLorvinServis Servis;
+  FormContent Content{*this};
   // Set by the phone form before the window is shown.
   void SetDevice(int32_t id, const std::string& password);
   bool TestRunning() const { return run_.Running(); }
@@ -80,6 +82,7 @@ class TBastraLorvinServisForm : public QDialog, public ResultFormats {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  void BuildContent();
   BastraLorvinServisView View();
   void ShowKey(uint8_t key);
   // The self-test's steps; false when the test is to end there.
@@ -100,6 +103,6 @@ class TBastraLorvinServisForm : public QDialog, public ResultFormats {
   ServisRun run_;
 };
 
-extern TBastraLorvinServisForm* BastraLorvinServisForm;
+extern FormRef<TBastraLorvinServisForm> BastraLorvinServisForm;
 
 }  // namespace vemo

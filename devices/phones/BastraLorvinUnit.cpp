@@ -27,7 +27,7 @@
 
 namespace vemo {
 
-TBastraLorvinForm* BastraLorvinForm = nullptr;
+FormRef<TBastraLorvinForm> BastraLorvinForm;
 
 namespace {
 
@@ -161,6 +161,11 @@ const Spin kSpins[] = {
 TBastraLorvinForm::TBastraLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("BastraLorvinForm");
   setWindowTitle("Bastra Lorvin");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TBastraLorvinForm::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -261,7 +266,6 @@ TBastraLorvinForm::TBastraLorvinForm(QWidget* parent) : QWidget(parent, Qt::Wind
 
   BuildLorvinPhoneButtons(*this);
   ServisBtn->setEnabled(true);
-  FormCreate();
 }
 
 void TBastraLorvinForm::FormCreate() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/phones/LorvinPhones.h"
 
@@ -40,6 +41,7 @@ class TBastraLorvinForm : public QWidget {
   void LoadSettings(const IniFile& ini);
 
   DeviceFormCommands Commands{*this, kBastraLorvinFormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit *IDEdit = nullptr, *HesloEdit = nullptr, *VyzvaneniEdit = nullptr,
@@ -100,10 +102,11 @@ class TBastraLorvinForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TBastraLorvinForm* BastraLorvinForm;
+extern FormRef<TBastraLorvinForm> BastraLorvinForm;
 
 // The type-32 form's show and help pages (RegisterTelefonFamily registers
 // the rest of the type).

@@ -18,7 +18,7 @@
 
 namespace vemo {
 
-TCorselLorvinServisForm* CorselLorvinServisForm = nullptr;
+FormRef<TCorselLorvinServisForm> CorselLorvinServisForm;
 
 namespace {
 
@@ -32,6 +32,12 @@ TCorselLorvinServisForm::TCorselLorvinServisForm(QWidget* parent)
     : QDialog(parent), Servis(CorselLorvinServisView{}) {
   setObjectName("CorselLorvinServisForm");
   setWindowTitle("Corsel Lorvin Servis");
+  resize(600, 520);
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TCorselLorvinServisForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
@@ -144,7 +150,6 @@ TCorselLorvinServisForm::TCorselLorvinServisForm(QWidget* parent)
   HelpBtn = button("Nápověda", "HelpBtn");
   KonecBtn = button("Konec", "KonecBtn");
   root->addLayout(bottom);
-  resize(600, 520);
 
   connect(NastavButton, &QPushButton::clicked, this, &TCorselLorvinServisForm::NastavButtonClick);
   connect(BitBtn4, &QPushButton::clicked, this, &TCorselLorvinServisForm::BitBtn4Click);
@@ -157,7 +162,6 @@ TCorselLorvinServisForm::TCorselLorvinServisForm(QWidget* parent)
           &TCorselLorvinServisForm::SpustitTestBtnClick);
 
   Servis.SetView(View());
-  designedLeft_ = x();
 }
 
 void TCorselLorvinServisForm::SetDevice(int32_t id, const std::string& password) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/CorselLorvinServis.h"
@@ -32,6 +33,7 @@ class TCorselLorvinServisForm : public QDialog, public ResultFormats {
   explicit TCorselLorvinServisForm(QWidget* parent = nullptr);
 
   CorselLorvinServis Servis;
+  FormContent Content{*this};
   // Set by the phone form before the window is shown.
   void SetDevice(int32_t id, const std::string& password);
   // Appends to the memo's last line (a test's piece).
@@ -75,12 +77,13 @@ class TCorselLorvinServisForm : public QDialog, public ResultFormats {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  void BuildContent();
   CorselLorvinServisView View();
 
   int designedLeft_ = 0;
   ServisRun testRun_;
 };
 
-extern TCorselLorvinServisForm* CorselLorvinServisForm;
+extern FormRef<TCorselLorvinServisForm> CorselLorvinServisForm;
 
 }  // namespace vemo

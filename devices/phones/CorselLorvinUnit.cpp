@@ -26,7 +26,7 @@
 
 namespace vemo {
 
-TCorselLorvinForm* CorselLorvinForm = nullptr;
+FormRef<TCorselLorvinForm> CorselLorvinForm;
 
 namespace {
 
@@ -123,6 +123,11 @@ TRangeEdit* ByteRangeEdit() {
 TCorselLorvinForm::TCorselLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("CorselLorvinForm");
   setWindowTitle("Corsel Lorvin");
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TCorselLorvinForm::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -195,7 +200,6 @@ TCorselLorvinForm::TCorselLorvinForm(QWidget* parent) : QWidget(parent, Qt::Wind
 
   BuildLorvinPhoneButtons(*this);
   ServisBtn->setEnabled(true);
-  Commands.FormCreate();
 }
 
 void TCorselLorvinForm::showEvent(QShowEvent* e) {

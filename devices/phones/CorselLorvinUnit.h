@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/phones/LorvinPhones.h"
 
@@ -41,6 +42,7 @@ class TCorselLorvinForm : public QWidget {
   void LoadSettings(const IniFile& ini);
 
   DeviceFormCommands Commands{*this, kCorselLorvinFormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit *IDEdit = nullptr, *HesloEdit = nullptr, *VyzvaneniEdit = nullptr,
@@ -92,9 +94,12 @@ class TCorselLorvinForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+
+ private:
+  void BuildContent();
 };
 
-extern TCorselLorvinForm* CorselLorvinForm;
+extern FormRef<TCorselLorvinForm> CorselLorvinForm;
 
 // The type-56 form's show and help pages.
 void RegisterCorselLorvinForm(DeviceFamily& family);

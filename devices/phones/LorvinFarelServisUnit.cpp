@@ -36,7 +36,7 @@
 
 namespace vemo {
 
-TLorvinFarelServisForm* LorvinFarelServisForm = nullptr;
+FormRef<TLorvinFarelServisForm> LorvinFarelServisForm;
 
 namespace {
 
@@ -54,12 +54,18 @@ QChartView* MakeChart(QWidget* page, const char* name) {
 
 TLorvinFarelServisForm::TLorvinFarelServisForm(QWidget* parent)
     : QDialog(parent), Servis(LorvinFarelServisView{}) {
-  FormCreate();
-}
-
-void TLorvinFarelServisForm::FormCreate() {
   setObjectName("LorvinFarelServisForm");
   setWindowTitle("Lorvin Farel Servis");
+  setMinimumSize(600, 360);
+  resize(760, 520);
+  designedLeft_ = x();
+  Servis.BindMicResponse(Spectra.Spectra.MicResponse);
+  Servis.LiveMicrophone = false;
+  Spectra.enableWindow = [this](bool on) { setEnabled(on); };
+  Content.Start([this] { BuildContent(); });
+}
+
+void TLorvinFarelServisForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
@@ -393,14 +399,8 @@ void TLorvinFarelServisForm::FormCreate() {
           &TLorvinFarelServisForm::ZmeritPreslechBtnClick);
   PreslechRG->OnClick = [this] { PreslechRGClick(); };
 
-  setMinimumSize(600, 360);
-  resize(760, 520);
-  designedLeft_ = x();
   Servis.SetView(View());
-  Servis.BindMicResponse(Spectra.Spectra.MicResponse);
   Servis.SetLastVolume(NovaHlasitostTB->value());
-  Servis.LiveMicrophone = false;
-  Spectra.enableWindow = [this](bool on) { setEnabled(on); };
 }
 
 LorvinFarelServisView TLorvinFarelServisForm::View() {

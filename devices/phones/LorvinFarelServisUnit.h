@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "controls/LogViewModel.h"
 #include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
@@ -51,6 +52,7 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   LorvinFarelServis Servis;
   int32_t& ID = Servis.ID;
   FarelCrosstalk Preslechy;
+  FormContent Content{*this};
 
   // Appends to the results' last line (the caller starts new lines).
   void WriteResult(const std::string& text, LogKind format);
@@ -159,7 +161,7 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormCreate();
+  void BuildContent();
   LorvinFarelServisView View();
   void ShowInputs(uint8_t b7, uint8_t b8, uint8_t b9);
   void OnLineRead(uint8_t dspCommand, QLineSeries* series);
@@ -170,6 +172,6 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   QChart* onLineChart_ = nullptr;
 };
 
-extern TLorvinFarelServisForm* LorvinFarelServisForm;
+extern FormRef<TLorvinFarelServisForm> LorvinFarelServisForm;
 
 }  // namespace vemo

@@ -32,7 +32,7 @@
 
 namespace vemo {
 
-TLorvinFarelForm* LorvinFarelForm = nullptr;
+FormRef<TLorvinFarelForm> LorvinFarelForm;
 
 namespace {
 
@@ -70,6 +70,11 @@ void SetModeText(QComboBox* cb, const QString& text) {
 TLorvinFarelForm::TLorvinFarelForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("LorvinFarelForm");
   setWindowTitle("Lorvin Farel");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TLorvinFarelForm::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -209,8 +214,6 @@ TLorvinFarelForm::TLorvinFarelForm(QWidget* parent) : QWidget(parent, Qt::Window
   connect(ZavesitButton, &QPushButton::clicked, this, &TLorvinFarelForm::ZavesitButtonClick);
   connect(ZvonekButton, &QPushButton::pressed, this, &TLorvinFarelForm::ZvonekButtonMouseDown);
   connect(ZvonekButton, &QPushButton::released, this, &TLorvinFarelForm::ZvonekButtonMouseUp);
-
-  FormCreate();
 }
 
 void TLorvinFarelForm::FormCreate() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/phones/LorvinFarel.h"
 
@@ -56,6 +57,7 @@ class TLorvinFarelForm : public QWidget {
   void LoadSettings(const IniFile& ini);
 
   DeviceFormCommands Commands{*this, kLorvinFarelFormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit *IDEdit = nullptr, *HesloEdit = nullptr, *DobaVyzvaneniEdit = nullptr,
@@ -115,10 +117,11 @@ class TLorvinFarelForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TLorvinFarelForm* LorvinFarelForm;
+extern FormRef<TLorvinFarelForm> LorvinFarelForm;
 
 // Registers type 26: record, new-entry values, read, decode, configure-all
 // write, project keys and the form.

@@ -29,7 +29,7 @@
 
 namespace vemo {
 
-TNB4Form* NB4Form = nullptr;
+FormRef<TNB4Form> NB4Form;
 
 namespace {
 
@@ -80,6 +80,11 @@ void TShape::paintEvent(QPaintEvent*) {
 TNB4Form::TNB4Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("NB4Form");
   setWindowTitle("NB4");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TNB4Form::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -202,7 +207,6 @@ TNB4Form::TNB4Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(ExistButton, &QPushButton::clicked, this, &TNB4Form::ExistButtonClick);
   connect(HWIDButton, &QPushButton::clicked, this, &TNB4Form::HWIDButtonClick);
   connect(HelpButton, &QPushButton::clicked, this, &TNB4Form::HelpButtonClick);
-  FormCreate();
 }
 
 TNB4Form::~TNB4Form() {

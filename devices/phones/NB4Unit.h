@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/phones/NB4.h"
@@ -60,6 +61,7 @@ class TNB4Form : public QWidget {
   void ShowRecord(const TNB4& r);
 
   DeviceFormCommands Commands{*this, kNB4FormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   TRangeInput *IDEdit = nullptr, *DobaVyzvaneniEdit = nullptr, *PresmerovaniEdit = nullptr,
@@ -110,13 +112,14 @@ class TNB4Form : public QWidget {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void StopPreview();
   bool blinkPhase_ = false;
   TimerId timer_ = 0;
 };
 
-extern TNB4Form* NB4Form;
+extern FormRef<TNB4Form> NB4Form;
 
 // Registers type 67: record, defaults, read, decode, configure-all write,
 // project keys and the form.

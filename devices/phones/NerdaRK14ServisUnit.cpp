@@ -39,7 +39,7 @@
 
 namespace vemo {
 
-TNerdaRK14ServisForm* NerdaRK14ServisForm = nullptr;
+FormRef<TNerdaRK14ServisForm> NerdaRK14ServisForm;
 
 namespace {
 
@@ -55,7 +55,12 @@ QSlider* TrackBar(QWidget* parent, const char* name, int position) {
 
 TNerdaRK14ServisForm::TNerdaRK14ServisForm(QWidget* parent)
     : QDialog(parent), Servis(NerdaRK14ServisView{}) {
-  FormCreate();
+  setObjectName("NerdaRK14ServisForm");
+  setWindowTitle("Nerda RK14 Servis");
+  ResizeWithinScreen(this, 820, 560);
+  designedLeft_ = x();
+  Spectra.enableWindow = Crosstalk.enableWindow = [this](bool on) { setEnabled(on); };
+  Content.Start([this] { BuildContent(); });
 }
 
 void TNerdaRK14ServisForm::SetDevice(int32_t id, const std::string& password) {
@@ -63,9 +68,7 @@ void TNerdaRK14ServisForm::SetDevice(int32_t id, const std::string& password) {
   Servis.Password = Spectra.Password = Crosstalk.Password = password;
 }
 
-void TNerdaRK14ServisForm::FormCreate() {
-  setObjectName("NerdaRK14ServisForm");
-  setWindowTitle("Nerda RK14 Servis");
+void TNerdaRK14ServisForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   std::vector<QWidget*> pages;
   PageControl1 =
@@ -290,10 +293,7 @@ void TNerdaRK14ServisForm::FormCreate() {
   connect(InvertCharBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::InvertCharBtnClick);
   connect(VypocetBtn, &QPushButton::clicked, this, &TNerdaRK14ServisForm::VypocetBtnClick);
 
-  ResizeWithinScreen(this, 820, 560);
-  designedLeft_ = x();
   Servis.SetView(View());
-  Spectra.enableWindow = Crosstalk.enableWindow = [this](bool on) { setEnabled(on); };
   Spectra.showPreslech = [this](const std::string& t) { PreslechLabel->setText(Q(t)); };
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "controls/LogViewModel.h"
 #include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
@@ -46,6 +47,7 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   NerdaRK14Servis Servis;
   SpectrumTools Spectra{DspDevice::NerdaRK14};
   NerdaCrosstalkTools Crosstalk;
+  FormContent Content{*this};
   // Set by the handset form before the window is shown.
   void SetDevice(int32_t id, const std::string& password);
 
@@ -143,7 +145,7 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormCreate();
+  void BuildContent();
   void BuildCrosstalkPages(QWidget* preslechy, QWidget* ziskat);
   NerdaCrosstalkParams CrosstalkParams() const;
   // Switches the view without its own redraw, then redraws once.
@@ -161,6 +163,6 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   std::array<int, 5> ledIndexes_{};
 };
 
-extern TNerdaRK14ServisForm* NerdaRK14ServisForm;
+extern FormRef<TNerdaRK14ServisForm> NerdaRK14ServisForm;
 
 }  // namespace vemo

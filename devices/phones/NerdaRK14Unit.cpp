@@ -29,7 +29,7 @@
 
 namespace vemo {
 
-TNerdaRK14Form* NerdaRK14Form = nullptr;
+FormRef<TNerdaRK14Form> NerdaRK14Form;
 
 namespace {
 
@@ -73,6 +73,11 @@ int32_t StavAlarmuValue(int index) {
 TNerdaRK14Form::TNerdaRK14Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("NerdaRK14Form");
   setWindowTitle("Nerda RK14");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TNerdaRK14Form::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -231,8 +236,6 @@ TNerdaRK14Form::TNerdaRK14Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(ZavesitButton, &QPushButton::clicked, this, &TNerdaRK14Form::ZavesitButtonClick);
   connect(BitBtn4, &QPushButton::pressed, this, &TNerdaRK14Form::BitBtn4MouseDown);
   connect(BitBtn4, &QPushButton::released, this, &TNerdaRK14Form::BitBtn4MouseUp);
-
-  FormCreate();
 }
 
 void TNerdaRK14Form::FormCreate() {

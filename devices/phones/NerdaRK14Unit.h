@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/phones/NerdaRK14.h"
 
@@ -55,6 +56,7 @@ class TNerdaRK14Form : public QWidget {
   void LoadSettings(const IniFile& ini);
 
   DeviceFormCommands Commands{*this, kNerdaRK14FormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   // Základní
@@ -125,11 +127,12 @@ class TNerdaRK14Form : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void Finish();
 };
 
-extern TNerdaRK14Form* NerdaRK14Form;
+extern FormRef<TNerdaRK14Form> NerdaRK14Form;
 
 // Registers type 72: record, new-entry values, read, decode, project keys and
 // the form. No configure-all writer: the handset is written from its form only.

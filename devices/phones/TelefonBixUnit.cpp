@@ -25,13 +25,18 @@
 
 namespace vemo {
 
-TBastraBixForm* BastraBixForm = nullptr;
+FormRef<TBastraBixForm> BastraBixForm;
 
 TTelefonBixFormBase::TTelefonBixFormBase(const DeviceFormKind& kind, const char* caption,
                                          const char* name, int volumeMax, QWidget* parent)
-    : QWidget(parent, Qt::Window), Commands(*this, kind) {
+    : QWidget(parent, Qt::Window), Commands(*this, kind), volumeMax_(volumeMax) {
   setObjectName(name);
   setWindowTitle(QString::fromUtf8(caption));
+  Commands.FormCreate();
+}
+
+void TTelefonBixFormBase::BuildBase() {
+  const int volumeMax = volumeMax_;
   auto* fields = new QWidget(this);
   grid_ = new QGridLayout(fields);
   auto edit = [fields](const char* objectName) {
@@ -114,7 +119,6 @@ TTelefonBixFormBase::TTelefonBixFormBase(const DeviceFormKind& kind, const char*
   connect(HelpButton, &QPushButton::clicked, this, &TTelefonBixFormBase::HelpButtonClick);
   connect(ZvonekBtn, &QPushButton::pressed, this, &TTelefonBixFormBase::ZvonekBtnMouseDown);
   connect(ZvonekBtn, &QPushButton::released, this, &TTelefonBixFormBase::ZvonekBtnMouseUp);
-  Commands.FormCreate();
 }
 
 void TTelefonBixFormBase::AddRow(const char* caption, QWidget* field) {
@@ -273,7 +277,9 @@ void TTelefonBixFormBase::PlayBtnKeyUp() {
 // --- type 7
 
 TBastraBixForm::TBastraBixForm(QWidget* parent)
-    : TTelefonBixFormBase(kBastraBixFormKind, "Telefon Bix Diru", "BastraBixForm", 8, parent) {}
+    : TTelefonBixFormBase(kBastraBixFormKind, "Telefon Bix Diru", "BastraBixForm", 8, parent) {
+  Content.Start([this] { BuildBase(); });
+}
 
 void TBastraBixForm::ShowBixRecord(const TTelefonBix& r) {
   SetFields(TelefonBixToFields(r));
@@ -293,8 +299,8 @@ void TBastraBixForm::Decode(const std::vector<uint8_t>& image, TTelefonBix& r) c
 
 namespace {
 
-template <class Form>
-void RegisterBixForms(DeviceFamily f, const DeviceFormKind& kind, Form** form, const char* name,
+template <class Var>
+void RegisterBixForms(DeviceFamily f, const DeviceFormKind& kind, Var* form, const char* name,
                       std::vector<int32_t> codes,
                       std::string (*decode)(const uint8_t*, TTelefonBix&),
                       void (*encode)(const TTelefonBix&, uint8_t*)) {

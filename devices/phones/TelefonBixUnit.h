@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/phones/TelefonBix.h"
 
@@ -28,6 +29,7 @@ class TTelefonBixFormBase : public QWidget {
 
  public:
   DeviceFormCommands Commands;
+  FormContent Content{*this};
 
   QLineEdit *IDEdit = nullptr, *HesloEdit = nullptr;
   QSpinBox *MelodieZvonkuEdit = nullptr, *HlasitostVyzvaneniEdit = nullptr,
@@ -63,6 +65,8 @@ class TTelefonBixFormBase : public QWidget {
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
+  // The shared controls; each form's content starts with them.
+  void BuildBase();
   // A labelled row below the shared ones, and a button under the others.
   void AddRow(const char* caption, QWidget* field);
   void AddButton(QPushButton* b);
@@ -79,6 +83,7 @@ class TTelefonBixFormBase : public QWidget {
 
  private:
   void PlayPreview();
+  int volumeMax_;
   QGridLayout* grid_ = nullptr;
   QVBoxLayout* buttons_ = nullptr;
   int row_ = 0;
@@ -104,7 +109,7 @@ class TBastraBixForm : public TTelefonBixFormBase {
   void Decode(const std::vector<uint8_t>& image, TTelefonBix& r) const override;
 };
 
-extern TBastraBixForm* BastraBixForm;
+extern FormRef<TBastraBixForm> BastraBixForm;
 
 // Registers types 7 and 70/71: one record, two forms.
 void RegisterTelefonBixFamily();

@@ -9,11 +9,16 @@
 
 namespace vemo {
 
-TTelefonBixForm23* TelefonBixForm23 = nullptr;
+FormRef<TTelefonBixForm23> TelefonBixForm23;
 
 TTelefonBixForm23::TTelefonBixForm23(QWidget* parent)
     : TTelefonBixFormBase(kTelefonBix23FormKind, "Telefon Bix Diru 23", "TelefonBixForm23", 255,
                           parent) {
+  Content.Start([this] { BuildContent(); });
+}
+
+void TTelefonBixForm23::BuildContent() {
+  BuildBase();
   QWidget* fields = IDEdit->parentWidget();
   PopisEdit = new QLineEdit(fields);
   PopisEdit->setObjectName("PopisEdit");
@@ -25,7 +30,7 @@ TTelefonBixForm23::TTelefonBixForm23(QWidget* parent)
   ServisBtn = new QPushButton(QString::fromUtf8("Servis"), this);
   ServisBtn->setObjectName("ServisBtn");
   // Enabled once the self-test window is bound to the form.
-  ServisBtn->setEnabled(false);
+  ServisBtn->setEnabled(bool(OpenServis));
   AddButton(ServisBtn);
   connect(ServisBtn, &QPushButton::clicked, this, &TTelefonBixForm23::ServisBtnClick);
 }

@@ -32,6 +32,7 @@ class TTelefonBixForm23 : public TTelefonBixFormBase {
   void ServisBtnClick();
 
  protected:
+  void BuildContent();
   bool CompleteRecord(TTelefonBix& r, TZarizeni& e) const override;
   bool CheckEntryType() const override;
   void ShowBixRecord(const TTelefonBix& r) override;
@@ -39,6 +40,6 @@ class TTelefonBixForm23 : public TTelefonBixFormBase {
   void Decode(const std::vector<uint8_t>& image, TTelefonBix& r) const override;
 };
 
-extern TTelefonBixForm23* TelefonBixForm23;
+extern FormRef<TTelefonBixForm23> TelefonBixForm23;
 
 }  // namespace vemo

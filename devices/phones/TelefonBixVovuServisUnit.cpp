@@ -20,7 +20,7 @@
 
 namespace vemo {
 
-TTelefonBixVovu23ServisForm* TelefonBixVovu23ServisForm = nullptr;
+FormRef<TTelefonBixVovu23ServisForm> TelefonBixVovu23ServisForm;
 
 namespace {
 constexpr int kDotMs = 100, kResetDotMs = 200, kResetDots = 10;
@@ -29,6 +29,12 @@ constexpr int kDotMs = 100, kResetDotMs = 200, kResetDots = 10;
 TTelefonBixVovu23ServisForm::TTelefonBixVovu23ServisForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TelefonBixVovu23ServisForm");
   setWindowTitle("Telefon Bix Diru Servis");
+  ResizeWithinScreen(this, 520, 560);
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TTelefonBixVovu23ServisForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   root->addWidget(new QLabel("Výsledky", this));
   Vysledky = ResultsMemo(this, *this);
@@ -48,12 +54,10 @@ TTelefonBixVovu23ServisForm::TTelefonBixVovu23ServisForm(QWidget* parent) : QDia
   buttons->addStretch();
   buttons->addWidget(KonecBtn);
   root->addLayout(buttons);
-  ResizeWithinScreen(this, 520, 560);
   connect(SpustitTestBtn, &QPushButton::clicked, this,
           &TTelefonBixVovu23ServisForm::SpustitTestBtnClick);
   connect(ResetBtn, &QPushButton::clicked, this, &TTelefonBixVovu23ServisForm::ResetBtnClick);
   connect(KonecBtn, &QPushButton::clicked, this, &QDialog::reject);
-  designedLeft_ = x();
 }
 
 void BindTelefonBix23Servis(TTelefonBixForm23& form, TTelefonBixVovu23ServisForm& servis) {
@@ -61,7 +65,8 @@ void BindTelefonBix23Servis(TTelefonBixForm23& form, TTelefonBixVovu23ServisForm
     servis.SetDevice(id, typ, password);
     servis.exec();
   };
-  form.ServisBtn->setEnabled(true);
+  // A form not yet built enables its button when it is.
+  if (form.ServisBtn) form.ServisBtn->setEnabled(true);
 }
 
 void TTelefonBixVovu23ServisForm::SetDevice(int32_t id, int32_t typ, const std::string& password) {

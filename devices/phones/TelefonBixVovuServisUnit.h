@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
 
@@ -30,6 +31,8 @@ class TTelefonBixVovu23ServisForm : public QDialog, public ResultFormats {
   TLogView* Vysledky = nullptr;
   QPushButton *SpustitTestBtn = nullptr, *ResetBtn = nullptr, *KonecBtn = nullptr;
 
+  FormContent Content{*this};
+
  public slots:
   void SpustitTestBtnClick();
   bool TestRunning() const { return testRun_.Running(); }
@@ -42,6 +45,7 @@ class TTelefonBixVovu23ServisForm : public QDialog, public ResultFormats {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void RunSelfTest();
   // False when the test is to end after this step.
   bool Step(int index, std::optional<double>& u7);
@@ -51,10 +55,11 @@ class TTelefonBixVovu23ServisForm : public QDialog, public ResultFormats {
   ServisRun testRun_;
 };
 
-extern TTelefonBixVovu23ServisForm* TelefonBixVovu23ServisForm;
+extern FormRef<TTelefonBixVovu23ServisForm> TelefonBixVovu23ServisForm;
 
 class TTelefonBixForm23;
-// The handset form's Servis opens `servis` modally from now on.
+// The handset form's Servis opens `servis` modally from now on; neither
+// form's content is built by it.
 void BindTelefonBix23Servis(TTelefonBixForm23& form, TTelefonBixVovu23ServisForm& servis);
 
 }  // namespace vemo

@@ -15,7 +15,7 @@
 
 namespace vemo {
 
-TTelefonKeyForm* TelefonKeyForm = nullptr;
+FormRef<TTelefonKeyForm> TelefonKeyForm;
 
 KeyState DecodeKeyState(uint8_t state) {
   const int n = state & 0x3F;
@@ -25,6 +25,11 @@ KeyState DecodeKeyState(uint8_t state) {
 TTelefonKeyForm::TTelefonKeyForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TelefonKeyForm");
   setWindowTitle("Test klávesnice");
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TTelefonKeyForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   SluchLabel = new QLabel("Sluchátko:", this);
   SluchLabel->setObjectName("SluchLabel");
@@ -59,7 +64,6 @@ TTelefonKeyForm::TTelefonKeyForm(QWidget* parent) : QDialog(parent) {
   root->addWidget(BitBtn1, 0, Qt::AlignRight);
   for (QLabel* l : StaticText) Paint(l, false);
   Paint(Zvonek, false);
-  designedLeft_ = x();
 }
 
 void TTelefonKeyForm::Paint(QLabel* box, bool lit) {

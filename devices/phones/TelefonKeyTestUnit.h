@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Hardware.h"
 #include "devices/common/ServisPoll.h"
 
@@ -38,6 +39,8 @@ class TTelefonKeyForm : public QDialog {
 
   bool Polling() const { return poll_.Polling(); }
 
+  FormContent Content{*this};
+
  public slots:
   void Timer1Timer();
 
@@ -46,6 +49,7 @@ class TTelefonKeyForm : public QDialog {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  void BuildContent();
   class Poll : public ServisPoll {
    public:
     explicit Poll(TTelefonKeyForm& form) : ServisPoll(true), form_(form) {}
@@ -65,7 +69,7 @@ class TTelefonKeyForm : public QDialog {
   int designedLeft_ = 0;
 };
 
-extern TTelefonKeyForm* TelefonKeyForm;
+extern FormRef<TTelefonKeyForm> TelefonKeyForm;
 
 constexpr const char* kKeyTestSilentText = "Zařízení neodpovídá, zkute to znovu";
 constexpr const char* kKeyTestNoDataText = "Nemohu získat data";

@@ -26,11 +26,16 @@
 
 namespace vemo {
 
-TTelefonForm* TelefonForm = nullptr;
+FormRef<TTelefonForm> TelefonForm;
 
 TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("TelefonForm");
   setWindowTitle("Telefon");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TTelefonForm::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -129,8 +134,6 @@ TTelefonForm::TTelefonForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(BitBtn2, &QPushButton::clicked, this, &TTelefonForm::BitBtn2Click);
   connect(BitBtn5, &QPushButton::clicked, this, &TTelefonForm::BitBtn5Click);
   connect(Button1, &QPushButton::clicked, this, &TTelefonForm::Button1Click);
-
-  FormCreate();
 }
 
 void TTelefonForm::FormCreate() {
@@ -433,9 +436,9 @@ void RegisterTelefonFamily() {
     TelefonForm->show();
   };
   telefon.hideForm = [] {
-    if (TelefonForm) TelefonForm->hide();
+    if (TelefonForm) TelefonForm.Raw()->hide();
   };
-  telefon.formVisible = [] { return TelefonForm && TelefonForm->isVisible(); };
+  telefon.formVisible = [] { return TelefonForm && TelefonForm.Raw()->isVisible(); };
   for (const char* tab : kTelefonTabs)
     telefon.helpPages.push_back(TabHelpPage(kTelefonFormKind, tab));
   RegisterDeviceFamily(std::move(telefon));

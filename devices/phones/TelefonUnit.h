@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/phones/Telefon.h"
 
@@ -41,6 +42,7 @@ class TTelefonForm : public QWidget {
   void ShowRecord(const TTelefon& r, int32_t id);
 
   DeviceFormCommands Commands{*this, kTelefonFormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* IDEdit = nullptr;
@@ -114,11 +116,12 @@ class TTelefonForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FocusField(TelefonField field);
 };
 
-extern TTelefonForm* TelefonForm;
+extern FormRef<TTelefonForm> TelefonForm;
 
 // Registers types 9, 32 and 56 (records, defaults, project keys) and type
 // 9's form, read, decode and configure-all write.
