@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
@@ -29,8 +30,19 @@ inline void ShowEntryId(TRangeInput* field, int32_t id) {
   field->SetValue(id);
 }
 
-template <class R, class Form, class Tabs>
-void SetRecordFormSlots(DeviceFamily& f, const char* formName, Form** form,
+// The form object, built or not: hiding an unbuilt form builds nothing.
+template <class T>
+T* FormObject(T* form) {
+  return form;
+}
+template <class T>
+T* FormObject(const FormRef<T>& form) {
+  return form.Raw();
+}
+
+// `form` is the form's program-wide variable: a FormRef or a plain pointer.
+template <class R, class Var, class Tabs>
+void SetRecordFormSlots(DeviceFamily& f, const char* formName, Var* form,
                         const DeviceFormKind& kind, const Tabs& tabs) {
   f.form = formName;
   f.showForm = [form](TZarizeni& e, int32_t) {
@@ -40,9 +52,9 @@ void SetRecordFormSlots(DeviceFamily& f, const char* formName, Form** form,
     (*form)->show();
   };
   f.hideForm = [form] {
-    if (*form) (*form)->hide();
+    if (*form) FormObject(*form)->hide();
   };
-  f.formVisible = [form] { return *form && (*form)->isVisible(); };
+  f.formVisible = [form] { return *form && FormObject(*form)->isVisible(); };
   for (const char* tab : tabs) f.helpPages.push_back(TabHelpPage(kind, tab));
 }
 
