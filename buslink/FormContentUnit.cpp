@@ -55,6 +55,9 @@ void FormContent::AfterBuild(std::function<void(QWidget& form)> step) {
 }
 
 bool FormContent::eventFilter(QObject* o, QEvent* e) {
+  // Every widget made asks to be polished at the next turn of the message
+  // loop, shown or not: a form not yet shown is polished by its first show.
+  if (o == &form_ && e->type() == QEvent::PolishRequest) return true;
   // Polish comes first on the way to the first show, before the window's
   // size is settled, so the content is there for it.
   if (o == &form_ && (e->type() == QEvent::Polish || e->type() == QEvent::Show)) Ensure();

@@ -96,13 +96,12 @@ TEST_F(LazyFormsTest, StartUpBuildsOnlyTheMainWindow) {
 
 TEST_F(LazyFormsTest, AFormBuiltLaterHoldsWhatAFormBuiltAtOnceHolds) {
   std::map<std::string, std::vector<std::string>> later;
-  {
-    std::vector<QWidget*> forms = CreateForms(ProgramForms(), {}, ScreenDensity{});
-    for (QWidget* w : forms) {
-      EnsureFormContent(*w);
-      later[ClassOf(*w)] = Signature(*w);
-    }
-    DestroyForms(forms);
+  // Kept until the end: a form built at once below may reach another form
+  // through its variable before that form is made again.
+  std::vector<QWidget*> deferred = CreateForms(ProgramForms(), {}, ScreenDensity{});
+  for (QWidget* w : deferred) {
+    EnsureFormContent(*w);
+    later[ClassOf(*w)] = Signature(*w);
   }
   // The same table with nothing deferred: each form builds in its constructor.
   std::vector<QWidget*> forms;
@@ -111,6 +110,8 @@ TEST_F(LazyFormsTest, AFormBuiltLaterHoldsWhatAFormBuiltAtOnceHolds) {
     EXPECT_FALSE(FormContentPending(*w)) << ClassOf(*w);
     EXPECT_EQ(Signature(*w), later[ClassOf(*w)]) << ClassOf(*w);
   }
+  // The variables hold the forms made last: those go last.
+  DestroyForms(deferred);
   DestroyForms(forms);
 }
 

@@ -1,8 +1,10 @@
 // The panel forms made at start-up hold no controls until first shown or
-// used, and then hold what a form made at once holds; hiding every device
-// form, as a click on another family does, builds none of them.
+// used, however long the message loop runs before that, and then hold what
+// a form made at once holds; hiding every device form, as a click on
+// another family does, builds none of them.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -129,6 +131,9 @@ class LazyPanelFormsTest : public ::testing::Test {
 
 TEST_F(LazyPanelFormsTest, StartUpMakesEachFormWithoutItsControls) {
   MakeDeferred();
+  // The message loop runs on: what a widget asks for when made builds nothing.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   for (size_t i = 0; i < made_.size(); ++i) {
     const QWidget& w = *made_[i];
     EXPECT_EQ(w.objectName().toStdString(), forms_[i].name);
