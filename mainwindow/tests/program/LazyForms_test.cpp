@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,6 +77,9 @@ class LazyFormsTest : public ::testing::Test {
 TEST_F(LazyFormsTest, StartUpBuildsOnlyTheMainWindow) {
   std::vector<QWidget*> forms = CreateForms(ProgramForms(), {}, ScreenDensity{});
   ASSERT_EQ(forms.size(), kFormOrder.size());
+  // The message loop's first turns, before any form is opened.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   for (QWidget* w : forms) {
     const std::string name = ClassOf(*w);
     const bool atStart = std::find(std::begin(kBuiltAtStart), std::end(kBuiltAtStart), name) !=
