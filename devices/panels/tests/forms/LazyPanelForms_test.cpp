@@ -161,6 +161,26 @@ TEST_F(LazyPanelFormsTest, AFormShownLaterHoldsWhatAFormMadeAtOnceHolds) {
   }
 }
 
+// A window sized by its content has that size on its first show.
+TEST_F(LazyPanelFormsTest, AWindowFirstShownIsAsLargeAsOneMadeAtOnce) {
+  const std::vector<std::string> windows = {
+      "DvereForm",       "Gensa7YForm", "Gensa6PForm",      "GensaBixForm",
+      "GensaLorvinForm", "GensaZRForm", "GensaBixVovuForm", "VytvoreniSeznamuJmenovekForm",
+      "TextLogForm"};
+  MakeDeferred();
+  for (size_t i = 0; i < made_.size(); ++i) {
+    if (std::find(windows.begin(), windows.end(), forms_[i].name) == windows.end()) continue;
+    QWidget& w = *made_[i];
+    w.show();
+    std::unique_ptr<QWidget> atOnce(PanelForms()[i].make());
+    atOnce->show();
+    EXPECT_EQ(w.size(), atOnce->size()) << forms_[i].name;
+    atOnce->hide();
+    w.hide();
+    forms_[i].forget();
+  }
+}
+
 TEST_F(LazyPanelFormsTest, UseByCodeBuildsTheForm) {
   MakeDeferred();
   // The 6P's service window reads its I2C fields through the form variable.
