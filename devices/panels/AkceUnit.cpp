@@ -15,7 +15,7 @@
 
 namespace vemo {
 
-TAkceForm* AkceForm = nullptr;
+FormRef<TAkceForm> AkceForm;
 
 namespace {
 
@@ -68,7 +68,11 @@ TAkceForm::TAkceForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("AkceForm");
   setWindowTitle("Akce");
   setFixedSize(720, 300);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TAkceForm::BuildContent() {
   AkceGrid = StringGrid(this, "AkceGrid", kAkceRows + 1, kAkceCols, 0, 0, {8, 8, 704, 9 * 26 + 4});
   AkceGrid->verticalHeader()->setDefaultSectionSize(26);
   AkceGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -91,8 +95,6 @@ TAkceForm::TAkceForm(QWidget* parent) : PlacedDialog(parent) {
   connect(OKBtn, &QPushButton::clicked, this, &TAkceForm::OKBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &TAkceForm::HelpBtnClick);
   connect(StornoBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
-
-  FormCreate();
 }
 
 void TAkceForm::FormCreate() {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 #include "devices/common/PickListUnit.h"
 #include "devices/panels/Akce.h"
@@ -46,6 +47,7 @@ class TAkceForm : public PlacedDialog {
   QPushButton* OKBtn = nullptr;
   QPushButton* HelpBtn = nullptr;
   QPushButton* StornoBtn = nullptr;
+  FormContent Content{*this};
 
  public slots:
   void AkceGridPickListSelect();
@@ -53,10 +55,11 @@ class TAkceForm : public PlacedDialog {
   void OKBtnClick();
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TAkceForm* AkceForm;
+extern FormRef<TAkceForm> AkceForm;
 
 // A panel form's "Akce": the dialog over DoorPanels().Actions with the
 // form's help page, modally.

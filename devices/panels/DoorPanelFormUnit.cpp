@@ -75,7 +75,12 @@ TDoorPanelForm::TDoorPanelForm(const DeviceFormKind& kind, const char* name, con
     : QWidget(nullptr, Qt::Window), Commands(*this, kind) {
   setObjectName(name);
   setWindowTitle(QString::fromUtf8(caption));
-  const int32_t typ = kind.typ;
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TDoorPanelForm::BuildContent() {
+  const int32_t typ = Typ();
   auto* grid = new QGridLayout;
   int i = 0;
   for (const PanelField& p : PanelFieldsOf(typ)) {
@@ -166,12 +171,7 @@ TDoorPanelForm::TDoorPanelForm(const DeviceFormKind& kind, const char* name, con
     connect(ServisBtn, &QPushButton::clicked, this, &TDoorPanelForm::ServisBtnClick);
   }
   ShowRecord(DvereDefaults(typ), 1);
-  FormCreate();
-}
-
-void TDoorPanelForm::FormCreate() {
-  Commands.FormCreate();
-  if (Typ() == kDvereType) return;
+  if (typ == kDvereType) return;
   // Every column of labels as wide as the widest of the two long labels.
   const QFontMetrics fm(font());
   int step = std::max(fm.horizontalAdvance(QString::fromUtf8("Čas měření přiblížení [ms]")),
@@ -403,7 +403,7 @@ void TDoorPanelForm::NapovedaBtnClick() {
 namespace {
 
 template <class F>
-void RegisterPanelForm(int32_t typ, const char* form, F** var) {
+void RegisterPanelForm(int32_t typ, const char* form, FormRef<F>* var) {
   DeviceFamily f = MakeDvereFamily({typ});
   f.form = form;
   f.showForm = [var](TZarizeni& e, int32_t) {
@@ -414,9 +414,9 @@ void RegisterPanelForm(int32_t typ, const char* form, F** var) {
     if (*var) (*var)->show();
   };
   f.hideForm = [var] {
-    if (*var) (*var)->hide();
+    if (*var) var->Raw()->hide();
   };
-  f.formVisible = [var] { return *var && (*var)->isVisible(); };
+  f.formVisible = [var] { return *var && var->Raw()->isVisible(); };
   if (typ == kGensa6PType) f.helpPages.push_back(kGensa6PFormKind.helpPage);
   if (typ == kGensa7YType) f.helpPages.push_back(kGensa7YFormKind.helpPage);
   RegisterDeviceFamily(std::move(f));

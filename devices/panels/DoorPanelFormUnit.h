@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/panels/PanelForms.h"
 
@@ -54,6 +55,7 @@ class TDoorPanelForm : public QWidget {
   QCheckBox* Check(size_t bit) const { return checks_[bit]; }
 
   DeviceFormCommands Commands;
+  FormContent Content{*this};
 
   QPushButton* ZmenitButton = nullptr;
   QPushButton* PrecistButton = nullptr;
@@ -90,7 +92,7 @@ class TDoorPanelForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
-  void FormCreate();
+  void BuildContent();
   bool ReadTables(int32_t id);
   void Finish();
 

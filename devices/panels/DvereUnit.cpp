@@ -2,7 +2,7 @@
 
 namespace vemo {
 
-TDvereForm* DvereForm = nullptr;
+FormRef<TDvereForm> DvereForm;
 
 TDvereForm::TDvereForm() : TDoorPanelForm(kDvereFormKind, "DvereForm", "Jednotka dveří - gensa") {}
 

@@ -13,6 +13,6 @@ class TDvereForm : public TDoorPanelForm {
   TDvereForm();
 };
 
-extern TDvereForm* DvereForm;
+extern FormRef<TDvereForm> DvereForm;
 
 }  // namespace vemo

@@ -4,7 +4,7 @@
 
 namespace vemo {
 
-TGensa6PServisForm* Gensa6PServisForm = nullptr;
+FormRef<TGensa6PServisForm> Gensa6PServisForm;
 
 TGensa6PServisForm::TGensa6PServisForm()
     : TGensaServisForm(kGensa6PType, "Gensa6PServisForm", "Gensa6P Servis") {}

@@ -12,6 +12,6 @@ class TGensa6PServisForm : public TGensaServisForm {
   TGensa6PServisForm();
 };
 
-extern TGensa6PServisForm* Gensa6PServisForm;
+extern FormRef<TGensa6PServisForm> Gensa6PServisForm;
 
 }  // namespace vemo

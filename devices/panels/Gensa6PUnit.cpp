@@ -2,7 +2,7 @@
 
 namespace vemo {
 
-TGensa6PForm* Gensa6PForm = nullptr;
+FormRef<TGensa6PForm> Gensa6PForm;
 
 TGensa6PForm::TGensa6PForm() : TDoorPanelForm(kGensa6PFormKind, "Gensa6PForm", "Gensa 6P") {}
 

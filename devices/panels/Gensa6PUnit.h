@@ -13,6 +13,6 @@ class TGensa6PForm : public TDoorPanelForm {
   TGensa6PForm();
 };
 
-extern TGensa6PForm* Gensa6PForm;
+extern FormRef<TGensa6PForm> Gensa6PForm;
 
 }  // namespace vemo

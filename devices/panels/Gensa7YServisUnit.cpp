@@ -4,7 +4,7 @@
 
 namespace vemo {
 
-TGensa7YServisForm* Gensa7YServisForm = nullptr;
+FormRef<TGensa7YServisForm> Gensa7YServisForm;
 
 TGensa7YServisForm::TGensa7YServisForm()
     : TGensaServisForm(kGensa7YType, "Gensa7YServisForm", "Gensa7Y Servis") {}

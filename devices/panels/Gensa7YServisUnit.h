@@ -12,6 +12,6 @@ class TGensa7YServisForm : public TGensaServisForm {
   TGensa7YServisForm();
 };
 
-extern TGensa7YServisForm* Gensa7YServisForm;
+extern FormRef<TGensa7YServisForm> Gensa7YServisForm;
 
 }  // namespace vemo

@@ -2,7 +2,7 @@
 
 namespace vemo {
 
-TGensa7YForm* Gensa7YForm = nullptr;
+FormRef<TGensa7YForm> Gensa7YForm;
 
 TGensa7YForm::TGensa7YForm() : TDoorPanelForm(kGensa7YFormKind, "Gensa7YForm", "Gensa 7Y") {}
 

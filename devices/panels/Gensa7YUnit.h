@@ -13,6 +13,6 @@ class TGensa7YForm : public TDoorPanelForm {
   TGensa7YForm();
 };
 
-extern TGensa7YForm* Gensa7YForm;
+extern FormRef<TGensa7YForm> Gensa7YForm;
 
 }  // namespace vemo

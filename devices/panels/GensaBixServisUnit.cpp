@@ -24,7 +24,7 @@
 
 namespace vemo {
 
-TGensaBixServisForm* GensaBixServisForm = nullptr;
+FormRef<TGensaBixServisForm> GensaBixServisForm;
 
 namespace {
 
@@ -72,9 +72,16 @@ std::vector<OutputRow> OutputRows(BixKind kind) {
 
 TBixServisForm::TBixServisForm(BixKind kind, const char* name, const char* caption)
     : Servis(kind, {}), Test(Servis, {}) {
-  const bool zr = kind == BixKind::ZR, diru = kind == BixKind::Diru;
   setObjectName(name);
   setWindowTitle(Q(caption));
+  ResizeWithinScreen(this, 520, 460);
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TBixServisForm::BuildContent() {
+  const BixKind kind = Servis.Kind();
+  const bool zr = kind == BixKind::ZR, diru = kind == BixKind::Diru;
   auto* top = new QVBoxLayout(this);
   std::vector<QWidget*> pages;
   PageControl1 = new QTabWidget(this);
@@ -219,8 +226,6 @@ TBixServisForm::TBixServisForm(BixKind kind, const char* name, const char* capti
 
   Servis.SetView(View());
   Test.SetView(TestView());
-  ResizeWithinScreen(this, 520, 460);
-  designedLeft_ = x();
 }
 
 GensaBixServisView TBixServisForm::View() {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/panels/GensaBixServis.h"
@@ -36,6 +37,7 @@ class TBixServisForm : public QDialog, public ResultFormats {
  public:
   GensaBixServis Servis;
   GensaBixTest Test;
+  FormContent Content{*this};
   // The panel's bus ID and record, set by the configuration form before
   // showing.
   int32_t ID = 0;
@@ -97,6 +99,7 @@ class TBixServisForm : public QDialog, public ResultFormats {
   virtual std::pair<QLineEdit*, QLineEdit*> ConfigI2CEdits() const = 0;
 
  private:
+  void BuildContent();
   GensaBixServisView View();
   GensaBixTestView TestView();
   void ShowState(const uint8_t* answer);
@@ -116,6 +119,6 @@ class TGensaBixServisForm : public TBixServisForm {
   std::pair<QLineEdit*, QLineEdit*> ConfigI2CEdits() const override;
 };
 
-extern TGensaBixServisForm* GensaBixServisForm;
+extern FormRef<TGensaBixServisForm> GensaBixServisForm;
 
 }  // namespace vemo

@@ -28,7 +28,7 @@
 
 namespace vemo {
 
-TGensaBixForm* GensaBixForm = nullptr;
+FormRef<TGensaBixForm> GensaBixForm;
 
 namespace {
 
@@ -92,6 +92,13 @@ TGensaBixForm::TGensaBixForm(int32_t typ, QWidget* parent)
   const bool diru = typ == kGensaBixDiruType;
   setObjectName(diru ? "GensaBixVovuForm" : "GensaBixForm");
   setWindowTitle(diru ? "Gensa Bix Diru v.2" : "Gensa Bix Diru");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TGensaBixForm::BuildContent() {
+  const int32_t typ = typ_;
+  const bool diru = typ == kGensaBixDiruType;
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -173,7 +180,6 @@ TGensaBixForm::TGensaBixForm(int32_t typ, QWidget* parent)
   connect(SaveButton, &QPushButton::clicked, this, &TGensaBixForm::SaveButtonClick);
 
   SetFields(GensaBixToFields(GensaBixDefaults(typ)));
-  FormCreate();
 }
 
 void TGensaBixForm::FormCreate() {
@@ -239,7 +245,7 @@ GensaBixSettings TGensaBixForm::Settings() const {
   GensaBixSettings s;
   s.Fields = Fields();
   s.Tlacitka = DoorPanels().KeyMap;
-  if (VyzvaneniGensaForm) s.VyzvaneniBytu = VyzvaneniGensaForm->VyzvaneniBytu;
+  if (VyzvaneniGensaForm) s.VyzvaneniBytu = VyzvaneniGensaForm.Raw()->VyzvaneniBytu;
   if (PristupRDForm) s.Pristupy = PristupRDForm->Seznam;
   return s;
 }
@@ -247,14 +253,14 @@ GensaBixSettings TGensaBixForm::Settings() const {
 void TGensaBixForm::SetSettings(const GensaBixSettings& s) {
   SetFields(s.Fields);
   DoorPanels().KeyMap = s.Tlacitka;
-  if (VyzvaneniGensaForm) VyzvaneniGensaForm->VyzvaneniBytu = s.VyzvaneniBytu;
+  if (VyzvaneniGensaForm) VyzvaneniGensaForm.Raw()->VyzvaneniBytu = s.VyzvaneniBytu;
   if (PristupRDForm) PristupRDForm->Seznam = s.Pristupy;
 }
 
 void TGensaBixForm::ShowRecord(const TGensaBix& r) {
   SetFields(GensaBixToFields(r));
   DoorPanels().KeyMap = r.Tlacitka;
-  if (VyzvaneniGensaForm) VyzvaneniGensaForm->VyzvaneniBytu = r.VyzvaneniBytu;
+  if (VyzvaneniGensaForm) VyzvaneniGensaForm.Raw()->VyzvaneniBytu = r.VyzvaneniBytu;
   if (PristupRDForm) PristupRDForm->Seznam = BixAccessList(r.Pristupy);
 }
 
@@ -264,7 +270,7 @@ void TGensaBixForm::ZmenitButtonClick() {
   TGensaBix r = *e->Record<TGensaBix>();
   if (!ValidateGensaBixFields(typ_, Fields(), r)) return;
   r.Tlacitka = DoorPanels().KeyMap;
-  if (VyzvaneniGensaForm) r.VyzvaneniBytu = VyzvaneniGensaForm->VyzvaneniBytu;
+  if (VyzvaneniGensaForm) r.VyzvaneniBytu = VyzvaneniGensaForm.Raw()->VyzvaneniBytu;
   if (PristupRDForm) r.Pristupy = BixAccessList(PristupRDForm->Seznam);
   *e->Record<TGensaBix>() = std::move(r);
   Commands.Accept(*e, e->ID);

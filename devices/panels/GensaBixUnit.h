@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/panels/GensaBix.h"
 
@@ -49,6 +50,7 @@ class TGensaBixForm : public QWidget {
   void SetSettings(const GensaBixSettings& s);
 
   DeviceFormCommands Commands;
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* IDEdit = nullptr;
@@ -107,13 +109,14 @@ class TGensaBixForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void EndBusWork();
 
   int32_t typ_;
 };
 
-extern TGensaBixForm* GensaBixForm;
+extern FormRef<TGensaBixForm> GensaBixForm;
 
 // The pages' captions, which name their help pages.
 inline constexpr const char* kGensaBixPages[] = {"Volání", "Vstup", "Hardware"};

@@ -4,7 +4,7 @@
 
 namespace vemo {
 
-TGensaBixVovuServisForm* GensaBixVovuServisForm = nullptr;
+FormRef<TGensaBixVovuServisForm> GensaBixVovuServisForm;
 
 TGensaBixVovuServisForm::TGensaBixVovuServisForm()
     : TBixServisForm(BixKind::Diru, "GensaBixVovuServisForm", "Gensa Bix Diru v.2 - Servis") {}

@@ -18,6 +18,6 @@ class TGensaBixVovuServisForm : public TBixServisForm {
   std::pair<QLineEdit*, QLineEdit*> ConfigI2CEdits() const override;
 };
 
-extern TGensaBixVovuServisForm* GensaBixVovuServisForm;
+extern FormRef<TGensaBixVovuServisForm> GensaBixVovuServisForm;
 
 }  // namespace vemo

@@ -8,10 +8,13 @@
 
 namespace vemo {
 
-TGensaBixVovuForm* GensaBixVovuForm = nullptr;
+FormRef<TGensaBixVovuForm> GensaBixVovuForm;
 
 TGensaBixVovuForm::TGensaBixVovuForm(QWidget* parent) : TGensaBixForm(kGensaBixDiruType, parent) {
-  connect(ZvukZamkuSB, &QToolButton::clicked, this, &TGensaBixVovuForm::ZvukZamkuSBClick);
+  // The sound picker's button comes with the form's content.
+  Content.AfterBuild([this](QWidget&) {
+    connect(ZvukZamkuSB, &QToolButton::clicked, this, &TGensaBixVovuForm::ZvukZamkuSBClick);
+  });
 }
 
 void TGensaBixVovuForm::ZvukZamkuSBClick() {

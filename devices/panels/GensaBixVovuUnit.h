@@ -19,6 +19,6 @@ class TGensaBixVovuForm : public TGensaBixForm {
   void ZvukZamkuSBClick();
 };
 
-extern TGensaBixVovuForm* GensaBixVovuForm;
+extern FormRef<TGensaBixVovuForm> GensaBixVovuForm;
 
 }  // namespace vemo

@@ -26,7 +26,7 @@
 
 namespace vemo {
 
-TGensaLorvinServisForm* GensaLorvinServisForm = nullptr;
+FormRef<TGensaLorvinServisForm> GensaLorvinServisForm;
 
 namespace {
 
@@ -63,6 +63,12 @@ constexpr int kLeverDrop = 21;
 TGensaLorvinServisForm::TGensaLorvinServisForm() {
   setObjectName("GensaLorvinServisForm");
   setWindowTitle(Q("Gensa Lorvin Servis"));
+  ResizeWithinScreen(this, 640, 560);
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TGensaLorvinServisForm::BuildContent() {
   auto* top = new QVBoxLayout(this);
   std::vector<QWidget*> pages;
   PageControl1 = ServisPages(this, top,
@@ -250,8 +256,6 @@ TGensaLorvinServisForm::TGensaLorvinServisForm() {
   connect(PageControl1, &QTabWidget::currentChanged, this,
           &TGensaLorvinServisForm::PageControl1Change);
   Servis.SetView(View());
-  ResizeWithinScreen(this, 640, 560);
-  designedLeft_ = x();
 }
 
 LorvinServisView TGensaLorvinServisForm::View() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/ServisRun.h"
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/panels/GensaLorvinServis.h"
@@ -32,6 +33,7 @@ class TGensaLorvinServisForm : public QDialog, public ResultFormats {
   TGensaLorvinServisForm();
 
   GensaLorvinServis Servis;
+  FormContent Content{*this};
   // Set by the configuration form before showing.
   int32_t DeviceID = 0;
   const TGensaLorvin* DeviceRecord = nullptr;
@@ -93,12 +95,13 @@ class TGensaLorvinServisForm : public QDialog, public ResultFormats {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  void BuildContent();
   LorvinServisView View();
   void ShowIO(const LorvinIO& io);
   int designedLeft_ = 0;
   ServisRun testRun_;
 };
 
-extern TGensaLorvinServisForm* GensaLorvinServisForm;
+extern FormRef<TGensaLorvinServisForm> GensaLorvinServisForm;
 
 }  // namespace vemo

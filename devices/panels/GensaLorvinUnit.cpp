@@ -42,7 +42,7 @@
 
 namespace vemo {
 
-TGensaLorvinForm* GensaLorvinForm = nullptr;
+FormRef<TGensaLorvinForm> GensaLorvinForm;
 
 namespace {
 
@@ -75,6 +75,11 @@ int32_t GetBits(std::initializer_list<QCheckBox*> boxes) {
 TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("GensaLorvinForm");
   setWindowTitle("Gensa Lorvin");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TGensaLorvinForm::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
   // All seven captions in view: the form grows to them.
@@ -254,7 +259,18 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
 
   // A new entry's values; the dialogs' tables are left to the first shown entry.
   ShowControls(GensaLorvinDefaults(""));
-  const auto password = [this] { return HesloCfgEdit->text().toStdString(); };
+  // No active pane until a grid is entered.
+  ShowActivePane(nullptr, SDCardList);
+  ShowActivePane(nullptr, SDFileList);
+}
+
+void TGensaLorvinForm::FormCreate() {
+  Commands.FormCreate();
+  // The access dialogs call these with the form's password field.
+  const auto password = [this] {
+    Content.Ensure();
+    return HesloCfgEdit->text().toStdString();
+  };
   ReadPresentedCard = [password](int32_t ID, std::string& Code) {
     Code = vemo::ReadPresentedCard(ID, password());
   };
@@ -265,14 +281,6 @@ TGensaLorvinForm::TGensaLorvinForm(QWidget* parent) : QWidget(parent, Qt::Window
     if (const auto cell = vemo::WriteCodesToSD(ID, password(), Grid); cell && PristupSDForm)
       PristupSDForm->SelectCell(cell->row, cell->column);
   };
-  FormCreate();
-}
-
-void TGensaLorvinForm::FormCreate() {
-  Commands.FormCreate();
-  // No active pane until a grid is entered.
-  ShowActivePane(nullptr, SDCardList);
-  ShowActivePane(nullptr, SDFileList);
 }
 
 void TGensaLorvinForm::showEvent(QShowEvent* e) {

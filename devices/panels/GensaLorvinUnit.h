@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/access/PristupSD.h"
 #include "devices/common/CardFilesUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
@@ -45,7 +46,7 @@ class TGensaLorvinForm : public QWidget {
   static void FindItemUsingID(std::string& text, int32_t id, int32_t index);
   // Set when the last Změnit stored the record (the write command tests it).
   bool ChangeApplied() const { return Commands.ChangeAccepted(); }
-  bool TimerOn() const { return Timer1->On(); }
+  bool TimerOn() const { return Timer1 && Timer1->On(); }
 
   // The memory-card routines the SD list editor calls back, bound to this
   // form's password field.
@@ -70,6 +71,7 @@ class TGensaLorvinForm : public QWidget {
   Pane ActivePane() const { return activePane_; }
 
   DeviceFormCommands Commands{*this, kGensaLorvinFormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* IDEdit = nullptr;
@@ -223,6 +225,7 @@ class TGensaLorvinForm : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void ShowControls(const TGensaLorvin& r);
   GensaLorvinSettings Settings() const;
@@ -242,7 +245,7 @@ class TGensaLorvinForm : public QWidget {
   Pane activePane_ = Pane::None;
 };
 
-extern TGensaLorvinForm* GensaLorvinForm;
+extern FormRef<TGensaLorvinForm> GensaLorvinForm;
 
 // Registers the type-41 family with the form's slots.
 void RegisterGensaLorvinFamily();

@@ -41,7 +41,13 @@ TGensaServisForm::TGensaServisForm(int32_t typ, const char* name, const char* ca
     : Servis(typ, {}) {
   setObjectName(name);
   setWindowTitle(Q(caption));
-  const bool is6P = typ == kGensa6PType;
+  resize(560, 480);
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TGensaServisForm::BuildContent() {
+  const bool is6P = Servis.Typ() == kGensa6PType;
   auto* top = new QVBoxLayout(this);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
@@ -200,8 +206,6 @@ TGensaServisForm::TGensaServisForm(int32_t typ, const char* name, const char* ca
   connect(KonecButton, &QPushButton::clicked, this, &QDialog::reject);
 
   Servis.SetView(View());
-  resize(560, 480);
-  designedLeft_ = x();
 }
 
 GensaServisView TGensaServisForm::View() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "controls/Graphics.h"
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/panels/GensaServis.h"
@@ -31,6 +32,7 @@ class TGensaServisForm : public QDialog, public ResultFormats {
   TGensaServisForm(int32_t typ, const char* name, const char* caption);
 
   GensaServis Servis;
+  FormContent Content{*this};
   // The panel's bus ID, set by the configuration form before showing.
   int32_t ID = 0;
 
@@ -83,6 +85,7 @@ class TGensaServisForm : public QDialog, public ResultFormats {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  void BuildContent();
   GensaServisView View();
   void ShowButton(uint8_t code);
   void Paint(int shape, TColor c);

@@ -4,7 +4,7 @@
 
 namespace vemo {
 
-TGensaZRServisForm* GensaZRServisForm = nullptr;
+FormRef<TGensaZRServisForm> GensaZRServisForm;
 
 TGensaZRServisForm::TGensaZRServisForm()
     : TBixServisForm(BixKind::ZR, "GensaZRServisForm", "Gensa ZR Servis") {}

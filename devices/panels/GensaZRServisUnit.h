@@ -22,6 +22,6 @@ class TGensaZRServisForm : public TBixServisForm {
   std::pair<QLineEdit*, QLineEdit*> ConfigI2CEdits() const override;
 };
 
-extern TGensaZRServisForm* GensaZRServisForm;
+extern FormRef<TGensaZRServisForm> GensaZRServisForm;
 
 }  // namespace vemo

@@ -28,11 +28,16 @@
 
 namespace vemo {
 
-TGensaZRForm* GensaZRForm = nullptr;
+FormRef<TGensaZRForm> GensaZRForm;
 
 TGensaZRForm::TGensaZRForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("GensaZRForm");
   setWindowTitle("Gensa Lorvin Lite (ZR)");
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TGensaZRForm::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -143,7 +148,6 @@ TGensaZRForm::TGensaZRForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(OpenButton, &QPushButton::clicked, this, &TGensaZRForm::OpenButtonClick);
 
   SetFields(GensaZRToFields(GensaZRDefaults("")));
-  FormCreate();
 }
 
 void TGensaZRForm::FormCreate() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 #include "devices/panels/GensaZR.h"
 
@@ -42,6 +43,7 @@ class TGensaZRForm : public QWidget {
   bool Validated() const { return Commands.ChangeAccepted(); }
 
   DeviceFormCommands Commands{*this, kGensaZRFormKind};
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* IDEdit = nullptr;
@@ -113,12 +115,13 @@ class TGensaZRForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   GensaZRTables Tables() const;
   void SetTables(const GensaZRTables& t);
 };
 
-extern TGensaZRForm* GensaZRForm;
+extern FormRef<TGensaZRForm> GensaZRForm;
 
 // Registers type 29: record, defaults, read and decode, the configure-all
 // write, the project keys and the form.

@@ -11,7 +11,7 @@
 
 namespace vemo {
 
-TKeyboardReconfigForm* KeyboardReconfigForm = nullptr;
+FormRef<TKeyboardReconfigForm> KeyboardReconfigForm;
 
 namespace {
 
@@ -32,7 +32,17 @@ TKeyboardReconfigForm::TKeyboardReconfigForm(QWidget* parent) : PlacedDialog(par
   setObjectName("KeyboardReconfigForm");
   setWindowTitle(QString::fromUtf8("Konfigurace tlačítek"));
   setFixedSize(330, 460);
+  OpenDialog1.title = "Otevřít";
+  OpenDialog1.filter = kKeyMapFileFilter;
+  OpenDialog1.defaultExt = kKeyMapFileExt;
+  SaveDialog1 = OpenDialog1;
+  // The save dialog asks before it overwrites a file.
+  SaveDialog1.title = "Uložit";
+  PlacedDialog::FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TKeyboardReconfigForm::BuildContent() {
   StringGrid1 = StringGrid(this, "StringGrid1", kKeyGridRows, 2, 1, 1, {8, 8, 186, 444});
   StringGrid1->verticalHeader()->setDefaultSectionSize(22);
   StringGrid1->setColumnWidth(0, 80);
@@ -59,13 +69,6 @@ TKeyboardReconfigForm::TKeyboardReconfigForm(QWidget* parent) : PlacedDialog(par
   OKBtn->setDefault(true);
   StornoBtn = PlacedButton(this, "StornoBtn", "Storno", {204, 420, 118, 28});
 
-  OpenDialog1.title = "Otevřít";
-  OpenDialog1.filter = kKeyMapFileFilter;
-  OpenDialog1.defaultExt = kKeyMapFileExt;
-  SaveDialog1 = OpenDialog1;
-  // The save dialog asks before it overwrites a file.
-  SaveDialog1.title = "Uložit";
-
   connect(OpenBtn, &QPushButton::clicked, this, &TKeyboardReconfigForm::OpenBtnClick);
   connect(SaveBtn, &QPushButton::clicked, this, &TKeyboardReconfigForm::SaveBtnClick);
   connect(RedirediBtn, &QPushButton::clicked, this, &TKeyboardReconfigForm::RedirediBtnClick);
@@ -78,7 +81,6 @@ TKeyboardReconfigForm::TKeyboardReconfigForm(QWidget* parent) : PlacedDialog(par
 }
 
 void TKeyboardReconfigForm::FormCreate() {
-  PlacedDialog::FormCreate();
   StringGrid1->item(0, 0)->setText(QString::fromUtf8("Tlačítko"));
   StringGrid1->item(0, 1)->setText(QString::fromUtf8("Číslo"));
   for (int r = 1; r < kKeyGridRows; ++r) StringGrid1->item(r, 0)->setText(QString::number(r));

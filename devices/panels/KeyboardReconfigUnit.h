@@ -4,6 +4,7 @@
 // successful OK leaves the edited map there.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "buslink/QtPlacedDialog.h"
 #include "devices/panels/KeyMap.h"
@@ -38,6 +39,7 @@ class TKeyboardReconfigForm : public PlacedDialog {
   QPushButton* StornoBtn = nullptr;
   FileDialogRequest OpenDialog1;
   FileDialogRequest SaveDialog1;
+  FormContent Content{*this};
 
  public slots:
   void StandardBtnClick();
@@ -48,10 +50,11 @@ class TKeyboardReconfigForm : public PlacedDialog {
   void OKBtnClick();
 
  private:
+  void BuildContent();
   void FormCreate();
 };
 
-extern TKeyboardReconfigForm* KeyboardReconfigForm;
+extern FormRef<TKeyboardReconfigForm> KeyboardReconfigForm;
 
 // A panel form's "Tlačítka": the dialog over DoorPanels().KeyMap, modally.
 void OpenKeyMapDialog();

@@ -25,7 +25,7 @@
 
 namespace vemo {
 
-TNastaveniJmenovkyForm* NastaveniJmenovkyForm = nullptr;
+FormRef<TNastaveniJmenovkyForm> NastaveniJmenovkyForm;
 
 namespace {
 
@@ -37,6 +37,11 @@ TNastaveniJmenovkyForm::TNastaveniJmenovkyForm(QWidget* parent) : PlacedDialog(p
   setObjectName("NastaveniJmenovkyForm");
   setWindowTitle(Q("Povolení změny jména elektronické jmenovky pomocí telefonu"));
   resize(760, 480);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TNastaveniJmenovkyForm::BuildContent() {
   auto* layout = new QHBoxLayout(this);
   JmenaSG = StringGrid(this, "JmenaSG", 1, njColumnCount, 1, 0, {0, 0, 560, 460});
   for (int c = 0; c < njColumnCount; ++c) JmenaSG->item(0, c)->setText(Q(kNameplateTitles[c]));
@@ -89,7 +94,6 @@ TNastaveniJmenovkyForm::TNastaveniJmenovkyForm(QWidget* parent) : PlacedDialog(p
   connect(OdlozeneBtn, &QPushButton::clicked, this, &TNastaveniJmenovkyForm::OdlozeneBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &TNastaveniJmenovkyForm::HelpBtnClick);
   connect(CloseBtn, &QPushButton::clicked, this, [this] { done(mrClose); });
-  FormCreate();
 }
 
 NameplateRows TNastaveniJmenovkyForm::Rows() const {

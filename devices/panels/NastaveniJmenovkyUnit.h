@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 #include "devices/panels/NastaveniJmenovky.h"
 
@@ -41,6 +42,7 @@ class TNastaveniJmenovkyForm : public PlacedDialog {
               *SmazatBtn = nullptr, *ZmenitJmenoBtn = nullptr, *VseZmenitBtn = nullptr,
               *CistJmenovkyBtn = nullptr, *OdlozeneBtn = nullptr, *HelpBtn = nullptr,
               *CloseBtn = nullptr;
+  FormContent Content{*this};
 
  public slots:
   void SaveBtnClick();
@@ -58,6 +60,7 @@ class TNastaveniJmenovkyForm : public PlacedDialog {
   void HelpBtnClick();
 
  private:
+  void BuildContent();
   // The interface check and the selected entry's ID; with `session` also
   // configuration mode without a password.
   bool Start(int32_t& id, bool session);
@@ -69,6 +72,6 @@ class TNastaveniJmenovkyForm : public PlacedDialog {
   int32_t Displayed(int32_t n) const;
 };
 
-extern TNastaveniJmenovkyForm* NastaveniJmenovkyForm;
+extern FormRef<TNastaveniJmenovkyForm> NastaveniJmenovkyForm;
 
 }  // namespace vemo

@@ -15,11 +15,21 @@
 
 namespace vemo {
 
-TI2CTlacitkaForm* I2CTlacitkaForm = nullptr;
+FormRef<TI2CTlacitkaForm> I2CTlacitkaForm;
 
 TI2CTlacitkaForm::TI2CTlacitkaForm(QWidget* parent) : QDialog(parent) {
   setObjectName("I2CTlacitkaForm");
   setWindowTitle(Q("Nastavení I2C tlačítek"));
+  Model.log = [this](const std::string& line) {
+    Content.Ensure();
+    Memo1->appendPlainText(Q(line));
+  };
+  resize(380, 360);
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TI2CTlacitkaForm::BuildContent() {
   auto* top = new QVBoxLayout(this);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
@@ -58,12 +68,10 @@ TI2CTlacitkaForm::TI2CTlacitkaForm(QWidget* parent) : QDialog(parent) {
   top->addLayout(buttons);
   connect(KonecButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(BitBtn2, &QPushButton::clicked, this, &TI2CTlacitkaForm::BitBtn2Click);
-  Model.log = [this](const std::string& line) { Memo1->appendPlainText(Q(line)); };
-  resize(380, 360);
-  designedLeft_ = x();
 }
 
 void TI2CTlacitkaForm::Prepare(int32_t id, const std::string& addressText) {
+  Content.Ensure();
   Memo1->clear();
   CisloPanelu = 1;
   IDZarizeni = id;

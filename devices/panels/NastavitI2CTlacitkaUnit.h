@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
 
 class QLabel;
@@ -32,6 +33,7 @@ class TI2CTlacitkaForm : public QDialog {
   QLineEdit *AdresaEdit = nullptr, *TlacitkoEdit = nullptr;
   QSpinBox* ZvetseniSpin = nullptr;
   QPushButton *KonecButton = nullptr, *BitBtn2 = nullptr;
+  FormContent Content{*this};
 
   // The caller's preparation: empty log, counter 1, the panel, the fields.
   void Prepare(int32_t id, const std::string& addressText);
@@ -44,9 +46,10 @@ class TI2CTlacitkaForm : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   int designedLeft_ = 0;
 };
 
-extern TI2CTlacitkaForm* I2CTlacitkaForm;
+extern FormRef<TI2CTlacitkaForm> I2CTlacitkaForm;
 
 }  // namespace vemo

@@ -11,13 +11,20 @@
 
 namespace vemo {
 
-TTextLogForm* TextLogForm = nullptr;
+FormRef<TTextLogForm> TextLogForm;
 
 TTextLogForm::TTextLogForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TextLogForm");
   setWindowTitle(QString::fromUtf8("Záznamy"));
   setMinimumSize(294, 200);
   resize(640, 480);
+  SaveDialog1.defaultExt = "TXT";
+  SaveDialog1.filter = "Textové soubory (*.txt)";
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TTextLogForm::BuildContent() {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
@@ -28,11 +35,8 @@ TTextLogForm::TTextLogForm(QWidget* parent) : QDialog(parent) {
   SaveBtn->setObjectName("SaveBtn");
   CloseBtn = new QPushButton(QString::fromUtf8("Zavřít"), this);
   CloseBtn->setObjectName("CloseBtn");
-  SaveDialog1.defaultExt = "TXT";
-  SaveDialog1.filter = "Textové soubory (*.txt)";
   connect(SaveBtn, &QPushButton::clicked, this, &TTextLogForm::SaveBtnClick);
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
-  FormCreate();
   FormResize();
 }
 
@@ -59,6 +63,7 @@ void TTextLogForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TTextLogForm::FormResize() {
+  if (!Content.Built()) return;
   const int w = width(), h = height();
   Memo1->setGeometry(8, 8, w - 16, h - 68);
   const int mid = w / 2, top = h - 42;

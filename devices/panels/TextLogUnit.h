@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 
 class QPlainTextEdit;
@@ -23,6 +24,7 @@ class TTextLogForm : public QDialog {
   QPushButton* SaveBtn = nullptr;
   QPushButton* CloseBtn = nullptr;
   FileDialogRequest SaveDialog1;
+  FormContent Content{*this};
 
  public slots:
   void SaveBtnClick();
@@ -32,6 +34,7 @@ class TTextLogForm : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   void FormShow();
   void FormResize();
@@ -39,6 +42,6 @@ class TTextLogForm : public QDialog {
   int designedLeft_ = 0;
 };
 
-extern TTextLogForm* TextLogForm;
+extern FormRef<TTextLogForm> TextLogForm;
 
 }  // namespace vemo

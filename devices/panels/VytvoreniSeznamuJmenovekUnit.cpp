@@ -14,12 +14,17 @@
 
 namespace vemo {
 
-TVytvoreniSeznamuJmenovekForm* VytvoreniSeznamuJmenovekForm = nullptr;
+FormRef<TVytvoreniSeznamuJmenovekForm> VytvoreniSeznamuJmenovekForm;
 
 TVytvoreniSeznamuJmenovekForm::TVytvoreniSeznamuJmenovekForm(QWidget* parent)
     : PlacedDialog(parent) {
   setObjectName("VytvoreniSeznamuJmenovekForm");
   setWindowTitle(QString::fromUtf8("Vytvoření seznamu"));
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TVytvoreniSeznamuJmenovekForm::BuildContent() {
   auto* layout = new QVBoxLayout(this);
   TypVytvoreniGroup = new QGroupBox(QString::fromUtf8("Vytvořit"), this);
   TypVytvoreniGroup->setObjectName("TypVytvoreniGroup");
@@ -49,7 +54,6 @@ TVytvoreniSeznamuJmenovekForm::TVytvoreniSeznamuJmenovekForm(QWidget* parent)
   layout->addLayout(buttons);
   connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
-  FormCreate();
 }
 
 int TVytvoreniSeznamuJmenovekForm::ItemIndex() const {
@@ -57,6 +61,7 @@ int TVytvoreniSeznamuJmenovekForm::ItemIndex() const {
 }
 
 void TVytvoreniSeznamuJmenovekForm::SetItemIndex(int index) {
+  Content.Ensure();
   (index == 0 ? PocetRadkuItem : SeznamZarizeniItem)->setChecked(true);
 }
 

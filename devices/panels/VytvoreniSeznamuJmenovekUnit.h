@@ -2,6 +2,7 @@
 // It keeps its last values; the editor fills and reads it.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 
 class QCheckBox;
@@ -29,8 +30,12 @@ class TVytvoreniSeznamuJmenovekForm : public PlacedDialog {
   QCheckBox* OstatniTelefonyCB = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
+  FormContent Content{*this};
+
+ private:
+  void BuildContent();
 };
 
-extern TVytvoreniSeznamuJmenovekForm* VytvoreniSeznamuJmenovekForm;
+extern FormRef<TVytvoreniSeznamuJmenovekForm> VytvoreniSeznamuJmenovekForm;
 
 }  // namespace vemo

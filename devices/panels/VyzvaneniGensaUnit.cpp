@@ -14,7 +14,7 @@
 
 namespace vemo {
 
-TVyzvaneniGensaForm* VyzvaneniGensaForm = nullptr;
+FormRef<TVyzvaneniGensaForm> VyzvaneniGensaForm;
 
 namespace {
 constexpr int kRingToneRows = 256;
@@ -24,7 +24,11 @@ TVyzvaneniGensaForm::TVyzvaneniGensaForm(QWidget* parent) : PlacedDialog(parent)
   setObjectName("VyzvaneniGensaForm");
   setWindowTitle(QString::fromUtf8("Vyzvánění"));
   setFixedSize(330, 460);
+  PlacedDialog::FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TVyzvaneniGensaForm::BuildContent() {
   ZvukyGrid = StringGrid(this, "ZvukyGrid", kRingToneRows, 2, 1, 1, {8, 8, 186, 444});
   ZvukyGrid->verticalHeader()->setDefaultSectionSize(22);
   ZvukyGrid->setColumnWidth(0, 80);
@@ -76,7 +80,6 @@ TVyzvaneniGensaForm::~TVyzvaneniGensaForm() {
 }
 
 void TVyzvaneniGensaForm::FormCreate() {
-  PlacedDialog::FormCreate();
   ZvukyGrid->item(0, 0)->setText(QString::fromUtf8("Číslo bytu"));
   ZvukyGrid->item(0, 1)->setText(QString::fromUtf8("Vyzvánění"));
   for (int r = 1; r < kRingToneRows; ++r) ZvukyGrid->item(r, 0)->setText(QString::number(r));

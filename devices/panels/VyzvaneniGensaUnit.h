@@ -4,6 +4,7 @@
 // of the 24 built-in tunes can be previewed on the PC.
 #pragma once
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 #include "devices/panels/VyzvaneniGensa.h"
 
@@ -36,6 +37,7 @@ class TVyzvaneniGensaForm : public PlacedDialog {
   QPushButton* BitBtn4 = nullptr;  // Nastavit
   QSpinBox* DeleniEdit = nullptr;
   QPushButton* PlayBtn = nullptr;
+  FormContent Content{*this};
 
  public slots:
   void BitBtn1Click();
@@ -51,11 +53,12 @@ class TVyzvaneniGensaForm : public PlacedDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void BuildContent();
   void FormCreate();
   // Cut before the children go: deleting them moves the focus.
   QMetaObject::Connection focusWatch_;
 };
 
-extern TVyzvaneniGensaForm* VyzvaneniGensaForm;
+extern FormRef<TVyzvaneniGensaForm> VyzvaneniGensaForm;
 
 }  // namespace vemo

@@ -16,7 +16,7 @@
 
 namespace vemo {
 
-TiButtonForm* iButtonForm = nullptr;
+FormRef<TiButtonForm> iButtonForm;
 
 namespace {
 constexpr int kCaptureIntervalMs = 200;
@@ -26,6 +26,13 @@ constexpr int kReplyIButton = 9;
 TiButtonForm::TiButtonForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("iButtonForm");
   setWindowTitle("iButton");
+  resize(320, 360);
+  Beep = [] { QApplication::beep(); };
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TiButtonForm::BuildContent() {
   Label1 = new QLabel(QString::fromUtf8("Číslo dveří: Kód iButtonu"), this);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
@@ -46,11 +53,8 @@ TiButtonForm::TiButtonForm(QWidget* parent) : PlacedDialog(parent) {
   top->addWidget(Label1);
   top->addWidget(Memo1);
   top->addLayout(buttons);
-  resize(320, 360);
-  Beep = [] { QApplication::beep(); };
   connect(BitBtn1, &QPushButton::clicked, this, &TiButtonForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TiButtonForm::reject);
-  FormCreate();
 }
 
 TiButtonForm::~TiButtonForm() {

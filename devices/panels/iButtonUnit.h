@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "buslink/QtPlacedDialog.h"
 
@@ -34,6 +35,7 @@ class TiButtonForm : public PlacedDialog {
   bool Timer1Enabled() const { return timer1_ != 0; }
   // Sounds once per capture tick that added lines (tests count it).
   std::function<void()> Beep;
+  FormContent Content{*this};
 
  public slots:
   void Timer1Timer();
@@ -44,11 +46,12 @@ class TiButtonForm : public PlacedDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void BuildContent();
   void FormHide();
   TimerId timer1_ = 0;
 };
 
-extern TiButtonForm* iButtonForm;
+extern FormRef<TiButtonForm> iButtonForm;
 
 // Fills the dialog with `lines` and shows it modally; its modal result.
 int ShowIButtonDialog(const std::vector<std::string>& lines);

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,6 +77,9 @@ class LazyFormsTest : public ::testing::Test {
 TEST_F(LazyFormsTest, StartUpBuildsOnlyTheMainWindow) {
   std::vector<QWidget*> forms = CreateForms(ProgramForms(), {}, ScreenDensity{});
   ASSERT_EQ(forms.size(), kFormOrder.size());
+  // The message loop's first turns, before any form is opened.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   for (QWidget* w : forms) {
     const std::string name = ClassOf(*w);
     const bool atStart = std::find(std::begin(kBuiltAtStart), std::end(kBuiltAtStart), name) !=
@@ -96,13 +100,12 @@ TEST_F(LazyFormsTest, StartUpBuildsOnlyTheMainWindow) {
 
 TEST_F(LazyFormsTest, AFormBuiltLaterHoldsWhatAFormBuiltAtOnceHolds) {
   std::map<std::string, std::vector<std::string>> later;
-  {
-    std::vector<QWidget*> forms = CreateForms(ProgramForms(), {}, ScreenDensity{});
-    for (QWidget* w : forms) {
-      EnsureFormContent(*w);
-      later[ClassOf(*w)] = Signature(*w);
-    }
-    DestroyForms(forms);
+  // Kept until the end: a form built at once below may reach another form
+  // through its variable before that form is made again.
+  std::vector<QWidget*> deferred = CreateForms(ProgramForms(), {}, ScreenDensity{});
+  for (QWidget* w : deferred) {
+    EnsureFormContent(*w);
+    later[ClassOf(*w)] = Signature(*w);
   }
   // The same table with nothing deferred: each form builds in its constructor.
   std::vector<QWidget*> forms;
@@ -111,6 +114,8 @@ TEST_F(LazyFormsTest, AFormBuiltLaterHoldsWhatAFormBuiltAtOnceHolds) {
     EXPECT_FALSE(FormContentPending(*w)) << ClassOf(*w);
     EXPECT_EQ(Signature(*w), later[ClassOf(*w)]) << ClassOf(*w);
   }
+  // The variables hold the forms made last: those go last.
+  DestroyForms(deferred);
   DestroyForms(forms);
 }
 
