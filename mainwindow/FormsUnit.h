@@ -4,6 +4,7 @@
 // are simply absent from the table that main.cpp passes in.
 #pragma once
 
+#include <QObject>
 #include <array>
 #include <span>
 #include <string>
@@ -64,6 +65,11 @@ template <class T, auto* Var>
 QWidget* MakeForm() {
   T* form = new T();
   *Var = form;
+  // The variable never outlives its form: forms made after it (a second
+  // start-up in one process) must not reach a deleted one.
+  QObject::connect(form, &QObject::destroyed, [form] {
+    if (*Var == form) *Var = nullptr;
+  });
   return form;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
@@ -29,8 +30,19 @@ inline void ShowEntryId(TRangeInput* field, int32_t id) {
   field->SetValue(id);
 }
 
-template <class R, class Form, class Tabs>
-void SetRecordFormSlots(DeviceFamily& f, const char* formName, Form** form,
+// The form variable as a bare pointer: hiding or asking after a form whose
+// content is not built yet must not build it.
+template <class Form>
+Form* BareForm(Form* form) {
+  return form;
+}
+template <class Form>
+Form* BareForm(const FormRef<Form>& form) {
+  return form.Raw();
+}
+
+template <class R, class Var, class Tabs>
+void SetRecordFormSlots(DeviceFamily& f, const char* formName, Var* form,
                         const DeviceFormKind& kind, const Tabs& tabs) {
   f.form = formName;
   f.showForm = [form](TZarizeni& e, int32_t) {
@@ -40,9 +52,12 @@ void SetRecordFormSlots(DeviceFamily& f, const char* formName, Form** form,
     (*form)->show();
   };
   f.hideForm = [form] {
-    if (*form) (*form)->hide();
+    if (auto* w = BareForm(*form)) w->hide();
   };
-  f.formVisible = [form] { return *form && (*form)->isVisible(); };
+  f.formVisible = [form] {
+    auto* w = BareForm(*form);
+    return w && w->isVisible();
+  };
   for (const char* tab : tabs) f.helpPages.push_back(TabHelpPage(kind, tab));
 }
 
