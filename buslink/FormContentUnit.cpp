@@ -55,6 +55,9 @@ void FormContent::AfterBuild(std::function<void(QWidget& form)> step) {
 }
 
 bool FormContent::eventFilter(QObject* o, QEvent* e) {
+  // Qt asks to polish every new widget from the event loop: an unbuilt form
+  // is polished by its show instead, or the first loop builds every form.
+  if (o == &form_ && e->type() == QEvent::PolishRequest) return true;
   // Polish comes first on the way to the first show, before the window's
   // size is settled, so the content is there for it.
   if (o == &form_ && (e->type() == QEvent::Polish || e->type() == QEvent::Show)) Ensure();

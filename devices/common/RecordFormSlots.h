@@ -30,17 +30,17 @@ inline void ShowEntryId(TRangeInput* field, int32_t id) {
   field->SetValue(id);
 }
 
-// The form variable as a bare pointer: hiding or asking after a form whose
-// content is not built yet must not build it.
+// The form as it is, without building its content.
 template <class Form>
-Form* BareForm(Form* form) {
+Form* UnbuiltForm(Form* form) {
   return form;
 }
 template <class Form>
-Form* BareForm(const FormRef<Form>& form) {
+Form* UnbuiltForm(const FormRef<Form>& form) {
   return form.Raw();
 }
 
+// `form` is the form's program-wide variable: a FormRef or a plain pointer.
 template <class R, class Var, class Tabs>
 void SetRecordFormSlots(DeviceFamily& f, const char* formName, Var* form,
                         const DeviceFormKind& kind, const Tabs& tabs) {
@@ -51,13 +51,11 @@ void SetRecordFormSlots(DeviceFamily& f, const char* formName, Var* form,
     if (const R* r = e.template Record<R>()) (*form)->ShowRecord(*r);
     (*form)->show();
   };
+  // Hiding or asking after a form never opened leaves it unbuilt.
   f.hideForm = [form] {
-    if (auto* w = BareForm(*form)) w->hide();
+    if (*form) UnbuiltForm(*form)->hide();
   };
-  f.formVisible = [form] {
-    auto* w = BareForm(*form);
-    return w && w->isVisible();
-  };
+  f.formVisible = [form] { return *form && UnbuiltForm(*form)->isVisible(); };
   for (const char* tab : tabs) f.helpPages.push_back(TabHelpPage(kind, tab));
 }
 

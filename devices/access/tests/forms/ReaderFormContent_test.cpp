@@ -4,12 +4,25 @@
 // happens at creation.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "buslink/FormContentUnit.h"
+#include "devices/access/CteckaBTServisUnit.h"
+#include "devices/access/CteckaBTUnit.h"
+#include "devices/access/CteckaMifareKXServisUnit.h"
+#include "devices/access/CteckaRFIDKXServisUnit.h"
 #include "devices/access/CteckaRFIDKXUnit.h"
+#include "devices/access/PristupRDUnit.h"
+#include "devices/access/PristupSDUnit.h"
+#include "devices/access/PruvodceVytvorenimKartyUnit.h"
+#include "devices/access/RozhraniCteckyServisUnit.h"
+#include "devices/access/RozhraniCteckyUnit.h"
+#include "devices/access/SeznamCipuUnit.h"
+#include "devices/access/VyberDnuUnit.h"
 #include "devices/access/tests/forms/CteckaPN512Fixture.h"
 #include "mainwindow/DeviceRegistry.h"
 
@@ -42,6 +55,52 @@ class ReaderFormContentTest : public testing::CteckaPN512Fixture {
     return testing::IndexOfId(id);
   }
 };
+
+template <class Form>
+std::unique_ptr<QWidget> Make() {
+  return std::make_unique<Form>();
+}
+
+// Every form of the access devices, as start-up makes it: the turns of the
+// message loop before its first show build nothing; the show builds it.
+TEST_F(ReaderFormContentTest, OnlyTheFirstShowBuildsAnAccessForm) {
+  using Maker = std::unique_ptr<QWidget> (*)();
+  const Maker makers[] = {
+      Make<TCteckaRFIDForm>,
+      Make<TCteckaRFIDKXForm>,
+      Make<TCteckaRFIDKXServisForm>,
+      Make<TCteckaPN512Form>,
+      Make<TCteckaMifareKXForm>,
+      Make<TCteckaPN512ServisForm>,
+      Make<TCteckaMifareKXServisForm>,
+      Make<TCteckaBTForm>,
+      Make<TCteckaBTServisForm>,
+      Make<TRozhraniCteckyForm>,
+      Make<TRozhraniCteckyServisForm>,
+      Make<TPristupRDForm>,
+      Make<TPristupSDForm>,
+      Make<TPruvodceVytvorenimKartyForm>,
+      Make<TSeznamCipuForm>,
+      Make<TVyberDnuForm>,
+  };
+  std::vector<std::unique_ptr<QWidget>> forms;
+  SetFormContentDeferred(true);
+  for (const auto& make : makers) forms.push_back(make());
+  SetFormContentDeferred(false);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  for (const auto& w : forms) {
+    const char* name = w->metaObject()->className();
+    EXPECT_TRUE(FormContentPending(*w)) << name;
+    EXPECT_TRUE(w->findChildren<QWidget*>().isEmpty()) << name;
+    w->show();
+    EXPECT_FALSE(FormContentPending(*w)) << name;
+    EXPECT_FALSE(w->findChildren<QWidget*>().isEmpty()) << name;
+    w->hide();
+  }
+  CteckaAccess(60) = {};
+  CteckaAccess(68) = {};
+}
 
 TEST_F(ReaderFormContentTest, HidingTheReaderFormsBuildsNone) {
   HideDeviceForms();
