@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "buslink/FormContentUnit.h"
@@ -25,6 +26,7 @@
 #include "devices/access/VyberDnuUnit.h"
 #include "devices/access/tests/forms/CteckaPN512Fixture.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/FormsUnit.h"
 
 namespace vemo {
 namespace {
@@ -61,31 +63,46 @@ std::unique_ptr<QWidget> Make() {
   return std::make_unique<Form>();
 }
 
+using Maker = std::unique_ptr<QWidget> (*)();
+const Maker kAccessForms[] = {
+    Make<TCteckaRFIDForm>,
+    Make<TCteckaRFIDKXForm>,
+    Make<TCteckaRFIDKXServisForm>,
+    Make<TCteckaPN512Form>,
+    Make<TCteckaMifareKXForm>,
+    Make<TCteckaPN512ServisForm>,
+    Make<TCteckaMifareKXServisForm>,
+    Make<TCteckaBTForm>,
+    Make<TCteckaBTServisForm>,
+    Make<TRozhraniCteckyForm>,
+    Make<TRozhraniCteckyServisForm>,
+    Make<TPristupRDForm>,
+    Make<TPristupSDForm>,
+    Make<TPruvodceVytvorenimKartyForm>,
+    Make<TSeznamCipuForm>,
+    Make<TVyberDnuForm>,
+};
+
+// The form's size and its controls' places, by name.
+std::vector<std::string> Geometry(const QWidget& form) {
+  std::vector<std::string> out{"form " + std::to_string(form.width()) + "x" +
+                               std::to_string(form.height())};
+  for (const QWidget* w : form.findChildren<QWidget*>()) {
+    const QRect g = w->geometry();
+    out.push_back(w->objectName().toStdString() + " " + std::to_string(g.x()) + "," +
+                  std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
+                  std::to_string(g.height()));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // Every form of the access devices, as start-up makes it: the turns of the
 // message loop before its first show build nothing; the show builds it.
 TEST_F(ReaderFormContentTest, OnlyTheFirstShowBuildsAnAccessForm) {
-  using Maker = std::unique_ptr<QWidget> (*)();
-  const Maker makers[] = {
-      Make<TCteckaRFIDForm>,
-      Make<TCteckaRFIDKXForm>,
-      Make<TCteckaRFIDKXServisForm>,
-      Make<TCteckaPN512Form>,
-      Make<TCteckaMifareKXForm>,
-      Make<TCteckaPN512ServisForm>,
-      Make<TCteckaMifareKXServisForm>,
-      Make<TCteckaBTForm>,
-      Make<TCteckaBTServisForm>,
-      Make<TRozhraniCteckyForm>,
-      Make<TRozhraniCteckyServisForm>,
-      Make<TPristupRDForm>,
-      Make<TPristupSDForm>,
-      Make<TPruvodceVytvorenimKartyForm>,
-      Make<TSeznamCipuForm>,
-      Make<TVyberDnuForm>,
-  };
   std::vector<std::unique_ptr<QWidget>> forms;
   SetFormContentDeferred(true);
-  for (const auto& make : makers) forms.push_back(make());
+  for (Maker make : kAccessForms) forms.push_back(make());
   SetFormContentDeferred(false);
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
@@ -97,6 +114,24 @@ TEST_F(ReaderFormContentTest, OnlyTheFirstShowBuildsAnAccessForm) {
     EXPECT_FALSE(FormContentPending(*w)) << name;
     EXPECT_FALSE(w->findChildren<QWidget*>().isEmpty()) << name;
     w->hide();
+  }
+  CteckaAccess(60) = {};
+  CteckaAccess(68) = {};
+}
+
+// Start-up rescales the forms made before it for the screen's density: a
+// form whose controls come later comes out as one rescaled whole.
+TEST_F(ReaderFormContentTest, ARescaledFormBuiltLaterIsTheOneRescaledWhole) {
+  const ScreenDensity screen{.ppi = 120, .x = 120, .y = 144};
+  for (Maker make : kAccessForms) {
+    std::unique_ptr<QWidget> atOnce = make();
+    ScaleForms({atOnce.get()}, 96, screen);
+    SetFormContentDeferred(true);
+    std::unique_ptr<QWidget> later = make();
+    SetFormContentDeferred(false);
+    ScaleForms({later.get()}, 96, screen);
+    EnsureFormContent(*later);
+    EXPECT_EQ(Geometry(*later), Geometry(*atOnce)) << later->metaObject()->className();
   }
   CteckaAccess(60) = {};
   CteckaAccess(68) = {};
