@@ -82,7 +82,13 @@ void ScaleForms(const std::vector<QWidget*>& forms, int dpi, const ScreenDensity
     FormContent* content = ContentOf(*form);
     if (!content || content->Built()) continue;
     const QList<QWidget*> before = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    content->AfterBuild([before, dpi, screen](QWidget& built) {
+    const QSize scaled = form->size();
+    content->AfterBuild([before, scaled, dpi, screen](QWidget& built) {
+      // A size the content sets (from its controls) is scaled as one set
+      // when the form was made.
+      if (built.size() != scaled)
+        built.resize(ScaleValue(built.width(), screen.x, dpi),
+                     ScaleValue(built.height(), screen.y, dpi));
       for (QWidget* child : built.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->isWindow() && !before.contains(child)) ScaleControl(*child, dpi, screen);
     });

@@ -16,9 +16,14 @@
 
 namespace vemo {
 
-AccessGridDialog::AccessGridDialog(QWidget* parent, const char* objectName, int hiddenColumn)
+AccessGridDialog::AccessGridDialog(QWidget* parent, const char* objectName, int hiddenColumn,
+                                   bool deferred)
     : PlacedDialog(parent), hiddenColumn_(hiddenColumn) {
   setObjectName(objectName);
+  if (!deferred) BuildGrid();
+}
+
+void AccessGridDialog::BuildGrid() {
   PristupGrid = new QTableView(this);
   PristupGrid->setObjectName("PristupGrid");
   PristupGrid->verticalHeader()->hide();
@@ -38,10 +43,15 @@ AccessGridDialog::AccessGridDialog(QWidget* parent, const char* objectName, int 
 }
 
 AccessListDialog::AccessListDialog(QWidget* parent, const char* objectName, int width,
-                                   int hiddenColumn)
-    : AccessGridDialog(parent, objectName, hiddenColumn) {
+                                   int hiddenColumn, bool deferred)
+    : AccessGridDialog(parent, objectName, hiddenColumn, true) {
   setWindowTitle("Přístupové kódy");
   resize(width, 520);
+  if (!deferred) BuildListFrame();
+}
+
+void AccessListDialog::BuildListFrame() {
+  BuildGrid();
 
   auto button = [this](QPushButton*& b, const char* name, const QString& caption,
                        const std::function<void()>& slot) {

@@ -49,8 +49,11 @@ class AccessGridDialog : public PlacedDialog {
   Q_OBJECT
 
  public:
-  // `hiddenColumn` is the stored code's column.
-  AccessGridDialog(QWidget* parent, const char* objectName, int hiddenColumn);
+  // `hiddenColumn` is the stored code's column. With `deferred` the grid and
+  // the search field come with BuildGrid(), when the editor builds its
+  // content.
+  AccessGridDialog(QWidget* parent, const char* objectName, int hiddenColumn,
+                   bool deferred = false);
   // The grid shows `model` through `delegate`, columns `widths` wide.
   void BindModel(QAbstractItemModel* model, QAbstractItemDelegate* delegate,
                  const std::vector<int>& widths);
@@ -69,6 +72,7 @@ class AccessGridDialog : public PlacedDialog {
   void SearchEditChange();
 
  protected:
+  void BuildGrid();
   virtual int RowCount() const = 0;
   virtual void RemoveRowAt(int row) = 0;
   virtual std::optional<std::pair<int, int>> FindText(const std::string& text, int row,
@@ -87,8 +91,10 @@ class AccessListDialog : public AccessGridDialog {
   Q_OBJECT
 
  public:
-  // `hiddenColumn` is the stored code's column.
-  AccessListDialog(QWidget* parent, const char* objectName, int width, int hiddenColumn);
+  // `hiddenColumn` is the stored code's column; with `deferred` the
+  // controls come with BuildListFrame().
+  AccessListDialog(QWidget* parent, const char* objectName, int width, int hiddenColumn,
+                   bool deferred = false);
 
   // Paints the list on `device` (a printer), page by page.
   void PrintList(QPagedPaintDevice& device);
@@ -120,6 +126,8 @@ class AccessListDialog : public AccessGridDialog {
   void DownBtnClick();
 
  protected:
+  // The grid, the buttons and their layout.
+  void BuildListFrame();
   virtual bool MoveRow(int row, bool up) = 0;
 };
 

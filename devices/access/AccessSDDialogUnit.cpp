@@ -18,12 +18,17 @@
 namespace vemo {
 
 AccessSDDialog::AccessSDDialog(QWidget* parent, const char* objectName, const char* unitName,
-                               AccessSDColumns columns)
-    : AccessGridDialog(parent, objectName, columns.hidden),
+                               AccessSDColumns columns, bool deferred)
+    : AccessGridDialog(parent, objectName, columns.hidden, true),
       unitName_(unitName),
       columns_(columns) {
   setWindowTitle("Přístupy na SD kartě");
   ResizeWithinScreen(this, 920, 560);
+  if (!deferred) BuildSDFrame();
+}
+
+void AccessSDDialog::BuildSDFrame() {
+  BuildGrid();
   QFont f = PristupGrid->font();
   f.setPixelSize(13);
   PristupGrid->setFont(f);

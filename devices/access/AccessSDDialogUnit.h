@@ -42,8 +42,9 @@ class AccessSDDialog : public AccessGridDialog {
 
  public:
   // `unitName` names the editor in its internal-error messages.
+  // With `deferred` the controls come with BuildSDFrame().
   AccessSDDialog(QWidget* parent, const char* objectName, const char* unitName,
-                 AccessSDColumns columns);
+                 AccessSDColumns columns, bool deferred = false);
 
   int32_t IDZarizeni = 0;
   // Relative path of the help page, set by the caller.
@@ -92,6 +93,8 @@ class AccessSDDialog : public AccessGridDialog {
   void GridCellClick(const QModelIndex& index);
 
  protected:
+  // The grid, the buttons and their layout.
+  void BuildSDFrame();
   // The sort items' titles, in column order.
   void BuildMenus(const std::vector<std::string>& sortTitles);
   void BindColumns(QAbstractItemModel* model, QAbstractItemDelegate* delegate,
@@ -141,8 +144,8 @@ class AccessSDDialogOf : public AccessSDDialog {
   using TableModel = RowsTableModel<Grid, Row>;
 
   AccessSDDialogOf(QWidget* parent, const char* objectName, const char* unitName,
-                   AccessSDColumns columns, const Row& titles)
-      : AccessSDDialog(parent, objectName, unitName, columns),
+                   AccessSDColumns columns, const Row& titles, bool deferred = false)
+      : AccessSDDialog(parent, objectName, unitName, columns, deferred),
         Model(new TableModel(grid_, titles, this)) {}
   Grid& Rows() { return grid_; }
 

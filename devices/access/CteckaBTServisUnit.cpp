@@ -13,12 +13,17 @@
 
 namespace vemo {
 
-TCteckaBTServisForm* CteckaBTServisForm = nullptr;
+FormRef<TCteckaBTServisForm> CteckaBTServisForm;
 
 TCteckaBTServisForm::TCteckaBTServisForm(QWidget* parent)
     : QDialog(parent), Servis(ReaderServisView{}) {
   setObjectName("CteckaBTServisForm");
   setWindowTitle("CteckaBTServisForm");
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TCteckaBTServisForm::BuildContent() {
   auto* root = new QVBoxLayout(this);
   std::vector<QWidget*> pages;
   PageControl1 = ServisPages(this, root, {"Debug"}, pages);
@@ -74,7 +79,6 @@ TCteckaBTServisForm::TCteckaBTServisForm(QWidget* parent)
   connect(ResetBtn, &QPushButton::clicked, this, &TCteckaBTServisForm::ResetBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &TCteckaBTServisForm::HelpBtnClick);
   connect(KonecBtn, &QPushButton::clicked, this, &QDialog::reject);
-  designedLeft_ = x();
 }
 
 void TCteckaBTServisForm::showEvent(QShowEvent* e) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/access/ReaderServisUnit.h"
 
 class QLineEdit;
@@ -22,6 +23,7 @@ class TCteckaBTServisForm : public QDialog {
   explicit TCteckaBTServisForm(QWidget* parent = nullptr);
 
   BTServis Servis;  // DeviceID set by the reader form
+  FormContent Content{*this};
 
   TLEDLabel* StatusLED = nullptr;
   QTabWidget* PageControl1 = nullptr;
@@ -49,10 +51,12 @@ class TCteckaBTServisForm : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
+
   ReaderLogKinds kinds_{};
   int designedLeft_ = 0;
 };
 
-extern TCteckaBTServisForm* CteckaBTServisForm;
+extern FormRef<TCteckaBTServisForm> CteckaBTServisForm;
 
 }  // namespace vemo

@@ -36,7 +36,7 @@
 
 namespace vemo {
 
-TCteckaBTForm* CteckaBTForm = nullptr;
+FormRef<TCteckaBTForm> CteckaBTForm;
 
 namespace {
 
@@ -131,6 +131,11 @@ TCteckaBTForm::TCteckaBTForm(QWidget* parent)
     : QWidget(parent, Qt::Window), Commands(*this, kCteckaBTFormKind) {
   setObjectName("CteckaBTForm");
   setWindowTitle(U("Čtečka Bluetooth"));
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TCteckaBTForm::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -327,7 +332,6 @@ TCteckaBTForm::TCteckaBTForm(QWidget* parent)
   ShowRecord(CteckaBTDefaults());
   Cipher().CodeTable = table;
   IDEdit->setText("1");
-  Commands.FormCreate();
 }
 
 TCteckaBTForm::~TCteckaBTForm() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "devices/access/CteckaBT.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
@@ -64,6 +65,7 @@ class TCteckaBTForm : public QWidget {
   bool PairingTimerOn() const { return timer_ != 0; }
 
   DeviceFormCommands Commands;
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   // Konfigurace
@@ -155,6 +157,7 @@ class TCteckaBTForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   // The checks of Změnit in the form's order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TCteckaBT& r, int32_t& newId);
   bool ReadTargets(QTableWidget* grid, const char* text, std::array<uint8_t, 8>& ids,
@@ -173,7 +176,7 @@ class TCteckaBTForm : public QWidget {
   bool inTimer_ = false;
 };
 
-extern TCteckaBTForm* CteckaBTForm;
+extern FormRef<TCteckaBTForm> CteckaBTForm;
 
 // Registers the family of type 58 with its form.
 void RegisterCteckaBTFamily();

@@ -2,6 +2,6 @@
 
 namespace vemo {
 
-TCteckaMifareKXServisForm* CteckaMifareKXServisForm = nullptr;
+FormRef<TCteckaMifareKXServisForm> CteckaMifareKXServisForm;
 
 }  // namespace vemo

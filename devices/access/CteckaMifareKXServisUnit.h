@@ -14,6 +14,6 @@ class TCteckaMifareKXServisForm : public TCteckaPN512ServisForm {
       : TCteckaPN512ServisForm(69, parent) {}
 };
 
-extern TCteckaMifareKXServisForm* CteckaMifareKXServisForm;
+extern FormRef<TCteckaMifareKXServisForm> CteckaMifareKXServisForm;
 
 }  // namespace vemo

@@ -2,6 +2,6 @@
 
 namespace vemo {
 
-TCteckaMifareKXForm* CteckaMifareKXForm = nullptr;
+FormRef<TCteckaMifareKXForm> CteckaMifareKXForm;
 
 }  // namespace vemo

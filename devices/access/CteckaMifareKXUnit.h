@@ -15,6 +15,6 @@ class TCteckaMifareKXForm : public TCteckaPN512Form {
       : TCteckaPN512Form(kCteckaMifareKXType, parent) {}
 };
 
-extern TCteckaMifareKXForm* CteckaMifareKXForm;
+extern FormRef<TCteckaMifareKXForm> CteckaMifareKXForm;
 
 }  // namespace vemo

@@ -17,13 +17,19 @@
 
 namespace vemo {
 
-TCteckaPN512ServisForm* CteckaPN512ServisForm = nullptr;
+FormRef<TCteckaPN512ServisForm> CteckaPN512ServisForm;
 
 TCteckaPN512ServisForm::TCteckaPN512ServisForm(int32_t typ, QWidget* parent)
     : QDialog(parent), Servis(typ, ReaderServisView{}) {
   const bool kx = typ == 69;
   setObjectName(kx ? "CteckaMifareKXServisForm" : "CteckaPN512ServisForm");
   setWindowTitle(kx ? "Čtečka Mifare KX servis" : "Čtečka PN512 servis");
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TCteckaPN512ServisForm::BuildContent() {
+  const int32_t typ = Servis.Typ();
   auto* root = new QVBoxLayout(this);
   std::vector<QWidget*> pages;
   PageControl1 = ServisPages(this, root, {kPinPageCaption, kTestPageCaption}, pages);
@@ -116,7 +122,6 @@ TCteckaPN512ServisForm::TCteckaPN512ServisForm(int32_t typ, QWidget* parent)
   connect(PageControl1, &QTabWidget::currentChanged, this,
           &TCteckaPN512ServisForm::PageControl1Change);
   Vysledky->OnClick = [this] { VysledkyClick(); };
-  designedLeft_ = x();
 }
 
 void TCteckaPN512ServisForm::showEvent(QShowEvent* e) {
@@ -126,7 +131,7 @@ void TCteckaPN512ServisForm::showEvent(QShowEvent* e) {
 
 void TCteckaPN512ServisForm::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
-  if (!e->spontaneous()) Servis.Hide();
+  if (!e->spontaneous() && Content.Built()) Servis.Hide();
 }
 
 void TCteckaPN512ServisForm::TestBtnClick() {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/access/ReaderServisUnit.h"
 
 class QCheckBox;
@@ -25,6 +26,7 @@ class TCteckaPN512ServisForm : public QDialog {
   explicit TCteckaPN512ServisForm(QWidget* parent = nullptr) : TCteckaPN512ServisForm(57, parent) {}
 
   PN512Servis Servis;
+  FormContent Content{*this};
 
   QTabWidget* PageControl1 = nullptr;
   std::map<std::string, QCheckBox*> CheckBoxes;  // by name: LEDRCB ...
@@ -57,10 +59,12 @@ class TCteckaPN512ServisForm : public QDialog {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  void BuildContent();
+
   ReaderLogKinds kinds_{};
   int designedLeft_ = 0;
 };
 
-extern TCteckaPN512ServisForm* CteckaPN512ServisForm;
+extern FormRef<TCteckaPN512ServisForm> CteckaPN512ServisForm;
 
 }  // namespace vemo

@@ -38,7 +38,7 @@
 
 namespace vemo {
 
-TCteckaPN512Form* CteckaPN512Form = nullptr;
+FormRef<TCteckaPN512Form> CteckaPN512Form;
 
 namespace {
 
@@ -170,6 +170,11 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
       type_(type) {
   setObjectName(kx() ? "CteckaMifareKXForm" : "CteckaPN512Form");
   setWindowTitle(U(kx() ? "Čtecka Mifare Kaxon" : "Čtecka PN512"));
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TCteckaPN512Form::BuildContent() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
 
@@ -385,7 +390,6 @@ TCteckaPN512Form::TCteckaPN512Form(int32_t type, QWidget* parent)
 
   ShowRecord(CteckaPN512Defaults(type_));
   IDEdit->setText("1");
-  Commands.FormCreate();
 }
 
 void TCteckaPN512Form::showEvent(QShowEvent* e) {
@@ -807,8 +811,9 @@ void TCteckaPN512Form::PristupBtnClick() {
 void TCteckaPN512Form::ServisBtnClick() {
   const TZarizeni* e = Commands.SelectedEntry();
   TCteckaPN512ServisForm* servis =
-      kx() ? static_cast<TCteckaPN512ServisForm*>(CteckaMifareKXServisForm) : CteckaPN512ServisForm;
+      kx() ? CteckaMifareKXServisForm.Raw() : CteckaPN512ServisForm.Raw();
   if (!e || !servis) return;
+  EnsureFormContent(*servis);
   servis->Servis.DeviceID = e->ID;
   // Opens configuration mode and starts the pin poll on the first page.
   servis->PageControl1Change();
@@ -823,8 +828,11 @@ void TCteckaPN512Form::HelpButtonClick() {
 
 namespace {
 
+// The login disables the form's window and touches no control: the form
+// need not be built for it.
 TCteckaPN512Form* FormOf(int32_t type) {
-  return type == kCteckaMifareKXType ? CteckaMifareKXForm : CteckaPN512Form;
+  if (type == kCteckaMifareKXType) return CteckaMifareKXForm.Raw();
+  return CteckaPN512Form.Raw();
 }
 
 int32_t LoginAs(int32_t type, int32_t id, const std::string& password, bool showErrors) {

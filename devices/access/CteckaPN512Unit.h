@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaPN512.h"
@@ -117,6 +118,7 @@ class TCteckaPN512Form : public QWidget {
   static void SetGridPermission(QTableWidget* grid, int32_t r, bool on);
 
   DeviceFormCommands Commands;
+  FormContent Content{*this};
   // The parameter block of the next card operation; the chip list reads
   // holder names with it.
   CardParameterBlock Params;
@@ -331,6 +333,7 @@ class TCteckaPN512Form : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildContent();
   // The checks of Změnit in the form's order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TCteckaPN512& r, int32_t& newId);
   bool Refuse(QWidget* field, const std::string& text);
@@ -373,7 +376,7 @@ class TCteckaPN512Form : public QWidget {
   TimerId timer1_ = 0, timer2_ = 0;
 };
 
-extern TCteckaPN512Form* CteckaPN512Form;
+extern FormRef<TCteckaPN512Form> CteckaPN512Form;
 
 // Registers the families of types 57 and 69: record, defaults, the read
 // after the login with the record's password, the configure-all write,

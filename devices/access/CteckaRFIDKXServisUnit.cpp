@@ -10,12 +10,17 @@
 
 namespace vemo {
 
-TCteckaRFIDKXServisForm* CteckaRFIDKXServisForm = nullptr;
+FormRef<TCteckaRFIDKXServisForm> CteckaRFIDKXServisForm;
 
 TCteckaRFIDKXServisForm::TCteckaRFIDKXServisForm(QWidget* parent)
     : QDialog(parent), Servis(ReaderServisView{}) {
   setObjectName("CteckaRFIDKXServisForm");
   setWindowTitle("CteckaRFIDKXServisForm");
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TCteckaRFIDKXServisForm::BuildContent() {
   Label1 = new QLabel("Výsledky", this);
   Vysledky = ReaderResultsMemo(this, kinds_);
   Vysledky->setMinimumSize(520, 420);
@@ -41,7 +46,6 @@ TCteckaRFIDKXServisForm::TCteckaRFIDKXServisForm(QWidget* parent)
   connect(ResetBtn, &QPushButton::clicked, this, &TCteckaRFIDKXServisForm::ResetBtnClick);
   connect(KonecBtn, &QPushButton::clicked, this, &QDialog::reject);
   Vysledky->OnClick = [this] { VysledkyClick(); };
-  designedLeft_ = x();
 }
 
 void TCteckaRFIDKXServisForm::showEvent(QShowEvent* e) {

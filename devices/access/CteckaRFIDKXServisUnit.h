@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/access/ReaderServisUnit.h"
 
 class QLabel;
@@ -20,6 +21,7 @@ class TCteckaRFIDKXServisForm : public QDialog {
 
   // Set by the opening form: the ID and a copy of the entry's password.
   RfidKXServis Servis;
+  FormContent Content{*this};
 
   QLabel* Label1 = nullptr;  // "Výsledky"
   TLogView* Vysledky = nullptr;
@@ -36,10 +38,12 @@ class TCteckaRFIDKXServisForm : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
+
   ReaderLogKinds kinds_{};
   int designedLeft_ = 0;
 };
 
-extern TCteckaRFIDKXServisForm* CteckaRFIDKXServisForm;
+extern FormRef<TCteckaRFIDKXServisForm> CteckaRFIDKXServisForm;
 
 }  // namespace vemo

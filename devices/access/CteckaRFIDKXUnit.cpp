@@ -2,6 +2,6 @@
 
 namespace vemo {
 
-TCteckaRFIDKXForm* CteckaRFIDKXForm = nullptr;
+FormRef<TCteckaRFIDKXForm> CteckaRFIDKXForm;
 
 }  // namespace vemo

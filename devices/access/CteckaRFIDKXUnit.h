@@ -14,6 +14,6 @@ class TCteckaRFIDKXForm : public TCteckaRFIDForm {
       : TCteckaRFIDForm(kCteckaRFIDKXType, parent) {}
 };
 
-extern TCteckaRFIDKXForm* CteckaRFIDKXForm;
+extern FormRef<TCteckaRFIDKXForm> CteckaRFIDKXForm;
 
 }  // namespace vemo

@@ -33,7 +33,7 @@
 
 namespace vemo {
 
-TCteckaRFIDForm* CteckaRFIDForm = nullptr;
+FormRef<TCteckaRFIDForm> CteckaRFIDForm;
 
 namespace {
 
@@ -88,6 +88,14 @@ TCteckaRFIDForm::TCteckaRFIDForm(int32_t type, QWidget* parent)
       type_(type) {
   setObjectName(kx() ? "CteckaRFIDKXForm" : "CteckaRFIDForm");
   setWindowTitle(U(kx() ? "Čtečka RFID Kaxon" : "Čtečka RFID"));
+  // The type-60 form first tries the access password of its creation; the
+  // newer reader's form starts with none.
+  if (!kx()) Access().LoginPassword = Cipher().AccessPassword;
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TCteckaRFIDForm::BuildContent() {
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
 
@@ -212,14 +220,10 @@ TCteckaRFIDForm::TCteckaRFIDForm(int32_t type, QWidget* parent)
   connect(PristupBtn, &QPushButton::clicked, this, &TCteckaRFIDForm::PristupBtnClick);
   connect(HelpButton, &QPushButton::clicked, this, &TCteckaRFIDForm::HelpButtonClick);
 
-  // The type-60 form first tries the access password of its creation; the
-  // newer reader's form starts with none.
-  if (!kx()) Access().LoginPassword = Cipher().AccessPassword;
   const TCodeTable table = Cipher().CodeTable;
   ShowRecord(CteckaRFIDDefaults(type_));
   Cipher().CodeTable = table;
   IDEdit->setText("1");
-  Commands.FormCreate();
 }
 
 void TCteckaRFIDForm::showEvent(QShowEvent* e) {
@@ -484,7 +488,8 @@ void TCteckaRFIDForm::SoundButtonClick(int which) {
 namespace {
 
 TCteckaRFIDForm* RfidFormOf(int32_t type) {
-  return type == kCteckaRFIDKXType ? CteckaRFIDKXForm : CteckaRFIDForm;
+  if (type == kCteckaRFIDKXType) return CteckaRFIDKXForm.Raw();
+  return CteckaRFIDForm.Raw();
 }
 
 void RegisterRfidType(int32_t type) {
@@ -527,6 +532,7 @@ void RegisterRfidType(int32_t type) {
   f.showForm = [type](TZarizeni& e, int32_t) {
     TCteckaRFIDForm* form = RfidFormOf(type);
     if (!form) return;
+    EnsureFormContent(*form);
     form->IDEdit->setText(QString::number(e.ID));
     if (const TCteckaRFID* r = e.Record<TCteckaRFID>()) form->ShowRecord(*r);
     form->show();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/access/CteckaRFID.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 
@@ -47,6 +48,7 @@ class TCteckaRFIDForm : public QWidget {
   }
 
   DeviceFormCommands Commands;
+  FormContent Content{*this};
 
   QTabWidget* PageControl = nullptr;
   // Konfigurace
@@ -118,6 +120,7 @@ class TCteckaRFIDForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   // The checks of Změnit in the form's order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TCteckaRFID& r, int32_t& newId);
   void Enable(bool on);
@@ -127,7 +130,7 @@ class TCteckaRFIDForm : public QWidget {
   bool shown_ = false;
 };
 
-extern TCteckaRFIDForm* CteckaRFIDForm;
+extern FormRef<TCteckaRFIDForm> CteckaRFIDForm;
 
 // Registers the families of types 60 and 68: record, defaults, the read with
 // the persistent login, the configure-all write, project keys and the forms.

@@ -26,7 +26,7 @@
 
 namespace vemo {
 
-TPristupRDForm* PristupRDForm = nullptr;
+FormRef<TPristupRDForm> PristupRDForm;
 
 namespace {
 
@@ -46,8 +46,14 @@ constexpr std::array<int, 5> kRDColumnWidths = {140, 190, 80, 80, 80};
 // --- form
 
 TPristupRDForm::TPristupRDForm(QWidget* parent)
-    : AccessListDialogOf(parent, "PristupRDForm", 760, acHwKod) {
+    : AccessListDialogOf(parent, "PristupRDForm", 760, acHwKod, true) {
   Model = new AccessTableModel(grid_, kAccessTitles, this);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TPristupRDForm::BuildContent() {
+  BuildListFrame();
   QStringList types;
   for (const char* n : kTypeNames) types << n;
   BindModel(Model,
@@ -61,7 +67,6 @@ TPristupRDForm::TPristupRDForm(QWidget* parent)
           &TPristupRDForm::GridContextMenu);
 
   BuildMenus();
-  FormCreate();
 }
 
 void TPristupRDForm::BuildMenus() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/access/AccessGridUnit.h"
 #include "devices/access/AccessListDialogUnit.h"
 #include "devices/access/PristupRD.h"
@@ -34,6 +35,7 @@ class TPristupRDForm : public AccessListDialogOf<AccessGrid> {
   int32_t MaxPocet = 16;
   uint8_t IDZarizeni = 0;
   int32_t IDBrany = 0;
+  FormContent Content{*this};
 
   // The grid from Seznam.
   void ShowAccessList();
@@ -74,10 +76,11 @@ class TPristupRDForm : public AccessListDialogOf<AccessGrid> {
   void Refresh() override;
 
  private:
+  void BuildContent();
   void BuildMenus();
 };
 
 // The program-wide instance, created at start-up.
-extern TPristupRDForm* PristupRDForm;
+extern FormRef<TPristupRDForm> PristupRDForm;
 
 }  // namespace vemo

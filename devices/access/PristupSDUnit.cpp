@@ -8,7 +8,7 @@
 
 namespace vemo {
 
-TPristupSDForm* PristupSDForm = nullptr;
+FormRef<TPristupSDForm> PristupSDForm;
 
 namespace {
 
@@ -24,7 +24,13 @@ const std::vector<std::pair<const char*, uint32_t>> kSDParamBits = {
 
 TPristupSDForm::TPristupSDForm(QWidget* parent)
     : AccessSDDialogOf(parent, "PristupSDForm", "PristupSDUnit",
-                       {sdKod, sdParam, sdZvuk, sdHwKod, sdBrana, true}, kSDTitles) {
+                       {sdKod, sdParam, sdZvuk, sdHwKod, sdBrana, true}, kSDTitles, true) {
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TPristupSDForm::BuildContent() {
+  BuildSDFrame();
   QStringList types;
   for (int t = 1; t <= 6; ++t) types << QText(AccessEntryTypeName(t));
   BindColumns(Model,
@@ -36,7 +42,6 @@ TPristupSDForm::TPristupSDForm(QWidget* parent)
               {kSDColumnWidths.begin(), kSDColumnWidths.end()});
   BuildMenus({kSDTitles.begin(), kSDTitles.begin() + sdHwKod});
   PristupParamMenu = MakeParamMenu("PristupParamMenu", kSDParamBits);
-  FormCreate();
 }
 
 void TPristupSDForm::AddBtnClick() {

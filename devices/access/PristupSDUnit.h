@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/access/AccessSDDialogUnit.h"
 #include "devices/access/PristupSD.h"
 
@@ -25,6 +26,7 @@ class TPristupSDForm : public AccessSDDialogOf<SDAccessGrid> {
 
   // The parameter menu the panel form offers on the Parametr column.
   QMenu* PristupParamMenu = nullptr;
+  FormContent Content{*this};
 
  public slots:
   void AddBtnClick() override;
@@ -35,9 +37,12 @@ class TPristupSDForm : public AccessSDDialogOf<SDAccessGrid> {
   std::string SaveFilters() const override;
   void Import(int filter, const std::string& path) override;
   void Export(int filter, const std::string& path) override;
+
+ private:
+  void BuildContent();
 };
 
 // The program-wide instance, created at start-up.
-extern TPristupSDForm* PristupSDForm;
+extern FormRef<TPristupSDForm> PristupSDForm;
 
 }  // namespace vemo

@@ -27,7 +27,7 @@
 
 namespace vemo {
 
-TPruvodceVytvorenimKartyForm* PruvodceVytvorenimKartyForm = nullptr;
+FormRef<TPruvodceVytvorenimKartyForm> PruvodceVytvorenimKartyForm;
 
 namespace {
 
@@ -73,6 +73,11 @@ TPruvodceVytvorenimKartyForm::TPruvodceVytvorenimKartyForm(QWidget* parent) : Pl
   setObjectName("PruvodceVytvorenimKartyForm");
   setWindowTitle(U("Průvodce vytvořením karty"));
   resize(560, 460);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TPruvodceVytvorenimKartyForm::BuildContent() {
   auto* layout = new QVBoxLayout(this);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
@@ -317,7 +322,6 @@ TPruvodceVytvorenimKartyForm::TPruvodceVytvorenimKartyForm(QWidget* parent) : Pl
     connect(m, &QPlainTextEdit::textChanged, this, [this, m = m, g = g] {
       if (TCteckaPN512Form* r = Reader()) r->MarkKeyMemo(m, g, kCardKeySize);
     });
-  FormCreate();
 }
 
 TPruvodceVytvorenimKartyForm::~TPruvodceVytvorenimKartyForm() {
@@ -325,7 +329,8 @@ TPruvodceVytvorenimKartyForm::~TPruvodceVytvorenimKartyForm() {
 }
 
 TCteckaPN512Form* TPruvodceVytvorenimKartyForm::Reader() const {
-  return ReaderForm ? ReaderForm : CteckaPN512Form;
+  if (ReaderForm) return ReaderForm;
+  return CteckaPN512Form;
 }
 
 bool TPruvodceVytvorenimKartyForm::Desfire() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "buslink/QtPlacedDialog.h"
 #include "devices/access/CardProtocol.h"
@@ -51,6 +52,7 @@ class TPruvodceVytvorenimKartyForm : public PlacedDialog {
 
   // The reader form whose password, login and uploads the wizard uses.
   TCteckaPN512Form* ReaderForm = nullptr;
+  FormContent Content{*this};
   int32_t DeviceID = 0;
   bool WizardReached = false;
 
@@ -143,6 +145,7 @@ class TPruvodceVytvorenimKartyForm : public PlacedDialog {
   void Timer1Timer();
 
  private:
+  void BuildContent();
   TCteckaPN512Form* Reader() const;
   bool Desfire() const;
   // The checks of the shown page; false keeps it.
@@ -171,6 +174,6 @@ class TPruvodceVytvorenimKartyForm : public PlacedDialog {
   int32_t accessLevel_ = 0;
 };
 
-extern TPruvodceVytvorenimKartyForm* PruvodceVytvorenimKartyForm;
+extern FormRef<TPruvodceVytvorenimKartyForm> PruvodceVytvorenimKartyForm;
 
 }  // namespace vemo

@@ -16,7 +16,7 @@
 
 namespace vemo {
 
-TRozhraniCteckyServisForm* RozhraniCteckyServisForm = nullptr;
+FormRef<TRozhraniCteckyServisForm> RozhraniCteckyServisForm;
 
 namespace {
 
@@ -44,6 +44,11 @@ QLabel* Label(QWidget* parent, const char* name, const char* caption) {
 TRozhraniCteckyServisForm::TRozhraniCteckyServisForm(QWidget* parent) : QDialog(parent) {
   setObjectName("RozhraniCteckyServisForm");
   setWindowTitle(U("Rozhraní čtečky - servis"));
+  designedLeft_ = x();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TRozhraniCteckyServisForm::BuildContent() {
   TestHWBtn = Button(this, "TestHWBtn", "Test HW");
   VysledekTestuLabel = Label(this, "VysledekTestuLabel", "Výsledek testu =?");
   VysledekTestuLabel->setCursor(Qt::PointingHandCursor);
@@ -83,7 +88,6 @@ TRozhraniCteckyServisForm::TRozhraniCteckyServisForm(QWidget* parent) : QDialog(
   connect(ResetBtn, &QPushButton::clicked, this, &TRozhraniCteckyServisForm::ResetBtnClick);
   connect(HelpBtn, &QPushButton::clicked, this, &TRozhraniCteckyServisForm::HelpBtnClick);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-  designedLeft_ = x();
 }
 
 void TRozhraniCteckyServisForm::showEvent(QShowEvent* e) {

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "buslink/FormContentUnit.h"
+
 class QLabel;
 class QPushButton;
 
@@ -19,6 +21,7 @@ class TRozhraniCteckyServisForm : public QDialog {
 
   // Set by the opening form.
   int32_t DeviceID = 0;
+  FormContent Content{*this};
 
   QPushButton* TestHWBtn = nullptr;
   QLabel* VysledekTestuLabel = nullptr;
@@ -47,6 +50,7 @@ class TRozhraniCteckyServisForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildContent();
   // Configuration mode, then service request `sub`; true with the answer in
   // `answer` (kBufSize bytes). A failure is reported: in `label` too when
   // the request went unanswered.
@@ -56,6 +60,6 @@ class TRozhraniCteckyServisForm : public QDialog {
   int designedLeft_ = 0;
 };
 
-extern TRozhraniCteckyServisForm* RozhraniCteckyServisForm;
+extern FormRef<TRozhraniCteckyServisForm> RozhraniCteckyServisForm;
 
 }  // namespace vemo

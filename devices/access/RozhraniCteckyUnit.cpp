@@ -27,7 +27,7 @@
 
 namespace vemo {
 
-TRozhraniCteckyForm* RozhraniCteckyForm = nullptr;
+FormRef<TRozhraniCteckyForm> RozhraniCteckyForm;
 
 namespace {
 
@@ -72,7 +72,11 @@ TRozhraniCteckyForm::TRozhraniCteckyForm(QWidget* parent)
     : QWidget(parent, Qt::Window), Commands(*this, kRozhraniCteckyFormKind) {
   setObjectName("RozhraniCteckyForm");
   setWindowTitle(U("Rozhraní čtečky"));
+  Commands.FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TRozhraniCteckyForm::BuildContent() {
   FormPage p(this);
   IDEdit = p.Edit("ID", "IDEdit");
   TargetIDEdit = p.Edit("Oznamovat", "TargetIDEdit");
@@ -193,7 +197,6 @@ TRozhraniCteckyForm::TRozhraniCteckyForm(QWidget* parent)
   ShowRecord(RozhraniCteckyDefaults());
   Cipher().CodeTable = table;
   IDEdit->setText("1");
-  Commands.FormCreate();
 }
 
 void TRozhraniCteckyForm::showEvent(QShowEvent* e) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/access/RozhraniCtecky.h"
 #include "devices/common/DeviceFormCommandsUnit.h"
 
@@ -46,6 +47,7 @@ class TRozhraniCteckyForm : public QWidget {
   bool Authenticate(int32_t id, const std::string& password, bool showErrors);
 
   DeviceFormCommands Commands;
+  FormContent Content{*this};
   // Set by every Změnit: true only when the record was stored.
   bool ZmenitOK = false;
 
@@ -116,6 +118,7 @@ class TRozhraniCteckyForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildContent();
   // The checks of Změnit in the form's order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TRozhraniCtecky& r, int32_t& newId);
   void Enable(bool on);
@@ -126,7 +129,7 @@ class TRozhraniCteckyForm : public QWidget {
   std::vector<std::pair<int32_t, QCheckBox*>> InputBits() const;
 };
 
-extern TRozhraniCteckyForm* RozhraniCteckyForm;
+extern FormRef<TRozhraniCteckyForm> RozhraniCteckyForm;
 
 void RegisterRozhraniCteckyFamily();
 

@@ -18,7 +18,7 @@
 
 namespace vemo {
 
-TSeznamCipuForm* SeznamCipuForm = nullptr;
+FormRef<TSeznamCipuForm> SeznamCipuForm;
 
 namespace {
 
@@ -35,7 +35,11 @@ TSeznamCipuForm::TSeznamCipuForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("SeznamCipuForm");
   setWindowTitle(U("Seznam čipů"));
   resize(620, 420);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
 
+void TSeznamCipuForm::BuildContent() {
   SeznamSG = StringGrid(this, "SeznamSG", 1, 4, 1, 0, {8, 8, 470, 404});
   SeznamSG->setSelectionBehavior(QAbstractItemView::SelectRows);
   SeznamSG->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -87,7 +91,6 @@ TSeznamCipuForm::TSeznamCipuForm(QWidget* parent) : PlacedDialog(parent) {
   SeznamSG->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(SeznamSG, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { PopupMenu1->popup(SeznamSG->viewport()->mapToGlobal(p)); });
-  FormCreate();
 }
 
 TSeznamCipuForm::~TSeznamCipuForm() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/Ports.h"
 #include "buslink/QtPlacedDialog.h"
 #include "devices/access/SeznamCipu.h"
@@ -38,6 +39,7 @@ class TSeznamCipuForm : public PlacedDialog {
 
   // The reader form whose password and Params the list uses.
   TCteckaPN512Form* ReaderForm = nullptr;
+  FormContent Content{*this};
 
   int32_t DeviceID = 0;
   int32_t ListState = 0;
@@ -72,6 +74,7 @@ class TSeznamCipuForm : public PlacedDialog {
   void done(int result) override;
 
  private:
+  void BuildContent();
   void FormClose();
   void StartTimer1();
   void StopTimer1();
@@ -82,6 +85,6 @@ class TSeznamCipuForm : public PlacedDialog {
   TimerId timer_ = 0;
 };
 
-extern TSeznamCipuForm* SeznamCipuForm;
+extern FormRef<TSeznamCipuForm> SeznamCipuForm;
 
 }  // namespace vemo

@@ -10,12 +10,17 @@
 
 namespace vemo {
 
-TVyberDnuForm* VyberDnuForm = nullptr;
+FormRef<TVyberDnuForm> VyberDnuForm;
 
 TVyberDnuForm::TVyberDnuForm(QWidget* parent) : PlacedDialog(parent) {
   setObjectName("VyberDnuForm");
   setWindowTitle(QString::fromUtf8("Výběr dnů"));
   setFixedSize(200, 250);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TVyberDnuForm::BuildContent() {
   static constexpr const char* kDays[] = {"Pondělí", "Úterý",  "Středa", "Čtvrtek",
                                           "Pátek",   "Sobota", "Neděle"};
   QCheckBox** boxes[] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,
@@ -30,7 +35,6 @@ TVyberDnuForm::TVyberDnuForm(QWidget* parent) : PlacedDialog(parent) {
   BitBtn1->setAutoDefault(true);
   BitBtn1->setDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, &TVyberDnuForm::BitBtn1Click);
-  FormCreate();
 }
 
 std::array<QCheckBox*, 7> TVyberDnuForm::Boxes() const {

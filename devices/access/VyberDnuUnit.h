@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "buslink/QtPlacedDialog.h"
 
 class QCheckBox;
@@ -27,6 +28,7 @@ class TVyberDnuForm : public PlacedDialog {
 
   // Bit 0 Monday ... bit 6 Sunday; read after the dialog closed with OK.
   int32_t Dny = 0;
+  FormContent Content{*this};
 
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
@@ -41,10 +43,11 @@ class TVyberDnuForm : public PlacedDialog {
   void BitBtn1Click();
 
  private:
+  void BuildContent();
   std::array<QCheckBox*, 7> Boxes() const;
 };
 
-extern TVyberDnuForm* VyberDnuForm;
+extern FormRef<TVyberDnuForm> VyberDnuForm;
 
 // The callers' days button: the dialog preset from `edit`'s digits; on OK
 // the digits of the ticked days go back in ascending order.
