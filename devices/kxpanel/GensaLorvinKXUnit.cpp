@@ -496,7 +496,7 @@ void TGensaLorvinKXForm::ShowFields(const TGensaLorvinKX& r) {
 void TGensaLorvinKXForm::ShareWithDialogs(const TGensaLorvinKX& r) {
   DoorPanels().KeyMap = r.Tlacitka;
   DoorPanels().Actions = r.Akce;
-  if (PristupKXForm) PristupKXForm->Pristupy = r.Pristupy;
+  if (PristupKXForm) PristupKXForm.Raw()->Pristupy = r.Pristupy;
 }
 
 void TGensaLorvinKXForm::ZmenitButtonClick() {
@@ -575,7 +575,7 @@ void TGensaLorvinKXForm::ZmenitButtonClick() {
     r.DefinovanaBrana[g].Sepnout = stored.DefinovanaBrana[g].Sepnout;
   r.Tlacitka = DoorPanels().KeyMap;
   r.Akce = DoorPanels().Actions;
-  if (PristupKXForm) r.Pristupy = PristupKXForm->Pristupy;
+  if (PristupKXForm) r.Pristupy = PristupKXForm.Raw()->Pristupy;
   e->Popis = r.Popis;
   stored = std::move(r);
   Commands.Accept(*e, newId);

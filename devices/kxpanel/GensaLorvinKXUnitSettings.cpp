@@ -17,7 +17,7 @@ void TGensaLorvinKXForm::UlozitButtonClick() {
   KXSettingsTables t;
   t.Akce = DoorPanels().Actions;
   t.Tlacitka = DoorPanels().KeyMap;
-  if (PristupKXForm) t.Pristupy = PristupKXForm->Pristupy;
+  if (PristupKXForm) t.Pristupy = PristupKXForm.Raw()->Pristupy;
   // The file holds the panel's password and its access codes.
   Commands.SaveSettingsFile(
       [&](IniFile& ini) {
@@ -34,11 +34,11 @@ void TGensaLorvinKXForm::OtevritButtonClick() {
         KXSettingsTables t;
         t.Akce = DoorPanels().Actions;
         t.Tlacitka = DoorPanels().KeyMap;
-        if (PristupKXForm) t.Pristupy = PristupKXForm->Pristupy;
+        if (PristupKXForm) t.Pristupy = PristupKXForm.Raw()->Pristupy;
         LoadKXSettingsTables(ini, t);
         DoorPanels().Actions = t.Akce;
         DoorPanels().KeyMap = t.Tlacitka;
-        if (PristupKXForm) PristupKXForm->Pristupy = std::move(t.Pristupy);
+        if (PristupKXForm) PristupKXForm.Raw()->Pristupy = std::move(t.Pristupy);
       },
       [this](IniFile& ini) { SaveFormToIni(this, ini); });
 }

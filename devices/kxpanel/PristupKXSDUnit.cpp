@@ -9,7 +9,7 @@
 
 namespace vemo {
 
-TPristupKXSDForm* PristupKXSDForm = nullptr;
+FormRef<TPristupKXSDForm> PristupKXSDForm;
 
 namespace {
 
@@ -31,7 +31,14 @@ const std::vector<std::pair<const char*, uint32_t>> kParamBits = {
 
 TPristupKXSDForm::TPristupKXSDForm(QWidget* parent)
     : AccessSDDialogOf(parent, "PristupKXSDForm", "PristupKXSDUnit",
-                       {ksKod, ksParam, ksZvuk, ksHwKod, ksZvuk, false}, kKXSDTitles) {
+                       {ksKod, ksParam, ksZvuk, ksHwKod, ksZvuk, false}, kKXSDTitles, true) {
+  ResizeWithinScreen(this, 1080, 560);  // room for all nine columns
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TPristupKXSDForm::BuildContent() {
+  BuildSDFrame();
   QStringList types, roles;
   for (const char* t : kKXSDTypeNames) types << t;
   for (int r : {1, 3, 4, 6}) roles << QText(AccessRoleToName(r));
@@ -43,10 +50,8 @@ TPristupKXSDForm::TPristupKXSDForm(QWidget* parent)
                   ksPristup, {{ksTyp, types}, {ksPristup, roles}}, PristupGrid),
               {kKXSDColumnWidths.begin(), kKXSDColumnWidths.end()});
   BuildMenus({kKXSDTitles.begin(), kKXSDTitles.begin() + ksHwKod});
-  ResizeWithinScreen(this, 1080, 560);  // room for all nine columns
   // The editor's own menu: no caller choice.
   ParamMenu = MakeParamMenu("ParamMenu", kParamBits);
-  FormCreate();
 }
 
 void TPristupKXSDForm::AddBtnClick() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/access/AccessSDDialogUnit.h"
 #include "devices/access/PristupKXSD.h"
 #include "devices/kxpanel/GensaLorvinKX.h"
@@ -23,6 +24,8 @@ class TPristupKXSDForm : public AccessSDDialogOf<KXSDAccessGrid> {
   // `ID`; leaves the code empty when none was read.
   std::function<void(TPristupKX& Entry, int32_t ID)> PrecistKartu;
 
+  FormContent Content{*this};
+
  public slots:
   void AddBtnClick() override;
   void PrilozenaBtnClick() override;
@@ -32,9 +35,12 @@ class TPristupKXSDForm : public AccessSDDialogOf<KXSDAccessGrid> {
   std::string SaveFilters() const override;
   void Import(int filter, const std::string& path) override;
   void Export(int filter, const std::string& path) override;
+
+ private:
+  void BuildContent();
 };
 
 // The program-wide instance, created at start-up.
-extern TPristupKXSDForm* PristupKXSDForm;
+extern FormRef<TPristupKXSDForm> PristupKXSDForm;
 
 }  // namespace vemo

@@ -25,7 +25,7 @@
 
 namespace vemo {
 
-TPristupKXForm* PristupKXForm = nullptr;
+FormRef<TPristupKXForm> PristupKXForm;
 
 namespace {
 
@@ -42,8 +42,14 @@ QStringList Names(const std::array<const char*, N>& names) {
 }  // namespace
 
 TPristupKXForm::TPristupKXForm(QWidget* parent)
-    : AccessListDialogOf(parent, "PristupKXForm", 860, kxHwKod) {
+    : AccessListDialogOf(parent, "PristupKXForm", 860, kxHwKod, true) {
   Model = new KXTableModel(grid_, kKXTitles, this);
+  FormCreate();
+  Content.Start([this] { BuildContent(); });
+}
+
+void TPristupKXForm::BuildContent() {
+  BuildListFrame();
   BindModel(Model,
             new AccessCellDelegate(
                 [this](int row, int column) {
@@ -56,7 +62,6 @@ TPristupKXForm::TPristupKXForm(QWidget* parent)
           &TPristupKXForm::PristupGridContextPopup);
 
   BuildMenus();
-  FormCreate();
 }
 
 TPristupKXForm::~TPristupKXForm() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "buslink/FormContentUnit.h"
 #include "devices/access/AccessGridUnit.h"
 #include "devices/access/AccessListDialogUnit.h"
 #include "devices/kxpanel/PristupKX.h"
@@ -45,6 +46,8 @@ class TPristupKXForm : public AccessListDialogOf<KXAccessGrid> {
                   const std::function<void()>& newPage) override;
 
   KXAccessGrid& Grid() { return grid_; }
+
+  FormContent Content{*this};
 
   KXTableModel* Model = nullptr;
   QMenu* PopupMenu1 = nullptr;
@@ -84,12 +87,13 @@ class TPristupKXForm : public AccessListDialogOf<KXAccessGrid> {
   void Refresh() override;
 
  private:
+  void BuildContent();
   void BuildMenus();
   void SetMode(CodeDisplay mode);
   void SortBy(int column);
 };
 
 // The program-wide instance, created at start-up.
-extern TPristupKXForm* PristupKXForm;
+extern FormRef<TPristupKXForm> PristupKXForm;
 
 }  // namespace vemo

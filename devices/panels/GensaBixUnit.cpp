@@ -246,7 +246,7 @@ GensaBixSettings TGensaBixForm::Settings() const {
   s.Fields = Fields();
   s.Tlacitka = DoorPanels().KeyMap;
   if (VyzvaneniGensaForm) s.VyzvaneniBytu = VyzvaneniGensaForm.Raw()->VyzvaneniBytu;
-  if (PristupRDForm) s.Pristupy = PristupRDForm->Seznam;
+  if (PristupRDForm) s.Pristupy = PristupRDForm.Raw()->Seznam;
   return s;
 }
 
@@ -254,14 +254,14 @@ void TGensaBixForm::SetSettings(const GensaBixSettings& s) {
   SetFields(s.Fields);
   DoorPanels().KeyMap = s.Tlacitka;
   if (VyzvaneniGensaForm) VyzvaneniGensaForm.Raw()->VyzvaneniBytu = s.VyzvaneniBytu;
-  if (PristupRDForm) PristupRDForm->Seznam = s.Pristupy;
+  if (PristupRDForm) PristupRDForm.Raw()->Seznam = s.Pristupy;
 }
 
 void TGensaBixForm::ShowRecord(const TGensaBix& r) {
   SetFields(GensaBixToFields(r));
   DoorPanels().KeyMap = r.Tlacitka;
   if (VyzvaneniGensaForm) VyzvaneniGensaForm.Raw()->VyzvaneniBytu = r.VyzvaneniBytu;
-  if (PristupRDForm) PristupRDForm->Seznam = BixAccessList(r.Pristupy);
+  if (PristupRDForm) PristupRDForm.Raw()->Seznam = BixAccessList(r.Pristupy);
 }
 
 void TGensaBixForm::ZmenitButtonClick() {
@@ -271,7 +271,7 @@ void TGensaBixForm::ZmenitButtonClick() {
   if (!ValidateGensaBixFields(typ_, Fields(), r)) return;
   r.Tlacitka = DoorPanels().KeyMap;
   if (VyzvaneniGensaForm) r.VyzvaneniBytu = VyzvaneniGensaForm.Raw()->VyzvaneniBytu;
-  if (PristupRDForm) r.Pristupy = BixAccessList(PristupRDForm->Seznam);
+  if (PristupRDForm) r.Pristupy = BixAccessList(PristupRDForm.Raw()->Seznam);
   *e->Record<TGensaBix>() = std::move(r);
   Commands.Accept(*e, e->ID);
 }

@@ -293,7 +293,7 @@ void TGensaLorvinForm::ShowRecord(const TGensaLorvin& r) {
   // The dialogs edit these copies; Změnit takes them back.
   DoorPanels().KeyMap = r.Tlacitka;
   DoorPanels().Actions = r.Akce;
-  if (PristupRDForm) PristupRDForm->Seznam = r.Pristupy;
+  if (PristupRDForm) PristupRDForm.Raw()->Seznam = r.Pristupy;
 }
 
 void TGensaLorvinForm::ShowControls(const TGensaLorvin& r) {
@@ -390,7 +390,7 @@ void TGensaLorvinForm::ZmenitButtonClick() {
   r.HesloCfg = HesloCfgEdit->text().toStdString();
   r.Tlacitka = DoorPanels().KeyMap;
   r.Akce = DoorPanels().Actions;
-  if (PristupRDForm) r.Pristupy = PristupRDForm->Seznam;
+  if (PristupRDForm) r.Pristupy = PristupRDForm.Raw()->Seznam;
   e->Popis = r.Popis;
   *e->Record<TGensaLorvin>() = std::move(r);
   Commands.Accept(*e, newId);
@@ -428,7 +428,7 @@ GensaLorvinSettings TGensaLorvinForm::Settings() const {
   }
   s.Tables.Akce = DoorPanels().Actions;
   s.Tables.Klavesnice = DoorPanels().KeyMap;
-  if (PristupRDForm) s.Tables.Pristupy = PristupRDForm->Seznam;
+  if (PristupRDForm) s.Tables.Pristupy = PristupRDForm.Raw()->Seznam;
   return s;
 }
 
@@ -452,7 +452,7 @@ void TGensaLorvinForm::SetSettings(const GensaLorvinSettings& s) {
   }
   DoorPanels().Actions = s.Tables.Akce;
   DoorPanels().KeyMap = s.Tables.Klavesnice;
-  if (PristupRDForm) PristupRDForm->Seznam = s.Tables.Pristupy;
+  if (PristupRDForm) PristupRDForm.Raw()->Seznam = s.Tables.Pristupy;
 }
 
 void TGensaLorvinForm::SaveButtonClick() {

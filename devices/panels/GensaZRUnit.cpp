@@ -233,14 +233,14 @@ GensaZRTables TGensaZRForm::Tables() const {
   GensaZRTables t;
   t.Akce = DoorPanels().Actions;
   t.Klavesnice = DoorPanels().KeyMap;
-  if (PristupRDForm) t.Pristupy = PristupRDForm->Seznam;
+  if (PristupRDForm) t.Pristupy = PristupRDForm.Raw()->Seznam;
   return t;
 }
 
 void TGensaZRForm::SetTables(const GensaZRTables& t) {
   DoorPanels().Actions = t.Akce;
   DoorPanels().KeyMap = t.Klavesnice;
-  if (PristupRDForm) PristupRDForm->Seznam = t.Pristupy;
+  if (PristupRDForm) PristupRDForm.Raw()->Seznam = t.Pristupy;
 }
 
 void TGensaZRForm::ShowRecord(const TGensa7Y& r) {

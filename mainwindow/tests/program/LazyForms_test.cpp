@@ -84,12 +84,12 @@ TEST_F(LazyFormsTest, StartUpBuildsOnlyTheMainWindow) {
     const std::string name = ClassOf(*w);
     const bool atStart = std::find(std::begin(kBuiltAtStart), std::end(kBuiltAtStart), name) !=
                          std::end(kBuiltAtStart);
-    if (atStart || !ContentOf(*w)) continue;
-    EXPECT_TRUE(FormContentPending(*w)) << name << " is built at start-up";
+    if (atStart) continue;
+    // A form without deferred content makes no controls until it is used.
+    if (ContentOf(*w)) EXPECT_TRUE(FormContentPending(*w)) << name << " is built at start-up";
     EXPECT_TRUE(w->findChildren<QWidget*>().isEmpty()) << name << " makes controls at start-up";
   }
-  // A form shown is built before it first paints; one reached by code is
-  // built by that use.
+  // A form shown is built before it first paints.
   QWidget* shown = ZdrojForm.Raw();
   shown->show();
   EXPECT_FALSE(FormContentPending(*shown)) << ClassOf(*shown);
