@@ -496,7 +496,7 @@ constexpr int kModuleWriteMs = 200;           // a module I2C write's answer
 // copy of a big file to the PC (Číst) with the card listed and the file
 // selected first.
 template <class Form>
-std::function<void()> CardPage(Run& r, Form*& global, const TDevType& type, sim::SimDevice& panel,
+std::function<void()> CardPage(Run& r, FormRef<Form>& global, const TDevType& type, sim::SimDevice& panel,
                                sim::MemoryCard::Kind kind, const std::string& root,
                                const std::string& password, bool copy) {
   r.OpenMainWindow();
@@ -969,7 +969,7 @@ struct ResultsTail {
 // A service window of the program's, its global set while it lives, its
 // results log the status.
 template <class Form>
-std::shared_ptr<Form> ServisWindow(Run& r, Form*& global) {
+std::shared_ptr<Form> ServisWindow(Run& r, FormRef<Form>& global) {
   auto w = std::make_shared<Form>();
   global = w.get();
   r.cleanup = [&global] { global = nullptr; };
