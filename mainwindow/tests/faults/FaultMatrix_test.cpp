@@ -35,9 +35,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,9 @@
 #include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/access/ReaderServis.h"
 #include "devices/other/DornUnit.h"
+#include "devices/other/AnyDeviceUnit.h"
+#include "buslink/tests/support/TestPaths.h"
+#include "sim/devices/DescribedDevice.h"
 #include "devices/other/GSM2Log.h"
 #include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMUnit.h"
@@ -73,6 +78,10 @@
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
+#include "devices/panels/NastaveniJmenovkyUnit.h"
+#include "devices/panels/GensaLorvinCard.h"
+#include "devices/kxpanel/GensaLorvinKXCodes.h"
+#include "sim/devices/NameplateServer.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
@@ -601,6 +610,37 @@ FamilyRows DoorFamily(const char* name, int32_t type, std::unique_ptr<Form>& slo
             img.insert(img.end(), d.flash.begin(), d.flash.begin() + long(flash));
             return img;
           }};
+}
+
+// The generic device rows: the test module's description (64 EEPROM and
+// 128 FLASH bytes) in a working folder of the cell's own, the module holding
+// its default values but for its description text.
+constexpr int32_t kAnyTestType = 80;
+std::unique_ptr<testing::WorkingFolder> gAnyFolder;
+std::unique_ptr<TAnyDeviceForm> gAny;
+TAnyDevice AnyTestDefaults() {
+  if (!gAnyFolder) {
+    gAnyFolder = std::make_unique<testing::WorkingFolder>();
+    std::ifstream in(testing::SourceDir() + "/data/TestModul.xml", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    gAnyFolder->Write("TestModul.xml", text.str());
+  }
+  TAnyDevice r;
+  SetDefaults(kAnyTestType, r);
+  return r;
+}
+std::vector<uint8_t> AnyImage(const TAnyDevice& r) {
+  std::vector<uint8_t> img = r.Eeprom;
+  img.insert(img.end(), r.Flash.begin(), r.Flash.end());
+  return img;
+}
+QTableWidgetItem* AnyValue(const std::string& name) {
+  for (int r = 0; r < gAny->Hodnoty->rowCount(); ++r)
+    if (gAny->Hodnoty->item(r, TAnyDeviceForm::colPopis)->text().toStdString() == name)
+      return gAny->Hodnoty->item(r, TAnyDeviceForm::colHodnota);
+  ADD_FAILURE() << "no row " << name;
+  return nullptr;
 }
 
 constexpr const char* kKameraPassword = "kam80";
@@ -1441,6 +1481,55 @@ const FamilyRows kFamilies[] = {
        return img;
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"AnyDevice", kAnyTestType,
+     [](int id) {
+       TAnyDevice r = AnyTestDefaults();
+       // The text field as the form writes it: NULs after the text.
+       const std::string popis = "Sklad";
+       std::fill_n(r.Eeprom.begin() + 1, 16, 0);
+       std::copy(popis.begin(), popis.end(), r.Eeprom.begin() + 1);
+       r.Eeprom[0] = uint8_t(id);
+       r.Flash[0] = 0x02;
+       auto d = std::make_unique<sim::DescribedDevice>(id, uint16_t(kAnyTestType),
+                                                       r.Eeprom.size(), r.Flash.size());
+       d->eeprom = r.Eeprom;
+       d->flash = r.Flash;
+       return d;
+     },
+     [] {
+       ResetAnyDevices();
+       gAny = std::make_unique<TAnyDeviceForm>();
+       AnyDeviceForm = gAny.get();
+       ShowDeviceForm(0);
+     },
+     [] {
+       AnyDeviceForm = nullptr;
+       gAny.reset();
+       ResetAnyDevices();
+       gAnyFolder.reset();
+     },
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       AnyValue("Popis")->setText("nepřečteno");
+       const size_t shown = gShown->size();
+       gAny->ReadButtonClick();
+       EXPECT_TRUE(gAny->isEnabled());
+       if (AnyValue("Popis")->text() == "nepřečteno" || gShown->size() != shown) return false;
+       gAny->ZmenitButtonClick();
+       image = AnyImage(*Devices()[0].Record<TAnyDevice>());
+       return true;
+     },
+     [] {
+       AnyValue("Popis")->setText("Vrátnice");
+       gAny->WriteButtonClick();
+       EXPECT_TRUE(gAny->isEnabled());
+     },
+     [](const TZarizeni& e) { return AnyImage(*e.Record<TAnyDevice>()); },
+     [](sim::MemoryDevice& d) {
+       std::vector<uint8_t> img = d.eeprom;
+       img.insert(img.end(), d.flash.begin(), d.flash.end());
+       return img;
+     }},
 };
 
 // What an operation claims at its end.
@@ -1508,6 +1597,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kGSM2Type, "GSM modul verze 2", "GSM2"});
     Hw().DevTypes.push_back({kRU5Type, "Spínač 5QM", "RU5"});
     Hw().DevTypes.push_back({kGXLType, "GXL", "GXL"});
+    Hw().DevTypes.push_back({kAnyTestType, "Testovací modul", "TestModul"});
   }
   sim::ChattyDevice* chatty = nullptr;
   // What a row's setup made that must go before the bus does.
@@ -1568,6 +1658,43 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     }
   }
 };
+
+// The nameplate editor opened from a memory-card panel: its list of 30 rows
+// (several card blocks) written over the card's old one, and read back.
+struct NamesPanel {
+  bool newer;  // the KX panel's card, else the Gensa Lorvin's
+  std::string Path() const { return newer ? "/Names.txt" : "\\NAMES.TXT"; }
+};
+NameplateRows NewNameplateRows() {
+  NameplateRows rows;
+  for (int i = 1; i <= 30; ++i)
+    rows.push_back({std::to_string(i), std::to_string(i), std::to_string(1 + i / 12),
+                    std::to_string(1 + i % 12), "Nájemník " + std::to_string(i)});
+  return rows;
+}
+const char* const kOldNamesTxt = "1\t1\t1-1\tStarý\n2\t2\t1-2\tPůvodní\n";
+std::unique_ptr<TNastaveniJmenovkyForm> gNames;
+std::unique_ptr<sim::SimDevice> NamesPanelDevice(bool newer) {
+  std::unique_ptr<sim::SimDevice> d;
+  if (newer) {
+    auto p = std::make_unique<sim::GensaLorvinKX>(gTargetId);
+    p->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Newer);
+    d = std::move(p);
+  } else {
+    auto p = std::make_unique<sim::GensaLorvin>(gTargetId);
+    p->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+    d = std::move(p);
+  }
+  d->SetPassword("");
+  return d;
+}
+void NamesPanelSetup(FaultMatrixTest& t, const NamesPanel& panel);
+std::string CardFileText(sim::SimDevice& d, const std::string& path) {
+  const Bytes* b = d.card ? d.card->File(path) : nullptr;
+  return b ? std::string(b->begin(), b->end()) : "-";
+}
+
+void AddPanelCardRows(std::vector<Row>& rows);
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
@@ -2014,6 +2141,7 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   20'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
+  AddPanelCardRows(rows);
   // The newer door panel's memory card: a listing, a checksum and a download.
   const auto cardPanel = [] {
     auto d = std::make_unique<sim::SimDevice>(gTargetId, 65);
@@ -2326,6 +2454,116 @@ std::vector<Row> Rows() {
   return rows;
 }
 
+void NamesPanelSetup(FaultMatrixTest& t, const NamesPanel& panel) {
+  t.target = static_cast<sim::MemoryDevice*>(&t.bus.Add(NamesPanelDevice(panel.newer)));
+  t.form->AddDevice(gTargetId, panel.newer ? kGensaLorvinKXType : kGensaLorvinType);
+  t.form->SetVypisItemIndex(0);
+  gNames = std::make_unique<TNastaveniJmenovkyForm>();
+  NastaveniJmenovkyForm = gNames.get();
+  t.cleanup = [] {
+    NastaveniJmenovkyForm = nullptr;
+    gNames.reset();
+  };
+  // The callbacks the panel's Upravit jmenovky hands over.
+  gNames->OddelovacSD = panel.newer ? '/' : '\\';
+  if (panel.newer) {
+    gNames->ZapsatSouborSD = WriteKXFileToSD;
+    gNames->PrecistJmenovkySD = ReadKXNamesFromSD;
+  } else {
+    gNames->ZapsatSouborSD = [](int32_t id, const std::string& f, const std::string& d) {
+      return WriteFileToSD(id, f, d);
+    };
+    gNames->PrecistJmenovkySD = [](int32_t id, std::string& f, std::string& d) {
+      return ReadNamesFromSD(id, f, d);
+    };
+  }
+}
+
+void AddPanelCardRows(std::vector<Row>& rows) {
+  for (const NamesPanel panel : {NamesPanel{false}, NamesPanel{true}}) {
+    const std::string prefix = panel.newer ? "KX" : "GensaLorvin";
+    const auto twin = [panel] { return NamesPanelDevice(panel.newer); };
+    // Zapsat: done, the card's list is the grid's; else the old list stays
+    // whole and a box says why.
+    rows.push_back({prefix + "NamesWrite", nullptr,
+                    [panel](FaultMatrixTest& t) {
+                      NamesPanelSetup(t, panel);
+                      const std::string old = kOldNamesTxt;
+                      t.target->card->AddFile(panel.Path(), Bytes(old.begin(), old.end()));
+                      t.bus.ClearTrace();
+                    },
+                    [panel](FaultMatrixTest& t) {
+                      if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                      gNames->SetRows(NewNameplateRows());
+                      gNames->ZapsatBtnClick();
+                      EXPECT_FALSE(t.progress.visible);
+                      const std::string now = CardFileText(*t.target, panel.Path());
+                      const std::string wanted = NamesTxt(NewNameplateRows());
+                      EXPECT_TRUE(now == kOldNamesTxt || now == wanted) << now;
+                      if (now == wanted && t.ui.messages.empty()) return Outcome::Done;
+                      EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                      return Outcome::Failed;
+                    },
+                    60'000, false, 60, twin});
+    // Přečíst: done, the grid holds the card's list; else the grid is as it
+    // was and a box says why.
+    rows.push_back({prefix + "NamesRead", nullptr,
+                    [panel](FaultMatrixTest& t) {
+                      NamesPanelSetup(t, panel);
+                      const std::string text = NamesTxt(NewNameplateRows());
+                      t.target->card->AddFile(panel.Path(), Bytes(text.begin(), text.end()));
+                      t.bus.ClearTrace();
+                    },
+                    [](FaultMatrixTest& t) {
+                      // The user repeats a failed block once, then gives up.
+                      if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                      const NameplateRows before = ParseNamesTxt(kOldNamesTxt);
+                      gNames->SetRows(before);
+                      gNames->PrecitBtnClick();
+                      EXPECT_FALSE(t.progress.visible);
+                      const NameplateRows now = gNames->Rows();
+                      if (now == NewNameplateRows() && t.ui.messages.empty()) return Outcome::Done;
+                      EXPECT_EQ(now, before);
+                      EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                      return Outcome::Failed;
+                    },
+                    60'000, false, 60, twin});
+  }
+  // Čist jmenovky: two nameplates of six names on the Gensa Lorvin's server;
+  // done, the grid holds every name.
+  const auto plates = [] {
+    auto server = std::make_shared<sim::NameplateServer>();
+    server->plates.assign(2, {});
+    for (int k = 0; k < 2; ++k)
+      for (int p = 0; p < 6; ++p)
+        server->plates[size_t(k)].push_back(std::to_string(k * 6 + p + 1) + " Jméno");
+    return server;
+  };
+  rows.push_back({"NameplatesRead", nullptr,
+                  [plates](FaultMatrixTest& t) {
+                    NamesPanelSetup(t, NamesPanel{false});
+                    t.target->card->nameplates = plates();
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    const NameplateRows before = ParseNamesTxt(kOldNamesTxt);
+                    gNames->SetRows(before);
+                    gNames->CistJmenovkyBtnClick();
+                    EXPECT_FALSE(t.progress.visible);
+                    NameplateRows wanted;
+                    for (int k = 1; k <= 2; ++k)
+                      for (int p = 1; p <= 6; ++p) {
+                        const std::string n = std::to_string((k - 1) * 6 + p);
+                        wanted.push_back({n, n, std::to_string(k), std::to_string(p), "Jméno"});
+                      }
+                    const NameplateRows now = gNames->Rows();
+                    if (now == wanted && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
+                  },
+                  20'000, false, 60, [] { return NamesPanelDevice(false); }});
+}
+
 // What a cell expects: the outcome, the messages in order, and for the
 // writes the device memory per block ("" for the other rows).
 struct Expect {
@@ -2362,6 +2600,78 @@ constexpr Outcome kDone = Outcome::Done, kFailed = Outcome::Failed;
 // a scan that does not meet a device says nothing, as for an empty ID.
 // clang-format off
 const Cell kExpected[] = {
+    // -- memory-card panels, generic device, logs and windows of library rows
+    {"GensaLorvinNamesWrite", kNoAnswer, kFailed, {"Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"GensaLorvinNamesWrite", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinNamesWrite", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinNamesWrite", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinNamesWrite", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinNamesWrite", kLineShort, kFailed, {"Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"GensaLorvinNamesWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"GensaLorvinNamesWrite", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinNamesWrite", kTwinId, kFailed, {"Nový seznam zůstal na kartě jako Names.new, Names.txt se nepodařilo nahradit"}, ""},
+    {"GensaLorvinNamesWrite", kChatty, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"GensaLorvinNamesRead", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
+    {"GensaLorvinNamesRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaLorvinNamesRead", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kTwinId, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kChatty, kDone, {}, ""},
+    {"KXNamesWrite", kNoAnswer, kFailed, {"Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"KXNamesWrite", kWrongCode, kDone, {}, ""},
+    {"KXNamesWrite", kShortPayload, kDone, {}, ""},
+    {"KXNamesWrite", kBadChecksum, kDone, {}, ""},
+    {"KXNamesWrite", kWaitFrames, kDone, {}, ""},
+    {"KXNamesWrite", kLineShort, kFailed, {"Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"KXNamesWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"KXNamesWrite", kFullBuffer, kDone, {}, ""},
+    {"KXNamesWrite", kTwinId, kFailed, {"Nový seznam zůstal na kartě jako Names.new, Names.txt se nepodařilo nahradit"}, ""},
+    {"KXNamesWrite", kChatty, kDone, {}, ""},
+    {"KXNamesRead", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"KXNamesRead", kWrongCode, kDone, {}, ""},
+    {"KXNamesRead", kShortPayload, kDone, {}, ""},
+    {"KXNamesRead", kBadChecksum, kDone, {}, ""},
+    {"KXNamesRead", kWaitFrames, kDone, {}, ""},
+    {"KXNamesRead", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
+    {"KXNamesRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"KXNamesRead", kFullBuffer, kDone, {}, ""},
+    {"KXNamesRead", kTwinId, kDone, {}, ""},
+    {"KXNamesRead", kChatty, kDone, {}, ""},
+    {"NameplatesRead", kNoAnswer, kFailed, {"Server neodpovídá požadavku"}, ""},
+    {"NameplatesRead", kWrongCode, kFailed, {"Server neodpovídá požadavku"}, ""},
+    {"NameplatesRead", kShortPayload, kDone, {}, ""},
+    {"NameplatesRead", kBadChecksum, kDone, {}, ""},
+    {"NameplatesRead", kWaitFrames, kDone, {}, ""},
+    {"NameplatesRead", kLineShort, kFailed, {"Server neodpovídá požadavku"}, ""},
+    {"NameplatesRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Server neodpovídá požadavku"}, ""},
+    {"NameplatesRead", kFullBuffer, kFailed, {"Server neodpovídá požadavku"}, ""},
+    {"NameplatesRead", kTwinId, kDone, {}, ""},
+    {"NameplatesRead", kChatty, kDone, {}, ""},
+    {"AnyDeviceRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"AnyDeviceRead", kWrongCode, kDone, {}, ""},
+    {"AnyDeviceRead", kShortPayload, kDone, {}, ""},
+    {"AnyDeviceRead", kBadChecksum, kDone, {}, ""},
+    {"AnyDeviceRead", kWaitFrames, kDone, {}, ""},
+    {"AnyDeviceRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"AnyDeviceRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"AnyDeviceRead", kFullBuffer, kDone, {}, ""},
+    {"AnyDeviceRead", kTwinId, kDone, {}, ""},
+    {"AnyDeviceRead", kChatty, kDone, {}, ""},
+    {"AnyDeviceWrite", kNoAnswer, kFailed, {"Chyba při zápisu EEPROM na adrese 32"}, "NNNNNNNNONNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kLineShort, kFailed, {"Chyba při zápisu EEPROM na adrese 32"}, "NNNNNNNNONNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu EEPROM na adrese 32"}, "NNNNNNNNONNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    // -- end of that block
     {"SequentialScan", kNoAnswer, kFailed, {}, ""},
     {"SequentialScan", kWrongCode, kDone, {}, ""},
     {"SequentialScan", kShortPayload, kDone, {}, ""},
