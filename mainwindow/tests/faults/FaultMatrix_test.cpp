@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <fstream>
@@ -79,6 +80,10 @@
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
 #include "devices/panels/NastaveniJmenovkyUnit.h"
+#include "devices/panels/TextLogUnit.h"
+#include "devices/kxpanel/KXLogUnit.h"
+#include "devices/kxpanel/PristupKXSDUnit.h"
+#include "buslink/tests/forms/ModalRun.h"
 #include "devices/panels/GensaLorvinCard.h"
 #include "devices/kxpanel/GensaLorvinKXCodes.h"
 #include "sim/devices/NameplateServer.h"
@@ -235,6 +240,12 @@ std::function<void()> OpenForm(std::unique_ptr<Form>& slot, Form*& program) {
     program = slot.get();
     ShowDeviceForm(0);
   };
+}
+// A form made and made the program's, not shown.
+template <class Form>
+void MakeForm(std::unique_ptr<Form>& slot, Form*& program) {
+  slot = std::make_unique<Form>();
+  program = slot.get();
 }
 template <class Form>
 std::function<void()> CloseForm(std::unique_ptr<Form>& slot, Form*& program) {
@@ -1498,13 +1509,10 @@ const FamilyRows kFamilies[] = {
      },
      [] {
        ResetAnyDevices();
-       gAny = std::make_unique<TAnyDeviceForm>();
-       AnyDeviceForm = gAny.get();
-       ShowDeviceForm(0);
+       OpenForm(gAny, AnyDeviceForm)();
      },
      [] {
-       AnyDeviceForm = nullptr;
-       gAny.reset();
+       CloseForm(gAny, AnyDeviceForm)();
        ResetAnyDevices();
        gAnyFolder.reset();
      },
@@ -2458,12 +2466,8 @@ void NamesPanelSetup(FaultMatrixTest& t, const NamesPanel& panel) {
   t.target = static_cast<sim::MemoryDevice*>(&t.bus.Add(NamesPanelDevice(panel.newer)));
   t.form->AddDevice(gTargetId, panel.newer ? kGensaLorvinKXType : kGensaLorvinType);
   t.form->SetVypisItemIndex(0);
-  gNames = std::make_unique<TNastaveniJmenovkyForm>();
-  NastaveniJmenovkyForm = gNames.get();
-  t.cleanup = [] {
-    NastaveniJmenovkyForm = nullptr;
-    gNames.reset();
-  };
+  MakeForm(gNames, NastaveniJmenovkyForm);
+  t.cleanup = CloseForm(gNames, NastaveniJmenovkyForm);
   // The callbacks the panel's Upravit jmenovky hands over.
   gNames->OddelovacSD = panel.newer ? '/' : '\\';
   if (panel.newer) {
@@ -2477,6 +2481,73 @@ void NamesPanelSetup(FaultMatrixTest& t, const NamesPanel& panel) {
       return ReadNamesFromSD(id, f, d);
     };
   }
+}
+
+// A memory-card panel listed, selected and shown in its form, which knows
+// its password; the log viewer and the access list editor made.
+std::unique_ptr<TTextLogForm> gTextLog;
+std::unique_ptr<TKXLogForm> gKXLog;
+std::unique_ptr<TPristupKXSDForm> gKXSD;
+void CardPanelForm(FaultMatrixTest& t, bool newer) {
+  auto folder = std::make_shared<testing::TempFolder>("matrix_panel");
+  if (newer) {
+    auto& p = static_cast<sim::GensaLorvinKX&>(
+        t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
+    t.target = &p;
+    p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Newer);
+    p.card->AddDir("/LOGS");
+    p.card->AddDir("/CODES");
+    MakeForm(gKX, GensaLorvinKXForm);
+    MakeForm(gKXLog, KXLogForm);
+    MakeForm(gKXSD, PristupKXSDForm);
+    t.cleanup = [folder] {
+      CloseForm(gKXSD, PristupKXSDForm)();
+      CloseForm(gKXLog, KXLogForm)();
+      CloseForm(gKX, GensaLorvinKXForm)();
+    };
+    t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, kGensaLorvinKXType));
+    t.form->VypisClick();
+    gKX->HesloCfgEdit->setText(QString::fromStdString(p.ConfigPassword()));
+    gKX->SelectDirectoryDialog1 = folder->Dir().string();
+    // The callbacks the form's access list button hands over.
+    gKXSD->PrecistSD = [](int32_t id, KXSDAccessGrid& g) { gKX->ReadCodesFromSD(id, g); };
+    gKXSD->ZapsatSD = [](int32_t id, KXSDAccessGrid& g) { gKX->WriteCodesToSD(id, g); };
+    gKXSD->IDZarizeni = gTargetId;
+  } else {
+    auto& p =
+        static_cast<sim::GensaLorvin&>(t.bus.Add(std::make_unique<sim::GensaLorvin>(gTargetId)));
+    t.target = &p;
+    p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+    MakeForm(gGensaLorvin, GensaLorvinForm);
+    MakeForm(gTextLog, TextLogForm);
+    t.cleanup = [folder] {
+      CloseForm(gTextLog, TextLogForm)();
+      CloseForm(gGensaLorvin, GensaLorvinForm)();
+    };
+    t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, kGensaLorvinType));
+    t.form->VypisClick();
+    Devices()[0].HesloCfg = p.ConfigPassword();
+    gGensaLorvin->HesloCfgEdit->setText(QString::fromStdString(p.ConfigPassword()));
+    gGensaLorvin->SelectDirectoryDialog1 = folder->Dir().string();
+  }
+}
+// Three log files of 300 bytes, in the panel's line layout.
+std::vector<std::pair<std::string, std::string>> PanelLogs() {
+  std::vector<std::pair<std::string, std::string>> logs;
+  for (int f = 1; f <= 3; ++f) {
+    std::string text;
+    for (int l = 0; text.size() < 300; ++l)
+      text += "0" + std::to_string(f) + ".05.2024\t12:0" + std::to_string(l % 10) + ":00\t1\t" +
+              std::to_string(l) + "\t0A1B2C3D4E\tNovák\n";
+    logs.push_back({"L" + std::to_string(f) + ".TXT", text});
+  }
+  return logs;
+}
+std::vector<KXSDRow> KXCodeRows() {
+  return {{"Heslo", "Master", "123456", "0", "60", "0010", "1", "Eva", "", "123456"},
+          {"RFID 125 kHz", "Uživatel", "0A1B2C3D0A", "0", "60", "0010", "1", "", "", "0A1B2C3D0A"},
+          {"iButton", "Delete", "0102030405FF", "0", "60", "0010", "1", "Jan", "a.wav",
+           "0102030405FF"}};
 }
 
 void AddPanelCardRows(std::vector<Row>& rows) {
@@ -2562,6 +2633,120 @@ void AddPanelCardRows(std::vector<Row>& rows) {
                     return Outcome::Failed;
                   },
                   20'000, false, 60, [] { return NamesPanelDevice(false); }});
+  // Zobrazit záznamy of the Gensa Lorvin: every file of \LOGS in the text
+  // log viewer; a file that failed is told there, as its line.
+  rows.push_back({"GensaLorvinLogsRead", nullptr,
+                  [](FaultMatrixTest& t) {
+                    CardPanelForm(t, false);
+                    for (const auto& [name, text] : PanelLogs())
+                      t.target->card->AddFile("\\LOGS\\" + name, Bytes(text.begin(), text.end()));
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    gTextLog->Memo1->setPlainText("nic");
+                    bool shown = false;
+                    testing::OnModal(*gTextLog, [&shown] { shown = true; });
+                    gGensaLorvin->ZobrazitZaznamyBtnClick();
+                    EXPECT_TRUE(gGensaLorvin->isEnabled());
+                    EXPECT_FALSE(t.progress.visible);
+                    const std::string memo = gTextLog->Memo1->toPlainText().toStdString();
+                    bool whole = shown;
+                    for (const auto& [name, text] : PanelLogs())
+                      whole = whole && memo.find("[" + name + "]") != std::string::npos &&
+                              memo.find(text) != std::string::npos;
+                    if (whole && t.ui.messages.empty()) return Outcome::Done;
+                    const bool told =
+                        !t.ui.messages.empty() ||
+                        (shown && memo.find("Chyba při čtení souboru !!!") != std::string::npos);
+                    EXPECT_TRUE(told) << "a failure nobody is told of: " << memo;
+                    return Outcome::Failed;
+                  },
+                  60'000, false, 60, [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
+  // Zobrazit záznamy of the KX panel: every file of /LOGS in the log viewer.
+  rows.push_back({"KXLogsRead", nullptr,
+                  [](FaultMatrixTest& t) {
+                    CardPanelForm(t, true);
+                    for (const auto& [name, text] : PanelLogs())
+                      t.target->card->AddFile("/LOGS/" + name, Bytes(text.begin(), text.end()));
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    gKXLog->ClearRows();
+                    bool shown = false;
+                    testing::OnModal(*gKXLog, [&shown] { shown = true; });
+                    gKX->ZobrazitZaznamyBtnClick();
+                    EXPECT_TRUE(gKX->isEnabled());
+                    EXPECT_FALSE(t.progress.visible);
+                    std::vector<LogRow> wanted;
+                    int columns = kKXLogColumns;
+                    for (const auto& [name, text] : PanelLogs()) {
+                      wanted.push_back(LogFileRow(name));
+                      for (LogRow& r : LogLineRows(text, columns)) wanted.push_back(r);
+                    }
+                    const std::vector<LogRow>& now = gKXLog->Model->Log().rows;
+                    if (shown && now == wanted && t.ui.messages.empty()) return Outcome::Done;
+                    bool told = !t.ui.messages.empty();
+                    for (const LogRow& r : now)
+                      for (const std::string& c : r)
+                        told = told || (shown && c == "Chyba při čtení souboru !!!");
+                    EXPECT_TRUE(told) << "a failure nobody is told of";
+                    return Outcome::Failed;
+                  },
+                  60'000, false, 60,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
+  // The KX access list editor's Zapsat na SD: the rows in "/CODES" in the
+  // card's layout, the old files gone; an early end warns.
+  rows.push_back({"KXCodesWrite", nullptr,
+                  [](FaultMatrixTest& t) {
+                    CardPanelForm(t, true);
+                    t.target->card->AddFile("/CODES/Codes.txt", Bytes(5, 'x'));
+                    t.target->card->AddFile("/CODES/C01.txt", Bytes(5, 'y'));
+                    gKXSD->Rows().rows = KXCodeRows();
+                    gKXSD->Model->Reset();
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    gKXSD->WriteSDBtnClick();
+                    EXPECT_FALSE(t.progress.visible);
+                    bool written = t.target->card->File("/CODES/C01.txt") == nullptr;
+                    for (const CardFile& f : gKXSD->Rows().ExportFolder()) {
+                      const Bytes* b = t.target->card->File("/CODES/" + f.first);
+                      written = written && b && std::string(b->begin(), b->end()) == f.second;
+                    }
+                    if (written && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
+                  },
+                  60'000, false, 60,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
+  // Its Přečíst z SD: the rows of "/CODES" in the grid.
+  rows.push_back(
+      {"KXCodesRead", nullptr,
+       [](FaultMatrixTest& t) {
+         CardPanelForm(t, true);
+         KXSDAccessGrid g;
+         g.rows = KXCodeRows();
+         for (const CardFile& f : g.ExportFolder())
+           t.target->card->AddFile("/CODES/" + f.first, Bytes(f.second.begin(), f.second.end()));
+         t.bus.ClearTrace();
+       },
+       [](FaultMatrixTest& t) {
+         if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+         const std::vector<KXSDRow> before = {KXCodeRows()[1]};
+         gKXSD->Rows().rows = before;
+         gKXSD->ReadSDBtnClick();
+         EXPECT_FALSE(t.progress.visible);
+         const std::vector<KXSDRow>& now = gKXSD->Rows().rows;
+         if (now == KXCodeRows() && t.ui.messages.empty()) return Outcome::Done;
+         // A list read in part never stands in the grid.
+         EXPECT_EQ(now, before);
+         EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+         return Outcome::Failed;
+       },
+       60'000, false, 60, [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
 }
 
 // What a cell expects: the outcome, the messages in order, and for the
@@ -2671,6 +2856,46 @@ const Cell kExpected[] = {
     {"AnyDeviceWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"AnyDeviceWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"AnyDeviceWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinLogsRead", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při otevírání souboru :L3.TXT"}, ""},
+    {"GensaLorvinLogsRead", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat", "Chyba při otevírání souboru :L3.TXT"}, ""},
+    {"GensaLorvinLogsRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při otevírání souboru :L3.TXT"}, ""},
+    {"GensaLorvinLogsRead", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kTwinId, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kChatty, kDone, {}, ""},
+    {"KXLogsRead", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"KXLogsRead", kWrongCode, kDone, {}, ""},
+    {"KXLogsRead", kShortPayload, kDone, {}, ""},
+    {"KXLogsRead", kBadChecksum, kDone, {}, ""},
+    {"KXLogsRead", kWaitFrames, kDone, {}, ""},
+    {"KXLogsRead", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
+    {"KXLogsRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"KXLogsRead", kFullBuffer, kDone, {}, ""},
+    {"KXLogsRead", kTwinId, kDone, {}, ""},
+    {"KXLogsRead", kChatty, kDone, {}, ""},
+    {"KXCodesWrite", kNoAnswer, kFailed, {"Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"KXCodesWrite", kWrongCode, kDone, {}, ""},
+    {"KXCodesWrite", kShortPayload, kDone, {}, ""},
+    {"KXCodesWrite", kBadChecksum, kDone, {}, ""},
+    {"KXCodesWrite", kWaitFrames, kDone, {}, ""},
+    {"KXCodesWrite", kLineShort, kFailed, {"Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"KXCodesWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"KXCodesWrite", kFullBuffer, kDone, {}, ""},
+    {"KXCodesWrite", kTwinId, kDone, {}, ""},
+    {"KXCodesWrite", kChatty, kDone, {}, ""},
+    {"KXCodesRead", kNoAnswer, kFailed, {"Chyba při otevírání souboru : C0A.txt"}, ""},
+    {"KXCodesRead", kWrongCode, kDone, {}, ""},
+    {"KXCodesRead", kShortPayload, kDone, {}, ""},
+    {"KXCodesRead", kBadChecksum, kDone, {}, ""},
+    {"KXCodesRead", kWaitFrames, kDone, {}, ""},
+    {"KXCodesRead", kLineShort, kFailed, {"Chyba při otevírání souboru : C0A.txt"}, ""},
+    {"KXCodesRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při otevírání souboru : C0A.txt"}, ""},
+    {"KXCodesRead", kFullBuffer, kDone, {}, ""},
+    {"KXCodesRead", kTwinId, kDone, {}, ""},
+    {"KXCodesRead", kChatty, kDone, {}, ""},
     // -- end of that block
     {"SequentialScan", kNoAnswer, kFailed, {}, ""},
     {"SequentialScan", kWrongCode, kDone, {}, ""},
