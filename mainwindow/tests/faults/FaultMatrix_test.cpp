@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "buslink/Spojeni.h"
+#include "buslink/SpojeniUnit.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/PristupRDUnit.h"
@@ -1703,6 +1704,7 @@ std::string CardFileText(sim::SimDevice& d, const std::string& path) {
 }
 
 void AddPanelCardRows(std::vector<Row>& rows);
+void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
@@ -1928,12 +1930,18 @@ std::vector<Row> Rows() {
                   },
                   1'000, false, 10, cardReader});
   rows.push_back({"LastChipQuery", nullptr, cardSetup,
-                  [](FaultMatrixTest&) {
-                    ChipReport r;
-                    if (WaitLastChip(gTargetId, r) != LastChipOutcome::Chip) return Outcome::Failed;
-                    EXPECT_EQ(r.type, 6);
-                    EXPECT_EQ(ChipReportId(r, true), "04A1B2C3D4E5F6");
-                    return Outcome::Done;
+                  // The service window's last-chip button: the chip in a box
+                  // of its own, a failure in an error box.
+                  [](FaultMatrixTest& t) {
+                    QueryLastChip(gTargetId);
+                    auto& shown = t.ui.messages;
+                    if (shown.size() == 1 && shown[0].kind == MsgKind::Information) {
+                      EXPECT_EQ(shown[0].text, "Typ=" + ChipTypeText(6) + "\r\nID=04A1B2C3D4E5F6");
+                      shown.clear();
+                      return Outcome::Done;
+                    }
+                    EXPECT_FALSE(shown.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
                   },
                   1'000, false, 10, cardReader, 1'000});
   // The GSM service window: a tick of its status page, of its inputs page,
@@ -1986,47 +1994,65 @@ std::vector<Row> Rows() {
                   1'000, false, 10, gateway, 1'000});
   // The gateway's call overview (record reads) and the erase of its records
   // with the progress it answers.
-  rows.push_back({"GSMOverviewRead", nullptr, gatewaySetup,
+  // Both through the second gateway's form, listed and shown.
+  const auto gatewayForm = [gatewaySetup](FaultMatrixTest& t) {
+    gatewaySetup(t);
+    t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, kGSM2Type));
+    OpenForm(gGSM2, GSM2Form)();
+    t.cleanup = CloseForm(gGSM2, GSM2Form);
+  };
+  rows.push_back({"GSMOverviewRead", nullptr, gatewayForm,
                   [](FaultMatrixTest& t) {
                     auto& g = static_cast<sim::GsmGateway&>(*t.target);
                     const uint8_t rec[] = {0, 0, 0x3C, 0, 0, 0, 0, 1};
                     std::copy(std::begin(rec), std::end(rec), g.records.begin() + 12 * 8);
-                    std::vector<uint8_t> buf(size_t(kGsmOverviewSize), 0xFF);
-                    t.progress.Show("");
-                    const int32_t n =
-                        ReadDeviceRecords32(gTargetId, kGsmOverviewAddress, kGsmOverviewSize,
-                                            kGsmRecordChunk, kGsmRecordRetries, buf.data());
-                    t.progress.Hide();
-                    if (n != kGsmOverviewSize) return Outcome::Failed;
-                    const auto rows = GsmCallOverview(buf, {});
-                    EXPECT_EQ(rows.size(), 1u);
-                    return Outcome::Done;
+                    gGSM2->StringGrid2->setRowCount(3);
+                    gGSM2->CistPrehledBtnClick();
+                    EXPECT_TRUE(gGSM2->isEnabled());
+                    EXPECT_FALSE(t.progress.visible);
+                    // Done: the one call in the overview's grid.
+                    if (gGSM2->StringGrid2->rowCount() == 1 && t.ui.messages.empty())
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                    EXPECT_EQ(gGSM2->StringGrid2->rowCount(), 3);
+                    return Outcome::Failed;
                   },
                   6'000, false, 10, gateway});
-  rows.push_back({"GSMRecordErase", nullptr, gatewaySetup,
+  rows.push_back({"GSMRecordErase", nullptr, gatewayForm,
                   [](FaultMatrixTest& t) {
                     auto& g = static_cast<sim::GsmGateway&>(*t.target);
                     const int before = g.recordErases;
-                    if (!DeleteDeviceRecords(gTargetId)) return Outcome::Failed;
-                    RunGsmEraseProgress(gTargetId);
-                    t.progress.Hide();
-                    EXPECT_EQ(g.recordErases, before + 1);
-                    return Outcome::Done;
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes};
+                    gGSM2->VymazatBtnClick();
+                    EXPECT_TRUE(gGSM2->isEnabled());
+                    EXPECT_FALSE(t.progress.visible);
+                    // The user's question is the erase's start, not a fault's word.
+                    auto& shown = t.ui.messages;
+                    if (!shown.empty() && shown[0].kind == MsgKind::Confirmation)
+                      shown.erase(shown.begin());
+                    if (g.recordErases == before + 1 && shown.empty()) return Outcome::Done;
+                    EXPECT_FALSE(shown.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
                   },
-                  15'000, false, 10, gateway, 1'000});
+                  15'000, false, 10, gateway});
   rows.push_back({"CallPoll", nullptr,
                   [](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(
                         t.bus.Add(std::make_unique<sim::CallableDevice>(gTargetId, 18)));
                   },
+                  // A tick of the call window: the report's line in its log.
+                  // The device sends its reports unasked, so one lost on the
+                  // way is never known: the window keeps its lamps and log.
                   [](FaultMatrixTest& t) {
                     static_cast<sim::CallableDevice*>(t.target)->SendReport(t.bus, 5, 12, 60);
-                    uint8_t state = 0, arg = 0;
-                    if (PollCallReport(gTargetId, state, arg) != CallPoll::Report)
-                      return Outcome::Failed;
-                    EXPECT_EQ(state, 5);
-                    EXPECT_EQ(arg, 12);
-                    return Outcome::Done;
+                    TSpojeniForm w;
+                    w.CallID = gTargetId;
+                    w.Timer1Timer();
+                    const std::string log = w.Memo1->toPlainText().toStdString();
+                    const std::string line = DecodeCallReport(5, 12).line;
+                    return log.find(line) != std::string::npos && t.ui.messages.empty()
+                               ? Outcome::Done
+                               : Outcome::Failed;
                   },
                   1'000, false, 10,
                   [] { return std::make_unique<sim::CallableDevice>(gTargetId, 18); }});
@@ -2074,16 +2100,24 @@ std::vector<Row> Rows() {
                     t.target = &static_cast<sim::MemoryDevice&>(
                         t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
                   },
-                  [](FaultMatrixTest&) {
-                    KXCrosstalk c;
-                    for (int offset = 0; offset < KXCrosstalk::kBytes; offset += 32) {
-                      uint8_t block[32];
-                      if (!ReadKXBlock(gTargetId, 5, offset, block)) return Outcome::Failed;
-                      c.PlaceBlock(offset, block);
+                  // As "Změřit frekvenci" reads it after its measurement, with
+                  // the window disabled; a failure is told in a box.
+                  [](FaultMatrixTest& t) {
+                    TGensaLorvinKXServisForm w;
+                    w.DeviceID = gTargetId;
+                    w.setEnabled(false);
+                    const bool read = w.ReadCrosstalkData(true);
+                    // A read that went through leaves the window to its caller.
+                    if (!read) {
+                      EXPECT_FALSE(t.progress.visible);
+                      EXPECT_TRUE(w.isEnabled());
+                      EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                      return Outcome::Failed;
                     }
+                    t.progress.Hide();
                     // The new panel's buffer 5: bytes 5 * 16 + offset / 32.
-                    EXPECT_EQ(c.CrosstalkSpectrum[0], 80 * 257);
-                    EXPECT_EQ(c.CrosstalkSignal[511], 143 * 257);
+                    EXPECT_EQ(w.CrosstalkSpectrum[0], 80 * 257);
+                    EXPECT_EQ(w.CrosstalkSignal[511], 143 * 257);
                     return Outcome::Done;
                   },
                   5'000, false, 10,
@@ -2161,22 +2195,54 @@ std::vector<Row> Rows() {
     return d;
   };
   const auto addCardPanel = [cardPanel](FaultMatrixTest& t) { t.bus.Add(cardPanel()); };
-  rows.push_back({"CardListing", nullptr, addCardPanel,
-                  [](FaultMatrixTest&) {
-                    TFileInfos infos;
-                    if (!ListRemoteDir(gTargetId, 3, 0xFF, "*", infos)) return Outcome::Failed;
-                    EXPECT_EQ(infos.size(), 13u);
-                    return Outcome::Done;
-                  },
-                  70'000, false, 60, cardPanel});
-  rows.push_back({"CardCrc", nullptr, addCardPanel,
+  // The KX form's Obnovit: the card's root listed in its grid (the files
+  // and the two folders).
+  rows.push_back({"CardListing", nullptr,
                   [](FaultMatrixTest& t) {
-                    uint32_t crc = 0;
-                    const bool done = ReadRemoteFileCrc(gTargetId, 2'000, "/big.bin", crc);
-                    EXPECT_FALSE(t.progress.visible);
-                    return done ? Outcome::Done : Outcome::Failed;
+                    CardPanelForm(t, true);
+                    for (int i = 0; i < 12; ++i)
+                      t.target->card->AddFile("/f" + std::to_string(i) + ".txt", Bytes(3));
+                    t.target->card->AddFile("/big.bin", Bytes(2000));
+                    t.bus.ClearTrace();
                   },
-                  5'000, false, 60, cardPanel});
+                  [](FaultMatrixTest& t) {
+                    gKX->SDObnovitBtnClick();
+                    EXPECT_TRUE(gKX->SDCardList->isEnabled());
+                    const int listed = gKX->SDCardList->rowCount() - 1;
+                    if (listed == 15 && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
+                  },
+                  70'000, false, 60,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
+  // The KX form's copy of a PC file to the card, checked by the card's
+  // checksum; a file too small to ask about is confirmed by no box.
+  rows.push_back({"CardCrc", nullptr,
+                  [](FaultMatrixTest& t) {
+                    CardPanelForm(t, true);
+                    std::ofstream(gKX->SelectDirectoryDialog1 + "/small.bin", std::ios::binary)
+                        << std::string(60, 'c');
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    // The checksum's wait of a small file runs until Stop,
+                    // which the user presses after 5 s.
+                    const int64_t start = t.clock.NowMs();
+                    t.ui.onProcessMessages = [&t, start] {
+                      t.clock.RunDueTimers();
+                      if (t.clock.NowMs() - start > 5'000) t.progress.visible = false;
+                    };
+                    gKX->UploadFileToCard(gKX->SelectDirectoryDialog1 + "/small.bin");
+                    t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+                    EXPECT_FALSE(t.progress.visible);
+                    const Bytes* f = t.target->card->File("/small.bin");
+                    if (f && *f == Bytes(60, 'c') && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
+                  },
+                  20'000, false, 60,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
   rows.push_back({"CardDownload", nullptr, addCardPanel,
                   [](FaultMatrixTest& t) {
                     // The user repeats a failed block once, then gives up.
@@ -2445,20 +2511,36 @@ std::vector<Row> Rows() {
   const auto kxReader = [] {
     auto r = std::make_unique<sim::RfidKXReader>(gTargetId);
     r->configMode = true;
+    // A card held to it, so that Test's wait for one ends at its first poll.
+    r->card = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E};
     return std::unique_ptr<sim::SimDevice>(std::move(r));
   };
   rows.push_back({"ReaderKXMeasure", nullptr,
                   [kxReader](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(kxReader()));
                   },
-                  [](FaultMatrixTest&) {
-                    TBuf f = DspRequest(0x80, {});
-                    if (!SendServiceRequestIndexed(f.data(), gTargetId, 0x80, 1, 200))
-                      return Outcome::Failed;
-                    EXPECT_EQ(f[7], 25);
-                    return Outcome::Done;
+                  // The service window's Test: its login, the measurement
+                  // and the wait for a card, each told in the window's results.
+                  [](FaultMatrixTest& t) {
+                    std::string results;
+                    ReaderServisView v;
+                    v.append = [&results](const std::string& s, ReaderFmt) { results += s; };
+                    v.newLine = [&results] { results += "\n"; };
+                    RfidKXServis servis(v);
+                    servis.DeviceID = gTargetId;
+                    servis.Test();
+                    EXPECT_FALSE(t.progress.visible);
+                    const bool failed =
+                        results.find(kResultRequestFailedText) != std::string::npos ||
+                        results.find(kReaderInitFailedText) != std::string::npos;
+                    if (!failed && results.find("Napájení = ") != std::string::npos &&
+                        results.find("[0A1B2C3D4E]") != std::string::npos && t.ui.messages.empty())
+                      return Outcome::Done;
+                    EXPECT_TRUE(failed || !t.ui.messages.empty())
+                        << "a failure nobody is told of: " << results;
+                    return Outcome::Failed;
                   },
-                  1'000, false, 10, kxReader, 1'000});
+                  30'000, false, 10, kxReader});
   return rows;
 }
 
@@ -3378,25 +3460,25 @@ const Cell kExpected[] = {
     {"PanelSetClock", kFullBuffer, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kTwinId, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kChatty, kDone, {}, ""},
-    {"GSMOverviewRead", kNoAnswer, kFailed, {}, ""},
+    {"GSMOverviewRead", kNoAnswer, kFailed, {"Chyba při načítání přehledu na adrese 960"}, ""},
     {"GSMOverviewRead", kWrongCode, kDone, {}, ""},
     {"GSMOverviewRead", kShortPayload, kDone, {}, ""},
     {"GSMOverviewRead", kBadChecksum, kDone, {}, ""},
     {"GSMOverviewRead", kWaitFrames, kDone, {}, ""},
-    {"GSMOverviewRead", kLineShort, kFailed, {}, ""},
-    {"GSMOverviewRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GSMOverviewRead", kLineShort, kFailed, {"Chyba při načítání přehledu na adrese 960"}, ""},
+    {"GSMOverviewRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání přehledu na adrese 960"}, ""},
     {"GSMOverviewRead", kFullBuffer, kDone, {}, ""},
-    {"GSMOverviewRead", kTwinId, kFailed, {}, ""},
+    {"GSMOverviewRead", kTwinId, kFailed, {"Chyba při načítání přehledu na adrese 960"}, ""},
     {"GSMOverviewRead", kChatty, kDone, {}, ""},
-    {"GSMRecordErase", kNoAnswer, kFailed, {}, ""},
+    {"GSMRecordErase", kNoAnswer, kFailed, {"Chyba při vymazání paměti"}, ""},
     {"GSMRecordErase", kWrongCode, kDone, {}, ""},
     {"GSMRecordErase", kShortPayload, kDone, {}, ""},
     {"GSMRecordErase", kBadChecksum, kDone, {}, ""},
     {"GSMRecordErase", kWaitFrames, kDone, {}, ""},
-    {"GSMRecordErase", kLineShort, kFailed, {}, ""},
-    {"GSMRecordErase", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"GSMRecordErase", kLineShort, kFailed, {"Chyba při vymazání paměti"}, ""},
+    {"GSMRecordErase", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při vymazání paměti"}, ""},
     {"GSMRecordErase", kFullBuffer, kDone, {}, ""},
-    {"GSMRecordErase", kTwinId, kFailed, {}, ""},
+    {"GSMRecordErase", kTwinId, kFailed, {"Chyba při vymazání paměti"}, ""},
     {"GSMRecordErase", kChatty, kDone, {}, ""},
     {"GSMStatusPoll", kNoAnswer, kDone, {}, ""},
     {"GSMStatusPoll", kWrongCode, kDone, {}, ""},
@@ -3448,15 +3530,15 @@ const Cell kExpected[] = {
     {"CardUpload", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
     {"CardUpload", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
     {"CardUpload", kChatty, kDone, {}, ""},
-    {"LastChipQuery", kNoAnswer, kFailed, {}, ""},
-    {"LastChipQuery", kWrongCode, kFailed, {}, ""},
+    {"LastChipQuery", kNoAnswer, kFailed, {"Nepříšla odpověď čipu"}, ""},
+    {"LastChipQuery", kWrongCode, kFailed, {"Nepříšla odpověď čipu"}, ""},
     {"LastChipQuery", kShortPayload, kDone, {}, ""},
     {"LastChipQuery", kBadChecksum, kDone, {}, ""},
     {"LastChipQuery", kWaitFrames, kDone, {}, ""},
-    {"LastChipQuery", kLineShort, kFailed, {}, ""},
-    {"LastChipQuery", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"LastChipQuery", kLineShort, kFailed, {"Nepotvrzen příkaz pro zjištění čipu"}, ""},
+    {"LastChipQuery", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepotvrzen příkaz pro zjištění čipu"}, ""},
     {"LastChipQuery", kFullBuffer, kDone, {}, ""},
-    {"LastChipQuery", kTwinId, kFailed, {}, ""},
+    {"LastChipQuery", kTwinId, kFailed, {"Nepříšla odpověď čipu"}, ""},
     {"LastChipQuery", kChatty, kDone, {}, ""},
     {"HwIdChange", kNoAnswer, kDone, {}, ""},
     {"HwIdChange", kWrongCode, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
@@ -3498,15 +3580,15 @@ const Cell kExpected[] = {
     {"Acoustics", kFullBuffer, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kChatty, kFailed, {"Zařízení neodpovídá"}, ""},
-    {"KXServisBlocks", kNoAnswer, kFailed, {}, ""},
-    {"KXServisBlocks", kWrongCode, kFailed, {}, ""},
+    {"KXServisBlocks", kNoAnswer, kFailed, {"Chyba při čtení na adrese 1024"}, ""},
+    {"KXServisBlocks", kWrongCode, kFailed, {"Chyba při čtení na adrese 1024"}, ""},
     {"KXServisBlocks", kShortPayload, kDone, {}, ""},
     {"KXServisBlocks", kBadChecksum, kDone, {}, ""},
     {"KXServisBlocks", kWaitFrames, kDone, {}, ""},
-    {"KXServisBlocks", kLineShort, kFailed, {}, ""},
-    {"KXServisBlocks", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"KXServisBlocks", kLineShort, kFailed, {"Chyba při čtení na adrese 1024"}, ""},
+    {"KXServisBlocks", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 1024"}, ""},
     {"KXServisBlocks", kFullBuffer, kDone, {}, ""},
-    {"KXServisBlocks", kTwinId, kFailed, {}, ""},
+    {"KXServisBlocks", kTwinId, kFailed, {"Chyba při čtení na adrese 1024"}, ""},
     {"KXServisBlocks", kChatty, kDone, {}, ""},
     {"KXSpectrumWrite", kNoAnswer, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
     {"KXSpectrumWrite", kWrongCode, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
@@ -3684,7 +3766,7 @@ const Cell kExpected[] = {
     {"ReaderKXMeasure", kBadChecksum, kDone, {}, ""},
     {"ReaderKXMeasure", kWaitFrames, kDone, {}, ""},
     {"ReaderKXMeasure", kLineShort, kFailed, {}, ""},
-    {"ReaderKXMeasure", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"ReaderKXMeasure", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"ReaderKXMeasure", kFullBuffer, kDone, {}, ""},
     {"ReaderKXMeasure", kTwinId, kFailed, {}, ""},
     {"ReaderKXMeasure", kChatty, kDone, {}, ""},
@@ -3718,25 +3800,25 @@ const Cell kExpected[] = {
     {"NerdaFrequency", kFullBuffer, kDone, {}, ""},
     {"NerdaFrequency", kTwinId, kFailed, {}, ""},
     {"NerdaFrequency", kChatty, kDone, {}, ""},
-    {"CardListing", kNoAnswer, kFailed, {}, ""},
+    {"CardListing", kNoAnswer, kFailed, {"Obsah SD karty se nepodařilo načíst"}, ""},
     {"CardListing", kWrongCode, kDone, {}, ""},
     {"CardListing", kShortPayload, kDone, {}, ""},
     {"CardListing", kBadChecksum, kDone, {}, ""},
     {"CardListing", kWaitFrames, kDone, {}, ""},
-    {"CardListing", kLineShort, kFailed, {}, ""},
-    {"CardListing", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardListing", kLineShort, kFailed, {"Obsah SD karty se nepodařilo načíst"}, ""},
+    {"CardListing", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Obsah SD karty se nepodařilo načíst"}, ""},
     {"CardListing", kFullBuffer, kDone, {}, ""},
     {"CardListing", kTwinId, kDone, {}, ""},
     {"CardListing", kChatty, kDone, {}, ""},
-    {"CardCrc", kNoAnswer, kFailed, {}, ""},
-    {"CardCrc", kWrongCode, kDone, {}, ""},
+    {"CardCrc", kNoAnswer, kFailed, {"Kontrolní součet se nepodařilo ověřit", "Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
+    {"CardCrc", kWrongCode, kFailed, {"Kontrolní součet se nepodařilo ověřit"}, ""},
     {"CardCrc", kShortPayload, kDone, {}, ""},
     {"CardCrc", kBadChecksum, kDone, {}, ""},
     {"CardCrc", kWaitFrames, kDone, {}, ""},
-    {"CardCrc", kLineShort, kFailed, {}, ""},
-    {"CardCrc", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardCrc", kLineShort, kFailed, {"Kontrolní součet se nepodařilo ověřit", "Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
+    {"CardCrc", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Kontrolní součet se nepodařilo ověřit"}, ""},
     {"CardCrc", kFullBuffer, kDone, {}, ""},
-    {"CardCrc", kTwinId, kDone, {}, ""},
+    {"CardCrc", kTwinId, kFailed, {"Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
     {"CardCrc", kChatty, kDone, {}, ""},
     {"CardDownload", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
     {"CardDownload", kWrongCode, kDone, {}, ""},
