@@ -84,6 +84,9 @@
 #include "devices/panels/TextLogUnit.h"
 #include "devices/kxpanel/KXLogUnit.h"
 #include "devices/kxpanel/PristupKXSDUnit.h"
+#include "devices/access/PristupSDUnit.h"
+#include "devices/access/AccessCardFiles.h"
+#include "devices/access/SDCodeFiles.h"
 #include "buslink/tests/forms/ModalRun.h"
 #include "devices/panels/GensaLorvinCard.h"
 #include "devices/kxpanel/GensaLorvinKXCodes.h"
@@ -2625,11 +2628,111 @@ std::vector<std::pair<std::string, std::string>> PanelLogs() {
   }
   return logs;
 }
+std::unique_ptr<TPristupSDForm> gSD;
+// The Gensa Lorvin's access list editor with the callbacks its form hands over.
+void LorvinCodesEditor(FaultMatrixTest& t) {
+  CardPanelForm(t, false);
+  t.target->card->AddDir("\\CODES");
+  MakeForm(gSD, PristupSDForm);
+  gSD->PrecistSD = gGensaLorvin->ReadCodesFromSD;
+  gSD->ZapsatSD = gGensaLorvin->WriteCodesToSD;
+  gSD->IDZarizeni = gTargetId;
+  t.cleanup = [form = t.cleanup] {
+    CloseForm(gSD, PristupSDForm)();
+    form();
+  };
+}
+std::vector<SDRow> LorvinCodeRows() {
+  return {{"Heslo", "471", "0", "0", "1F", "", "", "471"},
+          {"Master heslo", "907381", "1", "2", "1F", "Správa", "A.WAV", "907381"},
+          {"Karta", "0A1B2C3D05", "0", "50", "1F", "Eva", "", "0A1B2C3D05"}};
+}
 std::vector<KXSDRow> KXCodeRows() {
   return {{"Heslo", "Master", "123456", "0", "60", "0010", "1", "Eva", "", "123456"},
           {"RFID 125 kHz", "Uživatel", "0A1B2C3D0A", "0", "60", "0010", "1", "", "", "0A1B2C3D0A"},
           {"iButton", "Delete", "0102030405FF", "0", "60", "0010", "1", "Jan", "a.wav",
            "0102030405FF"}};
+}
+
+// Zapsat na SD of an access list editor over a folder holding an old main
+// file and per-byte file: every file of the panel's layout there, the old
+// ones gone; an early end warns.
+template <class Grid>
+Row CodesWriteRow(const char* name, void (*editor)(FaultMatrixTest&),
+                  AccessSDDialogOf<Grid>* (*dialog)(),
+                  std::vector<typename AccessSDDialogOf<Grid>::Row> (*rows)(),
+                  SDCodeFileSet (*files)(const Grid&), std::string dir, std::string mainName,
+                  std::string oldName, std::function<std::unique_ptr<sim::SimDevice>()> twin) {
+  return {name,
+          nullptr,
+          [=](FaultMatrixTest& t) {
+            editor(t);
+            t.target->card->AddFile(dir + mainName, Bytes(5, 'x'));
+            t.target->card->AddFile(dir + oldName, Bytes(5, 'y'));
+            dialog()->Rows().rows = rows();
+            dialog()->Model->Reset();
+            t.bus.ClearTrace();
+          },
+          [=](FaultMatrixTest& t) {
+            if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+            dialog()->WriteSDBtnClick();
+            EXPECT_FALSE(t.progress.visible);
+            const SDCodeFileSet set = files(dialog()->Rows());
+            const auto text = [&t, dir](const std::string& file) {
+              const Bytes* b = t.target->card->File(dir + file);
+              return b ? std::string(b->begin(), b->end()) : std::string("-");
+            };
+            bool written = text(set.mainName) == set.mainText;
+            for (int n = 0; n < 256; ++n) {
+              const std::string& want = set.byteText[size_t(n)];
+              written = written &&
+                        text(PerByteFileName(n, set.byteExtension)) == (want.empty() ? "-" : want);
+            }
+            if (written && t.ui.messages.empty()) return Outcome::Done;
+            EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+            return Outcome::Failed;
+          },
+          60'000,
+          false,
+          60,
+          twin};
+}
+
+// Přečíst z SD of an access list editor: the rows of the card's folder (the
+// editor's own export of `rows`) in its grid; a failed or stopped read keeps
+// the grid's rows and says why.
+template <class Grid>
+Row CodesReadRow(const char* name, void (*editor)(FaultMatrixTest&),
+                 AccessSDDialogOf<Grid>* (*dialog)(),
+                 std::vector<typename AccessSDDialogOf<Grid>::Row> (*rows)(), std::string dir,
+                 std::function<std::unique_ptr<sim::SimDevice>()> twin) {
+  return {name,
+          nullptr,
+          [=](FaultMatrixTest& t) {
+            editor(t);
+            Grid g;
+            g.rows = rows();
+            for (const CardFile& f : g.ExportFolder())
+              t.target->card->AddFile(dir + f.first, Bytes(f.second.begin(), f.second.end()));
+            t.bus.ClearTrace();
+          },
+          [=](FaultMatrixTest& t) {
+            if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+            const auto before = {rows()[1]};
+            dialog()->Rows().rows = before;
+            dialog()->ReadSDBtnClick();
+            EXPECT_FALSE(t.progress.visible);
+            const auto& now = dialog()->Rows().rows;
+            if (now == rows() && t.ui.messages.empty()) return Outcome::Done;
+            // A list read in part never stands in the grid.
+            EXPECT_EQ(now, std::vector(before));
+            EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+            return Outcome::Failed;
+          },
+          60'000,
+          false,
+          60,
+          twin};
 }
 
 void AddPanelCardRows(std::vector<Row>& rows) {
@@ -2780,55 +2883,26 @@ void AddPanelCardRows(std::vector<Row>& rows) {
                   [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
   // The KX access list editor's Zapsat na SD: the rows in "/CODES" in the
   // card's layout, the old files gone; an early end warns.
-  rows.push_back({"KXCodesWrite", nullptr,
-                  [](FaultMatrixTest& t) {
-                    CardPanelForm(t, true);
-                    t.target->card->AddFile("/CODES/Codes.txt", Bytes(5, 'x'));
-                    t.target->card->AddFile("/CODES/C01.txt", Bytes(5, 'y'));
-                    gKXSD->Rows().rows = KXCodeRows();
-                    gKXSD->Model->Reset();
-                    t.bus.ClearTrace();
-                  },
-                  [](FaultMatrixTest& t) {
-                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
-                    gKXSD->WriteSDBtnClick();
-                    EXPECT_FALSE(t.progress.visible);
-                    bool written = t.target->card->File("/CODES/C01.txt") == nullptr;
-                    for (const CardFile& f : gKXSD->Rows().ExportFolder()) {
-                      const Bytes* b = t.target->card->File("/CODES/" + f.first);
-                      written = written && b && std::string(b->begin(), b->end()) == f.second;
-                    }
-                    if (written && t.ui.messages.empty()) return Outcome::Done;
-                    EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
-                    return Outcome::Failed;
-                  },
-                  60'000, false, 60,
-                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
+  rows.push_back(CodesWriteRow<KXSDAccessGrid>(
+      "KXCodesWrite", [](FaultMatrixTest& t) { CardPanelForm(t, true); },
+      []() -> AccessSDDialogOf<KXSDAccessGrid>* { return gKXSD.get(); }, KXCodeRows,
+      [](const KXSDAccessGrid& g) { return KXCardCodeFiles(g.rows); }, "/CODES/", "Codes.txt",
+      "C01.txt", [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }));
   // Its Přečíst z SD: the rows of "/CODES" in the grid.
-  rows.push_back(
-      {"KXCodesRead", nullptr,
-       [](FaultMatrixTest& t) {
-         CardPanelForm(t, true);
-         KXSDAccessGrid g;
-         g.rows = KXCodeRows();
-         for (const CardFile& f : g.ExportFolder())
-           t.target->card->AddFile("/CODES/" + f.first, Bytes(f.second.begin(), f.second.end()));
-         t.bus.ClearTrace();
-       },
-       [](FaultMatrixTest& t) {
-         if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
-         const std::vector<KXSDRow> before = {KXCodeRows()[1]};
-         gKXSD->Rows().rows = before;
-         gKXSD->ReadSDBtnClick();
-         EXPECT_FALSE(t.progress.visible);
-         const std::vector<KXSDRow>& now = gKXSD->Rows().rows;
-         if (now == KXCodeRows() && t.ui.messages.empty()) return Outcome::Done;
-         // A list read in part never stands in the grid.
-         EXPECT_EQ(now, before);
-         EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
-         return Outcome::Failed;
-       },
-       60'000, false, 60, [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
+  rows.push_back(CodesReadRow<KXSDAccessGrid>(
+      "KXCodesRead", [](FaultMatrixTest& t) { CardPanelForm(t, true); },
+      []() -> AccessSDDialogOf<KXSDAccessGrid>* { return gKXSD.get(); }, KXCodeRows, "/CODES/",
+      [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }));
+  // The same editor of the Gensa Lorvin's older card.
+  rows.push_back(CodesWriteRow<SDAccessGrid>(
+      "GensaLorvinCodesWrite", LorvinCodesEditor,
+      []() -> AccessSDDialogOf<SDAccessGrid>* { return gSD.get(); }, LorvinCodeRows,
+      LorvinCodeFiles, "\\CODES\\", "CODES.TXT", "C01.TXT",
+      [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }));
+  rows.push_back(CodesReadRow<SDAccessGrid>(
+      "GensaLorvinCodesRead", LorvinCodesEditor,
+      []() -> AccessSDDialogOf<SDAccessGrid>* { return gSD.get(); }, LorvinCodeRows, "\\CODES\\",
+      [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }));
 }
 
 // What a cell expects: the outcome, the messages in order, and for the
@@ -2978,6 +3052,26 @@ const Cell kExpected[] = {
     {"KXCodesRead", kFullBuffer, kDone, {}, ""},
     {"KXCodesRead", kTwinId, kDone, {}, ""},
     {"KXCodesRead", kChatty, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kNoAnswer, kFailed, {"Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"GensaLorvinCodesWrite", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kLineShort, kFailed, {"Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"GensaLorvinCodesWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"GensaLorvinCodesWrite", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kTwinId, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kChatty, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"GensaLorvinCodesRead", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
+    {"GensaLorvinCodesRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaLorvinCodesRead", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kTwinId, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kChatty, kDone, {}, ""},
     // -- end of that block
     {"SequentialScan", kNoAnswer, kFailed, {}, ""},
     {"SequentialScan", kWrongCode, kDone, {}, ""},
