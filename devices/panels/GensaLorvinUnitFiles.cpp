@@ -326,6 +326,10 @@ void TGensaLorvinForm::ZobrazitZaznamyBtnClick() {
     if (failed && !Progress().Visible()) Progress().Show("Čtu záznamy");
     if (stopped()) return;
     text += (failed ? std::string(kFileReadFailedText) : body) + "\r\n\r\n";
+    // A panel that has gone (or a pulled configurator) reads no further
+    // file: each would add its box after seconds of waiting. The folder it
+    // is in tells whether the panel still answers.
+    if (failed && (!IsUsbConnected() || !ChangeRemoteDir(id, kLogsDir))) break;
     done += f.Size;
     Progress().SetGauge(0, int(std::min<int64_t>(total, INT32_MAX)),
                         int(std::min<int64_t>(done, INT32_MAX)));

@@ -2616,10 +2616,10 @@ void CardPanelForm(FaultMatrixTest& t, bool newer) {
     gGensaLorvin->SelectDirectoryDialog1 = folder->Dir().string();
   }
 }
-// Three log files of 300 bytes, in the panel's line layout.
+// Five log files of 300 bytes, in the panel's line layout.
 std::vector<std::pair<std::string, std::string>> PanelLogs() {
   std::vector<std::pair<std::string, std::string>> logs;
-  for (int f = 1; f <= 3; ++f) {
+  for (int f = 1; f <= 5; ++f) {
     std::string text;
     for (int l = 0; text.size() < 300; ++l)
       text += "0" + std::to_string(f) + ".05.2024\t12:0" + std::to_string(l % 10) + ":00\t1\t" +
@@ -3012,12 +3012,12 @@ const Cell kExpected[] = {
     {"AnyDeviceWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"AnyDeviceWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
     {"AnyDeviceWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
-    {"GensaLorvinLogsRead", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při otevírání souboru :L3.TXT"}, ""},
+    {"GensaLorvinLogsRead", kNoAnswer, kFailed, {"Chyba při otevírání souboru :L3.TXT"}, ""},
     {"GensaLorvinLogsRead", kWrongCode, kDone, {}, ""},
     {"GensaLorvinLogsRead", kShortPayload, kDone, {}, ""},
     {"GensaLorvinLogsRead", kBadChecksum, kDone, {}, ""},
     {"GensaLorvinLogsRead", kWaitFrames, kDone, {}, ""},
-    {"GensaLorvinLogsRead", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat", "Chyba při otevírání souboru :L3.TXT"}, ""},
+    {"GensaLorvinLogsRead", kLineShort, kFailed, {"Chyba při otevírání souboru :L3.TXT"}, ""},
     {"GensaLorvinLogsRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při otevírání souboru :L3.TXT"}, ""},
     {"GensaLorvinLogsRead", kFullBuffer, kDone, {}, ""},
     {"GensaLorvinLogsRead", kTwinId, kDone, {}, ""},
