@@ -2848,6 +2848,42 @@ void AddPanelCardRows(std::vector<Row>& rows) {
                     return Outcome::Failed;
                   },
                   60'000, false, 60, [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
+  // Smazat záznamy of both panels: every log file gone (the KX panel keeps
+  // its access log); a panel that stops answering is told.
+  for (const bool newer : {false, true}) {
+    const std::string dir = newer ? "/LOGS/" : "\\LOGS\\";
+    rows.push_back({newer ? "KXLogsErase" : "GensaLorvinLogsErase", nullptr,
+                    [newer, dir](FaultMatrixTest& t) {
+                      CardPanelForm(t, newer);
+                      for (const auto& [name, text] : PanelLogs())
+                        t.target->card->AddFile(dir + name, Bytes(text.begin(), text.end()));
+                      t.bus.ClearTrace();
+                    },
+                    [newer, dir](FaultMatrixTest& t) {
+                      if (t.ui.answers.empty()) t.ui.answers = {mbYes};
+                      if (newer)
+                        gKX->SmazatZaznamyBtnClick();
+                      else
+                        gGensaLorvin->SmazatZaznamyBtnClick();
+                      EXPECT_FALSE(t.progress.visible);
+                      EXPECT_TRUE(newer ? gKX->isEnabled() : gGensaLorvin->isEnabled());
+                      // The user's question is the delete's start, not a fault's word.
+                      auto& shown = t.ui.messages;
+                      if (!shown.empty() && shown[0].kind == MsgKind::Confirmation)
+                        shown.erase(shown.begin());
+                      bool gone = true;
+                      for (const auto& [name, text] : PanelLogs())
+                        gone = gone && t.target->card->File(dir + name) == nullptr;
+                      if (gone && shown.empty()) return Outcome::Done;
+                      EXPECT_FALSE(shown.empty()) << "a failure nobody is told of";
+                      return Outcome::Failed;
+                    },
+                    60'000, false, 60,
+                    [newer]() -> std::unique_ptr<sim::SimDevice> {
+                      if (newer) return std::make_unique<sim::GensaLorvinKX>(gTargetId);
+                      return std::make_unique<sim::GensaLorvin>(gTargetId);
+                    }});
+  }
   // Zobrazit záznamy of the KX panel: every file of /LOGS in the log viewer.
   rows.push_back({"KXLogsRead", nullptr,
                   [](FaultMatrixTest& t) {
@@ -3072,6 +3108,26 @@ const Cell kExpected[] = {
     {"GensaLorvinCodesRead", kFullBuffer, kDone, {}, ""},
     {"GensaLorvinCodesRead", kTwinId, kDone, {}, ""},
     {"GensaLorvinCodesRead", kChatty, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kNoAnswer, kFailed, {"Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"GensaLorvinLogsErase", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kLineShort, kFailed, {"Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"GensaLorvinLogsErase", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"GensaLorvinLogsErase", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kTwinId, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kChatty, kDone, {}, ""},
+    {"KXLogsErase", kNoAnswer, kFailed, {"Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"KXLogsErase", kWrongCode, kDone, {}, ""},
+    {"KXLogsErase", kShortPayload, kDone, {}, ""},
+    {"KXLogsErase", kBadChecksum, kDone, {}, ""},
+    {"KXLogsErase", kWaitFrames, kDone, {}, ""},
+    {"KXLogsErase", kLineShort, kFailed, {"Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"KXLogsErase", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"KXLogsErase", kFullBuffer, kDone, {}, ""},
+    {"KXLogsErase", kTwinId, kDone, {}, ""},
+    {"KXLogsErase", kChatty, kDone, {}, ""},
     // -- end of that block
     {"SequentialScan", kNoAnswer, kFailed, {}, ""},
     {"SequentialScan", kWrongCode, kDone, {}, ""},
