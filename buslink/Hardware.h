@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -506,6 +507,9 @@ int32_t ReadRemoteFileBlock(int32_t id, int32_t size, uint8_t stamp, uint8_t* bu
 // stTooLong (nothing sent) for a block over kMaxFileBlock.
 int32_t WriteRemoteFileBlock(int32_t id, int32_t len, uint8_t stamp, const uint8_t* data);
 bool EraseRemoteFile(int32_t id, const std::string& name);
+// The same, telling a panel that gave no answer (nothing) from one that
+// refused (false).
+std::optional<bool> EraseRemoteFileStatus(int32_t id, const std::string& name);
 bool RenameRemoteFile(int32_t id, const std::string& oldName, const std::string& newName);
 bool SeekRemoteFile(int32_t id, uint32_t position);
 bool ReadRemoteCurrentDir(int32_t id, std::string& path);

@@ -190,9 +190,18 @@ int32_t WriteRemoteFileBlock(int32_t id, int32_t len, uint8_t stamp, const uint8
 }
 
 bool EraseRemoteFile(int32_t id, const std::string& name) {
+  return EraseRemoteFileStatus(id, name).value_or(false);
+}
+
+std::optional<bool> EraseRemoteFileStatus(int32_t id, const std::string& name) {
+  ClearUsbError();
+  if (!IsUsbConnected()) return std::nullopt;
   std::vector<uint8_t> p;
   AppendText(p, name);
-  return StatusRequest(id, ccEraseFile, p, kFileEraseMs);
+  TBuf frame{}, answer{};
+  if (!Build(frame, id, ccEraseFile, p, kUsbFlagPlain)) return false;
+  if (!Ask(frame, id, ccEraseFile, kFileEraseMs, kTries, answer)) return std::nullopt;
+  return At(answer.data(), 6) != 0;
 }
 
 bool RenameRemoteFile(int32_t id, const std::string& oldName, const std::string& newName) {

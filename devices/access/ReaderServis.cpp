@@ -119,14 +119,17 @@ CardPollResult PollCard(int32_t id, ReaderServisView& view) {
   int lastCode = 0;
   for (int poll = 1; poll <= kCardPolls; ++poll) {
     ServisPause(kPollPauseMs);
-    bool done = false;
+    bool done = false, sent = false;
     {
       const LinkHold hold;
       TBuf f{};
-      if (SendByteMessage(id, kLastChip, 0) && WaitBusFrame(0, id, kCardWaitMs, f.data()))
+      sent = SendByteMessage(id, kLastChip, 0);
+      if (sent && WaitBusFrame(0, id, kCardWaitMs, f.data()))
         done = CardPollFrame(f.data(), r, lastCode);
     }
-    if (done) break;
+    // A poll the configurator could not send (line D shorted, configurator
+    // pulled) ends the wait: no card could be told of for many seconds.
+    if (done || !sent) break;
     if (poll % 10 == 0) {
       Put(view, ".", ReaderFmt::Info);
       Ui().ProcessMessages();

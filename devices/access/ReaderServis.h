@@ -61,7 +61,8 @@ struct CardPollResult {
 // it ends the poll with `result`. `lastCode` keeps the last other data code.
 bool CardPollFrame(const uint8_t* frame, CardPollResult& result, int& lastCode);
 // Up to 100 polls of the last chip (byte message 14), a "." in Info after
-// every tenth; the window processes messages meanwhile.
+// every tenth; the window processes messages meanwhile. A poll that cannot
+// be sent ends them.
 CardPollResult PollCard(int32_t id, ReaderServisView& view);
 // The result as the log shows it: "[" + hex + "]" (OK), "[Selhalo]" or
 // "[Šifrované spojení]".

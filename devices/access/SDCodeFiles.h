@@ -29,6 +29,8 @@ using CardFileWriter =
 // writes it. Every file is erased right before it is written, so a stop
 // keeps the later ones as they were. True when all 256 were done and the
 // last write kept the window shown; the progress window is then hidden.
+// An erase without an answer (the panel silent, the configurator pulled)
+// ends it there, false, with the window hidden.
 bool WriteSDCodeFiles(int32_t id, const SDCodeFileSet& set, const CardFileWriter& write);
 
 }  // namespace vemo

@@ -22,6 +22,11 @@ constexpr int32_t kCardListAttr = 53, kCardAnyAttr = 511, kCardFileAttr = 33,
 constexpr int32_t kCardFindMode = 3;
 constexpr const char* kCardDirSize = "<DIR>";
 constexpr const char* kBadFileNameText = "Chybný název souboru";
+// A card listing that did not arrive whole.
+constexpr const char* kCardListFailedText = "Obsah SD karty se nepodařilo načíst";
+// Deleting the logs ended by a panel that stopped answering.
+constexpr const char* kLogsNotErasedText = "Záznamy se nepodařilo smazat, panel neodpovídá";
+constexpr const char* kLogsLeftText = "Některé záznamy zůstaly na kartě, smažte je znovu";
 constexpr const char* kFileGoneText = "Soubor zmizel";
 
 // "1234", "12 kB", "12 MB"; with `gigabytes` (the PC list) also "12 GB".

@@ -110,10 +110,15 @@ void ReadKXCodesFromSD(int32_t ID, const std::string& password, std::vector<KXSD
   for (const TFileInfo& f : cardFiles) {
     if (f.Attr & kDirAttr) continue;
     std::string buffer(f.Size, '\0');
+    // A list read in part would stand for the whole one, and a write of it
+    // would drop the rest from the card: the grid keeps its rows.
     if (!ReadBytesFromSD(ID, f.Name, reinterpret_cast<uint8_t*>(buffer.data()),
                          int32_t(std::min<uint32_t>(f.Size, INT32_MAX))) ||
-        !Progress().Visible())
-      break;
+        !Progress().Visible()) {
+      cardFiles.clear();
+      Progress().Hide();
+      return;
+    }
     // A last line without its LF must not run into the next file's first.
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += buffer;

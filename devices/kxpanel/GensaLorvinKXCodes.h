@@ -68,8 +68,9 @@ void ReadKXPresentedCard(TPristupKX& Card, int32_t ID, const std::string& passwo
 // sent, and is returned after its message. A write that ended early warns.
 std::optional<KXRowFault> WriteKXCodesToSD(int32_t ID, const std::string& password,
                                            const std::vector<KXSDRow>& rows);
-// Replaces `rows` by the entries of "/CODES"; `cardFiles` is the form's last
-// card listing, used and left empty.
+// Replaces `rows` by the entries of "/CODES"; a read that failed or was
+// stopped leaves them as they were. `cardFiles` is the form's last card
+// listing, used and left empty.
 void ReadKXCodesFromSD(int32_t ID, const std::string& password, std::vector<KXSDRow>& rows,
                        CodeDisplay mode, TFileInfos& cardFiles);
 // The listing of "C*.txt" in the card's current directory into `cardFiles`

@@ -175,14 +175,17 @@ void TGensaLorvinKXForm::SmazatZaznamyBtnClick() {
   Progress().SetTitle("Odstraňuji záznamy");
   Progress().SetGauge(0, int(logs.size()), 0);
   int erased = 0;
+  bool answered = true;
   for (const TFileInfo& f : logs) {
     // The access log stays, however the card spells it.
     if (IsAccessLogName(f.Name)) continue;
-    EraseRemoteFile(id, f.Name);
+    // A refused erase is not told; one the panel never answered ends it.
+    if (!(answered = EraseRemoteFileStatus(id, f.Name).has_value())) break;
     Progress().SetGauge(0, int(logs.size()), ++erased);
   }
-  AppendAccessLog(id, kKXClearLogsAction);
+  if (answered) AppendAccessLog(id, kKXClearLogsAction);
   Finish();
+  if (!answered) Ui().MessageBox(MsgKind::Error, kLogsNotErasedText, mbAbort);
 }
 
 }  // namespace vemo

@@ -125,7 +125,8 @@ void TGensaLorvinKXForm::ListCardFiles() {
   if (!BeginCardListing(id, HesloCfgEdit->text().toStdString(), page)) return;
   Ui().ProcessMessages();
   CardFiles.clear();
-  if (ListRemoteDir(id, kCardFindMode, kCardListAttr, kListMask, CardFiles)) {
+  const bool listed = ListRemoteDir(id, kCardFindMode, kCardListAttr, kListMask, CardFiles);
+  if (listed) {
     CardFileRows rows;
     for (const TFileInfo& info : CardFiles) rows.push_back(CardRowOf(info));
     SortRows(rows);
@@ -138,6 +139,8 @@ void TGensaLorvinKXForm::ListCardFiles() {
     FillFileGrid(SDCardList, rows);
   }
   EndCardListing(page);
+  // An empty grid would pass for an empty card.
+  if (!listed) Error(kCardListFailedText, mbAbort);
 }
 
 void TGensaLorvinKXForm::SDObnovitBtnClick() {
@@ -222,7 +225,8 @@ void TGensaLorvinKXForm::UploadFileToCard(const std::string& PathName) {
     }
   }
   Progress().Hide();
-  ListCardFiles();
+  // A pulled configurator lists nothing; its box has been shown.
+  if (IsUsbConnected()) ListCardFiles();
 }
 
 void TGensaLorvinKXForm::SDPrejmenovatBtnClick() {

@@ -326,6 +326,10 @@ void TGensaLorvinForm::ZobrazitZaznamyBtnClick() {
     if (failed && !Progress().Visible()) Progress().Show("Čtu záznamy");
     if (stopped()) return;
     text += (failed ? std::string(kFileReadFailedText) : body) + "\r\n\r\n";
+    // A panel that has gone (or a pulled configurator) reads no further
+    // file: each would add its box after seconds of waiting. The folder it
+    // is in tells whether the panel still answers.
+    if (failed && (!IsUsbConnected() || !ChangeRemoteDir(id, kLogsDir))) break;
     done += f.Size;
     Progress().SetGauge(0, int(std::min<int64_t>(total, INT32_MAX)),
                         int(std::min<int64_t>(done, INT32_MAX)));
@@ -345,9 +349,19 @@ void TGensaLorvinForm::SmazatZaznamyBtnClick() {
   int32_t id = 0;
   if (!OpenLogs(id)) return;
   setEnabled(false);
-  // Listed first: an erasure may end the panel's search.
-  for (const TFileInfo& f : FindAll(id, kCardFileAttr)) EraseRemoteFile(id, f.Name);
+  // Listed first: an erasure may end the panel's search. A refused erase is
+  // not told, but one the panel never answered leaves logs it cannot say.
+  bool answered = true;
+  for (const TFileInfo& f : FindAll(id, kCardFileAttr))
+    if (!(answered = EraseRemoteFileStatus(id, f.Name).has_value())) break;
+  // A search the panel ended early (an answer lost) leaves files unlisted.
+  TFileInfo left;
+  if (answered) FindFirstRemoteFile(left, id, kCardFindMode, kCardFileAttr, "*.*");
   setEnabled(true);
+  if (!answered)
+    Error(kLogsNotErasedText, mbAbort);
+  else if (!left.Name.empty())
+    Error(kLogsLeftText, mbAbort);
 }
 
 }  // namespace vemo

@@ -25,6 +25,10 @@ extern const NameplateRow kNameplateTitles;
 
 constexpr const char* kNamesTxt = "Names.txt";
 constexpr const char* kNamesVyp = "Names.vyp";
+// The new list is written under this name and then takes Names.txt's.
+constexpr const char* kNamesNew = "Names.new";
+constexpr const char* kNamesNotReplacedText =
+    "Nový seznam zůstal na kartě jako Names.new, Names.txt se nepodařilo nahradit";
 constexpr const char* kNameplateHelp = "Help/Jmenovky.html";
 constexpr const char* kNamesExportFilter = "Soubor oddělený tabulátory (*.csv)";
 constexpr const char* kNamesDisabledText =

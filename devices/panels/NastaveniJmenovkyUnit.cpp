@@ -192,10 +192,18 @@ void TNastaveniJmenovkyForm::ZapsatBtnClick() {
   const std::string text = NamesTxt(rows);
   ShowCardTransfer("Zapisuji na SD kartu");
   SDGauge().Start(int32_t(text.size()));
+  // The old list stays until the new one is whole on the card, so a write
+  // that fails midway never leaves the panel without its names.
+  if (!ZapsatSouborSD(id, kNamesNew, text)) {
+    Progress().Hide();
+    return;
+  }
   EraseRemoteFile(id, kNamesTxt);
+  const bool replaced = RenameRemoteFile(id, kNamesNew, kNamesTxt);
   // A disabled copy must not stay beside an enabled list.
-  if (ZapsatSouborSD(id, kNamesTxt, text)) EraseRemoteFile(id, kNamesVyp);
+  if (replaced) EraseRemoteFile(id, kNamesVyp);
   Progress().Hide();
+  if (!replaced) Error(kNamesNotReplacedText);
 }
 
 void TNastaveniJmenovkyForm::PrecitBtnClick() {

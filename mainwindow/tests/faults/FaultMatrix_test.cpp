@@ -33,15 +33,19 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "buslink/Spojeni.h"
+#include "buslink/SpojeniUnit.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/PristupRDUnit.h"
@@ -52,6 +56,9 @@
 #include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/access/ReaderServis.h"
 #include "devices/other/DornUnit.h"
+#include "devices/other/AnyDeviceUnit.h"
+#include "buslink/tests/support/TestPaths.h"
+#include "sim/devices/DescribedDevice.h"
 #include "devices/other/GSM2Log.h"
 #include "devices/other/GSM2Unit.h"
 #include "devices/other/GSMUnit.h"
@@ -73,6 +80,17 @@
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
+#include "devices/panels/NastaveniJmenovkyUnit.h"
+#include "devices/panels/TextLogUnit.h"
+#include "devices/kxpanel/KXLogUnit.h"
+#include "devices/kxpanel/PristupKXSDUnit.h"
+#include "devices/access/PristupSDUnit.h"
+#include "devices/access/AccessCardFiles.h"
+#include "devices/access/SDCodeFiles.h"
+#include "buslink/tests/forms/ModalRun.h"
+#include "devices/panels/GensaLorvinCard.h"
+#include "devices/kxpanel/GensaLorvinKXCodes.h"
+#include "sim/devices/NameplateServer.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
@@ -226,6 +244,12 @@ std::function<void()> OpenForm(std::unique_ptr<Form>& slot, Var& program) {
     program = slot.get();
     ShowDeviceForm(0);
   };
+}
+// A form made and made the program's, not shown.
+template <class Form, class Var>
+void MakeOwnForm(std::unique_ptr<Form>& slot, Var& program) {
+  slot = std::make_unique<Form>();
+  program = slot.get();
 }
 template <class Form, class Var>
 std::function<void()> CloseForm(std::unique_ptr<Form>& slot, Var& program) {
@@ -601,6 +625,37 @@ FamilyRows DoorFamily(const char* name, int32_t type, std::unique_ptr<Form>& slo
             img.insert(img.end(), d.flash.begin(), d.flash.begin() + long(flash));
             return img;
           }};
+}
+
+// The generic device rows: the test module's description (64 EEPROM and
+// 128 FLASH bytes) in a working folder of the cell's own, the module holding
+// its default values but for its description text.
+constexpr int32_t kAnyTestType = 80;
+std::unique_ptr<testing::WorkingFolder> gAnyFolder;
+std::unique_ptr<TAnyDeviceForm> gAny;
+TAnyDevice AnyTestDefaults() {
+  if (!gAnyFolder) {
+    gAnyFolder = std::make_unique<testing::WorkingFolder>();
+    std::ifstream in(testing::SourceDir() + "/data/TestModul.xml", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    gAnyFolder->Write("TestModul.xml", text.str());
+  }
+  TAnyDevice r;
+  SetDefaults(kAnyTestType, r);
+  return r;
+}
+std::vector<uint8_t> AnyImage(const TAnyDevice& r) {
+  std::vector<uint8_t> img = r.Eeprom;
+  img.insert(img.end(), r.Flash.begin(), r.Flash.end());
+  return img;
+}
+QTableWidgetItem* AnyValue(const std::string& name) {
+  for (int r = 0; r < gAny->Hodnoty->rowCount(); ++r)
+    if (gAny->Hodnoty->item(r, TAnyDeviceForm::colPopis)->text().toStdString() == name)
+      return gAny->Hodnoty->item(r, TAnyDeviceForm::colHodnota);
+  ADD_FAILURE() << "no row " << name;
+  return nullptr;
 }
 
 constexpr const char* kKameraPassword = "kam80";
@@ -1441,6 +1496,52 @@ const FamilyRows kFamilies[] = {
        return img;
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
+    {"AnyDevice", kAnyTestType,
+     [](int id) {
+       TAnyDevice r = AnyTestDefaults();
+       // The text field as the form writes it: NULs after the text.
+       const std::string popis = "Sklad";
+       std::fill_n(r.Eeprom.begin() + 1, 16, 0);
+       std::copy(popis.begin(), popis.end(), r.Eeprom.begin() + 1);
+       r.Eeprom[0] = uint8_t(id);
+       r.Flash[0] = 0x02;
+       auto d = std::make_unique<sim::DescribedDevice>(id, uint16_t(kAnyTestType),
+                                                       r.Eeprom.size(), r.Flash.size());
+       d->eeprom = r.Eeprom;
+       d->flash = r.Flash;
+       return d;
+     },
+     [] {
+       ResetAnyDevices();
+       OpenForm(gAny, AnyDeviceForm)();
+     },
+     [] {
+       CloseForm(gAny, AnyDeviceForm)();
+       ResetAnyDevices();
+       gAnyFolder.reset();
+     },
+     // Přečíst shows what it read; Změnit takes it back into the entry.
+     [](std::vector<uint8_t>& image) {
+       AnyValue("Popis")->setText("nepřečteno");
+       const size_t shown = gShown->size();
+       gAny->ReadButtonClick();
+       EXPECT_TRUE(gAny->isEnabled());
+       if (AnyValue("Popis")->text() == "nepřečteno" || gShown->size() != shown) return false;
+       gAny->ZmenitButtonClick();
+       image = AnyImage(*Devices()[0].Record<TAnyDevice>());
+       return true;
+     },
+     [] {
+       AnyValue("Popis")->setText("Vrátnice");
+       gAny->WriteButtonClick();
+       EXPECT_TRUE(gAny->isEnabled());
+     },
+     [](const TZarizeni& e) { return AnyImage(*e.Record<TAnyDevice>()); },
+     [](sim::MemoryDevice& d) {
+       std::vector<uint8_t> img = d.eeprom;
+       img.insert(img.end(), d.flash.begin(), d.flash.end());
+       return img;
+     }},
 };
 
 // What an operation claims at its end.
@@ -1508,6 +1609,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kGSM2Type, "GSM modul verze 2", "GSM2"});
     Hw().DevTypes.push_back({kRU5Type, "Spínač 5QM", "RU5"});
     Hw().DevTypes.push_back({kGXLType, "GXL", "GXL"});
+    Hw().DevTypes.push_back({kAnyTestType, "Testovací modul", "TestModul"});
   }
   sim::ChattyDevice* chatty = nullptr;
   // What a row's setup made that must go before the bus does.
@@ -1568,6 +1670,44 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     }
   }
 };
+
+// The nameplate editor opened from a memory-card panel: its list of 30 rows
+// (several card blocks) written over the card's old one, and read back.
+struct NamesPanel {
+  bool newer;  // the KX panel's card, else the Gensa Lorvin's
+  std::string Path() const { return newer ? "/Names.txt" : "\\NAMES.TXT"; }
+};
+NameplateRows NewNameplateRows() {
+  NameplateRows rows;
+  for (int i = 1; i <= 30; ++i)
+    rows.push_back({std::to_string(i), std::to_string(i), std::to_string(1 + i / 12),
+                    std::to_string(1 + i % 12), "Nájemník " + std::to_string(i)});
+  return rows;
+}
+const char* const kOldNamesTxt = "1\t1\t1-1\tStarý\n2\t2\t1-2\tPůvodní\n";
+std::unique_ptr<TNastaveniJmenovkyForm> gNames;
+std::unique_ptr<sim::SimDevice> NamesPanelDevice(bool newer) {
+  std::unique_ptr<sim::SimDevice> d;
+  if (newer) {
+    auto p = std::make_unique<sim::GensaLorvinKX>(gTargetId);
+    p->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Newer);
+    d = std::move(p);
+  } else {
+    auto p = std::make_unique<sim::GensaLorvin>(gTargetId);
+    p->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+    d = std::move(p);
+  }
+  d->SetPassword("");
+  return d;
+}
+void NamesPanelSetup(FaultMatrixTest& t, const NamesPanel& panel);
+std::string CardFileText(sim::SimDevice& d, const std::string& path) {
+  const Bytes* b = d.card ? d.card->File(path) : nullptr;
+  return b ? std::string(b->begin(), b->end()) : "-";
+}
+
+void AddPanelCardRows(std::vector<Row>& rows);
+void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
@@ -1793,12 +1933,18 @@ std::vector<Row> Rows() {
                   },
                   1'000, false, 10, cardReader});
   rows.push_back({"LastChipQuery", nullptr, cardSetup,
-                  [](FaultMatrixTest&) {
-                    ChipReport r;
-                    if (WaitLastChip(gTargetId, r) != LastChipOutcome::Chip) return Outcome::Failed;
-                    EXPECT_EQ(r.type, 6);
-                    EXPECT_EQ(ChipReportId(r, true), "04A1B2C3D4E5F6");
-                    return Outcome::Done;
+                  // The service window's last-chip button: the chip in a box
+                  // of its own, a failure in an error box.
+                  [](FaultMatrixTest& t) {
+                    QueryLastChip(gTargetId);
+                    auto& shown = t.ui.messages;
+                    if (shown.size() == 1 && shown[0].kind == MsgKind::Information) {
+                      EXPECT_EQ(shown[0].text, "Typ=" + ChipTypeText(6) + "\r\nID=04A1B2C3D4E5F6");
+                      shown.clear();
+                      return Outcome::Done;
+                    }
+                    EXPECT_FALSE(shown.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
                   },
                   1'000, false, 10, cardReader, 1'000});
   // The GSM service window: a tick of its status page, of its inputs page,
@@ -1851,47 +1997,65 @@ std::vector<Row> Rows() {
                   1'000, false, 10, gateway, 1'000});
   // The gateway's call overview (record reads) and the erase of its records
   // with the progress it answers.
-  rows.push_back({"GSMOverviewRead", nullptr, gatewaySetup,
+  // Both through the second gateway's form, listed and shown.
+  const auto gatewayForm = [gatewaySetup](FaultMatrixTest& t) {
+    gatewaySetup(t);
+    t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, kGSM2Type));
+    OpenForm(gGSM2, GSM2Form)();
+    t.cleanup = CloseForm(gGSM2, GSM2Form);
+  };
+  rows.push_back({"GSMOverviewRead", nullptr, gatewayForm,
                   [](FaultMatrixTest& t) {
                     auto& g = static_cast<sim::GsmGateway&>(*t.target);
                     const uint8_t rec[] = {0, 0, 0x3C, 0, 0, 0, 0, 1};
                     std::copy(std::begin(rec), std::end(rec), g.records.begin() + 12 * 8);
-                    std::vector<uint8_t> buf(size_t(kGsmOverviewSize), 0xFF);
-                    t.progress.Show("");
-                    const int32_t n =
-                        ReadDeviceRecords32(gTargetId, kGsmOverviewAddress, kGsmOverviewSize,
-                                            kGsmRecordChunk, kGsmRecordRetries, buf.data());
-                    t.progress.Hide();
-                    if (n != kGsmOverviewSize) return Outcome::Failed;
-                    const auto rows = GsmCallOverview(buf, {});
-                    EXPECT_EQ(rows.size(), 1u);
-                    return Outcome::Done;
+                    gGSM2->StringGrid2->setRowCount(3);
+                    gGSM2->CistPrehledBtnClick();
+                    EXPECT_TRUE(gGSM2->isEnabled());
+                    EXPECT_FALSE(t.progress.visible);
+                    // Done: the one call in the overview's grid.
+                    if (gGSM2->StringGrid2->rowCount() == 1 && t.ui.messages.empty())
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                    EXPECT_EQ(gGSM2->StringGrid2->rowCount(), 3);
+                    return Outcome::Failed;
                   },
                   6'000, false, 10, gateway});
-  rows.push_back({"GSMRecordErase", nullptr, gatewaySetup,
+  rows.push_back({"GSMRecordErase", nullptr, gatewayForm,
                   [](FaultMatrixTest& t) {
                     auto& g = static_cast<sim::GsmGateway&>(*t.target);
                     const int before = g.recordErases;
-                    if (!DeleteDeviceRecords(gTargetId)) return Outcome::Failed;
-                    RunGsmEraseProgress(gTargetId);
-                    t.progress.Hide();
-                    EXPECT_EQ(g.recordErases, before + 1);
-                    return Outcome::Done;
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes};
+                    gGSM2->VymazatBtnClick();
+                    EXPECT_TRUE(gGSM2->isEnabled());
+                    EXPECT_FALSE(t.progress.visible);
+                    // The user's question is the erase's start, not a fault's word.
+                    auto& shown = t.ui.messages;
+                    if (!shown.empty() && shown[0].kind == MsgKind::Confirmation)
+                      shown.erase(shown.begin());
+                    if (g.recordErases == before + 1 && shown.empty()) return Outcome::Done;
+                    EXPECT_FALSE(shown.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
                   },
-                  15'000, false, 10, gateway, 1'000});
+                  15'000, false, 10, gateway});
   rows.push_back({"CallPoll", nullptr,
                   [](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(
                         t.bus.Add(std::make_unique<sim::CallableDevice>(gTargetId, 18)));
                   },
+                  // A tick of the call window: the report's line in its log.
+                  // The device sends its reports unasked, so one lost on the
+                  // way is never known: the window keeps its lamps and log.
                   [](FaultMatrixTest& t) {
                     static_cast<sim::CallableDevice*>(t.target)->SendReport(t.bus, 5, 12, 60);
-                    uint8_t state = 0, arg = 0;
-                    if (PollCallReport(gTargetId, state, arg) != CallPoll::Report)
-                      return Outcome::Failed;
-                    EXPECT_EQ(state, 5);
-                    EXPECT_EQ(arg, 12);
-                    return Outcome::Done;
+                    TSpojeniForm w;
+                    w.CallID = gTargetId;
+                    w.Timer1Timer();
+                    const std::string log = w.Memo1->toPlainText().toStdString();
+                    const std::string line = DecodeCallReport(5, 12).line;
+                    return log.find(line) != std::string::npos && t.ui.messages.empty()
+                               ? Outcome::Done
+                               : Outcome::Failed;
                   },
                   1'000, false, 10,
                   [] { return std::make_unique<sim::CallableDevice>(gTargetId, 18); }});
@@ -1939,16 +2103,24 @@ std::vector<Row> Rows() {
                     t.target = &static_cast<sim::MemoryDevice&>(
                         t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
                   },
-                  [](FaultMatrixTest&) {
-                    KXCrosstalk c;
-                    for (int offset = 0; offset < KXCrosstalk::kBytes; offset += 32) {
-                      uint8_t block[32];
-                      if (!ReadKXBlock(gTargetId, 5, offset, block)) return Outcome::Failed;
-                      c.PlaceBlock(offset, block);
+                  // As "Změřit frekvenci" reads it after its measurement, with
+                  // the window disabled; a failure is told in a box.
+                  [](FaultMatrixTest& t) {
+                    TGensaLorvinKXServisForm w;
+                    w.DeviceID = gTargetId;
+                    w.setEnabled(false);
+                    const bool read = w.ReadCrosstalkData(true);
+                    // A read that went through leaves the window to its caller.
+                    if (!read) {
+                      EXPECT_FALSE(t.progress.visible);
+                      EXPECT_TRUE(w.isEnabled());
+                      EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                      return Outcome::Failed;
                     }
+                    t.progress.Hide();
                     // The new panel's buffer 5: bytes 5 * 16 + offset / 32.
-                    EXPECT_EQ(c.CrosstalkSpectrum[0], 80 * 257);
-                    EXPECT_EQ(c.CrosstalkSignal[511], 143 * 257);
+                    EXPECT_EQ(w.CrosstalkSpectrum[0], 80 * 257);
+                    EXPECT_EQ(w.CrosstalkSignal[511], 143 * 257);
                     return Outcome::Done;
                   },
                   5'000, false, 10,
@@ -2014,6 +2186,7 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   20'000, false, 10, [] { return FaultMatrixTest::ToolTwin(); }});
+  AddPanelCardRows(rows);
   // The newer door panel's memory card: a listing, a checksum and a download.
   const auto cardPanel = [] {
     auto d = std::make_unique<sim::SimDevice>(gTargetId, 65);
@@ -2025,22 +2198,54 @@ std::vector<Row> Rows() {
     return d;
   };
   const auto addCardPanel = [cardPanel](FaultMatrixTest& t) { t.bus.Add(cardPanel()); };
-  rows.push_back({"CardListing", nullptr, addCardPanel,
-                  [](FaultMatrixTest&) {
-                    TFileInfos infos;
-                    if (!ListRemoteDir(gTargetId, 3, 0xFF, "*", infos)) return Outcome::Failed;
-                    EXPECT_EQ(infos.size(), 13u);
-                    return Outcome::Done;
-                  },
-                  70'000, false, 60, cardPanel});
-  rows.push_back({"CardCrc", nullptr, addCardPanel,
+  // The KX form's Obnovit: the card's root listed in its grid (the files
+  // and the two folders).
+  rows.push_back({"CardListing", nullptr,
                   [](FaultMatrixTest& t) {
-                    uint32_t crc = 0;
-                    const bool done = ReadRemoteFileCrc(gTargetId, 2'000, "/big.bin", crc);
-                    EXPECT_FALSE(t.progress.visible);
-                    return done ? Outcome::Done : Outcome::Failed;
+                    CardPanelForm(t, true);
+                    for (int i = 0; i < 12; ++i)
+                      t.target->card->AddFile("/f" + std::to_string(i) + ".txt", Bytes(3));
+                    t.target->card->AddFile("/big.bin", Bytes(2000));
+                    t.bus.ClearTrace();
                   },
-                  5'000, false, 60, cardPanel});
+                  [](FaultMatrixTest& t) {
+                    gKX->SDObnovitBtnClick();
+                    EXPECT_TRUE(gKX->SDCardList->isEnabled());
+                    const int listed = gKX->SDCardList->rowCount() - 1;
+                    if (listed == 15 && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
+                  },
+                  70'000, false, 60,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
+  // The KX form's copy of a PC file to the card, checked by the card's
+  // checksum; a file too small to ask about is confirmed by no box.
+  rows.push_back({"CardCrc", nullptr,
+                  [](FaultMatrixTest& t) {
+                    CardPanelForm(t, true);
+                    std::ofstream(gKX->SelectDirectoryDialog1 + "/small.bin", std::ios::binary)
+                        << std::string(60, 'c');
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    // The checksum's wait of a small file runs until Stop,
+                    // which the user presses after 5 s.
+                    const int64_t start = t.clock.NowMs();
+                    t.ui.onProcessMessages = [&t, start] {
+                      t.clock.RunDueTimers();
+                      if (t.clock.NowMs() - start > 5'000) t.progress.visible = false;
+                    };
+                    gKX->UploadFileToCard(gKX->SelectDirectoryDialog1 + "/small.bin");
+                    t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+                    EXPECT_FALSE(t.progress.visible);
+                    const Bytes* f = t.target->card->File("/small.bin");
+                    if (f && *f == Bytes(60, 'c') && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
+                  },
+                  20'000, false, 60,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
   rows.push_back({"CardDownload", nullptr, addCardPanel,
                   [](FaultMatrixTest& t) {
                     // The user repeats a failed block once, then gives up.
@@ -2309,21 +2514,431 @@ std::vector<Row> Rows() {
   const auto kxReader = [] {
     auto r = std::make_unique<sim::RfidKXReader>(gTargetId);
     r->configMode = true;
+    // A card held to it, so that Test's wait for one ends at its first poll.
+    r->card = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E};
     return std::unique_ptr<sim::SimDevice>(std::move(r));
   };
   rows.push_back({"ReaderKXMeasure", nullptr,
                   [kxReader](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(kxReader()));
                   },
-                  [](FaultMatrixTest&) {
-                    TBuf f = DspRequest(0x80, {});
-                    if (!SendServiceRequestIndexed(f.data(), gTargetId, 0x80, 1, 200))
-                      return Outcome::Failed;
-                    EXPECT_EQ(f[7], 25);
-                    return Outcome::Done;
+                  // The service window's Test: its login, the measurement
+                  // and the wait for a card, each told in the window's results.
+                  [](FaultMatrixTest& t) {
+                    std::string results;
+                    ReaderServisView v;
+                    v.append = [&results](const std::string& s, ReaderFmt) { results += s; };
+                    v.newLine = [&results] { results += "\n"; };
+                    RfidKXServis servis(v);
+                    servis.DeviceID = gTargetId;
+                    servis.Test();
+                    EXPECT_FALSE(t.progress.visible);
+                    const bool failed =
+                        results.find(kResultRequestFailedText) != std::string::npos ||
+                        results.find(kReaderInitFailedText) != std::string::npos;
+                    if (!failed && results.find("Napájení = ") != std::string::npos &&
+                        results.find("[0A1B2C3D4E]") != std::string::npos && t.ui.messages.empty())
+                      return Outcome::Done;
+                    EXPECT_TRUE(failed || !t.ui.messages.empty())
+                        << "a failure nobody is told of: " << results;
+                    return Outcome::Failed;
                   },
-                  1'000, false, 10, kxReader, 1'000});
+                  30'000, false, 10, kxReader});
   return rows;
+}
+
+void NamesPanelSetup(FaultMatrixTest& t, const NamesPanel& panel) {
+  t.target = static_cast<sim::MemoryDevice*>(&t.bus.Add(NamesPanelDevice(panel.newer)));
+  t.form->AddDevice(gTargetId, panel.newer ? kGensaLorvinKXType : kGensaLorvinType);
+  t.form->SetVypisItemIndex(0);
+  MakeOwnForm(gNames, NastaveniJmenovkyForm);
+  t.cleanup = CloseForm(gNames, NastaveniJmenovkyForm);
+  // The callbacks the panel's Upravit jmenovky hands over.
+  gNames->OddelovacSD = panel.newer ? '/' : '\\';
+  if (panel.newer) {
+    gNames->ZapsatSouborSD = WriteKXFileToSD;
+    gNames->PrecistJmenovkySD = ReadKXNamesFromSD;
+  } else {
+    gNames->ZapsatSouborSD = [](int32_t id, const std::string& f, const std::string& d) {
+      return WriteFileToSD(id, f, d);
+    };
+    gNames->PrecistJmenovkySD = [](int32_t id, std::string& f, std::string& d) {
+      return ReadNamesFromSD(id, f, d);
+    };
+  }
+}
+
+// A memory-card panel listed, selected and shown in its form, which knows
+// its password; the log viewer and the access list editor made.
+std::unique_ptr<TTextLogForm> gTextLog;
+std::unique_ptr<TKXLogForm> gKXLog;
+std::unique_ptr<TPristupKXSDForm> gKXSD;
+void CardPanelForm(FaultMatrixTest& t, bool newer) {
+  auto folder = std::make_shared<testing::TempFolder>("matrix_panel");
+  if (newer) {
+    auto& p = static_cast<sim::GensaLorvinKX&>(
+        t.bus.Add(std::make_unique<sim::GensaLorvinKX>(gTargetId)));
+    t.target = &p;
+    p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Newer);
+    p.card->AddDir("/LOGS");
+    p.card->AddDir("/CODES");
+    MakeOwnForm(gKX, GensaLorvinKXForm);
+    MakeOwnForm(gKXLog, KXLogForm);
+    MakeOwnForm(gKXSD, PristupKXSDForm);
+    t.cleanup = [folder] {
+      CloseForm(gKXSD, PristupKXSDForm)();
+      CloseForm(gKXLog, KXLogForm)();
+      CloseForm(gKX, GensaLorvinKXForm)();
+    };
+    t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, kGensaLorvinKXType));
+    t.form->VypisClick();
+    gKX->HesloCfgEdit->setText(QString::fromStdString(p.ConfigPassword()));
+    gKX->SelectDirectoryDialog1 = folder->Dir().string();
+    // The callbacks the form's access list button hands over.
+    gKXSD->PrecistSD = [](int32_t id, KXSDAccessGrid& g) { gKX->ReadCodesFromSD(id, g); };
+    gKXSD->ZapsatSD = [](int32_t id, KXSDAccessGrid& g) { gKX->WriteCodesToSD(id, g); };
+    gKXSD->IDZarizeni = gTargetId;
+  } else {
+    auto& p =
+        static_cast<sim::GensaLorvin&>(t.bus.Add(std::make_unique<sim::GensaLorvin>(gTargetId)));
+    t.target = &p;
+    p.card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+    MakeOwnForm(gGensaLorvin, GensaLorvinForm);
+    MakeOwnForm(gTextLog, TextLogForm);
+    t.cleanup = [folder] {
+      CloseForm(gTextLog, TextLogForm)();
+      CloseForm(gGensaLorvin, GensaLorvinForm)();
+    };
+    t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, kGensaLorvinType));
+    t.form->VypisClick();
+    Devices()[0].HesloCfg = p.ConfigPassword();
+    gGensaLorvin->HesloCfgEdit->setText(QString::fromStdString(p.ConfigPassword()));
+    gGensaLorvin->SelectDirectoryDialog1 = folder->Dir().string();
+  }
+}
+// Five log files of 300 bytes, in the panel's line layout.
+std::vector<std::pair<std::string, std::string>> PanelLogs() {
+  std::vector<std::pair<std::string, std::string>> logs;
+  for (int f = 1; f <= 5; ++f) {
+    std::string text;
+    for (int l = 0; text.size() < 300; ++l)
+      text += "0" + std::to_string(f) + ".05.2024\t12:0" + std::to_string(l % 10) + ":00\t1\t" +
+              std::to_string(l) + "\t0A1B2C3D4E\tNovák\n";
+    logs.push_back({"L" + std::to_string(f) + ".TXT", text});
+  }
+  return logs;
+}
+std::unique_ptr<TPristupSDForm> gSD;
+// The Gensa Lorvin's access list editor with the callbacks its form hands over.
+void LorvinCodesEditor(FaultMatrixTest& t) {
+  CardPanelForm(t, false);
+  t.target->card->AddDir("\\CODES");
+  MakeOwnForm(gSD, PristupSDForm);
+  gSD->PrecistSD = gGensaLorvin->ReadCodesFromSD;
+  gSD->ZapsatSD = gGensaLorvin->WriteCodesToSD;
+  gSD->IDZarizeni = gTargetId;
+  t.cleanup = [form = t.cleanup] {
+    CloseForm(gSD, PristupSDForm)();
+    form();
+  };
+}
+std::vector<SDRow> LorvinCodeRows() {
+  return {{"Heslo", "471", "0", "0", "1F", "", "", "471"},
+          {"Master heslo", "907381", "1", "2", "1F", "Správa", "A.WAV", "907381"},
+          {"Karta", "0A1B2C3D05", "0", "50", "1F", "Eva", "", "0A1B2C3D05"}};
+}
+std::vector<KXSDRow> KXCodeRows() {
+  return {{"Heslo", "Master", "123456", "0", "60", "0010", "1", "Eva", "", "123456"},
+          {"RFID 125 kHz", "Uživatel", "0A1B2C3D0A", "0", "60", "0010", "1", "", "", "0A1B2C3D0A"},
+          {"iButton", "Delete", "0102030405FF", "0", "60", "0010", "1", "Jan", "a.wav",
+           "0102030405FF"}};
+}
+
+// Zapsat na SD of an access list editor over a folder holding an old main
+// file and per-byte file: every file of the panel's layout there, the old
+// ones gone; an early end warns.
+template <class Grid>
+Row CodesWriteRow(const char* name, void (*editor)(FaultMatrixTest&),
+                  AccessSDDialogOf<Grid>* (*dialog)(),
+                  std::vector<typename AccessSDDialogOf<Grid>::Row> (*rows)(),
+                  SDCodeFileSet (*files)(const Grid&), std::string dir, std::string mainName,
+                  std::string oldName, std::function<std::unique_ptr<sim::SimDevice>()> twin) {
+  return {name,
+          nullptr,
+          [=](FaultMatrixTest& t) {
+            editor(t);
+            t.target->card->AddFile(dir + mainName, Bytes(5, 'x'));
+            t.target->card->AddFile(dir + oldName, Bytes(5, 'y'));
+            dialog()->Rows().rows = rows();
+            dialog()->Model->Reset();
+            t.bus.ClearTrace();
+          },
+          [=](FaultMatrixTest& t) {
+            if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+            dialog()->WriteSDBtnClick();
+            EXPECT_FALSE(t.progress.visible);
+            const SDCodeFileSet set = files(dialog()->Rows());
+            const auto text = [&t, dir](const std::string& file) {
+              const Bytes* b = t.target->card->File(dir + file);
+              return b ? std::string(b->begin(), b->end()) : std::string("-");
+            };
+            bool written = text(set.mainName) == set.mainText;
+            for (int n = 0; n < 256; ++n) {
+              const std::string& want = set.byteText[size_t(n)];
+              written = written &&
+                        text(PerByteFileName(n, set.byteExtension)) == (want.empty() ? "-" : want);
+            }
+            if (written && t.ui.messages.empty()) return Outcome::Done;
+            EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+            return Outcome::Failed;
+          },
+          60'000,
+          false,
+          60,
+          twin};
+}
+
+// Přečíst z SD of an access list editor: the rows of the card's folder (the
+// editor's own export of `rows`) in its grid; a failed or stopped read keeps
+// the grid's rows and says why.
+template <class Grid>
+Row CodesReadRow(const char* name, void (*editor)(FaultMatrixTest&),
+                 AccessSDDialogOf<Grid>* (*dialog)(),
+                 std::vector<typename AccessSDDialogOf<Grid>::Row> (*rows)(), std::string dir,
+                 std::function<std::unique_ptr<sim::SimDevice>()> twin) {
+  return {name,
+          nullptr,
+          [=](FaultMatrixTest& t) {
+            editor(t);
+            Grid g;
+            g.rows = rows();
+            for (const CardFile& f : g.ExportFolder())
+              t.target->card->AddFile(dir + f.first, Bytes(f.second.begin(), f.second.end()));
+            t.bus.ClearTrace();
+          },
+          [=](FaultMatrixTest& t) {
+            if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+            const auto before = {rows()[1]};
+            dialog()->Rows().rows = before;
+            dialog()->ReadSDBtnClick();
+            EXPECT_FALSE(t.progress.visible);
+            const auto& now = dialog()->Rows().rows;
+            if (now == rows() && t.ui.messages.empty()) return Outcome::Done;
+            // A list read in part never stands in the grid.
+            EXPECT_EQ(now, std::vector(before));
+            EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+            return Outcome::Failed;
+          },
+          60'000,
+          false,
+          60,
+          twin};
+}
+
+void AddPanelCardRows(std::vector<Row>& rows) {
+  for (const NamesPanel panel : {NamesPanel{false}, NamesPanel{true}}) {
+    const std::string prefix = panel.newer ? "KX" : "GensaLorvin";
+    const auto twin = [panel] { return NamesPanelDevice(panel.newer); };
+    // Zapsat: done, the card's list is the grid's; else the old list stays
+    // whole and a box says why.
+    rows.push_back({prefix + "NamesWrite", nullptr,
+                    [panel](FaultMatrixTest& t) {
+                      NamesPanelSetup(t, panel);
+                      const std::string old = kOldNamesTxt;
+                      t.target->card->AddFile(panel.Path(), Bytes(old.begin(), old.end()));
+                      t.bus.ClearTrace();
+                    },
+                    [panel](FaultMatrixTest& t) {
+                      if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                      gNames->SetRows(NewNameplateRows());
+                      gNames->ZapsatBtnClick();
+                      EXPECT_FALSE(t.progress.visible);
+                      const std::string now = CardFileText(*t.target, panel.Path());
+                      const std::string wanted = NamesTxt(NewNameplateRows());
+                      EXPECT_TRUE(now == kOldNamesTxt || now == wanted) << now;
+                      if (now == wanted && t.ui.messages.empty()) return Outcome::Done;
+                      EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                      return Outcome::Failed;
+                    },
+                    60'000, false, 60, twin});
+    // Přečíst: done, the grid holds the card's list; else the grid is as it
+    // was and a box says why.
+    rows.push_back({prefix + "NamesRead", nullptr,
+                    [panel](FaultMatrixTest& t) {
+                      NamesPanelSetup(t, panel);
+                      const std::string text = NamesTxt(NewNameplateRows());
+                      t.target->card->AddFile(panel.Path(), Bytes(text.begin(), text.end()));
+                      t.bus.ClearTrace();
+                    },
+                    [](FaultMatrixTest& t) {
+                      // The user repeats a failed block once, then gives up.
+                      if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                      const NameplateRows before = ParseNamesTxt(kOldNamesTxt);
+                      gNames->SetRows(before);
+                      gNames->PrecitBtnClick();
+                      EXPECT_FALSE(t.progress.visible);
+                      const NameplateRows now = gNames->Rows();
+                      if (now == NewNameplateRows() && t.ui.messages.empty()) return Outcome::Done;
+                      EXPECT_EQ(now, before);
+                      EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                      return Outcome::Failed;
+                    },
+                    60'000, false, 60, twin});
+  }
+  // Čist jmenovky: two nameplates of six names on the Gensa Lorvin's server;
+  // done, the grid holds every name.
+  const auto plates = [] {
+    auto server = std::make_shared<sim::NameplateServer>();
+    server->plates.assign(2, {});
+    for (int k = 0; k < 2; ++k)
+      for (int p = 0; p < 6; ++p)
+        server->plates[size_t(k)].push_back(std::to_string(k * 6 + p + 1) + " Jméno");
+    return server;
+  };
+  rows.push_back({"NameplatesRead", nullptr,
+                  [plates](FaultMatrixTest& t) {
+                    NamesPanelSetup(t, NamesPanel{false});
+                    t.target->card->nameplates = plates();
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    const NameplateRows before = ParseNamesTxt(kOldNamesTxt);
+                    gNames->SetRows(before);
+                    gNames->CistJmenovkyBtnClick();
+                    EXPECT_FALSE(t.progress.visible);
+                    NameplateRows wanted;
+                    for (int k = 1; k <= 2; ++k)
+                      for (int p = 1; p <= 6; ++p) {
+                        const std::string n = std::to_string((k - 1) * 6 + p);
+                        wanted.push_back({n, n, std::to_string(k), std::to_string(p), "Jméno"});
+                      }
+                    const NameplateRows now = gNames->Rows();
+                    if (now == wanted && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failure nobody is told of";
+                    return Outcome::Failed;
+                  },
+                  20'000, false, 60, [] { return NamesPanelDevice(false); }});
+  // Zobrazit záznamy of the Gensa Lorvin: every file of \LOGS in the text
+  // log viewer; a file that failed is told there, as its line.
+  rows.push_back({"GensaLorvinLogsRead", nullptr,
+                  [](FaultMatrixTest& t) {
+                    CardPanelForm(t, false);
+                    for (const auto& [name, text] : PanelLogs())
+                      t.target->card->AddFile("\\LOGS\\" + name, Bytes(text.begin(), text.end()));
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    gTextLog->Memo1->setPlainText("nic");
+                    bool shown = false;
+                    testing::OnModal(*gTextLog, [&shown] { shown = true; });
+                    gGensaLorvin->ZobrazitZaznamyBtnClick();
+                    EXPECT_TRUE(gGensaLorvin->isEnabled());
+                    EXPECT_FALSE(t.progress.visible);
+                    const std::string memo = gTextLog->Memo1->toPlainText().toStdString();
+                    bool whole = shown;
+                    for (const auto& [name, text] : PanelLogs())
+                      whole = whole && memo.find("[" + name + "]") != std::string::npos &&
+                              memo.find(text) != std::string::npos;
+                    if (whole && t.ui.messages.empty()) return Outcome::Done;
+                    const bool told =
+                        !t.ui.messages.empty() ||
+                        (shown && memo.find("Chyba při čtení souboru !!!") != std::string::npos);
+                    EXPECT_TRUE(told) << "a failure nobody is told of: " << memo;
+                    return Outcome::Failed;
+                  },
+                  60'000, false, 60, [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }});
+  // Smazat záznamy of both panels: every log file gone (the KX panel keeps
+  // its access log); a panel that stops answering is told.
+  for (const bool newer : {false, true}) {
+    const std::string dir = newer ? "/LOGS/" : "\\LOGS\\";
+    rows.push_back({newer ? "KXLogsErase" : "GensaLorvinLogsErase", nullptr,
+                    [newer, dir](FaultMatrixTest& t) {
+                      CardPanelForm(t, newer);
+                      for (const auto& [name, text] : PanelLogs())
+                        t.target->card->AddFile(dir + name, Bytes(text.begin(), text.end()));
+                      t.bus.ClearTrace();
+                    },
+                    [newer, dir](FaultMatrixTest& t) {
+                      if (t.ui.answers.empty()) t.ui.answers = {mbYes};
+                      if (newer)
+                        gKX->SmazatZaznamyBtnClick();
+                      else
+                        gGensaLorvin->SmazatZaznamyBtnClick();
+                      EXPECT_FALSE(t.progress.visible);
+                      EXPECT_TRUE(newer ? gKX->isEnabled() : gGensaLorvin->isEnabled());
+                      // The user's question is the delete's start, not a fault's word.
+                      auto& shown = t.ui.messages;
+                      if (!shown.empty() && shown[0].kind == MsgKind::Confirmation)
+                        shown.erase(shown.begin());
+                      bool gone = true;
+                      for (const auto& [name, text] : PanelLogs())
+                        gone = gone && t.target->card->File(dir + name) == nullptr;
+                      if (gone && shown.empty()) return Outcome::Done;
+                      EXPECT_FALSE(shown.empty()) << "a failure nobody is told of";
+                      return Outcome::Failed;
+                    },
+                    60'000, false, 60,
+                    [newer]() -> std::unique_ptr<sim::SimDevice> {
+                      if (newer) return std::make_unique<sim::GensaLorvinKX>(gTargetId);
+                      return std::make_unique<sim::GensaLorvin>(gTargetId);
+                    }});
+  }
+  // Zobrazit záznamy of the KX panel: every file of /LOGS in the log viewer.
+  rows.push_back({"KXLogsRead", nullptr,
+                  [](FaultMatrixTest& t) {
+                    CardPanelForm(t, true);
+                    for (const auto& [name, text] : PanelLogs())
+                      t.target->card->AddFile("/LOGS/" + name, Bytes(text.begin(), text.end()));
+                    t.bus.ClearTrace();
+                  },
+                  [](FaultMatrixTest& t) {
+                    if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbNo};
+                    gKXLog->ClearRows();
+                    bool shown = false;
+                    testing::OnModal(*gKXLog, [&shown] { shown = true; });
+                    gKX->ZobrazitZaznamyBtnClick();
+                    EXPECT_TRUE(gKX->isEnabled());
+                    EXPECT_FALSE(t.progress.visible);
+                    std::vector<LogRow> wanted;
+                    int columns = kKXLogColumns;
+                    for (const auto& [name, text] : PanelLogs()) {
+                      wanted.push_back(LogFileRow(name));
+                      for (LogRow& r : LogLineRows(text, columns)) wanted.push_back(r);
+                    }
+                    const std::vector<LogRow>& now = gKXLog->Model->Log().rows;
+                    if (shown && now == wanted && t.ui.messages.empty()) return Outcome::Done;
+                    bool told = !t.ui.messages.empty();
+                    for (const LogRow& r : now)
+                      for (const std::string& c : r)
+                        told = told || (shown && c == "Chyba při čtení souboru !!!");
+                    EXPECT_TRUE(told) << "a failure nobody is told of";
+                    return Outcome::Failed;
+                  },
+                  60'000, false, 60,
+                  [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }});
+  // The KX access list editor's Zapsat na SD: the rows in "/CODES" in the
+  // card's layout, the old files gone; an early end warns.
+  rows.push_back(CodesWriteRow<KXSDAccessGrid>(
+      "KXCodesWrite", [](FaultMatrixTest& t) { CardPanelForm(t, true); },
+      []() -> AccessSDDialogOf<KXSDAccessGrid>* { return gKXSD.get(); }, KXCodeRows,
+      [](const KXSDAccessGrid& g) { return KXCardCodeFiles(g.rows); }, "/CODES/", "Codes.txt",
+      "C01.txt", [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }));
+  // Its Přečíst z SD: the rows of "/CODES" in the grid.
+  rows.push_back(CodesReadRow<KXSDAccessGrid>(
+      "KXCodesRead", [](FaultMatrixTest& t) { CardPanelForm(t, true); },
+      []() -> AccessSDDialogOf<KXSDAccessGrid>* { return gKXSD.get(); }, KXCodeRows, "/CODES/",
+      [] { return std::make_unique<sim::GensaLorvinKX>(gTargetId); }));
+  // The same editor of the Gensa Lorvin's older card.
+  rows.push_back(CodesWriteRow<SDAccessGrid>(
+      "GensaLorvinCodesWrite", LorvinCodesEditor,
+      []() -> AccessSDDialogOf<SDAccessGrid>* { return gSD.get(); }, LorvinCodeRows,
+      LorvinCodeFiles, "\\CODES\\", "CODES.TXT", "C01.TXT",
+      [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }));
+  rows.push_back(CodesReadRow<SDAccessGrid>(
+      "GensaLorvinCodesRead", LorvinCodesEditor,
+      []() -> AccessSDDialogOf<SDAccessGrid>* { return gSD.get(); }, LorvinCodeRows, "\\CODES\\",
+      [] { return std::make_unique<sim::GensaLorvin>(gTargetId); }));
 }
 
 // What a cell expects: the outcome, the messages in order, and for the
@@ -2362,6 +2977,158 @@ constexpr Outcome kDone = Outcome::Done, kFailed = Outcome::Failed;
 // a scan that does not meet a device says nothing, as for an empty ID.
 // clang-format off
 const Cell kExpected[] = {
+    // -- memory-card panels, generic device, logs and windows of library rows
+    {"GensaLorvinNamesWrite", kNoAnswer, kFailed, {"Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"GensaLorvinNamesWrite", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinNamesWrite", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinNamesWrite", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinNamesWrite", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinNamesWrite", kLineShort, kFailed, {"Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"GensaLorvinNamesWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"GensaLorvinNamesWrite", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinNamesWrite", kTwinId, kFailed, {"Nový seznam zůstal na kartě jako Names.new, Names.txt se nepodařilo nahradit"}, ""},
+    {"GensaLorvinNamesWrite", kChatty, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"GensaLorvinNamesRead", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
+    {"GensaLorvinNamesRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaLorvinNamesRead", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kTwinId, kDone, {}, ""},
+    {"GensaLorvinNamesRead", kChatty, kDone, {}, ""},
+    {"KXNamesWrite", kNoAnswer, kFailed, {"Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"KXNamesWrite", kWrongCode, kDone, {}, ""},
+    {"KXNamesWrite", kShortPayload, kDone, {}, ""},
+    {"KXNamesWrite", kBadChecksum, kDone, {}, ""},
+    {"KXNamesWrite", kWaitFrames, kDone, {}, ""},
+    {"KXNamesWrite", kLineShort, kFailed, {"Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"KXNamesWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nedostatek místa při zápisu souboru Names.new"}, ""},
+    {"KXNamesWrite", kFullBuffer, kDone, {}, ""},
+    {"KXNamesWrite", kTwinId, kFailed, {"Nový seznam zůstal na kartě jako Names.new, Names.txt se nepodařilo nahradit"}, ""},
+    {"KXNamesWrite", kChatty, kDone, {}, ""},
+    {"KXNamesRead", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"KXNamesRead", kWrongCode, kDone, {}, ""},
+    {"KXNamesRead", kShortPayload, kDone, {}, ""},
+    {"KXNamesRead", kBadChecksum, kDone, {}, ""},
+    {"KXNamesRead", kWaitFrames, kDone, {}, ""},
+    {"KXNamesRead", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
+    {"KXNamesRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"KXNamesRead", kFullBuffer, kDone, {}, ""},
+    {"KXNamesRead", kTwinId, kDone, {}, ""},
+    {"KXNamesRead", kChatty, kDone, {}, ""},
+    {"NameplatesRead", kNoAnswer, kFailed, {"Server neodpovídá požadavku"}, ""},
+    {"NameplatesRead", kWrongCode, kFailed, {"Server neodpovídá požadavku"}, ""},
+    {"NameplatesRead", kShortPayload, kDone, {}, ""},
+    {"NameplatesRead", kBadChecksum, kDone, {}, ""},
+    {"NameplatesRead", kWaitFrames, kDone, {}, ""},
+    {"NameplatesRead", kLineShort, kFailed, {"Server neodpovídá požadavku"}, ""},
+    {"NameplatesRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Server neodpovídá požadavku"}, ""},
+    {"NameplatesRead", kFullBuffer, kFailed, {"Server neodpovídá požadavku"}, ""},
+    {"NameplatesRead", kTwinId, kDone, {}, ""},
+    {"NameplatesRead", kChatty, kDone, {}, ""},
+    {"AnyDeviceRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"AnyDeviceRead", kWrongCode, kDone, {}, ""},
+    {"AnyDeviceRead", kShortPayload, kDone, {}, ""},
+    {"AnyDeviceRead", kBadChecksum, kDone, {}, ""},
+    {"AnyDeviceRead", kWaitFrames, kDone, {}, ""},
+    {"AnyDeviceRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"AnyDeviceRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"AnyDeviceRead", kFullBuffer, kDone, {}, ""},
+    {"AnyDeviceRead", kTwinId, kDone, {}, ""},
+    {"AnyDeviceRead", kChatty, kDone, {}, ""},
+    {"AnyDeviceWrite", kNoAnswer, kFailed, {"Chyba při zápisu EEPROM na adrese 32"}, "NNNNNNNNONNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kLineShort, kFailed, {"Chyba při zápisu EEPROM na adrese 32"}, "NNNNNNNNONNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu EEPROM na adrese 32"}, "NNNNNNNNONNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"AnyDeviceWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaLorvinLogsRead", kNoAnswer, kFailed, {"Chyba při otevírání souboru :L3.TXT"}, ""},
+    {"GensaLorvinLogsRead", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kLineShort, kFailed, {"Chyba při otevírání souboru :L3.TXT"}, ""},
+    {"GensaLorvinLogsRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při otevírání souboru :L3.TXT"}, ""},
+    {"GensaLorvinLogsRead", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kTwinId, kDone, {}, ""},
+    {"GensaLorvinLogsRead", kChatty, kDone, {}, ""},
+    {"KXLogsRead", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"KXLogsRead", kWrongCode, kDone, {}, ""},
+    {"KXLogsRead", kShortPayload, kDone, {}, ""},
+    {"KXLogsRead", kBadChecksum, kDone, {}, ""},
+    {"KXLogsRead", kWaitFrames, kDone, {}, ""},
+    {"KXLogsRead", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
+    {"KXLogsRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"KXLogsRead", kFullBuffer, kDone, {}, ""},
+    {"KXLogsRead", kTwinId, kDone, {}, ""},
+    {"KXLogsRead", kChatty, kDone, {}, ""},
+    {"KXCodesWrite", kNoAnswer, kFailed, {"Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"KXCodesWrite", kWrongCode, kDone, {}, ""},
+    {"KXCodesWrite", kShortPayload, kDone, {}, ""},
+    {"KXCodesWrite", kBadChecksum, kDone, {}, ""},
+    {"KXCodesWrite", kWaitFrames, kDone, {}, ""},
+    {"KXCodesWrite", kLineShort, kFailed, {"Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"KXCodesWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"KXCodesWrite", kFullBuffer, kDone, {}, ""},
+    {"KXCodesWrite", kTwinId, kDone, {}, ""},
+    {"KXCodesWrite", kChatty, kDone, {}, ""},
+    {"KXCodesRead", kNoAnswer, kFailed, {"Chyba při otevírání souboru : C0A.txt"}, ""},
+    {"KXCodesRead", kWrongCode, kDone, {}, ""},
+    {"KXCodesRead", kShortPayload, kDone, {}, ""},
+    {"KXCodesRead", kBadChecksum, kDone, {}, ""},
+    {"KXCodesRead", kWaitFrames, kDone, {}, ""},
+    {"KXCodesRead", kLineShort, kFailed, {"Chyba při otevírání souboru : C0A.txt"}, ""},
+    {"KXCodesRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při otevírání souboru : C0A.txt"}, ""},
+    {"KXCodesRead", kFullBuffer, kDone, {}, ""},
+    {"KXCodesRead", kTwinId, kDone, {}, ""},
+    {"KXCodesRead", kChatty, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kNoAnswer, kFailed, {"Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"GensaLorvinCodesWrite", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kLineShort, kFailed, {"Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"GensaLorvinCodesWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Seznam na SD kartě není úplný, zapište ho znovu"}, ""},
+    {"GensaLorvinCodesWrite", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kTwinId, kDone, {}, ""},
+    {"GensaLorvinCodesWrite", kChatty, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat"}, ""},
+    {"GensaLorvinCodesRead", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kLineShort, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
+    {"GensaLorvinCodesRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaLorvinCodesRead", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kTwinId, kDone, {}, ""},
+    {"GensaLorvinCodesRead", kChatty, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kNoAnswer, kFailed, {"Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"GensaLorvinLogsErase", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kLineShort, kFailed, {"Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"GensaLorvinLogsErase", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"GensaLorvinLogsErase", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kTwinId, kDone, {}, ""},
+    {"GensaLorvinLogsErase", kChatty, kDone, {}, ""},
+    {"KXLogsErase", kNoAnswer, kFailed, {"Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"KXLogsErase", kWrongCode, kDone, {}, ""},
+    {"KXLogsErase", kShortPayload, kDone, {}, ""},
+    {"KXLogsErase", kBadChecksum, kDone, {}, ""},
+    {"KXLogsErase", kWaitFrames, kDone, {}, ""},
+    {"KXLogsErase", kLineShort, kFailed, {"Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"KXLogsErase", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Záznamy se nepodařilo smazat, panel neodpovídá"}, ""},
+    {"KXLogsErase", kFullBuffer, kDone, {}, ""},
+    {"KXLogsErase", kTwinId, kDone, {}, ""},
+    {"KXLogsErase", kChatty, kDone, {}, ""},
+    // -- end of that block
     {"SequentialScan", kNoAnswer, kFailed, {}, ""},
     {"SequentialScan", kWrongCode, kDone, {}, ""},
     {"SequentialScan", kShortPayload, kDone, {}, ""},
@@ -2843,25 +3610,25 @@ const Cell kExpected[] = {
     {"PanelSetClock", kFullBuffer, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kTwinId, kFailed, {"Chyba při nastavování času"}, ""},
     {"PanelSetClock", kChatty, kDone, {}, ""},
-    {"GSMOverviewRead", kNoAnswer, kFailed, {}, ""},
+    {"GSMOverviewRead", kNoAnswer, kFailed, {"Chyba při načítání přehledu na adrese 960"}, ""},
     {"GSMOverviewRead", kWrongCode, kDone, {}, ""},
     {"GSMOverviewRead", kShortPayload, kDone, {}, ""},
     {"GSMOverviewRead", kBadChecksum, kDone, {}, ""},
     {"GSMOverviewRead", kWaitFrames, kDone, {}, ""},
-    {"GSMOverviewRead", kLineShort, kFailed, {}, ""},
-    {"GSMOverviewRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GSMOverviewRead", kLineShort, kFailed, {"Chyba při načítání přehledu na adrese 960"}, ""},
+    {"GSMOverviewRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání přehledu na adrese 960"}, ""},
     {"GSMOverviewRead", kFullBuffer, kDone, {}, ""},
-    {"GSMOverviewRead", kTwinId, kFailed, {}, ""},
+    {"GSMOverviewRead", kTwinId, kFailed, {"Chyba při načítání přehledu na adrese 960"}, ""},
     {"GSMOverviewRead", kChatty, kDone, {}, ""},
-    {"GSMRecordErase", kNoAnswer, kFailed, {}, ""},
+    {"GSMRecordErase", kNoAnswer, kFailed, {"Chyba při vymazání paměti"}, ""},
     {"GSMRecordErase", kWrongCode, kDone, {}, ""},
     {"GSMRecordErase", kShortPayload, kDone, {}, ""},
     {"GSMRecordErase", kBadChecksum, kDone, {}, ""},
     {"GSMRecordErase", kWaitFrames, kDone, {}, ""},
-    {"GSMRecordErase", kLineShort, kFailed, {}, ""},
-    {"GSMRecordErase", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"GSMRecordErase", kLineShort, kFailed, {"Chyba při vymazání paměti"}, ""},
+    {"GSMRecordErase", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při vymazání paměti"}, ""},
     {"GSMRecordErase", kFullBuffer, kDone, {}, ""},
-    {"GSMRecordErase", kTwinId, kFailed, {}, ""},
+    {"GSMRecordErase", kTwinId, kFailed, {"Chyba při vymazání paměti"}, ""},
     {"GSMRecordErase", kChatty, kDone, {}, ""},
     {"GSMStatusPoll", kNoAnswer, kDone, {}, ""},
     {"GSMStatusPoll", kWrongCode, kDone, {}, ""},
@@ -2913,15 +3680,15 @@ const Cell kExpected[] = {
     {"CardUpload", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
     {"CardUpload", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
     {"CardUpload", kChatty, kDone, {}, ""},
-    {"LastChipQuery", kNoAnswer, kFailed, {}, ""},
-    {"LastChipQuery", kWrongCode, kFailed, {}, ""},
+    {"LastChipQuery", kNoAnswer, kFailed, {"Nepříšla odpověď čipu"}, ""},
+    {"LastChipQuery", kWrongCode, kFailed, {"Nepříšla odpověď čipu"}, ""},
     {"LastChipQuery", kShortPayload, kDone, {}, ""},
     {"LastChipQuery", kBadChecksum, kDone, {}, ""},
     {"LastChipQuery", kWaitFrames, kDone, {}, ""},
-    {"LastChipQuery", kLineShort, kFailed, {}, ""},
-    {"LastChipQuery", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"LastChipQuery", kLineShort, kFailed, {"Nepotvrzen příkaz pro zjištění čipu"}, ""},
+    {"LastChipQuery", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepotvrzen příkaz pro zjištění čipu"}, ""},
     {"LastChipQuery", kFullBuffer, kDone, {}, ""},
-    {"LastChipQuery", kTwinId, kFailed, {}, ""},
+    {"LastChipQuery", kTwinId, kFailed, {"Nepříšla odpověď čipu"}, ""},
     {"LastChipQuery", kChatty, kDone, {}, ""},
     {"HwIdChange", kNoAnswer, kDone, {}, ""},
     {"HwIdChange", kWrongCode, kFailed, {"Žádné zařízení nepotvrdilo změnu ID"}, ""},
@@ -2963,15 +3730,15 @@ const Cell kExpected[] = {
     {"Acoustics", kFullBuffer, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
     {"Acoustics", kChatty, kFailed, {"Zařízení neodpovídá"}, ""},
-    {"KXServisBlocks", kNoAnswer, kFailed, {}, ""},
-    {"KXServisBlocks", kWrongCode, kFailed, {}, ""},
+    {"KXServisBlocks", kNoAnswer, kFailed, {"Chyba při čtení na adrese 1024"}, ""},
+    {"KXServisBlocks", kWrongCode, kFailed, {"Chyba při čtení na adrese 1024"}, ""},
     {"KXServisBlocks", kShortPayload, kDone, {}, ""},
     {"KXServisBlocks", kBadChecksum, kDone, {}, ""},
     {"KXServisBlocks", kWaitFrames, kDone, {}, ""},
-    {"KXServisBlocks", kLineShort, kFailed, {}, ""},
-    {"KXServisBlocks", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"KXServisBlocks", kLineShort, kFailed, {"Chyba při čtení na adrese 1024"}, ""},
+    {"KXServisBlocks", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 1024"}, ""},
     {"KXServisBlocks", kFullBuffer, kDone, {}, ""},
-    {"KXServisBlocks", kTwinId, kFailed, {}, ""},
+    {"KXServisBlocks", kTwinId, kFailed, {"Chyba při čtení na adrese 1024"}, ""},
     {"KXServisBlocks", kChatty, kDone, {}, ""},
     {"KXSpectrumWrite", kNoAnswer, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
     {"KXSpectrumWrite", kWrongCode, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
@@ -3149,7 +3916,7 @@ const Cell kExpected[] = {
     {"ReaderKXMeasure", kBadChecksum, kDone, {}, ""},
     {"ReaderKXMeasure", kWaitFrames, kDone, {}, ""},
     {"ReaderKXMeasure", kLineShort, kFailed, {}, ""},
-    {"ReaderKXMeasure", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"ReaderKXMeasure", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"ReaderKXMeasure", kFullBuffer, kDone, {}, ""},
     {"ReaderKXMeasure", kTwinId, kFailed, {}, ""},
     {"ReaderKXMeasure", kChatty, kDone, {}, ""},
@@ -3183,25 +3950,25 @@ const Cell kExpected[] = {
     {"NerdaFrequency", kFullBuffer, kDone, {}, ""},
     {"NerdaFrequency", kTwinId, kFailed, {}, ""},
     {"NerdaFrequency", kChatty, kDone, {}, ""},
-    {"CardListing", kNoAnswer, kFailed, {}, ""},
+    {"CardListing", kNoAnswer, kFailed, {"Obsah SD karty se nepodařilo načíst"}, ""},
     {"CardListing", kWrongCode, kDone, {}, ""},
     {"CardListing", kShortPayload, kDone, {}, ""},
     {"CardListing", kBadChecksum, kDone, {}, ""},
     {"CardListing", kWaitFrames, kDone, {}, ""},
-    {"CardListing", kLineShort, kFailed, {}, ""},
-    {"CardListing", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardListing", kLineShort, kFailed, {"Obsah SD karty se nepodařilo načíst"}, ""},
+    {"CardListing", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Obsah SD karty se nepodařilo načíst"}, ""},
     {"CardListing", kFullBuffer, kDone, {}, ""},
     {"CardListing", kTwinId, kDone, {}, ""},
     {"CardListing", kChatty, kDone, {}, ""},
-    {"CardCrc", kNoAnswer, kFailed, {}, ""},
-    {"CardCrc", kWrongCode, kDone, {}, ""},
+    {"CardCrc", kNoAnswer, kFailed, {"Kontrolní součet se nepodařilo ověřit", "Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
+    {"CardCrc", kWrongCode, kFailed, {"Kontrolní součet se nepodařilo ověřit"}, ""},
     {"CardCrc", kShortPayload, kDone, {}, ""},
     {"CardCrc", kBadChecksum, kDone, {}, ""},
     {"CardCrc", kWaitFrames, kDone, {}, ""},
-    {"CardCrc", kLineShort, kFailed, {}, ""},
-    {"CardCrc", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"CardCrc", kLineShort, kFailed, {"Kontrolní součet se nepodařilo ověřit", "Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
+    {"CardCrc", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Kontrolní součet se nepodařilo ověřit"}, ""},
     {"CardCrc", kFullBuffer, kDone, {}, ""},
-    {"CardCrc", kTwinId, kDone, {}, ""},
+    {"CardCrc", kTwinId, kFailed, {"Nemohu inicializovat konfiguraci pro zařízení 60"}, ""},
     {"CardCrc", kChatty, kDone, {}, ""},
     {"CardDownload", kNoAnswer, kFailed, {"Chyba při čtení souboru. Opakovat", "Chyba při čtení souboru. Opakovat"}, ""},
     {"CardDownload", kWrongCode, kDone, {}, ""},

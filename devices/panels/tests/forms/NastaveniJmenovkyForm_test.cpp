@@ -157,6 +157,42 @@ TEST_F(NameplateEditorTest, ZapsatWritesNamesTxtAndPrecistReadsItBack) {
   EXPECT_EQ(CardText("\\NAMES.VYP"), "-");
 }
 
+TEST_F(NameplateEditorTest, ZapsatKeepsTheOldListUntilTheNewOneIsWhole) {
+  CardPanel();
+  const std::string old = "1\t1\t1-1\tEva\n";
+  AddFile("\\NAMES.TXT", old);
+  NameplateRows rows;
+  for (int i = 1; i <= 20; ++i)
+    rows.push_back(Row(std::to_string(i), "", "1", std::to_string(i), "Jan Novák"));
+  names->SetRows(rows);
+  // The card fills up midway through the new list.
+  panel->card->capacity = old.size() + 60;
+  names->ZapsatBtnClick();
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Nedostatek místa při zápisu souboru Names.new"});
+  EXPECT_EQ(CardText("\\NAMES.TXT"), old);
+  EXPECT_FALSE(progress.visible);
+
+  // With room it takes the old list's place and no copy stays.
+  ui.messages.clear();
+  panel->card->capacity = 1 << 20;
+  names->ZapsatBtnClick();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(CardText("\\NAMES.TXT"), NamesTxt(rows));
+  EXPECT_EQ(CardText("\\NAMES.NEW"), "-");
+
+  // A Names.txt that cannot be replaced (here a folder) is told, and the
+  // new list is kept beside it.
+  ui.messages.clear();
+  panel->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+  ASSERT_TRUE(panel->card->AddFile("\\NAMES.TXT\\A.TXT", {}));
+  names->ZapsatBtnClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Nový seznam zůstal na kartě jako Names.new, "
+                                                 "Names.txt se nepodařilo nahradit"});
+  EXPECT_EQ(CardText("\\NAMES.NEW"), NamesTxt(rows));
+  EXPECT_FALSE(progress.visible);
+}
+
 TEST_F(NameplateEditorTest, ACellWithATabStopsZapsatAndTheExport) {
   CardPanel();
   AddFile("\\NAMES.TXT", "1\t1\t1-1\tEva\n");
