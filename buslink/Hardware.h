@@ -492,7 +492,9 @@ void FindFirstRemoteFile(TFileInfo& info, int32_t id, int32_t mode, int32_t attr
                          const std::string& mask);
 void FindFirstRemoteFileEx(TFileInfo& info, int32_t id, int32_t mode, int32_t attr,
                            const std::string& mask);
-void FindNextRemoteFile(TFileInfo& info, int32_t id);
+// False when the panel did not answer: an empty name then is no end of the
+// listing.
+bool FindNextRemoteFile(TFileInfo& info, int32_t id);
 bool ChangeRemoteDir(int32_t id, const std::string& path);
 // Mode 'r' (114) or 'w' (119).
 bool OpenRemoteFile(int32_t id, const std::string& name, char mode);

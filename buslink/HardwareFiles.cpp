@@ -112,14 +112,15 @@ void FindFirstRemoteFileEx(TFileInfo& info, int32_t id, int32_t mode, int32_t at
   FindFirst(info, id, mode, attr, mask, true);
 }
 
-void FindNextRemoteFile(TFileInfo& info, int32_t id) {
+bool FindNextRemoteFile(TFileInfo& info, int32_t id) {
   ClearUsbError();
   info.Name.clear();
-  if (!IsUsbConnected()) return;
+  if (!IsUsbConnected()) return false;
   TBuf frame{}, answer{};
   Build(frame, id, ccFindNextFile, {}, kUsbFlagPlain);
-  if (Ask(frame, id, ccFindNextFile, kAnswerMs, 1, answer))
-    DecodeShortFileInfo(info, answer.data());
+  if (!Ask(frame, id, ccFindNextFile, kAnswerMs, 1, answer)) return false;
+  DecodeShortFileInfo(info, answer.data());
+  return true;
 }
 
 bool ChangeRemoteDir(int32_t id, const std::string& path) {

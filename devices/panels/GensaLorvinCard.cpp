@@ -139,9 +139,10 @@ void ParseLorvinCodeFiles(std::string_view data, SDAccessGrid& grid) {
   }
 }
 
-uint32_t ListCodeFiles(int32_t ID, TFileInfos& files) {
+uint32_t ListCodeFiles(int32_t ID, TFileInfos& files, bool* whole) {
   files.clear();
   uint32_t total = 0;
+  bool answered = true;
   TFileInfo info;
   FindFirstRemoteFile(info, ID, kCardFindMode, kCardAnyAttr, "*.TXT");
   // A card that never ends its listing stops at 256 files and the main one.
@@ -151,8 +152,9 @@ uint32_t ListCodeFiles(int32_t ID, TFileInfos& files) {
     const bool perByte = n.size() == 7 && n[0] == 'C' && IsHexCode(n.substr(1, 2), 1) &&
                          n.compare(3, 4, ".TXT") == 0;
     if (n == kLorvinCodesTxt || perByte) files.push_back(info);
-    FindNextRemoteFile(info, ID);
+    answered = FindNextRemoteFile(info, ID);
   }
+  if (whole) *whole = answered;
   return total;
 }
 
@@ -267,7 +269,15 @@ void ReadCodesFromSD(int32_t ID, const std::string& password, SDAccessGrid& grid
   if (!OpenCodesDir(ID, password)) return;
   ShowCardTransfer("Čtu z SD karty");
   SDGauge().Start(255);
-  SDGauge().Start(int32_t(ListCodeFiles(ID, files)));
+  bool whole = true;
+  SDGauge().Start(int32_t(ListCodeFiles(ID, files, &whole)));
+  if (!whole) {
+    // Part of the list read would stand for the whole: the grid keeps its rows.
+    Progress().Hide();
+    Error(kCardListFailedText, mbAbort);
+    files.clear();
+    return;
+  }
   std::string data;
   for (const TFileInfo& f : files) {
     if (!Progress().Visible()) break;

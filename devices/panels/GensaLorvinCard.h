@@ -39,7 +39,8 @@ bool OpenPanelCardSession(int32_t id, const std::string& password);
 
 // The card's code files of the current folder: CODES.TXT and C + 2 hex
 // digits + .TXT, listing order; returns the size of every *.TXT listed.
-uint32_t ListCodeFiles(int32_t ID, TFileInfos& files);
+// `whole` false when the panel stopped answering before the listing's end.
+uint32_t ListCodeFiles(int32_t ID, TFileInfos& files, bool* whole = nullptr);
 
 // Data as the file FileName of the card's current folder (an empty Data
 // makes an empty file); a block the card took advances SDGauge(). False

@@ -37,16 +37,20 @@ constexpr const char* kFileReadFailedText = "Chyba při čtení souboru !!!";
 // A panel that never ends its listing stops here.
 constexpr size_t kMaxListed = 4096;
 
-// The listing of the card's current directory as FindFirst/FindNext give it.
-TFileInfos FindAll(int32_t id, int32_t attr, const std::function<bool()>& go_on = {}) {
+// The listing of the card's current directory as FindFirst/FindNext give it;
+// `whole` false when the panel stopped answering before its end.
+TFileInfos FindAll(int32_t id, int32_t attr, const std::function<bool()>& go_on = {},
+                   bool* whole = nullptr) {
   TFileInfos all;
   TFileInfo info;
+  bool answered = true;
   FindFirstRemoteFile(info, id, kCardFindMode, attr, "*.*");
   while (!info.Name.empty() && all.size() < kMaxListed) {
     all.push_back(info);
     if (go_on && !go_on()) break;
-    FindNextRemoteFile(info, id);
+    answered = FindNextRemoteFile(info, id);
   }
+  if (whole) *whole = answered;
   return all;
 }
 
@@ -130,11 +134,14 @@ void TGensaLorvinForm::ListCardFiles() {
   const CardFilePage page = Page();
   if (!BeginCardListing(id, HesloCfgEdit->text().toStdString(), page)) return;
   CardFileRows rows;
-  for (const TFileInfo& info : FindAll(id, kCardListAttr))
+  bool whole = true;
+  for (const TFileInfo& info : FindAll(id, kCardListAttr, {}, &whole))
     if (info.Name != ".") rows.push_back(CardRowOf(info));
   SortRows(rows);
   FillFileGrid(SDCardList, rows);
   EndCardListing(page);
+  // A panel gone silent mid-listing: the rows shown are not the whole card.
+  if (!whole) Error(kCardListFailedText, mbAbort);
 }
 
 void TGensaLorvinForm::SDObnovitBtnClick() {
@@ -310,8 +317,17 @@ void TGensaLorvinForm::ZobrazitZaznamyBtnClick() {
     setEnabled(true);
     return true;
   };
-  const TFileInfos logs = FindAll(id, kCardFileAttr, [] { return Progress().Visible(); });
+  bool whole = true;
+  const TFileInfos logs =
+      FindAll(id, kCardFileAttr, [] { return Progress().Visible(); }, &whole);
   if (stopped()) return;
+  if (!whole) {
+    // Logs it could not list are not there to read: say so, show none.
+    setEnabled(true);
+    Progress().Hide();
+    Error(kCardListFailedText, mbAbort);
+    return;
+  }
   int64_t total = 0;
   for (const TFileInfo& f : logs) total += f.Size;
   Progress().SetGauge(0, int(std::min<int64_t>(total, INT32_MAX)), 0);

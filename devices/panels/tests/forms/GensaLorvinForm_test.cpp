@@ -886,6 +886,44 @@ TEST_F(GensaLorvinFormTest, CardPaneRenamesEntersDirectoriesAndDeletes) {
   EXPECT_EQ(panel.card->CurrentDir(), "\\");
 }
 
+// The older panel ends a listing with an empty name, and a lost answer gives
+// one too: a panel gone silent mid-listing must not pass for a short card.
+TEST_F(GensaLorvinFormTest, APanelSilentMidListingIsToldNotShownAsTheWholeCard) {
+  sim::GensaLorvin& panel = CardPanel(50);
+  for (const char* dir : {"\\", "\\LOGS\\"})
+    for (const char* n : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"})
+      panel.card->AddFile(std::string(dir) + n, Bytes("x"));
+  // Silent once its second next-file request has come.
+  const auto silentAfterTwoNexts = [&] {
+    int nexts = 0;
+    for (const sim::Bytes& f : panel.card->requests) nexts += f.size() > 5 && f[5] == 31;
+    if (nexts >= 2) bus.MuteDevice(50, true);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"listing", [&] { lorvin->ListCardFiles(); }},
+      {"logs", [&] {
+         lorvin->PageControl1->setCurrentIndex(kGensaLorvinZaznamyPage);
+         lorvin->ZobrazitZaznamyBtnClick();
+       }},
+  };
+  for (const Case& c : cases) {
+    bus.MuteDevice(50, false);
+    panel.card->requests.clear();
+    ui.messages.clear();
+    ui.onProcessMessages = silentAfterTwoNexts;
+    c.run();
+    ui.onProcessMessages = nullptr;
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Obsah SD karty se nepodařilo načíst"})
+        << c.what;
+    EXPECT_TRUE(lorvin->isEnabled()) << c.what;
+    EXPECT_FALSE(progress.visible) << c.what;
+  }
+}
+
 TEST_F(GensaLorvinFormTest, HostileCardNamesStayInTheFolder) {
   sim::GensaLorvin& panel = CardPanel(50);
   panel.card->AddRawFile("..\\X.TXT", Bytes("evil"));
