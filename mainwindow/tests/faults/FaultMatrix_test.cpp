@@ -38,11 +38,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "buslink/Spojeni.h"
 #include "buslink/tests/support/BusBytes.h"
+#include "buslink/tests/support/HexRecords.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
@@ -93,11 +95,14 @@
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
+#include "mainwindow/FirmwareCommands.h"
+#include "mainwindow/FirmwareUpdate.h"
 #include "mainwindow/ProgramFamilies.h"
 #include "mainwindow/ReaderLogin.h"
 #include "mainwindow/Scans.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/BTReader.h"
+#include "sim/devices/Bootloader.h"
 #include "sim/devices/CallDevice.h"
 #include "sim/devices/CameraSwitch.h"
 #include "sim/devices/CardReader.h"
@@ -1569,6 +1574,163 @@ class FaultMatrixTest : public testing::DeviceListFixture,
   }
 };
 
+// --- The firmware updates, the phones' crosstalk and the service and tool
+// operations that hold the link.
+
+// The firmware window the updates report in. Its Stop is what ends a wait
+// whose device fell silent, so a hang past the row's bound closes it too.
+struct MatrixFirmwareWindow : testing::FakeFirmwareWindow {
+  // The window after a failure that showed no box: the status line says
+  // what went wrong, never a step's name or nothing.
+  void ExpectFailureShown(const std::vector<testing::ShownMessage>& shown) const {
+    if (!shown.empty()) return;
+    static const std::vector<std::string> steps = {"Inicializuji",
+                                                   "Smazání paměti",
+                                                   "Zápis firmwaru",
+                                                   "Zapisuji hlavičku",
+                                                   "Spuštění aplikace",
+                                                   "Hotovo",
+                                                   "Stav"};
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), label), steps.end()) << label;
+  }
+};
+
+// A handset with both bootloaders, new firmware dated 3.12.2026.
+std::unique_ptr<sim::BootloaderDevice> FirmwareHandset(int id) {
+  auto d = std::make_unique<sim::BootloaderDevice>(id, uint16_t(kNerdaRK14Type));
+  d->boot.newFwDay = 3;
+  d->boot.newFwMonth = 12;
+  d->boot.newFwYear = 26;
+  return d;
+}
+
+// 600 bytes of application from offset 0x6000: pages 96 to 98.
+std::vector<uint8_t> FirmwareApplication() {
+  std::vector<uint8_t> app(600);
+  for (size_t i = 0; i < app.size(); ++i) app[i] = uint8_t(i * 13 + 7);
+  return app;
+}
+
+// The handset's HEX file in a working folder of the cell's own, and the
+// handset listed and selected.
+void FirmwareSetup(FaultMatrixTest& t) {
+  auto cwd = std::make_shared<testing::WorkingFolder>();
+  cwd->Write("Firmware/Nerda RK14.hex", testing::HexFileText(FirmwareApplication(), 0x1D006000));
+  t.cleanup = [cwd] { ResetFirmwareImage(); };
+  t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(FirmwareHandset(gTargetId)));
+  t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, kNerdaRK14Type));
+}
+
+// Runs an update in the window, closing it when the update hangs past
+// `boundMs`; done when the window ends with `doneLabel` and the handset runs
+// the new application.
+Outcome RunFirmwareUpdate(FaultMatrixTest& t, int64_t boundMs, const std::string& doneLabel,
+                          const std::function<void(MatrixFirmwareWindow&)>& update,
+                          const std::function<bool(sim::BootloaderDevice&)>& started) {
+  MatrixFirmwareWindow w;
+  bool open = true;
+  t.bus.FaultAt(t.clock.NowUs() + boundMs * 1000 + 30'000'000, [&w, &open] {
+    if (open) w.Hide();
+  });
+  update(w);
+  open = false;
+  // The bootloaders start only an image whose header matches its pages, so a
+  // handset that runs runs the whole new one.
+  if (w.label == doneLabel && started(static_cast<sim::BootloaderDevice&>(*t.target))) {
+    EXPECT_EQ(w.stopCaption, "Zavřít");
+    return Outcome::Done;
+  }
+  w.ExpectFailureShown(t.ui.messages);
+  return Outcome::Failed;
+}
+
+bool BusApplicationStarted(sim::BootloaderDevice& d) {
+  const std::vector<uint8_t> app = FirmwareApplication();
+  return d.boot.applicationsStarted > 0 &&
+         std::equal(app.begin(), app.end(), d.boot.application.begin());
+}
+
+void AddFirmwareAndServiceRows(std::vector<Row>& rows) {
+  const auto handsetTwin = [] {
+    return std::unique_ptr<sim::SimDevice>(FirmwareHandset(gTargetId));
+  };
+  // The selected handset's update: erase, pages, header and reset.
+  rows.push_back(
+      {"FirmwareDevice", nullptr, FirmwareSetup,
+       [](FaultMatrixTest& t) {
+         return RunFirmwareUpdate(
+             t, 60'000, "Hotovo",
+             [](MatrixFirmwareWindow& w) { UpdateDeviceFirmware(w, 0, kFirmwareEraseTimeoutMs); },
+             BusApplicationStarted);
+       },
+       60'000, false, 10, handsetTwin});
+  // Every handset by broadcast, with its error queries; done: started and
+  // "Zavřít" on the Stop button.
+  rows.push_back({"FirmwareBroadcast", nullptr, FirmwareSetup,
+                  [](FaultMatrixTest& t) {
+                    return RunFirmwareUpdate(
+                        t, 60'000, "Zapisuji hlavičku",
+                        [](MatrixFirmwareWindow& w) {
+                          UpdateAllDevicesFirmware(w, kNerdaRK14Type, kFirmwareEraseTimeoutMs);
+                        },
+                        BusApplicationStarted);
+                  },
+                  // Struck among the pages, after the 8 s erase wait: the
+                  // frames to the handset's own ID are only its login and reset.
+                  60'000, false, 10, handsetTwin, 8'200'000});
+  // The one listed handset on the configurator's pass-through at 230400 Bd.
+  rows.push_back(
+      {"FirmwareSerial", nullptr, FirmwareSetup,
+       [](FaultMatrixTest& t) {
+         const Outcome o = RunFirmwareUpdate(
+             t, 60'000, "Hotovo",
+             [](MatrixFirmwareWindow& w) { RunDeviceFirmwareItem("Rychle:Nerda RK14", w, 0); },
+             [](sim::BootloaderDevice& d) {
+               const std::vector<uint8_t> app = FirmwareApplication();
+               return d.serial.starts > 0 &&
+                      std::equal(app.begin(), app.end(), d.serial.application.begin());
+             });
+         // Whatever the end, the link is back at its normal rate.
+         if (IsUsbConnected()) EXPECT_EQ(t.bus.usbBaud, 57600);
+         return o;
+       },
+       60'000, false, 10, handsetTwin});
+  // The configurator's own update from its HEX file; done: its memory holds
+  // the image, "Firmware update proveden" said, the link opened again.
+  rows.push_back(
+      {"FirmwareConfigurator", nullptr,
+       [](FaultMatrixTest& t) {
+         auto cwd = std::make_shared<testing::WorkingFolder>();
+         std::vector<uint8_t> image(3000);
+         for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7 + 1);
+         cwd->Write(kConfiguratorV2File, testing::HexFileText(image, 0));
+         t.cleanup = [cwd] { ResetFirmwareImage(); };
+         t.bus.configuratorBoot.present = true;
+         t.bus.Add(std::make_unique<sim::MemoryDevice>(gTargetId, 31));
+       },
+       [](FaultMatrixTest& t) {
+         FirmwareImage().ImageLimit = kConfiguratorV2ImageLimit;
+         const bool done = UpdateConfiguratorFromFile(kConfiguratorV2File, kConfiguratorV2TypeText);
+         EXPECT_FALSE(t.progress.visible);
+         EXPECT_TRUE(FirmwareImage().Bytes.empty());
+         auto& shown = t.ui.messages;
+         if (!done) return Outcome::Failed;
+         // Its word of success is no fault's.
+         EXPECT_EQ(shown.back().text, "Firmware update proveden");
+         shown.pop_back();
+         const auto& memory = t.bus.configuratorBoot.memory;
+         for (size_t i = 0; i < 3000; ++i)
+           if (memory[i] != uint8_t(i * 7 + 1)) return Outcome::Failed;
+         // The main window lists and opens the interfaces again.
+         std::string err;
+         auto dev = sim::MakeSimDriver(t.bus)->Open(sim::kSimLocation, err);
+         EXPECT_TRUE(dev) << err;
+         if (dev) Hw().usb.Attach(std::move(dev));
+         return Outcome::Done;
+       },
+       30'000, false, 10, [] { return std::make_unique<sim::MemoryDevice>(gTargetId, 31); }});
+}
+
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   const FamilyRows& zdroj = kFamilies[0];
@@ -2323,6 +2485,7 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   1'000, false, 10, kxReader, 1'000});
+  AddFirmwareAndServiceRows(rows);
   return rows;
 }
 
@@ -3346,13 +3509,63 @@ const Cell kExpected[] = {
 };
 // clang-format on
 
+// The firmware updates, the phones' crosstalk and the service and tool
+// operations. A firmware update that ends without a box tells why in its
+// window's status line, a tool in its window's log or lamp.
+// clang-format off
+const Cell kExpectedFirmwareAndService[] = {
+    {"FirmwareDevice", kNoAnswer, kFailed, {"Chyba při zápisu, opakovat"}, ""},
+    {"FirmwareDevice", kWrongCode, kDone, {}, ""},
+    {"FirmwareDevice", kShortPayload, kDone, {}, ""},
+    {"FirmwareDevice", kBadChecksum, kDone, {}, ""},
+    {"FirmwareDevice", kWaitFrames, kDone, {}, ""},
+    {"FirmwareDevice", kLineShort, kFailed, {"Chyba při zápisu, opakovat"}, ""},
+    {"FirmwareDevice", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"FirmwareDevice", kFullBuffer, kDone, {}, ""},
+    {"FirmwareDevice", kTwinId, kFailed, {}, ""},
+    {"FirmwareDevice", kChatty, kDone, {}, ""},
+    {"FirmwareBroadcast", kNoAnswer, kFailed, {}, ""},
+    {"FirmwareBroadcast", kWrongCode, kFailed, {}, ""},
+    {"FirmwareBroadcast", kShortPayload, kDone, {}, ""},
+    {"FirmwareBroadcast", kBadChecksum, kDone, {}, ""},
+    {"FirmwareBroadcast", kWaitFrames, kDone, {}, ""},
+    {"FirmwareBroadcast", kLineShort, kFailed, {}, ""},
+    {"FirmwareBroadcast", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"FirmwareBroadcast", kFullBuffer, kDone, {}, ""},
+    {"FirmwareBroadcast", kTwinId, kFailed, {}, ""},
+    {"FirmwareBroadcast", kChatty, kDone, {}, ""},
+    {"FirmwareSerial", kNoAnswer, kFailed, {}, ""},
+    {"FirmwareSerial", kWrongCode, kDone, {}, ""},
+    {"FirmwareSerial", kShortPayload, kDone, {}, ""},
+    {"FirmwareSerial", kBadChecksum, kDone, {}, ""},
+    {"FirmwareSerial", kWaitFrames, kDone, {}, ""},
+    {"FirmwareSerial", kLineShort, kDone, {}, ""},
+    {"FirmwareSerial", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"FirmwareSerial", kFullBuffer, kDone, {}, ""},
+    {"FirmwareSerial", kTwinId, kDone, {}, ""},
+    {"FirmwareSerial", kChatty, kDone, {}, ""},
+    {"FirmwareConfigurator", kNoAnswer, kDone, {}, ""},
+    {"FirmwareConfigurator", kWrongCode, kDone, {}, ""},
+    {"FirmwareConfigurator", kShortPayload, kDone, {}, ""},
+    {"FirmwareConfigurator", kBadChecksum, kDone, {}, ""},
+    {"FirmwareConfigurator", kWaitFrames, kDone, {}, ""},
+    {"FirmwareConfigurator", kLineShort, kDone, {}, ""},
+    {"FirmwareConfigurator", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Konfigurátor neodpovídá - smazání paměti selhalo"}, ""},
+    {"FirmwareConfigurator", kFullBuffer, kDone, {}, ""},
+    {"FirmwareConfigurator", kTwinId, kDone, {}, ""},
+    {"FirmwareConfigurator", kChatty, kDone, {}, ""},
+};
+// clang-format on
+
 const Expect* FindExpected(const std::string& row, Fault fault) {
   static std::vector<Expect> all;
-  for (const Cell& c : kExpected)
-    if (c.row == row && c.fault == fault) {
-      all.push_back({c.outcome, c.messages, c.memory});
-      return &all.back();
-    }
+  for (const std::span<const Cell> table :
+       {std::span<const Cell>(kExpected), std::span<const Cell>(kExpectedFirmwareAndService)})
+    for (const Cell& c : table)
+      if (c.row == row && c.fault == fault) {
+        all.push_back({c.outcome, c.messages, c.memory});
+        return &all.back();
+      }
   return nullptr;
 }
 
