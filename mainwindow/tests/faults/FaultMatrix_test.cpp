@@ -1650,7 +1650,9 @@ bool BusApplicationStarted(sim::BootloaderDevice& d) {
          std::equal(app.begin(), app.end(), d.boot.application.begin());
 }
 
-void AddFirmwareAndServiceRows(std::vector<Row>& rows) {
+// `stopAfter30s` presses Stop of the progress window 30 s after the start.
+void AddFirmwareAndServiceRows(std::vector<Row>& rows,
+                               const std::function<void(FaultMatrixTest&)>& stopAfter30s) {
   const auto handsetTwin = [] {
     return std::unique_ptr<sim::SimDevice>(FirmwareHandset(gTargetId));
   };
@@ -1729,6 +1731,33 @@ void AddFirmwareAndServiceRows(std::vector<Row>& rows) {
          return Outcome::Done;
        },
        30'000, false, 10, [] { return std::make_unique<sim::MemoryDevice>(gTargetId, 31); }});
+  // The Lorvin Farel's crosstalk: tone, measurement, its wait and the 64
+  // pages of data; struck 1 s in, while it waits for the phone. Done: the
+  // spectrum the phone measured, the window enabled again.
+  rows.push_back({"FarelCrosstalk", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(
+                        t.bus.Add(std::make_unique<sim::LorvinFarel>(gTargetId)));
+                  },
+                  [stopAfter30s](FaultMatrixTest& t) {
+                    // The tone at the spectrum's last point, where the phone
+                    // answers the amplitude times 100.
+                    FarelCrosstalkParams p{9000, 125, 10, 16};
+                    FarelCrosstalk data;
+                    bool enabled = true, shown = false;
+                    stopAfter30s(t);
+                    const bool done = MeasureFarelCrosstalk(
+                        gTargetId, p, data, [&enabled](bool on) { enabled = on; },
+                        [&shown] { shown = true; });
+                    t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+                    EXPECT_TRUE(enabled);
+                    EXPECT_FALSE(t.progress.visible);
+                    EXPECT_EQ(shown, done);
+                    return done && data.Spectrum[2 * 255] == p.A * 100 ? Outcome::Done
+                                                                       : Outcome::Failed;
+                  },
+                  60'000, false, 47, [] { return std::make_unique<sim::LorvinFarel>(gTargetId); },
+                  1'000'000});
 }
 
 std::vector<Row> Rows() {
@@ -2485,7 +2514,7 @@ std::vector<Row> Rows() {
                     return Outcome::Done;
                   },
                   1'000, false, 10, kxReader, 1'000});
-  AddFirmwareAndServiceRows(rows);
+  AddFirmwareAndServiceRows(rows, stopAfter30s);
   return rows;
 }
 
@@ -3554,6 +3583,16 @@ const Cell kExpectedFirmwareAndService[] = {
     {"FirmwareConfigurator", kFullBuffer, kDone, {}, ""},
     {"FirmwareConfigurator", kTwinId, kDone, {}, ""},
     {"FirmwareConfigurator", kChatty, kDone, {}, ""},
+    {"FarelCrosstalk", kNoAnswer, kFailed, {}, ""},
+    {"FarelCrosstalk", kWrongCode, kDone, {}, ""},
+    {"FarelCrosstalk", kShortPayload, kDone, {}, ""},
+    {"FarelCrosstalk", kBadChecksum, kDone, {}, ""},
+    {"FarelCrosstalk", kWaitFrames, kDone, {}, ""},
+    {"FarelCrosstalk", kLineShort, kFailed, {}, ""},
+    {"FarelCrosstalk", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"FarelCrosstalk", kFullBuffer, kDone, {}, ""},
+    {"FarelCrosstalk", kTwinId, kFailed, {}, ""},
+    {"FarelCrosstalk", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
