@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <functional>
@@ -131,7 +132,13 @@
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TimeSource.h"
+#include "tools/AudioAnalyzer.h"
+#include "tools/AudioAnalyzerUnit.h"
+#include "tools/EEPROM.h"
+#include "tools/I2CAnalyzer.h"
+#include "tools/SPIAnalyzer.h"
 #include "tools/ServisControl.h"
+#include "tools/VoltmetrUnit.h"
 #include "tools/VysledkyAkustiky.h"
 #include "tools/ZmeritLinku.h"
 
@@ -1466,6 +1473,10 @@ struct Row {
   // When set, the fault strikes this long after the start: for an operation
   // of one exchange whose answer comes before half its time.
   int64_t strikeUs = 0;
+  // The operation talks to the configurator's own ports only, so a store
+  // filled meanwhile is still full after it: the check afterwards is the
+  // next bus request with its retries.
+  bool portsOnly = false;
 };
 
 std::vector<Row> Rows();
@@ -1650,6 +1661,167 @@ bool BusApplicationStarted(sim::BootloaderDevice& d) {
          std::equal(app.begin(), app.end(), d.boot.application.begin());
 }
 
+// The service hub's tools that talk to the configurator's own ports and
+// sampler; a bus device at gTargetId only for the faults that need one.
+struct MatrixEepromEditor : EepromEditor {
+  std::string text;
+  std::string Contents() const override { return text; }
+  void SetContents(const std::string& b) override { text = b; }
+  void ShowByte(int32_t) override {}
+};
+
+std::string EepromPattern(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = char((i * 7 + i / 256) & 0xFF);
+  return s;
+}
+
+std::vector<std::string> AnalyzerLogLines(const LogModel& m) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < m.LineCount(); ++i) out.push_back(m.Line(i));
+  return out;
+}
+
+void AddToolRows(std::vector<Row>& rows) {
+  const auto bystander = [] { return std::make_unique<sim::MemoryDevice>(gTargetId, 31); };
+  // A 24C08 on the I2C port, and the bus device.
+  // The port's devices outlive the bus's RemoveAll between the runs.
+  const auto eepromSetup = [bystander](FaultMatrixTest& t) {
+    t.bus.Add(bystander());
+    t.bus.i2c.devices.clear();
+    sim::SimBus::I2CDevice d;
+    d.memorySize = EepromSize(kDefaultEepromType);
+    const std::string old = EepromPattern(size_t(d.memorySize));
+    d.memory.assign(old.begin(), old.end());
+    t.bus.i2c.devices.push_back(d);
+  };
+  const auto memoryText = [](FaultMatrixTest& t, size_t n) {
+    const auto& m = t.bus.i2c.devices.back().memory;
+    return std::string(m.begin(), m.begin() + long(n));
+  };
+  // Done: the editor holds the memory; a failure says so in a box.
+  rows.push_back({"EepromRead", nullptr, eepromSetup,
+                  [memoryText](FaultMatrixTest& t) {
+                    MatrixEepromEditor editor;
+                    EEPROMModel model(editor);
+                    model.ReadBtnClick();
+                    EXPECT_FALSE(t.progress.visible);
+                    const size_t n = size_t(EepromSize(kDefaultEepromType));
+                    if (editor.text == memoryText(t, n) && t.ui.messages.empty())
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failed read told nowhere";
+                    return Outcome::Failed;
+                  },
+                  10'000, false, 10, bystander, 0, true});
+  // Done: the pages written and verified.
+  rows.push_back({"EepromWrite", nullptr, eepromSetup,
+                  [memoryText](FaultMatrixTest& t) {
+                    MatrixEepromEditor editor;
+                    editor.text = EepromPattern(1000);
+                    std::reverse(editor.text.begin(), editor.text.end());
+                    EEPROMModel model(editor);
+                    model.WriteBtnClick();
+                    EXPECT_FALSE(t.progress.visible);
+                    if (memoryText(t, 1000) == editor.text && t.ui.messages.empty())
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failed write told nowhere";
+                    return Outcome::Failed;
+                  },
+                  20'000, false, 10, bystander, 0, true});
+  // The I2C analyzer's scan of every address; done: both devices listed and
+  // the scan's end told.
+  rows.push_back({"I2CScan", nullptr,
+                  [bystander](FaultMatrixTest& t) {
+                    t.bus.Add(bystander());
+                    t.bus.i2c.devices.clear();
+                    for (uint8_t a : {0x40, 0xA0}) {
+                      sim::SimBus::I2CDevice d;
+                      d.address = a;
+                      t.bus.i2c.devices.push_back(d);
+                    }
+                  },
+                  [](FaultMatrixTest& t) {
+                    LogModelAnalyzerLog log;
+                    I2CAnalyzerModel a(log);
+                    a.SeznamBtnClick();
+                    a.FormHide();
+                    const std::vector<std::string> lines = AnalyzerLogLines(log.model);
+                    const bool ended = std::find(lines.begin(), lines.end(),
+                                                 "Vyhledávání dokončeno") != lines.end();
+                    if (lines == std::vector<std::string>{"Nalezeno 0x40", "Nalezeno 0xA0",
+                                                          "Vyhledávání dokončeno", ""})
+                      return Outcome::Done;
+                    // A scan that missed a device never says it ended.
+                    EXPECT_FALSE(ended) << ::testing::PrintToString(lines);
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failed scan told nowhere";
+                    return Outcome::Failed;
+                  },
+                  15'000, false, 10, bystander, 0, true});
+  // The SPI analyzer as master: a transfer with its answer logged.
+  rows.push_back({"SpiTransfer", nullptr,
+                  [bystander](FaultMatrixTest& t) {
+                    t.bus.Add(bystander());
+                    t.bus.spi.answer = {0xA5, 0x5A};
+                  },
+                  [](FaultMatrixTest& t) {
+                    LogModelAnalyzerLog log;
+                    SpiAnalyzerModel s(log);
+                    s.Settings.setupIndex = 7;
+                    s.MasterBtnClick();
+                    s.SetOutputLine("01 02 03");
+                    s.RWBtnClick();
+                    const std::vector<std::string> lines = AnalyzerLogLines(log.model);
+                    if (t.ui.messages.empty() &&
+                        lines == std::vector<std::string>{"--- Master ---", "S W=01 02 03 P",
+                                                          "  R=A5 5A A5", ""})
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << ::testing::PrintToString(lines);
+                    return Outcome::Failed;
+                  },
+                  2'000, false, 10, bystander, 0, true});
+  // One reading of the voltmeter; done: the three voltages shown.
+  rows.push_back({"VoltmetrReading", nullptr,
+                  [bystander](FaultMatrixTest& t) {
+                    t.bus.Add(bystander());
+                    t.bus.lineBytes = {43, 128, 101};  // D 5.04 V, A 15.00 V, supply 11.84 V
+                  },
+                  [](FaultMatrixTest& t) {
+                    TVoltmetrForm w;
+                    w.Timer1Timer();
+                    const std::vector<std::string> texts = {w.NapajeniText->text().toStdString(),
+                                                            w.DigitalText->text().toStdString(),
+                                                            w.AudioText->text().toStdString()};
+                    if (texts == std::vector<std::string>{"11.84 V", "5.04 V", "15.00 V"})
+                      return Outcome::Done;
+                    if (t.ui.messages.empty())
+                      EXPECT_EQ(texts, (std::vector<std::string>(3, "Chyba")));
+                    return Outcome::Failed;
+                  },
+                  1'000, false, 10, bystander, 1'000, true});
+  // Two steps of the audio analyzer: the second judges the capture the
+  // first armed; done: that capture shown and judged.
+  rows.push_back({"AudioAnalyzerSteps", nullptr,
+                  [bystander](FaultMatrixTest& t) {
+                    t.bus.Add(bystander());
+                    t.bus.samplerSignal = [](int k, const sim::SimBus::SamplerSetting&) {
+                      const uint8_t pattern[] = {26, 85, 60, 67};  // 3.06 .. 10 V, average 7 V
+                      return pattern[size_t(k) % 4];
+                    };
+                  },
+                  [](FaultMatrixTest& t) {
+                    TAudioAnalyzerForm w;
+                    w.Timer1Timer();
+                    t.clock.RunFor(kAudioTimerMs);
+                    w.Timer1Timer();
+                    const std::string memo = w.Memo1->toPlainText().toStdString();
+                    if (w.Capture() == t.bus.samplerCapture && memo == "Signál optimální")
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << memo;
+                    return Outcome::Failed;
+                  },
+                  2'000, false, 10, bystander, 0, true});
+}
+
 // `stopAfter30s` presses Stop of the progress window 30 s after the start.
 void AddFirmwareAndServiceRows(std::vector<Row>& rows,
                                const std::function<void(FaultMatrixTest&)>& stopAfter30s) {
@@ -1734,30 +1906,29 @@ void AddFirmwareAndServiceRows(std::vector<Row>& rows,
   // The Lorvin Farel's crosstalk: tone, measurement, its wait and the 64
   // pages of data; struck 1 s in, while it waits for the phone. Done: the
   // spectrum the phone measured, the window enabled again.
-  rows.push_back({"FarelCrosstalk", nullptr,
-                  [](FaultMatrixTest& t) {
-                    t.target = &static_cast<sim::MemoryDevice&>(
-                        t.bus.Add(std::make_unique<sim::LorvinFarel>(gTargetId)));
-                  },
-                  [stopAfter30s](FaultMatrixTest& t) {
-                    // The tone at the spectrum's last point, where the phone
-                    // answers the amplitude times 100.
-                    FarelCrosstalkParams p{9000, 125, 10, 16};
-                    FarelCrosstalk data;
-                    bool enabled = true, shown = false;
-                    stopAfter30s(t);
-                    const bool done = MeasureFarelCrosstalk(
-                        gTargetId, p, data, [&enabled](bool on) { enabled = on; },
-                        [&shown] { shown = true; });
-                    t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
-                    EXPECT_TRUE(enabled);
-                    EXPECT_FALSE(t.progress.visible);
-                    EXPECT_EQ(shown, done);
-                    return done && data.Spectrum[2 * 255] == p.A * 100 ? Outcome::Done
-                                                                       : Outcome::Failed;
-                  },
-                  60'000, false, 47, [] { return std::make_unique<sim::LorvinFarel>(gTargetId); },
-                  1'000'000});
+  rows.push_back(
+      {"FarelCrosstalk", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(
+             t.bus.Add(std::make_unique<sim::LorvinFarel>(gTargetId)));
+       },
+       [stopAfter30s](FaultMatrixTest& t) {
+         // The tone at the spectrum's last point, where the phone
+         // answers the amplitude times 100.
+         FarelCrosstalkParams p{9000, 125, 10, 16};
+         FarelCrosstalk data;
+         bool enabled = true, shown = false;
+         stopAfter30s(t);
+         const bool done = MeasureFarelCrosstalk(
+             gTargetId, p, data, [&enabled](bool on) { enabled = on; }, [&shown] { shown = true; });
+         t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+         EXPECT_TRUE(enabled);
+         EXPECT_FALSE(t.progress.visible);
+         EXPECT_EQ(shown, done);
+         return done && data.Spectrum[2 * 255] == p.A * 100 ? Outcome::Done : Outcome::Failed;
+       },
+       60'000, false, 47, [] { return std::make_unique<sim::LorvinFarel>(gTargetId); }, 1'000'000});
+  AddToolRows(rows);
 }
 
 std::vector<Row> Rows() {
@@ -3593,6 +3764,66 @@ const Cell kExpectedFirmwareAndService[] = {
     {"FarelCrosstalk", kFullBuffer, kDone, {}, ""},
     {"FarelCrosstalk", kTwinId, kFailed, {}, ""},
     {"FarelCrosstalk", kChatty, kDone, {}, ""},
+    {"EepromRead", kNoAnswer, kDone, {}, ""},
+    {"EepromRead", kWrongCode, kDone, {}, ""},
+    {"EepromRead", kShortPayload, kDone, {}, ""},
+    {"EepromRead", kBadChecksum, kDone, {}, ""},
+    {"EepromRead", kWaitFrames, kDone, {}, ""},
+    {"EepromRead", kLineShort, kDone, {}, ""},
+    {"EepromRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení dat (čas)"}, ""},
+    {"EepromRead", kFullBuffer, kDone, {}, ""},
+    {"EepromRead", kTwinId, kDone, {}, ""},
+    {"EepromRead", kChatty, kDone, {}, ""},
+    {"EepromWrite", kNoAnswer, kDone, {}, ""},
+    {"EepromWrite", kWrongCode, kDone, {}, ""},
+    {"EepromWrite", kShortPayload, kDone, {}, ""},
+    {"EepromWrite", kBadChecksum, kDone, {}, ""},
+    {"EepromWrite", kWaitFrames, kDone, {}, ""},
+    {"EepromWrite", kLineShort, kDone, {}, ""},
+    {"EepromWrite", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba při zápisu dat"}, ""},
+    {"EepromWrite", kFullBuffer, kDone, {}, ""},
+    {"EepromWrite", kTwinId, kDone, {}, ""},
+    {"EepromWrite", kChatty, kDone, {}, ""},
+    {"I2CScan", kNoAnswer, kDone, {}, ""},
+    {"I2CScan", kWrongCode, kDone, {}, ""},
+    {"I2CScan", kShortPayload, kDone, {}, ""},
+    {"I2CScan", kBadChecksum, kDone, {}, ""},
+    {"I2CScan", kWaitFrames, kDone, {}, ""},
+    {"I2CScan", kLineShort, kDone, {}, ""},
+    {"I2CScan", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"I2CScan", kFullBuffer, kDone, {}, ""},
+    {"I2CScan", kTwinId, kDone, {}, ""},
+    {"I2CScan", kChatty, kDone, {}, ""},
+    {"SpiTransfer", kNoAnswer, kDone, {}, ""},
+    {"SpiTransfer", kWrongCode, kDone, {}, ""},
+    {"SpiTransfer", kShortPayload, kDone, {}, ""},
+    {"SpiTransfer", kBadChecksum, kDone, {}, ""},
+    {"SpiTransfer", kWaitFrames, kDone, {}, ""},
+    {"SpiTransfer", kLineShort, kDone, {}, ""},
+    {"SpiTransfer", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Chyba SPI"}, ""},
+    {"SpiTransfer", kFullBuffer, kDone, {}, ""},
+    {"SpiTransfer", kTwinId, kDone, {}, ""},
+    {"SpiTransfer", kChatty, kDone, {}, ""},
+    {"VoltmetrReading", kNoAnswer, kDone, {}, ""},
+    {"VoltmetrReading", kWrongCode, kDone, {}, ""},
+    {"VoltmetrReading", kShortPayload, kDone, {}, ""},
+    {"VoltmetrReading", kBadChecksum, kDone, {}, ""},
+    {"VoltmetrReading", kWaitFrames, kDone, {}, ""},
+    {"VoltmetrReading", kLineShort, kDone, {}, ""},
+    {"VoltmetrReading", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Chyba při čtení údajů o lince"}, ""},
+    {"VoltmetrReading", kFullBuffer, kDone, {}, ""},
+    {"VoltmetrReading", kTwinId, kDone, {}, ""},
+    {"VoltmetrReading", kChatty, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kNoAnswer, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kWrongCode, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kShortPayload, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kBadChecksum, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kWaitFrames, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kLineShort, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"AudioAnalyzerSteps", kFullBuffer, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kTwinId, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
@@ -3785,7 +4016,10 @@ TEST_P(FaultMatrixTest, Cell) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{testing::kLinkLost});
   } else {
     bus.AddGeneric(kOtherId, 9);
-    EXPECT_EQ(ReadDeviceType(kOtherId), 9);
+    int32_t type = ReadDeviceType(kOtherId);
+    for (int retry = 0; row.portsOnly && type != 9 && retry < 3; ++retry)
+      type = ReadDeviceType(kOtherId);
+    EXPECT_EQ(type, 9);
   }
 }
 
