@@ -78,6 +78,7 @@
 #include "devices/panels/NastavitI2CTlacitka.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
+#include "devices/phones/BastraLorvinServisUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/Crosstalk.h"
@@ -1822,6 +1823,62 @@ void AddToolRows(std::vector<Row>& rows) {
                   2'000, false, 10, bystander, 0, true});
 }
 
+// The device service windows' long operations.
+std::unique_ptr<sim::Telefon> SelfTestPhone() {
+  auto p = std::make_unique<sim::Telefon>(gTargetId, uint16_t(kBastraLorvinType));
+  p->SetPassword("lorvin32");
+  p->lineRestVolts = 14.5;
+  p->lineOutputVolts = 10.5;
+  // Keys 1 and 6 pressed when the test asks for them.
+  p->keyScript = {0, 0, '1', 0, 0, '6', 0};
+  return p;
+}
+
+void AddServiceWindowRows(std::vector<Row>& rows) {
+  // The Bastra Lorvin self-test's whole run, the user answering Yes to its
+  // three questions; done: every verdict good and the phone reset. A failed
+  // step is told by its verdict in the results.
+  rows.push_back(
+      {"BastraLorvinSelfTest", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestPhone()));
+       },
+       [](FaultMatrixTest& t) {
+         TBastraLorvinServisForm servis;
+         BastraLorvinServisForm = &servis;
+         servis.SetDevice(gTargetId, "lorvin32");
+         servis.show();
+         if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbYes, mbYes};
+         servis.PageControl1->setCurrentIndex(bpTest);
+         servis.SpustitButton->click();
+         servis.hide();
+         BastraLorvinServisForm = nullptr;
+         // Its questions are the test's own steps, no fault's word;
+         // after a pulled configurator none is asked.
+         auto& shown = t.ui.messages;
+         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         EXPECT_EQ(servis.SpustitButton->text().toStdString(), "Spustit");
+         std::erase_if(
+             shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
+         const TLogView& v = *servis.Vysledky;
+         std::vector<std::string> lines;
+         bool good = true;
+         for (size_t i = 0; i < v.LineCount(); ++i) {
+           lines.push_back(v.Line(i));
+           const auto& runs = v.Model().Runs(i);
+           if (!runs.empty() && runs.back().kind != servis.fmtOK &&
+               v.Line(i).find(" = ") != std::string::npos &&
+               v.Line(i).rfind("Stisk tlačítka", 0) != 0)
+             good = false;
+         }
+         if (good && lines.size() == 17 && lines.back() == "Reset" && shown.empty())
+           return Outcome::Done;
+         EXPECT_TRUE(!good || !shown.empty()) << ::testing::PrintToString(lines);
+         return Outcome::Failed;
+       },
+       60'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(SelfTestPhone()); }});
+}
+
 // `stopAfter30s` presses Stop of the progress window 30 s after the start.
 void AddFirmwareAndServiceRows(std::vector<Row>& rows,
                                const std::function<void(FaultMatrixTest&)>& stopAfter30s) {
@@ -1929,6 +1986,7 @@ void AddFirmwareAndServiceRows(std::vector<Row>& rows,
        },
        60'000, false, 47, [] { return std::make_unique<sim::LorvinFarel>(gTargetId); }, 1'000'000});
   AddToolRows(rows);
+  AddServiceWindowRows(rows);
 }
 
 std::vector<Row> Rows() {
@@ -3824,6 +3882,16 @@ const Cell kExpectedFirmwareAndService[] = {
     {"AudioAnalyzerSteps", kFullBuffer, kDone, {}, ""},
     {"AudioAnalyzerSteps", kTwinId, kDone, {}, ""},
     {"AudioAnalyzerSteps", kChatty, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kNoAnswer, kFailed, {}, ""},
+    {"BastraLorvinSelfTest", kWrongCode, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kShortPayload, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kBadChecksum, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kWaitFrames, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kLineShort, kFailed, {}, ""},
+    {"BastraLorvinSelfTest", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"BastraLorvinSelfTest", kFullBuffer, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kTwinId, kFailed, {}, ""},
+    {"BastraLorvinSelfTest", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
