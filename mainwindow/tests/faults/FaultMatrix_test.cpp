@@ -80,6 +80,7 @@
 #include "devices/panels/VyzvaneniGensaUnit.h"
 #include "devices/phones/BastraLorvinServisUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
+#include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/SpektrumTransfer.h"
@@ -1834,6 +1835,14 @@ std::unique_ptr<sim::Telefon> SelfTestPhone() {
   return p;
 }
 
+std::unique_ptr<sim::Telefon> CorselSelfTestPhone() {
+  auto p = std::make_unique<sim::Telefon>(gTargetId, uint16_t(kCorselLorvinType));
+  p->SetPassword("corsel56");
+  // Sub 1 answers: the I2C check, then the button pressed and released.
+  p->inputScript = {0, 0, 0, ciTlacitko, ciTlacitko, 0};
+  return p;
+}
+
 void AddServiceWindowRows(std::vector<Row>& rows) {
   // The Bastra Lorvin self-test's whole run, the user answering Yes to its
   // three questions; done: every verdict good and the phone reset. A failed
@@ -1877,6 +1886,43 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          return Outcome::Failed;
        },
        60'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(SelfTestPhone()); }});
+  // The Corsel Lorvin self-test's whole run, every question answered Yes;
+  // done: every verdict good and the phone reset.
+  rows.push_back(
+      {"CorselLorvinSelfTest", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(CorselSelfTestPhone()));
+         // Line D 5.04 V, line A 14.84 V beside the supply, supply 15.23 V.
+         t.bus.lineBytes = {43, 120, 130};
+       },
+       [](FaultMatrixTest& t) {
+         TCorselLorvinServisForm servis;
+         CorselLorvinServisForm = &servis;
+         servis.PageControl1->setCurrentIndex(cpTest);
+         servis.SetDevice(gTargetId, "corsel56");
+         servis.show();
+         servis.SpustitTestBtn->click();
+         servis.hide();
+         CorselLorvinServisForm = nullptr;
+         auto& shown = t.ui.messages;
+         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         EXPECT_TRUE(servis.isEnabled());
+         std::erase_if(
+             shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
+         std::vector<std::string> lines;
+         bool good = true;
+         for (size_t i = 0; i < servis.Vysledky->LineCount(); ++i) {
+           lines.push_back(servis.Vysledky->Line(i));
+           if (lines.back().find('[') != std::string::npos &&
+               lines.back().find("[OK]") == std::string::npos)
+             good = false;
+         }
+         if (good && lines.size() == 39 && lines[37] == "Reset" && shown.empty())
+           return Outcome::Done;
+         EXPECT_TRUE(!good || !shown.empty()) << ::testing::PrintToString(lines);
+         return Outcome::Failed;
+       },
+       60'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(CorselSelfTestPhone()); }});
 }
 
 // `stopAfter30s` presses Stop of the progress window 30 s after the start.
@@ -3892,6 +3938,16 @@ const Cell kExpectedFirmwareAndService[] = {
     {"BastraLorvinSelfTest", kFullBuffer, kDone, {}, ""},
     {"BastraLorvinSelfTest", kTwinId, kFailed, {}, ""},
     {"BastraLorvinSelfTest", kChatty, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinSelfTest", kWrongCode, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kShortPayload, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kBadChecksum, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kWaitFrames, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinSelfTest", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"CorselLorvinSelfTest", kFullBuffer, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinSelfTest", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
