@@ -74,6 +74,7 @@
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaLorvinServis.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
 #include "devices/panels/GensaZRUnit.h"
@@ -1843,6 +1844,14 @@ std::unique_ptr<sim::Telefon> CorselSelfTestPhone() {
   return p;
 }
 
+// A Gensa Lorvin with its card and two button boards from 0x20.
+std::unique_ptr<sim::GensaLorvin> ProductionTestPanel() {
+  auto p = std::make_unique<sim::GensaLorvin>(gTargetId);
+  p->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+  p->flash[10] = 2;
+  return p;
+}
+
 void AddServiceWindowRows(std::vector<Row>& rows) {
   // The Bastra Lorvin self-test's whole run, the user answering Yes to its
   // three questions; done: every verdict good and the phone reset. A failed
@@ -1923,6 +1932,74 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          return Outcome::Failed;
        },
        60'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(CorselSelfTestPhone()); }});
+  // The Gensa Lorvin's production test, the hand at the proximity sensor
+  // until the test asks it away and every question answered Yes; done: every
+  // step's verdict good. A failed step is told by its verdict.
+  rows.push_back(
+      {"GensaLorvinProductionTest", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(ProductionTestPanel()));
+       },
+       [](FaultMatrixTest& t) {
+         auto& panel = static_cast<sim::GensaLorvin&>(*t.target);
+         TGensaLorvin record;
+         record.PocetI2CTlacitek = 2;
+         record.AdresaI2CTlacitek = 0x20;
+         int page = lpIO;
+         bool enabled = true;
+         std::vector<std::string> lines;
+         LorvinServisView v;
+         v.page = [&page] { return page; };
+         v.visible = [] { return true; };
+         v.enabled = [&enabled] { return enabled; };
+         v.enableWindow = [&enabled](bool on) { enabled = on; };
+         v.status = [](bool) {};
+         v.outputMasks = [](uint8_t& a, uint8_t& b) { a = b = 0; };
+         v.frequency = [] { return 50; };
+         v.showIO = [](const LorvinIO&) {};
+         v.showVoltages = [](const std::string&, const std::string&, const std::string&) {};
+         v.showKey = [](const std::string&) {};
+         v.showMeter = [](int) {};
+         v.clearResults = [&lines] { lines.clear(); };
+         v.append = [&lines](const std::string& text, GensaFormat) {
+           if (lines.empty()) lines.emplace_back();
+           lines.back() += text;
+         };
+         v.appendText = [&v](const std::string& text) { v.append(text, GensaFormat::Keep); };
+         v.newLine = [&lines] { lines.emplace_back(); };
+         GensaLorvinServis servis(v);
+         servis.DeviceID = gTargetId;
+         servis.DevicePassword = panel.ConfigPassword();
+         servis.DeviceRecord = &record;
+         servis.Show();
+         page = lpTest;
+         servis.PageChanged();
+         if (t.ui.answers.empty()) t.ui.answers.assign(20, mbYes);
+         panel.proximity = true;
+         t.ui.onMessage = [&panel](const testing::ShownMessage& m) {
+           if (m.text == "Ruce pryč, aby nebyl odraz IR záření") panel.proximity = false;
+         };
+         servis.RunTest();
+         t.ui.onMessage = nullptr;
+         servis.Hide();
+         EXPECT_TRUE(enabled);
+         auto& shown = t.ui.messages;
+         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         // Its questions and the hand's moves are the test's own steps.
+         std::erase_if(shown, [](const testing::ShownMessage& m) {
+           return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
+         });
+         bool good = true;
+         for (const std::string& l : lines)
+           if (l.find('[') != std::string::npos && l.find("[OK]") == std::string::npos &&
+               l.find(" nalezeno]") == std::string::npos && l.find("[I2C ") == std::string::npos)
+             good = false;
+         if (good && lines.size() == 34 && shown.empty()) return Outcome::Done;
+         EXPECT_TRUE(!good || !shown.empty() || lines.size() != 34)
+             << ::testing::PrintToString(lines);
+         return Outcome::Failed;
+       },
+       120'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(ProductionTestPanel()); }});
 }
 
 // `stopAfter30s` presses Stop of the progress window 30 s after the start.
@@ -3948,6 +4025,16 @@ const Cell kExpectedFirmwareAndService[] = {
     {"CorselLorvinSelfTest", kFullBuffer, kDone, {}, ""},
     {"CorselLorvinSelfTest", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
     {"CorselLorvinSelfTest", kChatty, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kNoAnswer, kFailed, {}, ""},
+    {"GensaLorvinProductionTest", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kLineShort, kFailed, {}, ""},
+    {"GensaLorvinProductionTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaLorvinProductionTest", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kTwinId, kFailed, {}, ""},
+    {"GensaLorvinProductionTest", kChatty, kFailed, {}, ""},
 };
 // clang-format on
 
