@@ -74,6 +74,7 @@
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaServis.h"
 #include "devices/panels/GensaLorvinServis.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
@@ -1852,6 +1853,16 @@ std::unique_ptr<sim::GensaLorvin> ProductionTestPanel() {
   return p;
 }
 
+// A Gensa 7Y whose button 1 is held when asked and whose sensor sees the
+// hand, then nothing.
+std::unique_ptr<sim::DoorPanel> ProductionTest7Y() {
+  auto p = std::make_unique<sim::DoorPanel>(gTargetId, sim::DoorPanel::kGensa7Y);
+  p->stateByte = 0x10;
+  p->buttons = {0, 1};
+  p->reflections = {45, 2};
+  return p;
+}
+
 void AddServiceWindowRows(std::vector<Row>& rows) {
   // The Bastra Lorvin self-test's whole run, the user answering Yes to its
   // three questions; done: every verdict good and the phone reset. A failed
@@ -2000,6 +2011,56 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          return Outcome::Failed;
        },
        120'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(ProductionTestPanel()); }});
+  // The Gensa 7Y's production test with every question answered Yes; done:
+  // every verdict good.
+  rows.push_back({"Gensa7YProductionTest", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(ProductionTest7Y()));
+                  },
+                  [](FaultMatrixTest& t) {
+                    int page = gpIO;
+                    bool enabled = true;
+                    std::vector<std::string> lines;
+                    GensaServisView v;
+                    v.page = [&page] { return page; };
+                    v.visible = [] { return true; };
+                    v.enabled = [&enabled] { return enabled; };
+                    v.enableWindow = [&enabled](bool on) { enabled = on; };
+                    v.outputMask = [] { return uint8_t(0); };
+                    v.measuringTime = [] { return 20; };
+                    v.showButton = [](uint8_t) {};
+                    v.showButtonText = [](const std::string&) {};
+                    v.showProximity = [](int) {};
+                    v.showReadings = [](const GensaReadings&) {};
+                    v.clearResults = [&lines] { lines.clear(); };
+                    v.append = [&lines](const std::string& text, GensaFormat) {
+                      if (lines.empty()) lines.emplace_back();
+                      lines.back() += text;
+                    };
+                    v.newLine = [&lines] { lines.emplace_back(); };
+                    GensaServis servis(sim::DoorPanel::kGensa7Y, v);
+                    servis.ID = gTargetId;
+                    servis.Show();
+                    servis.RunTest();
+                    servis.Hide();
+                    EXPECT_TRUE(enabled);
+                    auto& shown = t.ui.messages;
+                    if (!IsUsbConnected())
+                      EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+                    std::erase_if(shown, [](const testing::ShownMessage& m) {
+                      return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
+                    });
+                    bool good = true;
+                    for (const std::string& l : lines)
+                      if (l.find('[') != std::string::npos && l.find("[OK]") == std::string::npos)
+                        good = false;
+                    if (good && lines.size() == 13 && shown.empty()) return Outcome::Done;
+                    EXPECT_TRUE(!good || !shown.empty() || lines.size() != 13)
+                        << ::testing::PrintToString(lines);
+                    return Outcome::Failed;
+                  },
+                  60'000, false, 10,
+                  [] { return std::unique_ptr<sim::SimDevice>(ProductionTest7Y()); }});
 }
 
 // `stopAfter30s` presses Stop of the progress window 30 s after the start.
@@ -4035,6 +4096,16 @@ const Cell kExpectedFirmwareAndService[] = {
     {"GensaLorvinProductionTest", kFullBuffer, kDone, {}, ""},
     {"GensaLorvinProductionTest", kTwinId, kFailed, {}, ""},
     {"GensaLorvinProductionTest", kChatty, kFailed, {}, ""},
+    {"Gensa7YProductionTest", kNoAnswer, kFailed, {}, ""},
+    {"Gensa7YProductionTest", kWrongCode, kDone, {}, ""},
+    {"Gensa7YProductionTest", kShortPayload, kDone, {}, ""},
+    {"Gensa7YProductionTest", kBadChecksum, kDone, {}, ""},
+    {"Gensa7YProductionTest", kWaitFrames, kDone, {}, ""},
+    {"Gensa7YProductionTest", kLineShort, kFailed, {}, ""},
+    {"Gensa7YProductionTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"Gensa7YProductionTest", kFullBuffer, kDone, {}, ""},
+    {"Gensa7YProductionTest", kTwinId, kFailed, {}, ""},
+    {"Gensa7YProductionTest", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
