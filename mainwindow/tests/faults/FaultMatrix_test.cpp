@@ -73,6 +73,7 @@
 #include "devices/panels/DvereUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
+#include "devices/panels/GensaBixTest.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaServis.h"
 #include "devices/panels/GensaLorvinServis.h"
@@ -1863,6 +1864,12 @@ std::unique_ptr<sim::DoorPanel> ProductionTest7Y() {
   return p;
 }
 
+std::unique_ptr<sim::GensaBixPanel> SelfTestBix() {
+  auto p = std::make_unique<sim::GensaBixPanel>(gTargetId, sim::GensaBixPanel::kGensaBix);
+  p->waitFrames = false;
+  return p;
+}
+
 void AddServiceWindowRows(std::vector<Row>& rows) {
   // The Bastra Lorvin self-test's whole run, the user answering Yes to its
   // three questions; done: every verdict good and the phone reset. A failed
@@ -2061,6 +2068,55 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
                   },
                   60'000, false, 10,
                   [] { return std::unique_ptr<sim::SimDevice>(ProductionTest7Y()); }});
+  // The Gensa Bix self-test, every question answered Yes and the hand at the
+  // sensor while asked there; done: every verdict good.
+  rows.push_back(
+      {"GensaBixSelfTest", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestBix()));
+       },
+       [](FaultMatrixTest& t) {
+         auto& panel = static_cast<sim::GensaBixPanel&>(*t.target);
+         GensaBixServis servis(BixKind::Bix, GensaBixServisView{});
+         servis.ID = gTargetId;
+         bool enabled = true;
+         std::vector<std::string> lines;
+         GensaBixTestView v;
+         v.enabled = [&enabled] { return enabled; };
+         v.enableWindow = [&enabled](bool on) { enabled = on; };
+         v.clearResults = [&lines] { lines.clear(); };
+         v.append = [&lines](const std::string& text, GensaFormat) {
+           if (lines.empty()) lines.emplace_back();
+           lines.back() += text;
+         };
+         v.appendText = [&v](const std::string& text) { v.append(text, GensaFormat::Keep); };
+         v.newLine = [&lines] { lines.emplace_back(); };
+         GensaBixTest test(servis, v);
+         TGensaBix record;
+         test.Record = &record;
+         t.ui.onMessage = [&panel](const testing::ShownMessage& m) {
+           if (m.text == "Dejte ruku před gensa, aby byl odraz IR záření") panel.proximity = true;
+           if (m.text == "Ruce pryč, aby nebyl odraz IR záření") panel.proximity = false;
+         };
+         if (t.ui.answers.empty()) t.ui.answers.assign(6, mbYes);
+         test.Run();
+         t.ui.onMessage = nullptr;
+         EXPECT_TRUE(enabled);
+         auto& shown = t.ui.messages;
+         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         std::erase_if(shown, [](const testing::ShownMessage& m) {
+           return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
+         });
+         bool good = true;
+         for (const std::string& l : lines)
+           if (l.find('[') != std::string::npos && l.find("[OK]") == std::string::npos)
+             good = false;
+         if (good && lines.size() == 25 && shown.empty()) return Outcome::Done;
+         EXPECT_TRUE(!good || !shown.empty() || lines.size() != 25)
+             << ::testing::PrintToString(lines);
+         return Outcome::Failed;
+       },
+       60'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(SelfTestBix()); }});
 }
 
 // `stopAfter30s` presses Stop of the progress window 30 s after the start.
@@ -4106,6 +4162,16 @@ const Cell kExpectedFirmwareAndService[] = {
     {"Gensa7YProductionTest", kFullBuffer, kDone, {}, ""},
     {"Gensa7YProductionTest", kTwinId, kFailed, {}, ""},
     {"Gensa7YProductionTest", kChatty, kDone, {}, ""},
+    {"GensaBixSelfTest", kNoAnswer, kDone, {}, ""},
+    {"GensaBixSelfTest", kWrongCode, kDone, {}, ""},
+    {"GensaBixSelfTest", kShortPayload, kDone, {}, ""},
+    {"GensaBixSelfTest", kBadChecksum, kDone, {}, ""},
+    {"GensaBixSelfTest", kWaitFrames, kDone, {}, ""},
+    {"GensaBixSelfTest", kLineShort, kDone, {}, ""},
+    {"GensaBixSelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaBixSelfTest", kFullBuffer, kDone, {}, ""},
+    {"GensaBixSelfTest", kTwinId, kDone, {}, ""},
+    {"GensaBixSelfTest", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
