@@ -1828,6 +1828,21 @@ void AddToolRows(std::vector<Row>& rows) {
 }
 
 // The device service windows' long operations.
+// A self-test's results with every verdict good: each verdict "[OK]" (but
+// those of `notVerdicts`, which name what was found), no step's failure
+// ("<Nepodařilo se ...>").
+bool VerdictsGood(const std::vector<std::string>& lines,
+                  std::initializer_list<const char*> notVerdicts = {}) {
+  for (const std::string& l : lines) {
+    if (l.find('<') != std::string::npos) return false;
+    if (l.find('[') == std::string::npos || l.find("[OK]") != std::string::npos) continue;
+    bool named = false;
+    for (const char* n : notVerdicts) named = named || l.find(n) != std::string::npos;
+    if (!named) return false;
+  }
+  return true;
+}
+
 std::unique_ptr<sim::Telefon> SelfTestPhone() {
   auto p = std::make_unique<sim::Telefon>(gTargetId, uint16_t(kBastraLorvinType));
   p->SetPassword("lorvin32");
@@ -1937,13 +1952,9 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          std::erase_if(
              shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
          std::vector<std::string> lines;
-         bool good = true;
-         for (size_t i = 0; i < servis.Vysledky->LineCount(); ++i) {
+         for (size_t i = 0; i < servis.Vysledky->LineCount(); ++i)
            lines.push_back(servis.Vysledky->Line(i));
-           if (lines.back().find('[') != std::string::npos &&
-               lines.back().find("[OK]") == std::string::npos)
-             good = false;
-         }
+         const bool good = VerdictsGood(lines);
          if (good && lines.size() == 39 && lines[37] == "Reset" && shown.empty())
            return Outcome::Done;
          EXPECT_TRUE(!good || !shown.empty()) << ::testing::PrintToString(lines);
@@ -2007,11 +2018,7 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          std::erase_if(shown, [](const testing::ShownMessage& m) {
            return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
          });
-         bool good = true;
-         for (const std::string& l : lines)
-           if (l.find('[') != std::string::npos && l.find("[OK]") == std::string::npos &&
-               l.find(" nalezeno]") == std::string::npos && l.find("[I2C ") == std::string::npos)
-             good = false;
+         const bool good = VerdictsGood(lines, {" nalezeno]", "[I2C "});
          if (good && lines.size() == 34 && shown.empty()) return Outcome::Done;
          EXPECT_TRUE(!good || !shown.empty() || lines.size() != 34)
              << ::testing::PrintToString(lines);
@@ -2057,10 +2064,7 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
                     std::erase_if(shown, [](const testing::ShownMessage& m) {
                       return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
                     });
-                    bool good = true;
-                    for (const std::string& l : lines)
-                      if (l.find('[') != std::string::npos && l.find("[OK]") == std::string::npos)
-                        good = false;
+                    const bool good = VerdictsGood(lines);
                     if (good && lines.size() == 13 && shown.empty()) return Outcome::Done;
                     EXPECT_TRUE(!good || !shown.empty() || lines.size() != 13)
                         << ::testing::PrintToString(lines);
@@ -2107,10 +2111,7 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          std::erase_if(shown, [](const testing::ShownMessage& m) {
            return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
          });
-         bool good = true;
-         for (const std::string& l : lines)
-           if (l.find('[') != std::string::npos && l.find("[OK]") == std::string::npos)
-             good = false;
+         const bool good = VerdictsGood(lines);
          if (good && lines.size() == 25 && shown.empty()) return Outcome::Done;
          EXPECT_TRUE(!good || !shown.empty() || lines.size() != 25)
              << ::testing::PrintToString(lines);
@@ -4141,7 +4142,7 @@ const Cell kExpectedFirmwareAndService[] = {
     {"CorselLorvinSelfTest", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
     {"CorselLorvinSelfTest", kFullBuffer, kDone, {}, ""},
     {"CorselLorvinSelfTest", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
-    {"CorselLorvinSelfTest", kChatty, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kChatty, kFailed, {}, ""},
     {"GensaLorvinProductionTest", kNoAnswer, kFailed, {}, ""},
     {"GensaLorvinProductionTest", kWrongCode, kDone, {}, ""},
     {"GensaLorvinProductionTest", kShortPayload, kDone, {}, ""},
@@ -4153,25 +4154,25 @@ const Cell kExpectedFirmwareAndService[] = {
     {"GensaLorvinProductionTest", kTwinId, kFailed, {}, ""},
     {"GensaLorvinProductionTest", kChatty, kFailed, {}, ""},
     {"Gensa7YProductionTest", kNoAnswer, kFailed, {}, ""},
-    {"Gensa7YProductionTest", kWrongCode, kDone, {}, ""},
+    {"Gensa7YProductionTest", kWrongCode, kFailed, {}, ""},
     {"Gensa7YProductionTest", kShortPayload, kDone, {}, ""},
     {"Gensa7YProductionTest", kBadChecksum, kDone, {}, ""},
     {"Gensa7YProductionTest", kWaitFrames, kDone, {}, ""},
     {"Gensa7YProductionTest", kLineShort, kFailed, {}, ""},
     {"Gensa7YProductionTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
-    {"Gensa7YProductionTest", kFullBuffer, kDone, {}, ""},
+    {"Gensa7YProductionTest", kFullBuffer, kFailed, {}, ""},
     {"Gensa7YProductionTest", kTwinId, kFailed, {}, ""},
     {"Gensa7YProductionTest", kChatty, kDone, {}, ""},
-    {"GensaBixSelfTest", kNoAnswer, kDone, {}, ""},
-    {"GensaBixSelfTest", kWrongCode, kDone, {}, ""},
+    {"GensaBixSelfTest", kNoAnswer, kFailed, {}, ""},
+    {"GensaBixSelfTest", kWrongCode, kFailed, {}, ""},
     {"GensaBixSelfTest", kShortPayload, kDone, {}, ""},
     {"GensaBixSelfTest", kBadChecksum, kDone, {}, ""},
     {"GensaBixSelfTest", kWaitFrames, kDone, {}, ""},
-    {"GensaBixSelfTest", kLineShort, kDone, {}, ""},
+    {"GensaBixSelfTest", kLineShort, kFailed, {}, ""},
     {"GensaBixSelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
-    {"GensaBixSelfTest", kFullBuffer, kDone, {}, ""},
-    {"GensaBixSelfTest", kTwinId, kDone, {}, ""},
-    {"GensaBixSelfTest", kChatty, kDone, {}, ""},
+    {"GensaBixSelfTest", kFullBuffer, kFailed, {}, ""},
+    {"GensaBixSelfTest", kTwinId, kFailed, {}, ""},
+    {"GensaBixSelfTest", kChatty, kFailed, {}, ""},
 };
 // clang-format on
 
