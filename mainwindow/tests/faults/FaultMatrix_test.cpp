@@ -88,6 +88,7 @@
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/SpektrumTransfer.h"
 #include "devices/phones/LorvinFarelServis.h"
+#include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
@@ -1885,6 +1886,15 @@ std::unique_ptr<sim::GensaBixPanel> SelfTestBix() {
   return p;
 }
 
+std::unique_ptr<sim::LorvinFarel> SelfTestFarel() {
+  auto p = std::make_unique<sim::LorvinFarel>(gTargetId);
+  p->SelfTestDefaults();
+  p->voltages[18] = 16.0f;  // supply
+  p->voltages[5] = 4.5f;    // line D through the divider
+  p->keyScript = {0, 0, 0x13, 0x13, 0};
+  return p;
+}
+
 void AddServiceWindowRows(std::vector<Row>& rows) {
   // The Bastra Lorvin self-test's whole run, the user answering Yes to its
   // three questions; done: every verdict good and the phone reset. A failed
@@ -2118,6 +2128,42 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          return Outcome::Failed;
        },
        60'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(SelfTestBix()); }});
+  // The Lorvin Farel self-test, key 1 pressed when asked, every question
+  // answered Yes; done: every verdict good and the phone reset.
+  rows.push_back(
+      {"FarelSelfTest", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestFarel()));
+         // Line D 4.6 V, supply 16.4 V.
+         t.bus.lineBytes = {uint8_t(std::lround(4.6 * 512 / 60)), 0,
+                            uint8_t(std::lround(16.4 * 512 / 60))};
+       },
+       [](FaultMatrixTest& t) {
+         TLorvinFarelServisForm servis;
+         LorvinFarelServisForm = &servis;
+         servis.ID = gTargetId;
+         servis.show();
+         if (t.ui.answers.empty()) t.ui.answers.assign(7, mbYes);
+         servis.TestButton->click();
+         servis.hide();
+         LorvinFarelServisForm = nullptr;
+         EXPECT_TRUE(servis.isEnabled());
+         auto& shown = t.ui.messages;
+         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         std::erase_if(
+             shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
+         std::vector<std::string> lines;
+         for (size_t i = 0; i < servis.Vysledky->LineCount(); ++i)
+           lines.push_back(servis.Vysledky->Line(i));
+         const bool good =
+             VerdictsGood(lines, {"Verze DSP = [", "[Odpovídá]", "Stisk tlačítka 1 =  [1]"});
+         if (good && lines.size() == 50 && lines[48] == "Reset" && shown.empty())
+           return Outcome::Done;
+         EXPECT_TRUE(!good || !shown.empty() || lines.size() != 50)
+             << ::testing::PrintToString(lines);
+         return Outcome::Failed;
+       },
+       120'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(SelfTestFarel()); }});
 }
 
 // `stopAfter30s` presses Stop of the progress window 30 s after the start.
@@ -4173,6 +4219,16 @@ const Cell kExpectedFirmwareAndService[] = {
     {"GensaBixSelfTest", kFullBuffer, kFailed, {}, ""},
     {"GensaBixSelfTest", kTwinId, kFailed, {}, ""},
     {"GensaBixSelfTest", kChatty, kFailed, {}, ""},
+    {"FarelSelfTest", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelSelfTest", kWrongCode, kDone, {}, ""},
+    {"FarelSelfTest", kShortPayload, kDone, {}, ""},
+    {"FarelSelfTest", kBadChecksum, kDone, {}, ""},
+    {"FarelSelfTest", kWaitFrames, kDone, {}, ""},
+    {"FarelSelfTest", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelSelfTest", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"FarelSelfTest", kFullBuffer, kDone, {}, ""},
+    {"FarelSelfTest", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelSelfTest", kChatty, kFailed, {}, ""},
 };
 // clang-format on
 
