@@ -90,8 +90,17 @@ int32_t StartWritingPages(FirmwareWindow& w) {
   return last;
 }
 
+// After a failure: with the configurator gone no attempt can reach a
+// device, so the update ends with the link's text instead of asking again.
+bool LinkGone(FirmwareWindow& w) {
+  if (IsUsbConnected()) return false;
+  w.ShowStatus(kLinkLostText);
+  return true;
+}
+
 // One device: sends a chunk until it is accepted, logging in again after
-// each failure. False when the update ends (Stop, or Abort after asking).
+// each failure. False when the update ends (Stop, the link gone, or Abort
+// after asking).
 bool SendChunk(FirmwareWindow& w, int32_t id, int32_t type, const std::string& password,
                const TFirmwarePage& page, int32_t chunk, uint32_t address,
                const std::string& failureText) {
@@ -102,6 +111,7 @@ bool SendChunk(FirmwareWindow& w, int32_t id, int32_t type, const std::string& p
     if (!w.Visible()) return false;
     const bool accepted = WriteFirmwareBlock(id, type, address, kFirmwareChunkSize, data, crc);
     if (accepted) return true;
+    if (LinkGone(w)) return false;
     if (count == 0) {
       w.ShowStatus(failureText);
       Ui().ProcessMessages();
@@ -157,7 +167,7 @@ bool BroadcastErase(FirmwareWindow& w, int32_t type, int32_t timeoutMs,
     if (!FirmwareLogin(type)) return false;
     w.ShowStatus("Smazání paměti");
     EraseFirmware(0, type);
-    if (!EraseWait(w, timeoutMs)) return false;
+    if (!EraseWait(w, timeoutMs) || LinkGone(w)) return false;
     uint32_t address = 0;
     std::vector<uint8_t> ids;
     if (!QueryFirmwareErrors(kEraseQueryA, kEraseQueryB, address, 0, type, kEraseQueryWindowMs,
@@ -219,7 +229,7 @@ void UpdateDeviceFirmware(FirmwareWindow& w, int32_t index, int32_t timeoutMs) {
   if (!BeginUpdate(w, type)) return;
 
   if (ReadDeviceType(id) <= 0) {
-    w.ShowStatus(SilentDeviceText(id));
+    if (!LinkGone(w)) w.ShowStatus(SilentDeviceText(id));
     return;
   }
   // The entry's password; a typed one goes into the entry and serves every
@@ -233,10 +243,10 @@ void UpdateDeviceFirmware(FirmwareWindow& w, int32_t index, int32_t timeoutMs) {
 
   w.ShowStatus("Smazání paměti");
   if (!EraseFirmware(id, type)) {
-    w.ShowStatus(SilentDeviceText(id));
+    if (!LinkGone(w)) w.ShowStatus(SilentDeviceText(id));
     return;
   }
-  if (!EraseWait(w, timeoutMs)) return;
+  if (!EraseWait(w, timeoutMs) || LinkGone(w)) return;
 
   const int32_t last = StartWritingPages(w);
   const TFirmwareImage& img = FirmwareImage();
@@ -287,6 +297,8 @@ void UpdateAllDevicesFirmware(FirmwareWindow& w, int32_t type, int32_t timeoutMs
   int32_t failures = 0;
   std::vector<uint8_t> ids;
   while (p <= last) {
+    // No device can report a page the configurator could not send.
+    if (LinkGone(w)) return;
     const TFirmwarePage page = FirmwarePage(img, p);
     if (!BroadcastPage(w, type, page, FirmwareChunkAddress(p, 0))) return;
     Clock().SleepMs(kQueryPauseMs);
@@ -319,7 +331,7 @@ void UpdateAllDevicesFirmware(FirmwareWindow& w, int32_t type, int32_t timeoutMs
   const uint32_t headerCrc = FirmwareChunkCrc(header, kFirmwareChunks - 1);
   failures = 0;
   for (;;) {
-    if (!BroadcastPage(w, type, header, kHeaderAddress)) return;
+    if (LinkGone(w) || !BroadcastPage(w, type, header, kHeaderAddress)) return;
     Clock().SleepMs(kQueryPauseMs);
     uint32_t reported = kHeaderAddress + uint32_t((kFirmwareChunks - 1) * kFirmwareChunkSize);
     if (!QueryFirmwareErrors(kPageQueryA, kPageQueryB, reported, headerCrc, type,
@@ -331,6 +343,7 @@ void UpdateAllDevicesFirmware(FirmwareWindow& w, int32_t type, int32_t timeoutMs
     if (!CountBroadcastFailure(w, failures)) return;
   }
 
+  if (LinkGone(w)) return;
   ResetUpdatedDevices(w, type, hexView);
   w.SetStopCaption("Zavřít");
 }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/SafeFile.h"
+#include "sim/BusCodes.h"
 
 namespace vemo::sim {
 
@@ -370,9 +371,9 @@ struct SimBus::Impl {
   }
 
   void Store(const Tx& tx) {
-    // Its bootloader does not run the bus: frames heard there are not
-    // stored, nor announced.
-    if (bus.InConfiguratorBootloader()) return;
+    // Its bootloader does not run the bus, nor does the pass-through at
+    // the high rate: frames heard there are not stored, nor announced.
+    if (bus.InConfiguratorBootloader() || cfgBaud == kHighBaud) return;
     if (int(stored.size()) >= bus.bufferCapacity) {
       Emit({7});
       return;
@@ -448,11 +449,17 @@ void SimBus::MuteDevice(int id, bool muted) {
   m.erase(std::remove(m.begin(), m.end(), id), m.end());
   if (muted) m.push_back(id);
 }
+bool SimBus::IsMuted(int id) const {
+  const auto& m = impl_->muted;
+  return std::find(m.begin(), m.end(), id) != m.end();
+}
 void SimBus::ClearFaults() {
   impl_->faults.clear();
 }
 void SimBus::FillStore(int fromId) {
-  while (int(impl_->stored.size()) < bufferCapacity) {
+  // The bootloader and the pass-through keep no store to fill.
+  while (!InConfiguratorBootloader() && impl_->cfgBaud != kHighBaud &&
+         int(impl_->stored.size()) < bufferCapacity) {
     Bytes f{3, ownAddress, uint8_t(fromId), 8, 2, 2, 0, 0};
     FillSum(f);
     impl_->Store({0, std::move(f), Sender::Injected});

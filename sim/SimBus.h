@@ -378,6 +378,7 @@ class SimBus {
   // Frames of the device(s) with this ID that fall due while it is muted are
   // lost, as if it had not heard the request; they still count as answers.
   void MuteDevice(int id, bool muted);
+  bool IsMuted(int id) const;
   // Drops the answer faults set above that have not struck yet.
   void ClearFaults();
   // Fills the configurator's store up to its capacity with call reports from

@@ -246,7 +246,9 @@ int32_t AutoSend::WaitOnLink(int64_t start, int32_t cas,
   // once that pass is over.
   while (tester_.PassRunning() && !stop_.load()) Clock().SleepMs(kPollMs);
   bool got = false;
-  while (!got && !Expired(start, cas)) {
+  // A pulled configurator answers no more: the wait ends as unanswered, also
+  // one without a limit.
+  while (!got && !Expired(start, cas) && IsUsbConnected()) {
     const int64_t left = cas > 0 ? cas - (Clock().NowMs() - start) : kLinkSliceMs;
     got = wait(int32_t(std::min<int64_t>(left, kLinkSliceMs)));
   }

@@ -291,6 +291,12 @@ void I2CAnalyzerModel::SeznamBtnClick() {
       log_.AppendLog("Nalezeno 0x" + Hex2(uint8_t(a)), fmtMode);
       log_.NewLine();
     }
+    // The lost link has said so; the probes left would find nothing, and
+    // the scan's end would pass a part of the list for all of it.
+    if (!IsUsbConnected()) {
+      Resume();
+      return;
+    }
   }
   log_.AppendLog("Vyhledávání dokončeno", fmtMode);
   log_.NewLine();

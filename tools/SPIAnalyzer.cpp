@@ -134,6 +134,9 @@ void SpiAnalyzerModel::PrijemBtnClick() {
       LinkHold hold;
       got = WaitConfiguratorReply(kReplySpi, kSpiReplyMs, reply.data());
     }
+    // Pulled, the configurator will announce nothing more: its box has said
+    // so, and the loop would wait for Stop alone.
+    if (!got && !IsUsbConnected()) receiving_ = false;
     if (!got || reply[1] < 2 || reply[2] != kSubReceive) continue;
     const uint8_t n = uint8_t(reply[1] - 2);
     log_.AppendLog("R(0x" + IntToHex(n, 2) + ")=" + HexPairs(reply.data() + 4, n, false), fmtRead);

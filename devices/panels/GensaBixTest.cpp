@@ -189,6 +189,8 @@ void GensaBixTest::Verdict(bool ok) {
 }
 
 void GensaBixTest::Ask(const char* question) {
+  // Not about a panel the pulled configurator no longer reaches.
+  if (!IsUsbConnected()) return;
   Verdict(Ui().MessageBox(MsgKind::Confirmation, question, mbYes | mbNo) == mbYes);
 }
 
@@ -208,16 +210,17 @@ void GensaBixTest::Run() {
       Write("Nelze inicializovat jednotku - konec", GensaFormat::Chyba);
     } else {
       if (view_.enableWindow) view_.enableWindow(false);
-      Idle();
-      Ringing();
-      Swing();
-      Microphone();
-      Dip();
-      Volume();
-      Boards();
-      Lock();
-      Backlight();
-      Proximity();
+      // A pulled configurator ends the test before its next step: its box
+      // has said so, and no instruction or question is about a panel out of
+      // reach.
+      using Step = void (GensaBixTest::*)();
+      for (const Step step : {&GensaBixTest::Idle, &GensaBixTest::Ringing, &GensaBixTest::Swing,
+                              &GensaBixTest::Microphone, &GensaBixTest::Dip, &GensaBixTest::Volume,
+                              &GensaBixTest::Boards, &GensaBixTest::Lock, &GensaBixTest::Backlight,
+                              &GensaBixTest::Proximity}) {
+        if (!IsUsbConnected()) break;
+        (this->*step)();
+      }
       if (view_.enableWindow) view_.enableWindow(true);
     }
   }
@@ -366,6 +369,7 @@ void GensaBixTest::Backlight() {
 
 void GensaBixTest::Proximity() {
   auto part = [this](const char* label, const char* instruction, bool wanted) {
+    if (!IsUsbConnected()) return;
     Write(label, GensaFormat::Info);
     Ui().MessageBox(MsgKind::Information, instruction, mbOK);
     TBuf a{};

@@ -366,16 +366,17 @@ void GensaLorvinServis::RunTest() {
     return;
   }
   if (view_.enableWindow) view_.enableWindow(false);
-  Supplies();
-  I2CChecks();
-  Modules();
-  Card();
-  Relays();
-  Speaker();
-  Backlights();
-  Proximity();
-  Balance();
-  End();
+  // A pulled configurator ends the test before its next step: its box has
+  // said so, and no instruction or question is about a panel out of reach.
+  using Step = void (GensaLorvinServis::*)();
+  for (const Step step :
+       {&GensaLorvinServis::Supplies, &GensaLorvinServis::I2CChecks, &GensaLorvinServis::Modules,
+        &GensaLorvinServis::Card, &GensaLorvinServis::Relays, &GensaLorvinServis::Speaker,
+        &GensaLorvinServis::Backlights, &GensaLorvinServis::Proximity, &GensaLorvinServis::Balance,
+        &GensaLorvinServis::End}) {
+    if (!IsUsbConnected()) break;
+    (this->*step)();
+  }
   if (view_.enableWindow) view_.enableWindow(true);
   testing_ = false;
 }

@@ -257,6 +257,10 @@ void GensaServis::RunTest() {
         Failed();
         NewLine();
       }
+      if (!IsUsbConnected()) {
+        if (view_.enableWindow) view_.enableWindow(true);
+        return;
+      }
       Verdict(Ask("Je sepnuto relé zámku?"));
       NewLine();
       uint8_t a[64] = {};
@@ -328,10 +332,12 @@ void GensaServis::PowerPart(int& stateBits, double& lineOff) {
   }
   Write("Sepnutí relé zámku ", GensaFormat::Nazev);
   Outputs(kLockRelay);
+  if (!IsUsbConnected()) return;
   Verdict(Ask("Je sepnuto relé zámku?"));
   NewLine();
   Write("Sepnutí spínače světla ", GensaFormat::Nazev);
   Outputs(8);
+  if (!IsUsbConnected()) return;
   Verdict(Ask("Je sepnuto světlo?"));
   NewLine();
 
@@ -352,8 +358,13 @@ void GensaServis::PowerPart(int& stateBits, double& lineOff) {
 }
 
 void GensaServis::CommonPart(int stateBits, bool stateKnown) {
+  // A pulled configurator ends the test before its next instruction or
+  // question: its box has said so, and the panel is out of reach.
+  const auto gone = [] { return !IsUsbConnected(); };
+  if (gone()) return;
   uint8_t a[64] = {};
   if (!Send(psBeep, {40, 100})) Failed();
+  if (gone()) return;
   Write("Reproduktor ", GensaFormat::Nazev);
   Verdict(Ask("Pípnul reproduktor"));
   NewLine();
@@ -373,6 +384,7 @@ void GensaServis::CommonPart(int stateBits, bool stateKnown) {
       Verdict(true);
     NewLine();
   }
+  if (gone()) return;
   Ui().MessageBox(MsgKind::Information,
                   "Stiskněte a držte stisknuté tlačítko 1\r\nPak klikněte na OK", mbOK);
   {
@@ -388,6 +400,7 @@ void GensaServis::CommonPart(int stateBits, bool stateKnown) {
       Verdict(true);
     else
       Write("[Stisknuto " + std::to_string(code) + "]", GensaFormat::Selhalo);
+    if (gone()) return;
     Ui().MessageBox(MsgKind::Information,
                     "Můžete pustit tlačítko, další tlačítka musíte otestovat v záložce klávesnice",
                     mbOK);
@@ -408,6 +421,7 @@ void GensaServis::CommonPart(int stateBits, bool stateKnown) {
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     if (!Send(psBacklight, {steps[i].level})) Failed();
+    if (gone()) return;
     Write(steps[i].item, GensaFormat::Info);
     Verdict(Ask(steps[i].question));
     if (i + 1 < std::size(steps)) NewLine();
@@ -427,6 +441,7 @@ void GensaServis::CommonPart(int stateBits, bool stateKnown) {
     return ok;
   };
   int r = 0;
+  if (gone()) return;
   Ui().MessageBox(MsgKind::Information, "Dejte ruku před gensa, aby byl odraz IR záření", mbOK);
   bool ok = reflection(r);
   NewLine();
@@ -438,6 +453,7 @@ void GensaServis::CommonPart(int stateBits, bool stateKnown) {
   else
     Verdict(true);
 
+  if (gone()) return;
   Ui().MessageBox(MsgKind::Information, "Ruce pryč, aby nebyl odraz IR záření", mbOK);
   ok = reflection(r);
   NewLine();

@@ -30,6 +30,9 @@ namespace {
 constexpr const char* kStop = "Zastavit";
 constexpr const char* kStart = "Spustit";
 constexpr int kKeyPolls = 100, kKeyPollMs = 100, kSupplySettleMs = 200;
+// A supply step's exchanges are tried this often before an answer lost on
+// the bus becomes the phone's verdict.
+constexpr int kSupplyTries = 3;
 
 void Paint(QLabel* l, TColor c) {
   QPalette p = l->palette();
@@ -339,19 +342,27 @@ void TBastraLorvinServisForm::RunSelfTest() {
   Vysledky->NewLine();
   Write("Test napájení (zkraty)", fmtNazev);
   // Past the key steps only closing the window ends the test early, at the
-  // next step, so that no question asks after the window has gone.
+  // next step, so that no question asks after the window has gone; so does
+  // a pulled configurator, whose box has said so: no question asks about a
+  // phone out of reach.
+  const auto over = [this] {
+    if (run_.Closing()) return true;
+    if (IsUsbConnected()) return false;
+    EndTest();
+    return true;
+  };
   SupplyStep("Napájení vypnout = ", 0);
   LineVoltage(false);
-  if (run_.Closing()) return;
+  if (over()) return;
   SupplyStep("Napájení zesilovače = ", 1);
   SupplyStep("Napájení audio linky = ", 2);
-  if (run_.Closing()) return;
+  if (over()) return;
   if (SupplyStep("Výstup audio linky = ", 6))
     LineVoltage(true);
   else
     Write(kVerdictSelhalo, fmtSelhalo);
   SupplyStep("Napájení videa = ", 8);
-  if (run_.Closing()) return;
+  if (over()) return;
 
   Vysledky->NewLine();
   Write("Zesilovač a reproduktor = ", fmtNazev);
@@ -418,13 +429,16 @@ bool TBastraLorvinServisForm::ReleaseStep() {
 bool TBastraLorvinServisForm::SupplyStep(const char* label, uint8_t value) {
   Vysledky->NewLine();
   Write(label, fmtInfo);
-  bool ok;
-  {
+  bool ok = false;
+  for (int attempt = 0; attempt < kSupplyTries; ++attempt) {
     const LinkHold hold;
-    ok = Servis.Set(bsOutputs, {value});
+    const bool set = Servis.Set(bsOutputs, {value});
     Clock().SleepMs(kSupplySettleMs);
     TBuf a{};
-    ok = Servis.Read(bsIO, a.data()) && ok && (a[7] & 0x7F) == value;
+    const bool read = Servis.Read(bsIO, a.data());
+    // Outputs read back wrong are the verdict at once.
+    ok = set && read && (a[7] & 0x7F) == value;
+    if ((set && read) || !IsUsbConnected()) break;
   }
   // The output step's verdict waits for the line's voltage.
   if (value == 6 && ok) return true;

@@ -1,6 +1,7 @@
 // The two tests of the Corsel Lorvin service window: the display and video
 // test and the self-test. Each step writes one line into the results memo.
 #include "buslink/Codecs.h"
+#include "buslink/Hardware.h"
 #include "devices/phones/CorselLorvinServis.h"
 #include "devices/phones/DspService.h"
 #include "mainwindow/ConfigModeEntry.h"
@@ -307,7 +308,10 @@ void CorselLorvinServis::ToneStep(const char* text, const std::vector<uint8_t>& 
 }
 
 void CorselLorvinServis::RunSelfTest() {
-  if (!SelfTestStart() || !LineSteps()) return;
+  // A pulled configurator ends the test at the next step: its box has said
+  // so, and no step could reach the phone, nor any question be about it.
+  const auto gone = [] { return !IsUsbConnected(); };
+  if (!SelfTestStart() || !LineSteps() || gone()) return;
 
   TBuf a{};
   NewLine();
@@ -328,11 +332,13 @@ void CorselLorvinServis::RunSelfTest() {
   };
   probe("I2C MAX9768 ... ", kCorselAmplifierChip, 6, true, "[Chyba]", "");
   probe("I2C Video off ... ", kCorselVideoChip, 7, false, "", "[Nevypnuto]");
+  if (gone()) return;
 
   SwitchStep("Zapínám obvody linky ", {coAudio, 0}, 9, true);
   MeasureStep("LineStab = ", 4, 10, cmLineStab);
   MeasureStep("LineOut = ", 3, 11, cmLineOut);
   MeasureStep("AnalogInt = ", 17, 12, cmAnalogInt);
+  if (gone()) return;
 
   NewLine();
   Add("Test klávesnice", F().fmtNazev);
@@ -347,11 +353,13 @@ void CorselLorvinServis::RunSelfTest() {
   Add("Čekání na pustění tlačítka", F().fmtInfo);
   Ui().ProcessMessages();
   ButtonLoop(false);
+  if (gone()) return;
 
   NewLine();
   Add("Měření", F().fmtNazev);
   SwitchStep("Zapínám výstup linky ", {coAudio | coVystup}, 13, true);
   MeasureStep("AnalogInt 2 = ", 17, 14, cmAnalogInt2);
+  if (gone()) return;
 
   NewLine();
   double v1 = 0, v2 = 0, v3 = 0;
@@ -373,11 +381,15 @@ void CorselLorvinServis::RunSelfTest() {
   SwitchStep("Zapínám video ", {kVideoOn}, 15, true);
   MeasureStep("Hlasitost hovoru = ", 0, 16, cmHlasitostHovoru);
   MeasureStep("Hlasitost vyzvánění = ", 1, 16, cmHlasitostVyzvaneni);
+  if (gone()) return;
 
   ToneStep("Reproduktor silně ", {10, 50, 60}, "Pípnul reproduktor silně?");
+  if (gone()) return;
   ToneStep("Reproduktor slabě ", {80, 50, 30}, "Pípnul reproduktor slabě?");
+  if (gone()) return;
   probe("I2C Video on ... ", kCorselVideoChip, 21, true, "[Nenalezeno]", "");
 
+  if (gone()) return;
   NewLine();
   Add("Text na LCD ... ", F().fmtInfo);
   bool taken;
@@ -401,6 +413,7 @@ void CorselLorvinServis::RunSelfTest() {
                         {"Info vypnuté ", {}, "Je na Info 0V ?"},
                         {"Info zapnuté ", {kVideoOn | coInfo, 0}, "Je na Info 15V ?"}};
   for (const Lamp& l : lamps) {
+    if (gone()) return;
     NewLine();
     Add(l.text, F().fmtInfo);
     if (!l.outputs.empty()) Exact(csOutputs, l.outputs, 20, kMeasureMs);

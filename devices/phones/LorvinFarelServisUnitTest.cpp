@@ -136,6 +136,7 @@ void FarelSelfTest::SwitchOn(const char* label, const std::vector<uint8_t>& para
 }
 
 void FarelSelfTest::Question(const char* text) {
+  if (!IsUsbConnected()) return;
   const bool yes = Ui().MessageBox(MsgKind::Confirmation, text, mbYes | mbNo) == mbYes;
   Judged({yes ? kVerdictOK : kVerdictSelhalo, yes});
 }
@@ -201,13 +202,20 @@ bool FarelSelfTest::Run() {
 
   W("Měření", f_.fmtNazev);
   lineOpen_ = true;
-  if (!PoweredGroup()) return false;
+  // A pulled configurator ends the test before its next group: its box has
+  // said so, and no step or question is about a phone out of reach.
+  const auto gone = [] { return !IsUsbConnected(); };
+  if (!PoweredGroup() || gone()) return false;
   KeyTest();
+  if (gone()) return false;
   NewLine();
   W("Měření", f_.fmtNazev);
   SecondGroup();
+  if (gone()) return false;
   Acoustics();
+  if (gone()) return false;
   Operator();
+  if (gone()) return false;
 
   NewLine();
   W("Reset", f_.fmtNazev);

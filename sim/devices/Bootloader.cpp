@@ -213,6 +213,8 @@ void BootloaderDevice::OnFrame(SimBus& bus, const Bytes& frame) {
 }
 
 bool BootloaderDevice::OnSerialByte(SimBus& bus, uint8_t b) {
+  // Muted, it is gone from the line: the byte reaches it not.
+  if (bus.IsMuted(id)) return true;
   serial.OnByte(*this, bus, b, boot.newFwDay, boot.newFwMonth, boot.newFwYear);
   return true;
 }

@@ -419,5 +419,23 @@ TEST_F(SpiTest, SlaveReceiveLogsEachTransferUntilStop) {
   EXPECT_EQ(s.Mode(), SpiMode::Master);
 }
 
+// The slave's receive loop ends by itself when the configurator is pulled,
+// after the link's one box.
+TEST_F(SpiTest, APulledConfiguratorEndsTheSlaveReceiveLoop) {
+  s.SlaveBtnClick();
+  ui.messages.clear();
+  s.SetOutputLine("C1");
+  int passes = 0;
+  ui.onProcessMessages = [&] {
+    clock.RunDueTimers();
+    if (++passes == 5) bus.Unplug();
+    if (passes > 10'000) s.StopBtnClick();  // a bound for the test alone
+  };
+  s.PrijemBtnClick();
+  EXPECT_LE(passes, 10'000);
+  EXPECT_FALSE(s.Receiving());
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 }  // namespace
 }  // namespace vemo

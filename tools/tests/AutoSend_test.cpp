@@ -366,6 +366,24 @@ TEST_F(AutoSendTest, WaitsWithoutLimitAndSleepsEndOnStop) {
   }
 }
 
+// A wait on the link ends as unanswered when the configurator is pulled,
+// also one without a limit.
+TEST_F(AutoSendTest, AWaitOnTheLinkEndsWhenTheConfiguratorIsPulled) {
+  Start(
+      "var r: Integer; Res: string;\nbegin\n  r := WaitForMessage(0, 3, 0, False, Res);\n"
+      "  Info(IntToStr(r));\nend.");
+  RunUntilEnded(500);
+  ASSERT_FALSE(ended);
+  bus.Unplug();
+  RunUntilEnded(5000);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(results, std::vector<std::string>{"-1"});
+  if (!ended) {
+    script->RequestStop();
+    RunUntilEnded();
+  }
+}
+
 TEST_F(AutoSendTest, AThousandMessagesWhileTheTesterReceives) {
   // Two threads on one link: run under ThreadSanitizer too (scripts/tsan.sh).
   bus.AddGeneric(10, 31);

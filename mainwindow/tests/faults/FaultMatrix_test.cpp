@@ -40,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@
 #include "buslink/Spojeni.h"
 #include "buslink/SpojeniUnit.h"
 #include "buslink/tests/support/BusBytes.h"
+#include "buslink/tests/support/HexRecords.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
@@ -77,7 +79,10 @@
 #include "devices/panels/DvereUnit.h"
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/Gensa7YUnit.h"
+#include "devices/panels/GensaBixTest.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaServis.h"
+#include "devices/panels/GensaLorvinServis.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitka.h"
 #include "devices/panels/NastaveniJmenovkyUnit.h"
@@ -93,11 +98,14 @@
 #include "sim/devices/NameplateServer.h"
 #include "devices/panels/GensaZRUnit.h"
 #include "devices/panels/VyzvaneniGensaUnit.h"
+#include "devices/phones/BastraLorvinServisUnit.h"
 #include "devices/phones/BastraLorvinUnit.h"
+#include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/SpektrumTransfer.h"
 #include "devices/phones/LorvinFarelServis.h"
+#include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
@@ -111,11 +119,14 @@
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/phones/TelefonUnit.h"
 #include "mainwindow/ConfigureAll.h"
+#include "mainwindow/FirmwareCommands.h"
+#include "mainwindow/FirmwareUpdate.h"
 #include "mainwindow/ProgramFamilies.h"
 #include "mainwindow/ReaderLogin.h"
 #include "mainwindow/Scans.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "sim/devices/BTReader.h"
+#include "sim/devices/Bootloader.h"
 #include "sim/devices/CallDevice.h"
 #include "sim/devices/CameraSwitch.h"
 #include "sim/devices/CardReader.h"
@@ -144,7 +155,13 @@
 #include "sim/devices/ReaderDevice.h"
 #include "sim/devices/Telefon.h"
 #include "sim/devices/TimeSource.h"
+#include "tools/AudioAnalyzer.h"
+#include "tools/AudioAnalyzerUnit.h"
+#include "tools/EEPROM.h"
+#include "tools/I2CAnalyzer.h"
+#include "tools/SPIAnalyzer.h"
 #include "tools/ServisControl.h"
+#include "tools/VoltmetrUnit.h"
 #include "tools/VysledkyAkustiky.h"
 #include "tools/ZmeritLinku.h"
 
@@ -1562,6 +1579,10 @@ struct Row {
   // When set, the fault strikes this long after the start: for an operation
   // of one exchange whose answer comes before half its time.
   int64_t strikeUs = 0;
+  // The operation talks to the configurator's own ports only, so a store
+  // filled meanwhile is still full after it: the check afterwards is the
+  // next bus request with its retries.
+  bool portsOnly = false;
 };
 
 std::vector<Row> Rows();
@@ -1708,6 +1729,691 @@ std::string CardFileText(sim::SimDevice& d, const std::string& path) {
 
 void AddPanelCardRows(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
+
+// --- The firmware updates, the phones' crosstalk and the service and tool
+// operations that hold the link.
+
+// The firmware window the updates report in. Its Stop is what ends a wait
+// whose device fell silent, so a hang past the row's bound closes it too.
+struct MatrixFirmwareWindow : testing::FakeFirmwareWindow {
+  // The window after a failure that showed no box: the status line says
+  // what went wrong, never a step's name or nothing.
+  void ExpectFailureShown(const std::vector<testing::ShownMessage>& shown) const {
+    if (!shown.empty()) return;
+    static const std::vector<std::string> steps = {"Inicializuji",
+                                                   "Smazání paměti",
+                                                   "Zápis firmwaru",
+                                                   "Zapisuji hlavičku",
+                                                   "Spuštění aplikace",
+                                                   "Hotovo",
+                                                   "Stav"};
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), label), steps.end()) << label;
+  }
+};
+
+// A handset with both bootloaders, new firmware dated 3.12.2026.
+std::unique_ptr<sim::BootloaderDevice> FirmwareHandset(int id) {
+  auto d = std::make_unique<sim::BootloaderDevice>(id, uint16_t(kNerdaRK14Type));
+  d->boot.newFwDay = 3;
+  d->boot.newFwMonth = 12;
+  d->boot.newFwYear = 26;
+  return d;
+}
+
+// 600 bytes of application from offset 0x6000: pages 96 to 98.
+std::vector<uint8_t> FirmwareApplication() {
+  std::vector<uint8_t> app(600);
+  for (size_t i = 0; i < app.size(); ++i) app[i] = uint8_t(i * 13 + 7);
+  return app;
+}
+
+// The handset's HEX file in a working folder of the cell's own, and the
+// handset listed and selected.
+void FirmwareSetup(FaultMatrixTest& t) {
+  auto cwd = std::make_shared<testing::WorkingFolder>();
+  cwd->Write("Firmware/Nerda RK14.hex", testing::HexFileText(FirmwareApplication(), 0x1D006000));
+  t.cleanup = [cwd] { ResetFirmwareImage(); };
+  t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(FirmwareHandset(gTargetId)));
+  t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, kNerdaRK14Type));
+}
+
+// Runs an update in the window, closing it when the update hangs past
+// `boundMs`; done when the window ends with `doneLabel` and the handset runs
+// the new application.
+Outcome RunFirmwareUpdate(FaultMatrixTest& t, int64_t boundMs, const std::string& doneLabel,
+                          const std::function<void(MatrixFirmwareWindow&)>& update,
+                          const std::function<bool(sim::BootloaderDevice&)>& started) {
+  MatrixFirmwareWindow w;
+  bool open = true;
+  t.bus.FaultAt(t.clock.NowUs() + boundMs * 1000 + 30'000'000, [&w, &open] {
+    if (open) w.Hide();
+  });
+  update(w);
+  open = false;
+  // The bootloaders start only an image whose header matches its pages, so a
+  // handset that runs runs the whole new one.
+  if (w.label == doneLabel && started(static_cast<sim::BootloaderDevice&>(*t.target))) {
+    EXPECT_EQ(w.stopCaption, "Zavřít");
+    return Outcome::Done;
+  }
+  w.ExpectFailureShown(t.ui.messages);
+  return Outcome::Failed;
+}
+
+bool BusApplicationStarted(sim::BootloaderDevice& d) {
+  const std::vector<uint8_t> app = FirmwareApplication();
+  return d.boot.applicationsStarted > 0 &&
+         std::equal(app.begin(), app.end(), d.boot.application.begin());
+}
+
+// The service hub's tools that talk to the configurator's own ports and
+// sampler; a bus device at gTargetId only for the faults that need one.
+struct MatrixEepromEditor : EepromEditor {
+  std::string text;
+  std::string Contents() const override { return text; }
+  void SetContents(const std::string& b) override { text = b; }
+  void ShowByte(int32_t) override {}
+};
+
+std::string EepromPattern(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = char((i * 7 + i / 256) & 0xFF);
+  return s;
+}
+
+std::vector<std::string> AnalyzerLogLines(const LogModel& m) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < m.LineCount(); ++i) out.push_back(m.Line(i));
+  return out;
+}
+
+void AddToolRows(std::vector<Row>& rows) {
+  const auto bystander = [] { return std::make_unique<sim::MemoryDevice>(gTargetId, 31); };
+  // A 24C08 on the I2C port, and the bus device.
+  // The port's devices outlive the bus's RemoveAll between the runs.
+  const auto eepromSetup = [bystander](FaultMatrixTest& t) {
+    t.bus.Add(bystander());
+    t.bus.i2c.devices.clear();
+    sim::SimBus::I2CDevice d;
+    d.memorySize = EepromSize(kDefaultEepromType);
+    const std::string old = EepromPattern(size_t(d.memorySize));
+    d.memory.assign(old.begin(), old.end());
+    t.bus.i2c.devices.push_back(d);
+  };
+  const auto memoryText = [](FaultMatrixTest& t, size_t n) {
+    const auto& m = t.bus.i2c.devices.back().memory;
+    return std::string(m.begin(), m.begin() + long(n));
+  };
+  // Done: the editor holds the memory; a failure says so in a box.
+  rows.push_back({"EepromRead", nullptr, eepromSetup,
+                  [memoryText](FaultMatrixTest& t) {
+                    MatrixEepromEditor editor;
+                    EEPROMModel model(editor);
+                    model.ReadBtnClick();
+                    EXPECT_FALSE(t.progress.visible);
+                    const size_t n = size_t(EepromSize(kDefaultEepromType));
+                    if (editor.text == memoryText(t, n) && t.ui.messages.empty())
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failed read told nowhere";
+                    return Outcome::Failed;
+                  },
+                  10'000, false, 10, bystander, 0, true});
+  // Done: the pages written and verified.
+  rows.push_back({"EepromWrite", nullptr, eepromSetup,
+                  [memoryText](FaultMatrixTest& t) {
+                    MatrixEepromEditor editor;
+                    editor.text = EepromPattern(1000);
+                    std::reverse(editor.text.begin(), editor.text.end());
+                    EEPROMModel model(editor);
+                    model.WriteBtnClick();
+                    EXPECT_FALSE(t.progress.visible);
+                    if (memoryText(t, 1000) == editor.text && t.ui.messages.empty())
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failed write told nowhere";
+                    return Outcome::Failed;
+                  },
+                  20'000, false, 10, bystander, 0, true});
+  // The I2C analyzer's scan of every address; done: both devices listed and
+  // the scan's end told.
+  rows.push_back({"I2CScan", nullptr,
+                  [bystander](FaultMatrixTest& t) {
+                    t.bus.Add(bystander());
+                    t.bus.i2c.devices.clear();
+                    for (uint8_t a : {0x40, 0xA0}) {
+                      sim::SimBus::I2CDevice d;
+                      d.address = a;
+                      t.bus.i2c.devices.push_back(d);
+                    }
+                  },
+                  [](FaultMatrixTest& t) {
+                    LogModelAnalyzerLog log;
+                    I2CAnalyzerModel a(log);
+                    a.SeznamBtnClick();
+                    a.FormHide();
+                    const std::vector<std::string> lines = AnalyzerLogLines(log.model);
+                    const bool ended = std::find(lines.begin(), lines.end(),
+                                                 "Vyhledávání dokončeno") != lines.end();
+                    if (lines == std::vector<std::string>{"Nalezeno 0x40", "Nalezeno 0xA0",
+                                                          "Vyhledávání dokončeno", ""})
+                      return Outcome::Done;
+                    // A scan that missed a device never says it ended.
+                    EXPECT_FALSE(ended) << ::testing::PrintToString(lines);
+                    EXPECT_FALSE(t.ui.messages.empty()) << "a failed scan told nowhere";
+                    return Outcome::Failed;
+                  },
+                  15'000, false, 10, bystander, 0, true});
+  // The SPI analyzer as master: a transfer with its answer logged.
+  rows.push_back({"SpiTransfer", nullptr,
+                  [bystander](FaultMatrixTest& t) {
+                    t.bus.Add(bystander());
+                    t.bus.spi.answer = {0xA5, 0x5A};
+                  },
+                  [](FaultMatrixTest& t) {
+                    LogModelAnalyzerLog log;
+                    SpiAnalyzerModel s(log);
+                    s.Settings.setupIndex = 7;
+                    s.MasterBtnClick();
+                    s.SetOutputLine("01 02 03");
+                    s.RWBtnClick();
+                    const std::vector<std::string> lines = AnalyzerLogLines(log.model);
+                    if (t.ui.messages.empty() &&
+                        lines == std::vector<std::string>{"--- Master ---", "S W=01 02 03 P",
+                                                          "  R=A5 5A A5", ""})
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << ::testing::PrintToString(lines);
+                    return Outcome::Failed;
+                  },
+                  2'000, false, 10, bystander, 0, true});
+  // One reading of the voltmeter; done: the three voltages shown.
+  rows.push_back({"VoltmetrReading", nullptr,
+                  [bystander](FaultMatrixTest& t) {
+                    t.bus.Add(bystander());
+                    t.bus.lineBytes = {43, 128, 101};  // D 5.04 V, A 15.00 V, supply 11.84 V
+                  },
+                  [](FaultMatrixTest& t) {
+                    TVoltmetrForm w;
+                    w.Timer1Timer();
+                    const std::vector<std::string> texts = {w.NapajeniText->text().toStdString(),
+                                                            w.DigitalText->text().toStdString(),
+                                                            w.AudioText->text().toStdString()};
+                    if (texts == std::vector<std::string>{"11.84 V", "5.04 V", "15.00 V"})
+                      return Outcome::Done;
+                    if (t.ui.messages.empty())
+                      EXPECT_EQ(texts, (std::vector<std::string>(3, "Chyba")));
+                    return Outcome::Failed;
+                  },
+                  1'000, false, 10, bystander, 1'000, true});
+  // Two steps of the audio analyzer: the second judges the capture the
+  // first armed; done: that capture shown and judged.
+  rows.push_back({"AudioAnalyzerSteps", nullptr,
+                  [bystander](FaultMatrixTest& t) {
+                    t.bus.Add(bystander());
+                    t.bus.samplerSignal = [](int k, const sim::SimBus::SamplerSetting&) {
+                      const uint8_t pattern[] = {26, 85, 60, 67};  // 3.06 .. 10 V, average 7 V
+                      return pattern[size_t(k) % 4];
+                    };
+                  },
+                  [](FaultMatrixTest& t) {
+                    TAudioAnalyzerForm w;
+                    w.Timer1Timer();
+                    t.clock.RunFor(kAudioTimerMs);
+                    w.Timer1Timer();
+                    const std::string memo = w.Memo1->toPlainText().toStdString();
+                    if (w.Capture() == t.bus.samplerCapture && memo == "Signál optimální")
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << memo;
+                    return Outcome::Failed;
+                  },
+                  2'000, false, 10, bystander, 0, true});
+}
+
+// The device service windows' long operations.
+// A self-test's results with every verdict good: each verdict "[OK]" (but
+// those of `notVerdicts`, which name what was found), no step's failure
+// ("<Nepodařilo se ...>").
+bool VerdictsGood(const std::vector<std::string>& lines,
+                  std::initializer_list<const char*> notVerdicts = {}) {
+  for (const std::string& l : lines) {
+    if (l.find('<') != std::string::npos) return false;
+    if (l.find('[') == std::string::npos || l.find("[OK]") != std::string::npos) continue;
+    bool named = false;
+    for (const char* n : notVerdicts) named = named || l.find(n) != std::string::npos;
+    if (!named) return false;
+  }
+  return true;
+}
+
+std::unique_ptr<sim::Telefon> SelfTestPhone() {
+  auto p = std::make_unique<sim::Telefon>(gTargetId, uint16_t(kBastraLorvinType));
+  p->SetPassword("lorvin32");
+  p->lineRestVolts = 14.5;
+  p->lineOutputVolts = 10.5;
+  // Keys 1 and 6 pressed when the test asks for them.
+  p->keyScript = {0, 0, '1', 0, 0, '6', 0};
+  return p;
+}
+
+std::unique_ptr<sim::Telefon> CorselSelfTestPhone() {
+  auto p = std::make_unique<sim::Telefon>(gTargetId, uint16_t(kCorselLorvinType));
+  p->SetPassword("corsel56");
+  // Sub 1 answers: the I2C check, then the button pressed and released.
+  p->inputScript = {0, 0, 0, ciTlacitko, ciTlacitko, 0};
+  return p;
+}
+
+// A Gensa Lorvin with its card and two button boards from 0x20.
+std::unique_ptr<sim::GensaLorvin> ProductionTestPanel() {
+  auto p = std::make_unique<sim::GensaLorvin>(gTargetId);
+  p->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+  p->flash[10] = 2;
+  return p;
+}
+
+// A Gensa 7Y whose button 1 is held when asked and whose sensor sees the
+// hand, then nothing.
+std::unique_ptr<sim::DoorPanel> ProductionTest7Y() {
+  auto p = std::make_unique<sim::DoorPanel>(gTargetId, sim::DoorPanel::kGensa7Y);
+  p->stateByte = 0x10;
+  p->buttons = {0, 1};
+  p->reflections = {45, 2};
+  return p;
+}
+
+std::unique_ptr<sim::GensaBixPanel> SelfTestBix() {
+  auto p = std::make_unique<sim::GensaBixPanel>(gTargetId, sim::GensaBixPanel::kGensaBix);
+  p->waitFrames = false;
+  return p;
+}
+
+std::unique_ptr<sim::LorvinFarel> SelfTestFarel() {
+  auto p = std::make_unique<sim::LorvinFarel>(gTargetId);
+  p->SelfTestDefaults();
+  p->voltages[18] = 16.0f;  // supply
+  p->voltages[5] = 4.5f;    // line D through the divider
+  p->keyScript = {0, 0, 0x13, 0x13, 0};
+  return p;
+}
+
+void AddServiceWindowRows(std::vector<Row>& rows) {
+  // The Bastra Lorvin self-test's whole run, the user answering Yes to its
+  // three questions; done: every verdict good and the phone reset. A failed
+  // step is told by its verdict in the results.
+  rows.push_back(
+      {"BastraLorvinSelfTest", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestPhone()));
+       },
+       [](FaultMatrixTest& t) {
+         TBastraLorvinServisForm servis;
+         BastraLorvinServisForm = &servis;
+         servis.SetDevice(gTargetId, "lorvin32");
+         servis.show();
+         if (t.ui.answers.empty()) t.ui.answers = {mbYes, mbYes, mbYes};
+         servis.PageControl1->setCurrentIndex(bpTest);
+         servis.SpustitButton->click();
+         servis.hide();
+         BastraLorvinServisForm = nullptr;
+         // Its questions are the test's own steps, no fault's word;
+         // after a pulled configurator none is asked.
+         auto& shown = t.ui.messages;
+         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         EXPECT_EQ(servis.SpustitButton->text().toStdString(), "Spustit");
+         std::erase_if(
+             shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
+         const TLogView& v = *servis.Vysledky;
+         std::vector<std::string> lines;
+         bool good = true;
+         for (size_t i = 0; i < v.LineCount(); ++i) {
+           lines.push_back(v.Line(i));
+           const auto& runs = v.Model().Runs(i);
+           if (!runs.empty() && runs.back().kind != servis.fmtOK &&
+               v.Line(i).find(" = ") != std::string::npos &&
+               v.Line(i).rfind("Stisk tlačítka", 0) != 0)
+             good = false;
+         }
+         if (good && lines.size() == 17 && lines.back() == "Reset" && shown.empty())
+           return Outcome::Done;
+         EXPECT_TRUE(!good || !shown.empty()) << ::testing::PrintToString(lines);
+         return Outcome::Failed;
+       },
+       60'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(SelfTestPhone()); }});
+  // The Corsel Lorvin self-test's whole run, every question answered Yes;
+  // done: every verdict good and the phone reset.
+  rows.push_back(
+      {"CorselLorvinSelfTest", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(CorselSelfTestPhone()));
+         // Line D 5.04 V, line A 14.84 V beside the supply, supply 15.23 V.
+         t.bus.lineBytes = {43, 120, 130};
+       },
+       [](FaultMatrixTest& t) {
+         TCorselLorvinServisForm servis;
+         CorselLorvinServisForm = &servis;
+         servis.PageControl1->setCurrentIndex(cpTest);
+         servis.SetDevice(gTargetId, "corsel56");
+         servis.show();
+         servis.SpustitTestBtn->click();
+         servis.hide();
+         CorselLorvinServisForm = nullptr;
+         auto& shown = t.ui.messages;
+         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         EXPECT_TRUE(servis.isEnabled());
+         std::erase_if(
+             shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
+         std::vector<std::string> lines;
+         for (size_t i = 0; i < servis.Vysledky->LineCount(); ++i)
+           lines.push_back(servis.Vysledky->Line(i));
+         const bool good = VerdictsGood(lines);
+         if (good && lines.size() == 39 && lines[37] == "Reset" && shown.empty())
+           return Outcome::Done;
+         EXPECT_TRUE(!good || !shown.empty()) << ::testing::PrintToString(lines);
+         return Outcome::Failed;
+       },
+       60'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(CorselSelfTestPhone()); }});
+  // The Gensa Lorvin's production test, the hand at the proximity sensor
+  // until the test asks it away and every question answered Yes; done: every
+  // step's verdict good. A failed step is told by its verdict.
+  rows.push_back(
+      {"GensaLorvinProductionTest", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(ProductionTestPanel()));
+       },
+       [](FaultMatrixTest& t) {
+         auto& panel = static_cast<sim::GensaLorvin&>(*t.target);
+         TGensaLorvin record;
+         record.PocetI2CTlacitek = 2;
+         record.AdresaI2CTlacitek = 0x20;
+         int page = lpIO;
+         bool enabled = true;
+         std::vector<std::string> lines;
+         LorvinServisView v;
+         v.page = [&page] { return page; };
+         v.visible = [] { return true; };
+         v.enabled = [&enabled] { return enabled; };
+         v.enableWindow = [&enabled](bool on) { enabled = on; };
+         v.status = [](bool) {};
+         v.outputMasks = [](uint8_t& a, uint8_t& b) { a = b = 0; };
+         v.frequency = [] { return 50; };
+         v.showIO = [](const LorvinIO&) {};
+         v.showVoltages = [](const std::string&, const std::string&, const std::string&) {};
+         v.showKey = [](const std::string&) {};
+         v.showMeter = [](int) {};
+         v.clearResults = [&lines] { lines.clear(); };
+         v.append = [&lines](const std::string& text, GensaFormat) {
+           if (lines.empty()) lines.emplace_back();
+           lines.back() += text;
+         };
+         v.appendText = [&v](const std::string& text) { v.append(text, GensaFormat::Keep); };
+         v.newLine = [&lines] { lines.emplace_back(); };
+         GensaLorvinServis servis(v);
+         servis.DeviceID = gTargetId;
+         servis.DevicePassword = panel.ConfigPassword();
+         servis.DeviceRecord = &record;
+         servis.Show();
+         page = lpTest;
+         servis.PageChanged();
+         if (t.ui.answers.empty()) t.ui.answers.assign(20, mbYes);
+         panel.proximity = true;
+         t.ui.onMessage = [&panel](const testing::ShownMessage& m) {
+           if (m.text == "Ruce pryč, aby nebyl odraz IR záření") panel.proximity = false;
+         };
+         servis.RunTest();
+         t.ui.onMessage = nullptr;
+         servis.Hide();
+         EXPECT_TRUE(enabled);
+         auto& shown = t.ui.messages;
+         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         // Its questions and the hand's moves are the test's own steps.
+         std::erase_if(shown, [](const testing::ShownMessage& m) {
+           return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
+         });
+         const bool good = VerdictsGood(lines, {" nalezeno]", "[I2C "});
+         if (good && lines.size() == 34 && shown.empty()) return Outcome::Done;
+         EXPECT_TRUE(!good || !shown.empty() || lines.size() != 34)
+             << ::testing::PrintToString(lines);
+         return Outcome::Failed;
+       },
+       120'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(ProductionTestPanel()); }});
+  // The Gensa 7Y's production test with every question answered Yes; done:
+  // every verdict good.
+  rows.push_back({"Gensa7YProductionTest", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(ProductionTest7Y()));
+                  },
+                  [](FaultMatrixTest& t) {
+                    int page = gpIO;
+                    bool enabled = true;
+                    std::vector<std::string> lines;
+                    GensaServisView v;
+                    v.page = [&page] { return page; };
+                    v.visible = [] { return true; };
+                    v.enabled = [&enabled] { return enabled; };
+                    v.enableWindow = [&enabled](bool on) { enabled = on; };
+                    v.outputMask = [] { return uint8_t(0); };
+                    v.measuringTime = [] { return 20; };
+                    v.showButton = [](uint8_t) {};
+                    v.showButtonText = [](const std::string&) {};
+                    v.showProximity = [](int) {};
+                    v.showReadings = [](const GensaReadings&) {};
+                    v.clearResults = [&lines] { lines.clear(); };
+                    v.append = [&lines](const std::string& text, GensaFormat) {
+                      if (lines.empty()) lines.emplace_back();
+                      lines.back() += text;
+                    };
+                    v.newLine = [&lines] { lines.emplace_back(); };
+                    GensaServis servis(sim::DoorPanel::kGensa7Y, v);
+                    servis.ID = gTargetId;
+                    servis.Show();
+                    servis.RunTest();
+                    servis.Hide();
+                    EXPECT_TRUE(enabled);
+                    auto& shown = t.ui.messages;
+                    if (!IsUsbConnected())
+                      EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+                    std::erase_if(shown, [](const testing::ShownMessage& m) {
+                      return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
+                    });
+                    const bool good = VerdictsGood(lines);
+                    if (good && lines.size() == 13 && shown.empty()) return Outcome::Done;
+                    EXPECT_TRUE(!good || !shown.empty() || lines.size() != 13)
+                        << ::testing::PrintToString(lines);
+                    return Outcome::Failed;
+                  },
+                  60'000, false, 10,
+                  [] { return std::unique_ptr<sim::SimDevice>(ProductionTest7Y()); }});
+  // The Gensa Bix self-test, every question answered Yes and the hand at the
+  // sensor while asked there; done: every verdict good.
+  rows.push_back(
+      {"GensaBixSelfTest", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestBix()));
+       },
+       [](FaultMatrixTest& t) {
+         auto& panel = static_cast<sim::GensaBixPanel&>(*t.target);
+         GensaBixServis servis(BixKind::Bix, GensaBixServisView{});
+         servis.ID = gTargetId;
+         bool enabled = true;
+         std::vector<std::string> lines;
+         GensaBixTestView v;
+         v.enabled = [&enabled] { return enabled; };
+         v.enableWindow = [&enabled](bool on) { enabled = on; };
+         v.clearResults = [&lines] { lines.clear(); };
+         v.append = [&lines](const std::string& text, GensaFormat) {
+           if (lines.empty()) lines.emplace_back();
+           lines.back() += text;
+         };
+         v.appendText = [&v](const std::string& text) { v.append(text, GensaFormat::Keep); };
+         v.newLine = [&lines] { lines.emplace_back(); };
+         GensaBixTest test(servis, v);
+         TGensaBix record;
+         test.Record = &record;
+         t.ui.onMessage = [&panel](const testing::ShownMessage& m) {
+           if (m.text == "Dejte ruku před gensa, aby byl odraz IR záření") panel.proximity = true;
+           if (m.text == "Ruce pryč, aby nebyl odraz IR záření") panel.proximity = false;
+         };
+         if (t.ui.answers.empty()) t.ui.answers.assign(6, mbYes);
+         test.Run();
+         t.ui.onMessage = nullptr;
+         EXPECT_TRUE(enabled);
+         auto& shown = t.ui.messages;
+         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         std::erase_if(shown, [](const testing::ShownMessage& m) {
+           return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
+         });
+         const bool good = VerdictsGood(lines);
+         if (good && lines.size() == 25 && shown.empty()) return Outcome::Done;
+         EXPECT_TRUE(!good || !shown.empty() || lines.size() != 25)
+             << ::testing::PrintToString(lines);
+         return Outcome::Failed;
+       },
+       60'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(SelfTestBix()); }});
+  // The Lorvin Farel self-test, key 1 pressed when asked, every question
+  // answered Yes; done: every verdict good and the phone reset.
+  rows.push_back(
+      {"FarelSelfTest", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestFarel()));
+         // Line D 4.6 V, supply 16.4 V.
+         t.bus.lineBytes = {uint8_t(std::lround(4.6 * 512 / 60)), 0,
+                            uint8_t(std::lround(16.4 * 512 / 60))};
+       },
+       [](FaultMatrixTest& t) {
+         TLorvinFarelServisForm servis;
+         LorvinFarelServisForm = &servis;
+         servis.ID = gTargetId;
+         servis.show();
+         if (t.ui.answers.empty()) t.ui.answers.assign(7, mbYes);
+         servis.TestButton->click();
+         servis.hide();
+         LorvinFarelServisForm = nullptr;
+         EXPECT_TRUE(servis.isEnabled());
+         auto& shown = t.ui.messages;
+         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         std::erase_if(
+             shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
+         std::vector<std::string> lines;
+         for (size_t i = 0; i < servis.Vysledky->LineCount(); ++i)
+           lines.push_back(servis.Vysledky->Line(i));
+         const bool good =
+             VerdictsGood(lines, {"Verze DSP = [", "[Odpovídá]", "Stisk tlačítka 1 =  [1]"});
+         if (good && lines.size() == 50 && lines[48] == "Reset" && shown.empty())
+           return Outcome::Done;
+         EXPECT_TRUE(!good || !shown.empty() || lines.size() != 50)
+             << ::testing::PrintToString(lines);
+         return Outcome::Failed;
+       },
+       120'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(SelfTestFarel()); }});
+}
+
+// `stopAfter30s` presses Stop of the progress window 30 s after the start.
+void AddFirmwareAndServiceRows(std::vector<Row>& rows,
+                               const std::function<void(FaultMatrixTest&)>& stopAfter30s) {
+  const auto handsetTwin = [] {
+    return std::unique_ptr<sim::SimDevice>(FirmwareHandset(gTargetId));
+  };
+  // The selected handset's update: erase, pages, header and reset.
+  rows.push_back(
+      {"FirmwareDevice", nullptr, FirmwareSetup,
+       [](FaultMatrixTest& t) {
+         return RunFirmwareUpdate(
+             t, 60'000, "Hotovo",
+             [](MatrixFirmwareWindow& w) { UpdateDeviceFirmware(w, 0, kFirmwareEraseTimeoutMs); },
+             BusApplicationStarted);
+       },
+       60'000, false, 10, handsetTwin});
+  // Every handset by broadcast, with its error queries; done: started and
+  // "Zavřít" on the Stop button.
+  rows.push_back({"FirmwareBroadcast", nullptr, FirmwareSetup,
+                  [](FaultMatrixTest& t) {
+                    return RunFirmwareUpdate(
+                        t, 60'000, "Zapisuji hlavičku",
+                        [](MatrixFirmwareWindow& w) {
+                          UpdateAllDevicesFirmware(w, kNerdaRK14Type, kFirmwareEraseTimeoutMs);
+                        },
+                        BusApplicationStarted);
+                  },
+                  // Struck among the pages, after the 8 s erase wait: the
+                  // frames to the handset's own ID are only its login and reset.
+                  60'000, false, 10, handsetTwin, 8'200'000});
+  // The one listed handset on the configurator's pass-through at 230400 Bd.
+  rows.push_back(
+      {"FirmwareSerial", nullptr, FirmwareSetup,
+       [](FaultMatrixTest& t) {
+         const Outcome o = RunFirmwareUpdate(
+             t, 60'000, "Hotovo",
+             [](MatrixFirmwareWindow& w) { RunDeviceFirmwareItem("Rychle:Nerda RK14", w, 0); },
+             [](sim::BootloaderDevice& d) {
+               const std::vector<uint8_t> app = FirmwareApplication();
+               return d.serial.starts > 0 &&
+                      std::equal(app.begin(), app.end(), d.serial.application.begin());
+             });
+         // Whatever the end, the link is back at its normal rate.
+         if (IsUsbConnected()) EXPECT_EQ(t.bus.usbBaud, 57600);
+         return o;
+       },
+       60'000, false, 10, handsetTwin});
+  // The configurator's own update from its HEX file; done: its memory holds
+  // the image, "Firmware update proveden" said, the link opened again.
+  rows.push_back(
+      {"FirmwareConfigurator", nullptr,
+       [](FaultMatrixTest& t) {
+         auto cwd = std::make_shared<testing::WorkingFolder>();
+         std::vector<uint8_t> image(3000);
+         for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7 + 1);
+         cwd->Write(kConfiguratorV2File, testing::HexFileText(image, 0));
+         t.cleanup = [cwd] { ResetFirmwareImage(); };
+         t.bus.configuratorBoot.present = true;
+         t.bus.Add(std::make_unique<sim::MemoryDevice>(gTargetId, 31));
+       },
+       [](FaultMatrixTest& t) {
+         FirmwareImage().ImageLimit = kConfiguratorV2ImageLimit;
+         const bool done = UpdateConfiguratorFromFile(kConfiguratorV2File, kConfiguratorV2TypeText);
+         EXPECT_FALSE(t.progress.visible);
+         EXPECT_TRUE(FirmwareImage().Bytes.empty());
+         auto& shown = t.ui.messages;
+         if (!done) return Outcome::Failed;
+         // Its word of success is no fault's.
+         EXPECT_EQ(shown.back().text, "Firmware update proveden");
+         shown.pop_back();
+         const auto& memory = t.bus.configuratorBoot.memory;
+         for (size_t i = 0; i < 3000; ++i)
+           if (memory[i] != uint8_t(i * 7 + 1)) return Outcome::Failed;
+         // The main window lists and opens the interfaces again.
+         std::string err;
+         auto dev = sim::MakeSimDriver(t.bus)->Open(sim::kSimLocation, err);
+         EXPECT_TRUE(dev) << err;
+         if (dev) Hw().usb.Attach(std::move(dev));
+         return Outcome::Done;
+       },
+       30'000, false, 10, [] { return std::make_unique<sim::MemoryDevice>(gTargetId, 31); }});
+  // The Lorvin Farel's crosstalk: tone, measurement, its wait and the 64
+  // pages of data; struck 1 s in, while it waits for the phone. Done: the
+  // spectrum the phone measured, the window enabled again.
+  rows.push_back(
+      {"FarelCrosstalk", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(
+             t.bus.Add(std::make_unique<sim::LorvinFarel>(gTargetId)));
+       },
+       [stopAfter30s](FaultMatrixTest& t) {
+         // The tone at the spectrum's last point, where the phone
+         // answers the amplitude times 100.
+         FarelCrosstalkParams p{9000, 125, 10, 16};
+         FarelCrosstalk data;
+         bool enabled = true, shown = false;
+         stopAfter30s(t);
+         const bool done = MeasureFarelCrosstalk(
+             gTargetId, p, data, [&enabled](bool on) { enabled = on; }, [&shown] { shown = true; });
+         t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+         EXPECT_TRUE(enabled);
+         EXPECT_FALSE(t.progress.visible);
+         EXPECT_EQ(shown, done);
+         return done && data.Spectrum[2 * 255] == p.A * 100 ? Outcome::Done : Outcome::Failed;
+       },
+       60'000, false, 47, [] { return std::make_unique<sim::LorvinFarel>(gTargetId); }, 1'000'000});
+  AddToolRows(rows);
+  AddServiceWindowRows(rows);
+}
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
@@ -2544,6 +3250,7 @@ std::vector<Row> Rows() {
                     return Outcome::Failed;
                   },
                   30'000, false, 10, kxReader});
+  AddFirmwareAndServiceRows(rows, stopAfter30s);
   return rows;
 }
 
@@ -4113,13 +4820,193 @@ const Cell kExpected[] = {
 };
 // clang-format on
 
+// The firmware updates, the phones' crosstalk and the service and tool
+// operations. A firmware update that ends without a box tells why in its
+// window's status line, a tool in its window's log or lamp.
+// clang-format off
+const Cell kExpectedFirmwareAndService[] = {
+    {"FirmwareDevice", kNoAnswer, kFailed, {"Chyba při zápisu, opakovat"}, ""},
+    {"FirmwareDevice", kWrongCode, kDone, {}, ""},
+    {"FirmwareDevice", kShortPayload, kDone, {}, ""},
+    {"FirmwareDevice", kBadChecksum, kDone, {}, ""},
+    {"FirmwareDevice", kWaitFrames, kDone, {}, ""},
+    {"FirmwareDevice", kLineShort, kFailed, {"Chyba při zápisu, opakovat"}, ""},
+    {"FirmwareDevice", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"FirmwareDevice", kFullBuffer, kDone, {}, ""},
+    {"FirmwareDevice", kTwinId, kFailed, {}, ""},
+    {"FirmwareDevice", kChatty, kDone, {}, ""},
+    {"FirmwareBroadcast", kNoAnswer, kFailed, {}, ""},
+    {"FirmwareBroadcast", kWrongCode, kFailed, {}, ""},
+    {"FirmwareBroadcast", kShortPayload, kDone, {}, ""},
+    {"FirmwareBroadcast", kBadChecksum, kDone, {}, ""},
+    {"FirmwareBroadcast", kWaitFrames, kDone, {}, ""},
+    {"FirmwareBroadcast", kLineShort, kFailed, {}, ""},
+    {"FirmwareBroadcast", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"FirmwareBroadcast", kFullBuffer, kDone, {}, ""},
+    {"FirmwareBroadcast", kTwinId, kFailed, {}, ""},
+    {"FirmwareBroadcast", kChatty, kDone, {}, ""},
+    {"FirmwareSerial", kNoAnswer, kFailed, {}, ""},
+    {"FirmwareSerial", kWrongCode, kDone, {}, ""},
+    {"FirmwareSerial", kShortPayload, kDone, {}, ""},
+    {"FirmwareSerial", kBadChecksum, kDone, {}, ""},
+    {"FirmwareSerial", kWaitFrames, kDone, {}, ""},
+    {"FirmwareSerial", kLineShort, kDone, {}, ""},
+    {"FirmwareSerial", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"FirmwareSerial", kFullBuffer, kDone, {}, ""},
+    {"FirmwareSerial", kTwinId, kDone, {}, ""},
+    {"FirmwareSerial", kChatty, kDone, {}, ""},
+    {"FirmwareConfigurator", kNoAnswer, kDone, {}, ""},
+    {"FirmwareConfigurator", kWrongCode, kDone, {}, ""},
+    {"FirmwareConfigurator", kShortPayload, kDone, {}, ""},
+    {"FirmwareConfigurator", kBadChecksum, kDone, {}, ""},
+    {"FirmwareConfigurator", kWaitFrames, kDone, {}, ""},
+    {"FirmwareConfigurator", kLineShort, kDone, {}, ""},
+    {"FirmwareConfigurator", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Konfigurátor neodpovídá - smazání paměti selhalo"}, ""},
+    {"FirmwareConfigurator", kFullBuffer, kDone, {}, ""},
+    {"FirmwareConfigurator", kTwinId, kDone, {}, ""},
+    {"FirmwareConfigurator", kChatty, kDone, {}, ""},
+    {"FarelCrosstalk", kNoAnswer, kFailed, {}, ""},
+    {"FarelCrosstalk", kWrongCode, kDone, {}, ""},
+    {"FarelCrosstalk", kShortPayload, kDone, {}, ""},
+    {"FarelCrosstalk", kBadChecksum, kDone, {}, ""},
+    {"FarelCrosstalk", kWaitFrames, kDone, {}, ""},
+    {"FarelCrosstalk", kLineShort, kFailed, {}, ""},
+    {"FarelCrosstalk", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"FarelCrosstalk", kFullBuffer, kDone, {}, ""},
+    {"FarelCrosstalk", kTwinId, kFailed, {}, ""},
+    {"FarelCrosstalk", kChatty, kDone, {}, ""},
+    {"EepromRead", kNoAnswer, kDone, {}, ""},
+    {"EepromRead", kWrongCode, kDone, {}, ""},
+    {"EepromRead", kShortPayload, kDone, {}, ""},
+    {"EepromRead", kBadChecksum, kDone, {}, ""},
+    {"EepromRead", kWaitFrames, kDone, {}, ""},
+    {"EepromRead", kLineShort, kDone, {}, ""},
+    {"EepromRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení dat (čas)"}, ""},
+    {"EepromRead", kFullBuffer, kDone, {}, ""},
+    {"EepromRead", kTwinId, kDone, {}, ""},
+    {"EepromRead", kChatty, kDone, {}, ""},
+    {"EepromWrite", kNoAnswer, kDone, {}, ""},
+    {"EepromWrite", kWrongCode, kDone, {}, ""},
+    {"EepromWrite", kShortPayload, kDone, {}, ""},
+    {"EepromWrite", kBadChecksum, kDone, {}, ""},
+    {"EepromWrite", kWaitFrames, kDone, {}, ""},
+    {"EepromWrite", kLineShort, kDone, {}, ""},
+    {"EepromWrite", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba při zápisu dat"}, ""},
+    {"EepromWrite", kFullBuffer, kDone, {}, ""},
+    {"EepromWrite", kTwinId, kDone, {}, ""},
+    {"EepromWrite", kChatty, kDone, {}, ""},
+    {"I2CScan", kNoAnswer, kDone, {}, ""},
+    {"I2CScan", kWrongCode, kDone, {}, ""},
+    {"I2CScan", kShortPayload, kDone, {}, ""},
+    {"I2CScan", kBadChecksum, kDone, {}, ""},
+    {"I2CScan", kWaitFrames, kDone, {}, ""},
+    {"I2CScan", kLineShort, kDone, {}, ""},
+    {"I2CScan", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"I2CScan", kFullBuffer, kDone, {}, ""},
+    {"I2CScan", kTwinId, kDone, {}, ""},
+    {"I2CScan", kChatty, kDone, {}, ""},
+    {"SpiTransfer", kNoAnswer, kDone, {}, ""},
+    {"SpiTransfer", kWrongCode, kDone, {}, ""},
+    {"SpiTransfer", kShortPayload, kDone, {}, ""},
+    {"SpiTransfer", kBadChecksum, kDone, {}, ""},
+    {"SpiTransfer", kWaitFrames, kDone, {}, ""},
+    {"SpiTransfer", kLineShort, kDone, {}, ""},
+    {"SpiTransfer", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Chyba SPI"}, ""},
+    {"SpiTransfer", kFullBuffer, kDone, {}, ""},
+    {"SpiTransfer", kTwinId, kDone, {}, ""},
+    {"SpiTransfer", kChatty, kDone, {}, ""},
+    {"VoltmetrReading", kNoAnswer, kDone, {}, ""},
+    {"VoltmetrReading", kWrongCode, kDone, {}, ""},
+    {"VoltmetrReading", kShortPayload, kDone, {}, ""},
+    {"VoltmetrReading", kBadChecksum, kDone, {}, ""},
+    {"VoltmetrReading", kWaitFrames, kDone, {}, ""},
+    {"VoltmetrReading", kLineShort, kDone, {}, ""},
+    {"VoltmetrReading", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Chyba při čtení údajů o lince"}, ""},
+    {"VoltmetrReading", kFullBuffer, kDone, {}, ""},
+    {"VoltmetrReading", kTwinId, kDone, {}, ""},
+    {"VoltmetrReading", kChatty, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kNoAnswer, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kWrongCode, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kShortPayload, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kBadChecksum, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kWaitFrames, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kLineShort, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"AudioAnalyzerSteps", kFullBuffer, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kTwinId, kDone, {}, ""},
+    {"AudioAnalyzerSteps", kChatty, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kNoAnswer, kFailed, {}, ""},
+    {"BastraLorvinSelfTest", kWrongCode, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kShortPayload, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kBadChecksum, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kWaitFrames, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kLineShort, kFailed, {}, ""},
+    {"BastraLorvinSelfTest", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"BastraLorvinSelfTest", kFullBuffer, kDone, {}, ""},
+    {"BastraLorvinSelfTest", kTwinId, kFailed, {}, ""},
+    {"BastraLorvinSelfTest", kChatty, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinSelfTest", kWrongCode, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kShortPayload, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kBadChecksum, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kWaitFrames, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinSelfTest", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"CorselLorvinSelfTest", kFullBuffer, kDone, {}, ""},
+    {"CorselLorvinSelfTest", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinSelfTest", kChatty, kFailed, {}, ""},
+    {"GensaLorvinProductionTest", kNoAnswer, kFailed, {}, ""},
+    {"GensaLorvinProductionTest", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kLineShort, kFailed, {}, ""},
+    {"GensaLorvinProductionTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaLorvinProductionTest", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinProductionTest", kTwinId, kFailed, {}, ""},
+    {"GensaLorvinProductionTest", kChatty, kFailed, {}, ""},
+    {"Gensa7YProductionTest", kNoAnswer, kFailed, {}, ""},
+    {"Gensa7YProductionTest", kWrongCode, kFailed, {}, ""},
+    {"Gensa7YProductionTest", kShortPayload, kDone, {}, ""},
+    {"Gensa7YProductionTest", kBadChecksum, kDone, {}, ""},
+    {"Gensa7YProductionTest", kWaitFrames, kDone, {}, ""},
+    {"Gensa7YProductionTest", kLineShort, kFailed, {}, ""},
+    {"Gensa7YProductionTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"Gensa7YProductionTest", kFullBuffer, kFailed, {}, ""},
+    {"Gensa7YProductionTest", kTwinId, kFailed, {}, ""},
+    {"Gensa7YProductionTest", kChatty, kDone, {}, ""},
+    {"GensaBixSelfTest", kNoAnswer, kFailed, {}, ""},
+    {"GensaBixSelfTest", kWrongCode, kFailed, {}, ""},
+    {"GensaBixSelfTest", kShortPayload, kDone, {}, ""},
+    {"GensaBixSelfTest", kBadChecksum, kDone, {}, ""},
+    {"GensaBixSelfTest", kWaitFrames, kDone, {}, ""},
+    {"GensaBixSelfTest", kLineShort, kFailed, {}, ""},
+    {"GensaBixSelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaBixSelfTest", kFullBuffer, kFailed, {}, ""},
+    {"GensaBixSelfTest", kTwinId, kFailed, {}, ""},
+    {"GensaBixSelfTest", kChatty, kFailed, {}, ""},
+    {"FarelSelfTest", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelSelfTest", kWrongCode, kDone, {}, ""},
+    {"FarelSelfTest", kShortPayload, kDone, {}, ""},
+    {"FarelSelfTest", kBadChecksum, kDone, {}, ""},
+    {"FarelSelfTest", kWaitFrames, kDone, {}, ""},
+    {"FarelSelfTest", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelSelfTest", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"FarelSelfTest", kFullBuffer, kDone, {}, ""},
+    {"FarelSelfTest", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelSelfTest", kChatty, kFailed, {}, ""},
+};
+// clang-format on
+
 const Expect* FindExpected(const std::string& row, Fault fault) {
   static std::vector<Expect> all;
-  for (const Cell& c : kExpected)
-    if (c.row == row && c.fault == fault) {
-      all.push_back({c.outcome, c.messages, c.memory});
-      return &all.back();
-    }
+  for (const std::span<const Cell> table :
+       {std::span<const Cell>(kExpected), std::span<const Cell>(kExpectedFirmwareAndService)})
+    for (const Cell& c : table)
+      if (c.row == row && c.fault == fault) {
+        all.push_back({c.outcome, c.messages, c.memory});
+        return &all.back();
+      }
   return nullptr;
 }
 
@@ -4300,7 +5187,10 @@ TEST_P(FaultMatrixTest, Cell) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{testing::kLinkLost});
   } else {
     bus.AddGeneric(kOtherId, 9);
-    EXPECT_EQ(ReadDeviceType(kOtherId), 9);
+    int32_t type = ReadDeviceType(kOtherId);
+    for (int retry = 0; row.portsOnly && type != 9 && retry < 3; ++retry)
+      type = ReadDeviceType(kOtherId);
+    EXPECT_EQ(type, 9);
   }
 }
 
