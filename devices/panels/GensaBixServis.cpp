@@ -210,6 +210,12 @@ void GensaBixServis::Tick() {
     return;
   }
   Status(false);
+  // The link's box has told of a pulled configurator: no login after it,
+  // and no further tick to tell it again.
+  if (!IsUsbConnected()) {
+    StopTimer();
+    return;
+  }
   Login();
 }
 

@@ -113,6 +113,7 @@
 #include "devices/phones/NB4Unit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/TelefonBixUnit23.h"
+#include "devices/phones/TelefonBixVovuServisUnit.h"
 #include "devices/kxpanel/GensaLorvinKXServis.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "controls/GroupsUnit.h"
@@ -160,6 +161,7 @@
 #include "tools/EEPROM.h"
 #include "tools/I2CAnalyzer.h"
 #include "tools/SPIAnalyzer.h"
+#include "tools/Tester.h"
 #include "tools/ServisControl.h"
 #include "tools/VoltmetrUnit.h"
 #include "tools/VysledkyAkustiky.h"
@@ -2019,10 +2021,13 @@ std::unique_ptr<sim::DoorPanel> ProductionTest7Y() {
   return p;
 }
 
-std::unique_ptr<sim::GensaBixPanel> SelfTestBix() {
-  auto p = std::make_unique<sim::GensaBixPanel>(gTargetId, sim::GensaBixPanel::kGensaBix);
+std::unique_ptr<sim::GensaBixPanel> SelfTestBixOf(uint16_t type) {
+  auto p = std::make_unique<sim::GensaBixPanel>(gTargetId, type);
   p->waitFrames = false;
   return p;
+}
+std::unique_ptr<sim::GensaBixPanel> SelfTestBix() {
+  return SelfTestBixOf(sim::GensaBixPanel::kGensaBix);
 }
 
 std::unique_ptr<sim::LorvinFarel> SelfTestFarel() {
@@ -2032,6 +2037,129 @@ std::unique_ptr<sim::LorvinFarel> SelfTestFarel() {
   p->voltages[5] = 4.5f;    // line D through the divider
   p->keyScript = {0, 0, 0x13, 0x13, 0};
   return p;
+}
+
+// Every verdict of `lines` good, a step that could not reach the device
+// ("<...>") none.
+Outcome ServisTestOutcome(FaultMatrixTest& t, const std::vector<std::string>& lines,
+                          size_t doneLines, bool enabled) {
+  EXPECT_TRUE(enabled);
+  auto& shown = t.ui.messages;
+  if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+  // Its questions and instructions are the test's own steps.
+  std::erase_if(shown, [](const testing::ShownMessage& m) {
+    return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
+  });
+  const bool good = VerdictsGood(lines);
+  if (good && lines.size() == doneLines && shown.empty()) return Outcome::Done;
+  EXPECT_TRUE(!good || !shown.empty() || lines.size() != doneLines)
+      << ::testing::PrintToString(lines);
+  return Outcome::Failed;
+}
+
+std::unique_ptr<sim::DoorPanel> ProductionTest6P() {
+  auto p = std::make_unique<sim::DoorPanel>(gTargetId, sim::DoorPanel::kGensa6P);
+  p->lineIdle = 153;
+  p->lineLoaded = 30;
+  p->amplifierOn = 80;
+  p->teaOn = 220;
+  p->stateByte = 0x11;
+  p->stateWithIButton = 0x10;
+  p->buttons = {0, 1};
+  p->reflections = {40, 12};
+  return p;
+}
+
+std::unique_ptr<sim::GensaBixPanel> SelfTestDiru() {
+  return SelfTestBixOf(sim::GensaBixPanel::kGensaBixDiru);
+}
+
+// A Gensa 7Y's or 6P's production test, every question answered Yes; done:
+// every verdict good in `doneLines` lines.
+Row GensaServisTestRow(const char* name, uint16_t type, std::unique_ptr<sim::DoorPanel> (*device)(),
+                       size_t doneLines) {
+  return {name,
+          nullptr,
+          [device](FaultMatrixTest& t) {
+            t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(device()));
+          },
+          [type, doneLines](FaultMatrixTest& t) {
+            int page = gpIO;
+            bool enabled = true;
+            std::vector<std::string> lines;
+            GensaServisView v;
+            v.page = [&page] { return page; };
+            v.visible = [] { return true; };
+            v.enabled = [&enabled] { return enabled; };
+            v.enableWindow = [&enabled](bool on) { enabled = on; };
+            v.outputMask = [] { return uint8_t(0); };
+            v.measuringTime = [] { return 20; };
+            v.showButton = [](uint8_t) {};
+            v.showButtonText = [](const std::string&) {};
+            v.showProximity = [](int) {};
+            v.showReadings = [](const GensaReadings&) {};
+            v.clearResults = [&lines] { lines.clear(); };
+            v.append = [&lines](const std::string& text, GensaFormat) {
+              if (lines.empty()) lines.emplace_back();
+              lines.back() += text;
+            };
+            v.newLine = [&lines] { lines.emplace_back(); };
+            GensaServis servis(type, v);
+            servis.ID = gTargetId;
+            servis.Show();
+            servis.RunTest();
+            servis.Hide();
+            return ServisTestOutcome(t, lines, doneLines, enabled);
+          },
+          60'000,
+          false,
+          10,
+          [device] { return std::unique_ptr<sim::SimDevice>(device()); }};
+}
+
+// A Gensa Bix's or Bix Diru's production test, every question answered Yes
+// and the hand at the sensor while asked there; done: every verdict good in
+// `doneLines` lines.
+Row BixSelfTestRow(const char* name, BixKind kind, std::unique_ptr<sim::GensaBixPanel> (*device)(),
+                   size_t doneLines) {
+  return {name,
+          nullptr,
+          [device](FaultMatrixTest& t) {
+            t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(device()));
+          },
+          [kind, doneLines](FaultMatrixTest& t) {
+            auto& panel = static_cast<sim::GensaBixPanel&>(*t.target);
+            GensaBixServis servis(kind, GensaBixServisView{});
+            servis.ID = gTargetId;
+            bool enabled = true;
+            std::vector<std::string> lines;
+            GensaBixTestView v;
+            v.enabled = [&enabled] { return enabled; };
+            v.enableWindow = [&enabled](bool on) { enabled = on; };
+            v.clearResults = [&lines] { lines.clear(); };
+            v.append = [&lines](const std::string& text, GensaFormat) {
+              if (lines.empty()) lines.emplace_back();
+              lines.back() += text;
+            };
+            v.appendText = [&v](const std::string& text) { v.append(text, GensaFormat::Keep); };
+            v.newLine = [&lines] { lines.emplace_back(); };
+            GensaBixTest test(servis, v);
+            TGensaBix record;
+            test.Record = &record;
+            t.ui.onMessage = [&panel](const testing::ShownMessage& m) {
+              if (m.text == "Dejte ruku před gensa, aby byl odraz IR záření")
+                panel.proximity = true;
+              if (m.text == "Ruce pryč, aby nebyl odraz IR záření") panel.proximity = false;
+            };
+            if (t.ui.answers.empty()) t.ui.answers.assign(6, mbYes);
+            test.Run();
+            t.ui.onMessage = nullptr;
+            return ServisTestOutcome(t, lines, doneLines, enabled);
+          },
+          60'000,
+          false,
+          10,
+          [device] { return std::unique_ptr<sim::SimDevice>(device()); }};
 }
 
 void AddServiceWindowRows(std::vector<Row>& rows) {
@@ -2176,97 +2304,11 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
        120'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(ProductionTestPanel()); }});
   // The Gensa 7Y's production test with every question answered Yes; done:
   // every verdict good.
-  rows.push_back({"Gensa7YProductionTest", nullptr,
-                  [](FaultMatrixTest& t) {
-                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(ProductionTest7Y()));
-                  },
-                  [](FaultMatrixTest& t) {
-                    int page = gpIO;
-                    bool enabled = true;
-                    std::vector<std::string> lines;
-                    GensaServisView v;
-                    v.page = [&page] { return page; };
-                    v.visible = [] { return true; };
-                    v.enabled = [&enabled] { return enabled; };
-                    v.enableWindow = [&enabled](bool on) { enabled = on; };
-                    v.outputMask = [] { return uint8_t(0); };
-                    v.measuringTime = [] { return 20; };
-                    v.showButton = [](uint8_t) {};
-                    v.showButtonText = [](const std::string&) {};
-                    v.showProximity = [](int) {};
-                    v.showReadings = [](const GensaReadings&) {};
-                    v.clearResults = [&lines] { lines.clear(); };
-                    v.append = [&lines](const std::string& text, GensaFormat) {
-                      if (lines.empty()) lines.emplace_back();
-                      lines.back() += text;
-                    };
-                    v.newLine = [&lines] { lines.emplace_back(); };
-                    GensaServis servis(sim::DoorPanel::kGensa7Y, v);
-                    servis.ID = gTargetId;
-                    servis.Show();
-                    servis.RunTest();
-                    servis.Hide();
-                    EXPECT_TRUE(enabled);
-                    auto& shown = t.ui.messages;
-                    if (!IsUsbConnected())
-                      EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
-                    std::erase_if(shown, [](const testing::ShownMessage& m) {
-                      return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
-                    });
-                    const bool good = VerdictsGood(lines);
-                    if (good && lines.size() == 13 && shown.empty()) return Outcome::Done;
-                    EXPECT_TRUE(!good || !shown.empty() || lines.size() != 13)
-                        << ::testing::PrintToString(lines);
-                    return Outcome::Failed;
-                  },
-                  60'000, false, 10,
-                  [] { return std::unique_ptr<sim::SimDevice>(ProductionTest7Y()); }});
+  rows.push_back(
+      GensaServisTestRow("Gensa7YProductionTest", sim::DoorPanel::kGensa7Y, ProductionTest7Y, 13));
   // The Gensa Bix self-test, every question answered Yes and the hand at the
   // sensor while asked there; done: every verdict good.
-  rows.push_back(
-      {"GensaBixSelfTest", nullptr,
-       [](FaultMatrixTest& t) {
-         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestBix()));
-       },
-       [](FaultMatrixTest& t) {
-         auto& panel = static_cast<sim::GensaBixPanel&>(*t.target);
-         GensaBixServis servis(BixKind::Bix, GensaBixServisView{});
-         servis.ID = gTargetId;
-         bool enabled = true;
-         std::vector<std::string> lines;
-         GensaBixTestView v;
-         v.enabled = [&enabled] { return enabled; };
-         v.enableWindow = [&enabled](bool on) { enabled = on; };
-         v.clearResults = [&lines] { lines.clear(); };
-         v.append = [&lines](const std::string& text, GensaFormat) {
-           if (lines.empty()) lines.emplace_back();
-           lines.back() += text;
-         };
-         v.appendText = [&v](const std::string& text) { v.append(text, GensaFormat::Keep); };
-         v.newLine = [&lines] { lines.emplace_back(); };
-         GensaBixTest test(servis, v);
-         TGensaBix record;
-         test.Record = &record;
-         t.ui.onMessage = [&panel](const testing::ShownMessage& m) {
-           if (m.text == "Dejte ruku před gensa, aby byl odraz IR záření") panel.proximity = true;
-           if (m.text == "Ruce pryč, aby nebyl odraz IR záření") panel.proximity = false;
-         };
-         if (t.ui.answers.empty()) t.ui.answers.assign(6, mbYes);
-         test.Run();
-         t.ui.onMessage = nullptr;
-         EXPECT_TRUE(enabled);
-         auto& shown = t.ui.messages;
-         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
-         std::erase_if(shown, [](const testing::ShownMessage& m) {
-           return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
-         });
-         const bool good = VerdictsGood(lines);
-         if (good && lines.size() == 25 && shown.empty()) return Outcome::Done;
-         EXPECT_TRUE(!good || !shown.empty() || lines.size() != 25)
-             << ::testing::PrintToString(lines);
-         return Outcome::Failed;
-       },
-       60'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(SelfTestBix()); }});
+  rows.push_back(BixSelfTestRow("GensaBixSelfTest", BixKind::Bix, SelfTestBix, 25));
   // The Lorvin Farel self-test, key 1 pressed when asked, every question
   // answered Yes; done: every verdict good and the phone reset.
   rows.push_back(
@@ -2413,6 +2455,151 @@ void AddFirmwareAndServiceRows(std::vector<Row>& rows,
        60'000, false, 47, [] { return std::make_unique<sim::LorvinFarel>(gTargetId); }, 1'000'000});
   AddToolRows(rows);
   AddServiceWindowRows(rows);
+}
+
+// The tester's bus monitor, the Gensa ZR, 6P and Bix Diru v.2 service
+// windows and the Bix 23 handset's self-test.
+std::unique_ptr<sim::GensaZRPanel> ServisZR() {
+  auto p = std::make_unique<sim::GensaZRPanel>(gTargetId);
+  p->SetPassword(kGensaZRPassword);
+  p->state = 0x05;
+  return p;
+}
+
+std::unique_ptr<sim::TelefonBix> SelfTestBix23() {
+  auto p = std::make_unique<sim::TelefonBix>(gTargetId, uint16_t(kTelefonBix23Type));
+  p->SetPassword("bix23");
+  return p;
+}
+
+// A bus frame with its length and sum filled in.
+sim::Bytes MonitorFrame(sim::Bytes b) {
+  b[3] = uint8_t(b.size());
+  return testing::WithSum(b);
+}
+
+void AddMonitorAndPanelServisRows(std::vector<Row>& rows) {
+  // The tester in debug mode receiving while device 20 asks the target for
+  // its type 20 times; done: every request and answer listed, no status
+  // line. A pulled configurator ends receiving with its one box; the rest
+  // of a failure is what the listing shows of the bus.
+  constexpr int kAsked = 20;
+  rows.push_back(
+      {"TesterPass", nullptr,
+       [](FaultMatrixTest& t) {
+         ResetMessageDecoderState();
+         MessageDecoder().Settings.Folder = testing::SourceDir() + "/data/MessageDecoder/";
+         t.cleanup = [] { ResetMessageDecoderState(); };
+         t.target = &static_cast<sim::MemoryDevice&>(
+             t.bus.Add(std::make_unique<sim::MemoryDevice>(gTargetId, 31)));
+       },
+       [](FaultMatrixTest& t) {
+         LogModelListing listing;
+         Tester tester(listing);
+         tester.WallClockMs = [&t] { return int64_t(1'700'000'000'000) + t.clock.NowMs(); };
+         tester.FormShow(0);
+         const int64_t start = t.clock.NowUs() + 10'000;
+         for (int i = 0; i < kAsked; ++i)
+           t.bus.InjectBusFrame(MonitorFrame({1, uint8_t(gTargetId), 20, 0, 0, 9, 0}),
+                                start + int64_t(i) * 100'000);
+         tester.PrijimatButtonClick();
+         // Zastavit 2.5 s in, also when a pass on a busy bus is under way.
+         const int64_t stopAt = t.clock.NowMs() + 2500;
+         t.ui.onProcessMessages = [&t, &tester, stopAt] {
+           t.clock.RunDueTimers();
+           if (t.clock.NowMs() >= stopAt) tester.ZastavitButtonClick();
+         };
+         t.clock.RunFor(2500);
+         tester.ZastavitButtonClick();
+         t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+         EXPECT_FALSE(tester.TimerEnabled());
+         EXPECT_FALSE(tester.Receiving());
+         int asked = 0, answered = 0, statuses = 0;
+         for (const TRadek& r : tester.Records()) {
+           if (r.Kind == rkStatus) {
+             ++statuses;
+             continue;
+           }
+           if (r.Data.size() < 6) continue;
+           const auto b = [&r](size_t i) { return uint8_t(r.Data[i]); };
+           if (b(0) == 1 && b(1) == gTargetId && b(2) == 20) ++asked;
+           if (b(1) == 20 && b(2) == gTargetId) ++answered;
+         }
+         if (asked == kAsked && answered == kAsked && statuses == 0 && t.ui.messages.empty())
+           return Outcome::Done;
+         if (!IsUsbConnected()) {
+           EXPECT_FALSE(t.ui.messages.empty());
+           if (!t.ui.messages.empty()) EXPECT_EQ(t.ui.messages.back().text, "Chyba FTDI");
+         }
+         return Outcome::Failed;
+       },
+       5'000, false, 10, [] { return std::make_unique<sim::MemoryDevice>(gTargetId, 31); }});
+  // The Gensa ZR's service window on its I/O page: the login with the
+  // configuration password, a beep, the state polled for 3 s, the reset
+  // when hidden; done: the state shown, the lamp good throughout. A failed
+  // poll is told by the lamp.
+  rows.push_back(
+      {"GensaZRServisPoll", nullptr,
+       [](FaultMatrixTest& t) {
+         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(ServisZR()));
+       },
+       [](FaultMatrixTest& t) {
+         auto& panel = static_cast<sim::GensaZRPanel&>(*t.target);
+         bool lampBad = false, told = false;
+         int states = 0;
+         GensaBixServisView v;
+         v.page = [] { return int(bpIOBix); };
+         v.visible = [] { return true; };
+         v.enabled = [] { return true; };
+         v.setStatus = [&lampBad, &told](bool ok) {
+           told = true;
+           lampBad = lampBad || !ok;
+         };
+         v.showState = [&states](const uint8_t* a) { states += a[7] == 0x05; };
+         GensaBixServis servis(BixKind::ZR, v);
+         servis.ID = gTargetId;
+         servis.Heslo = kGensaZRPassword;
+         servis.PageChanged();
+         servis.Pip(40, 100);
+         t.clock.RunFor(3000);
+         servis.Hide();
+         const bool beeped = panel.beeps == std::vector<sim::BixServicePanel::Beep>{{40, 100}};
+         if (!lampBad && states > 0 && beeped && t.ui.messages.empty()) return Outcome::Done;
+         EXPECT_TRUE(told || !t.ui.messages.empty()) << "a failure nobody is told of";
+         return Outcome::Failed;
+       },
+       10'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(ServisZR()); }});
+  // The Gensa 6P's production test with every question answered Yes; done:
+  // every verdict good.
+  rows.push_back(
+      GensaServisTestRow("Gensa6PProductionTest", sim::DoorPanel::kGensa6P, ProductionTest6P, 25));
+  // The Gensa Bix Diru v.2's production test, every question answered Yes
+  // and the hand at the sensor while asked there; done: every verdict good.
+  rows.push_back(BixSelfTestRow("GensaBixVovuSelfTest", BixKind::Diru, SelfTestDiru, 27));
+  // The Bix 23 handset's self-test in its service window; done: every
+  // verdict good and the handset reset at the end. A failed step is told by
+  // its verdict or its line in the results.
+  rows.push_back({"TelefonBix23SelfTest", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestBix23()));
+                  },
+                  [](FaultMatrixTest& t) {
+                    TTelefonBixVovu23ServisForm servis;
+                    TelefonBixVovu23ServisForm = &servis;
+                    servis.SetDevice(gTargetId, kTelefonBix23Type, "bix23");
+                    servis.show();
+                    servis.SpustitTestBtn->click();
+                    servis.hide();
+                    TelefonBixVovu23ServisForm = nullptr;
+                    std::vector<std::string> lines;
+                    for (size_t i = 0; i < servis.Vysledky->LineCount(); ++i)
+                      lines.push_back(servis.Vysledky->Line(i));
+                    if (lines.size() == 29 && lines[27] != "Reset")
+                      lines.emplace_back("<no reset>");
+                    return ServisTestOutcome(t, lines, 29, servis.isEnabled());
+                  },
+                  60'000, false, 10,
+                  [] { return std::unique_ptr<sim::SimDevice>(SelfTestBix23()); }});
 }
 
 std::vector<Row> Rows() {
@@ -3251,6 +3438,7 @@ std::vector<Row> Rows() {
                   },
                   30'000, false, 10, kxReader});
   AddFirmwareAndServiceRows(rows, stopAfter30s);
+  AddMonitorAndPanelServisRows(rows);
   return rows;
 }
 
@@ -4996,12 +5184,66 @@ const Cell kExpectedFirmwareAndService[] = {
     {"FarelSelfTest", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
     {"FarelSelfTest", kChatty, kFailed, {}, ""},
 };
+// The tester's monitor and the panels' and Bix 23's service windows.
+const Cell kExpectedMonitorAndPanelServis[] = {
+    {"TesterPass", kNoAnswer, kFailed, {}, ""},
+    {"TesterPass", kWrongCode, kDone, {}, ""},
+    {"TesterPass", kShortPayload, kFailed, {}, ""},
+    {"TesterPass", kBadChecksum, kDone, {}, ""},
+    {"TesterPass", kWaitFrames, kDone, {}, ""},
+    {"TesterPass", kLineShort, kFailed, {}, ""},
+    {"TesterPass", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba FTDI"}, ""},
+    {"TesterPass", kFullBuffer, kDone, {}, ""},
+    {"TesterPass", kTwinId, kFailed, {}, ""},
+    {"TesterPass", kChatty, kDone, {}, ""},
+    {"GensaZRServisPoll", kNoAnswer, kFailed, {}, ""},
+    {"GensaZRServisPoll", kWrongCode, kFailed, {}, ""},
+    {"GensaZRServisPoll", kShortPayload, kDone, {}, ""},
+    {"GensaZRServisPoll", kBadChecksum, kDone, {}, ""},
+    {"GensaZRServisPoll", kWaitFrames, kDone, {}, ""},
+    {"GensaZRServisPoll", kLineShort, kFailed, {}, ""},
+    {"GensaZRServisPoll", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"GensaZRServisPoll", kFullBuffer, kFailed, {}, ""},
+    {"GensaZRServisPoll", kTwinId, kFailed, {}, ""},
+    {"GensaZRServisPoll", kChatty, kFailed, {}, ""},
+    {"Gensa6PProductionTest", kNoAnswer, kFailed, {}, ""},
+    {"Gensa6PProductionTest", kWrongCode, kFailed, {}, ""},
+    {"Gensa6PProductionTest", kShortPayload, kDone, {}, ""},
+    {"Gensa6PProductionTest", kBadChecksum, kDone, {}, ""},
+    {"Gensa6PProductionTest", kWaitFrames, kDone, {}, ""},
+    {"Gensa6PProductionTest", kLineShort, kFailed, {}, ""},
+    {"Gensa6PProductionTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"Gensa6PProductionTest", kFullBuffer, kFailed, {}, ""},
+    {"Gensa6PProductionTest", kTwinId, kFailed, {}, ""},
+    {"Gensa6PProductionTest", kChatty, kDone, {}, ""},
+    {"GensaBixVovuSelfTest", kNoAnswer, kFailed, {}, ""},
+    {"GensaBixVovuSelfTest", kWrongCode, kFailed, {}, ""},
+    {"GensaBixVovuSelfTest", kShortPayload, kDone, {}, ""},
+    {"GensaBixVovuSelfTest", kBadChecksum, kDone, {}, ""},
+    {"GensaBixVovuSelfTest", kWaitFrames, kDone, {}, ""},
+    {"GensaBixVovuSelfTest", kLineShort, kFailed, {}, ""},
+    {"GensaBixVovuSelfTest", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"GensaBixVovuSelfTest", kFullBuffer, kDone, {}, ""},
+    {"GensaBixVovuSelfTest", kTwinId, kFailed, {}, ""},
+    {"GensaBixVovuSelfTest", kChatty, kFailed, {}, ""},
+    {"TelefonBix23SelfTest", kNoAnswer, kFailed, {}, ""},
+    {"TelefonBix23SelfTest", kWrongCode, kFailed, {}, ""},
+    {"TelefonBix23SelfTest", kShortPayload, kDone, {}, ""},
+    {"TelefonBix23SelfTest", kBadChecksum, kDone, {}, ""},
+    {"TelefonBix23SelfTest", kWaitFrames, kDone, {}, ""},
+    {"TelefonBix23SelfTest", kLineShort, kFailed, {}, ""},
+    {"TelefonBix23SelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"TelefonBix23SelfTest", kFullBuffer, kFailed, {}, ""},
+    {"TelefonBix23SelfTest", kTwinId, kFailed, {}, ""},
+    {"TelefonBix23SelfTest", kChatty, kFailed, {}, ""},
+};
 // clang-format on
 
 const Expect* FindExpected(const std::string& row, Fault fault) {
   static std::vector<Expect> all;
   for (const std::span<const Cell> table :
-       {std::span<const Cell>(kExpected), std::span<const Cell>(kExpectedFirmwareAndService)})
+       {std::span<const Cell>(kExpected), std::span<const Cell>(kExpectedFirmwareAndService),
+        std::span<const Cell>(kExpectedMonitorAndPanelServis)})
     for (const Cell& c : table)
       if (c.row == row && c.fault == fault) {
         all.push_back({c.outcome, c.messages, c.memory});
