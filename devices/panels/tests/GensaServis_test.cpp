@@ -188,6 +188,20 @@ TEST_F(GensaServisTest, NastavStopsThePollForItsCommandAndStartsItAgain) {
   EXPECT_TRUE(servis->Polling());
 }
 
+TEST_F(GensaServisTest, AConfiguratorPulledWhilePollingIsToldOnceAndThePollEnds) {
+  Make(51, sim::DoorPanel::kGensa6P);
+  servis->Show();
+  clock.RunFor(500);
+  ASSERT_FALSE(readings.empty());
+  ui.messages.clear();
+  bus.Unplug();
+  clock.RunFor(2000);
+  // The failed exchange's box only, and no tick after it.
+  ASSERT_EQ(ui.messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+  EXPECT_EQ(ui.messages[0].text.rfind("Usb", 0), 0u) << ui.messages[0].text;
+  EXPECT_FALSE(servis->Polling());
+}
+
 TEST_F(GensaServisTest, BeepBacklightAndLeds) {
   Make(50, sim::DoorPanel::kGensa7Y);
   servis->Show();
