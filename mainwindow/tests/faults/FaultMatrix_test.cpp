@@ -2459,11 +2459,54 @@ void AddFirmwareAndServiceRows(std::vector<Row>& rows,
 
 // The tester's bus monitor, the Gensa ZR, 6P and Bix Diru v.2 service
 // windows and the Bix 23 handset's self-test.
-std::unique_ptr<sim::GensaZRPanel> ServisZR() {
+std::unique_ptr<sim::BixServicePanel> ServisZR() {
   auto p = std::make_unique<sim::GensaZRPanel>(gTargetId);
   p->SetPassword(kGensaZRPassword);
   p->state = 0x05;
   return p;
+}
+std::unique_ptr<sim::BixServicePanel> ServisDiru() {
+  auto p = SelfTestDiru();
+  p->state = 0x05;
+  return p;
+}
+
+// A Gensa ZR's or Bix Diru's service window on its I/O page: the login (the
+// ZR's with the configuration password), a beep, the state polled for 3 s,
+// the reset when hidden; done: the state shown, the lamp good throughout.
+// A failed poll is told by the lamp.
+Row BixServisPollRow(const char* name, BixKind kind,
+                     std::unique_ptr<sim::BixServicePanel> (*device)()) {
+  return {name, nullptr,
+          [device](FaultMatrixTest& t) {
+            t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(device()));
+          },
+          [kind](FaultMatrixTest& t) {
+            auto& panel = static_cast<sim::BixServicePanel&>(*t.target);
+            bool lampBad = false, told = false;
+            int states = 0;
+            GensaBixServisView v;
+            v.page = [] { return int(bpIOBix); };
+            v.visible = [] { return true; };
+            v.enabled = [] { return true; };
+            v.setStatus = [&lampBad, &told](bool ok) {
+              told = true;
+              lampBad = lampBad || !ok;
+            };
+            v.showState = [&states](const uint8_t* a) { states += a[7] == 0x05; };
+            GensaBixServis servis(kind, v);
+            servis.ID = gTargetId;
+            servis.Heslo = panel.ConfigPassword();
+            servis.PageChanged();
+            servis.Pip(40, 100);
+            t.clock.RunFor(3000);
+            servis.Hide();
+            const bool beeped = panel.beeps == std::vector<sim::BixServicePanel::Beep>{{40, 100}};
+            if (!lampBad && states > 0 && beeped && t.ui.messages.empty()) return Outcome::Done;
+            EXPECT_TRUE(told || !t.ui.messages.empty()) << "a failure nobody is told of";
+            return Outcome::Failed;
+          },
+          10'000, false, 10, [device] { return std::unique_ptr<sim::SimDevice>(device()); }};
 }
 
 std::unique_ptr<sim::TelefonBix> SelfTestBix23() {
@@ -2534,41 +2577,8 @@ void AddMonitorAndPanelServisRows(std::vector<Row>& rows) {
          return Outcome::Failed;
        },
        5'000, false, 10, [] { return std::make_unique<sim::MemoryDevice>(gTargetId, 31); }});
-  // The Gensa ZR's service window on its I/O page: the login with the
-  // configuration password, a beep, the state polled for 3 s, the reset
-  // when hidden; done: the state shown, the lamp good throughout. A failed
-  // poll is told by the lamp.
-  rows.push_back(
-      {"GensaZRServisPoll", nullptr,
-       [](FaultMatrixTest& t) {
-         t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(ServisZR()));
-       },
-       [](FaultMatrixTest& t) {
-         auto& panel = static_cast<sim::GensaZRPanel&>(*t.target);
-         bool lampBad = false, told = false;
-         int states = 0;
-         GensaBixServisView v;
-         v.page = [] { return int(bpIOBix); };
-         v.visible = [] { return true; };
-         v.enabled = [] { return true; };
-         v.setStatus = [&lampBad, &told](bool ok) {
-           told = true;
-           lampBad = lampBad || !ok;
-         };
-         v.showState = [&states](const uint8_t* a) { states += a[7] == 0x05; };
-         GensaBixServis servis(BixKind::ZR, v);
-         servis.ID = gTargetId;
-         servis.Heslo = kGensaZRPassword;
-         servis.PageChanged();
-         servis.Pip(40, 100);
-         t.clock.RunFor(3000);
-         servis.Hide();
-         const bool beeped = panel.beeps == std::vector<sim::BixServicePanel::Beep>{{40, 100}};
-         if (!lampBad && states > 0 && beeped && t.ui.messages.empty()) return Outcome::Done;
-         EXPECT_TRUE(told || !t.ui.messages.empty()) << "a failure nobody is told of";
-         return Outcome::Failed;
-       },
-       10'000, false, 10, [] { return std::unique_ptr<sim::SimDevice>(ServisZR()); }});
+  rows.push_back(BixServisPollRow("GensaZRServisPoll", BixKind::ZR, ServisZR));
+  rows.push_back(BixServisPollRow("GensaBixVovuServisPoll", BixKind::Diru, ServisDiru));
   // The Gensa 6P's production test with every question answered Yes; done:
   // every verdict good.
   rows.push_back(
@@ -5206,6 +5216,16 @@ const Cell kExpectedMonitorAndPanelServis[] = {
     {"GensaZRServisPoll", kFullBuffer, kFailed, {}, ""},
     {"GensaZRServisPoll", kTwinId, kFailed, {}, ""},
     {"GensaZRServisPoll", kChatty, kFailed, {}, ""},
+    {"GensaBixVovuServisPoll", kNoAnswer, kFailed, {}, ""},
+    {"GensaBixVovuServisPoll", kWrongCode, kFailed, {}, ""},
+    {"GensaBixVovuServisPoll", kShortPayload, kDone, {}, ""},
+    {"GensaBixVovuServisPoll", kBadChecksum, kDone, {}, ""},
+    {"GensaBixVovuServisPoll", kWaitFrames, kDone, {}, ""},
+    {"GensaBixVovuServisPoll", kLineShort, kFailed, {}, ""},
+    {"GensaBixVovuServisPoll", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"GensaBixVovuServisPoll", kFullBuffer, kFailed, {}, ""},
+    {"GensaBixVovuServisPoll", kTwinId, kFailed, {}, ""},
+    {"GensaBixVovuServisPoll", kChatty, kFailed, {}, ""},
     {"Gensa6PProductionTest", kNoAnswer, kFailed, {}, ""},
     {"Gensa6PProductionTest", kWrongCode, kFailed, {}, ""},
     {"Gensa6PProductionTest", kShortPayload, kDone, {}, ""},
