@@ -20,7 +20,13 @@ TBuf DspRequest(uint8_t sub, const std::vector<uint8_t>& params) {
 void ServisPoll::StartTimer(int intervalMs) {
   StopTimer();
   interval_ = intervalMs;
-  timer_ = Clock().StartTimer(intervalMs, [this] { OnTimer(); });
+  timer_ = Clock().StartTimer(intervalMs, [this] {
+    const bool linked = IsUsbConnected();
+    OnTimer();
+    // The tick's failed call has told of a pulled configurator: no further
+    // tick to tell it again.
+    if (linked && !IsUsbConnected()) StopTimer();
+  });
 }
 
 void ServisPoll::StopTimer() {

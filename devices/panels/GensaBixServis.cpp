@@ -210,12 +210,9 @@ void GensaBixServis::Tick() {
     return;
   }
   Status(false);
-  // The link's box has told of a pulled configurator: no login after it,
-  // and no further tick to tell it again.
-  if (!IsUsbConnected()) {
-    StopTimer();
-    return;
-  }
+  // The link's box has told of a pulled configurator: no login after it
+  // to tell it again (the poll ends with this tick).
+  if (!IsUsbConnected()) return;
   Login();
 }
 

@@ -153,9 +153,6 @@ void GensaServis::Tick() {
     default:
       break;
   }
-  // The failed exchange's box has told of a pulled configurator: no tick
-  // after it to tell it again.
-  if (!IsUsbConnected()) StopTimer();
 }
 
 // --- commands

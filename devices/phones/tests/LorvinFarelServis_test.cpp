@@ -181,6 +181,19 @@ TEST_F(LorvinFarelServisTest, PageZeroShowsTheInputs) {
   EXPECT_EQ(statuses, std::vector<bool>{true});
 }
 
+TEST_F(LorvinFarelServisTest, AConfiguratorPulledWhilePollingIsToldOnceAndThePollEnds) {
+  servis->Show();
+  clock.RunFor(600);
+  ASSERT_GT(inputShows, 0);
+  bus.Unplug();
+  clock.RunFor(2000);
+  // The failed exchange's box only, the lamp off, and no tick after it.
+  ASSERT_EQ(ui.messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+  EXPECT_EQ(ui.messages[0].text.rfind("Usb", 0), 0u) << ui.messages[0].text;
+  EXPECT_FALSE(statuses.back());
+  EXPECT_FALSE(servis->Polling());
+}
+
 TEST_F(LorvinFarelServisTest, AVoltageWithoutAnswerEndsTheTicksReadings) {
   page = lfpNapeti;
   phone->mute = [](const Bytes& f) { return f[6] == 3 && f[7] == 6; };  // "Napětí 1,8V"
