@@ -56,6 +56,7 @@
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/access/RozhraniCteckyUnit.h"
+#include "devices/access/RozhraniCteckyServisUnit.h"
 #include "devices/access/ReaderServis.h"
 #include "devices/other/DornUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
@@ -1728,6 +1729,7 @@ std::string CardFileText(sim::SimDevice& d, const std::string& path) {
 }
 
 void AddPanelCardRows(std::vector<Row>& rows);
+void AddReaderServiceRows(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3251,6 +3253,7 @@ std::vector<Row> Rows() {
                   },
                   30'000, false, 10, kxReader});
   AddFirmwareAndServiceRows(rows, stopAfter30s);
+  AddReaderServiceRows(rows);
   return rows;
 }
 
@@ -4998,10 +5001,270 @@ const Cell kExpectedFirmwareAndService[] = {
 };
 // clang-format on
 
+// --- the readers' service windows
+
+// What a reader service window's results and lamp showed.
+struct ReaderScreen {
+  std::vector<std::pair<std::string, ReaderFmt>> pieces;
+  std::vector<bool> status;
+  bool enabled = true;
+  ReaderServisView View() {
+    ReaderServisView v;
+    v.clear = [this] { pieces.clear(); };
+    v.append = [this](const std::string& t, ReaderFmt f) { pieces.emplace_back(t, f); };
+    v.newLine = [this] { pieces.emplace_back("\n", ReaderFmt::Info); };
+    v.enableWindow = [this](bool on) { enabled = on; };
+    v.visible = [] { return true; };
+    v.firstPage = [] { return true; };
+    v.status = [this](bool ok) { status.push_back(ok); };
+    return v;
+  }
+  std::string Text() const {
+    std::string s;
+    for (const auto& p : pieces) s += p.first;
+    return s;
+  }
+  // A verdict or error shown, other than the line the test always marks.
+  bool Failure() const {
+    for (const auto& [t, f] : pieces)
+      if ((f == ReaderFmt::Chyba || f == ReaderFmt::Selhalo) &&
+          t != "[Doprogramovat, až bude HW!!!]")
+        return true;
+    return false;
+  }
+};
+
+// A MIFARE reader in configuration mode for its self-test: BEEP wired to D1,
+// the user laying LED R and LED G on + when asked, a plain card held to it.
+std::unique_ptr<sim::SimDevice> SelfTestReader(uint16_t type) {
+  std::unique_ptr<sim::ModuleDevice> d = sim::MakeMifareReader(gTargetId, type);
+  auto& r = static_cast<sim::CardReader&>(*d);
+  r.configMode = true;
+  r.hwVersion = 2;
+  r.d1BeepWired = true;
+  r.reportKind = 136;
+  r.onService = [](sim::CardReader& r, uint8_t sub) {
+    if (sub != 2) return;
+    const uint8_t index = r.serviceRequests.back()[4];
+    if (index == 10) r.ledInputs |= 1;
+    if (index == 12) r.ledInputs |= 2;
+  };
+  return d;
+}
+
+// The self-test of the MIFARE/DESFire readers' service window, the user
+// answering Yes to its question; done: every verdict good, the card read and
+// no box. A failed step is told by its line in the results.
+Outcome ReaderSelfTest(FaultMatrixTest& t, int32_t typ) {
+  ReaderScreen screen;
+  PN512Servis servis(typ, screen.View());
+  servis.DeviceID = gTargetId;
+  if (t.ui.answers.empty()) t.ui.answers = {mbYes};
+  servis.Test();
+  EXPECT_TRUE(screen.enabled);
+  auto& shown = t.ui.messages;
+  // After a pulled configurator no question follows the link's box.
+  if (!IsUsbConnected() && !shown.empty())
+    EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+  std::erase_if(
+      shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
+  const std::string text = screen.Text();
+  if (!IsUsbConnected())
+    EXPECT_EQ(text.find(kCardPromptText), std::string::npos) << "went on after the link: " << text;
+  if (!screen.Failure() && text.find("[0A1B2C3D]") != std::string::npos &&
+      text.find("Reset [OK]") != std::string::npos && shown.empty())
+    return Outcome::Done;
+  EXPECT_TRUE(screen.Failure() || !shown.empty()) << "a failure nobody is told of: " << text;
+  return Outcome::Failed;
+}
+
+std::unique_ptr<sim::SimDevice> ServiceBTReader() {
+  auto d = std::make_unique<sim::BTReaderDevice>(gTargetId);
+  d->configMode = true;
+  return d;
+}
+
+// A command of the Bluetooth reader's debug window: `act` runs it and says
+// whether the reader got it; done: it did and no box was shown.
+void AddBTServisRow(
+    std::vector<Row>& rows, const char* name,
+    std::function<bool(FaultMatrixTest&, BTServis&, sim::BTReaderDevice&)> act,
+    int64_t strikeUs = 0) {
+  rows.push_back({name, nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(ServiceBTReader()));
+                  },
+                  [act](FaultMatrixTest& t) {
+                    ReaderScreen screen;
+                    BTServis servis(screen.View());
+                    servis.DeviceID = gTargetId;
+                    servis.Shown();
+                    const bool did =
+                        act(t, servis, static_cast<sim::BTReaderDevice&>(*t.target));
+                    servis.TimerOff();
+                    auto& shown = t.ui.messages;
+                    // After a pulled configurator no question follows the link's box.
+                    for (const auto& m : shown)
+                      if (!IsUsbConnected()) EXPECT_NE(m.kind, MsgKind::Confirmation) << m.text;
+                    return did && shown.empty() ? Outcome::Done : Outcome::Failed;
+                  },
+                  5'000, false, 10, ServiceBTReader, strikeUs});
+}
+
+void AddReaderServiceRows(std::vector<Row>& rows) {
+  for (const uint16_t typ : {uint16_t(57), uint16_t(69)}) {
+    rows.push_back({typ == 57 ? "PN512SelfTest" : "MifareKXSelfTest", nullptr,
+                    [typ](FaultMatrixTest& t) {
+                      auto d = SelfTestReader(typ);
+                      auto& r = static_cast<sim::CardReader&>(t.bus.Add(std::move(d)));
+                      r.LayChip(t.bus, sim::SimChip::Mifare({0x0A, 0x1B, 0x2C, 0x3D}));
+                      t.target = &r;
+                    },
+                    [typ](FaultMatrixTest& t) { return ReaderSelfTest(t, typ); },
+                    // Three waits for the user's hand of up to 100 polls each.
+                    120'000, false, 10, [typ] { return SelfTestReader(typ); }});
+  }
+  // A button of the pin page (Nastav sends the output boxes).
+  rows.push_back({"PN512PinButton", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestReader(57)));
+                  },
+                  [](FaultMatrixTest& t) {
+                    ReaderScreen screen;
+                    PN512Servis servis(57, screen.View());
+                    servis.DeviceID = gTargetId;
+                    servis.BusFree = true;
+                    servis.Nastav();
+                    return t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
+                  },
+                  // One exchange: the fault strikes before its answer.
+                  2'000, false, 10, [] { return SelfTestReader(57); }, 1});
+  // The reader interface's hardware test; its label tells a lost answer.
+  const auto rozhrani = [] {
+    auto d = std::make_unique<sim::ReaderInterface>(gTargetId);
+    d->configMode = true;
+    return std::unique_ptr<sim::SimDevice>(std::move(d));
+  };
+  rows.push_back({"RozhraniCteckyTestHW", nullptr,
+                  [rozhrani](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(rozhrani()));
+                  },
+                  [](FaultMatrixTest& t) {
+                    TRozhraniCteckyServisForm servis;
+                    servis.DeviceID = gTargetId;
+                    servis.show();
+                    servis.TestHWBtn->click();
+                    servis.hide();
+                    const std::string label = servis.VysledekTestuLabel->text().toStdString();
+                    if (t.ui.messages.empty() && label != "Výsledek testu =?" &&
+                        label != kServisNoAnswerText)
+                      return Outcome::Done;
+                    EXPECT_FALSE(t.ui.messages.empty()) << label;
+                    return Outcome::Failed;
+                  },
+                  5'000, false, 10, rozhrani});
+  // The Bluetooth reader's debug window: its monitor started, a command to
+  // its module, and the enciphered opening of its relay; the fault strikes
+  // before the opening asks for its challenge, so that its questions are met.
+  AddBTServisRow(rows, "BTMonitorStart", [](FaultMatrixTest&, BTServis& s, sim::BTReaderDevice& r) {
+    s.Start();
+    return r.monitoring;
+  });
+  AddBTServisRow(rows, "BTSendCommand", [](FaultMatrixTest&, BTServis& s, sim::BTReaderDevice& r) {
+    s.Odeslat("AT+NAME?");
+    return r.moduleCommands == std::vector<std::string>{"AT+NAME?"};
+  });
+  AddBTServisRow(
+      rows, "BTOpenDoor",
+      [](FaultMatrixTest&, BTServis& s, sim::BTReaderDevice& r) {
+        s.Otevrit();
+        return r.doorOpenings == 1;
+      },
+      1);
+}
+
+// The readers' service windows. A self-test that ends without a box tells
+// its failed step on its line in the results.
+// clang-format off
+const Cell kExpectedReaderServices[] = {
+    {"PN512SelfTest", kNoAnswer, kFailed, {}, ""},
+    {"PN512SelfTest", kWrongCode, kFailed, {}, ""},
+    {"PN512SelfTest", kShortPayload, kDone, {}, ""},
+    {"PN512SelfTest", kBadChecksum, kDone, {}, ""},
+    {"PN512SelfTest", kWaitFrames, kDone, {}, ""},
+    {"PN512SelfTest", kLineShort, kFailed, {}, ""},
+    {"PN512SelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"PN512SelfTest", kFullBuffer, kFailed, {}, ""},
+    {"PN512SelfTest", kTwinId, kFailed, {}, ""},
+    {"PN512SelfTest", kChatty, kFailed, {}, ""},
+    {"MifareKXSelfTest", kNoAnswer, kFailed, {}, ""},
+    {"MifareKXSelfTest", kWrongCode, kFailed, {}, ""},
+    {"MifareKXSelfTest", kShortPayload, kDone, {}, ""},
+    {"MifareKXSelfTest", kBadChecksum, kDone, {}, ""},
+    {"MifareKXSelfTest", kWaitFrames, kDone, {}, ""},
+    {"MifareKXSelfTest", kLineShort, kFailed, {}, ""},
+    {"MifareKXSelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"MifareKXSelfTest", kFullBuffer, kFailed, {}, ""},
+    {"MifareKXSelfTest", kTwinId, kFailed, {}, ""},
+    {"MifareKXSelfTest", kChatty, kDone, {}, ""},
+    {"PN512PinButton", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kShortPayload, kDone, {}, ""},
+    {"PN512PinButton", kBadChecksum, kDone, {}, ""},
+    {"PN512PinButton", kWaitFrames, kDone, {}, ""},
+    {"PN512PinButton", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kChatty, kDone, {}, ""},
+    {"RozhraniCteckyTestHW", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kShortPayload, kDone, {}, ""},
+    {"RozhraniCteckyTestHW", kBadChecksum, kDone, {}, ""},
+    {"RozhraniCteckyTestHW", kWaitFrames, kDone, {}, ""},
+    {"RozhraniCteckyTestHW", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kChatty, kDone, {}, ""},
+    {"BTMonitorStart", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kShortPayload, kDone, {}, ""},
+    {"BTMonitorStart", kBadChecksum, kDone, {}, ""},
+    {"BTMonitorStart", kWaitFrames, kDone, {}, ""},
+    {"BTMonitorStart", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kChatty, kDone, {}, ""},
+    {"BTSendCommand", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTSendCommand", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTSendCommand", kShortPayload, kDone, {}, ""},
+    {"BTSendCommand", kBadChecksum, kDone, {}, ""},
+    {"BTSendCommand", kWaitFrames, kDone, {}, ""},
+    {"BTSendCommand", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTSendCommand", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"BTSendCommand", kFullBuffer, kDone, {}, ""},
+    {"BTSendCommand", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTSendCommand", kChatty, kDone, {}, ""},
+    {"BTOpenDoor", kNoAnswer, kFailed, {"Zařízení neodpovídá (2). Opakovat?"}, ""},
+    {"BTOpenDoor", kWrongCode, kDone, {}, ""},
+    {"BTOpenDoor", kShortPayload, kDone, {}, ""},
+    {"BTOpenDoor", kBadChecksum, kDone, {}, ""},
+    {"BTOpenDoor", kWaitFrames, kDone, {}, ""},
+    {"BTOpenDoor", kLineShort, kFailed, {"Zařízení neodpovídá (1). Opakovat?"}, ""},
+    {"BTOpenDoor", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"BTOpenDoor", kFullBuffer, kFailed, {"Zařízení neodpovídá (2). Opakovat?"}, ""},
+    {"BTOpenDoor", kTwinId, kFailed, {"Zařízení neodpovídá (2). Opakovat?"}, ""},
+    {"BTOpenDoor", kChatty, kDone, {}, ""},
+};
+// clang-format on
+
 const Expect* FindExpected(const std::string& row, Fault fault) {
   static std::vector<Expect> all;
   for (const std::span<const Cell> table :
-       {std::span<const Cell>(kExpected), std::span<const Cell>(kExpectedFirmwareAndService)})
+       {std::span<const Cell>(kExpected), std::span<const Cell>(kExpectedFirmwareAndService),
+        std::span<const Cell>(kExpectedReaderServices)})
     for (const Cell& c : table)
       if (c.row == row && c.fault == fault) {
         all.push_back({c.outcome, c.messages, c.memory});
