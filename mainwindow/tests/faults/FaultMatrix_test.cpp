@@ -5163,6 +5163,66 @@ void AddReaderServiceRows(std::vector<Row>& rows) {
                     return Outcome::Failed;
                   },
                   5'000, false, 10, rozhrani});
+  // Reset of the MIFARE reader's window (its lamp tells a failure) and of
+  // the 125 kHz KX reader's (its results do).
+  rows.push_back({"PN512Reset", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestReader(57)));
+                  },
+                  [](FaultMatrixTest& t) {
+                    ReaderScreen screen;
+                    PN512Servis servis(57, screen.View());
+                    servis.DeviceID = gTargetId;
+                    servis.BusFree = true;
+                    servis.Reset();
+                    const bool lit =
+                        !screen.status.empty() &&
+                        std::find(screen.status.begin(), screen.status.end(), false) ==
+                            screen.status.end();
+                    if (lit && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_TRUE(!lit || !t.ui.messages.empty());
+                    return Outcome::Failed;
+                  },
+                  5'000, false, 10, [] { return SelfTestReader(57); }});
+  const auto kxResetReader = [] {
+    auto r = std::make_unique<sim::RfidKXReader>(gTargetId);
+    r->configMode = true;
+    return std::unique_ptr<sim::SimDevice>(std::move(r));
+  };
+  rows.push_back({"ReaderKXReset", nullptr,
+                  [kxResetReader](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(kxResetReader()));
+                  },
+                  [](FaultMatrixTest& t) {
+                    ReaderScreen screen;
+                    RfidKXServis servis(screen.View());
+                    servis.DeviceID = gTargetId;
+                    servis.Reset();
+                    EXPECT_TRUE(screen.enabled);
+                    EXPECT_FALSE(t.progress.visible);
+                    if (!screen.Failure() && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_TRUE(screen.Failure() || !t.ui.messages.empty());
+                    return Outcome::Failed;
+                  },
+                  5'000, false, 10, kxResetReader});
+  // The reader interface's serial test and reset, each told by a box.
+  for (const bool reset : {false, true})
+    rows.push_back({reset ? "RozhraniCteckyReset" : "RozhraniCteckySerial5V", nullptr,
+                    [rozhrani](FaultMatrixTest& t) {
+                      t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(rozhrani()));
+                    },
+                    [reset](FaultMatrixTest& t) {
+                      TRozhraniCteckyServisForm servis;
+                      servis.DeviceID = gTargetId;
+                      servis.show();
+                      (reset ? servis.ResetBtn : servis.SerialTest1Btn)->click();
+                      servis.hide();
+                      const std::string label = servis.Test1Label->text().toStdString();
+                      if (t.ui.messages.empty() && (reset || label == "OK")) return Outcome::Done;
+                      EXPECT_FALSE(t.ui.messages.empty()) << label;
+                      return Outcome::Failed;
+                    },
+                    5'000, false, 10, rozhrani});
   // The Bluetooth reader's debug window: its monitor started, a command to
   // its module, and the enciphered opening of its relay; the fault strikes
   // before the opening asks for its challenge, so that its questions are met.
@@ -5227,6 +5287,46 @@ const Cell kExpectedReaderServices[] = {
     {"RozhraniCteckyTestHW", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
     {"RozhraniCteckyTestHW", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
     {"RozhraniCteckyTestHW", kChatty, kDone, {}, ""},
+    {"PN512Reset", kNoAnswer, kFailed, {}, ""},
+    {"PN512Reset", kWrongCode, kFailed, {}, ""},
+    {"PN512Reset", kShortPayload, kDone, {}, ""},
+    {"PN512Reset", kBadChecksum, kDone, {}, ""},
+    {"PN512Reset", kWaitFrames, kDone, {}, ""},
+    {"PN512Reset", kLineShort, kFailed, {}, ""},
+    {"PN512Reset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"PN512Reset", kFullBuffer, kFailed, {}, ""},
+    {"PN512Reset", kTwinId, kFailed, {}, ""},
+    {"PN512Reset", kChatty, kDone, {}, ""},
+    {"ReaderKXReset", kNoAnswer, kFailed, {"Chyba při inicializaci konfiguračního režimu"}, ""},
+    {"ReaderKXReset", kWrongCode, kDone, {}, ""},
+    {"ReaderKXReset", kShortPayload, kDone, {}, ""},
+    {"ReaderKXReset", kBadChecksum, kDone, {}, ""},
+    {"ReaderKXReset", kWaitFrames, kDone, {}, ""},
+    {"ReaderKXReset", kLineShort, kFailed, {"Chyba při inicializaci konfiguračního režimu"}, ""},
+    {"ReaderKXReset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při inicializaci konfiguračního režimu"}, ""},
+    {"ReaderKXReset", kFullBuffer, kDone, {}, ""},
+    {"ReaderKXReset", kTwinId, kFailed, {"Chyba při inicializaci konfiguračního režimu"}, ""},
+    {"ReaderKXReset", kChatty, kDone, {}, ""},
+    {"RozhraniCteckySerial5V", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kShortPayload, kDone, {}, ""},
+    {"RozhraniCteckySerial5V", kBadChecksum, kDone, {}, ""},
+    {"RozhraniCteckySerial5V", kWaitFrames, kDone, {}, ""},
+    {"RozhraniCteckySerial5V", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kChatty, kDone, {}, ""},
+    {"RozhraniCteckyReset", kNoAnswer, kFailed, {"Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kWrongCode, kFailed, {"Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kShortPayload, kDone, {}, ""},
+    {"RozhraniCteckyReset", kBadChecksum, kDone, {}, ""},
+    {"RozhraniCteckyReset", kWaitFrames, kDone, {}, ""},
+    {"RozhraniCteckyReset", kLineShort, kFailed, {"Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kFullBuffer, kFailed, {"Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kTwinId, kFailed, {"Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kChatty, kDone, {}, ""},
     {"BTMonitorStart", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
     {"BTMonitorStart", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
     {"BTMonitorStart", kShortPayload, kDone, {}, ""},
