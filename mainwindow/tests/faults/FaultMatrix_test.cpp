@@ -5066,8 +5066,8 @@ Outcome ReaderSelfTest(FaultMatrixTest& t, int32_t typ) {
   // After a pulled configurator no question follows the link's box.
   if (!IsUsbConnected() && !shown.empty())
     EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
-  std::erase_if(
-      shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
+  std::erase_if(shown,
+                [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
   const std::string text = screen.Text();
   if (!IsUsbConnected())
     EXPECT_EQ(text.find(kCardPromptText), std::string::npos) << "went on after the link: " << text;
@@ -5078,6 +5078,30 @@ Outcome ReaderSelfTest(FaultMatrixTest& t, int32_t typ) {
   return Outcome::Failed;
 }
 
+// A command of the MIFARE reader's pin page: done when no box came and,
+// for a command that lights the lamp, it is lit; a failure is told by one.
+void AddPN512Row(std::vector<Row>& rows, const char* name, std::function<void(PN512Servis&)> act,
+                 bool lamp, int64_t boundMs, int64_t strikeUs) {
+  rows.push_back({name, nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestReader(57)));
+                  },
+                  [act, lamp](FaultMatrixTest& t) {
+                    ReaderScreen screen;
+                    PN512Servis servis(57, screen.View());
+                    servis.DeviceID = gTargetId;
+                    servis.BusFree = true;
+                    act(servis);
+                    const auto& st = screen.status;
+                    const bool lit = !lamp || (!st.empty() &&
+                                               std::find(st.begin(), st.end(), false) == st.end());
+                    if (lit && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_TRUE(!lit || !t.ui.messages.empty());
+                    return Outcome::Failed;
+                  },
+                  boundMs, false, 10, [] { return SelfTestReader(57); }, strikeUs});
+}
+
 std::unique_ptr<sim::SimDevice> ServiceBTReader() {
   auto d = std::make_unique<sim::BTReaderDevice>(gTargetId);
   d->configMode = true;
@@ -5086,10 +5110,9 @@ std::unique_ptr<sim::SimDevice> ServiceBTReader() {
 
 // A command of the Bluetooth reader's debug window: `act` runs it and says
 // whether the reader got it; done: it did and no box was shown.
-void AddBTServisRow(
-    std::vector<Row>& rows, const char* name,
-    std::function<bool(FaultMatrixTest&, BTServis&, sim::BTReaderDevice&)> act,
-    int64_t strikeUs = 0) {
+void AddBTServisRow(std::vector<Row>& rows, const char* name,
+                    std::function<bool(FaultMatrixTest&, BTServis&, sim::BTReaderDevice&)> act,
+                    int64_t strikeUs = 0) {
   rows.push_back({name, nullptr,
                   [](FaultMatrixTest& t) {
                     t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(ServiceBTReader()));
@@ -5099,8 +5122,7 @@ void AddBTServisRow(
                     BTServis servis(screen.View());
                     servis.DeviceID = gTargetId;
                     servis.Shown();
-                    const bool did =
-                        act(t, servis, static_cast<sim::BTReaderDevice&>(*t.target));
+                    const bool did = act(t, servis, static_cast<sim::BTReaderDevice&>(*t.target));
                     servis.TimerOff();
                     auto& shown = t.ui.messages;
                     // After a pulled configurator no question follows the link's box.
@@ -5124,66 +5146,52 @@ void AddReaderServiceRows(std::vector<Row>& rows) {
                     // Three waits for the user's hand of up to 100 polls each.
                     120'000, false, 10, [typ] { return SelfTestReader(typ); }});
   }
-  // A button of the pin page (Nastav sends the output boxes).
-  rows.push_back({"PN512PinButton", nullptr,
-                  [](FaultMatrixTest& t) {
-                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestReader(57)));
-                  },
-                  [](FaultMatrixTest& t) {
-                    ReaderScreen screen;
-                    PN512Servis servis(57, screen.View());
-                    servis.DeviceID = gTargetId;
-                    servis.BusFree = true;
-                    servis.Nastav();
-                    return t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
-                  },
-                  // One exchange: the fault strikes before its answer.
-                  2'000, false, 10, [] { return SelfTestReader(57); }, 1});
-  // The reader interface's hardware test; its label tells a lost answer.
+  // A button of the pin page (Nastav sends the output boxes), one exchange
+  // the fault strikes before its answer; the window's reset, told by its lamp.
+  AddPN512Row(
+      rows, "PN512PinButton", [](PN512Servis& s) { s.Nastav(); }, false, 2'000, 1);
+  AddPN512Row(
+      rows, "PN512Reset", [](PN512Servis& s) { s.Reset(); }, true, 5'000, 0);
+  // The reader interface's hardware test, serial test and reset, each told
+  // by a box and, the tests, by their label.
   const auto rozhrani = [] {
     auto d = std::make_unique<sim::ReaderInterface>(gTargetId);
     d->configMode = true;
     return std::unique_ptr<sim::SimDevice>(std::move(d));
   };
-  rows.push_back({"RozhraniCteckyTestHW", nullptr,
-                  [rozhrani](FaultMatrixTest& t) {
-                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(rozhrani()));
-                  },
-                  [](FaultMatrixTest& t) {
-                    TRozhraniCteckyServisForm servis;
-                    servis.DeviceID = gTargetId;
-                    servis.show();
-                    servis.TestHWBtn->click();
-                    servis.hide();
-                    const std::string label = servis.VysledekTestuLabel->text().toStdString();
-                    if (t.ui.messages.empty() && label != "Výsledek testu =?" &&
-                        label != kServisNoAnswerText)
-                      return Outcome::Done;
-                    EXPECT_FALSE(t.ui.messages.empty()) << label;
-                    return Outcome::Failed;
-                  },
-                  5'000, false, 10, rozhrani});
-  // Reset of the MIFARE reader's window (its lamp tells a failure) and of
-  // the 125 kHz KX reader's (its results do).
-  rows.push_back({"PN512Reset", nullptr,
-                  [](FaultMatrixTest& t) {
-                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestReader(57)));
-                  },
-                  [](FaultMatrixTest& t) {
-                    ReaderScreen screen;
-                    PN512Servis servis(57, screen.View());
-                    servis.DeviceID = gTargetId;
-                    servis.BusFree = true;
-                    servis.Reset();
-                    const bool lit =
-                        !screen.status.empty() &&
-                        std::find(screen.status.begin(), screen.status.end(), false) ==
-                            screen.status.end();
-                    if (lit && t.ui.messages.empty()) return Outcome::Done;
-                    EXPECT_TRUE(!lit || !t.ui.messages.empty());
-                    return Outcome::Failed;
-                  },
-                  5'000, false, 10, [] { return SelfTestReader(57); }});
+  using F = TRozhraniCteckyServisForm;
+  struct RozhraniOp {
+    const char* name;
+    QPushButton* F::*button;
+    QLabel* F::*label;  // nullptr: none
+    const char* good;   // the label's text when done; nullptr: any result
+  };
+  for (const RozhraniOp op :
+       {RozhraniOp{"RozhraniCteckyTestHW", &F::TestHWBtn, &F::VysledekTestuLabel, nullptr},
+        RozhraniOp{"RozhraniCteckySerial5V", &F::SerialTest1Btn, &F::Test1Label, "OK"},
+        RozhraniOp{"RozhraniCteckyReset", &F::ResetBtn, nullptr, nullptr}})
+    rows.push_back(
+        {op.name, nullptr,
+         [rozhrani](FaultMatrixTest& t) {
+           t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(rozhrani()));
+         },
+         [op](FaultMatrixTest& t) {
+           F servis;
+           servis.DeviceID = gTargetId;
+           servis.show();
+           const std::string before = op.label ? (servis.*op.label)->text().toStdString() : "";
+           (servis.*op.button)->click();
+           servis.hide();
+           const std::string label = op.label ? (servis.*op.label)->text().toStdString() : "";
+           const bool result =
+               !op.label ||
+               (op.good ? label == op.good : label != before && label != kServisNoAnswerText);
+           if (t.ui.messages.empty() && result) return Outcome::Done;
+           EXPECT_FALSE(t.ui.messages.empty()) << label;
+           return Outcome::Failed;
+         },
+         5'000, false, 10, rozhrani});
+  // The 125 kHz KX reader's reset.
   const auto kxResetReader = [] {
     auto r = std::make_unique<sim::RfidKXReader>(gTargetId);
     r->configMode = true;
@@ -5205,24 +5213,6 @@ void AddReaderServiceRows(std::vector<Row>& rows) {
                     return Outcome::Failed;
                   },
                   5'000, false, 10, kxResetReader});
-  // The reader interface's serial test and reset, each told by a box.
-  for (const bool reset : {false, true})
-    rows.push_back({reset ? "RozhraniCteckyReset" : "RozhraniCteckySerial5V", nullptr,
-                    [rozhrani](FaultMatrixTest& t) {
-                      t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(rozhrani()));
-                    },
-                    [reset](FaultMatrixTest& t) {
-                      TRozhraniCteckyServisForm servis;
-                      servis.DeviceID = gTargetId;
-                      servis.show();
-                      (reset ? servis.ResetBtn : servis.SerialTest1Btn)->click();
-                      servis.hide();
-                      const std::string label = servis.Test1Label->text().toStdString();
-                      if (t.ui.messages.empty() && (reset || label == "OK")) return Outcome::Done;
-                      EXPECT_FALSE(t.ui.messages.empty()) << label;
-                      return Outcome::Failed;
-                    },
-                    5'000, false, 10, rozhrani});
   // The Bluetooth reader's debug window: its monitor started, a command to
   // its module, and the enciphered opening of its relay; the fault strikes
   // before the opening asks for its challenge, so that its questions are met.
