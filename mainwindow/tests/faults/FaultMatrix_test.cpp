@@ -5213,6 +5213,44 @@ void AddReaderServiceRows(std::vector<Row>& rows) {
                     return Outcome::Failed;
                   },
                   5'000, false, 10, kxResetReader});
+  // The Bluetooth reader form's Přístup and its pairing poll, the reader
+  // offering a code to show a second after the login; the label tells it.
+  static const FamilyRows& bt =
+      *std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                    [](const FamilyRows& f) { return std::string(f.name) == "CteckaBT"; });
+  rows.push_back({"BTPairing", &bt,
+                  [](FaultMatrixTest& t) {
+                    t.FamilyDevice(bt, true);
+                    auto& r = static_cast<sim::BTReaderDevice&>(*t.target);
+                    r.pairingKind = 45;
+                    r.pairingCode = "4711";
+                    r.pairingDelayMs = 1000;
+                    bt.openForm();
+                  },
+                  [](FaultMatrixTest& t) {
+                    TCteckaBTForm& f = *gCteckaBT;
+                    f.PageControl1->setCurrentIndex(f.PageControl1->count() - 1);
+                    for (int i = 0; i < f.PageControl1->count(); ++i)
+                      if (f.PageControl1->tabText(i) == "Připojení")
+                        f.PageControl1->setCurrentIndex(i);
+                    f.PristupBtnClick();
+                    // The user watches the label for a few seconds.
+                    t.clock.RunFor(4'000);
+                    const std::string label = f.BTPrikazLabel->text().toStdString();
+                    f.PageControl1->setCurrentIndex(0);
+                    if (label == "Do zařízení (telefonu) zadejte kód 4711" && t.ui.messages.empty())
+                      return Outcome::Done;
+                    // An offer lost on the bus leaves the label waiting for the
+                    // phone, as a reader that is not offered one; the link lost
+                    // is told, and the wait ends.
+                    if (!IsUsbConnected()) {
+                      EXPECT_FALSE(t.ui.messages.empty()) << label;
+                      EXPECT_EQ(label, "Neaktivní");
+                    }
+                    return Outcome::Failed;
+                  },
+                  // The fault strikes in the wait for the offer, after the login.
+                  10'000, false, 10, nullptr, 500'000});
   // The Bluetooth reader's debug window: its monitor started, a command to
   // its module, and the enciphered opening of its relay; the fault strikes
   // before the opening asks for its challenge, so that its questions are met.
@@ -5317,6 +5355,17 @@ const Cell kExpectedReaderServices[] = {
     {"RozhraniCteckyReset", kFullBuffer, kFailed, {"Chyba při resetu"}, ""},
     {"RozhraniCteckyReset", kTwinId, kFailed, {"Chyba při resetu"}, ""},
     {"RozhraniCteckyReset", kChatty, kDone, {}, ""},
+    // A pairing offer lost on the bus leaves the label waiting for the phone.
+    {"BTPairing", kNoAnswer, kFailed, {}, ""},
+    {"BTPairing", kWrongCode, kFailed, {}, ""},
+    {"BTPairing", kShortPayload, kFailed, {}, ""},
+    {"BTPairing", kBadChecksum, kDone, {}, ""},
+    {"BTPairing", kWaitFrames, kDone, {}, ""},
+    {"BTPairing", kLineShort, kFailed, {}, ""},
+    {"BTPairing", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"BTPairing", kFullBuffer, kDone, {}, ""},
+    {"BTPairing", kTwinId, kDone, {}, ""},
+    {"BTPairing", kChatty, kFailed, {}, ""},
     {"BTMonitorStart", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
     {"BTMonitorStart", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
     {"BTMonitorStart", kShortPayload, kDone, {}, ""},
