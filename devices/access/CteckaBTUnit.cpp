@@ -906,6 +906,13 @@ void TCteckaBTForm::IdleTimer1Timer() {
   }
   // One run at a time, and never inside another exchange.
   if (inTimer_ || LinkBusy()) return;
+  // A pulled configurator ends the wait: its box has told it, and the poll
+  // would only fail again every tick.
+  if (!IsUsbConnected()) {
+    SetTimer(false);
+    BTPrikazLabel->setText(U(kInactiveText));
+    return;
+  }
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e) return;
   const int32_t id = e->ID;

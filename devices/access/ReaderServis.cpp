@@ -402,8 +402,14 @@ void PN512Servis::Title(const char* title) {
   NewLine(view_);
 }
 
+bool PN512Servis::LinkLost() {
+  if (IsUsbConnected()) return false;
+  if (view_.enableWindow) view_.enableWindow(true);
+  return true;
+}
+
 bool PN512Servis::WaitPin(int index, int byte, int bit) {
-  for (int poll = 1; poll <= kCardPolls; ++poll) {
+  for (int poll = 1; poll <= kCardPolls && IsUsbConnected(); ++poll) {
     TBuf a{};
     if (Ask(kPinReadSub, {}, index, a) && (a[7 + byte] & (1 << bit))) return true;
     ServisPause(kPollPauseMs);
@@ -422,6 +428,7 @@ void PN512Servis::StepD() {
   constexpr int kBeep = 2, kD1 = 8;
   Put(view_, "Spojte D1/TX a BEEP : ", ReaderFmt::Info);
   const bool joined = WaitPin(5, 1, kBeep);
+  if (!IsUsbConnected()) return;
   Line("", joined, kVerdictSelhalo);
   if (!joined) return;
   if (!Ask(1, {kD1}, 6, a)) return Failed();
@@ -440,6 +447,7 @@ void PN512Servis::StepE() {
   };
   for (const Led& l : {Led{"LED1 R v klidu ", "Připojte LED1 R na + : ", 0, 9, 10},
                        Led{"LED2 G v klidu ", "Připojte LED2 G na + : ", 1, 11, 12}}) {
+    if (!IsUsbConnected()) return;
     if (!Ask(kPinReadSub, {}, l.restIndex, a)) {
       Put(view_, l.rest, ReaderFmt::Info);
       Failed();
@@ -449,7 +457,9 @@ void PN512Servis::StepE() {
     Line(l.rest, idle, kVerdictSelhalo);
     if (!idle) continue;
     Put(view_, l.prompt, ReaderFmt::Info);
-    Line("", WaitPin(l.pollIndex, 0, l.bit), kVerdictSelhalo);
+    const bool lit = WaitPin(l.pollIndex, 0, l.bit);
+    if (!IsUsbConnected()) return;
+    Line("", lit, kVerdictSelhalo);
   }
 }
 
@@ -521,6 +531,9 @@ void PN512Servis::Test() {
       Put(view_, kResultRequestFailedText, ReaderFmt::Chyba);
     NewLine(view_);
   }
+  // A pulled configurator ends the test at its next step: the link's box
+  // told it, and no question or further poll follows.
+  if (LinkLost()) return;
   Title("Komunikace s PN512");
   if (Ask(4, {}, kx ? 2 : 1, a)) {
     Line("Verze PN512 = 0x" + IntToHex(a[7], 2) + " ", a[7] == 130);
@@ -529,8 +542,11 @@ void PN512Servis::Test() {
   } else {
     Failed();
   }
+  if (LinkLost()) return;
   Title("Piezo");
   if (Ask(3, {30, 50}, kx ? 3 : 2, a)) {
+    // The answer may have come in before the link went.
+    if (LinkLost()) return;
     Put(view_, "Piezo ", ReaderFmt::Info);
     const bool beeped =
         Ui().MessageBox(MsgKind::Confirmation, "Píplo piezo?", mbYes | mbNo) == mbYes;
@@ -539,17 +555,21 @@ void PN512Servis::Test() {
   } else {
     Failed();
   }
+  if (LinkLost()) return;
   if (kx) {
     StepF();
   } else {
     StepD();
+    if (LinkLost()) return;
     StepE();
   }
+  if (LinkLost()) return;
   bool reset;
   {
     const LinkHold hold;
     reset = ResetDevice(DeviceID);
   }
+  if (LinkLost()) return;
   Line("Reset ", reset, kVerdictSelhalo);
   Put(view_, kCardPromptText, ReaderFmt::Info);
   AppendCardResult(PollCard(DeviceID, view_), view_);
@@ -667,7 +687,9 @@ void BTServis::Otevrit() {
   Command([this] {
     const LinkHold hold;
     for (;;) {
+      // After a pulled configurator the link's box was the last word.
       if (!SendByteMessage(DeviceID, 3, 0)) {
+        if (!IsUsbConnected()) return;
         if (Ui().MessageBox(MsgKind::Confirmation, "Zařízení neodpovídá (1). Opakovat?",
                             mbAbort | mbRetry) == mbRetry)
           continue;
@@ -675,6 +697,7 @@ void BTServis::Otevrit() {
       }
       std::array<uint8_t, 8> key{};
       if (!Challenge(key)) {
+        if (!IsUsbConnected()) return;
         if (Ui().MessageBox(MsgKind::Confirmation, "Zařízení neodpovídá (2). Opakovat?",
                             mbAbort | mbRetry) == mbRetry)
           continue;

@@ -155,6 +155,9 @@ class PN512Servis : public ReaderPoll {
   void Line(const std::string& label, bool ok, const char* failed = kVerdictChyba);
   void Failed(const char* text = kResultRequestFailedText);
   void Title(const char* title);
+  // True when the configurator is gone: the window is enabled again and the
+  // test ends.
+  bool LinkLost();
   // Polls the pins until bit `bit` of byte `byte` is set (unanswered: not set).
   bool WaitPin(int index, int byte, int bit);
   void StepD();

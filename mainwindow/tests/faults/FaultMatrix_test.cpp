@@ -56,6 +56,7 @@
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/access/RozhraniCteckyUnit.h"
+#include "devices/access/RozhraniCteckyServisUnit.h"
 #include "devices/access/ReaderServis.h"
 #include "devices/other/DornUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
@@ -1730,6 +1731,7 @@ std::string CardFileText(sim::SimDevice& d, const std::string& path) {
 }
 
 void AddPanelCardRows(std::vector<Row>& rows);
+void AddReaderServiceRows(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3449,6 +3451,7 @@ std::vector<Row> Rows() {
                   30'000, false, 10, kxReader});
   AddFirmwareAndServiceRows(rows, stopAfter30s);
   AddMonitorAndPanelServisRows(rows);
+  AddReaderServiceRows(rows);
   return rows;
 }
 
@@ -5259,11 +5262,410 @@ const Cell kExpectedMonitorAndPanelServis[] = {
 };
 // clang-format on
 
+// --- the readers' service windows
+
+// What a reader service window's results and lamp showed.
+struct ReaderScreen {
+  std::vector<std::pair<std::string, ReaderFmt>> pieces;
+  std::vector<bool> status;
+  bool enabled = true;
+  ReaderServisView View() {
+    ReaderServisView v;
+    v.clear = [this] { pieces.clear(); };
+    v.append = [this](const std::string& t, ReaderFmt f) { pieces.emplace_back(t, f); };
+    v.newLine = [this] { pieces.emplace_back("\n", ReaderFmt::Info); };
+    v.enableWindow = [this](bool on) { enabled = on; };
+    v.visible = [] { return true; };
+    v.firstPage = [] { return true; };
+    v.status = [this](bool ok) { status.push_back(ok); };
+    return v;
+  }
+  std::string Text() const {
+    std::string s;
+    for (const auto& p : pieces) s += p.first;
+    return s;
+  }
+  // A verdict or error shown, other than the line the test always marks.
+  bool Failure() const {
+    for (const auto& [t, f] : pieces)
+      if ((f == ReaderFmt::Chyba || f == ReaderFmt::Selhalo) &&
+          t != "[Doprogramovat, až bude HW!!!]")
+        return true;
+    return false;
+  }
+};
+
+// A MIFARE reader in configuration mode for its self-test: BEEP wired to D1,
+// the user laying LED R and LED G on + when asked, a plain card held to it.
+std::unique_ptr<sim::SimDevice> SelfTestReader(uint16_t type) {
+  std::unique_ptr<sim::ModuleDevice> d = sim::MakeMifareReader(gTargetId, type);
+  auto& r = static_cast<sim::CardReader&>(*d);
+  r.configMode = true;
+  r.hwVersion = 2;
+  r.d1BeepWired = true;
+  r.reportKind = 136;
+  r.onService = [](sim::CardReader& r, uint8_t sub) {
+    if (sub != 2) return;
+    const uint8_t index = r.serviceRequests.back()[4];
+    if (index == 10) r.ledInputs |= 1;
+    if (index == 12) r.ledInputs |= 2;
+  };
+  return d;
+}
+
+// The self-test of the MIFARE/DESFire readers' service window, the user
+// answering Yes to its question; done: every verdict good, the card read and
+// no box. A failed step is told by its line in the results.
+Outcome ReaderSelfTest(FaultMatrixTest& t, int32_t typ) {
+  ReaderScreen screen;
+  PN512Servis servis(typ, screen.View());
+  servis.DeviceID = gTargetId;
+  if (t.ui.answers.empty()) t.ui.answers = {mbYes};
+  servis.Test();
+  EXPECT_TRUE(screen.enabled);
+  auto& shown = t.ui.messages;
+  // After a pulled configurator no question follows the link's box.
+  if (!IsUsbConnected() && !shown.empty())
+    EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+  std::erase_if(shown,
+                [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
+  const std::string text = screen.Text();
+  if (!IsUsbConnected())
+    EXPECT_EQ(text.find(kCardPromptText), std::string::npos) << "went on after the link: " << text;
+  if (!screen.Failure() && text.find("[0A1B2C3D]") != std::string::npos &&
+      text.find("Reset [OK]") != std::string::npos && shown.empty())
+    return Outcome::Done;
+  EXPECT_TRUE(screen.Failure() || !shown.empty()) << "a failure nobody is told of: " << text;
+  return Outcome::Failed;
+}
+
+// A command of the MIFARE reader's pin page: done when no box came and,
+// for a command that lights the lamp, it is lit; a failure is told by one.
+void AddPN512Row(std::vector<Row>& rows, const char* name, std::function<void(PN512Servis&)> act,
+                 bool lamp, int64_t boundMs, int64_t strikeUs) {
+  rows.push_back({name, nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestReader(57)));
+                  },
+                  [act, lamp](FaultMatrixTest& t) {
+                    ReaderScreen screen;
+                    PN512Servis servis(57, screen.View());
+                    servis.DeviceID = gTargetId;
+                    servis.BusFree = true;
+                    act(servis);
+                    const auto& st = screen.status;
+                    const bool lit = !lamp || (!st.empty() &&
+                                               std::find(st.begin(), st.end(), false) == st.end());
+                    if (lit && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_TRUE(!lit || !t.ui.messages.empty());
+                    return Outcome::Failed;
+                  },
+                  boundMs, false, 10, [] { return SelfTestReader(57); }, strikeUs});
+}
+
+std::unique_ptr<sim::SimDevice> ServiceBTReader() {
+  auto d = std::make_unique<sim::BTReaderDevice>(gTargetId);
+  d->configMode = true;
+  return d;
+}
+
+// A command of the Bluetooth reader's debug window: `act` runs it and says
+// whether the reader got it; done: it did and no box was shown.
+void AddBTServisRow(std::vector<Row>& rows, const char* name,
+                    std::function<bool(FaultMatrixTest&, BTServis&, sim::BTReaderDevice&)> act,
+                    int64_t strikeUs = 0) {
+  rows.push_back({name, nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(ServiceBTReader()));
+                  },
+                  [act](FaultMatrixTest& t) {
+                    ReaderScreen screen;
+                    BTServis servis(screen.View());
+                    servis.DeviceID = gTargetId;
+                    servis.Shown();
+                    const bool did = act(t, servis, static_cast<sim::BTReaderDevice&>(*t.target));
+                    servis.TimerOff();
+                    auto& shown = t.ui.messages;
+                    // After a pulled configurator no question follows the link's box.
+                    for (const auto& m : shown)
+                      if (!IsUsbConnected()) EXPECT_NE(m.kind, MsgKind::Confirmation) << m.text;
+                    return did && shown.empty() ? Outcome::Done : Outcome::Failed;
+                  },
+                  5'000, false, 10, ServiceBTReader, strikeUs});
+}
+
+void AddReaderServiceRows(std::vector<Row>& rows) {
+  for (const uint16_t typ : {uint16_t(57), uint16_t(69)}) {
+    rows.push_back({typ == 57 ? "PN512SelfTest" : "MifareKXSelfTest", nullptr,
+                    [typ](FaultMatrixTest& t) {
+                      auto d = SelfTestReader(typ);
+                      auto& r = static_cast<sim::CardReader&>(t.bus.Add(std::move(d)));
+                      r.LayChip(t.bus, sim::SimChip::Mifare({0x0A, 0x1B, 0x2C, 0x3D}));
+                      t.target = &r;
+                    },
+                    [typ](FaultMatrixTest& t) { return ReaderSelfTest(t, typ); },
+                    // Three waits for the user's hand of up to 100 polls each.
+                    120'000, false, 10, [typ] { return SelfTestReader(typ); }});
+  }
+  // A button of the pin page (Nastav sends the output boxes), one exchange
+  // the fault strikes before its answer; the window's reset, told by its lamp.
+  AddPN512Row(
+      rows, "PN512PinButton", [](PN512Servis& s) { s.Nastav(); }, false, 2'000, 1);
+  AddPN512Row(
+      rows, "PN512Reset", [](PN512Servis& s) { s.Reset(); }, true, 5'000, 0);
+  // The reader interface's hardware test, serial test and reset, each told
+  // by a box and, the tests, by their label.
+  const auto rozhrani = [] {
+    auto d = std::make_unique<sim::ReaderInterface>(gTargetId);
+    d->configMode = true;
+    return std::unique_ptr<sim::SimDevice>(std::move(d));
+  };
+  using F = TRozhraniCteckyServisForm;
+  struct RozhraniOp {
+    const char* name;
+    QPushButton* F::*button;
+    QLabel* F::*label;  // nullptr: none
+    const char* good;   // the label's text when done; nullptr: any result
+  };
+  for (const RozhraniOp op :
+       {RozhraniOp{"RozhraniCteckyTestHW", &F::TestHWBtn, &F::VysledekTestuLabel, nullptr},
+        RozhraniOp{"RozhraniCteckySerial5V", &F::SerialTest1Btn, &F::Test1Label, "OK"},
+        RozhraniOp{"RozhraniCteckyReset", &F::ResetBtn, nullptr, nullptr}})
+    rows.push_back(
+        {op.name, nullptr,
+         [rozhrani](FaultMatrixTest& t) {
+           t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(rozhrani()));
+         },
+         [op](FaultMatrixTest& t) {
+           F servis;
+           servis.DeviceID = gTargetId;
+           servis.show();
+           const std::string before = op.label ? (servis.*op.label)->text().toStdString() : "";
+           (servis.*op.button)->click();
+           servis.hide();
+           const std::string label = op.label ? (servis.*op.label)->text().toStdString() : "";
+           const bool result =
+               !op.label ||
+               (op.good ? label == op.good : label != before && label != kServisNoAnswerText);
+           if (t.ui.messages.empty() && result) return Outcome::Done;
+           EXPECT_FALSE(t.ui.messages.empty()) << label;
+           return Outcome::Failed;
+         },
+         5'000, false, 10, rozhrani});
+  // The 125 kHz KX reader's reset.
+  const auto kxResetReader = [] {
+    auto r = std::make_unique<sim::RfidKXReader>(gTargetId);
+    r->configMode = true;
+    return std::unique_ptr<sim::SimDevice>(std::move(r));
+  };
+  rows.push_back({"ReaderKXReset", nullptr,
+                  [kxResetReader](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(kxResetReader()));
+                  },
+                  [](FaultMatrixTest& t) {
+                    ReaderScreen screen;
+                    RfidKXServis servis(screen.View());
+                    servis.DeviceID = gTargetId;
+                    servis.Reset();
+                    EXPECT_TRUE(screen.enabled);
+                    EXPECT_FALSE(t.progress.visible);
+                    if (!screen.Failure() && t.ui.messages.empty()) return Outcome::Done;
+                    EXPECT_TRUE(screen.Failure() || !t.ui.messages.empty());
+                    return Outcome::Failed;
+                  },
+                  5'000, false, 10, kxResetReader});
+  // The Bluetooth reader form's Přístup and its pairing poll, the reader
+  // offering a code to show a second after the login; the label tells it.
+  static const FamilyRows& bt =
+      *std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                    [](const FamilyRows& f) { return std::string(f.name) == "CteckaBT"; });
+  rows.push_back({"BTPairing", &bt,
+                  [](FaultMatrixTest& t) {
+                    t.FamilyDevice(bt, true);
+                    auto& r = static_cast<sim::BTReaderDevice&>(*t.target);
+                    r.pairingKind = 45;
+                    r.pairingCode = "4711";
+                    r.pairingDelayMs = 1000;
+                    bt.openForm();
+                  },
+                  [](FaultMatrixTest& t) {
+                    TCteckaBTForm& f = *gCteckaBT;
+                    f.PageControl1->setCurrentIndex(f.PageControl1->count() - 1);
+                    for (int i = 0; i < f.PageControl1->count(); ++i)
+                      if (f.PageControl1->tabText(i) == "Připojení")
+                        f.PageControl1->setCurrentIndex(i);
+                    f.PristupBtnClick();
+                    // The user watches the label for a few seconds.
+                    t.clock.RunFor(4'000);
+                    const std::string label = f.BTPrikazLabel->text().toStdString();
+                    f.PageControl1->setCurrentIndex(0);
+                    if (label == "Do zařízení (telefonu) zadejte kód 4711" && t.ui.messages.empty())
+                      return Outcome::Done;
+                    // An offer lost on the bus leaves the label waiting for the
+                    // phone, as a reader that is not offered one; the link lost
+                    // is told, and the wait ends.
+                    if (!IsUsbConnected()) {
+                      EXPECT_FALSE(t.ui.messages.empty()) << label;
+                      EXPECT_EQ(label, "Neaktivní");
+                    }
+                    return Outcome::Failed;
+                  },
+                  // The fault strikes in the wait for the offer, after the login.
+                  10'000, false, 10, nullptr, 500'000});
+  // The Bluetooth reader's debug window: its monitor started, a command to
+  // its module, and the enciphered opening of its relay; the fault strikes
+  // before the opening asks for its challenge, so that its questions are met.
+  AddBTServisRow(rows, "BTMonitorStart", [](FaultMatrixTest&, BTServis& s, sim::BTReaderDevice& r) {
+    s.Start();
+    return r.monitoring;
+  });
+  AddBTServisRow(rows, "BTSendCommand", [](FaultMatrixTest&, BTServis& s, sim::BTReaderDevice& r) {
+    s.Odeslat("AT+NAME?");
+    return r.moduleCommands == std::vector<std::string>{"AT+NAME?"};
+  });
+  AddBTServisRow(
+      rows, "BTOpenDoor",
+      [](FaultMatrixTest&, BTServis& s, sim::BTReaderDevice& r) {
+        s.Otevrit();
+        return r.doorOpenings == 1;
+      },
+      1);
+}
+
+// The readers' service windows. A self-test that ends without a box tells
+// its failed step on its line in the results.
+// clang-format off
+const Cell kExpectedReaderServices[] = {
+    {"PN512SelfTest", kNoAnswer, kFailed, {}, ""},
+    {"PN512SelfTest", kWrongCode, kFailed, {}, ""},
+    {"PN512SelfTest", kShortPayload, kDone, {}, ""},
+    {"PN512SelfTest", kBadChecksum, kDone, {}, ""},
+    {"PN512SelfTest", kWaitFrames, kDone, {}, ""},
+    {"PN512SelfTest", kLineShort, kFailed, {}, ""},
+    {"PN512SelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"PN512SelfTest", kFullBuffer, kFailed, {}, ""},
+    {"PN512SelfTest", kTwinId, kFailed, {}, ""},
+    {"PN512SelfTest", kChatty, kFailed, {}, ""},
+    {"MifareKXSelfTest", kNoAnswer, kFailed, {}, ""},
+    {"MifareKXSelfTest", kWrongCode, kFailed, {}, ""},
+    {"MifareKXSelfTest", kShortPayload, kDone, {}, ""},
+    {"MifareKXSelfTest", kBadChecksum, kDone, {}, ""},
+    {"MifareKXSelfTest", kWaitFrames, kDone, {}, ""},
+    {"MifareKXSelfTest", kLineShort, kFailed, {}, ""},
+    {"MifareKXSelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"MifareKXSelfTest", kFullBuffer, kFailed, {}, ""},
+    {"MifareKXSelfTest", kTwinId, kFailed, {}, ""},
+    {"MifareKXSelfTest", kChatty, kDone, {}, ""},
+    {"PN512PinButton", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kShortPayload, kDone, {}, ""},
+    {"PN512PinButton", kBadChecksum, kDone, {}, ""},
+    {"PN512PinButton", kWaitFrames, kDone, {}, ""},
+    {"PN512PinButton", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"PN512PinButton", kChatty, kDone, {}, ""},
+    {"RozhraniCteckyTestHW", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kShortPayload, kDone, {}, ""},
+    {"RozhraniCteckyTestHW", kBadChecksum, kDone, {}, ""},
+    {"RozhraniCteckyTestHW", kWaitFrames, kDone, {}, ""},
+    {"RozhraniCteckyTestHW", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckyTestHW", kChatty, kDone, {}, ""},
+    {"PN512Reset", kNoAnswer, kFailed, {}, ""},
+    {"PN512Reset", kWrongCode, kFailed, {}, ""},
+    {"PN512Reset", kShortPayload, kDone, {}, ""},
+    {"PN512Reset", kBadChecksum, kDone, {}, ""},
+    {"PN512Reset", kWaitFrames, kDone, {}, ""},
+    {"PN512Reset", kLineShort, kFailed, {}, ""},
+    {"PN512Reset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"PN512Reset", kFullBuffer, kFailed, {}, ""},
+    {"PN512Reset", kTwinId, kFailed, {}, ""},
+    {"PN512Reset", kChatty, kDone, {}, ""},
+    {"ReaderKXReset", kNoAnswer, kFailed, {"Chyba při inicializaci konfiguračního režimu"}, ""},
+    {"ReaderKXReset", kWrongCode, kDone, {}, ""},
+    {"ReaderKXReset", kShortPayload, kDone, {}, ""},
+    {"ReaderKXReset", kBadChecksum, kDone, {}, ""},
+    {"ReaderKXReset", kWaitFrames, kDone, {}, ""},
+    {"ReaderKXReset", kLineShort, kFailed, {"Chyba při inicializaci konfiguračního režimu"}, ""},
+    {"ReaderKXReset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při inicializaci konfiguračního režimu"}, ""},
+    {"ReaderKXReset", kFullBuffer, kDone, {}, ""},
+    {"ReaderKXReset", kTwinId, kFailed, {"Chyba při inicializaci konfiguračního režimu"}, ""},
+    {"ReaderKXReset", kChatty, kDone, {}, ""},
+    {"RozhraniCteckySerial5V", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kShortPayload, kDone, {}, ""},
+    {"RozhraniCteckySerial5V", kBadChecksum, kDone, {}, ""},
+    {"RozhraniCteckySerial5V", kWaitFrames, kDone, {}, ""},
+    {"RozhraniCteckySerial5V", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"RozhraniCteckySerial5V", kChatty, kDone, {}, ""},
+    {"RozhraniCteckyReset", kNoAnswer, kFailed, {"Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kWrongCode, kFailed, {"Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kShortPayload, kDone, {}, ""},
+    {"RozhraniCteckyReset", kBadChecksum, kDone, {}, ""},
+    {"RozhraniCteckyReset", kWaitFrames, kDone, {}, ""},
+    {"RozhraniCteckyReset", kLineShort, kFailed, {"Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kFullBuffer, kFailed, {"Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kTwinId, kFailed, {"Chyba při resetu"}, ""},
+    {"RozhraniCteckyReset", kChatty, kDone, {}, ""},
+    // A pairing offer lost on the bus leaves the label waiting for the phone.
+    {"BTPairing", kNoAnswer, kFailed, {}, ""},
+    {"BTPairing", kWrongCode, kFailed, {}, ""},
+    {"BTPairing", kShortPayload, kFailed, {}, ""},
+    {"BTPairing", kBadChecksum, kDone, {}, ""},
+    {"BTPairing", kWaitFrames, kDone, {}, ""},
+    {"BTPairing", kLineShort, kFailed, {}, ""},
+    {"BTPairing", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"BTPairing", kFullBuffer, kDone, {}, ""},
+    {"BTPairing", kTwinId, kDone, {}, ""},
+    {"BTPairing", kChatty, kFailed, {}, ""},
+    {"BTMonitorStart", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kShortPayload, kDone, {}, ""},
+    {"BTMonitorStart", kBadChecksum, kDone, {}, ""},
+    {"BTMonitorStart", kWaitFrames, kDone, {}, ""},
+    {"BTMonitorStart", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTMonitorStart", kChatty, kDone, {}, ""},
+    {"BTSendCommand", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTSendCommand", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTSendCommand", kShortPayload, kDone, {}, ""},
+    {"BTSendCommand", kBadChecksum, kDone, {}, ""},
+    {"BTSendCommand", kWaitFrames, kDone, {}, ""},
+    {"BTSendCommand", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTSendCommand", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"BTSendCommand", kFullBuffer, kDone, {}, ""},
+    {"BTSendCommand", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BTSendCommand", kChatty, kDone, {}, ""},
+    {"BTOpenDoor", kNoAnswer, kFailed, {"Zařízení neodpovídá (2). Opakovat?"}, ""},
+    {"BTOpenDoor", kWrongCode, kDone, {}, ""},
+    {"BTOpenDoor", kShortPayload, kDone, {}, ""},
+    {"BTOpenDoor", kBadChecksum, kDone, {}, ""},
+    {"BTOpenDoor", kWaitFrames, kDone, {}, ""},
+    {"BTOpenDoor", kLineShort, kFailed, {"Zařízení neodpovídá (1). Opakovat?"}, ""},
+    {"BTOpenDoor", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"BTOpenDoor", kFullBuffer, kFailed, {"Zařízení neodpovídá (2). Opakovat?"}, ""},
+    {"BTOpenDoor", kTwinId, kFailed, {"Zařízení neodpovídá (2). Opakovat?"}, ""},
+    {"BTOpenDoor", kChatty, kDone, {}, ""},
+};
+// clang-format on
+
 const Expect* FindExpected(const std::string& row, Fault fault) {
   static std::vector<Expect> all;
   for (const std::span<const Cell> table :
        {std::span<const Cell>(kExpected), std::span<const Cell>(kExpectedFirmwareAndService),
-        std::span<const Cell>(kExpectedMonitorAndPanelServis)})
+        std::span<const Cell>(kExpectedMonitorAndPanelServis),
+        std::span<const Cell>(kExpectedReaderServices)})
     for (const Cell& c : table)
       if (c.row == row && c.fault == fault) {
         all.push_back({c.outcome, c.messages, c.memory});
