@@ -473,8 +473,10 @@ void TGSMServisForm::Timer1Timer() {
         break;
     }
     SetStatus(ok);
-    // A lost link cannot reopen anything: the next tick reports it once.
     if (!ok && IsUsbConnected()) OpenConfigSessionPassword(DeviceID, DevicePassword);
+    // A configurator pulled in this tick has had its one box from the link:
+    // the poll ends rather than tell it again at the next tick.
+    if (!ok && !IsUsbConnected()) SetTimer1Enabled(false);
   }
   BusFree = true;
 }
