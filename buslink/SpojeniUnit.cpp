@@ -141,6 +141,11 @@ void TSpojeniForm::Timer1Timer() {
   const CallPoll poll = PollCallReport(CallID, state, arg);
   if (poll == CallPoll::Skipped) return;
   if (poll == CallPoll::Report) ApplyReport(state, arg);
+  // A pulled configurator, told by the wait that found it, ends the poll.
+  if (!IsUsbConnected()) {
+    FormClose();
+    return;
+  }
   if (hangUpPending_) {
     hangUpPending_ = false;
     HangUp();

@@ -151,8 +151,11 @@ void I2CAnalyzerModel::Timer1Timer() {
   SendI2C(kSubLines);
   TBuf reply{};
   if (!WaitConfiguratorReply(kReplyI2C, kI2CLineStateMs, reply.data()) || reply[1] < 3 ||
-      reply[2] != kSubLines)
+      reply[2] != kSubLines) {
+    // A pulled configurator ends the poll; the next command the user gives restarts it.
+    if (!IsUsbConnected()) StopTimer();
     return;
+  }
   const int v = reply[3] + 256 * reply[4];
   if (OnLineState) OnLineState(v & 1, v & 2, v & 4);
 }

@@ -5,6 +5,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/ReaderLogin.h"
 #include "platform/Random.h"
 #include "platform/Rtl.h"
@@ -420,6 +421,14 @@ std::string ChipReportId(const ChipReport& r, bool chipIdCount) {
 bool IsKeyExpiredNotice(const uint8_t* frame, size_t size) {
   const std::span<const uint8_t> f = Frame(frame, size);
   return f.size() >= 8 && f[0] == ftByte && f[5] == kKeyExpiredCode && f[6] == kKeyExpiredValue;
+}
+
+CardCancel CancelCardOperation(int32_t id, int64_t startMs, int64_t limitMs) {
+  if (SendByteMessage(id, kCardCancelCode, 0)) return CardCancel::Taken;
+  if (!IsUsbConnected()) return CardCancel::GivenUp;
+  if (Clock().NowMs() - startMs <= limitMs) return CardCancel::Retry;
+  Ui().MessageBox(MsgKind::Error, kConfiguratorSilentText, mbAbort);
+  return CardCancel::GivenUp;
 }
 
 LastChipOutcome WaitLastChip(int32_t id, ChipReport& report) {

@@ -225,6 +225,13 @@ void QueryLastChip(int32_t id);
 enum class LastChipOutcome { Chip, NotSent, KeyExpired, NoAnswer };
 LastChipOutcome WaitLastChip(int32_t id, ChipReport& report);
 
+// The cancel of a card operation the user stopped. One the configurator does
+// not take is tried again next tick, though not without end: a configurator
+// still silent once the operation's time limit from `startMs` is up ends the
+// retries with a box saying so, a pulled one (already told) at once.
+enum class CardCancel { Taken, Retry, GivenUp };
+CardCancel CancelCardOperation(int32_t id, int64_t startMs, int64_t limitMs);
+
 // --- texts
 std::string CardErrorText(int32_t code);
 std::string ChipTypeText(int32_t code);

@@ -960,11 +960,25 @@ void TCteckaPN512Form::Tick(bool sequence) {
   } else {
     StopTimers();
   }
+  // A pulled configurator ends a pending operation at its next tick; the call
+  // that found it gone has told the user.
+  if (PendingOperation != 0 && !IsUsbConnected()) {
+    FinishCardOperation(4);
+    return;
+  }
   if (!Progress().Visible()) {
-    if (PendingOperation != 0 && !SendByteMessage(PendingID, kCardCancelCode, 0)) {
-      Progress().Show(kPutChip);
-      StartTimer(sequence);
-      return;
+    if (PendingOperation != 0) {
+      switch (CancelCardOperation(PendingID, OperationStart, kOperationMs)) {
+        case CardCancel::Retry:
+          Progress().Show(kPutChip);
+          StartTimer(sequence);
+          return;
+        case CardCancel::GivenUp:
+          FinishCardOperation(4);
+          return;
+        case CardCancel::Taken:
+          break;
+      }
     }
     PendingID = 0;
     PendingOperation = 0;

@@ -677,12 +677,24 @@ void TPruvodceVytvorenimKartyForm::DetectChipType() {
 
 void TPruvodceVytvorenimKartyForm::PollOperation() {
   const Pending p = PendingOperation;
+  // A pulled configurator ends the operation at its next tick; the call that
+  // found it gone has told the user.
+  if (!IsUsbConnected()) {
+    FinishOperation();
+    return;
+  }
   if (!Progress().Visible()) {
     // The user stopped it: the reader drops it too.
-    if (!SendByteMessage(p.ID, kCardCancelCode, 0)) {
-      Progress().Show(kPutChip);
-      StartTimer(kTickMs);
-      return;
+    switch (CancelCardOperation(p.ID, p.start, kOperationMs)) {
+      case CardCancel::Retry:
+        Progress().Show(kPutChip);
+        StartTimer(kTickMs);
+        return;
+      case CardCancel::GivenUp:
+        FinishOperation();
+        return;
+      case CardCancel::Taken:
+        break;
     }
     PendingOperation = {};
     setEnabled(true);

@@ -207,6 +207,13 @@ void TSeznamCipuForm::Timer1Timer() {
     TickCount = 0;
   }
   ++TickCount;
+  // A pulled configurator, told by the call that found it, ends the reading:
+  // no cancel can reach the reader.
+  if (!IsUsbConnected()) {
+    ListState = 0;
+    DeviceID = 0;
+    return;
+  }
   // Zastavit or closing may have run inside the waits.
   if (ListState == coReadName) StartTimer1();
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <algorithm>
-
 #include "buslink/Hardware.h"
 #include "mainwindow/ConfigModeEntry.h"
 

@@ -717,6 +717,14 @@ void TDornForm::Timer1Timer() {
   if (WaitBusFrame(ftLong, id, kDornFrameWaitMs, buf.data()) &&
       DornDistance(buf.data(), buf.size(), distance))
     ShowDistance(distance);
+  // A pulled configurator, told by the wait that found it, ends the view as a
+  // failed Měřit does.
+  if (!IsUsbConnected()) {
+    StopTimer1();
+    countdown_ = 0;
+    ResetLabels();
+    return;
+  }
   if (countdown_ < 1) {
     countdown_ = kDornRequestTicks;
     SendByteMessage(id, kMeasureCode, kMeasureStart);

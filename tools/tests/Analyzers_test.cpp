@@ -267,6 +267,20 @@ TEST_F(AnalyzerTest, LineStateLightsTheLampsEvery200ms) {
   EXPECT_EQ(shown.size(), n);
 }
 
+TEST_F(AnalyzerTest, APulledConfiguratorEndsTheLineStatePoll) {
+  I2CAnalyzerModel a(log);
+  int shown = 0;
+  a.OnLineState = [&](bool, bool, bool) { ++shown; };
+  a.FormShow();
+  clock.RunFor(450);
+  ASSERT_EQ(shown, 2);
+  bus.Unplug();
+  clock.RunFor(2000);
+  EXPECT_FALSE(a.TimerEnabled());
+  EXPECT_LE(ui.messages.size(), 1u);
+  EXPECT_EQ(shown, 2);
+}
+
 TEST_F(AnalyzerTest, LegendAndClearing) {
   I2CAnalyzerModel a(log);
   a.BitBtn3Click();

@@ -104,6 +104,15 @@ TEST_F(SpojeniFormTest, TheTimerFollowsTheCalleesReports) {
   EXPECT_TRUE(PcWrites().empty());
 }
 
+TEST_F(SpojeniFormTest, APulledConfiguratorEndsThePollWithTheLinksOneBox) {
+  StartCall();
+  clock.RunFor(300);
+  bus.Unplug();
+  clock.RunFor(3000);
+  EXPECT_FALSE(form.Timer1Enabled());
+  EXPECT_LE(ui.messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+}
+
 TEST_F(SpojeniFormTest, ZavesitSendsSevenWhileRingingAndZeroDuringACall) {
   StartCall();
   form.ZavesitButton->click();

@@ -297,6 +297,12 @@ TEST_F(CteckaPN512CardTest, ResultsForAnotherOperationErrorsTimeLimitAndStop) {
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Nevyžádaná odpověď 0xBB"});
 }
 
+TEST_F(CteckaPN512CardTest, StopEndsOnASilentConfiguratorAtTheTimeLimitAndOnAPulledOneAtOnce) {
+  ExpectStopEndsOnASilentAndAPulledConfigurator(
+      *f, [&] { f->PrecistCipBtnClick(); },
+      [&] { return f->Timer1On() || f->PendingOperation != 0; });
+}
+
 TEST_F(CteckaPN512CardTest, SimpleChipOnDesfireChangesTheMasterKeyFirstThenCreatesTheRecord) {
   Hex(f->CardKeyMemo, f->CardKeyType, "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF");
   f->PevnaCastMemo->setPlainText("Zaruduvare");

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaMifareKXUnit.h"
+#include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
 #include "mainwindow/tests/forms/RoadTrip.h"
 #include "sim/devices/CardReader.h"
@@ -56,6 +58,37 @@ class CteckaPN512Fixture : public DeviceListFixture {
     TCteckaPN512Form* f = type == 69 ? static_cast<TCteckaPN512Form*>(kx.get()) : pn.get();
     f->HesloEdit->setText("trombix");
     return f;
+  }
+  // A card operation stopped on a silent configurator, Stop clicked again
+  // whenever the progress window comes back, ends at its ten seconds with one
+  // box; one on a pulled configurator at its next tick with the link's box.
+  // `start` begins the operation on `form`, `busy` says its timer still runs.
+  void ExpectStopEndsOnASilentAndAPulledConfigurator(QWidget& form,
+                                                     const std::function<void()>& start,
+                                                     const std::function<bool()>& busy) {
+    start();
+    const int64_t startMs = clock.NowUs() / 1000;
+    bus.SetSilent(true);
+    for (int i = 0; i < 80 && !form.isEnabled(); ++i) {
+      progress.visible = false;
+      clock.RunFor(250);
+    }
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(progress.visible);
+    EXPECT_FALSE(busy());
+    EXPECT_LE(clock.NowUs() / 1000 - startMs, 11000);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kConfiguratorSilentText});
+
+    bus.SetSilent(false);
+    ui.messages.clear();
+    start();
+    bus.Unplug();
+    clock.RunFor(600);
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(progress.visible);
+    EXPECT_FALSE(busy());
+    clock.RunFor(10000);
+    EXPECT_EQ(ui.messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
   }
   // What went to the readers: "U<buffer>" or "U3@32" per upload, "C<op>" per
   // card command, "X" per cancel.

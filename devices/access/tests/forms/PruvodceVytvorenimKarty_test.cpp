@@ -459,6 +459,16 @@ TEST_F(PruvodceTest, ResultErrorsTimeLimitAndStop) {
   EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
 }
 
+TEST_F(PruvodceTest, StopEndsOnASilentConfiguratorAtTheTimeLimitAndOnAPulledOneAtOnce) {
+  w->TypDesfireRB->setChecked(true);
+  w->show();
+  WalkToTheEnd();
+  reader->RemoveChip();
+  ExpectStopEndsOnASilentAndAPulledConfigurator(
+      *w, [&] { w->VytvoritZaznamBtnClick(); },
+      [&] { return w->TimerOn() || w->PendingOperation.operation != 0; });
+}
+
 TEST_F(PruvodceTest, HandOverAndTakeBack) {
   for (TCteckaPN512Form* r : {static_cast<TCteckaPN512Form*>(pn.get()), static_cast<TCteckaPN512Form*>(kx.get())}) {
     EXPECT_TRUE(r->PruvodceBtn->isEnabled());

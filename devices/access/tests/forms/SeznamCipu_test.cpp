@@ -184,6 +184,18 @@ TEST_F(SeznamCipuTest, TheReaderIsArmedAgainEveryTenRuns) {
   EXPECT_EQ(reader->cancels, 1);
 }
 
+TEST_F(SeznamCipuTest, APulledConfiguratorEndsTheReadingWithTheLinksOneBox) {
+  AddReader();
+  list->PridavatBtnClick();
+  ASSERT_TRUE(list->TimerOn());
+  ui.messages.clear();
+  bus.Unplug();
+  clock.RunFor(5000);
+  EXPECT_FALSE(list->TimerOn());
+  EXPECT_EQ(list->ListState, 0);
+  EXPECT_LE(ui.messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+}
+
 // Level 0 itself is no failure of the login: nothing is shown.
 TEST_F(SeznamCipuTest, ALoginRefusedLeavesTheListIdle) {
   AddReader();

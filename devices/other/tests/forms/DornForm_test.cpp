@@ -247,6 +247,19 @@ TEST_F(DornFormTest, TheLevelBarAndTheRequestsOfTheLiveView) {
   EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
 }
 
+TEST_F(DornFormTest, APulledConfiguratorEndsTheLiveViewWithTheLinksOneBox) {
+  DornMonitor* m = AddMonitor(0);
+  m->distance = 420;
+  ShowTab(kMeasureTabCaption);
+  clock.RunFor(600);
+  ASSERT_EQ(Text(dorn->VzdalenostLabel), "Vzdálenost od senzoru 420 mm");
+  bus.Unplug();
+  clock.RunFor(12'000);
+  EXPECT_FALSE(dorn->Timer1Enabled());
+  EXPECT_EQ(Text(dorn->VzdalenostLabel), "Vzdálenost od senzoru");
+  EXPECT_LE(ui.messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+}
+
 TEST_F(DornFormTest, ThePresentedChipsAnswersAndFaults) {
   DornMonitor* m = AddMonitor(0);
   dorn->HesloEdit->setText(QString::fromStdString(Cipher().DefaultPassword));
