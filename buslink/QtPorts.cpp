@@ -56,10 +56,12 @@ void ChosenFilter(const QFileDialog& dlg, const FileDialogRequest& req) {
 namespace {
 
 // A box, prompt or file dialog opens above whatever window is modal at that
-// moment (a service window opened with exec()), so that window stays in
-// front of the rest once it is answered; otherwise above the main window.
-QWidget* Owner(QWidget* parent) {
+// moment (a service window opened with exec()), else above the window the
+// user works in (a device form), so that window stays in front of the rest
+// once it is answered; the main window when neither is there.
+QWidget* Owner(QWidget* parent, QWidget* workWindow) {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (workWindow && workWindow->isVisible()) return workWindow;
   return parent;
 }
 
@@ -71,7 +73,7 @@ MsgButton QtUi::MessageBox(MsgKind kind, const std::string& text, unsigned butto
 
 MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
                                  unsigned buttons) {
-  QMessageBox box(Owner(parent));
+  QMessageBox box(Owner(parent, watch_.workWindow));
   switch (kind) {
     case MsgKind::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle("Chyba"); break;
     case MsgKind::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle("Varování"); break;
@@ -104,9 +106,9 @@ MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const s
 namespace {
 
 // A prompt wide enough for its question and a file name or number typed in.
-bool Prompt(QWidget* parent, const std::string& caption, const std::string& prompt,
+bool Prompt(QWidget* owner, const std::string& caption, const std::string& prompt,
             QLineEdit::EchoMode echo, std::string& value) {
-  QInputDialog dlg(Owner(parent));
+  QInputDialog dlg(owner);
   dlg.setWindowTitle(Q(caption));
   dlg.setLabelText(Q(prompt));
   dlg.setTextEchoMode(echo);
@@ -122,18 +124,19 @@ bool Prompt(QWidget* parent, const std::string& caption, const std::string& prom
 }  // namespace
 
 bool QtUi::PromptText(const std::string& caption, const std::string& prompt, std::string& value) {
-  return Prompt(parent, caption, prompt, QLineEdit::Normal, value);
+  return Prompt(Owner(parent, watch_.workWindow), caption, prompt, QLineEdit::Normal, value);
 }
 
 bool QtUi::PromptPassword(const std::string& caption, const std::string& prompt,
                           std::string& value) {
-  return Prompt(parent, caption, prompt, QLineEdit::Password, value);
+  return Prompt(Owner(parent, watch_.workWindow), caption, prompt, QLineEdit::Password, value);
 }
 
 bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
   QString dir = Q(req.initialDir);
   if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
-  QFileDialog dlg(Owner(parent), DialogTitle(req, "Otevřít soubor"), dir, Q(req.filter));
+  QFileDialog dlg(Owner(parent, watch_.workWindow), DialogTitle(req, "Otevřít soubor"), dir,
+                  Q(req.filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   PresetFilter(dlg, req);
@@ -154,7 +157,8 @@ bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
 bool QtUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
   QString dir = Q(req.initialDir);
   if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
-  QFileDialog dlg(Owner(parent), DialogTitle(req, "Uložit soubor"), dir, Q(req.filter));
+  QFileDialog dlg(Owner(parent, watch_.workWindow), DialogTitle(req, "Uložit soubor"), dir,
+                  Q(req.filter));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   PresetFilter(dlg, req);
   if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Q(req.defaultExt));
@@ -169,6 +173,7 @@ bool UserActionWatch::eventFilter(QObject* o, QEvent* e) {
       o->isWidgetType()) {
     QWidget* w = static_cast<QWidget*>(o)->window();
     if (!qobject_cast<QMessageBox*>(w) && !qobject_cast<TProgressForm*>(w)) LinkUserActed();
+    if (!w->isModal() && !qobject_cast<TProgressForm*>(w)) workWindow = w;
   }
   return QObject::eventFilter(o, e);
 }

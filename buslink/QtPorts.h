@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <map>
 
@@ -14,6 +15,11 @@ namespace vemo {
 // than a message box or the progress window), so that a configurator that
 // is gone is reported again for what the user does next, not per poll.
 class UserActionWatch : public QObject {
+ public:
+  // The window of the user's last click or key when it is not modal and not
+  // the progress window: the one the user works in, for the boxes to sit over.
+  QPointer<QWidget> workWindow;
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 };

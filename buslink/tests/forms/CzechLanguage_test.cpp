@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
+#include "buslink/ProgressUnit.h"
 #include "buslink/QtLanguage.h"
 #include "buslink/QtPorts.h"
 #include "buslink/tests/support/WorkingFolder.h"
@@ -107,6 +109,42 @@ TEST_F(CzechLanguageTest, BoxesAndPromptsOpenAboveTheWindowThatIsModal) {
   OnDialog<QMessageBox>([&](QMessageBox& box) { boxOwner = box.parentWidget(); });
   ui.MessageBox(MsgKind::Warning, "Zpráva", mbOK);
   EXPECT_EQ(boxOwner, &main);
+  ui.parent = nullptr;
+}
+
+// A device form is a window of its own: a box from its command opens above
+// it, so the main window does not come up over the form once it is answered.
+// A click in the progress window or in a box does not move the boxes there.
+TEST_F(CzechLanguageTest, ABoxOpensAboveTheFormTheUserWorksIn) {
+  QWidget main;
+  ui.parent = &main;
+  main.show();
+  auto click = [](QWidget& w) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+  };
+  QWidget* boxOwner = nullptr;
+  auto owner = [&] {
+    OnDialog<QMessageBox>([&](QMessageBox& box) {
+      click(box);
+      boxOwner = box.parentWidget();
+    });
+    ui.MessageBox(MsgKind::Error, "Chyba při práci s kartou", mbAbort);
+    return boxOwner;
+  };
+  EXPECT_EQ(owner(), &main);
+  QWidget form;
+  form.show();
+  click(form);
+  EXPECT_EQ(owner(), &form);
+  EXPECT_EQ(owner(), &form);  // the click in the last box left it there
+  TProgressForm progress;
+  progress.show();
+  click(progress);
+  EXPECT_EQ(owner(), &form);
+  form.hide();
+  EXPECT_EQ(owner(), &main);
   ui.parent = nullptr;
 }
 
