@@ -61,7 +61,8 @@ namespace {
 // once it is answered; the main window when neither is there.
 QWidget* Owner(QWidget* parent, QWidget* workWindow) {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  if (workWindow && workWindow->isVisible()) return workWindow;
+  // A minimised window would take its box out of sight with it.
+  if (workWindow && workWindow->isVisible() && !workWindow->isMinimized()) return workWindow;
   return parent;
 }
 

@@ -114,7 +114,8 @@ TEST_F(CzechLanguageTest, BoxesAndPromptsOpenAboveTheWindowThatIsModal) {
 
 // A device form is a window of its own: a box from its command opens above
 // it, so the main window does not come up over the form once it is answered.
-// A click in the progress window or in a box does not move the boxes there.
+// A click in the progress window or in a box does not move the boxes there,
+// and a form minimised or hidden since gives them back to the main window.
 TEST_F(CzechLanguageTest, ABoxOpensAboveTheFormTheUserWorksIn) {
   QWidget main;
   ui.parent = &main;
@@ -142,6 +143,10 @@ TEST_F(CzechLanguageTest, ABoxOpensAboveTheFormTheUserWorksIn) {
   TProgressForm progress;
   progress.show();
   click(progress);
+  EXPECT_EQ(owner(), &form);
+  form.showMinimized();
+  EXPECT_EQ(owner(), &main);
+  form.showNormal();
   EXPECT_EQ(owner(), &form);
   form.hide();
   EXPECT_EQ(owner(), &main);
