@@ -385,20 +385,40 @@ std::vector<uint8_t> HandsetImage(const TZarizeni& e, size_t size) {
   img[0] = uint8_t(e.ID);
   return img;
 }
-// Přečíst shows what it read; Změnit takes it back into the entry, whose
-// image is then what was read.
+// Přečíst with `marker` set in a field first: it failed when the marker is
+// still there, or (`quiet`) when the form showed a message. Otherwise Změnit
+// takes what it showed back into the entry, whose image `take` gives.
+template <class Form>
+bool ReadIntoEntry(Form& form, const char* marker, bool quiet,
+                   const std::function<void(const char*)>& set,
+                   const std::function<std::string()>& get,
+                   const std::function<std::vector<uint8_t>()>& take, std::vector<uint8_t>& image) {
+  set(marker);
+  const size_t shown = gShown->size();
+  form.ReadButtonClick();
+  // The form disables itself while it works and must come back.
+  EXPECT_TRUE(form.isEnabled());
+  if (get() == marker || (quiet && gShown->size() != shown)) return false;
+  form.ZmenitButtonClick();
+  image = take();
+  return true;
+}
+// The same with a Qt text field as the marked field.
+template <class Form, class Field>
+bool ReadIntoEntry(Form& form, Field* field, const char* marker, bool quiet,
+                   const std::function<std::vector<uint8_t>()>& take, std::vector<uint8_t>& image) {
+  return ReadIntoEntry(
+      form, marker, quiet, [field](const char* t) { field->setText(t); },
+      [field] { return field->text().toStdString(); }, take, image);
+}
+// Přečíst on a handset form; Změnit takes it back into the entry.
 template <class Form, class Record>
 bool HandsetRead(Form& form, std::vector<uint8_t>& image, size_t size,
                  const std::function<void(const char*)>& set,
                  const std::function<std::string()>& get) {
-  set("x");
-  const size_t shown = gShown->size();
-  form.ReadButtonClick();
-  EXPECT_TRUE(form.isEnabled());
-  if (get() == "x" || gShown->size() != shown) return false;
-  form.ZmenitButtonClick();
-  image = HandsetImage<Form, Record>(Devices()[0], size);
-  return true;
+  return ReadIntoEntry(
+      form, "x", true, set, get, [size] { return HandsetImage<Form, Record>(Devices()[0], size); },
+      image);
 }
 
 // The Nerda RK14 rows move its EEPROM bytes 0-1 (a block of 8 of their own
@@ -792,14 +812,10 @@ const FamilyRows kFamilies[] = {
      // Přečíst shows what it read and leaves the form as it was when it
      // fails; what it shows is taken back through Změnit.
      [](std::vector<uint8_t>& image) {
-       gRU6->PopisEdit->setText("nepřečteno");
-       gRU6->ReadButtonClick();
-       // The form disables itself while it works and must come back.
-       EXPECT_TRUE(gRU6->isEnabled());
-       if (gRU6->PopisEdit->text() == "nepřečteno") return false;
-       gRU6->ZmenitButtonClick();
-       image = RU6Eeprom(EncodeRU6(*Devices()[0].Record<TRU6>(), Devices()[0].ID).Eeprom);
-       return true;
+       return ReadIntoEntry(
+           *gRU6, gRU6->PopisEdit, "nepřečteno", false,
+           [] { return RU6Eeprom(EncodeRU6(*Devices()[0].Record<TRU6>(), Devices()[0].ID).Eeprom); },
+           image);
      },
      [] {
        gRU6->PopisEdit->setText("Vrátnice");
@@ -830,13 +846,9 @@ const FamilyRows kFamilies[] = {
        ResetCipher();
      },
      [](std::vector<uint8_t>& image) {
-       gDorn->PopisEdit->setText("nepřečteno");
-       gDorn->ReadButtonClick();
-       EXPECT_TRUE(gDorn->isEnabled());
-       if (gDorn->PopisEdit->text() == "nepřečteno") return false;
-       gDorn->ZmenitButtonClick();
-       image = DornImage(*Devices()[0].Record<TDorn>(), Devices()[0].ID);
-       return true;
+       return ReadIntoEntry(
+           *gDorn, gDorn->PopisEdit, "nepřečteno", false,
+           [] { return DornImage(*Devices()[0].Record<TDorn>(), Devices()[0].ID); }, image);
      },
      [] {
        gDorn->PopisEdit->setText("Vrátnice");
@@ -865,15 +877,11 @@ const FamilyRows kFamilies[] = {
        ResetCipher();
      },
      [](std::vector<uint8_t>& image) {
-       gCteckaRFID->PopisEdit->setText("nepřečteno");
-       gCteckaRFID->ReadButtonClick();
-       EXPECT_TRUE(gCteckaRFID->isEnabled());
-       if (gCteckaRFID->PopisEdit->text() == "nepřečteno") return false;
-       gCteckaRFID->ZmenitButtonClick();
-       image = EncodeCteckaRFID(kCteckaRFIDType, *Devices()[0].Record<TCteckaRFID>(),
+       return ReadIntoEntry(
+           *gCteckaRFID, gCteckaRFID->PopisEdit, "nepřečteno", false,
+           [] { return EncodeCteckaRFID(kCteckaRFIDType, *Devices()[0].Record<TCteckaRFID>(),
                                 Devices()[0].ID)
-                   .Eeprom;
-       return true;
+                   .Eeprom; }, image);
      },
      [] {
        gCteckaRFID->PopisEdit->setText("Vrátnice");
@@ -908,13 +916,9 @@ const FamilyRows kFamilies[] = {
        ResetCipher();
      },
      [](std::vector<uint8_t>& image) {
-       gRozhrani->PopisEdit->setText("nepřečteno");
-       gRozhrani->ReadButtonClick();
-       EXPECT_TRUE(gRozhrani->isEnabled());
-       if (gRozhrani->PopisEdit->text() == "nepřečteno") return false;
-       gRozhrani->ZmenitButtonClick();
-       image = RozhraniImage(Devices()[0]);
-       return true;
+       return ReadIntoEntry(
+           *gRozhrani, gRozhrani->PopisEdit, "nepřečteno", false,
+           [] { return RozhraniImage(Devices()[0]); }, image);
      },
      [] {
        gRozhrani->PopisEdit->setText("Vrátnice");
@@ -942,13 +946,9 @@ const FamilyRows kFamilies[] = {
        ResetCipher();
      },
      [](std::vector<uint8_t>& image) {
-       gCteckaPN512->PopisEdit->setText("nepřečteno");
-       gCteckaPN512->ReadButtonClick();
-       EXPECT_TRUE(gCteckaPN512->isEnabled());
-       if (gCteckaPN512->PopisEdit->text() == "nepřečteno") return false;
-       gCteckaPN512->ZmenitButtonClick();
-       image = PN512Image(Devices()[0]);
-       return true;
+       return ReadIntoEntry(
+           *gCteckaPN512, gCteckaPN512->PopisEdit, "nepřečteno", false,
+           [] { return PN512Image(Devices()[0]); }, image);
      },
      [] {
        gCteckaPN512->PopisEdit->setText("Vrátnice");
@@ -985,13 +985,9 @@ const FamilyRows kFamilies[] = {
        ResetCipher();
      },
      [](std::vector<uint8_t>& image) {
-       gCteckaBT->PopisEdit->setText("nepřečteno");
-       gCteckaBT->ReadButtonClick();
-       EXPECT_TRUE(gCteckaBT->isEnabled());
-       if (gCteckaBT->PopisEdit->text() == "nepřečteno") return false;
-       gCteckaBT->ZmenitButtonClick();
-       image = BTImage(*Devices()[0].Record<TCteckaBT>(), Devices()[0].ID);
-       return true;
+       return ReadIntoEntry(
+           *gCteckaBT, gCteckaBT->PopisEdit, "nepřečteno", false,
+           [] { return BTImage(*Devices()[0].Record<TCteckaBT>(), Devices()[0].ID); }, image);
      },
      [] {
        const size_t before = gShown->size();
@@ -1164,14 +1160,9 @@ const FamilyRows kFamilies[] = {
      CloseForm(gNerdaRK14, NerdaRK14Form),
      // Přečíst shows what it read; Změnit takes it back into the entry.
      [](std::vector<uint8_t>& image) {
-       gNerdaRK14->DobaHovoruEdit->setText("1");
-       const size_t shown = gShown->size();
-       gNerdaRK14->ReadButtonClick();
-       EXPECT_TRUE(gNerdaRK14->isEnabled());
-       if (gNerdaRK14->DobaHovoruEdit->text() == "1" || gShown->size() != shown) return false;
-       gNerdaRK14->ZmenitButtonClick();
-       image = NerdaRK14Image(Devices()[0]);
-       return true;
+       return ReadIntoEntry(
+           *gNerdaRK14, gNerdaRK14->DobaHovoruEdit, "1", true,
+           [] { return NerdaRK14Image(Devices()[0]); }, image);
      },
      [] {
        gNerdaRK14->DobaHovoruEdit->setText("45");
@@ -1206,14 +1197,9 @@ const FamilyRows kFamilies[] = {
      },
      // Přečíst shows what it read; Změnit takes it back into the entry.
      [](std::vector<uint8_t>& image) {
-       gGensaBix->HovorEdit->setText("1");
-       const size_t shown = gShown->size();
-       gGensaBix->ReadButtonClick();
-       EXPECT_TRUE(gGensaBix->isEnabled());
-       if (gGensaBix->HovorEdit->text() == "1" || gShown->size() != shown) return false;
-       gGensaBix->ZmenitButtonClick();
-       image = GensaBixImage(*Devices()[0].Record<TGensaBix>(), Devices()[0].ID);
-       return true;
+       return ReadIntoEntry(
+           *gGensaBix, gGensaBix->HovorEdit, "1", true,
+           [] { return GensaBixImage(*Devices()[0].Record<TGensaBix>(), Devices()[0].ID); }, image);
      },
      [] {
        gGensaBix->HovorEdit->setText("45");
@@ -1288,14 +1274,10 @@ const FamilyRows kFamilies[] = {
      },
      // Přečíst shows what it read; Změnit takes it back into the entry.
      [](std::vector<uint8_t>& image) {
-       gGensaLorvin->HovorEdit->setText("1");
-       const size_t shown = gShown->size();
-       gGensaLorvin->ReadButtonClick();
-       EXPECT_TRUE(gGensaLorvin->isEnabled());
-       if (gGensaLorvin->HovorEdit->text() == "1" || gShown->size() != shown) return false;
-       gGensaLorvin->ZmenitButtonClick();
-       image = GensaLorvinBytes(*Devices()[0].Record<TGensaLorvin>(), Devices()[0].ID);
-       return true;
+       return ReadIntoEntry(
+           *gGensaLorvin, gGensaLorvin->HovorEdit, "1", true,
+           [] { return GensaLorvinBytes(*Devices()[0].Record<TGensaLorvin>(), Devices()[0].ID); },
+           image);
      },
      [] {
        gGensaLorvin->HovorEdit->setText("45");
@@ -1335,14 +1317,9 @@ const FamilyRows kFamilies[] = {
      // Přečíst logs in with the form's password and shows what it read;
      // Změnit takes it back into the entry.
      [](std::vector<uint8_t>& image) {
-       gGensaZR->HovorEdit->setText("1");
-       const size_t shown = gShown->size();
-       gGensaZR->ReadButtonClick();
-       EXPECT_TRUE(gGensaZR->isEnabled());
-       if (gGensaZR->HovorEdit->text() == "1" || gShown->size() != shown) return false;
-       gGensaZR->ZmenitButtonClick();
-       image = GensaZRImage(*Devices()[0].Record<TGensa7Y>(), Devices()[0].ID);
-       return true;
+       return ReadIntoEntry(
+           *gGensaZR, gGensaZR->HovorEdit, "1", true,
+           [] { return GensaZRImage(*Devices()[0].Record<TGensa7Y>(), Devices()[0].ID); }, image);
      },
      [] {
        gGensaZR->HovorEdit->setText("45");
@@ -1412,14 +1389,9 @@ const FamilyRows kFamilies[] = {
      CloseForm(gGSM, GSMForm),
      // Přečíst shows what it read; Změnit takes it back into the entry.
      [](std::vector<uint8_t>& image) {
-       gGSM->GroupEdit->setText("x");
-       const size_t shown = gShown->size();
-       gGSM->ReadButtonClick();
-       EXPECT_TRUE(gGSM->isEnabled());
-       if (gGSM->GroupEdit->text() == "x" || gShown->size() != shown) return false;
-       gGSM->ZmenitButtonClick();
-       image = GSMImage(*Devices()[0].Record<TGSM>(), Devices()[0].ID);
-       return true;
+       return ReadIntoEntry(
+           *gGSM, gGSM->GroupEdit, "x", true,
+           [] { return GSMImage(*Devices()[0].Record<TGSM>(), Devices()[0].ID); }, image);
      },
      [] {
        gGSM->GroupEdit->setText("45");
@@ -1446,14 +1418,9 @@ const FamilyRows kFamilies[] = {
      },
      CloseForm(gGSM2, GSM2Form),
      [](std::vector<uint8_t>& image) {
-       gGSM2->GroupEdit->setText("x");
-       const size_t shown = gShown->size();
-       gGSM2->ReadButtonClick();
-       EXPECT_TRUE(gGSM2->isEnabled());
-       if (gGSM2->GroupEdit->text() == "x" || gShown->size() != shown) return false;
-       gGSM2->ZmenitButtonClick();
-       image = GSM2Image(*Devices()[0].Record<TGSM2>(), Devices()[0].ID);
-       return true;
+       return ReadIntoEntry(
+           *gGSM2, gGSM2->GroupEdit, "x", true,
+           [] { return GSM2Image(*Devices()[0].Record<TGSM2>(), Devices()[0].ID); }, image);
      },
      [] {
        gGSM2->GroupEdit->setText("45");
@@ -1542,14 +1509,11 @@ const FamilyRows kFamilies[] = {
      },
      // Přečíst shows what it read; Změnit takes it back into the entry.
      [](std::vector<uint8_t>& image) {
-       AnyValue("Popis")->setText("nepřečteno");
-       const size_t shown = gShown->size();
-       gAny->ReadButtonClick();
-       EXPECT_TRUE(gAny->isEnabled());
-       if (AnyValue("Popis")->text() == "nepřečteno" || gShown->size() != shown) return false;
-       gAny->ZmenitButtonClick();
-       image = AnyImage(*Devices()[0].Record<TAnyDevice>());
-       return true;
+       // The grid's cell is looked up again after the read, which refills it.
+       return ReadIntoEntry(
+           *gAny, "nepřečteno", true, [](const char* t) { AnyValue("Popis")->setText(t); },
+           [] { return AnyValue("Popis")->text().toStdString(); },
+           [] { return AnyImage(*Devices()[0].Record<TAnyDevice>()); }, image);
      },
      [] {
        AnyValue("Popis")->setText("Vrátnice");
