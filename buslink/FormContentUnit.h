@@ -79,7 +79,9 @@ class FormRef {
   explicit operator bool() const { return form_ != nullptr; }
   T* Raw() const { return form_; }
 
+  // Both, so that a comparison never goes through the building conversion.
   friend bool operator==(const FormRef& a, const T* b) { return a.form_ == b; }
+  friend bool operator==(const FormRef& a, T* b) { return a.form_ == b; }
   friend bool operator==(const FormRef& a, std::nullptr_t) { return a.form_ == nullptr; }
 
  private:

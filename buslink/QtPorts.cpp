@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -55,12 +56,32 @@ void ChosenFilter(const QFileDialog& dlg, const FileDialogRequest& req) {
 
 namespace {
 
+// Tells the link when the user acts (a click or a key in a window other
+// than a message box or the progress window), so that a configurator that
+// is gone is reported again for what the user does next, not per poll.
+class UserActionWatch : public QObject {
+ public:
+  // The window of the user's last click or key when it is not modal and not
+  // the progress window: the one the user works in, for the boxes to sit over.
+  QPointer<QWidget> workWindow;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+// One for the process, however many window ports there are.
+UserActionWatch& Watch() {
+  static UserActionWatch watch;
+  return watch;
+}
+
 // A box, prompt or file dialog opens above whatever window is modal at that
 // moment (a service window opened with exec()), else above the window the
 // user works in (a device form), so that window stays in front of the rest
 // once it is answered; the main window when neither is there.
-QWidget* Owner(QWidget* parent, QWidget* workWindow) {
+QWidget* Owner(QWidget* parent) {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  QWidget* workWindow = Watch().workWindow;
   // A minimised window would take its box out of sight with it.
   if (workWindow && workWindow->isVisible() && !workWindow->isMinimized()) return workWindow;
   return parent;
@@ -74,7 +95,7 @@ MsgButton QtUi::MessageBox(MsgKind kind, const std::string& text, unsigned butto
 
 MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
                                  unsigned buttons) {
-  QMessageBox box(Owner(parent, watch_.workWindow));
+  QMessageBox box(Owner(parent));
   switch (kind) {
     case MsgKind::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle("Chyba"); break;
     case MsgKind::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle("Varování"); break;
@@ -125,19 +146,18 @@ bool Prompt(QWidget* owner, const std::string& caption, const std::string& promp
 }  // namespace
 
 bool QtUi::PromptText(const std::string& caption, const std::string& prompt, std::string& value) {
-  return Prompt(Owner(parent, watch_.workWindow), caption, prompt, QLineEdit::Normal, value);
+  return Prompt(Owner(parent), caption, prompt, QLineEdit::Normal, value);
 }
 
 bool QtUi::PromptPassword(const std::string& caption, const std::string& prompt,
                           std::string& value) {
-  return Prompt(Owner(parent, watch_.workWindow), caption, prompt, QLineEdit::Password, value);
+  return Prompt(Owner(parent), caption, prompt, QLineEdit::Password, value);
 }
 
 bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
   QString dir = Q(req.initialDir);
   if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
-  QFileDialog dlg(Owner(parent, watch_.workWindow), DialogTitle(req, "Otevřít soubor"), dir,
-                  Q(req.filter));
+  QFileDialog dlg(Owner(parent), DialogTitle(req, "Otevřít soubor"), dir, Q(req.filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   PresetFilter(dlg, req);
@@ -158,8 +178,7 @@ bool QtUi::OpenFileDialog(const FileDialogRequest& req, std::string& path) {
 bool QtUi::SaveFileDialog(const FileDialogRequest& req, std::string& path) {
   QString dir = Q(req.initialDir);
   if (!req.fileName.empty()) dir = dir.isEmpty() ? Q(req.fileName) : dir + "/" + Q(req.fileName);
-  QFileDialog dlg(Owner(parent, watch_.workWindow), DialogTitle(req, "Uložit soubor"), dir,
-                  Q(req.filter));
+  QFileDialog dlg(Owner(parent), DialogTitle(req, "Uložit soubor"), dir, Q(req.filter));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   PresetFilter(dlg, req);
   if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Q(req.defaultExt));
@@ -173,14 +192,16 @@ bool UserActionWatch::eventFilter(QObject* o, QEvent* e) {
   if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) &&
       o->isWidgetType()) {
     QWidget* w = static_cast<QWidget*>(o)->window();
-    if (!qobject_cast<QMessageBox*>(w) && !qobject_cast<TProgressForm*>(w)) LinkUserActed();
-    if (!w->isModal() && !qobject_cast<TProgressForm*>(w)) workWindow = w;
+    const bool progress = qobject_cast<TProgressForm*>(w) != nullptr;
+    if (!progress && !qobject_cast<QMessageBox*>(w)) LinkUserActed();
+    if (!progress && !w->isModal()) workWindow = w;
   }
   return QObject::eventFilter(o, e);
 }
 
 QtUi::QtUi() {
-  if (qApp) qApp->installEventFilter(&watch_);
+  // Installing it again only moves it to the front: each event sees it once.
+  if (qApp) qApp->installEventFilter(&Watch());
 }
 
 void QtUi::ProcessMessages() {

@@ -3,26 +3,12 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 #include <map>
 
 #include "buslink/Ports.h"
 
 namespace vemo {
-
-// Tells the link when the user acts (a click or a key in a window other
-// than a message box or the progress window), so that a configurator that
-// is gone is reported again for what the user does next, not per poll.
-class UserActionWatch : public QObject {
- public:
-  // The window of the user's last click or key when it is not modal and not
-  // the progress window: the one the user works in, for the boxes to sit over.
-  QPointer<QWidget> workWindow;
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-};
 
 class QtUi : public UiPort {
  public:
@@ -38,9 +24,6 @@ class QtUi : public UiPort {
   void ProcessMessages() override;
   // Parent of the dialogs; the main window once it exists.
   QWidget* parent = nullptr;
-
- private:
-  UserActionWatch watch_;
 };
 
 class QtClock : public ClockPort {
