@@ -7,7 +7,8 @@
 // user stops it gets Stop (its progress window hidden, or its own stop
 // button) a fixed time after the silence, and is measured from the Stop
 // against one turn of its poll. Prints one line per operation; exits 1 when
-// one ran over its bound or showed more than one message.
+// one hung, ran over its bound, showed more messages than its row allows, or
+// ended before its silence.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,12 +1,11 @@
 // The tester's listing under a long capture and a busy bus, in the window
-// (offscreen): 100 000 frames appended in passes of 100, one per 100 ms tick,
-// each pass painted; the re-render of all of them after an output change; the
-// memory per record; and the program's CPU while the simulated configurator,
-// on the real clock, reports 1000 frames per second in debug mode. Ratios:
-// a pass against its tick, the re-render against decoding the same frames
-// anew (the records keep bytes, so that is its floor), the memory against the
-// records' texts, the
-// CPU against the wall time. Then frames listed against frames sent at three
+// (offscreen): 100 000 frames appended in passes of 100, each pass painted;
+// the re-render of all of them after an output change; the memory per record;
+// and the program's CPU while the simulated configurator, on the real clock,
+// reports 1000 frames per second in debug mode. Ratios: a pass against the
+// monitor's 100 ms silence limit, the re-render against decoding the same
+// frames anew (the records keep bytes, so that is its floor), the memory
+// against the records' texts, the CPU against the wall time. Then frames listed against frames sent at three
 // rates, and a million frames kept: memory, worst pass, output change and
 // "Smazat" against a plain list view of the same lines.
 #include <benchmark/benchmark.h>

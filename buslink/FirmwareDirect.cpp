@@ -8,6 +8,7 @@
 
 #include "buslink/Firmware.h"
 #include "buslink/Hardware.h"
+#include "buslink/HardwareInternal.h"
 #include "buslink/LittleEndian.h"
 #include "buslink/Ports.h"
 #include "platform/Rtl.h"
@@ -24,7 +25,6 @@ constexpr uint8_t kBootBlock = 0x05;
 constexpr uint8_t kBootRun = 0xFF;
 constexpr uint8_t kBootReady = 1;
 constexpr uint8_t kBootAbsent = 255;
-constexpr int32_t kNoticeStored = 4, kNoticeStoreFull = 7;
 constexpr int32_t kBootBlockSize = 64;
 constexpr int32_t kBootAnswerMs = 200;
 constexpr int32_t kBootEraseMs = 1500;
@@ -185,7 +185,7 @@ int32_t ReadEntryAnswer() {
   for (;;) {
     const int32_t left = int32_t(std::max<int64_t>(0, deadline - Clock().NowMs()));
     const int32_t b = ReadBootloaderByte(left);
-    if (b != kNoticeStored && b != kNoticeStoreFull) return b;
+    if (b != kReplyStored && b != kReplyStoreFull) return b;
   }
 }
 

@@ -155,10 +155,10 @@ bool PollLoop(int32_t timeoutMs, bool polled, int64_t deadlineMs, uint8_t* out,
       SendShort(2);
       continue;
     }
-    if ((r == 4 || r == 7) && !pollFlag) {
+    if ((r == kReplyStored || r == kReplyStoreFull) && !pollFlag) {
       SendShort(2);
       pollFlag = true;
-      if (r == 4 && Clock().NowMs() - start > limit - 10) {
+      if (r == kReplyStored && Clock().NowMs() - start > limit - 10) {
         start = Clock().NowMs();
         limit = 20;
         overall.Given(limit);
@@ -479,10 +479,10 @@ bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* out) {
       SendShort(28);
       continue;
     }
-    if ((r == 4 || r == 7) && !pollFlag) {
+    if ((r == kReplyStored || r == kReplyStoreFull) && !pollFlag) {
       SendShort(28);
       pollFlag = true;
-      if (r == 4 && Clock().NowMs() - start > limit - 10) {
+      if (r == kReplyStored && Clock().NowMs() - start > limit - 10) {
         start = Clock().NowMs();
         limit = 20;
         overall.Given(limit);

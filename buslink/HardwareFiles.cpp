@@ -49,13 +49,20 @@ bool Ask(TBuf& frame, int32_t id, uint8_t answerCmd, int timeoutMs, int tries, T
   return RequestWithTries(frame, answerCmd, id, timeoutMs, tries, answer);
 }
 
-// The operations whose answer carries a status in byte 6.
-bool StatusRequest(int32_t id, uint8_t cmd, const std::vector<uint8_t>& params, int timeoutMs) {
+// The operations whose answer carries a status in byte 6: that status, or
+// none when the request went unanswered (or the link is gone).
+std::optional<bool> StatusAnswer(int32_t id, uint8_t cmd, const std::vector<uint8_t>& params,
+                                 int timeoutMs) {
   ClearUsbError();
-  if (!IsUsbConnected()) return false;
+  if (!IsUsbConnected()) return std::nullopt;
   TBuf frame{}, answer{};
   if (!Build(frame, id, cmd, params, kUsbFlagPlain)) return false;
-  return Ask(frame, id, cmd, timeoutMs, kTries, answer) && At(answer.data(), 6) != 0;
+  if (!Ask(frame, id, cmd, timeoutMs, kTries, answer)) return std::nullopt;
+  return At(answer.data(), 6) != 0;
+}
+
+bool StatusRequest(int32_t id, uint8_t cmd, const std::vector<uint8_t>& params, int timeoutMs) {
+  return StatusAnswer(id, cmd, params, timeoutMs).value_or(false);
 }
 
 // One block request and its answers: up to 10 tries of 500 ms.
@@ -195,14 +202,9 @@ bool EraseRemoteFile(int32_t id, const std::string& name) {
 }
 
 std::optional<bool> EraseRemoteFileStatus(int32_t id, const std::string& name) {
-  ClearUsbError();
-  if (!IsUsbConnected()) return std::nullopt;
   std::vector<uint8_t> p;
   AppendText(p, name);
-  TBuf frame{}, answer{};
-  if (!Build(frame, id, ccEraseFile, p, kUsbFlagPlain)) return false;
-  if (!Ask(frame, id, ccEraseFile, kFileEraseMs, kTries, answer)) return std::nullopt;
-  return At(answer.data(), 6) != 0;
+  return StatusAnswer(id, ccEraseFile, p, kFileEraseMs);
 }
 
 bool RenameRemoteFile(int32_t id, const std::string& oldName, const std::string& newName) {

@@ -18,6 +18,8 @@ constexpr uint8_t kUsbFlagConfig = 7;  // the configurator leaves the answer to 
 constexpr uint8_t kUsbFlagPlain = 0;   // the configurator confirms the send with reply 2
 constexpr int kProbeMode = 165;        // the configurator mode of the device probes
 constexpr uint8_t kReplySent = 2;      // the configurator's reply that a frame went out
+constexpr uint8_t kReplyStored = 4;    // a frame from the bus waits in its store
+constexpr uint8_t kReplyStoreFull = 7;  // ... and the store is full
 
 // A wait that restarts (on Wait frames, late announcements, or because its
 // caller waits again after frames it does not want) ends as no answer at the

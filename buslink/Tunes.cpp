@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <utility>
 
@@ -245,16 +244,14 @@ MelodieColumns LoadMelodieFile(const std::string& path) {
 }
 
 bool OpenMelodieFile(const std::string& path, MelodieColumns& columns) {
-  std::string refused;
-  const IniFile ini(path, kMelodieFileLimit);
+  std::string text;
+  std::string refused = ReadWholeFileOrWhy(path, text, kMelodieFileLimit,
+                                           "Soubor " + path + " se nepodařilo otevřít");
+  const IniFile ini = IniFile::FromString(text);
   // A tune file holds one of the three keys a save writes; an empty file,
   // garbage or another kind's file would empty the grid.
   const auto holds = [&](const char* key) { return ini.ValueExists(kSection, key); };
-  if (!std::ifstream(path, std::ios::binary))
-    refused = "Soubor " + path + " se nepodařilo otevřít";
-  else if (ini.TooLarge())
-    refused = FileTooLargeText(path, kMelodieFileLimit);
-  else if (!holds("Noty") && !holds("Delky") && !holds("Pamet"))
+  if (refused.empty() && !holds("Noty") && !holds("Delky") && !holds("Pamet"))
     refused = "Soubor " + path + " není souborem melodie.\r\nMelodie zůstala beze změny.";
   if (!refused.empty()) {
     Ui().MessageBox(MsgKind::Error, refused, mbOK);

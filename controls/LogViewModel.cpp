@@ -157,11 +157,7 @@ void LogModel::SetMaxLines(size_t n) {
 }
 
 void LogModel::Trim() {
-  if (maxLines_ == 0) return;
-  while (lines_.size() > maxLines_) {
-    lines_.pop_front();
-    ++dropped_;
-  }
+  if (maxLines_ != 0 && lines_.size() > maxLines_) DropFirst(lines_.size() - maxLines_);
 }
 
 std::vector<LogRun> LogModel::Runs(size_t i) const {

@@ -537,8 +537,13 @@ void DecodeFrameParams(const TFrame& frame, TDecodedStrings& decoded) {
   // A password typed for configuration mode never shows in the listing, nor
   // in what is saved or copied from it.
   const auto [first, end] = FramePasswordBytes(frame);
-  TFrame shown = frame;
-  std::fill(shown.begin() + first, shown.begin() + end, uint8_t('*'));
+  // A copy only for a frame that holds one.
+  TFrame masked;
+  if (first < end) {
+    masked = frame;
+    std::fill(masked.begin() + first, masked.begin() + end, uint8_t('*'));
+  }
+  const TFrame& shown = first < end ? masked : frame;
   const bool device = DecodeWithFile(shown, decoded, "", dcolCommands);
   const int32_t column = device ? dcolMessages : dcolBoth;
   for (const std::string& file : GeneralStepFiles(frame[0])) {

@@ -2,9 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "buslink/Hardware.h"
 #include "platform/Rtl.h"

@@ -19,10 +19,10 @@
 
 namespace vemo {
 
-// Parameter types of `Param Type`.
 // The message definitions take a few kB; larger files are not read.
 constexpr size_t kMessageDefsFileLimit = 4 * 1024 * 1024;
 
+// Parameter types of `Param Type`.
 constexpr int32_t ptByte = 1;
 constexpr int32_t ptInt = 2;
 constexpr int32_t ptLong = 3;

@@ -69,14 +69,26 @@ std::string HexRun(const uint8_t* data, int n) {
   return s;
 }
 
-TFrame FrameFromHex(const std::string& text) {
-  TFrame f{};
-  for (size_t i = 0; i + 1 < text.size() && i / 2 < f.size(); i += 2) {
+namespace {
+
+// The pairs of hexadecimal digits from the start, up to the first that is
+// not one or `max` bytes; how many were read.
+size_t HexToBytes(const std::string& text, uint8_t* out, size_t max) {
+  size_t n = 0;
+  for (size_t i = 0; i + 1 < text.size() && n < max; i += 2, ++n) {
     const int32_t hi = HexDigitValue(text[i]);
     const int32_t lo = HexDigitValue(text[i + 1]);
     if (hi < 0 || lo < 0) break;
-    f[i / 2] = uint8_t(hi * 16 + lo);
+    out[n] = uint8_t(hi * 16 + lo);
   }
+  return n;
+}
+
+}  // namespace
+
+TFrame FrameFromHex(const std::string& text) {
+  TFrame f{};
+  HexToBytes(text, f.data(), f.size());
   return f;
 }
 
@@ -159,6 +171,20 @@ TRadekTexts DecodeRecord(const TRadek& r) {
 }
 
 void Tester::AddListingLine(uint8_t kind, const std::string& text, bool show) {
+  if (kind != rkFrame) {
+    Keep(kind, text, show);
+    return;
+  }
+  TFrame f;
+  AddFrame(f.data(), HexToBytes(text, f.data(), f.size()), show);
+}
+
+void Tester::AddFrame(const uint8_t* data, size_t n, bool show) {
+  const size_t kept = std::min(n, std::tuple_size_v<TFrame>);
+  Keep(rkFrame, std::string(reinterpret_cast<const char*>(data), kept), show);
+}
+
+void Tester::Keep(uint8_t kind, std::string data, bool show) {
   TRadek r;
   r.Kind = kind;
   r.Output = uint8_t(Options.Output);
@@ -167,18 +193,8 @@ void Tester::AddListingLine(uint8_t kind, const std::string& text, bool show) {
   const int32_t delta = Hw().HwDelta;
   r.HwDelta = !(delta == -1 || delta == 0xFFFF);
   r.Delta = r.HwDelta ? delta : now - lastFrameMs_;
-  if (kind == rkFrame) {
-    lastFrameMs_ = now;
-    // The pairs of hexadecimal digits from the start, as FrameFromHex reads them.
-    for (size_t i = 0; i + 1 < text.size() && r.Data.size() < TFrame().size(); i += 2) {
-      const int32_t hi = HexDigitValue(text[i]);
-      const int32_t lo = HexDigitValue(text[i + 1]);
-      if (hi < 0 || lo < 0) break;
-      r.Data += char(hi * 16 + lo);
-    }
-  } else {
-    r.Data = text;
-  }
+  if (kind == rkFrame) lastFrameMs_ = now;
+  r.Data = std::move(data);
   records_.push_back(std::move(r));
   // A re-render under way reaches it in its turn.
   if (show && !rerendering_) Show(records_.back());
@@ -187,12 +203,15 @@ void Tester::AddListingLine(uint8_t kind, const std::string& text, bool show) {
 
 void Tester::Trim() {
   if (records_.size() <= maxRecords_) return;
+  // One call for all: each would refresh the listing.
+  size_t lines = 0;
   while (records_.size() > maxRecords_) {
-    listing_.DropFirstLines(records_.front().Lines);
+    lines += records_.front().Lines;
     records_.pop_front();
     ++firstSeq_;
     ++droppedRecords_;
   }
+  listing_.DropFirstLines(lines);
   if (OnDropped) OnDropped();
 }
 
@@ -419,7 +438,7 @@ bool Tester::Pass() {
           CapturedFrame = frame;
           AwaitedFrameType.compare_exchange_strong(type, 0, std::memory_order_release);
         }
-        AddListingLine(rkFrame, HexRun(frame.data(), got), true);
+        AddFrame(frame.data(), size_t(std::max(got, 0)), true);
         break;
       }
       case 6:

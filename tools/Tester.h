@@ -127,6 +127,7 @@ constexpr int32_t kMaxRepeat = 19;
 
 class Tester {
  public:
+  // A pass ends after this long without a reply.
   static constexpr int kIntervalMs = 100;
   // The poll timer while receiving: the configurator's 16 frames last 28 ms
   // on a full line, so a pass comes well within that, and soon after one
@@ -154,6 +155,8 @@ class Tester {
   // Appends a record and renders it when `show` and the filters let it
   // through. Kind 2 takes the frame as hexadecimal text.
   void AddListingLine(uint8_t kind, const std::string& text, bool show);
+  // The same for a frame's first `n` bytes as they came.
+  void AddFrame(const uint8_t* data, size_t n, bool show);
   // Clears the listing and renders every record again as the options say now.
   // A long listing is rendered in steps, the window answering between them.
   void RerenderListing();
@@ -225,6 +228,8 @@ class Tester {
   class ReplyBuffer;
   // Renders the record when the filters let it through.
   void Show(TRadek& r);
+  // Appends the record of `kind` holding `data` (a frame's bytes).
+  void Keep(uint8_t kind, std::string data, bool show);
   void Trim();
   void Status(const std::string& text) { AddListingLine(rkStatus, text, true); }
   void FtdiError();

@@ -67,7 +67,7 @@ class UsbLink {
   std::unique_ptr<UsbDevice> device_;
   std::string errorText_;
   // A device that is gone fails every later call; its box is shown once,
-  // until the link is opened or closed again.
+  // until the link is opened or closed again or the user acts (RearmGoneBox).
   bool goneShown_ = false;
 };
 
