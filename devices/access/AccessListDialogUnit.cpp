@@ -16,11 +16,9 @@
 
 namespace vemo {
 
-AccessGridDialog::AccessGridDialog(QWidget* parent, const char* objectName, int hiddenColumn,
-                                   bool deferred)
+AccessGridDialog::AccessGridDialog(QWidget* parent, const char* objectName, int hiddenColumn)
     : PlacedDialog(parent), hiddenColumn_(hiddenColumn) {
   setObjectName(objectName);
-  if (!deferred) BuildGrid();
 }
 
 void AccessGridDialog::BuildGrid() {
@@ -43,11 +41,10 @@ void AccessGridDialog::BuildGrid() {
 }
 
 AccessListDialog::AccessListDialog(QWidget* parent, const char* objectName, int width,
-                                   int hiddenColumn, bool deferred)
-    : AccessGridDialog(parent, objectName, hiddenColumn, true) {
+                                   int hiddenColumn)
+    : AccessGridDialog(parent, objectName, hiddenColumn) {
   setWindowTitle("Přístupové kódy");
   resize(width, 520);
-  if (!deferred) BuildListFrame();
 }
 
 void AccessListDialog::BuildListFrame() {

@@ -49,11 +49,9 @@ class AccessGridDialog : public PlacedDialog {
   Q_OBJECT
 
  public:
-  // `hiddenColumn` is the stored code's column. With `deferred` the grid and
-  // the search field come with BuildGrid(), when the editor builds its
-  // content.
-  AccessGridDialog(QWidget* parent, const char* objectName, int hiddenColumn,
-                   bool deferred = false);
+  // `hiddenColumn` is the stored code's column. The grid and the search
+  // field come with BuildGrid(), when the editor builds its content.
+  AccessGridDialog(QWidget* parent, const char* objectName, int hiddenColumn);
   // The grid shows `model` through `delegate`, columns `widths` wide.
   void BindModel(QAbstractItemModel* model, QAbstractItemDelegate* delegate,
                  const std::vector<int>& widths);
@@ -91,10 +89,9 @@ class AccessListDialog : public AccessGridDialog {
   Q_OBJECT
 
  public:
-  // `hiddenColumn` is the stored code's column; with `deferred` the
-  // controls come with BuildListFrame().
-  AccessListDialog(QWidget* parent, const char* objectName, int width, int hiddenColumn,
-                   bool deferred = false);
+  // `hiddenColumn` is the stored code's column; the controls come with
+  // BuildListFrame().
+  AccessListDialog(QWidget* parent, const char* objectName, int width, int hiddenColumn);
 
   // Paints the list on `device` (a printer), page by page.
   void PrintList(QPagedPaintDevice& device);

@@ -18,13 +18,12 @@
 namespace vemo {
 
 AccessSDDialog::AccessSDDialog(QWidget* parent, const char* objectName, const char* unitName,
-                               AccessSDColumns columns, bool deferred)
-    : AccessGridDialog(parent, objectName, columns.hidden, true),
+                               AccessSDColumns columns)
+    : AccessGridDialog(parent, objectName, columns.hidden),
       unitName_(unitName),
       columns_(columns) {
   setWindowTitle("Přístupy na SD kartě");
   ResizeWithinScreen(this, 920, 560);
-  if (!deferred) BuildSDFrame();
 }
 
 void AccessSDDialog::BuildSDFrame() {

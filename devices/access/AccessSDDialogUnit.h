@@ -42,9 +42,9 @@ class AccessSDDialog : public AccessGridDialog {
 
  public:
   // `unitName` names the editor in its internal-error messages.
-  // With `deferred` the controls come with BuildSDFrame().
+  // The controls come with BuildSDFrame().
   AccessSDDialog(QWidget* parent, const char* objectName, const char* unitName,
-                 AccessSDColumns columns, bool deferred = false);
+                 AccessSDColumns columns);
 
   int32_t IDZarizeni = 0;
   // Relative path of the help page, set by the caller.
@@ -144,8 +144,8 @@ class AccessSDDialogOf : public AccessSDDialog {
   using TableModel = RowsTableModel<Grid, Row>;
 
   AccessSDDialogOf(QWidget* parent, const char* objectName, const char* unitName,
-                   AccessSDColumns columns, const Row& titles, bool deferred = false)
-      : AccessSDDialog(parent, objectName, unitName, columns, deferred),
+                   AccessSDColumns columns, const Row& titles)
+      : AccessSDDialog(parent, objectName, unitName, columns),
         Model(new TableModel(grid_, titles, this)) {}
   Grid& Rows() { return grid_; }
 

@@ -423,12 +423,13 @@ bool IsKeyExpiredNotice(const uint8_t* frame, size_t size) {
   return f.size() >= 8 && f[0] == ftByte && f[5] == kKeyExpiredCode && f[6] == kKeyExpiredValue;
 }
 
-CardCancel CancelCardOperation(int32_t id, int64_t startMs, int64_t limitMs) {
-  if (SendByteMessage(id, kCardCancelCode, 0)) return CardCancel::Taken;
-  if (!IsUsbConnected()) return CardCancel::GivenUp;
-  if (Clock().NowMs() - startMs <= limitMs) return CardCancel::Retry;
-  Ui().MessageBox(MsgKind::Error, kConfiguratorSilentText, mbAbort);
-  return CardCancel::GivenUp;
+CardTick StartCardTick(int32_t id, int64_t startMs, int64_t limitMs) {
+  if (!IsUsbConnected()) return CardTick::Finish;
+  if (Progress().Visible()) return CardTick::Poll;
+  if (SendByteMessage(id, kCardCancelCode, 0)) return CardTick::Cancelled;
+  if (IsUsbConnected() && Clock().NowMs() - startMs <= limitMs) return CardTick::Retry;
+  if (IsUsbConnected()) Ui().MessageBox(MsgKind::Error, kConfiguratorSilentText, mbAbort);
+  return CardTick::Finish;
 }
 
 LastChipOutcome WaitLastChip(int32_t id, ChipReport& report) {

@@ -225,12 +225,17 @@ void QueryLastChip(int32_t id);
 enum class LastChipOutcome { Chip, NotSent, KeyExpired, NoAnswer };
 LastChipOutcome WaitLastChip(int32_t id, ChipReport& report);
 
-// The cancel of a card operation the user stopped. One the configurator does
-// not take is tried again next tick, though not without end: a configurator
-// still silent once the operation's time limit from `startMs` is up ends the
-// retries with a box saying so, a pulled one (already told) at once.
-enum class CardCancel { Taken, Retry, GivenUp };
-CardCancel CancelCardOperation(int32_t id, int64_t startMs, int64_t limitMs);
+// The start of a tick of the card operation pending on reader `id`:
+// - Finish: the configurator is pulled (the call that found it has told the
+//   user), or a cancel it never took is past the operation's time limit from
+//   `startMs` (a box says so);
+// - Retry: the user stopped it and the configurator did not take the cancel;
+//   the caller shows the progress window again, and the next tick tries once
+//   more;
+// - Cancelled: the user stopped it and the reader has dropped it;
+// - Poll: it runs on.
+enum class CardTick { Poll, Cancelled, Retry, Finish };
+CardTick StartCardTick(int32_t id, int64_t startMs, int64_t limitMs);
 
 // --- texts
 std::string CardErrorText(int32_t code);

@@ -960,29 +960,24 @@ void TCteckaPN512Form::Tick(bool sequence) {
   } else {
     StopTimers();
   }
-  // A pulled configurator ends a pending operation at its next tick; the call
-  // that found it gone has told the user.
-  if (PendingOperation != 0 && !IsUsbConnected()) {
-    FinishCardOperation(4);
-    return;
-  }
-  if (!Progress().Visible()) {
-    if (PendingOperation != 0) {
-      switch (CancelCardOperation(PendingID, OperationStart, kOperationMs)) {
-        case CardCancel::Retry:
-          Progress().Show(kPutChip);
-          StartTimer(sequence);
-          return;
-        case CardCancel::GivenUp:
-          FinishCardOperation(4);
-          return;
-        case CardCancel::Taken:
-          break;
-      }
-    }
-    PendingID = 0;
-    PendingOperation = 0;
-    Enable(true);
+  const CardTick start = PendingOperation == 0
+                             ? (Progress().Visible() ? CardTick::Poll : CardTick::Cancelled)
+                             : StartCardTick(PendingID, OperationStart, kOperationMs);
+  switch (start) {
+    case CardTick::Finish:
+      FinishCardOperation(4);
+      return;
+    case CardTick::Retry:
+      Progress().Show(kPutChip);
+      StartTimer(sequence);
+      return;
+    case CardTick::Cancelled:
+      PendingID = 0;
+      PendingOperation = 0;
+      Enable(true);
+      break;
+    case CardTick::Poll:
+      break;
   }
   TBuf buf{};
   // After a cancel only the cancelled reader is heard.

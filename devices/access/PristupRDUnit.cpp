@@ -46,7 +46,7 @@ constexpr std::array<int, 5> kRDColumnWidths = {140, 190, 80, 80, 80};
 // --- form
 
 TPristupRDForm::TPristupRDForm(QWidget* parent)
-    : AccessListDialogOf(parent, "PristupRDForm", 760, acHwKod, true) {
+    : AccessListDialogOf(parent, "PristupRDForm", 760, acHwKod) {
   Model = new AccessTableModel(grid_, kAccessTitles, this);
   FormCreate();
   Content.Start([this] { BuildContent(); });

@@ -24,7 +24,7 @@ const std::vector<std::pair<const char*, uint32_t>> kSDParamBits = {
 
 TPristupSDForm::TPristupSDForm(QWidget* parent)
     : AccessSDDialogOf(parent, "PristupSDForm", "PristupSDUnit",
-                       {sdKod, sdParam, sdZvuk, sdHwKod, sdBrana, true}, kSDTitles, true) {
+                       {sdKod, sdParam, sdZvuk, sdHwKod, sdBrana, true}, kSDTitles) {
   FormCreate();
   Content.Start([this] { BuildContent(); });
 }

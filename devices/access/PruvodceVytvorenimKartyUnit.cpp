@@ -677,28 +677,20 @@ void TPruvodceVytvorenimKartyForm::DetectChipType() {
 
 void TPruvodceVytvorenimKartyForm::PollOperation() {
   const Pending p = PendingOperation;
-  // A pulled configurator ends the operation at its next tick; the call that
-  // found it gone has told the user.
-  if (!IsUsbConnected()) {
-    FinishOperation();
-    return;
-  }
-  if (!Progress().Visible()) {
-    // The user stopped it: the reader drops it too.
-    switch (CancelCardOperation(p.ID, p.start, kOperationMs)) {
-      case CardCancel::Retry:
-        Progress().Show(kPutChip);
-        StartTimer(kTickMs);
-        return;
-      case CardCancel::GivenUp:
-        FinishOperation();
-        return;
-      case CardCancel::Taken:
-        break;
-    }
-    PendingOperation = {};
-    setEnabled(true);
-    return;
+  switch (StartCardTick(p.ID, p.start, kOperationMs)) {
+    case CardTick::Finish:
+      FinishOperation();
+      return;
+    case CardTick::Retry:
+      Progress().Show(kPutChip);
+      StartTimer(kTickMs);
+      return;
+    case CardTick::Cancelled:
+      PendingOperation = {};
+      setEnabled(true);
+      return;
+    case CardTick::Poll:
+      break;
   }
   TBuf buf{};
   if (WaitBusFrame(ftArray, p.ID, kPollMs, buf.data()))

@@ -362,7 +362,7 @@ void PN512Servis::Button(uint8_t sub, std::vector<uint8_t> params) {
       TBuf f = Request(sub, p);
       ok = SendServiceRequestIndexedExact(f.data(), DeviceID, sub, 0, kButtonMs);
     }
-    if (!ok) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
+    WarnIfFailed(ok);
     ResumeTimer();
   });
 }

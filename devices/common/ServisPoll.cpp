@@ -7,6 +7,10 @@
 
 namespace vemo {
 
+void WarnIfFailed(bool ok) {
+  if (!ok) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
+}
+
 TBuf DspRequest(uint8_t sub, const std::vector<uint8_t>& params) {
   TBuf f{};
   f[7] = uint8_t(8 + params.size());

@@ -18,6 +18,8 @@
 namespace vemo {
 
 constexpr const char* kRequestFailedText = "Nepodařilo se odeslat požadavek";
+// The warning of a service command the device did not take.
+void WarnIfFailed(bool ok);
 // The caption of the self-tests' danger warnings.
 constexpr const char* kDangerTitle = "Nebezpečí";
 constexpr const char* kMeasurementFailedText = "Došlo k chybě při měření přeslechu";

@@ -31,7 +31,7 @@ const std::vector<std::pair<const char*, uint32_t>> kParamBits = {
 
 TPristupKXSDForm::TPristupKXSDForm(QWidget* parent)
     : AccessSDDialogOf(parent, "PristupKXSDForm", "PristupKXSDUnit",
-                       {ksKod, ksParam, ksZvuk, ksHwKod, ksZvuk, false}, kKXSDTitles, true) {
+                       {ksKod, ksParam, ksZvuk, ksHwKod, ksZvuk, false}, kKXSDTitles) {
   ResizeWithinScreen(this, 1080, 560);  // room for all nine columns
   FormCreate();
   Content.Start([this] { BuildContent(); });

@@ -42,7 +42,7 @@ QStringList Names(const std::array<const char*, N>& names) {
 }  // namespace
 
 TPristupKXForm::TPristupKXForm(QWidget* parent)
-    : AccessListDialogOf(parent, "PristupKXForm", 860, kxHwKod, true) {
+    : AccessListDialogOf(parent, "PristupKXForm", 860, kxHwKod) {
   Model = new KXTableModel(grid_, kKXTitles, this);
   FormCreate();
   Content.Start([this] { BuildContent(); });

@@ -121,10 +121,6 @@ bool GensaBixServis::Set(uint8_t sub, const std::vector<uint8_t>& params) {
   return SendServiceRequest(f.data(), ID, kCommandAnswer, kCommandMs);
 }
 
-void GensaBixServis::Warned(bool ok) {
-  if (!ok) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
-}
-
 void GensaBixServis::WaitBusFree(int times, int sliceMs) {
   for (int i = 0; i < times && !BusFree; ++i) Clock().SleepMs(sliceMs);
 }
@@ -232,7 +228,7 @@ void GensaBixServis::Nastav() {
   if (!CheckHardwareKind(hkConfigurator)) return;
   WaitBusFree(100, 1);
   Command([this] {
-    Warned(Set(bsOutputsBix, view_.outputs ? view_.outputs() : std::vector<uint8_t>{}));
+    WarnIfFailed(Set(bsOutputsBix, view_.outputs ? view_.outputs() : std::vector<uint8_t>{}));
     StartTimer(interval_);
   });
 }
@@ -242,7 +238,7 @@ void GensaBixServis::Pip(int pitch, int length) {
   Command([this, pitch, length] {
     const bool ok = Set(bsBeepBix, {uint8_t(pitch), uint8_t(length)});
     Status(ok);
-    Warned(ok);
+    WarnIfFailed(ok);
   });
 }
 
@@ -253,7 +249,7 @@ void GensaBixServis::Backlight(int level) {
   Command([this, level] {
     const bool ok = Set(bsBacklightBix, {uint8_t(level)});
     Status(ok);
-    Warned(ok);
+    WarnIfFailed(ok);
     Clock().SleepMs(kBacklightPauseMs);
     if (!zr_) BusFree = true;
   });
@@ -263,7 +259,7 @@ void GensaBixServis::SendSerial(const std::string& text) {
   StopTimer();
   const std::vector<uint8_t> bytes = SerialTextBytes(text.substr(0, kMaxSerialText));
   Command([this, bytes] {
-    if (!bytes.empty()) Warned(Set(bsSerialOutBix, bytes));
+    if (!bytes.empty()) WarnIfFailed(Set(bsSerialOutBix, bytes));
     StartTimer(interval_);
   });
 }

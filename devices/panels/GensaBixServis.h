@@ -127,7 +127,6 @@ class GensaBixServis : public ServisPoll {
   void Tick();
   bool Login();
   bool Set(uint8_t sub, const std::vector<uint8_t>& params);
-  void Warned(bool ok);
   void StartOnPolledPage();
   void WaitBusFree(int times, int sliceMs);
   int Page() const { return view_.page ? view_.page() : bpIOBix; }

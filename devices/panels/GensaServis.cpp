@@ -174,7 +174,7 @@ void GensaServis::Warned(uint8_t sub, std::vector<uint8_t> params) {
     ok = Send(sub, std::move(params));
   }
   // The poll goes on under the box, with the bus free.
-  if (!ok) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
+  WarnIfFailed(ok);
 }
 
 void GensaServis::Nastav() {

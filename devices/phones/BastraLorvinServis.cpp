@@ -161,7 +161,7 @@ void BastraLorvinServis::Nastav() {
       ok = Set(bsOutputs, {uint8_t(view_.outputs ? view_.outputs() : 0)});
     }
     // The box comes with the bus free.
-    if (!ok) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
+    WarnIfFailed(ok);
     RunTimerOnPage();
   });
 }
@@ -181,7 +181,7 @@ void BastraLorvinServis::Pip() {
       ok = WaitBusFrame(7, ID, kPipMs, a.data()) && a[5] == kCommandAnswer;
     }
     // The poll goes on under the box, with the bus free.
-    if (!ok) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
+    WarnIfFailed(ok);
   });
 }
 
