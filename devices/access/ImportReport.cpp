@@ -1,5 +1,7 @@
 #include "devices/access/ImportReport.h"
 
+#include <algorithm>
+
 #include "buslink/Ports.h"
 #include "platform/SafeFile.h"
 
@@ -67,30 +69,30 @@ bool NotACardList(const std::string& path) {
 
 }  // namespace
 
+// Whether some line, as the importers read it, passes `test`.
+template <class Test>
+bool AnyImportLine(std::string_view data, Test test) {
+  ImportReport unused;
+  const std::vector<std::string> lines = ReadImportLines(data, unused);
+  return std::any_of(lines.begin(), lines.end(), test);
+}
+
+bool IsCardListText(std::string_view data) {
+  return AnyImportLine(data, [](const std::string& line) { return line == "[Seznam karet]"; });
+}
+
+bool IsTitledListText(std::string_view data, char separator) {
+  return AnyImportLine(data, [separator](const std::string& line) {
+    return line.substr(0, line.find(separator)) == "Typ";
+  });
+}
+
 bool CheckCardListFile(const std::string& path, std::string_view data) {
-  static constexpr std::string_view kSection = "[Seznam karet]";
-  for (size_t at = data.find(kSection); at != std::string_view::npos;
-       at = data.find(kSection, at + 1)) {
-    // The whole line, as the importers compare it: a BOM may start it.
-    const bool starts = at == 0 || data[at - 1] == '\r' || data[at - 1] == '\n' ||
-                        (at >= 3 && data.substr(at - 3, 3) == "\xEF\xBB\xBF" &&
-                         (at == 3 || data[at - 4] == '\r' || data[at - 4] == '\n'));
-    const size_t end = at + kSection.size();
-    if (starts && (end == data.size() || data[end] == '\r' || data[end] == '\n')) return true;
-  }
-  return NotACardList(path);
+  return IsCardListText(data) || NotACardList(path);
 }
 
 bool CheckTitledListFile(const std::string& path, std::string_view data, char separator) {
-  for (size_t at = 0; at < data.size();) {
-    size_t end = data.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = data.size();
-    std::string_view line = data.substr(at, end - at);
-    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-    if (line.substr(0, line.find(separator)) == "Typ") return true;
-    at = end + 1;
-  }
-  return NotACardList(path);
+  return IsTitledListText(data, separator) || NotACardList(path);
 }
 
 }  // namespace vemo

@@ -51,8 +51,10 @@ bool ReadImportFile(const std::string& path, std::string& data);
 // file) is not one. False after "Soubor ... není seznamem přístupových
 // kódů" and that the list stayed as it was.
 bool CheckCardListFile(const std::string& path, std::string_view data);
+bool IsCardListText(std::string_view data);
 // The same for the card lists whose every export carries a title line whose
 // first field, up to `separator`, is "Typ".
 bool CheckTitledListFile(const std::string& path, std::string_view data, char separator);
+bool IsTitledListText(std::string_view data, char separator);
 
 }  // namespace vemo

@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     grid.mode = mode;
     vemo::ImportReport report;
     grid.LoadCsv(text, report);
+    // Only the lines of its section are read: a text without it gives no row.
+    if (!vemo::IsCardListText(text)) Check(grid.rows.empty());
     for (const vemo::ImportReport::Note& n : report.Notes()) Check(n.line >= 1);
     bool representable = true;
     for (const vemo::AccessRow& r : grid.rows) {

@@ -8,7 +8,11 @@ using namespace vemo;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::RoundTrip<SDAccessGrid>(
       std::string_view(reinterpret_cast<const char*>(data), size),
-      [](SDAccessGrid& g, std::string_view d, ImportReport& r) { g.ImportCsv(d, r); },
+      [](SDAccessGrid& g, std::string_view d, ImportReport& r) {
+        // The check that opening the file makes first.
+        (void)IsTitledListText(d, ';');
+        g.ImportCsv(d, r);
+      },
       [](const SDAccessGrid& g) { return g.ExportCsv(); },
       // The external layout shows the code as stored.
       [](const SDRow& r, CodeDisplay mode) {
