@@ -1,4 +1,5 @@
-// Results of the shared modal dialogs, numbered as the old forms stored them.
+// Results of the shared modal dialogs; the numbers are stored in settings and
+// compared by callers, so they are fixed.
 #pragma once
 
 namespace vemo {

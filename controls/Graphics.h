@@ -1,4 +1,5 @@
-// Colour values and small enumerations of the controls, as the old forms stored them.
+// Colour values and small enumerations of the controls, with the numeric values
+// that settings files hold for them.
 #pragma once
 
 #include <cstdint>

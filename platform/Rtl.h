@@ -1,5 +1,6 @@
-// Run-time rules the old forms relied on: text to numbers, rounding, number
-// texts, 1-based copies and the Windows-1250 code page of the hex views.
+// Run-time rules every form shares, so a field reads and shows alike
+// everywhere: text to numbers, rounding, number texts, 1-based copies and the
+// Windows-1250 code page of the hex views.
 #pragma once
 
 #include <cstdint>

@@ -57,12 +57,11 @@ enum Cmd : uint8_t {
 constexpr int64_t kFrameGapUs = 20'000;
 constexpr int kConfiguratorBaud = 57600;
 
-// Search: the configurator's own probes of the fast search.
-enum class Sender { Configurator, Device, Injected, Search };
-
 }  // namespace
 
 struct SimBus::Impl {
+  // Search: the configurator's own probes of the fast search.
+  enum class Sender { Configurator, Device, Injected, Search };
   explicit Impl(SimBus& b) : bus(b) {}
   SimBus& bus;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -462,7 +461,7 @@ void SimBus::FillStore(int fromId) {
          int(impl_->stored.size()) < bufferCapacity) {
     Bytes f{3, ownAddress, uint8_t(fromId), 8, 2, 2, 0, 0};
     FillSum(f);
-    impl_->Store({0, std::move(f), Sender::Injected});
+    impl_->Store({0, std::move(f), Impl::Sender::Injected});
   }
 }
 void SimBus::FaultAt(int64_t atUs, std::function<void()> fault) {
@@ -475,7 +474,7 @@ void SimBus::InjectWaitFrame(int fromId, uint8_t ms, int64_t atUs) {
 
 void SimBus::InjectBusFrame(Bytes frame, int64_t atUs) {
   FillSum(frame);
-  impl_->At(atUs, [this, frame] { impl_->Transmit({0, frame, Sender::Injected}); });
+  impl_->At(atUs, [this, frame] { impl_->Transmit({0, frame, Impl::Sender::Injected}); });
 }
 
 void SimBus::InjectReply(Bytes raw, int64_t atUs) {
@@ -489,7 +488,7 @@ void SimBus::ConfiguratorReply(Bytes reply) {
 void SimBus::SearchProbe(uint8_t id) {
   Bytes f{1, id, ownAddress, 7, 0, 9, 0};
   FillSum(f);
-  impl_->Transmit({0, std::move(f), Sender::Search});
+  impl_->Transmit({0, std::move(f), Impl::Sender::Search});
 }
 
 void SimBus::SearchAt(int64_t us, std::function<void()> fn) {
@@ -538,7 +537,7 @@ void SimBus::DeviceSend(Bytes frame, int64_t delayUs) {
     }
   }
   impl_->faults.erase(from, to);
-  Impl::Tx tx{0, std::move(frame), Sender::Device};
+  Impl::Tx tx{0, std::move(frame), Impl::Sender::Device};
   tx.cut = cut;
   impl_->At(impl_->Now() + delayUs, [this, tx] {
     // A device muted by the time its answer is due does not send it.

@@ -113,7 +113,6 @@ std::string KindOf(const DefNode& n) {
   if (load && !load->empty()) return *load;
   return n.Text("Display");
 }
-bool HasKind(const DefNode& n) { return !KindOf(n).empty(); }
 
 bool IsChoice(const DefNode& n) { return n.Kind == DefKind::Value || n.Kind == DefKind::Input; }
 
@@ -258,7 +257,7 @@ struct MessageEncoding {
   bool lengthSeen = false;
   int32_t lengthValue = 0;
   int sinceLength = 0;
-  std::vector<const DefNode*> path;  // encoded parameters, for the `Refer` counts
+  std::vector<const DefNode*> path{};  // encoded parameters, for the `Refer` counts
 
   void MarkWritten(int pos, size_t n) {
     if (written.size() < size_t(pos) + n) written.resize(size_t(pos) + n, false);
@@ -742,11 +741,11 @@ namespace {
 struct CommandEncoding {
   const EncoderContext& ctx;
   const EncoderGrid& grid;
-  Bytes frame;
+  Bytes frame{};
   int length = 6;
   bool faulty = false;
-  std::vector<bool> written;
-  std::vector<uint32_t> masks;
+  std::vector<bool> written{};
+  std::vector<uint32_t> masks{};
   int hodnota = 0, bracketed = 0;
 
   int NextColumn(const std::string& heading) {

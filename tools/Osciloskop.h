@@ -99,7 +99,7 @@ int PositionMarkerX(const OscView& v);
 bool LevelMarkerShown(const OscView& v);
 
 // --- drawing
-// A canvas with the pen of the old forms: MoveTo/LineTo, single pixels,
+// A canvas with a pen: MoveTo/LineTo, single pixels,
 // filled triangles, text on a background. Xor() tells whether the pen is in
 // exclusive-or mode.
 class OscCanvas {

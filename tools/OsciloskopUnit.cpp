@@ -46,7 +46,7 @@ QColor Q(TColor c) {
   return QColor(Red(c), Green(c), Blue(c));
 }
 
-// The old forms' canvas on the screen image: a pen position, and the
+// The pen canvas on the screen image: a pen position, and the
 // exclusive-or raster operation while a drag runs.
 class ImageCanvas : public OscCanvas {
  public:

@@ -198,7 +198,9 @@ TEST_F(DeviceCheckTest, ExistsFailures) {
     EXPECT_EQ(ui.messages[0].kind, c.kind);
     EXPECT_EQ(ui.messages[0].text, c.text);
     EXPECT_EQ(ui.messages[0].buttons, unsigned(c.kind == MsgKind::Error ? mbAbort : mbOK));
-    if (std::string(c.name) != "configurator silent") EXPECT_EQ(bus.ConfiguratorMode(), 0);
+    if (std::string(c.name) != "configurator silent") {
+      EXPECT_EQ(bus.ConfiguratorMode(), 0);
+    }
   }
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "devices/access/AccessCodes.h"
+#include "platform/Random.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -72,6 +74,35 @@ std::optional<std::pair<int, int>> FindInRows(const std::vector<Row>& rows, cons
     for (int c = 0; c <= lastColumn; ++c)
       if (holds(r, c)) return std::make_pair(r, c);
   return std::nullopt;
+}
+
+
+// The passwords a grid generates: the first two rows six random digits (the
+// first the master), every further row k = row - 2 the two digits of k % 100
+// followed by four random digits, its parameter k % 256. `make(index, code,
+// param)` builds row `index` (1-based). Refused for a count outside
+// 1..maxCount; the rows are replaced only when every password was made.
+enum class PasswordsGenerated { Done, Refused, NoRandom };
+template <class Row, class Make>
+PasswordsGenerated GeneratePasswordRows(std::vector<Row>& rows, const std::string& countText,
+                                        int32_t maxCount, Make make) {
+  int32_t n = 0;
+  if (!TryStrToInt(countText, n) || n < 1 || n > maxCount) return PasswordsGenerated::Refused;
+  std::vector<Row> made;
+  made.reserve(size_t(n));
+  for (int32_t r = 1; r <= n; ++r) {
+    std::string digits;
+    if (!RandomDecimalDigits(r <= 2 ? 6 : 4, digits)) return PasswordsGenerated::NoRandom;
+    if (r <= 2) {
+      made.push_back(make(r, digits, std::string("0")));
+    } else {
+      const int k = r - 2;
+      const std::string code = (k % 100 < 10 ? "0" : "") + std::to_string(k % 100) + digits;
+      made.push_back(make(r, code, std::to_string(k % 256)));
+    }
+  }
+  rows = std::move(made);
+  return PasswordsGenerated::Done;
 }
 
 }  // namespace vemo

@@ -144,23 +144,11 @@ int AccessGrid::AddCard(const std::string& code, int32_t idBrany) {
 
 AccessGrid::Generated AccessGrid::GeneratePasswords(const std::string& countText, int32_t maxPocet,
                                                     int32_t idBrany) {
-  int32_t n = 0;
-  if (!TryStrToInt(countText, n) || n < 1 || n > maxPocet) return Generated::Refused;
-  std::vector<AccessRow> made;
-  made.reserve(size_t(n));
-  for (int32_t r = 1; r <= n; ++r) {
-    std::string digits;
-    if (!RandomDecimalDigits(r <= 2 ? 6 : 4, digits)) return Generated::NoRandom;
-    if (r <= 2) {
-      made.push_back(MakeRow(r == 1 ? "Master heslo" : "Heslo", digits, "0", idBrany));
-    } else {
-      const int serial = (r - 2) % 100;
-      const std::string code = (serial < 10 ? "0" : "") + std::to_string(serial) + digits;
-      made.push_back(MakeRow("Heslo", code, std::to_string((r - 2) % 256), idBrany));
-    }
-  }
-  rows = std::move(made);
-  return Generated::Done;
+  return GeneratePasswordRows(rows, countText, maxPocet,
+                              [this, idBrany](int r, const std::string& code, const std::string& param) {
+                                return MakeRow(r == 1 ? "Master heslo" : "Heslo", code, param,
+                                               idBrany);
+                              });
 }
 
 bool AccessGrid::MoveUp(int row) {

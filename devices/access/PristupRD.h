@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "devices/access/AccessCodes.h"
+#include "devices/access/AccessRows.h"
 
 namespace vemo {
 
@@ -102,7 +103,7 @@ class AccessGrid {
   // "Hesla": `countText` random passwords replacing the rows. Nothing
   // changes for a count that is no integer or outside 1..maxPocet, or when
   // the system's random source fails.
-  enum class Generated { Done, Refused, NoRandom };
+  using Generated = PasswordsGenerated;
   Generated GeneratePasswords(const std::string& countText, int32_t maxPocet, int32_t idBrany);
 
   bool MoveUp(int row);

@@ -147,23 +147,11 @@ int KXAccessGrid::AddCard(const TPristupKX& card, int32_t idZarizeni) {
 
 KXAccessGrid::Generated KXAccessGrid::GeneratePasswords(const std::string& countText,
                                                         int32_t maxPocet, int32_t idZarizeni) {
-  int32_t n = 0;
-  if (!TryStrToInt(countText, n) || n < 1 || n > maxPocet) return Generated::Refused;
-  std::vector<KXRow> made;
-  made.reserve(size_t(n));
-  for (int32_t r = 1; r <= n; ++r) {
-    std::string digits;
-    if (!RandomDecimalDigits(r <= 2 ? 6 : 4, digits)) return Generated::NoRandom;
-    if (r <= 2) {
-      made.push_back(MakeRow(r == 1 ? "Master" : "Uživatel", kPassword, digits, "0", idZarizeni));
-    } else {
-      const int k = r - 2;
-      const std::string code = (k % 100 < 10 ? "0" : "") + std::to_string(k % 100) + digits;
-      made.push_back(MakeRow("Uživatel", kPassword, code, std::to_string(k % 256), idZarizeni));
-    }
-  }
-  rows = std::move(made);
-  return Generated::Done;
+  return GeneratePasswordRows(rows, countText, maxPocet,
+                              [this, idZarizeni](int r, const std::string& code, const std::string& param) {
+                                return MakeRow(r == 1 ? "Master" : "Uživatel", kPassword, code,
+                                               param, idZarizeni);
+                              });
 }
 
 bool KXAccessGrid::MoveUp(int row) {

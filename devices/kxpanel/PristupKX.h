@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/access/AccessRows.h"
+
 #include "devices/access/AccessCodes.h"
 #include "devices/kxpanel/GensaLorvinKX.h"
 
@@ -78,7 +80,7 @@ class KXAccessGrid {
   // card, or -1 after appending it.
   int AddCard(const TPristupKX& card, int32_t idZarizeni);
   // "Hesla": `countText` random passwords replacing the rows.
-  enum class Generated { Done, Refused, NoRandom };
+  using Generated = PasswordsGenerated;
   Generated GeneratePasswords(const std::string& countText, int32_t maxPocet, int32_t idZarizeni);
 
   bool MoveUp(int row);

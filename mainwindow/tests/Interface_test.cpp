@@ -93,7 +93,9 @@ TEST(InterfaceChoiceRules, WhatASearchOpens) {
   for (const Case& c : cases) {
     const C r = ChooseInterface(c.items, c.previous, c.previousText);
     EXPECT_EQ(r.action, c.action) << c.items.size() << " " << c.previous;
-    if (c.action != C::NotFound) EXPECT_EQ(r.index, c.index);
+    if (c.action != C::NotFound) {
+      EXPECT_EQ(r.index, c.index);
+    }
   }
 }
 

@@ -60,9 +60,9 @@ struct MemoryCard::Node {
   bool dir = false;
   uint8_t attr = 0;
   uint32_t time = kDefaultTime;
-  Bytes data;
+  Bytes data{};
   Node* parent = nullptr;
-  std::vector<std::unique_ptr<Node>> children;
+  std::vector<std::unique_ptr<Node>> children{};
 };
 
 MemoryCard::MemoryCard(Kind k) : kind(k), root_(std::make_unique<Node>()) {

@@ -18,8 +18,8 @@ void RfidKXReader::OnFrame(SimBus& bus, const Bytes& f) {
   if (IsServiceRequest(f) && f[6] == kRfidMeasure) {
     ++measurementRequests;
     if (!configMode || silentMeasurement) return;
-    Bytes body{kRfidMeasure};
-    body.insert(body.end(), measurement.begin(), measurement.end());
+    Bytes body(1 + measurement.size(), kRfidMeasure);
+    std::copy(measurement.begin(), measurement.end(), body.begin() + 1);
     ServiceReply(bus, f[4], body);
     return;
   }

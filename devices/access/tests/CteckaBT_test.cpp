@@ -33,7 +33,7 @@ TCteckaBT WithDevices(int n) {
   TCteckaBT r = CteckaBTDefaults();
   for (int i = 0; i < n; ++i) {
     char id[13];
-    std::snprintf(id, sizeof id, "001A7DDA%04X", i);
+    std::snprintf(id, sizeof id, "001A7DDA%04X", unsigned(i) & 0xFFFFu);
     r.Karty.push_back(Karta(id));
   }
   return r;

@@ -233,7 +233,9 @@ TEST_P(KXCardPulledTest, EndsTheTransferWithoutAskingToRepeat) {
   // An unanswered write block has its own words, whatever the cause.
   ASSERT_EQ(ui.messages.size(), cmd == 37 ? 2u : 1u) << ui.Texts().back();
   EXPECT_NE(ui.Texts()[0].find(" - General IO error..."), std::string::npos) << ui.Texts()[0];
-  if (cmd == 37) EXPECT_EQ(ui.Texts()[1], "Nedostatek místa při zápisu souboru NEW.BIN");
+  if (cmd == 37) {
+    EXPECT_EQ(ui.Texts()[1], "Nedostatek místa při zápisu souboru NEW.BIN");
+  }
   EXPECT_FALSE(progress.visible);
 }
 

@@ -209,7 +209,9 @@ TEST_F(BranaTest, EachRefusedFieldSaysWhichAndStopsThere) {
     EXPECT_FALSE(ValidateBranaFields(f, 0, r, id, &failed));
     EXPECT_EQ(failed, c.field);
     ASSERT_EQ(ui.messages.size(), 1u);
-    if (c.message) EXPECT_EQ(ui.messages[0].text, c.message);
+    if (c.message) {
+      EXPECT_EQ(ui.messages[0].text, c.message);
+    }
     EXPECT_EQ(ui.messages[0].buttons, unsigned(mbOK));
   }
 }

@@ -98,7 +98,9 @@ TEST_F(OpenThermTest, ValuesParseAndShowInTheirFormat) {
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " " + c.text);
     EXPECT_EQ(ParseDataValue(c.id, c.text), c.value);
-    if (c.value >= 0) EXPECT_EQ(FormatDataValue(c.id, uint16_t(c.value)), c.shown);
+    if (c.value >= 0) {
+      EXPECT_EQ(FormatDataValue(c.id, uint16_t(c.value)), c.shown);
+    }
   }
 }
 

@@ -139,7 +139,9 @@ TEST_F(GensaServisTest, ShowOpensConfigurationModeAndPollsTheShownPage) {
     uint8_t sum = 0;
     for (size_t i = 4; i + 1 < w.size(); ++i) sum = uint8_t(sum + w[i]);
     EXPECT_EQ(w.back(), sum);
-    if (w[9] == 12) EXPECT_EQ(w[3], 2);
+    if (w[9] == 12) {
+      EXPECT_EQ(w[3], 2);
+    }
   }
 
   servis->Hide();
@@ -381,7 +383,9 @@ TEST_F(GensaServisTest, The6PReadingsSourcesAndTest) {
   EXPECT_EQ(panel->outputs, 0);
   // The data requests went with configurator command 7.
   for (const Bytes& w : Carried())
-    if (w[9] == 12) EXPECT_EQ(w[0], (w[10] == 2 || w[10] == 11 || w[10] == 13) ? 7 : 1);
+    if (w[9] == 12) {
+      EXPECT_EQ(w[0], (w[10] == 2 || w[10] == 11 || w[10] == 13) ? 7 : 1);
+    }
 }
 
 // --- the I2C button modules

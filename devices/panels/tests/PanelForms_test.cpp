@@ -158,7 +158,9 @@ TEST_F(PanelFormsTest, ZmenitChecksFieldsInOrder) {
     int32_t id = 0;
     const bool ok = ValidatePanelFields(c.typ, f, -1, r, id, nullptr);
     EXPECT_EQ(ok, c.message.empty()) << c.typ << " " << c.message << LastText();
-    if (!c.message.empty()) EXPECT_EQ(LastText(), c.message);
+    if (!c.message.empty()) {
+      EXPECT_EQ(LastText(), c.message);
+    }
   }
   // A new 7Y shows brightness 255, which Změnit refuses.
   TDvere r = DvereDefaults(kGensa7YType);

@@ -186,7 +186,9 @@ TEST_F(EditorTest, NearBumpScalesItsWordsByTheLargestShownValue) {
       for (int w : NearPointWords(d, p)) touched.push_back(w);
     for (int w = 0; w < int(kNearValues); ++w) {
       const bool in = std::find(touched.begin(), touched.end(), w) != touched.end();
-      if (!in) EXPECT_EQ(n.Near[size_t(w)], before[size_t(w)]) << w;
+      if (!in) {
+        EXPECT_EQ(n.Near[size_t(w)], before[size_t(w)]) << w;
+      }
     }
     const int w251 = NearPointWords(d, 251)[0];
     EXPECT_EQ(n.Near[size_t(w251)], RoundHalfEven32(-100 * (1 + 0.5 * 200 / top)));

@@ -309,7 +309,9 @@ TEST(SpectrumFile, ParsesIntegersAndRejectsTheRest) {
     std::vector<int32_t> v(3, 9);
     size_t line = 0;
     EXPECT_EQ(ParseSpectrumFile(c.text, SpectrumKind::Vzdalene, v, line), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.values) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.values) << c.text;
+    }
     EXPECT_EQ(line, c.line) << c.text;
   }
 }

@@ -1906,8 +1906,9 @@ void AddToolRows(std::vector<Row>& rows) {
                                                             w.AudioText->text().toStdString()};
                     if (texts == std::vector<std::string>{"11.84 V", "5.04 V", "15.00 V"})
                       return Outcome::Done;
-                    if (t.ui.messages.empty())
+                    if (t.ui.messages.empty()) {
                       EXPECT_EQ(texts, (std::vector<std::string>(3, "Chyba")));
+                    }
                     return Outcome::Failed;
                   },
                   1'000, false, 10, bystander, 1'000, true});
@@ -2011,7 +2012,9 @@ Outcome ServisTestOutcome(FaultMatrixTest& t, const std::vector<std::string>& li
                           size_t doneLines, bool enabled) {
   EXPECT_TRUE(enabled);
   auto& shown = t.ui.messages;
-  if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+  if (!IsUsbConnected()) {
+    EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+  }
   // Its questions and instructions are the test's own steps.
   std::erase_if(shown, [](const testing::ShownMessage& m) {
     return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
@@ -2150,7 +2153,9 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          // Its questions are the test's own steps, no fault's word;
          // after a pulled configurator none is asked.
          auto& shown = t.ui.messages;
-         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         if (!IsUsbConnected()) {
+           EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         }
          EXPECT_EQ(servis.SpustitButton->text().toStdString(), "Spustit");
          std::erase_if(
              shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
@@ -2190,7 +2195,9 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          servis.hide();
          CorselLorvinServisForm = nullptr;
          auto& shown = t.ui.messages;
-         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         if (!IsUsbConnected()) {
+           EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         }
          EXPECT_TRUE(servis.isEnabled());
          std::erase_if(
              shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
@@ -2256,7 +2263,9 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          servis.Hide();
          EXPECT_TRUE(enabled);
          auto& shown = t.ui.messages;
-         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         if (!IsUsbConnected()) {
+           EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         }
          // Its questions and the hand's moves are the test's own steps.
          std::erase_if(shown, [](const testing::ShownMessage& m) {
            return m.kind == MsgKind::Confirmation || m.kind == MsgKind::Information;
@@ -2296,7 +2305,9 @@ void AddServiceWindowRows(std::vector<Row>& rows) {
          LorvinFarelServisForm = nullptr;
          EXPECT_TRUE(servis.isEnabled());
          auto& shown = t.ui.messages;
-         if (!IsUsbConnected()) EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         if (!IsUsbConnected()) {
+           EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+         }
          std::erase_if(
              shown, [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
          std::vector<std::string> lines;
@@ -2356,7 +2367,9 @@ void AddFirmwareAndServiceRows(std::vector<Row>& rows,
                       std::equal(app.begin(), app.end(), d.serial.application.begin());
              });
          // Whatever the end, the link is back at its normal rate.
-         if (IsUsbConnected()) EXPECT_EQ(t.bus.usbBaud, 57600);
+         if (IsUsbConnected()) {
+           EXPECT_EQ(t.bus.usbBaud, 57600);
+         }
          return o;
        },
        60'000, false, 10, handsetTwin});
@@ -2538,7 +2551,9 @@ void AddMonitorAndPanelServisRows(std::vector<Row>& rows) {
            return Outcome::Done;
          if (!IsUsbConnected()) {
            EXPECT_FALSE(t.ui.messages.empty());
-           if (!t.ui.messages.empty()) EXPECT_EQ(t.ui.messages.back().text, "Chyba FTDI");
+           if (!t.ui.messages.empty()) {
+             EXPECT_EQ(t.ui.messages.back().text, "Chyba FTDI");
+           }
          }
          return Outcome::Failed;
        },
@@ -2702,14 +2717,17 @@ std::vector<Row> Rows() {
                     dialog.log = [&logged](const std::string& line) { logged = line; };
                     const bool set = dialog.Pokracovat("20", "1", 4);
                     // A failure without a box is told in the dialog's log.
-                    if (!set && t.ui.messages.empty())
+                    if (!set && t.ui.messages.empty()) {
                       EXPECT_TRUE(logged == "Došlo k chybě, opakujte akci" ||
                                   logged.rfind("Zařízení s číslem", 0) == 0)
                           << logged;
+                    }
                     const auto& panel = static_cast<sim::DoorPanel&>(*t.target);
                     // Done only when the module took the address it was told.
                     EXPECT_EQ(set, dialog.CisloPanelu == 2);
-                    if (set) EXPECT_EQ(panel.modules[0].address, 0x20);
+                    if (set) {
+                      EXPECT_EQ(panel.modules[0].address, 0x20);
+                    }
                     return set ? Outcome::Done : Outcome::Failed;
                   },
                   2'000, false, 10, heldModule});
@@ -2755,8 +2773,9 @@ std::vector<Row> Rows() {
                     // Done: the device's clock, set, on 1.1. 2024; a failure
                     // without a box is told in the label.
                     const std::string text = casu.CasLabel->text().toStdString();
-                    if (t.ui.messages.empty() && text.rfind("1.1. 2024", 0) != 0)
+                    if (t.ui.messages.empty() && text.rfind("1.1. 2024", 0) != 0) {
                       EXPECT_EQ(text, kClockUnknownText);
+                    }
                     return text.rfind("1.1. 2024   0:00:", 0) == 0 ? Outcome::Done
                                                                      : Outcome::Failed;
                   },
@@ -2839,8 +2858,12 @@ std::vector<Row> Rows() {
       EXPECT_TRUE(w.BusFree);
       if (w.StatusLED->Caption() != "OK") return Outcome::Failed;
       const auto& g = static_cast<sim::GsmGateway&>(*t.target);
-      if (page == 0) EXPECT_EQ(w.IMEIEdit->text().toStdString(), g.imei);
-      if (page == 1) EXPECT_TRUE(w.SIMLED->Lit());
+      if (page == 0) {
+        EXPECT_EQ(w.IMEIEdit->text().toStdString(), g.imei);
+      }
+      if (page == 1) {
+        EXPECT_TRUE(w.SIMLED->Lit());
+      }
       return Outcome::Done;
     };
   };
@@ -3294,7 +3317,9 @@ std::vector<Row> Rows() {
                     const bool gone = p.card->File("/README.TXT") == nullptr;
                     // What the window lists is what the card holds, unless a
                     // box said the listing failed.
-                    if (t.ui.messages.size() <= 1) EXPECT_EQ(listed, !gone);
+                    if (t.ui.messages.size() <= 1) {
+                      EXPECT_EQ(listed, !gone);
+                    }
                     // The user's question is the delete's start, not a fault's word.
                     auto& shown = t.ui.messages;
                     if (!shown.empty() && shown[0].kind == MsgKind::Confirmation)
@@ -3342,7 +3367,9 @@ std::vector<Row> Rows() {
                     auto& shown = t.ui.messages;
                     if (!shown.empty() && shown[0].kind == MsgKind::Confirmation)
                       shown.erase(shown.begin());
-                    if (shown.empty()) EXPECT_EQ(listed, !gone);
+                    if (shown.empty()) {
+                      EXPECT_EQ(listed, !gone);
+                    }
                     return gone && shown.empty() ? Outcome::Done : Outcome::Failed;
                   },
                   10'000, false, 60,
@@ -3373,7 +3400,9 @@ std::vector<Row> Rows() {
                     servis.BusFree = true;
                     servis.OnTimer();
                     // A failure without a box is told by the window's lamp.
-                    if (!ok && t.ui.messages.empty()) EXPECT_TRUE(told);
+                    if (!ok && t.ui.messages.empty()) {
+                      EXPECT_TRUE(told);
+                    }
                     if (!ok) return Outcome::Failed;
                     EXPECT_EQ(lit, 1);
                     return Outcome::Done;
@@ -5289,13 +5318,15 @@ Outcome ReaderSelfTest(FaultMatrixTest& t, int32_t typ) {
   EXPECT_TRUE(screen.enabled);
   auto& shown = t.ui.messages;
   // After a pulled configurator no question follows the link's box.
-  if (!IsUsbConnected() && !shown.empty())
+  if (!IsUsbConnected() && !shown.empty()) {
     EXPECT_EQ(shown.back().kind, MsgKind::Error) << shown.back().text;
+  }
   std::erase_if(shown,
                 [](const testing::ShownMessage& m) { return m.kind == MsgKind::Confirmation; });
   const std::string text = screen.Text();
-  if (!IsUsbConnected())
+  if (!IsUsbConnected()) {
     EXPECT_EQ(text.find(kCardPromptText), std::string::npos) << "went on after the link: " << text;
+  }
   if (!screen.Failure() && text.find("[0A1B2C3D]") != std::string::npos &&
       text.find("Reset [OK]") != std::string::npos && shown.empty())
     return Outcome::Done;
@@ -5352,7 +5383,9 @@ void AddBTServisRow(std::vector<Row>& rows, const char* name,
                     auto& shown = t.ui.messages;
                     // After a pulled configurator no question follows the link's box.
                     for (const auto& m : shown)
-                      if (!IsUsbConnected()) EXPECT_NE(m.kind, MsgKind::Confirmation) << m.text;
+                      if (!IsUsbConnected()) {
+                        EXPECT_NE(m.kind, MsgKind::Confirmation) << m.text;
+                      }
                     return did && shown.empty() ? Outcome::Done : Outcome::Failed;
                   },
                   5'000, false, 10, ServiceBTReader, strikeUs});

@@ -72,7 +72,9 @@ TEST_F(FirmwareWindowTest, ABroadcastUpdateInTheWindow) {
   EXPECT_EQ(form.Gauge1->MinValue(), 96);
   EXPECT_EQ(form.Gauge1->MaxValue(), 104);
   EXPECT_EQ(form.Gauge1->Progress(), 104);
-  if (shot) EXPECT_TRUE(saved) << shot;
+  if (shot) {
+    EXPECT_TRUE(saved) << shot;
+  }
   for (int id : {10, 11, 12})
     EXPECT_EQ(static_cast<sim::BootloaderDevice*>(bus.Find(id))->boot.applicationsStarted, 1);
 }

@@ -319,7 +319,9 @@ TEST_F(MainFormTest, DestroyingShutsTheAudioLibraryDown) {
   auto form = std::make_unique<TMainForm>();
   const int state = AudioState();
   form.reset();
-  if (state == kAudioReady) EXPECT_EQ(AudioLib().handle, nullptr);
+  if (state == kAudioReady) {
+    EXPECT_EQ(AudioLib().handle, nullptr);
+  }
   EXPECT_NE(AudioState(), kAudioReady);
 }
 

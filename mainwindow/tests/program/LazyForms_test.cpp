@@ -86,7 +86,9 @@ TEST_F(LazyFormsTest, StartUpBuildsOnlyTheMainWindow) {
                          std::end(kBuiltAtStart);
     if (atStart) continue;
     // A form without deferred content makes no controls until it is used.
-    if (ContentOf(*w)) EXPECT_TRUE(FormContentPending(*w)) << name << " is built at start-up";
+    if (ContentOf(*w)) {
+      EXPECT_TRUE(FormContentPending(*w)) << name << " is built at start-up";
+    }
     EXPECT_TRUE(w->findChildren<QWidget*>().isEmpty()) << name << " makes controls at start-up";
   }
   // A form shown is built before it first paints.

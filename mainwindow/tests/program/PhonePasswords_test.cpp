@@ -143,8 +143,9 @@ TEST_F(PhonePasswordsTest, OneTypedPasswordForAllPhones) {
     ui.answers = c.answers;
     EXPECT_EQ(SetCommonPhonePassword(c.typed), c.set);
     EXPECT_EQ(ui.Texts(), c.shown);
-    if (!ui.messages.empty() && !c.answers.empty())
+    if (!ui.messages.empty() && !c.answers.empty()) {
       EXPECT_EQ(ui.messages[0].buttons, unsigned(mbYes | mbNo));
+    }
     if (!c.set) {
       EXPECT_EQ(Rec<TTelefon>(40).Heslo, (Digits{9, 9, 9, 9, 9, 9}));
       EXPECT_EQ(Rec<TLorvinFarel>(47).Heslo, "old");

@@ -260,8 +260,9 @@ TEST_F(KXFilesTest, UploadChecksTheCrcLogsAndAsksByName) {
   ui.messages.clear();
   card->crcXor = 1;
   ui.onMessage = [this](const testing::ShownMessage& m) {
-    if (m.text == "Zápis souboru selhal, chybný kontrolní součet.")
+    if (m.text == "Zápis souboru selhal, chybný kontrolní součet.") {
       EXPECT_NE(Log().find(LogLine("Zapsat music.wav")), std::string::npos);
+    }
   };
   ui.answers = {mbYes};
   kx->UploadFileToCard(dir->Path("music.wav"));

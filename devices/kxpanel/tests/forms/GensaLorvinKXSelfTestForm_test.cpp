@@ -107,8 +107,9 @@ TEST_F(GensaLorvinKXSelfTestFormTest, PassesAgainAfterItselfAndAfterACrosstalkMe
     int n = 0;
     for (auto it = std::sregex_iterator(report.begin(), report.end(), verdict);
          it != std::sregex_iterator(); ++it, ++n)
-      if (it->str() != "[OK]" && it->str().rfind("[0x", 0) != 0)
+      if (it->str() != "[OK]" && it->str().rfind("[0x", 0) != 0) {
         EXPECT_EQ(it->str(), "[CX20707]") << report;
+      }
     EXPECT_GT(n, 60);
   };
   Run();

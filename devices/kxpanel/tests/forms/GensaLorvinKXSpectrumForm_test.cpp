@@ -267,7 +267,9 @@ TEST_F(KXSpectrumFormTest, ZmeritMeasuresAndReadsTheResult) {
   ui.answers = {mbYes};
   servis->HlasitostAECInput->SetText("x");
   ui.onMessage = [this](const testing::ShownMessage& m) {
-    if (m.title == "Přetížení") EXPECT_DOUBLE_EQ(servis->DataGrafu->at(3).y(), 40 + 21);
+    if (m.title == "Přetížení") {
+      EXPECT_DOUBLE_EQ(servis->DataGrafu->at(3).y(), 40 + 21);
+    }
   };
   servis->ZmeritSpektrumBtn->click();
   ui.onMessage = nullptr;

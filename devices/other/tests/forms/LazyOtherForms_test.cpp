@@ -70,7 +70,9 @@ TEST_P(LazyOtherFormsTest, BuiltOnFirstShowNotByHidingOrAsking) {
   HideDeviceForms();
   const DeviceFamily* family = FindDeviceFamily(c.typ);
   ASSERT_TRUE(family);
-  if (family->formVisible) EXPECT_FALSE(family->formVisible());
+  if (family->formVisible) {
+    EXPECT_FALSE(family->formVisible());
+  }
   EXPECT_TRUE(FormContentPending(w)) << "hiding or asking built it";
 
   ASSERT_TRUE(ShowDeviceForm(AddDevice(7, c.typ)));

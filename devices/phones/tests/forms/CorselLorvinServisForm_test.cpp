@@ -386,7 +386,9 @@ TEST_F(CorselLorvinServisTest, SelfTestOfAHealthyPhone) {
                           ""};
   EXPECT_EQ(lines, expected);
   for (size_t i = 4; i + 2 < lines.size(); ++i)
-    if (lines[i].find("[OK]") != std::string::npos) EXPECT_EQ(LastRun(i), servis->fmtOK) << i;
+    if (lines[i].find("[OK]") != std::string::npos) {
+      EXPECT_EQ(LastRun(i), servis->fmtOK) << i;
+    }
   EXPECT_EQ(ui.Texts(), (Lines{"Pípnul reproduktor silně?", "Pípnul reproduktor slabě?",
                                "Zobrazuje displej Test?", "Svítí bílá LED", "Svítí modrá LED",
                                "Je na Info 0V ?", "Je na Info 15V ?"}));
@@ -406,12 +408,14 @@ TEST_F(CorselLorvinServisTest, SelfTestOfAHealthyPhone) {
   namespace fs = std::filesystem;
   const fs::path data = fs::path(testing::SourceDir()) / "data";
   for (const std::string& line : lines)
-    if (!line.empty())
+    if (!line.empty()) {
       EXPECT_TRUE(fs::is_regular_file(data / HelpFilePath(CorselLorvinResultHelp(line)))) << line;
+    }
   servis->BitBtn1->click();
   for (const std::string& line : MemoLines())
-    if (!line.empty())
+    if (!line.empty()) {
       EXPECT_TRUE(fs::is_regular_file(data / HelpFilePath(CorselLorvinResultHelp(line)))) << line;
+    }
 }
 
 TEST_F(CorselLorvinServisTest, AClosedWindowStaysUntilTheSelfTestHasEnded) {

@@ -209,7 +209,9 @@ TEST_F(FarelSelfTestTest, SupplyDecidesWhetherTheTestGoesOn) {
     EXPECT_TRUE(memo().Has(c.line)) << c.supply;
     EXPECT_EQ(memo().Has("Napětí na D = 4.50V [OK]"), c.goesOn) << c.supply;
     EXPECT_EQ(!ui.messages.empty() && ui.messages[0].text == kFarelSupplyWarning, !c.goesOn);
-    if (!c.goesOn && !ui.messages.empty()) EXPECT_EQ(ui.messages[0].title, "Nebezpečí");
+    if (!c.goesOn && !ui.messages.empty()) {
+      EXPECT_EQ(ui.messages[0].title, "Nebezpečí");
+    }
     EXPECT_TRUE(servis->isEnabled());
   }
 }

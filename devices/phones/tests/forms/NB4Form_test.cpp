@@ -102,8 +102,12 @@ TEST_F(NB4FormTest, ZmenitChecksInOrderAndStopsAtTheFirst) {
     ui.messages.clear();
     nb->ZmenitButtonClick();
     ASSERT_EQ(ui.Texts().size(), 1u) << c.message;
-    if (!c.message.empty()) EXPECT_EQ(ui.Texts()[0], c.message);
-    if (c.page >= 0) EXPECT_EQ(nb->PageControl1->currentIndex(), c.page) << c.message;
+    if (!c.message.empty()) {
+      EXPECT_EQ(ui.Texts()[0], c.message);
+    }
+    if (c.page >= 0) {
+      EXPECT_EQ(nb->PageControl1->currentIndex(), c.page) << c.message;
+    }
     EXPECT_EQ(Record(), before);
     EXPECT_EQ(Devices()[1].ID, 46);
   }

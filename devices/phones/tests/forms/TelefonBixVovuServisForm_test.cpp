@@ -79,7 +79,9 @@ TEST_F(TelefonBixVovuServisTest, AHealthyHandsetPassesEveryStep) {
   EXPECT_EQ(lines[27], "Reset");
   EXPECT_EQ(lines[28], "");
   for (size_t i = 2; i < 27; ++i)
-    if (lines[i].find('[') != std::string::npos) EXPECT_EQ(LastRun(i), servis->fmtOK) << lines[i];
+    if (lines[i].find('[') != std::string::npos) {
+      EXPECT_EQ(LastRun(i), servis->fmtOK) << lines[i];
+    }
   EXPECT_EQ(LastRun(4), servis->fmtNazev);
   EXPECT_EQ(Resets(), 2);
   EXPECT_EQ(handset->outputs, 4);
@@ -121,8 +123,12 @@ TEST_F(TelefonBixVovuServisTest, ASupplyTooHighOrUnknownEndsTheTestWithoutTheFin
     servis->SpustitTestBtn->click();
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 6u) << value;
-    if (value != 0.0f && !std::isnan(value)) EXPECT_EQ(lines[3], "+5V = 5.20V [Vysoké]");
-    if (std::isnan(value)) EXPECT_EQ(lines[3], "+5V = NanV [Selhalo]");
+    if (value != 0.0f && !std::isnan(value)) {
+      EXPECT_EQ(lines[3], "+5V = 5.20V [Vysoké]");
+    }
+    if (std::isnan(value)) {
+      EXPECT_EQ(lines[3], "+5V = NanV [Selhalo]");
+    }
     EXPECT_EQ(lines[4], kBixAbortText);
     EXPECT_EQ(lines[5], "");
     EXPECT_EQ(LastRun(3), servis->fmtSelhalo);
