@@ -19,7 +19,6 @@ QHash<const QWidget*, FormContent*>& Contents() {
 }  // namespace
 
 void SetFormContentDeferred(bool on) { deferred = on; }
-bool FormContentDeferred() { return deferred; }
 
 FormContent::FormContent(QWidget& form) : form_(form) { Contents().insert(&form_, this); }
 

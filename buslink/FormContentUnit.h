@@ -23,7 +23,6 @@ namespace vemo {
 // turns it on while it makes every form. A form made with it off (a test's,
 // or one made later) is built at once.
 void SetFormContentDeferred(bool on);
-bool FormContentDeferred();
 
 class FormContent : public QObject {
  public:

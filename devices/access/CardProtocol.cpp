@@ -140,12 +140,6 @@ int ParseKeyHex(const std::string& text, std::span<uint8_t> key) {
   return 0;
 }
 
-bool KeyFromText(const std::string& text, TCardKey& key) {
-  key.fill(0);
-  if (text.size() > key.size()) return false;
-  std::copy(text.begin(), text.end(), key.begin());
-  return true;
-}
 
 TCardKey MifareSectorTrailer(const TCardKey& entered) {
   TCardKey t{};

@@ -119,8 +119,6 @@ std::array<uint8_t, kFixedPartSize> FixedPartFromBytes(std::span<const uint8_t> 
 // Hex pairs with blanks, tabs and line breaks ignored, into `key` (zero-filled
 // first): 0 done, 1 a pair that is not hex, 2 more bytes than `key` holds.
 int ParseKeyHex(const std::string& text, std::span<uint8_t> key);
-// A key typed as text: its bytes; false when longer than 24.
-bool KeyFromText(const std::string& text, TCardKey& key);
 // The new key of a MIFARE chip as a sector trailer: key A (bytes 0-5), the
 // access bits FF 07 80, FF, key B (the entered bytes 6-11), zeros after.
 TCardKey MifareSectorTrailer(const TCardKey& entered);

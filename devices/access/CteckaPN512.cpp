@@ -147,9 +147,6 @@ int32_t ReadInt(const uint8_t* at, Width w) {
 
 }  // namespace
 
-bool IsCteckaPN512Type(int32_t type) {
-  return type == kCteckaPN512Type || type == kCteckaMifareKXType;
-}
 
 int32_t CteckaPN512ZmenaLEDCount(int32_t type) {
   return IsMifareKX(type) ? 4 : 3;

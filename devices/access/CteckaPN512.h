@@ -59,7 +59,6 @@ struct TCteckaPN512 {
 // The newer reader's record: the same layout, HavarieID in use.
 using TCteckaMifareKX = TCteckaPN512;
 
-bool IsCteckaPN512Type(int32_t type);
 // 3 on type 57, 4 on type 69.
 int32_t CteckaPN512ZmenaLEDCount(int32_t type);
 

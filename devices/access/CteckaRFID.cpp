@@ -67,9 +67,6 @@ const char* DefaultPopis(int32_t type) {
 
 }  // namespace
 
-bool IsCteckaRFIDType(int32_t type) {
-  return type == kCteckaRFIDType || type == kCteckaRFIDKXType;
-}
 
 const ModuleMemoryKind& CteckaMemory(int32_t type) {
   return IsRfidKX(type) ? kCteckaRFIDKXMemory : kCteckaRFIDMemory;

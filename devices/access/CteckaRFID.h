@@ -41,7 +41,6 @@ struct TCteckaRFID {
 // The newer reader keeps the same fields in the same order.
 using TCteckaRFIDKX = TCteckaRFID;
 
-bool IsCteckaRFIDType(int32_t type);
 const ModuleMemoryKind& CteckaMemory(int32_t type);
 // 3 on type 60, 4 on type 68.
 int32_t CteckaZmenaLEDCount(int32_t type);

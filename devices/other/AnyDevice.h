@@ -37,7 +37,6 @@ struct DeviceDescription {
   Status State = Missing;
   std::string Error;
 
-  bool IsOk() const { return State == Ok; }
   // The root's first child element with exactly this name.
   pugi::xml_node Child(const char* name) const;
 };

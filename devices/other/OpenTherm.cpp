@@ -265,11 +265,6 @@ OpenThermRow NewOpenThermRow() {
   return {"", "1", "0", "1", "0", "0", "3", "0"};
 }
 
-int32_t CommandCellDataId(const std::string& text) {
-  int32_t v = 0;
-  if (TryStrToInt(text, v)) return v;
-  return FindDataIdByName(text);
-}
 
 std::string CommandCellHint(const std::string& text) {
   int32_t v = 0;

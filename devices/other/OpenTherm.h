@@ -88,8 +88,6 @@ OpenThermRow OpenThermToRow(const TOpenThermData& d);
 std::vector<OpenThermRow> OpenThermToRows(const TOpenTherm& r);
 // The row AddButton appends.
 OpenThermRow NewOpenThermRow();
-// The data ID a command cell names (a decimal number or a table name), or -1.
-int32_t CommandCellDataId(const std::string& text);
 // The hint label's text for a command cell.
 std::string CommandCellHint(const std::string& text);
 // The other check box of a pair ("Číst"/"Zapsat", "RAM"/"EE"), or -1.

@@ -63,7 +63,6 @@ class ZdrojStavPoller {
   // The tick itself (timer off, exchange, timer on again while visible).
   void Tick();
 
-  int32_t DeviceId() const { return id_; }
   int TickCount() const { return ticks_; }
 
  private:

@@ -67,9 +67,6 @@ void PutActions(const TActionTable& actions, uint8_t* out) {
 
 }  // namespace
 
-bool IsDvereType(int32_t typ) {
-  return typ == kDvereType || typ == kGensa6PType || typ == kGensa7YType;
-}
 
 void SetDvereDefaults(int32_t typ, TDvere& r) {
   r.DobaZamku = 3;

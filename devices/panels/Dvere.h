@@ -59,8 +59,6 @@ struct TDvere {
   bool operator==(const TDvere&) const = default;
 };
 
-bool IsDvereType(int32_t typ);
-
 // A new entry's values; the record starts zeroed.
 void SetDvereDefaults(int32_t typ, TDvere& r);
 TDvere DvereDefaults(int32_t typ);

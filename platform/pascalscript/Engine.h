@@ -37,7 +37,6 @@ class CallArgs {
   void SetBool(size_t n, bool v) { values[n].i = v ? 1 : 0; }
   void SetStr(size_t n, std::string v) { values[n].s = std::move(v); }
   void ResultInt(int64_t v) { result.i = v; }
-  void ResultBool(bool v) { result.i = v ? 1 : 0; }
   void ResultStr(std::string v) { result.s = std::move(v); }
 
   std::vector<Value> values;
