@@ -31,6 +31,23 @@ namespace {
 
 class DemoBusPanelTest : public testing::DemoBusFixture {
  protected:
+  // The service windows of the Gensa Bix, the Diru and the Gensa Lorvin, the
+  // program's own while they live.
+  struct PanelWindows {
+    TGensaBixServisForm bix;
+    TGensaBixVovuServisForm diru;
+    TGensaLorvinServisForm lorvin;
+    PanelWindows() {
+      GensaBixServisForm = &bix;
+      GensaBixVovuServisForm = &diru;
+      GensaLorvinServisForm = &lorvin;
+    }
+    ~PanelWindows() {
+      GensaLorvinServisForm = nullptr;
+      GensaBixVovuServisForm = nullptr;
+      GensaBixServisForm = nullptr;
+    }
+  };
   void SetUp() override {
     ResetDoorPanels();
     DemoBusFixture::SetUp();
@@ -66,12 +83,10 @@ TEST_F(DemoBusPanelTest, ProductionTestsFindTheBoardsOfTheReadRecord) {
   // test finds both at the addresses "Konfigurovat I2C tlačítka" gives.
   RegisterGensaBixFamily();
   RegisterGensaLorvinFamily();
-  TGensaBixServisForm bix;
-  GensaBixServisForm = &bix;
-  TGensaBixVovuServisForm diru;
-  GensaBixVovuServisForm = &diru;
-  TGensaLorvinServisForm lorvin;
-  GensaLorvinServisForm = &lorvin;
+  PanelWindows windows;
+  TGensaBixServisForm& bix = windows.bix;
+  TGensaBixVovuServisForm& diru = windows.diru;
+  TGensaLorvinServisForm& lorvin = windows.lorvin;
   struct Case {
     int id, type;
     QDialog* window;
@@ -125,9 +140,6 @@ TEST_F(DemoBusPanelTest, ProductionTestsFindTheBoardsOfTheReadRecord) {
     c.window->hide();
     clock.RunFor(1000);
   }
-  GensaLorvinServisForm = nullptr;
-  GensaBixVovuServisForm = nullptr;
-  GensaBixServisForm = nullptr;
 }
 
 TEST_F(DemoBusPanelTest, GensaLorvinTwice) {
@@ -163,12 +175,10 @@ TEST_F(DemoBusPanelTest, Gensa6PAnd7YTwice) {
 TEST_F(DemoBusPanelTest, AWindowClosedMidTestStaysUntilItsTestHasEnded) {
   // The panels' tests have no stop: closed by the title bar or Escape while
   // one runs, the window stays until it has ended and asks nothing after.
-  TGensaBixServisForm bix;
-  GensaBixServisForm = &bix;
-  TGensaBixVovuServisForm diru;
-  GensaBixVovuServisForm = &diru;
-  TGensaLorvinServisForm lorvin;
-  GensaLorvinServisForm = &lorvin;
+  PanelWindows windows;
+  TGensaBixServisForm& bix = windows.bix;
+  TGensaBixVovuServisForm& diru = windows.diru;
+  TGensaLorvinServisForm& lorvin = windows.lorvin;
   lorvin.DeviceID = 50;
   lorvin.DevicePassword = "trombix";
   auto bixStart = [](TBixServisForm& w, int id) {
@@ -217,9 +227,6 @@ TEST_F(DemoBusPanelTest, AWindowClosedMidTestStaysUntilItsTestHasEnded) {
       EXPECT_EQ(testing::FailedLines(*c.log), std::vector<std::string>{});
       clock.RunFor(1000);
     }
-  GensaLorvinServisForm = nullptr;
-  GensaBixVovuServisForm = nullptr;
-  GensaBixServisForm = nullptr;
 }
 
 TEST_F(DemoBusPanelTest, EveryPanelsI2CButtonBoardsTakeTheirAddresses) {
