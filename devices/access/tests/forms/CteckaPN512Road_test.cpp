@@ -202,6 +202,7 @@ TEST_F(CteckaPN512RoadTest, TheDemoChipsReadWithTheSettingsReadmeNames) {
     clock.RunFor(7000);
     if (ui.messages.empty()) {
       seen.insert(f->JmenoUzivateleEdit->text().toStdString());
+      if (seen.size() == 1) shots.Grab(*f, "pn512-demo-chip-read");
     } else {
       EXPECT_EQ(ui.Texts(),
                 std::vector<std::string>{"Chyba při práci s kartou:Aplikace nenalezena"});

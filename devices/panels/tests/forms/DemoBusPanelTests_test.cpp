@@ -137,6 +137,7 @@ TEST_F(DemoBusPanelTest, ProductionTestsFindTheBoardsOfTheReadRecord) {
     EXPECT_NE(at[1].find("[0x20 nalezeno] Typ=10"), std::string::npos) << at[1];
     EXPECT_NE(at[2].find("[0x22 nalezeno] Typ=10"), std::string::npos) << at[2];
     EXPECT_EQ(testing::FailedLines(*c.log), std::vector<std::string>{});
+    shots.Grab(*c.window, "i2c-boards-" + std::to_string(c.id));
     c.window->hide();
     clock.RunFor(1000);
   }
