@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "mainwindow/BusMessages.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Devices.h"
+#include "platform/Rtl.h"
 
 namespace vemo {
 
@@ -76,7 +78,35 @@ bool IsLineShortReport(int32_t reply, const TBuf& buf) {
          std::all_of(buf.begin() + 2, buf.begin() + 7, [](uint8_t b) { return b == 0; });
 }
 
+// The configurator's report of frames it lost on the line (not a short).
+bool IsLostFramesReport(int32_t reply, const TBuf& buf) {
+  return reply == kReplyCollision && !IsLineShortReport(reply, buf);
+}
+
+// One warning with every finding: the garbled IDs given, then each listed
+// entry of an unknown type.
+void TellFindings(const std::vector<int32_t>& garbledIds) {
+  std::vector<std::string> lines;
+  for (const int32_t id : garbledIds) lines.push_back(GarbledAnswerText(id));
+  for (const TZarizeni& e : Devices())
+    if (DeviceTypeName(e.Typ, false).empty()) lines.push_back(UnknownTypeText(e.ID, e.Typ));
+  if (lines.empty()) return;
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+  Ui().MessageBox(MsgKind::Warning, text, mbOK);
+}
+
 }  // namespace
+
+std::string GarbledAnswerText(int32_t id) {
+  return "Na ID " + std::to_string(id) +
+         " přišla poškozená odpověď (více zařízení se stejným ID?), zařízení není v seznamu";
+}
+
+std::string UnknownTypeText(int32_t id, int32_t typ) {
+  return "Zařízení " + std::to_string(id) + " je neznámého typu " + std::to_string(typ) + " (" +
+         IntToHex(typ, 4) + ")";
+}
 
 TBuf DeviceListRequestFrame(int32_t destId) {
   TBuf f{};
@@ -132,6 +162,7 @@ void SequentialScan(const ReadAllView& view) {
     Clock().SleepMs(kScanPauseMs);
   }
   progress.Hide();
+  TellFindings({});
 }
 
 bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
@@ -151,6 +182,10 @@ bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
   hw.LineShort = false;
   int64_t lastActivity = Clock().NowMs();
   int32_t current = fromId;
+  // The ID probed now: the configurator reports each ID's end, and frames it
+  // lost once the line is quiet again, before that end.
+  int32_t probed = fromId;
+  std::vector<int32_t> garbled;
   bool pollOutstanding = false;
   bool failed = false;
   while (current < toId) {
@@ -164,6 +199,8 @@ bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
       return false;
     }
     if (r >= 0 && r != kReplyDone) hw.LineShort = false;
+    if (IsLostFramesReport(r, buf) && (garbled.empty() || garbled.back() != probed))
+      garbled.push_back(probed);
     if (r == kReplyFrame) {
       const int32_t id = buf[2];
       if (buf[0] == ftConfigAnswer && buf[5] == kTypeAnswer && id >= fromId && id <= toId) {
@@ -184,6 +221,7 @@ bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
       progress.SetGauge(0, gaugeMax, onGauge(buf[0]));
       lastActivity = Clock().NowMs();
       current = buf[0];
+      probed = current + 1;
     } else if (r == kReplyReset) {
       failed = true;
       break;
@@ -207,6 +245,7 @@ bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
     ShowAbortError(kSearchIncompleteText);
     return false;
   }
+  TellFindings(garbled);
   return true;
 }
 
@@ -229,12 +268,12 @@ bool RequestDeviceList(int32_t destId, const ReadAllView& view) {
         std::copy(buf.begin() + 8, buf.begin() + 12, Devices()[size_t(index)].ListInfo.begin());
     }
     // The last wait may end past the six seconds.
-    progress.SetGauge(0, kGaugeMax,
-                      std::min(kGaugeMax, int((Clock().NowMs() - start) / 100)));
+    progress.SetGauge(0, kGaugeMax, std::min(kGaugeMax, int((Clock().NowMs() - start) / 100)));
     Ui().ProcessMessages();
   }
   progress.Hide();
   ClearSelection(view);
+  TellFindings({});
   return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "mainwindow/ReadDevices.h"
 
@@ -17,6 +18,13 @@ constexpr const char* kSearchStartFailedText = "Chyba hledání";
 constexpr const char* kSearchLineShortText = "Zkrat na lince D";
 constexpr const char* kSearchIncompleteText =
     "Došlo k chybě při hledání, seznam nemusí být úplný, zkuste hledání zopakovat";
+
+// What a scan met that its list cannot show, one line each, told in one
+// warning once the scan has ended: an answer lost at an ID (as a rule two
+// devices sharing it, so neither is listed) and a listed type the device-type
+// table does not know.
+std::string GarbledAnswerText(int32_t id);
+std::string UnknownTypeText(int32_t id, int32_t typ);
 
 // Milliseconds without a report after which the fast search counts as broken.
 constexpr int32_t kSearchStallMs = 3000;

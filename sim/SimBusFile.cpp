@@ -195,11 +195,11 @@ struct DeviceEntry {
   bool bluetooth = false;
   std::vector<SimChip> chips;  // chips laid on a MIFARE/DESFire reader in turn
   long chipSeconds = 3;
-  Bytes randomNumber;     // the info bytes of its list answer, 4 bytes
-  uint8_t audioLoad = 0;  // its audio connection's drop of line A, in steps
-  KeyPresser presser;     // its user pressing keys in turn
-  ReadTurn proximity;     // a panel's proximity sensor, per state read
-  long i2cBoards = -1;    // I2C button boards behind a panel; -1: as made
+  Bytes randomNumber;      // the info bytes of its list answer, 4 bytes
+  uint8_t audioLoad = 0;   // its audio connection's drop of line A, in steps
+  KeyPresser presser;      // its user pressing keys in turn
+  ReadTurn proximity;      // a panel's proximity sensor, per state read
+  long i2cBoards = -1;     // I2C button boards behind a panel; -1: as made
   long accessJumper = -1;  // a reader's access-recovery jumper; -1: as made
   Bytes serialIn;          // bytes a Gensa Bix panel received on its serial line
   // A generic device as its description has it; EepromSize or FlashSize
@@ -765,8 +765,10 @@ bool SimBus::LoadBusFile(const std::string& path, std::string& error) {
     dev->presser = d.presser;
     dev->proximityTurn = d.proximity;
     // Without the panels' factories there are no boards to hang.
-    if (auto* boards = dynamic_cast<ButtonBoards*>(dev.get()); boards && d.i2cBoards >= 0)
+    if (auto* boards = dynamic_cast<ButtonBoards*>(dev.get()); boards && d.i2cBoards >= 0) {
       boards->PlaceBoards(size_t(d.i2cBoards));
+      boards->NameBoardsInMemory(size_t(d.i2cBoards));
+    }
     // Without the panels' factory there is no serial line to receive on.
     if (auto* bix = dynamic_cast<BixServicePanel*>(dev.get()); bix && !d.serialIn.empty())
       bix->serialIn.push_back(d.serialIn);

@@ -19,8 +19,10 @@ class Bootloader {
   static constexpr int kPageSize = 256;
   static constexpr int kChunkSize = 64;
 
-  // Reported after a reset that started a new application (year from 2000).
-  uint8_t newFwDay = 20, newFwMonth = 11, newFwYear = 24;
+  // Reported after a reset that started a new application (year from 2000):
+  // the demo image's date, which is no later than the program's own, so the
+  // next scan does not call the handset newer than the program.
+  uint8_t newFwDay = 16, newFwMonth = 7, newFwYear = 24;
   int eraseMs = 5000;  // from the erase command until the memory is empty
 
   // --- faults

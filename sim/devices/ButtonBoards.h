@@ -28,10 +28,15 @@ class ButtonBoards {
   std::string i2cWord = "Tlacid";
   std::vector<Bytes> moduleFrames;  // every board-setup frame, whole
 
+  virtual ~ButtonBoards() = default;
   // `count` boards fresh from the factory, the first one held.
   void PlaceBoards(size_t count);
-  // A board-setup frame to the panel `id`, answered to `answerTo`: taken (answered when a board took it), or
-  // false for any other frame and while no board hangs on the panel.
+  // The panel's memory names `count` boards from its first board address, as
+  // a panel whose boards were set up holds it, so its record and production
+  // test find the boards the address setup reaches.
+  virtual void NameBoardsInMemory(size_t /*count*/) {}
+  // A board-setup frame to the panel `id`, answered to `answerTo`: taken (answered when a board
+  // took it), or false for any other frame and while no board hangs on the panel.
   bool OnBoardFrame(SimBus& bus, int id, uint8_t answerTo, const Bytes& f);
 
  private:

@@ -95,6 +95,7 @@ class GensaBixPanel : public BixServicePanel {
   std::vector<Bytes> boardWrites;
 
   void OnFrame(SimBus& bus, const Bytes& frame) override;
+  void NameBoardsInMemory(size_t count) override { eeprom[8] = uint8_t(count); }
 
  private:
   // The board at `address` (+1 with `typeAddress`), or -1.

@@ -31,6 +31,9 @@ class GensaLorvin : public ClockPanel, public ButtonBoards {
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
   void OnFrame(SimBus& bus, const Bytes& frame) override;
+  // Byte 10 of the image counts the boards; they hang on the memory card's
+  // I2C bus from the first frame on.
+  void NameBoardsInMemory(size_t count) override { flash[10] = uint8_t(count); }
 
   // --- service requests [1, ID, src, L, 0, 12, sub, params..., sum].
   // Sub 1 sets outputs A (and B when it carries two masks); 4, 5, 15, 16 and

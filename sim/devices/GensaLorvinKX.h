@@ -105,10 +105,9 @@ class GensaLorvinKX : public ClockPanel {
   std::vector<uint8_t> commits;
   int factoryStores = 0;
   // The far measurement's call: byte message 55 [remote ID] dials, sub 37
-  // (sub-index 2) answers [calling, 0, connected ID, 0, 0, 0, busy]; an
-  // accepting side connects on the `connectAfterPolls`-th poll. Stop (40)
-  // hangs up.
-  FarCall farCall = FarCall::Accept;
+  // (sub-index 2) answers [calling, 0, connected ID, 0, 0, 0, busy] as the
+  // DSP phone at that ID takes it (none: it rings for ever); an accepting
+  // phone connects on the `connectAfterPolls`-th poll. Stop (40) hangs up.
   int connectAfterPolls = 3;
   uint8_t callRemote = 0;
   int callPolls = 0;
@@ -139,8 +138,8 @@ class GensaLorvinKX : public ClockPanel {
   uint8_t boardAddress = 20;
   std::array<uint8_t, 2> boardStates{3, 2};
   std::array<uint8_t, 2> boardVideo{153, 153};
-  std::array<uint8_t, 18> boardAudio{2,  135, 119, 96,  139, 156, 166, 59,  43,
-                                     204, 128, 112, 128, 240, 71,  13,  90,  90};
+  std::array<uint8_t, 18> boardAudio{2,   135, 119, 96,  139, 156, 166, 59, 43,
+                                     204, 128, 112, 128, 240, 71,  13,  90, 90};
 
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;

@@ -1,6 +1,7 @@
 // The simulated KX panel's stored spectra and the far measurement's call.
 #include "sim/BusCodes.h"
 #include "sim/devices/GensaLorvinKX.h"
+#include "sim/devices/LorvinFarel.h"
 
 namespace vemo::sim {
 
@@ -48,11 +49,14 @@ bool GensaLorvinKX::OnSpectrum(SimBus& bus, const Bytes& f) {
       ++callPolls;
       data.assign(7, 0);
       if (callRemote == 0) break;
-      if (farCall == FarCall::Busy) {
+      // The phone at the dialled ID decides; where none can take the call
+      // it rings for ever.
+      const FarCall how = LorvinFarel::CallManner(bus, callRemote);
+      if (how == FarCall::Busy) {
         data[6] = 1;
-      } else if (farCall != FarCall::Refuse) {
+      } else if (how != FarCall::Refuse) {
         data[0] = 1;
-        if (farCall == FarCall::Accept && callPolls >= connectAfterPolls) data[2] = callRemote;
+        if (how == FarCall::Accept && callPolls >= connectAfterPolls) data[2] = callRemote;
       }
       break;
     }

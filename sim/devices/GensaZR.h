@@ -26,6 +26,7 @@ class GensaZRPanel : public BixServicePanel {
 
   std::string ConfigPassword() const override;
   void SetPassword(const std::string& p) override;
+  void NameBoardsInMemory(size_t count) override { eeprom[13] = uint8_t(count); }
 };
 
 // Makes the bus files' type-29 devices simulated Gensa ZR panels, leaving

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "sim/BusCodes.h"
 #include "sim/devices/BTReader.h"
@@ -67,7 +68,12 @@ void ModuleDevice::OnFrame(SimBus& bus, const Bytes& f) {
     ++defaultsRestored;
     std::copy(kDefaultCodeTable.begin(), kDefaultCodeTable.end(), flash.begin());
     LoadTable();
-    std::fill(eeprom.begin() + long(passwordAt), eeprom.begin() + long(passwordAt) + 16, 0xFF);
+    // The factory password is the default device password, which the
+    // program's login tries by itself, so access is open again.
+    Bytes& memory = passwordInFlash ? flash : eeprom;
+    std::fill_n(memory.begin() + long(passwordAt), 16, 0);
+    std::copy(std::begin(kFactoryPassword), std::end(kFactoryPassword) - 1,
+              memory.begin() + long(passwordAt));
     eeprom[encryptionAt] = 0;
     Answer(bus, 7);
     return;

@@ -16,6 +16,8 @@ class ModuleDevice : public ReaderDevice {
   static constexpr size_t kEncryptionAt = 8;
   // The readers keep their password at 80.
   static constexpr size_t kReaderPasswordAt = 80;
+  // The password command 46 restores.
+  static constexpr char kFactoryPassword[] = "trombix";
 
   ModuleDevice(int id, uint16_t type = kType);
 
@@ -30,7 +32,8 @@ class ModuleDevice : public ReaderDevice {
   // The level the stored password grants; 0: by the encryption mode.
   uint8_t grantedLevel = 0;
 
-  // The access-recovery jumper: command 46 is obeyed only while it is set.
+  // The access-recovery jumper: command 46 (built-in table, factory password,
+  // encryption off) is obeyed only while it is set.
   bool jumper = false;
   // Logins after the next EEPROM write at address 0 are refused (a test of a
   // failed re-login).

@@ -160,7 +160,7 @@ TEST_F(BootloaderTest, AResetStartsTheApplicationWhenTheHeaderMatches) {
   EXPECT_EQ(dev->boot.applicationsStarted, 1);
   EXPECT_EQ(dev->boot.application, Bytes(page.begin(), page.end()));
   EXPECT_EQ((std::array<int, 3>{dev->fwDay, dev->fwMonth, dev->fwYear}),
-            (std::array<int, 3>{20, 11, 24}));
+            (std::array<int, 3>{16, 7, 24}));
   EXPECT_FALSE(dev->configMode);
 
   // A device set not to reset does not answer.

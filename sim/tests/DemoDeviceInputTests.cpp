@@ -157,8 +157,7 @@ TEST_F(DeviceInputTest, BadKeysAndJumpersAreRefused) {
       {"[Device1]\nID=71\nType=60\nAccessJumper=2\n", "chybná propojka přístupu (0 nebo 1)"},
       {"[Device1]\nID=1\nType=6\nSerialIn=4\n",
        "chybný sériový vstup (1 až 32 šestnáctkových bajtů)"},
-      {"[Device1]\nID=1\nType=6\nProximity=1 2\n",
-       "chybné přiblížení (0 nebo 1 pro každé čtení)"},
+      {"[Device1]\nID=1\nType=6\nProximity=1 2\n", "chybné přiblížení (0 nebo 1 pro každé čtení)"},
       {"[Device1]\nID=1\nType=6\nProximity=\n", "chybné přiblížení (0 nebo 1 pro každé čtení)"},
   };
   for (const Case& c : cases) {
@@ -272,6 +271,31 @@ TEST_F(ShippedBusFileTest, TheDemoBusActsAsAHealthyOneAndTheFaultsBusLoads) {
     EXPECT_TRUE(dynamic_cast<ModuleDevice&>(*bus.Find(id)).jumper) << id;
   EXPECT_TRUE(dynamic_cast<ReaderInterface&>(*bus.Find(70)).jumper);
   EXPECT_EQ(bus.firmwareFolder, folder + "Firmware");
+}
+
+TEST_F(ShippedBusFileTest, AReaderBackAtItsDefaultsTakesTheDefaultDevicePassword) {
+  // "Přístup" on a demo reader whose password was forgotten: the factory
+  // password is the one the program's login tries by itself; the reader
+  // interface, which has none, lets every login in.
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(folder + "demo.ini", err)) << err;
+  for (int id : {71, 72, 73, 74, 76, 83, 84}) {
+    SCOPED_TRACE(id);
+    auto& m = dynamic_cast<ModuleDevice&>(*bus.Find(id));
+    EXPECT_EQ(m.StoredPassword(), "trombix");
+    Bytes& memory = m.passwordInFlash ? m.flash : m.eeprom;
+    std::fill_n(memory.begin() + long(m.passwordAt), 16, uint8_t('x'));
+    ASSERT_NE(m.StoredPassword(), "trombix");
+    m.configMode = true;
+    m.OnFrame(bus, {1, uint8_t(id), 255, 7, 0, 46, 0});
+    EXPECT_EQ(m.defaultsRestored, 1);
+    EXPECT_EQ(m.StoredPassword(), "trombix");
+  }
+  auto& ri = dynamic_cast<ReaderInterface&>(*bus.Find(70));
+  ri.configMode = true;
+  ri.OnFrame(bus, {1, 70, 255, 7, 0, 46, 0});
+  EXPECT_EQ(ri.defaultsRestored, 1);
+  EXPECT_EQ(ri.StoredPassword(), "");
 }
 
 }  // namespace

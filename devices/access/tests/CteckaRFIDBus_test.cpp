@@ -81,7 +81,8 @@ TEST_F(CteckaRFIDBusTest, LevelsDecideTheSizeRead) {
     TDevMemory image;
     ASSERT_TRUE(ReadModuleMemory(access, CteckaMemory(c.type), id, false, window, image));
     EXPECT_EQ(image.Eeprom.size(), c.size);
-    EXPECT_EQ(image.Flash, std::vector<uint8_t>(kDefaultCodeTable.begin(), kDefaultCodeTable.end()));
+    EXPECT_EQ(image.Flash,
+              std::vector<uint8_t>(kDefaultCodeTable.begin(), kDefaultCodeTable.end()));
     TCteckaRFID r;
     std::string popis;
     DecodeCteckaRFID(c.type, r, image, popis);
@@ -111,10 +112,8 @@ TEST_F(CteckaRFIDBusTest, FailedReadsSayWhyAndLeaveNoImage) {
          std::rotate(t.begin(), t.begin() + 1, t.end());
        },
        kEepromDecipherText},
-      {"FLASH 60", 60, 1,
-       NoFlash, "Chyba při načítání šifrovací tabulky"},
-      {"FLASH 68", 68, 1,
-       NoFlash, "Chyba při načítání dat z FLASH"},
+      {"FLASH 60", 60, 1, NoFlash, "Chyba při načítání šifrovací tabulky"},
+      {"FLASH 68", 68, 1, NoFlash, "Chyba při načítání dat z FLASH"},
   };
   int id = 70;
   for (auto& c : cases) {
@@ -149,14 +148,16 @@ TEST_F(CteckaRFIDBusTest, Type60WritesInTwoPhasesAndARenewedLevel1SendsTheRestIn
   EXPECT_EQ(reader->id, 73);
   EXPECT_EQ(std::vector<uint8_t>(reader->eeprom.begin(), reader->eeprom.begin() + 115),
             image.Eeprom);
-  std::vector<std::vector<int>> expected = {{71, 3, 0, 32}, {73, -1},       {73, 3, 32, 32},
-                                            {73, 3, 64, 32}, {73, 3, 96, 19}};
+  std::vector<std::vector<int>> expected = {
+      {71, 3, 0, 32}, {73, -1}, {73, 3, 32, 32}, {73, 3, 64, 32}, {73, 3, 96, 19}};
   for (int a = 0; a < 256; a += 32) expected.push_back({73, 14, a, 32});
   expected.push_back({73, 14, 255, 0});
   EXPECT_EQ(Requests(), expected);
   // Block 0 went enciphered, the rest plain.
-  EXPECT_NE(WrittenAt(71, 0), std::vector<uint8_t>(image.Eeprom.begin(), image.Eeprom.begin() + 32));
-  EXPECT_EQ(WrittenAt(73, 32), std::vector<uint8_t>(image.Eeprom.begin() + 32, image.Eeprom.begin() + 64));
+  EXPECT_NE(WrittenAt(71, 0),
+            std::vector<uint8_t>(image.Eeprom.begin(), image.Eeprom.begin() + 32));
+  EXPECT_EQ(WrittenAt(73, 32),
+            std::vector<uint8_t>(image.Eeprom.begin() + 32, image.Eeprom.begin() + 64));
 }
 
 TEST_F(CteckaRFIDBusTest, APasswordWithCzechLettersLogsInAfterItIsWritten) {
@@ -208,8 +209,8 @@ TEST_F(CteckaRFIDBusTest, Level2WritesWholeEncipheredBlocksFilledWithFF) {
     EXPECT_EQ(std::vector<uint8_t>(reader->eeprom.begin(), reader->eeprom.begin() + 128), plain);
     const auto req = Requests();
     // One pass on type 68: no login between the blocks.
-    const size_t logins = size_t(std::count_if(req.begin(), req.end(),
-                                               [](const auto& q) { return q[1] == -1; }));
+    const size_t logins =
+        size_t(std::count_if(req.begin(), req.end(), [](const auto& q) { return q[1] == -1; }));
     EXPECT_EQ(logins, t == 68 ? 0u : 1u);
     EXPECT_EQ(req.back(), (std::vector<int>{id, 14, 255, 0}));
     EXPECT_EQ(reader->flashCommits, 1);
@@ -243,6 +244,8 @@ TEST_F(CteckaRFIDBusTest, PristupRestoresTheBuiltInTableOnlyWithTheJumper) {
   AddReader(68, 72, 2);
   reader->codeTable[0] ^= 1;
   std::fill(reader->flash.begin(), reader->flash.begin() + 256, 0x11);
+  // Its password and table are lost.
+  std::copy_n("zapomenute", 11, reader->eeprom.begin() + ModuleDevice::kReaderPasswordAt);
   // Each attempt enters configuration mode anew: a failed one leaves it.
   auto enter = [] { return OpenConfigSession(72) == stOk; };
   EXPECT_FALSE(RestoreModuleAccess(72, enter, window));
@@ -252,9 +255,13 @@ TEST_F(CteckaRFIDBusTest, PristupRestoresTheBuiltInTableOnlyWithTheJumper) {
   seen = bus.SentOnBus().size();
   EXPECT_TRUE(RestoreModuleAccess(72, enter, window));
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_TRUE(std::equal(kDefaultCodeTable.begin(), kDefaultCodeTable.end(), reader->flash.begin()));
-  // The erased password lets an empty one in.
-  EXPECT_EQ(ModuleAuthenticate(access, 72, "", false, window), 2);
+  EXPECT_TRUE(
+      std::equal(kDefaultCodeTable.begin(), kDefaultCodeTable.end(), reader->flash.begin()));
+  // The factory password, the default device password, lets the login in;
+  // the forgotten one and an empty one stay out.
+  EXPECT_EQ(ModuleAuthenticate(access, 72, "trombix", false, window), 2);
+  EXPECT_EQ(ModuleAuthenticate(access, 72, "zapomenute", false, window), 0);
+  EXPECT_EQ(ModuleAuthenticate(access, 72, "", false, window), 0);
 }
 
 }  // namespace

@@ -4048,7 +4048,7 @@ const Cell kExpected[] = {
     {"QuickScan", kLineShort, kFailed, {"Zkrat na lince D"}, ""},
     {"QuickScan", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Došlo k chybě při hledání, seznam nemusí být úplný, zkuste hledání zopakovat"}, ""},
     {"QuickScan", kFullBuffer, kDone, {}, ""},
-    {"QuickScan", kTwinId, kFailed, {}, ""},
+    {"QuickScan", kTwinId, kFailed, {"Na ID 120 přišla poškozená odpověď (více zařízení se stejným ID?), zařízení není v seznamu"}, ""},
     {"QuickScan", kChatty, kDone, {}, ""},
     {"ListRequest", kNoAnswer, kDone, {}, ""},
     {"ListRequest", kWrongCode, kDone, {}, ""},

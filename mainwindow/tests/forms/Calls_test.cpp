@@ -324,17 +324,17 @@ TEST_F(ButtonsTest, TheBlockMenuOffersEachTypeOnceInListOrder) {
   form->AddDevice(1, 9);
   form->AddDevice(2, 31);
   form->AddDevice(3, 9);
-  form->AddDevice(4, 18);
+  form->AddDevice(4, 999);  // a type the table lacks: its code in hex
   form->ZakazBtnContextPopup(QPoint(2, 2));
   EXPECT_FALSE(form->EnableMode);
-  EXPECT_EQ(BlockItems(), (Texts{"Vybrané", "Telefon", "Zdroj", "0012"}));
+  EXPECT_EQ(BlockItems(), (Texts{"Vybrané", "Telefon", "Zdroj", "03E7"}));
   EXPECT_EQ(BlockItem("Zdroj")->data().toInt(), 31);
   EXPECT_TRUE(form->BlockMenu->isVisible());
   form->BlockMenu->hide();
 
   form->PovolBtnContextPopup(QPoint(2, 2));  // rebuilt, not appended
   EXPECT_TRUE(form->EnableMode);
-  EXPECT_EQ(BlockItems(), (Texts{"Vybrané", "Telefon", "Zdroj", "0012"}));
+  EXPECT_EQ(BlockItems(), (Texts{"Vybrané", "Telefon", "Zdroj", "03E7"}));
 }
 
 TEST_F(ButtonsTest, ATypeItemSendsToEveryDeviceOfThatTypeAsTheMenuWasOpened) {

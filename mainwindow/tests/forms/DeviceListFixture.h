@@ -6,12 +6,13 @@
 
 #include <memory>
 
-#include "buslink/tests/support/SimFixture.h"
 #include "buslink/AudioLibrary.h"
+#include "buslink/tests/support/SimFixture.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/tests/forms/DemoBus.h"
 
 namespace vemo::testing {
 
@@ -33,6 +34,7 @@ class DeviceListFixture : public SimFixture {
                      {31, "Zdroj", "Zdr"},
                      {70, "Bastra Bix+", "BB+"},
                      {71, "Corsel Bix+", "CB+"}};
+    AddShippedDevTypes();
     ui.messages.clear();  // the missing audio library
   }
 

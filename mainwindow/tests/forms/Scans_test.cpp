@@ -117,6 +117,52 @@ TEST_F(ScansTest, QuickSearchListsWhatItFindsWithoutReading) {
   EXPECT_EQ(bus.StoredFrames(), 0);
 }
 
+TEST_F(ScansTest, EveryScanSaysWhatItMetThatTheListCannotShow) {
+  // Two devices sharing ID 10 and a type the table does not know: one
+  // warning after the scan, a line per finding. Only the quick search hears
+  // the configurator report the lost answers at the ID it probed.
+  Device(10);
+  Device(10);
+  Device(90, 999);
+  Device(91, 31);
+  const std::string garbled = GarbledAnswerText(10);
+  const std::string unknown = UnknownTypeText(90, 999);
+  EXPECT_EQ(garbled,
+            "Na ID 10 přišla poškozená odpověď (více zařízení se stejným ID?), zařízení není v "
+            "seznamu");
+  EXPECT_EQ(unknown, "Zařízení 90 je neznámého typu 999 (03E7)");
+  struct Case {
+    const char* name;
+    std::function<void()> scan;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"quick search", [this] { EXPECT_TRUE(form->FastSearch(1, 255)); },
+       garbled + "\r\n" + unknown},
+      {"device list", [this] { EXPECT_TRUE(form->RequestDeviceList(0)); }, unknown},
+      {"sequential", [this] { form->ProhledatMIClick(); }, unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.messages.clear();
+    c.scan();
+    const std::vector<int32_t> ids = ListedIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 10), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 90), 1);
+    ASSERT_EQ(ui.messages.size(), 1u) << ui.Texts()[0];
+    EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
+    EXPECT_EQ(ui.Texts()[0], c.text);
+    EXPECT_FALSE(progress.visible);
+  }
+  // A bus without either finding says nothing.
+  bus.RemoveAll();
+  Device(91, 31);
+  ui.messages.clear();
+  EXPECT_TRUE(form->FastSearch(1, 255));
+  EXPECT_EQ(ListedIds(), std::vector<int32_t>{91});
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(ScansTest, QuickSearchClearsTheListFirst) {
   form->AddDevice(9, kScanTestType);
   Device(5);

@@ -27,6 +27,7 @@
 #include "mainwindow/tests/forms/DemoBusFixture.h"
 #include "platform/Rtl.h"
 #include "sim/SimBus.h"
+#include "tools/ZmeritLinku.h"
 
 namespace vemo {
 namespace {
@@ -105,8 +106,8 @@ TEST_F(DemoBusRoadTest, ScanReadEveryDeviceThenUpdateTheHandsetAndTheConfigurato
   form->DeviceSelect->setCurrentIndex(0);
   // The passwords the demo's devices ask for, as the README lists them, in
   // the order the read meets them.
-  for (const char* password : {"lorvin32", "corsel56", "rk14servis", "trombix", "1234", "trombix",
-                               "kamera80"})
+  for (const char* password :
+       {"lorvin32", "corsel56", "rk14servis", "trombix", "1234", "trombix", "kamera80"})
     ui.promptAnswers.push_back({true, password});
   ASSERT_TRUE(form->FastSearch(1, 255));
   form->ReadAll(false);
@@ -126,16 +127,40 @@ TEST_F(DemoBusRoadTest, ScanReadEveryDeviceThenUpdateTheHandsetAndTheConfigurato
   form->SetVypisItemIndex(handset);
   ui.messages.clear();
   const std::vector<std::string> offered = ChooseFirmware("Vybrané:Nerda RK14");
-  EXPECT_EQ(offered, (std::vector<std::string>{"Vemo configurator v2", "Nerda RK14",
-                                               "Vybrané:Nerda RK14"}));
+  EXPECT_EQ(offered,
+            (std::vector<std::string>{"Vemo configurator v2", "Nerda RK14", "Vybrané:Nerda RK14"}));
   shots.Grab(*firmwareWindow, "firmware-49");
   EXPECT_EQ(firmwareWindow->StatusLabel->text().toStdString(), "Hotovo");
   EXPECT_NE(firmwareWindow->VypisMemo->toPlainText().toStdString().find("Zapisuji hlavičku"),
             std::string::npos);
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+  // The next scan's firmware check finds the demo image no newer than the
+  // program.
+  CheckFirmwareDate(49, 72);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
   ChooseFirmware("Vemo configurator v2");
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Firmware update proveden"});
   EXPECT_EQ(bus.configuratorBoot.runs, 1);
+}
+
+// The line measurement through the demo's power supply finds a healthy
+// line: one terminating resistor, every voltage and delay within its range,
+// nothing in red.
+TEST_F(DemoBusRoadTest, TheLineMeasurementFindsAHealthyLine) {
+  const int32_t index = form->AddDevice(10, 31);
+  TLineResults r;
+  ASSERT_TRUE(MeasureLine(index, r));
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+  EXPECT_EQ(r.AResistorsLabel.Text, "Počet rezistorů = 1");
+  for (const LineLabel* l :
+       {&r.DNapetiLabel, &r.UbytekLabel, &r.ZPLabel1, &r.ZPLabel2, &r.ANapetiLabel,
+        &r.AResistorsLabel, &r.APripojeniLabel, &r.NapajeniLabel}) {
+    EXPECT_NE(l->Background, clRed) << l->Text;
+    EXPECT_EQ(l->Text.find("Nedostatečné"), std::string::npos) << l->Text;
+  }
+  for (const LineGauge* g : {&r.DNapetiGauge, &r.UbytekGauge, &r.ZP1Gauge, &r.ZP2Gauge,
+                             &r.ANapetiGauge, &r.NapajeniGauge})
+    EXPECT_NE(g->Color, clRed) << g->Progress;
 }
 
 }  // namespace

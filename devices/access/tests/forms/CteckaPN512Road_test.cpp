@@ -13,6 +13,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "buslink/tests/support/TestPaths.h"
 #include "controls/EditsUnit.h"
@@ -177,6 +180,39 @@ TEST_F(CteckaPN512RoadTest, TwentyCardOperationsInARowOnTheLevel2ReaderOfTheDemo
   shots.Grab(*f, "pn512-demo-card-page");
 }
 
+// "Přečíst čip" on the demo's PN512 (73) as README tells it: "Desfire" and
+// the key type "AES" on "Přístupový čip", the rest as the form opens. Each
+// read waits for the next chip; the three named chips read with their
+// holders, the blank one says so.
+TEST_F(CteckaPN512RoadTest, TheDemoChipsReadWithTheSettingsReadmeNames) {
+  AddDevice(73, 57);
+  form->show();
+  Open(73);
+  TCteckaPN512Form* f = pn.get();
+  ASSERT_EQ(f->TypCipuCB->itemText(1), "Desfire");
+  ASSERT_EQ(f->AuthenticationKeyCipCB->itemText(3), "AES");
+  f->TypCipuCB->setCurrentIndex(1);
+  f->AuthenticationKeyCipCB->setCurrentIndex(3);
+  std::set<std::string> seen;
+  for (int n = 0; n < 8; ++n) {
+    SCOPED_TRACE(n);
+    ui.messages.clear();
+    f->JmenoUzivateleEdit->clear();
+    f->PrecistCipBtn->click();
+    clock.RunFor(7000);
+    if (ui.messages.empty()) {
+      seen.insert(f->JmenoUzivateleEdit->text().toStdString());
+      if (seen.size() == 1) shots.Grab(*f, "pn512-demo-chip-read");
+    } else {
+      EXPECT_EQ(ui.Texts(),
+                std::vector<std::string>{"Chyba při práci s kartou:Aplikace nenalezena"});
+      seen.insert("(blank)");
+    }
+    EXPECT_TRUE(f->isEnabled());
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"Jana Dvořáková", "Petr Novák", "Eva Malá", "(blank)"}));
+}
+
 TEST_F(CteckaPN512RoadTest, TheMainWindowsReadAndTheFamilyReadBothWork) {
   AddDevice(73, 57);
   AddDevice(74, 69);
@@ -307,15 +343,16 @@ TEST_F(CteckaPN512RoadTest, ZmenitRefusesBadFieldsAndKeepsTheEntry) {
       {"closing hex", [&] { pn->ZpravaZavreniEdit->setText("03XXFF06050A"); },
        "Chybně zadaná zpráva pro otevření (hex)", pn->ZpravaZavreniEdit},
       {"order empty", [&] { pn->UsporadaniEdit->setText(""); },
-       "Chybně zadané uspořádání (max 8 hodnot -127 až 127 oddělených čárkami)", pn->UsporadaniEdit},
+       "Chybně zadané uspořádání (max 8 hodnot -127 až 127 oddělených čárkami)",
+       pn->UsporadaniEdit},
       {"key 25 bytes",
        [&] {
          pn->CardKeyType->SetItemIndex(1);
          pn->CardKeyMemo->setPlainText(QString("01 ").repeated(25));
        },
        "Chyba - Přístupový klíč (délka)", pn->CardKeyMemo},
-      {"key type", [&] { pn->AuthenticationKeyCB->setEditText("255"); }, "Chyba - Typ klíče (0-254)",
-       pn->AuthenticationKeyCB},
+      {"key type", [&] { pn->AuthenticationKeyCB->setEditText("255"); },
+       "Chyba - Typ klíče (0-254)", pn->AuthenticationKeyCB},
       {"application", [&] { pn->DesfireAppIDEdit->setText("0"); }, "Chyba - Aplikace (1-16777215)",
        pn->DesfireAppIDEdit},
       {"scheme", [&] { pn->AuthenticationSchemeCB->setEditText("AA"); },

@@ -269,12 +269,21 @@ TEST_F(CteckaRFIDRoadTest, PristupNamesTheJumperAndReportsAFailedReset) {
     EXPECT_EQ(ui.messages[0].title, "Zpřístupnit");
     EXPECT_EQ(ui.Texts().back(), "Chyba při nastavení výchozí konfigurace");
     EXPECT_TRUE(c.f->isEnabled());
+    // Its password forgotten, the jumper set: "Přístup" brings the factory
+    // password back, which the form's own password field holds, so Přečíst
+    // gets in without a word.
+    std::copy_n("zapomenute", 11, d->eeprom.begin() + ModuleDevice::kReaderPasswordAt);
     d->jumper = true;
     ui.messages.clear();
     ui.answers = {mbYes};
     c.f->PristupBtnClick();
     EXPECT_EQ(ui.Texts().size(), 1u);
     EXPECT_EQ(d->defaultsRestored, 1);
+    ui.messages.clear();
+    c.f->ReadButtonClick();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+    EXPECT_GT(CteckaAccess(c.id == 71 ? 60 : 68).AccessLevel, 0);
+    EXPECT_EQ(c.f->HesloEdit->text(), "trombix");
     // No does nothing.
     ui.answers = {mbNo};
     c.f->PristupBtnClick();

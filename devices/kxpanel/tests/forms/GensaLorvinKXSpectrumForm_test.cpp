@@ -21,6 +21,7 @@
 #include "controls/GroupsUnit.h"
 #include "devices/kxpanel/tests/forms/GensaLorvinKXServisFixture.h"
 #include "platform/Rtl.h"
+#include "sim/devices/LorvinFarel.h"
 
 namespace vemo {
 namespace {
@@ -304,6 +305,8 @@ TEST_F(KXSpectrumFormTest, TheFarMeasurementCallsFirst) {
   }
   EXPECT_EQ(ui.prompts.back(), "Měření vzdáleného přeslechu|Zadejte ID vzdáleného zařízení");
 
+  // The phone the panel calls: a Lorvin Farel at 61.
+  auto& far = static_cast<sim::LorvinFarel&>(bus.Add(std::make_unique<sim::LorvinFarel>(61)));
   Open(K::Vzdalene);
   panel->connectAfterPolls = 3;
   ui.promptAnswers = {{true, "61"}};
@@ -318,17 +321,24 @@ TEST_F(KXSpectrumFormTest, TheFarMeasurementCallsFirst) {
   EXPECT_EQ(Requests(28).front()[4], 6);
   EXPECT_EQ(servis->FarSpectrum[0], 40 + (40 + 7) * 256);
 
+  // As the phone at the ID takes the call; an ID where no phone that can
+  // answer is (62: nobody; 60: the panel itself) rings until the program
+  // gives up.
   struct Outcome {
     sim::FarCall how;
+    const char* id;
     std::string text;
     size_t polls;
   };
-  for (const Outcome& o : {Outcome{sim::FarCall::Busy, "Obsazeno", 1},
-                           Outcome{sim::FarCall::Refuse, "Nelze se spojit", 1},
-                           Outcome{sim::FarCall::Silent, "Nikdo to nezvedá", 200}}) {
+  for (const Outcome& o : {Outcome{sim::FarCall::Busy, "61", "Obsazeno", 1},
+                           Outcome{sim::FarCall::Refuse, "61", "Nelze se spojit", 1},
+                           Outcome{sim::FarCall::Silent, "61", "Nikdo to nezvedá", 200},
+                           Outcome{sim::FarCall::Accept, "62", "Nikdo to nezvedá", 200},
+                           Outcome{sim::FarCall::Accept, "60", "Nikdo to nezvedá", 200}}) {
+    SCOPED_TRACE(o.id);
     Open(K::Vzdalene);
-    panel->farCall = o.how;
-    ui.promptAnswers = {{true, "61"}};
+    far.farCall = o.how;
+    ui.promptAnswers = {{true, o.id}};
     servis->ZmeritSpektrumBtn->click();
     EXPECT_EQ(ui.Texts(), Lines{o.text});
     EXPECT_EQ(Requests(37).size(), o.polls) << o.text;
@@ -337,6 +347,20 @@ TEST_F(KXSpectrumFormTest, TheFarMeasurementCallsFirst) {
     EXPECT_TRUE(servis->isEnabled());
     EXPECT_FALSE(progress.visible);
   }
+
+  // Stop while nobody answers hangs up without a word.
+  Open(K::Vzdalene);
+  progress.onUpdate = [](testing::FakeProgress& p) {
+    if (p.pos == 5) p.visible = false;
+  };
+  ui.promptAnswers = {{true, "62"}};
+  servis->ZmeritSpektrumBtn->click();
+  progress.onUpdate = nullptr;
+  EXPECT_EQ(ui.Texts(), Lines{});
+  EXPECT_EQ(Requests(37).size(), 5u);
+  EXPECT_EQ(Subs().back(), 40);
+  EXPECT_TRUE(Requests(33).empty());
+  EXPECT_TRUE(servis->isEnabled());
 }
 
 TEST_F(KXSpectrumFormTest, FilesOfTheFourKinds) {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -17,8 +18,10 @@
 #include "devices/panels/Gensa7YServisUnit.h"
 #include "devices/panels/GensaBixServis.h"
 #include "devices/panels/GensaBixServisUnit.h"
+#include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/GensaBixVovuServisUnit.h"
 #include "devices/panels/GensaLorvinServisUnit.h"
+#include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
 #include "devices/phones/tests/forms/CloseDuringTest.h"
 #include "mainwindow/tests/forms/DemoBusFixture.h"
@@ -28,6 +31,23 @@ namespace {
 
 class DemoBusPanelTest : public testing::DemoBusFixture {
  protected:
+  // The service windows of the Gensa Bix, the Diru and the Gensa Lorvin, the
+  // program's own while they live.
+  struct PanelWindows {
+    TGensaBixServisForm bix;
+    TGensaBixVovuServisForm diru;
+    TGensaLorvinServisForm lorvin;
+    PanelWindows() {
+      GensaBixServisForm = &bix;
+      GensaBixVovuServisForm = &diru;
+      GensaLorvinServisForm = &lorvin;
+    }
+    ~PanelWindows() {
+      GensaLorvinServisForm = nullptr;
+      GensaBixVovuServisForm = nullptr;
+      GensaBixServisForm = nullptr;
+    }
+  };
   void SetUp() override {
     ResetDoorPanels();
     DemoBusFixture::SetUp();
@@ -50,12 +70,77 @@ TEST_F(DemoBusPanelTest, BixAndDiruTwice) {
     form->show();
     form->PageControl1->setCurrentIndex(bpTestBix);
     TwiceAllPass(
-        *form, *form->Vysledky, [&] { form->TestBtn->click(); }, 20,
-        "bix" + std::to_string(id));
+        *form, *form->Vysledky, [&] { form->TestBtn->click(); }, 20, "bix" + std::to_string(id));
     form->hide();
   }
   GensaBixVovuServisForm = nullptr;
   GensaBixServisForm = nullptr;
+}
+
+TEST_F(DemoBusPanelTest, ProductionTestsFindTheBoardsOfTheReadRecord) {
+  // Read through the main window as "Rychle prohledat a přečíst" reads it,
+  // each panel's record names the two boards behind it, and its production
+  // test finds both at the addresses "Konfigurovat I2C tlačítka" gives.
+  RegisterGensaBixFamily();
+  RegisterGensaLorvinFamily();
+  PanelWindows windows;
+  TGensaBixServisForm& bix = windows.bix;
+  TGensaBixVovuServisForm& diru = windows.diru;
+  TGensaLorvinServisForm& lorvin = windows.lorvin;
+  struct Case {
+    int id, type;
+    QDialog* window;
+    std::function<void(const TZarizeni&)> start;
+    const TLogView* log;
+  };
+  auto bixStart = [](TBixServisForm& w, int id) {
+    return [&w, id](const TZarizeni& e) {
+      w.ID = id;
+      w.Record = e.Record<TGensaBix>();
+      w.show();
+      w.PageControl1->setCurrentIndex(bpTestBix);
+      w.TestBtn->click();
+    };
+  };
+  const std::vector<Case> cases = {
+      {1, 6, &bix, bixStart(bix, 1), bix.Vysledky},
+      {54, 51, &diru, bixStart(diru, 54), diru.Vysledky},
+      {50, 41, &lorvin,
+       [&lorvin](const TZarizeni& e) {
+         lorvin.DeviceID = 50;
+         lorvin.DevicePassword = "trombix";
+         lorvin.DeviceRecord = e.Record<TGensaLorvin>();
+         lorvin.show();
+         lorvin.PageControl1->setCurrentIndex(lpTest);
+         lorvin.TestBtn->click();
+       },
+       lorvin.Vysledky},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ClearDevices();
+    ui.messages.clear();
+    form->AddDevice(c.id, c.type);
+    form->ReadAll(false);
+    ASSERT_EQ(ui.Texts(), std::vector<std::string>{});
+    ASSERT_EQ(Devices().size(), 1u);
+    const TZarizeni& entry = Devices()[0];
+    ASSERT_EQ(entry.Zmena, 0);
+    ui.messages.clear();
+    ui.answers = std::deque<MsgButton>(30, mbYes);
+    c.start(entry);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < c.log->LineCount(); ++i) lines.push_back(c.log->Line(i));
+    const auto at = std::find(lines.begin(), lines.end(), "Test I2C rozšíření");
+    ASSERT_NE(at, lines.end());
+    ASSERT_GE(lines.end() - at, 3);
+    EXPECT_NE(at[1].find("[0x20 nalezeno] Typ=10"), std::string::npos) << at[1];
+    EXPECT_NE(at[2].find("[0x22 nalezeno] Typ=10"), std::string::npos) << at[2];
+    EXPECT_EQ(testing::FailedLines(*c.log), std::vector<std::string>{});
+    shots.Grab(*c.window, "i2c-boards-" + std::to_string(c.id));
+    c.window->hide();
+    clock.RunFor(1000);
+  }
 }
 
 TEST_F(DemoBusPanelTest, GensaLorvinTwice) {
@@ -81,8 +166,7 @@ TEST_F(DemoBusPanelTest, Gensa6PAnd7YTwice) {
     form->show();
     form->PageControl1->setCurrentIndex(gpTest);
     TwiceAllPass(
-        *form, *form->Vysledky, [&] { form->BitBtn2->click(); }, 10,
-        "gensa" + std::to_string(id));
+        *form, *form->Vysledky, [&] { form->BitBtn2->click(); }, 10, "gensa" + std::to_string(id));
     form->hide();
   }
   Gensa7YServisForm = nullptr;
@@ -92,12 +176,10 @@ TEST_F(DemoBusPanelTest, Gensa6PAnd7YTwice) {
 TEST_F(DemoBusPanelTest, AWindowClosedMidTestStaysUntilItsTestHasEnded) {
   // The panels' tests have no stop: closed by the title bar or Escape while
   // one runs, the window stays until it has ended and asks nothing after.
-  TGensaBixServisForm bix;
-  GensaBixServisForm = &bix;
-  TGensaBixVovuServisForm diru;
-  GensaBixVovuServisForm = &diru;
-  TGensaLorvinServisForm lorvin;
-  GensaLorvinServisForm = &lorvin;
+  PanelWindows windows;
+  TGensaBixServisForm& bix = windows.bix;
+  TGensaBixVovuServisForm& diru = windows.diru;
+  TGensaLorvinServisForm& lorvin = windows.lorvin;
   lorvin.DeviceID = 50;
   lorvin.DevicePassword = "trombix";
   auto bixStart = [](TBixServisForm& w, int id) {
@@ -127,8 +209,8 @@ TEST_F(DemoBusPanelTest, AWindowClosedMidTestStaysUntilItsTestHasEnded) {
       {"Gensa Bix", &bix, bixStart(bix, 1), [&] { return bix.TestRunning(); }, bix.Vysledky},
       {"Gensa Bix Diru", &diru, bixStart(diru, 54), [&] { return diru.TestRunning(); },
        diru.Vysledky},
-      {"Gensa Lorvin", &lorvin, lorvinStart(lorvin.TestBtn),
-       [&] { return lorvin.TestRunning(); }, lorvin.Vysledky},
+      {"Gensa Lorvin", &lorvin, lorvinStart(lorvin.TestBtn), [&] { return lorvin.TestRunning(); },
+       lorvin.Vysledky},
       {"Gensa Lorvin zkrat", &lorvin, lorvinStart(lorvin.TestZkratuBtn),
        [&] { return lorvin.TestRunning(); }, lorvin.Vysledky, true},
   };
@@ -146,9 +228,6 @@ TEST_F(DemoBusPanelTest, AWindowClosedMidTestStaysUntilItsTestHasEnded) {
       EXPECT_EQ(testing::FailedLines(*c.log), std::vector<std::string>{});
       clock.RunFor(1000);
     }
-  GensaLorvinServisForm = nullptr;
-  GensaBixVovuServisForm = nullptr;
-  GensaBixServisForm = nullptr;
 }
 
 TEST_F(DemoBusPanelTest, EveryPanelsI2CButtonBoardsTakeTheirAddresses) {

@@ -215,6 +215,8 @@ class GensaBixFormTest : public testing::DeviceListFixture {
     sim::AddGensaBixFactory(bus);
     std::string err;
     ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+    // The neighbour the scans of 54 meet, so the scan tells of no unknown type.
+    Hw().DevTypes.push_back({29, "Gensa ZR", "GensaZR"});
     panel = dynamic_cast<sim::GensaBixPanel*>(bus.Find(id));
     ASSERT_NE(panel, nullptr);
     form->resize(640, 480);

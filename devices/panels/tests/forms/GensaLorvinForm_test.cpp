@@ -66,6 +66,13 @@ class GensaLorvinFormTest : public testing::DeviceListFixture {
   std::function<PanelDateTime()> pcClock;
   std::function<std::vector<std::string>()> volumes;
 
+  // The demo's neighbours of 50 a scan from 49 to 51 meets, so it tells of
+  // no unknown type.
+  static void NameTheNeighbours() {
+    Hw().DevTypes.push_back({72, "Nerda RK14", "NerdaRK14"});
+    Hw().DevTypes.push_back({10, "Jednotka dveří", "Dvere"});
+  }
+
   void SetUp() override {
     DeviceListFixture::SetUp();
     pcClock = PanelPcClock();
@@ -905,7 +912,8 @@ TEST_F(GensaLorvinFormTest, APanelSilentMidListingIsToldNotShownAsTheWholeCard) 
   };
   const Case cases[] = {
       {"listing", [&] { lorvin->ListCardFiles(); }},
-      {"logs", [&] {
+      {"logs",
+       [&] {
          lorvin->PageControl1->setCurrentIndex(kGensaLorvinZaznamyPage);
          lorvin->ZobrazitZaznamyBtnClick();
        }},
@@ -1186,6 +1194,7 @@ TEST_F(GensaLorvinFormTest, RoadOnTheDemoBus) {
   Hw().DevTypes.push_back({kGensaLorvinType, "Gensa Lorvin", "GL"});
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+  NameTheNeighbours();
   auto* panel = dynamic_cast<sim::GensaLorvin*>(bus.Find(50));
   ASSERT_NE(panel, nullptr);
   auto spojeni = std::make_unique<TSpojeniForm>();
@@ -1244,6 +1253,7 @@ TEST_F(GensaLorvinFormTest, CardFilesAndLogsOnTheDemoBus) {
   Hw().DevTypes.push_back({kGensaLorvinType, "Gensa Lorvin", "GL"});
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+  NameTheNeighbours();
   auto* panel = dynamic_cast<sim::GensaLorvin*>(bus.Find(50));
   ASSERT_NE(panel, nullptr);
   form->show();

@@ -218,6 +218,8 @@ TEST_F(GensaZRFormTest, RoadOnTheDemoBus) {
   sim::AddGensaZRFactory(bus);
   std::string err;
   ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+  // The neighbour the scan meets, so it tells of no unknown type.
+  Hw().DevTypes.push_back({51, "Gensa Bix Diru", "GensaBixVovu"});
   auto* panel = dynamic_cast<sim::GensaZRPanel*>(bus.Find(55));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->ConfigPassword(), "1234");
