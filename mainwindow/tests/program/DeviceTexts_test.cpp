@@ -72,16 +72,6 @@ class DeviceTextsTest : public testing::DemoBusFixture {
     return nullptr;
   }
 
-  // The form's device texts: fields a user reads, not passwords.
-  static std::vector<QLineEdit*> DeviceTextFields(QWidget& form) {
-    std::vector<QLineEdit*> out;
-    for (QLineEdit* e : form.findChildren<QLineEdit*>())
-      if (e->property("DeviceBytes").isValid() && e->echoMode() == QLineEdit::Normal &&
-          e->isEnabled())
-        out.push_back(e);
-    return out;
-  }
-
   // Přečíst of the entry, under the progress window as the program reads.
   bool Read(int32_t index, const sim::SimDevice& device) {
     progress.Show("Čtu");
@@ -115,64 +105,125 @@ class DeviceTextsTest : public testing::DemoBusFixture {
     }
     return {nullptr, 0};
   }
-};
-
-TEST_F(DeviceTextsTest, EveryFamilyShowsWindows1250TextsAndWritesThemBackUntouched) {
-  // Families whose devices keep texts, by their records' type names; the
-  // walk over the bus below must meet each with at least this many. (The
-  // hands-free handset, type 72, is never written.)
-  const std::map<std::string, size_t> expected = {
+  // Families whose devices keep texts, by their records' type names, and how
+  // many text fields a walk must meet in each at least. (The hands-free
+  // handset, type 72, is never written.)
+  const std::map<std::string, size_t> expected_ = {
       {"TGensaLorvin", 2}, {"TGensaLorvinKX", 2},  {"TGensa7Y", 1}, {"TKamera", 1},
       {"TGXL", 1},         {"TDorn", 2},           {"TRU6", 2},     {"TCteckaRFID", 1},
       {"TCteckaBT", 1},    {"TRozhraniCtecky", 1}, {"TTelefon", 3}, {"TTelefonBix", 1},
       {"TNB4", 1},         {"TCteckaPN512", 1},
   };
-  std::map<std::string, size_t> met;
-  std::set<const DeviceFamily*> seen;
-  for (sim::SimDevice* device : bus.AllDevices()) {
-    const DeviceFamily* family = FindDeviceFamily(device->type);
-    auto* memory = dynamic_cast<sim::MemoryDevice*>(device);
-    if (!family || !family->showForm || !family->write || !memory || seen.count(family)) continue;
-    const std::string name = family->name;
-    // Configuration mode opens without a password: the texts are the point.
-    device->SetPassword("");
-    SCOPED_TRACE(name + " ID " + std::to_string(device->id));
-    const int32_t index = AddDeviceAndRefresh(device->id, device->type);
-    ASSERT_TRUE(Read(index, *device)) << Shown();
-    QWidget* form = ShownForm(*family, index);
-    ASSERT_NE(form, nullptr);
-    const std::vector<QLineEdit*> fields = DeviceTextFields(*form);
-    if (fields.empty()) continue;
-    seen.insert(family);
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const std::string field = fields[f]->objectName().toStdString();
-      SCOPED_TRACE(field);
-      // Where the device keeps the field.
-      fields[f]->setText(kMarker);
-      ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
-      const auto [mem, at] = Find(*memory, kMarker);
-      ASSERT_NE(mem, nullptr) << "the marker is nowhere in the device";
-      // The device now holds the text as single bytes.
-      std::copy(kCp1250Text.begin(), kCp1250Text.end(), mem->begin() + long(at));
-      const Bytes before = *mem;
-      ASSERT_TRUE(Read(index, *device));
-      form = ShownForm(*family, index);
+
+  // Reads the first device of each family on the bus that has a form and a
+  // writer, shows it and calls `each(device, memory, index, form, field)`
+  // for every device text field of the form; then checks that every family
+  // of expected_ was met with its fields.
+  template <class Each>
+  void EveryTextField(bool withPasswords, const Each& each) {
+    std::map<std::string, size_t> met;
+    std::set<const DeviceFamily*> seen;
+    for (sim::SimDevice* device : bus.AllDevices()) {
+      const DeviceFamily* family = FindDeviceFamily(device->type);
+      auto* memory = dynamic_cast<sim::MemoryDevice*>(device);
+      if (!family || !family->showForm || !family->write || !memory || seen.count(family)) continue;
+      const std::string name = family->name;
+      // Configuration mode opens without a password: the texts are the point.
+      device->SetPassword("");
+      SCOPED_TRACE(name + " ID " + std::to_string(device->id));
+      const int32_t index = AddDeviceAndRefresh(device->id, device->type);
+      ASSERT_TRUE(Read(index, *device)) << Shown();
+      QWidget* form = ShownForm(*family, index);
       ASSERT_NE(form, nullptr);
-      auto* shown = form->findChild<QLineEdit*>(QString::fromStdString(field));
-      ASSERT_NE(shown, nullptr);
-      EXPECT_EQ(shown->text().toStdString(), "Čížek");
-      ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
-      EXPECT_EQ(std::string(mem->begin() + long(at), mem->begin() + long(at) + 5), kCp1250Text);
-      EXPECT_EQ(*mem, before);
-      // The list shows the letters too.
-      if (field == "PopisEdit") {
-        EXPECT_EQ(Devices()[size_t(index)].Popis, "Čížek");
+      std::vector<std::string> fields;
+      for (QLineEdit* e : form->findChildren<QLineEdit*>())
+        if (e->property("DeviceBytes").isValid() && e->isEnabled() &&
+            (withPasswords || e->echoMode() == QLineEdit::Normal))
+          fields.push_back(e->objectName().toStdString());
+      if (fields.empty()) continue;
+      seen.insert(family);
+      for (const std::string& field : fields) {
+        SCOPED_TRACE(field);
+        form = ShownForm(*family, index);
+        ASSERT_NE(form, nullptr);
+        auto* edit = form->findChild<QLineEdit*>(QString::fromStdString(field));
+        ASSERT_NE(edit, nullptr);
+        each(*device, *memory, index, *family, edit);
+        if (::testing::Test::HasFatalFailure()) return;
+        ++met[name];
       }
-      ++met[name];
     }
+    for (const auto& [name, count] : expected_) EXPECT_GE(met[name], count) << name;
+    for (const auto& [name, count] : met)
+      std::printf("%-18s %zu text fields\n", name.c_str(), count);
   }
-  for (const auto& [name, count] : expected) EXPECT_GE(met[name], count) << name;
-  for (const auto& [name, count] : met) std::printf("%-18s %zu text fields\n", name.c_str(), count);
+};
+
+TEST_F(DeviceTextsTest, EveryFamilyShowsWindows1250TextsAndWritesThemBackUntouched) {
+  EveryTextField(false, [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
+                            const DeviceFamily& family, QLineEdit* edit) {
+    const QString field = edit->objectName();
+    // Where the device keeps the field.
+    edit->setText(kMarker);
+    ASSERT_TRUE(ChangeAndWrite(*edit->window(), index)) << Shown();
+    const auto [mem, at] = Find(memory, kMarker);
+    ASSERT_NE(mem, nullptr) << "the marker is nowhere in the device";
+    // The device now holds the text as single bytes.
+    std::copy(kCp1250Text.begin(), kCp1250Text.end(), mem->begin() + long(at));
+    const Bytes before = *mem;
+    ASSERT_TRUE(Read(index, device));
+    QWidget* form = ShownForm(family, index);
+    ASSERT_NE(form, nullptr);
+    auto* shown = form->findChild<QLineEdit*>(field);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text().toStdString(), "Čížek");
+    ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
+    EXPECT_EQ(std::string(mem->begin() + long(at), mem->begin() + long(at) + 5), kCp1250Text);
+    EXPECT_EQ(*mem, before);
+    // The list shows the letters too.
+    if (field == "PopisEdit") {
+      EXPECT_EQ(Devices()[size_t(index)].Popis, "Čížek");
+    }
+  });
+}
+
+// A text the device would keep cut is refused on Změnit with the byte
+// message, the entry and the device as they were; one that fits is written
+// and read back whole. Every device text field of every family, passwords
+// too.
+TEST_F(DeviceTextsTest, EveryTextFieldRefusesWhatTheDeviceWouldCut) {
+  EveryTextField(true, [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
+                           const DeviceFamily& family, QLineEdit* edit) {
+    const QString field = edit->objectName();
+    QWidget* form = edit->window();
+    // 17 letters, 34 bytes: more than any text field holds.
+    QString tooLong;
+    for (int i = 0; i < 17; ++i) tooLong += QString::fromUtf8("č");
+    const std::string popis = Devices()[size_t(index)].Popis;
+    const Bytes eeprom = memory.eeprom, flash = memory.flash;
+    edit->setText(tooLong);
+    ui.messages.clear();
+    form->findChild<QPushButton*>("ZmenitButton")->click();
+    std::vector<std::string> errors;
+    for (const testing::ShownMessage& m : ui.messages)
+      if (m.kind == MsgKind::Error) errors.push_back(m.text);
+    ASSERT_EQ(errors.size(), 1u) << Shown();
+    EXPECT_NE(errors[0].find(" bajtů (písmeno s diakritikou zabírá dva)"), std::string::npos)
+        << errors[0];
+    EXPECT_EQ(Devices()[size_t(index)].Popis, popis);
+    EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
+    EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
+    // A new password would lock the next read out of the device.
+    if (edit->echoMode() != QLineEdit::Normal) return;
+    // Eight such letters fill 16 bytes: every field keeps them whole.
+    const QString fits = tooLong.left(8);
+    edit->setText(fits);
+    ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
+    ASSERT_TRUE(Read(index, device)) << Shown();
+    form = ShownForm(family, index);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLineEdit*>(field)->text(), fits);
+  });
 }
 
 }  // namespace
