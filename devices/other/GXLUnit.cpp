@@ -131,7 +131,7 @@ GXLFields TGXLForm::Fields() const {
   f.ID = S(IDEdit);
   f.Oznamovat = S(OznamEdit);
   f.CasZakmitu = S(CasZakmituEdit);
-  f.Popis = DeviceText(PopisEdit);
+  f.Popis = S(PopisEdit);
   for (size_t i = 0; i < kGXLInterfaces; ++i) {
     GXLInterfaceFields& g = f.Rozhrani[i];
     g.Rychlost = S(RychlostEdit[i]);
@@ -182,7 +182,12 @@ void TGXLForm::ZmenitButtonClick() {
     size_t iface = 0;
     const auto show = [this](size_t i) { PageControl1->setCurrentIndex(int(i) + 1); };
     if (!CheckTextBytes(PopisEdit, "Popis", kGXLPopisBytes)) return false;
-    if (ValidateGXLFields(Fields(), index, r, newId, show, &failed, &iface)) return true;
+    if (ValidateGXLFields(Fields(), index, r, newId, show, &failed, &iface)) {
+      // The field's text goes into settings files; the bridge gets its own
+      // bytes back where the text is untouched.
+      r.Popis = DeviceText(PopisEdit);
+      return true;
+    }
     QWidget* field = nullptr;
     switch (failed) {
       case GXLField::ID:

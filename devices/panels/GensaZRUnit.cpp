@@ -175,8 +175,8 @@ GensaZRFields TGensaZRForm::Fields() const {
   f.MinCallAs = S(MinCallAsEdit);
   f.MaxCallAs = S(MaxCallAsEdit);
   f.CallAsDevice = S(CallAsDeviceEdit);
-  f.Popis = DeviceText(PopisEdit);
-  f.HesloCfg = DeviceText(HesloCfgEdit);
+  f.Popis = S(PopisEdit);
+  f.HesloCfg = S(HesloCfgEdit);
   f.CasDoVolby = S(CasDoVolbyEdit);
   f.CasHesla = S(CasHeslaEdit);
   f.Zamek = S(ZamekEdit);
@@ -259,6 +259,10 @@ void TGensaZRForm::ZmenitButtonClick() {
   if (!CheckTextBytes(PopisEdit, "Popis", kZRTextBytes) ||
       !CheckTextBytes(HesloCfgEdit, "Konfigurační heslo", kZRTextBytes))
     return;
+  // The fields' texts go into settings files; the panel gets its own bytes
+  // back where a text is untouched.
+  r.Popis = DeviceText(PopisEdit);
+  r.HesloCfg = DeviceText(HesloCfgEdit);
   const GensaZRTables t = Tables();
   r.Klavesnice = t.Klavesnice;
   r.Akce = t.Akce;

@@ -12,12 +12,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "buslink/Hardware.h"
+#include "buslink/tests/support/WorkingFolder.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DevTypes.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -61,6 +65,8 @@ class DeviceTextsTest : public testing::DemoBusFixture {
   }
 
   std::vector<QWidget*> forms_;
+  testing::TempFolder folder_{"device_texts"};
+  int saved_ = 0;
 
   // The form the family shows for the entry at `index`.
   static QWidget* ShownForm(const DeviceFamily& family, int32_t index) {
@@ -177,6 +183,22 @@ TEST_F(DeviceTextsTest, EveryFamilyShowsWindows1250TextsAndWritesThemBackUntouch
     auto* shown = form->findChild<QLineEdit*>(field);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text().toStdString(), "Čížek");
+    // Uložit puts the letters into the settings file.
+    QPushButton* save = form->findChild<QPushButton*>("SaveButton");
+    if (!save) save = form->findChild<QPushButton*>("UlozitButton");
+    if (save) {
+      const std::string path = folder_.Path("nastaveni.ini");
+      std::filesystem::remove(path);
+      ui.fileAnswers = {{true, path}};
+      ui.messages.clear();
+      save->click();
+      std::ifstream in(path, std::ios::binary);
+      const std::string file((std::istreambuf_iterator<char>(in)), {});
+      // Not every file holds every text; where it does, as letters.
+      if (file.find("=Čížek") != std::string::npos) ++saved_;
+      EXPECT_EQ(file.find(kCp1250Text), std::string::npos);
+      EXPECT_EQ(file.find("\xEF\xBF\xBD"), std::string::npos);
+    }
     ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
     EXPECT_EQ(std::string(mem->begin() + long(at), mem->begin() + long(at) + 5), kCp1250Text);
     EXPECT_EQ(*mem, before);
@@ -185,6 +207,8 @@ TEST_F(DeviceTextsTest, EveryFamilyShowsWindows1250TextsAndWritesThemBackUntouch
       EXPECT_EQ(Devices()[size_t(index)].Popis, "Čížek");
     }
   });
+  std::printf("settings files with the letters: %d\n", saved_);
+  EXPECT_GE(saved_, 10);
 }
 
 // A text the device would keep cut is refused on Změnit with the byte
