@@ -199,8 +199,8 @@ bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, 
         enciphered ? ReadFlashUntilMarkerDecrypt(id, kCodeTableSize, kind.listMax, kind.listRecord,
                                                  0, 255, kModuleBlock, Cipher().SessionKey.data(),
                                                  kKeyLen, kModuleRounds, list)
-                   : ReadFlashUntilMarker(id, kCodeTableSize, kind.listMax, kind.listRecord, 0, 255,
-                                          kModuleBlock, list);
+                   : ReadFlashUntilMarker(id, kCodeTableSize, kind.listMax, kind.listRecord, 0,
+                                          255, kModuleBlock, list);
     if (!ok) return fail(kind.listText);
     image.Flash.insert(image.Flash.end(), list.begin(), list.end());
   }
@@ -321,9 +321,8 @@ void SaveCodeTableToDialog() {
 }
 
 std::string PristupQuestion(const char* connector) {
-  return std::string(
-             "Opravdu chcete vymazat šifrovací tabulku a tím zpřístupnit zařízení?\r\n"
-             "Spojte pomocí jumperu na programovacím konektoru ") +
+  return std::string("Opravdu chcete vymazat šifrovací tabulku a tím zpřístupnit zařízení?\r\n"
+                     "Spojte pomocí jumperu na programovacím konektoru ") +
          connector + " vývody 3 a 4, když jsou spojeny, klikněte na ANO";
 }
 
