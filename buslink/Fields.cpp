@@ -89,7 +89,7 @@ std::string TextLengthErrorText(const std::string& name, int count) {
   return name + " musí mít " + std::to_string(count) + " znaků";
 }
 
-std::string PasswordBytesErrorText(const std::string& name, int count) {
+std::string TextBytesErrorText(const std::string& name, int count) {
   return "Chyba - " + name + " může mít nejvýše " + std::to_string(count) +
          " bajtů (písmeno s diakritikou zabírá dva)";
 }

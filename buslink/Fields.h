@@ -22,8 +22,8 @@ std::string HexErrorText(const std::string& name);
 // " (délka)" without a number, " (délka n)" with one (n > 0).
 std::string LengthErrorText(const std::string& name, int messageNumber = 0);
 std::string TextLengthErrorText(const std::string& name, int count);
-// A password the device keeps in `count` bytes and is sent at login as typed.
-std::string PasswordBytesErrorText(const std::string& name, int count);
+// A text (a password, a description) the device keeps in `count` bytes.
+std::string TextBytesErrorText(const std::string& name, int count);
 
 // A comma-separated list of up to buf.size() numbers into buf: every comma
 // ends a field, an empty or missing field is 0, fields beyond buf are

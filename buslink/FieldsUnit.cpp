@@ -29,11 +29,12 @@
 
 #include "buslink/Fields.h"
 #include "buslink/Ports.h"
-#include "controls/QtText.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "controls/QtText.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 namespace {
@@ -298,11 +299,29 @@ int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t>
   return result;
 }
 
-bool CheckPasswordBytes(QLineEdit* edit, const std::string& name, size_t maxBytes) {
-  if (S(edit->text()).size() <= maxBytes) return true;
+bool CheckTextBytes(QLineEdit* edit, const std::string& name, size_t maxBytes) {
+  // An untouched device text counts as the bytes it goes back as.
+  if (DeviceText(edit).size() <= maxBytes) return true;
   FocusControlOnPage(edit);
-  Ui().MessageBox(MsgKind::Error, PasswordBytesErrorText(name, int(maxBytes)), mbOK);
+  Ui().MessageBox(MsgKind::Error, TextBytesErrorText(name, int(maxBytes)), mbOK);
   return false;
+}
+
+// --- device texts
+
+namespace {
+constexpr const char* kDeviceBytesProperty = "DeviceBytes";
+}  // namespace
+
+void ShowDeviceText(QLineEdit* edit, const std::string& bytes) {
+  edit->setProperty(kDeviceBytesProperty, QByteArray::fromStdString(bytes));
+  edit->setText(Q(DeviceBytesToText(bytes)));
+}
+
+std::string DeviceText(const QLineEdit* edit) {
+  const QVariant held = edit->property(kDeviceBytesProperty);
+  const std::string shown = S(edit->text());
+  return held.isValid() ? DeviceTextBytes(shown, held.toByteArray().toStdString()) : shown;
 }
 
 // --- combos
@@ -310,6 +329,9 @@ bool CheckPasswordBytes(QLineEdit* edit, const std::string& name, size_t maxByte
 QComboBox* EditableList(QComboBox* combo, bool editable) {
   combo->setEditable(editable);
   combo->setInsertPolicy(QComboBox::NoInsert);
+  // The completer Qt installs would turn a typed "a" (hex 0A) into an item
+  // starting with it; what is typed has to stay what is stored.
+  if (editable) combo->setCompleter(nullptr);
   return combo;
 }
 

@@ -66,15 +66,25 @@ bool ParseHexMessageList(QLineEdit* edit, const std::string& name, std::span<uin
 // 0 all digits, 1 wrong length (reported), 2 some character is no digit.
 // The focus stays where it is.
 int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t> buf);
-// A password the device keeps in `maxBytes` bytes: the login sends the text
-// whole, so one the device would keep cut is refused (reported, focused).
-bool CheckPasswordBytes(QLineEdit* edit, const std::string& name, size_t maxBytes);
+// A text the device keeps in `maxBytes` bytes: one the device would keep cut
+// (the entry and the project holding more than the device) is refused
+// (reported, focused); a password is sent at login whole, so it too must fit.
+bool CheckTextBytes(QLineEdit* edit, const std::string& name, size_t maxBytes);
+
+// --- device texts
+
+// Shows a device's text field (its bytes, see DeviceBytesToText) and keeps
+// the bytes with the edit, so an untouched field goes back byte for byte.
+void ShowDeviceText(QLineEdit* edit, const std::string& bytes);
+// The bytes for the device: those shown while the text is unchanged, else
+// the text as typed.
+std::string DeviceText(const QLineEdit* edit);
 
 // --- combos
 
 // Makes `combo` an editable list (or a fixed one): a typed text is only ever
-// shown, never added as an item, so Enter cannot shift the item indexes the
-// forms store. Returns `combo`.
+// shown, never completed into an item nor added as one, so Enter cannot shift
+// the item indexes the forms store. Returns `combo`.
 QComboBox* EditableList(QComboBox* combo, bool editable = true);
 // The selected item: -1 when none is, or when an editable combo shows a text
 // other than its current item's.

@@ -9,6 +9,7 @@
 #include "mainwindow/BusMessages.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Project.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -88,6 +89,8 @@ void DecodeDevice(int32_t index, int32_t typ, const DeviceReadData& data) {
   entry.Popis.clear();
   const DeviceFamily* family = FamilyFor(typ);
   if (family && family->decode) family->decode(entry, typ, data, entry.Popis);
+  // The record keeps the device's bytes; the list and the project its text.
+  entry.Popis = DeviceBytesToText(entry.Popis);
 }
 
 std::string ReadingCaption(const TZarizeni& entry, bool hexView) {

@@ -62,4 +62,8 @@ std::string DeviceBytesToText(const std::string& bytes) {
   return IsValidUtf8(bytes) ? bytes : Cp1250ToUtf8(bytes);
 }
 
+std::string DeviceTextBytes(const std::string& shown, const std::string& held) {
+  return shown == DeviceBytesToText(held) ? held : shown;
+}
+
 }  // namespace vemo

@@ -22,5 +22,9 @@ std::string FieldPrefix(const std::string& text, size_t maxBytes);
 // byte as its Windows-1250 character (erased memory, older single-byte texts),
 // so the text shown can always be written back.
 std::string DeviceBytesToText(const std::string& bytes);
+// What goes back into a device's text field that showed `held` as its text
+// and now shows `shown`: `held` itself while the text is still the one it
+// reads as (an untouched field is written byte for byte), else `shown`.
+std::string DeviceTextBytes(const std::string& shown, const std::string& held);
 
 }  // namespace vemo

@@ -52,7 +52,7 @@ constexpr IntPlace kBTInts[] = {
 constexpr int kKonf1At = 3, kKonf2At = 4, kBtOtevreniAt = 24, kBtZavreniAt = 40, kBtHesloAt = 56,
               kBtPopisAt = 72, kPinAt = 96, kIDDeviceAt = 104, kOpenDeviceAt = 112,
               kDefinovanaAt = 120;
-constexpr size_t kBtHesloSize = 16, kBtPopisSize = 24, kPinSize = 8;
+constexpr size_t kPinSize = 8;
 
 int HexDigitOrZero(char c) {
   if (c >= '0' && c <= '9') return c - '0';

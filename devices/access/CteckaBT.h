@@ -20,6 +20,8 @@ struct TZarizeni;
 
 constexpr int32_t kCteckaBTType = 58;
 constexpr int32_t kCteckaBTEepromSize = 136;
+// The bytes of the password and description fields.
+constexpr size_t kBtHesloSize = 16, kBtPopisSize = 24;
 constexpr int32_t kCteckaBTListAt = 256;
 constexpr int32_t kCteckaBTRecord = 16;
 constexpr int32_t kCteckaBTMaxDevices = 256;
@@ -32,7 +34,11 @@ constexpr uint8_t kCteckaBTListEnd = 255;
 
 // Konfigurace1 bits.
 enum : uint8_t {
-  btPotvrzeni = 1, btZmenaRele = 2, btKonfiguraceBT = 4, btChybyBT = 8, btChybyVemo = 16,
+  btPotvrzeni = 1,
+  btZmenaRele = 2,
+  btKonfiguraceBT = 4,
+  btChybyBT = 8,
+  btChybyVemo = 16,
   btPreposilatVemo = 32
 };
 

@@ -437,8 +437,8 @@ void TCteckaBTForm::ShowRecord(const TCteckaBT& r) {
   DefinovanaZpravaEdit->setText(
       U(StoredMessageText(r.DefinovanaZprava.data(), r.DefinovanaZprava.size())));
   BTPinEdit->setText(U(r.PIN));
-  HesloEdit->setText(U(r.Heslo));
-  PopisEdit->setText(U(r.Popis));
+  ShowDeviceText(HesloEdit, r.Heslo);
+  ShowDeviceText(PopisEdit, r.Popis);
   for (size_t i = 0; i < ConfigCB.size(); ++i) ConfigCB[i]->setChecked((r.Konfigurace1 >> i) & 1);
   for (int n = 0; n < 8; ++n) {
     SetCellText(IDDevicesSG, n, 1, std::to_string(r.IDDevice[size_t(n)]));
@@ -599,8 +599,11 @@ bool TCteckaBTForm::ReadFields(int32_t index, TCteckaBT& r, int32_t& newId) {
     const HexParseResult parsed = ParseHexMessageText(S(m.edit), m.bytes);
     if (!parsed) return Refuse(m.edit, parsed.kind == HexParseResult::BadHex ? m.hex : m.length);
   }
-  r.Heslo = S(HesloEdit);
-  r.Popis = S(PopisEdit);
+  if (!CheckTextBytes(HesloEdit, "Heslo", kBtHesloSize) ||
+      !CheckTextBytes(PopisEdit, "Popis", kBtPopisSize))
+    return false;
+  r.Heslo = DeviceText(HesloEdit);
+  r.Popis = DeviceText(PopisEdit);
   r.Konfigurace1 = 0;
   for (size_t i = 0; i < ConfigCB.size(); ++i)
     if (ConfigCB[i]->isChecked()) r.Konfigurace1 |= uint8_t(1u << i);
@@ -635,7 +638,8 @@ void TCteckaBTForm::ZmenitButtonClick() {
 
 void TCteckaBTForm::ReadButtonClick() {
   const WindowEnabler window = [this](bool on) { Enable(on); };
-  const TZarizeni* e = ModuleFormReadLogin(Commands, Access(), kCteckaBTType, S(HesloEdit), window);
+  const TZarizeni* e =
+      ModuleFormReadLogin(Commands, Access(), kCteckaBTType, DeviceText(HesloEdit), window);
   if (!e) return;
   TDevMemory image;
   if (!ReadMemory(e->ID, true, image)) return;
@@ -651,8 +655,8 @@ void TCteckaBTForm::WriteButtonClick() {
   const WindowEnabler window = [this](bool on) { Enable(on); };
   int32_t oldId = 0;
   TZarizeni* e = ModuleFormWriteLogin(
-      Commands, Access(), kCteckaBTType, S(HesloEdit), [this] { ZmenitButtonClick(); }, window,
-      oldId);
+      Commands, Access(), kCteckaBTType, DeviceText(HesloEdit), [this] { ZmenitButtonClick(); },
+      window, oldId);
   if (!e) return;
   // The changed mark stays: only the configure-all run clears it.
   WriteMemory(oldId, e->ID, true, *e->Record<TCteckaBT>());
@@ -888,7 +892,7 @@ void TCteckaBTForm::PristupBtnClick() {
     SetTimer(false);
     return;
   }
-  const bool granted = ModuleAuthenticate(Access(), e->ID, S(HesloEdit), true, {}) > 0;
+  const bool granted = ModuleAuthenticate(Access(), e->ID, DeviceText(HesloEdit), true, {}) > 0;
   BTPrikazLabel->setText(U(granted ? kWaitingText : "Nemáte oprávnění"));
   SetTimer(granted);
 }

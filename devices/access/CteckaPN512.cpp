@@ -97,7 +97,6 @@ constexpr Place kPlaces[] = {
 constexpr size_t kTextsAfter = 29;
 static_assert(std::string_view(kPlaces[kTextsAfter].key) == "O_Cislo");
 constexpr int kRezervaAt57 = 389, kHesloAt57 = 392, kPopisAt57 = 408;
-constexpr size_t kPnHesloSize = 16, kPnPopisSize = 32;
 
 bool IsMifareKX(int32_t type) {
   return type == kCteckaMifareKXType;

@@ -26,6 +26,8 @@ constexpr int32_t kCteckaKeySize = 24;
 constexpr int32_t kCteckaPermissions = 120;
 // A failed commit counts as this many bytes written.
 constexpr int32_t kCteckaPN512CommitFailed = 479;
+// The bytes of the password and description fields.
+constexpr size_t kPnHesloSize = 16, kPnPopisSize = 32;
 
 // Field names are the project keys. Times in tenths of a second, AutoBeep in
 // hundredths; AuthenticationKey is the key type plus 1. Type 57 leaves the

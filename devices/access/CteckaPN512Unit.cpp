@@ -1,6 +1,5 @@
 #include "devices/access/CteckaPN512Unit.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "buslink/Fields.h"
@@ -35,6 +35,7 @@
 #include "mainwindow/ReaderLogin.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -144,10 +145,6 @@ void ShowCoded(QComboBox* c, const int32_t (&codes)[N], int count, int32_t value
       return;
     }
   SetComboText(c, other);
-}
-
-bool IsValidUtf8(const std::string& s) {
-  return QString::fromUtf8(s).toUtf8().toStdString() == s;
 }
 
 std::string HexPairs(std::span<const uint8_t> key) {
@@ -564,8 +561,8 @@ void TCteckaPN512Form::ShowRecord(const TCteckaPN512& r) {
     b.box->setChecked((r.Konfigurace[size_t(b.byte)] >> b.bit) & 1);
   for (int32_t n = 1; n <= kCteckaPermissions; ++n)
     SetGridPermission(PovoleniSG, n, PermissionBit(r.O_Povoleni, n));
-  HesloEdit->setText(U(r.Heslo));
-  PopisEdit->setText(U(r.Popis));
+  ShowDeviceText(HesloEdit, r.Heslo);
+  ShowDeviceText(PopisEdit, r.Popis);
   AutoOpenEdit->SetIntValue(r.AutoOpen);
   if (HavarieIDEdit) HavarieIDEdit->SetValue(r.HavarieID);
 }
@@ -639,8 +636,11 @@ bool TCteckaPN512Form::ReadFields(int32_t index, TCteckaPN512& r, int32_t& newId
                   "Chybně zadané uspořádání (max 8 hodnot -127 až 127 oddělených čárkami)");
   if (HavarieIDEdit && !CheckRangeEdit(HavarieIDEdit, "Povolené zařízení havárie", r.HavarieID))
     return false;
-  r.Heslo = S(HesloEdit);
-  r.Popis = S(PopisEdit);
+  if (!CheckTextBytes(HesloEdit, "Heslo", kPnHesloSize) ||
+      !CheckTextBytes(PopisEdit, "Popis", kPnPopisSize))
+    return false;
+  r.Heslo = DeviceText(HesloEdit);
+  r.Popis = DeviceText(PopisEdit);
   if (!ReadIntField(SifrovaneOtevreniEdit, "Cíl šifrovaného otevření", 0, 255, r.SifrovaneOtevreni))
     return false;
   for (QLineEdit* e : {ZpravaOtevreniEdit, ZpravaZavreniEdit}) {
@@ -706,7 +706,7 @@ void TCteckaPN512Form::ReadButtonClick() {
   const int32_t id = e->ID;
   std::string password = e->HesloCfg;
   if (!Commands.Enter(id, type_, password)) return;
-  if (Authenticate(id, S(HesloEdit), true) == 0) {
+  if (Authenticate(id, DeviceText(HesloEdit), true) == 0) {
     // A refusal without a fault has shown nothing and left the form disabled.
     Enable(true);
     Progress().Hide();
@@ -736,7 +736,7 @@ void TCteckaPN512Form::WriteButtonClick() {
   std::string password = e.HesloCfg;
   if (!Commands.Enter(oldId, type_, password)) return;
   const WindowEnabler window = [this](bool on) { Enable(on); };
-  if (!ModuleWriteLogin(Access(), oldId, S(HesloEdit), window)) {
+  if (!ModuleWriteLogin(Access(), oldId, DeviceText(HesloEdit), window)) {
     Enable(true);
     Progress().Hide();
     return;

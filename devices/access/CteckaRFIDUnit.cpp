@@ -1,6 +1,5 @@
 #include "devices/access/CteckaRFIDUnit.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,6 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "buslink/Fields.h"
 #include "buslink/FieldsUnit.h"
@@ -266,7 +266,7 @@ void TCteckaRFIDForm::ShowRecord(const TCteckaRFID& r) {
   } else {
     SetComboText(DefaultLEDCB, IntToHex(r.DefaultLED, kx() ? 4 : 2));
   }
-  HesloEdit->setText(QString::fromStdString(r.Heslo));
+  ShowDeviceText(HesloEdit, r.Heslo);
   sndOpenEdit->SetValue(r.sndOpen);
   sndDeniedEdit->SetValue(r.sndDenied);
   sndAutoOpenEdit->SetValue(r.sndAutoOpen);
@@ -294,7 +294,7 @@ void TCteckaRFIDForm::ShowRecord(const TCteckaRFID& r) {
     SetComboText(ZpravaZJednotkyCB, std::to_string(r.ZpravaZJednotky));
   }
   UsporadaniEdit->setText(QString::fromStdString(Joined(r.Usporadani.data(), 8, true)));
-  PopisEdit->setText(QString::fromStdString(r.Popis));
+  ShowDeviceText(PopisEdit, r.Popis);
   for (QCheckBox* b : ConfigCB) b->setChecked(r.Config & b->property(kTagProperty).toInt());
 
   ZpravaOtevreniEdit->setText(
@@ -364,8 +364,11 @@ bool TCteckaRFIDForm::ReadFields(int32_t index, TCteckaRFID& r, int32_t& newId) 
   if (!CheckMessageTypeCombo(ZpravaZJednotkyCB, "Typ zprávy z jednotky", r.ZpravaZJednotky))
     return false;
   if (!ParseSignedList(UsporadaniEdit, "Uspořádání", r.Usporadani)) return false;
-  r.Heslo = S(HesloEdit);
-  r.Popis = S(PopisEdit);
+  if (!CheckTextBytes(HesloEdit, "Heslo", size_t(kCteckaTextSize)) ||
+      !CheckTextBytes(PopisEdit, "Popis", size_t(kCteckaTextSize)))
+    return false;
+  r.Heslo = DeviceText(HesloEdit);
+  r.Popis = DeviceText(PopisEdit);
   r.Config = 0;
   for (QCheckBox* b : ConfigCB)
     if (b->isChecked()) r.Config += b->property(kTagProperty).toInt();
@@ -404,7 +407,8 @@ void TCteckaRFIDForm::ZmenitButtonClick() {
 
 void TCteckaRFIDForm::ReadButtonClick() {
   const WindowEnabler window = [this](bool on) { Enable(on); };
-  const TZarizeni* e = ModuleFormReadLogin(Commands, Access(), type_, S(HesloEdit), window);
+  const TZarizeni* e =
+      ModuleFormReadLogin(Commands, Access(), type_, DeviceText(HesloEdit), window);
   if (!e) return;
   TDevMemory image;
   if (!ReadMemory(e->ID, true, image)) return;
@@ -420,7 +424,8 @@ void TCteckaRFIDForm::WriteButtonClick() {
   const WindowEnabler window = [this](bool on) { Enable(on); };
   int32_t oldId = 0;
   TZarizeni* e = ModuleFormWriteLogin(
-      Commands, Access(), type_, S(HesloEdit), [this] { ZmenitButtonClick(); }, window, oldId);
+      Commands, Access(), type_, DeviceText(HesloEdit), [this] { ZmenitButtonClick(); }, window,
+      oldId);
   if (!e) return;
   if (WriteMemory(oldId, e->ID, true, *e->Record<TCteckaRFID>())) {
     e->Zmena = 0;

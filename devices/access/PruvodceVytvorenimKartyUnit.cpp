@@ -24,6 +24,7 @@
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/VyberDnuUnit.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -51,13 +52,6 @@ constexpr const char* kCaptions[] = {
 constexpr const char* kSheetNames[] = {
     "TypCipuSheet", "KlicCipuSheet", "KlicAplikaceSheet",  "NovyKlicAppSheet", "PevnaCastSheet",
     "OmezeniSheet", "PovoleniSheet", "NovyKlicKartySheet", "JmenoSheet",       "VytvoreniSheet"};
-
-// At most `n` bytes of UTF-8, not cutting a character.
-std::string Utf8Prefix(const std::string& s, size_t n) {
-  if (s.size() <= n) return s;
-  while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80) --n;
-  return s.substr(0, n);
-}
 
 void Uncheck(QRadioButton* rb) {
   rb->setAutoExclusive(false);

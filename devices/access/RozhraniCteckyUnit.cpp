@@ -267,8 +267,8 @@ void TRozhraniCteckyForm::ShowRecord(const TRozhraniCtecky& r) {
   for (size_t i = 0; i < r.Usporadani.size(); ++i)
     order += (i ? "," : "") + std::to_string(int(int8_t(r.Usporadani[i])));
   UsporadaniEdit->setText(U(order));
-  HesloEdit->setText(U(r.Heslo));
-  PopisEdit->setText(U(r.Popis));
+  ShowDeviceText(HesloEdit, r.Heslo);
+  ShowDeviceText(PopisEdit, r.Popis);
   for (const auto& [bit, box] : ConfigBits()) box->setChecked(r.Config & bit);
   for (const auto& [bit, box] : InputBits()) box->setChecked(r.InputConfig & bit);
   Cipher().CodeTable = r.DeviceCodeTable;
@@ -308,8 +308,11 @@ bool TRozhraniCteckyForm::ReadFields(int32_t index, TRozhraniCtecky& r, int32_t&
     return false;
   if (!tenths(CasKlavesniceEdit, "čas klávesnice", 0, r.CasKlavesnice)) return false;
   if (!tenths(CasLedEdit, "čas LED", 0, r.CasLED)) return false;
-  r.Heslo = S(HesloEdit);
-  r.Popis = S(PopisEdit);
+  if (!CheckTextBytes(HesloEdit, "Heslo", size_t(kRozhraniTextSize)) ||
+      !CheckTextBytes(PopisEdit, "Popis", size_t(kRozhraniTextSize)))
+    return false;
+  r.Heslo = DeviceText(HesloEdit);
+  r.Popis = DeviceText(PopisEdit);
   r.Config = 0;
   for (const auto& [bit, box] : ConfigBits())
     if (box->isChecked()) r.Config |= bit;
@@ -337,7 +340,7 @@ void TRozhraniCteckyForm::ReadButtonClick() {
   TRozhraniCtecky shown = *e->Record<TRozhraniCtecky>();
   std::string password = e->HesloCfg;
   if (!Commands.Enter(id, kRozhraniCteckyType, password)) return;
-  if (!Authenticate(id, S(HesloEdit), true)) return;
+  if (!Authenticate(id, DeviceText(HesloEdit), true)) return;
   Progress().SetTitle(kRozhraniCteckyFormKind.readCaption);
   TDevMemory image;
   std::string failure;
@@ -362,7 +365,7 @@ void TRozhraniCteckyForm::WriteButtonClick() {
   if (!selected || !ZmenitOK || index >= int32_t(Devices().size())) return;
   std::string password = Devices()[size_t(index)].HesloCfg;
   if (!Commands.Enter(oldId, kRozhraniCteckyType, password)) return;
-  if (!Authenticate(oldId, S(HesloEdit), true)) return;
+  if (!Authenticate(oldId, DeviceText(HesloEdit), true)) return;
   Progress().SetTitle(kRozhraniCteckyFormKind.writeCaption);
   // The list may have changed while a password prompt was open.
   if (index >= int32_t(Devices().size()) || !Devices()[size_t(index)].Record<TRozhraniCtecky>()) {

@@ -157,7 +157,7 @@ void PutImageText(uint8_t* at, size_t size, const std::string& text) {
 
 std::string GetImageText(const uint8_t* at, size_t size) {
   const auto* p = reinterpret_cast<const char*>(at);
-  return DeviceBytesToText(std::string(p, strnlen(p, size)));
+  return std::string(p, strnlen(p, size));
 }
 
 int32_t ModuleBlockSize(int32_t n) {

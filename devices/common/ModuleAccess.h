@@ -112,8 +112,9 @@ bool MonitorWriteLogin(ModuleAccess& access, int32_t id, const std::string& type
                        const WindowEnabler& window);
 
 // Texts in the readers' and modules' images: the text's UTF-8 bytes,
-// zero-filled, cut to `size` at a character boundary; read up to the first 0
-// or the end of the area (bytes that are not UTF-8 as Windows-1250).
+// zero-filled, cut to `size` at a character boundary; read as the device's
+// own bytes up to the first 0 or the end of the area (the forms show them
+// with ShowDeviceText, so an untouched text goes back unchanged).
 void PutImageText(uint8_t* at, size_t size, const std::string& text);
 std::string GetImageText(const uint8_t* at, size_t size);
 

@@ -19,6 +19,7 @@
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/MainUnit.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -72,7 +73,7 @@ void ZmenitRecord(DeviceFormCommands& commands, const Read& read, bool popis = t
   if (!read(index, r, newId)) return;
   *e->template Record<R>() = r;
   if constexpr (requires { r.Popis; }) {
-    if (popis) e->Popis = r.Popis;
+    if (popis) e->Popis = DeviceBytesToText(r.Popis);
   }
   commands.Accept(*e, newId);
   if (MainForm) MainForm->SetVypisItemIndex(index);

@@ -33,6 +33,7 @@
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -76,8 +77,10 @@ constexpr Row N(const char* name, K kind, const char* label, double min, double 
                 int32_t R::*field) {
   return {name, kind, label, min, max, page, field};
 }
-constexpr Row T(const char* name, Page page, std::string R::*text, int maxLength) {
-  return {name, K::Text, "", 0, 0, page, nullptr, text, maxLength};
+// A text row: `max` is the bytes of its field in the panel.
+constexpr Row T(const char* name, const char* label, int32_t bytes, Page page, std::string R::*text,
+                int maxLength) {
+  return {name, K::Text, label, 0, double(bytes), page, nullptr, text, maxLength};
 }
 constexpr Row Gate(const char* name, K kind, const char* label, double min, double max,
                    int32_t G::*gate, int index) {
@@ -92,10 +95,10 @@ const Row kRows[] = {
     N("KameraEdit", K::Int, "Kamera (číslo)", 0, 255, kBasic, &R::Kamera),
     N("InfoDeviceEdit", K::Int, "Zařízení Vemo", 0, 255, kBasic, &R::InfoDevice),
     N("JazykCB", K::List, "Jazyk", 0, 0, kBasic, &R::Jazyk),
-    T("HesloCfgEdit", kBasic, &R::HesloCfg, kKXHesloBytes),
-    T("PopisEdit", kBasic, &R::Popis, 24),
+    T("HesloCfgEdit", "Konfigurační heslo", kKXHesloBytes, kBasic, &R::HesloCfg, kKXHesloBytes),
+    T("PopisEdit", "Popis", kKXPopisBytes, kBasic, &R::Popis, 24),
     N("SkupinaHavarieEdit", K::Int, "Skupina havárie", 0, 255, kBasic, &R::SkupinaHavarie),
-    T("TextHavarieEdit", kBasic, &R::TextHavarie, 0),
+    T("TextHavarieEdit", "Text při havárii", kKXHavarieBytes, kBasic, &R::TextHavarie, 0),
     N("CasVolaniEdit", K::Int, "Doba vyzvánění [s]", 1, 255, kCalls, &R::CasVolani),
     N("CasZruseniVolaniEdit", K::Tenths, "Čas zrušení volání [s]", 0.0, 25.5, kCalls,
       &R::CasZruseniVolani),
@@ -309,11 +312,9 @@ void TGensaLorvinKXForm::BuildContent() {
         break;
       }
       case K::Text: {
-        static constexpr const char* kCaptions[] = {"Konfigurační heslo", "Popis",
-                                                    "Text při havárii"};
         const std::string n = row.name;
         const int which = n == "HesloCfgEdit" ? 0 : n == "PopisEdit" ? 1 : 2;
-        auto* e = page.Add(kCaptions[which], row.name, new QLineEdit(parent));
+        auto* e = page.Add(row.label, row.name, new QLineEdit(parent));
         if (row.maxLength > 0) e->setMaxLength(row.maxLength);
         (which == 0 ? HesloCfgEdit : which == 1 ? PopisEdit : TextHavarieEdit) = e;
         break;
@@ -468,7 +469,7 @@ void TGensaLorvinKXForm::ShowFields(const TGensaLorvinKX& r) {
         static_cast<TRangeInput*>(c)->SetValue(v);
         break;
       case K::Text:
-        static_cast<QLineEdit*>(c)->setText(Q(r.*row.text));
+        ShowDeviceText(static_cast<QLineEdit*>(c), r.*row.text);
         break;
       case K::List: {
         auto* cb = static_cast<QComboBox*>(c);
@@ -530,10 +531,8 @@ void TGensaLorvinKXForm::ZmenitButtonClick() {
         if (!CheckRangeInput(static_cast<TRangeInput*>(c), v)) return;
         break;
       case K::Text:
-        if (row.text == &R::HesloCfg &&
-            !CheckPasswordBytes(static_cast<QLineEdit*>(c), "Konfigurační heslo", kKXHesloBytes))
-          return;
-        r.*row.text = static_cast<QLineEdit*>(c)->text().toStdString();
+        if (!CheckTextBytes(static_cast<QLineEdit*>(c), row.label, size_t(row.max))) return;
+        r.*row.text = DeviceText(static_cast<QLineEdit*>(c));
         continue;
       case K::List:
         v = std::max(0, static_cast<QComboBox*>(c)->currentIndex());
@@ -576,7 +575,7 @@ void TGensaLorvinKXForm::ZmenitButtonClick() {
   r.Tlacitka = DoorPanels().KeyMap;
   r.Akce = DoorPanels().Actions;
   if (PristupKXForm) r.Pristupy = PristupKXForm.Raw()->Pristupy;
-  e->Popis = r.Popis;
+  e->Popis = DeviceBytesToText(r.Popis);
   stored = std::move(r);
   Commands.Accept(*e, newId);
   if (MainForm) MainForm->SetVypisItemIndex(index);
@@ -608,7 +607,7 @@ void TGensaLorvinKXForm::PrecistButtonClick() {
   if (!e || !e->Record<TGensaLorvinKX>()) return;
   const int32_t id = e->ID;
   // The password typed into the form, not the entry's.
-  std::string password = HesloCfgEdit->text().toStdString();
+  std::string password = DeviceText(HesloCfgEdit);
   if (!Commands.Enter(id, kGensaLorvinKXType, password)) return;
   KXImage image;
   if (!ReadConfiguration(id, true, image)) return;
@@ -684,7 +683,7 @@ void TGensaLorvinKXForm::ServisBtnClick() {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!GensaLorvinKXServisForm || !e) return;
   GensaLorvinKXServisForm->DeviceID = e->ID;
-  GensaLorvinKXServisForm->DevicePassword = HesloCfgEdit->text().toStdString();
+  GensaLorvinKXServisForm->DevicePassword = DeviceText(HesloCfgEdit);
   GensaLorvinKXServisForm->exec();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "devices/common/CardFiles.h"
@@ -81,16 +82,16 @@ void TGensaLorvinKXForm::UpravitJmenovkyBtnClick() {
 }
 
 void TGensaLorvinKXForm::ReadPresentedCard(TPristupKX& Card, int32_t ID) {
-  ReadKXPresentedCard(Card, ID, HesloCfgEdit->text().toStdString());
+  ReadKXPresentedCard(Card, ID, DeviceText(HesloCfgEdit));
 }
 
 void TGensaLorvinKXForm::WriteCodesToSD(int32_t ID, KXSDAccessGrid& Grid) {
-  const auto fault = WriteKXCodesToSD(ID, HesloCfgEdit->text().toStdString(), Grid.rows);
+  const auto fault = WriteKXCodesToSD(ID, DeviceText(HesloCfgEdit), Grid.rows);
   if (fault && PristupKXSDForm) PristupKXSDForm->SelectCell(fault->row, fault->column);
 }
 
 void TGensaLorvinKXForm::ReadCodesFromSD(int32_t ID, KXSDAccessGrid& Grid) {
-  ReadKXCodesFromSD(ID, HesloCfgEdit->text().toStdString(), Grid.rows, Grid.mode, CardFiles);
+  ReadKXCodesFromSD(ID, DeviceText(HesloCfgEdit), Grid.rows, Grid.mode, CardFiles);
 }
 
 bool TGensaLorvinKXForm::WriteFileToSD(int32_t ID, const std::string& FileName,
@@ -119,7 +120,7 @@ bool TGensaLorvinKXForm::OpenLogs(int32_t& id) {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e) return false;
   id = e->ID;
-  return OpenCardLogs(id, HesloCfgEdit->text().toStdString(), kKXLogsDir);
+  return OpenCardLogs(id, DeviceText(HesloCfgEdit), kKXLogsDir);
 }
 
 void TGensaLorvinKXForm::ZobrazitZaznamyBtnClick() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "buslink/Crc32.h"
+#include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "devices/common/CardFilesUnit.h"
 #include "devices/kxpanel/GensaLorvinKXCard.h"
@@ -108,7 +109,7 @@ bool TGensaLorvinKXForm::OpenCard(int32_t& id) {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e) return false;
   id = e->ID;
-  return OpenConfigSessionPassword(id, HesloCfgEdit->text().toStdString()) == stOk;
+  return OpenConfigSessionPassword(id, DeviceText(HesloCfgEdit)) == stOk;
 }
 
 void TGensaLorvinKXForm::ListPcFiles() {
@@ -122,7 +123,7 @@ void TGensaLorvinKXForm::ListCardFiles() {
   CardFilePage page;
   page.SDCardList = SDCardList;
   page.SDObnovitBtn = SDObnovitBtn;
-  if (!BeginCardListing(id, HesloCfgEdit->text().toStdString(), page)) return;
+  if (!BeginCardListing(id, DeviceText(HesloCfgEdit), page)) return;
   Ui().ProcessMessages();
   CardFiles.clear();
   const bool listed = ListRemoteDir(id, kCardFindMode, kCardListAttr, kListMask, CardFiles);

@@ -57,6 +57,9 @@ constexpr const char* kLevelCaption = "Výška hladiny";
 constexpr uint8_t kMeasureCode = 9, kMeasureStart = 100, kMeasureStop = 0;
 constexpr int kMaxSettingsRows = 256;
 
+// The bytes of the password's and the description's fields.
+constexpr size_t kDornTextBytes = 16;
+
 // The SMS texts in the record's order: field, control name, caption, size.
 struct SmsText {
   std::string TDorn::*field;
@@ -352,7 +355,7 @@ bool TDornForm::ReadMemory(int32_t id, bool fromForm, TDevMemory& image) {
 bool TDornForm::WriteMemory(int32_t id, int32_t newId, bool fromForm, const TDorn& record) {
   return WriteModuleMemory(
       DornAccess(), kDornMemory, id, newId, fromForm, [this](bool on) { Enable(on); },
-      EncodeDorn(record, newId), S(HesloEdit));
+      EncodeDorn(record, newId), DeviceText(HesloEdit));
 }
 
 void TDornForm::Enable(bool on) {
@@ -368,8 +371,8 @@ void TDornForm::ShowRecord(const TDorn& r) {
   HlidaniOtevreniEdit->SetValue(r.HlidaniOtevreni);
   SetTenths(DobaSirenyEdit, r.DobaSireny);
   GroupEdit->SetValue(r.Group);
-  HesloEdit->setText(Q(r.Heslo));
-  PopisEdit->setText(Q(r.Popis));
+  ShowDeviceText(HesloEdit, r.Heslo);
+  ShowDeviceText(PopisEdit, r.Popis);
   for (int i = 0; i < OdeslatMereniCG->ItemCount(); ++i)
     OdeslatMereniCG->SetChecked(i, CheckGroupItemChecked(r.OdeslatMereni, i));
   SeznamZakazuRG->SetItemIndex(r.BitConfig & 1 ? 0 : 1);
@@ -383,7 +386,7 @@ void TDornForm::ShowRecord(const TDorn& r) {
   HladinaPrumerEdit->SetValue(r.HladinaPrumer);
   HladinaVysokaEdit->SetValue(r.HladinaVysoka);
   HladinaKritickaEdit->SetValue(r.HladinaKriticka);
-  for (int i = 0; i < kSmsCount; ++i) SMSEdit[size_t(i)]->setText(Q(r.*kSmsTexts[i].field));
+  for (int i = 0; i < kSmsCount; ++i) ShowDeviceText(SMSEdit[size_t(i)], r.*kSmsTexts[i].field);
   SeznamCipu->setRowCount(0);
   for (const TCipDorn& c : r.Cipy) AddChipRow(DornChipName(c.Bytes[0]), DornChipIdText(c));
   Cipher().CodeTable = r.CodeTable;
@@ -444,7 +447,8 @@ bool TDornForm::ReadFields(int32_t index, TDorn& r, int32_t& newId) {
     return false;
   if (!CheckFloatRangeEdit(DobaSirenyEdit, "Doba sirény", r.DobaSireny)) return false;
   if (!CheckRangeEdit(GroupEdit, "Skupina", r.Group)) return false;
-  r.Heslo = S(HesloEdit);
+  if (!CheckTextBytes(HesloEdit, "Heslo", kDornTextBytes)) return false;
+  r.Heslo = DeviceText(HesloEdit);
   r.OdeslatMereni = int32_t(CheckGroupMask(OdeslatMereniCG->CheckedItems()));
   r.BitConfig = (SeznamZakazuRG->ItemIndex() == 0 ? 1 : 0) | (SMSOtevreniCB->isChecked() ? 2 : 0) |
                 (SMSNezavreniCB->isChecked() ? 4 : 0) | (SMSVniknutiCB->isChecked() ? 8 : 0) |
@@ -455,8 +459,13 @@ bool TDornForm::ReadFields(int32_t index, TDorn& r, int32_t& newId) {
   if (!CheckRangeEdit(HladinaKritickaEdit, "Hladina kritická", r.HladinaKriticka)) return false;
   if (!CheckRangeEdit(HladinaVysokaEdit, "Hladina vysoká", r.HladinaVysoka)) return false;
   if (!CheckRangeEdit(HladinaPrumerEdit, "Hladina průměr", r.HladinaPrumer)) return false;
-  r.Popis = S(PopisEdit);
-  for (int i = 0; i < kSmsCount; ++i) r.*kSmsTexts[i].field = S(SMSEdit[size_t(i)]);
+  if (!CheckTextBytes(PopisEdit, "Popis", kDornTextBytes)) return false;
+  r.Popis = DeviceText(PopisEdit);
+  for (int i = 0; i < kSmsCount; ++i) {
+    QLineEdit* sms = SMSEdit[size_t(i)];
+    if (!CheckTextBytes(sms, kSmsTexts[i].caption, size_t(kSmsTexts[i].size))) return false;
+    r.*kSmsTexts[i].field = DeviceText(sms);
+  }
   if (!ReadChips(r.Cipy)) return false;
   r.CodeTable = Cipher().CodeTable;
   return true;
@@ -477,7 +486,7 @@ void TDornForm::ReadButtonClick() {
   std::string password = e->HesloCfg;
   if (!Commands.Enter(id, kDornType, password)) return;
   const WindowEnabler window = [this](bool on) { Enable(on); };
-  if (!MonitorReadLogin(Access(), id, S(HesloEdit), window)) return;
+  if (!MonitorReadLogin(Access(), id, DeviceText(HesloEdit), window)) return;
   TDevMemory image;
   if (!ReadMemory(id, true, image)) return;
   TDorn r = *e->Record<TDorn>();
@@ -497,8 +506,8 @@ void TDornForm::WriteButtonClick() {
   int32_t oldId = 0;
   gQuietRefusal = false;
   TZarizeni* e = ModuleFormWriteLogin(
-      Commands, Access(), kDornType, S(HesloEdit), [this] { ZmenitButtonClick(); }, window, oldId,
-      DornWriteLogin);
+      Commands, Access(), kDornType, DeviceText(HesloEdit), [this] { ZmenitButtonClick(); }, window,
+      oldId, DornWriteLogin);
   if (!e) {
     if (gQuietRefusal) Ui().MessageBox(MsgKind::Error, kAccessText, mbAbort);
     return;
@@ -571,7 +580,8 @@ void TDornForm::CreateSTBtnClick() {
 
 void TDornForm::PristupBtnClick() {
   StopLiveView();
-  ModulePristupAsking(Commands, kDornType, "Výchozí nastavení", kDefaultsQuestion, [this](bool on) { Enable(on); });
+  ModulePristupAsking(Commands, kDornType, "Výchozí nastavení", kDefaultsQuestion,
+                      [this](bool on) { Enable(on); });
 }
 
 void TDornForm::HelpButtonClick() {
@@ -624,7 +634,7 @@ void TDornForm::PrilozBtnClick() {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e) return;
   const int32_t id = e->ID;
-  if (ModuleAuthenticate(Access(), id, S(HesloEdit), true, {}) == 0) return;
+  if (ModuleAuthenticate(Access(), id, DeviceText(HesloEdit), true, {}) == 0) return;
   ChipReport report;
   switch (WaitLastChip(id, report)) {
     case LastChipOutcome::NotSent:

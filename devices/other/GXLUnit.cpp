@@ -63,7 +63,8 @@ void TGXLForm::BuildContent() {
   CasZakmituEdit = obecne.Edit("Čas zákmitů", "CasZakmituEdit");
   obecne.Beside(new QLabel("ms", obecne.Widget()));
   PopisEdit = obecne.Edit("Popis", "PopisEdit");
-  PopisEdit->setToolTip(QString::fromUtf8("Zařízení uloží nejvýše 16 znaků"));
+  PopisEdit->setToolTip(
+      QString::fromUtf8("Zařízení uloží nejvýše 16 bajtů (písmeno s diakritikou zabírá dva)"));
   obecne.End();
 
   for (size_t i = 0; i < kGXLInterfaces; ++i) {
@@ -149,7 +150,7 @@ void TGXLForm::SetFields(const GXLFields& f) {
   IDEdit->setText(Q(f.ID));
   OznamEdit->setText(Q(f.Oznamovat));
   CasZakmituEdit->setText(Q(f.CasZakmitu));
-  PopisEdit->setText(Q(f.Popis));
+  ShowDeviceText(PopisEdit, f.Popis);
   for (size_t i = 0; i < kGXLInterfaces; ++i) {
     const GXLInterfaceFields& g = f.Rozhrani[i];
     RychlostEdit[i]->setText(Q(g.Rychlost));
@@ -180,7 +181,13 @@ void TGXLForm::ZmenitButtonClick() {
     GXLField failed = GXLField::None;
     size_t iface = 0;
     const auto show = [this](size_t i) { PageControl1->setCurrentIndex(int(i) + 1); };
-    if (ValidateGXLFields(Fields(), index, r, newId, show, &failed, &iface)) return true;
+    if (!CheckTextBytes(PopisEdit, "Popis", kGXLPopisBytes)) return false;
+    if (ValidateGXLFields(Fields(), index, r, newId, show, &failed, &iface)) {
+      // The field's text goes into settings files; the bridge gets its own
+      // bytes back where the text is untouched.
+      r.Popis = DeviceText(PopisEdit);
+      return true;
+    }
     QWidget* field = nullptr;
     switch (failed) {
       case GXLField::ID:

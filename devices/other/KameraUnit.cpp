@@ -15,6 +15,7 @@
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -65,11 +66,12 @@ void TKameraForm::BuildContent() {
   }
   fields.Wide(kamery);
   PopisEdit = fields.Edit("Popis", "PopisEdit");
-  PopisEdit->setToolTip("Zařízení uloží nejvýše 16 znaků");
+  PopisEdit->setToolTip("Zařízení uloží nejvýše 16 bajtů (písmeno s diakritikou zabírá dva)");
   HesloCfgEdit = fields.Edit("Konfigurační heslo", "HesloCfgEdit");
   HesloCfgEdit->setMaxLength(int(kKameraTextBytes));
   HesloCfgEdit->setEchoMode(QLineEdit::Password);
-  HesloCfgEdit->setToolTip("Heslo pro konfiguraci konfigurátorem, nejvýše 16 znaků");
+  HesloCfgEdit->setToolTip(
+      "Heslo pro konfiguraci konfigurátorem, nejvýše 16 bajtů (písmeno s diakritikou zabírá dva)");
   fields.End();
 
   auto* buttons = new QVBoxLayout;
@@ -117,8 +119,8 @@ KameraFields TKameraForm::Fields() const {
   f.Napajeni = NapajeniCB->isChecked();
   f.Zapnuti = ZapnutiCB->isChecked();
   f.SystemVemo = SystemVemoCB->isChecked();
-  f.Popis = S(PopisEdit);
-  f.HesloCfg = S(HesloCfgEdit);
+  f.Popis = DeviceText(PopisEdit);
+  f.HesloCfg = DeviceText(HesloCfgEdit);
   return f;
 }
 
@@ -132,8 +134,8 @@ void TKameraForm::SetFields(const KameraFields& f) {
   NapajeniCB->setChecked(f.Napajeni);
   ZapnutiCB->setChecked(f.Zapnuti);
   SystemVemoCB->setChecked(f.SystemVemo);
-  PopisEdit->setText(Q(f.Popis));
-  HesloCfgEdit->setText(Q(f.HesloCfg));
+  ShowDeviceText(PopisEdit, f.Popis);
+  ShowDeviceText(HesloCfgEdit, f.HesloCfg);
 }
 
 void TKameraForm::ShowRecord(const TKamera& r) {
@@ -149,7 +151,9 @@ void TKameraForm::ZmenitButtonClick() {
   int32_t newId = 0;
   KameraField failed = KameraField::None;
   size_t button = 0;
-  if (!CheckPasswordBytes(HesloCfgEdit, "Konfigurační heslo", kKameraTextBytes)) return;
+  if (!CheckTextBytes(PopisEdit, "Popis", kKameraTextBytes) ||
+      !CheckTextBytes(HesloCfgEdit, "Konfigurační heslo", kKameraTextBytes))
+    return;
   if (!ValidateKameraFields(Fields(), Commands.SelectedIndex(), r, newId, &failed, &button)) {
     QLineEdit* field = failed == KameraField::ID              ? IDEdit
                        : failed == KameraField::CasKamery     ? CasKameryEdit
@@ -161,14 +165,14 @@ void TKameraForm::ZmenitButtonClick() {
     if (field) field->setFocus();
     return;
   }
-  e->Popis = r.Popis;
+  e->Popis = DeviceBytesToText(r.Popis);
   *e->Record<TKamera>() = r;
   Commands.Accept(*e, newId);
 }
 
 void TKameraForm::ReadButtonClick() {
   // The device is opened with the password the form shows, not the entry's.
-  const std::string password = S(HesloCfgEdit);
+  const std::string password = DeviceText(HesloCfgEdit);
   std::vector<uint8_t> image;
   if (!Commands.Read(image, &password)) return;
   TZarizeni* e = Commands.SelectedEntry();
@@ -181,13 +185,13 @@ void TKameraForm::ReadButtonClick() {
 
 void TKameraForm::WriteButtonClick() {
   const int32_t index = Commands.SelectedIndex();
-  const bool written = Commands.Write(
-      [this] { ZmenitButtonClick(); },
-      [](const TZarizeni& e) {
-        const KameraImage img = EncodeKamera(*e.Record<TKamera>(), e.ID);
-        return std::vector<uint8_t>(img.begin(), img.end());
-      },
-      [this] { return S(HesloCfgEdit); });
+  const bool written = Commands.Write([this] { ZmenitButtonClick(); },
+                                      [](const TZarizeni& e) {
+                                        const KameraImage img =
+                                            EncodeKamera(*e.Record<TKamera>(), e.ID);
+                                        return std::vector<uint8_t>(img.begin(), img.end());
+                                      },
+                                      [this] { return DeviceText(HesloCfgEdit); });
   if (!written || index < 0 || index >= int32_t(Devices().size())) return;
   TZarizeni& e = Devices()[size_t(index)];
   if (const TKamera* r = e.Record<TKamera>()) e.HesloCfg = r->HesloCfg;

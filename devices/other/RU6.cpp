@@ -96,7 +96,7 @@ void PutText(std::vector<uint8_t>& ee, int32_t at, const std::string& text) {
 
 std::string GetText(const std::vector<uint8_t>& ee, int32_t at) {
   const auto* p = reinterpret_cast<const char*>(&ee[size_t(at)]);
-  return DeviceBytesToText(std::string(p, strnlen(p, kRU6TextSize)));
+  return std::string(p, strnlen(p, kRU6TextSize));
 }
 
 template <size_t N>

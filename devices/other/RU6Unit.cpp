@@ -34,7 +34,6 @@ FormRef<TRU6Form> RU6Form;
 
 namespace {
 
-constexpr const char* kTextTooLongText = "Text může mít nejvýše 16 znaků";
 constexpr const char* kInvalidCodeText = "Chcete povolit neplatné heslo?";
 
 constexpr const char* kRu6RelayItems[] = {"Nic nedělat",
@@ -183,13 +182,9 @@ class Ru6Page {
 
 // Changes the decimal value shown by a one-decimal field.
 // A text of at most 16 device bytes.
-bool ReadText(QLineEdit* edit, std::string& out) {
-  if (S(edit).size() > size_t(kRU6TextSize)) {
-    Ui().MessageBox(MsgKind::Error, kTextTooLongText, mbOK);
-    FocusControlOnPage(edit);
-    return false;
-  }
-  out = S(edit);
+bool ReadText(QLineEdit* edit, const std::string& name, std::string& out) {
+  if (!CheckTextBytes(edit, name, size_t(kRU6TextSize))) return false;
+  out = DeviceText(edit);
   return true;
 }
 
@@ -389,8 +384,8 @@ void TRU6Form::ShowRecord(const TRU6& r) {
   GroupEdit->SetValue(r.Group);
   HavarieDeviceEdit->SetValue(r.HavarieDevice);
   SirenaEdit->SetValue(r.Sirena);
-  HesloEdit->setText(Q(r.Heslo));
-  PopisEdit->setText(Q(r.Popis));
+  ShowDeviceText(HesloEdit, r.Heslo);
+  ShowDeviceText(PopisEdit, r.Popis);
   for (size_t i = 0; i < ConfigCB.size(); ++i) ConfigCB[i]->setChecked((r.Config >> i) & 1);
 
   CasZakmituEdit->SetValue(r.CasZakmitu);
@@ -425,7 +420,7 @@ void TRU6Form::ShowRecord(const TRU6& r) {
   SetComboIndexOrText(AkceHavarie1CB, r.AkceHavarie1);
   SetComboIndexOrText(AkceHavarie0CB, r.AkceHavarie0);
   SkupinaHavarieEdit->SetValue(r.SkupinaHavarie);
-  TextAlarmuEdit->setText(Q(r.TextAlarmu));
+  ShowDeviceText(TextAlarmuEdit, r.TextAlarmu);
 
   std::string ids;
   for (size_t i = 0; i < r.PovolenaIDCall.size(); ++i)
@@ -458,7 +453,8 @@ bool TRU6Form::ReadFields(int32_t index, TRU6& r, int32_t& newId) {
   if (!CheckRangeEdit(GroupEdit, "Skupina", r.Group)) return false;
   if (!CheckRangeEdit(HavarieDeviceEdit, "Zařízení havárie", r.HavarieDevice)) return false;
   if (!CheckRangeEdit(SirenaEdit, "ID sirény", r.Sirena)) return false;
-  if (!ReadText(HesloEdit, r.Heslo) || !ReadText(PopisEdit, r.Popis)) return false;
+  if (!ReadText(HesloEdit, "Heslo", r.Heslo) || !ReadText(PopisEdit, "Popis", r.Popis))
+    return false;
   r.Config = 0;
   for (size_t i = 0; i < ConfigCB.size(); ++i)
     if (ConfigCB[i]->isChecked()) r.Config |= 1 << i;
@@ -497,7 +493,7 @@ bool TRU6Form::ReadFields(int32_t index, TRU6& r, int32_t& newId) {
   if (!CheckComboOrInt(AkceHavarie1CB, 0, 255, "Akce havárie", r.AkceHavarie1)) return false;
   if (!CheckComboOrInt(AkceHavarie0CB, 0, 255, "Akce konec havárie", r.AkceHavarie0)) return false;
   if (!CheckRangeEdit(SkupinaHavarieEdit, "Skupina havárie", r.SkupinaHavarie)) return false;
-  if (!ReadText(TextAlarmuEdit, r.TextAlarmu)) return false;
+  if (!ReadText(TextAlarmuEdit, "Text alarmu", r.TextAlarmu)) return false;
   // Volání
   if (!ParseUnsignedList(PovolenaIDEdit, "Povolená ID pro volání", r.PovolenaIDCall)) return false;
   for (size_t n = 0; n < 4; ++n) {
@@ -545,7 +541,7 @@ void TRU6Form::ReadButtonClick() {
   std::string password = e->HesloCfg;
   if (!Commands.Enter(id, kRU6Type, password)) return;
   const WindowEnabler window = [this](bool on) { Enable(on); };
-  if (ModuleAuthenticate(Access(), id, S(HesloEdit), true, window) == 0) {
+  if (ModuleAuthenticate(Access(), id, DeviceText(HesloEdit), true, window) == 0) {
     // A refusal without a fault has shown nothing yet.
     if (Progress().Visible()) {
       Enable(true);
@@ -575,7 +571,7 @@ void TRU6Form::WriteButtonClick() {
   std::string password = e.HesloCfg;
   if (!Commands.Enter(oldId, kRU6Type, password)) return;
   const WindowEnabler window = [this](bool on) { Enable(on); };
-  if (!ModuleWriteLogin(Access(), oldId, S(HesloEdit), window)) {
+  if (!ModuleWriteLogin(Access(), oldId, DeviceText(HesloEdit), window)) {
     if (Progress().Visible()) {
       Enable(true);
       Progress().Hide();

@@ -39,6 +39,7 @@
 #include "mainwindow/MainUnit.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -269,7 +270,7 @@ void TGensaLorvinForm::FormCreate() {
   // The access dialogs call these with the form's password field.
   const auto password = [this] {
     Content.Ensure();
-    return HesloCfgEdit->text().toStdString();
+    return DeviceText(HesloCfgEdit);
   };
   ReadPresentedCard = [password](int32_t ID, std::string& Code) {
     Code = vemo::ReadPresentedCard(ID, password());
@@ -352,9 +353,9 @@ void TGensaLorvinForm::ShowControls(const TGensaLorvin& r) {
   SetBits(r.Volby2, {RealneVyzvaneniCB, InverzniZamekCB, PresmerujJakoCB, PrepocitatKlavesniciCB,
                      ZpozdeneZapnutiCB, OznamovatJenZamekCB, ZmenaOteviraniCipyCB});
   SetBits(r.UkladaniKaret, {SaveCardNumCB, SaveCardIDCB, SaveCardNameCB});
-  PopisEdit->setText(QString::fromStdString(r.Popis));
-  HavarieEdit->setText(QString::fromStdString(r.TextHavarie));
-  HesloCfgEdit->setText(QString::fromStdString(r.HesloCfg));
+  ShowDeviceText(PopisEdit, r.Popis);
+  ShowDeviceText(HavarieEdit, r.TextHavarie);
+  ShowDeviceText(HesloCfgEdit, r.HesloCfg);
 }
 
 QWidget* TGensaLorvinForm::Control(const std::string& name) const {
@@ -379,19 +380,22 @@ void TGensaLorvinForm::ZmenitButtonClick() {
     if (QWidget* c = Control(failed)) FocusOnPage(PageControl1, c);
     return;
   }
-  if (!CheckPasswordBytes(HesloCfgEdit, "Konfigurační heslo", kGlHesloBytes)) return;
+  if (!CheckTextBytes(PopisEdit, "Popis", kGlPopisBytes) ||
+      !CheckTextBytes(HavarieEdit, "Text havárie", kGlHavarieBytes) ||
+      !CheckTextBytes(HesloCfgEdit, "Konfigurační heslo", kGlHesloBytes))
+    return;
   r.Volby1 = GetBits({VypinatKameruCB, VypinatLEDKamCB, SystemVemoCB, PouzitPristupSDCB,
                       PovolitKonfiguraciSDCB, PowerSaveCB, AutoHangCB, VemoInfoCB});
   r.Volby2 = GetBits({RealneVyzvaneniCB, InverzniZamekCB, PresmerujJakoCB, PrepocitatKlavesniciCB,
                       ZpozdeneZapnutiCB, OznamovatJenZamekCB, ZmenaOteviraniCipyCB});
   r.UkladaniKaret = GetBits({SaveCardNumCB, SaveCardIDCB, SaveCardNameCB});
-  r.Popis = PopisEdit->text().toStdString();
-  r.TextHavarie = HavarieEdit->text().toStdString();
-  r.HesloCfg = HesloCfgEdit->text().toStdString();
+  r.Popis = DeviceText(PopisEdit);
+  r.TextHavarie = DeviceText(HavarieEdit);
+  r.HesloCfg = DeviceText(HesloCfgEdit);
   r.Tlacitka = DoorPanels().KeyMap;
   r.Akce = DoorPanels().Actions;
   if (PristupRDForm) r.Pristupy = PristupRDForm.Raw()->Seznam;
-  e->Popis = r.Popis;
+  e->Popis = DeviceBytesToText(r.Popis);
   *e->Record<TGensaLorvin>() = std::move(r);
   Commands.Accept(*e, newId);
 }
@@ -494,7 +498,7 @@ void TGensaLorvinForm::ServisBtnClick() {
   if (!GensaLorvinServisForm || !e || !e->Record<TGensaLorvin>()) return;
   GensaLorvinServisForm->DeviceID = e->ID;
   GensaLorvinServisForm->DeviceRecord = e->Record<TGensaLorvin>();
-  GensaLorvinServisForm->DevicePassword = HesloCfgEdit->text().toStdString();
+  GensaLorvinServisForm->DevicePassword = DeviceText(HesloCfgEdit);
   GensaLorvinServisForm->exec();
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/HelpUnit.h"
 #include "buslink/ModalResult.h"
@@ -114,7 +115,7 @@ bool TGensaLorvinForm::OpenCard(int32_t& id) {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e) return false;
   id = e->ID;
-  return OpenConfigSessionPassword(id, HesloCfgEdit->text().toStdString()) == stOk;
+  return OpenConfigSessionPassword(id, DeviceText(HesloCfgEdit)) == stOk;
 }
 
 bool TGensaLorvinForm::SelectedCardFile(int32_t& id, CardFileRow& row) {
@@ -132,7 +133,7 @@ void TGensaLorvinForm::ListCardFiles() {
   if (!e) return;
   const int32_t id = e->ID;
   const CardFilePage page = Page();
-  if (!BeginCardListing(id, HesloCfgEdit->text().toStdString(), page)) return;
+  if (!BeginCardListing(id, DeviceText(HesloCfgEdit), page)) return;
   CardFileRows rows;
   bool whole = true;
   for (const TFileInfo& info : FindAll(id, kCardListAttr, {}, &whole))
@@ -301,7 +302,7 @@ bool TGensaLorvinForm::OpenLogs(int32_t& id) {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e) return false;
   id = e->ID;
-  return OpenCardLogs(id, HesloCfgEdit->text().toStdString(), kLogsDir);
+  return OpenCardLogs(id, DeviceText(HesloCfgEdit), kLogsDir);
 }
 
 void TGensaLorvinForm::ZobrazitZaznamyBtnClick() {
@@ -318,8 +319,8 @@ void TGensaLorvinForm::ZobrazitZaznamyBtnClick() {
     return true;
   };
   bool whole = true;
-  const TFileInfos logs =
-      FindAll(id, kCardFileAttr, [] { return Progress().Visible(); }, &whole);
+  const TFileInfos logs = FindAll(
+      id, kCardFileAttr, [] { return Progress().Visible(); }, &whole);
   if (stopped()) return;
   if (!whole) {
     // Logs it could not list are not there to read: say so, show none.

@@ -25,6 +25,7 @@
 #include "devices/panels/PanelWidgets.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/MainUnit.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -209,8 +210,8 @@ void TGensaZRForm::SetFields(const GensaZRFields& f) {
   MinCallAsEdit->setText(Q(f.MinCallAs));
   MaxCallAsEdit->setText(Q(f.MaxCallAs));
   CallAsDeviceEdit->setText(Q(f.CallAsDevice));
-  PopisEdit->setText(Q(f.Popis));
-  HesloCfgEdit->setText(Q(f.HesloCfg));
+  ShowDeviceText(PopisEdit, f.Popis);
+  ShowDeviceText(HesloCfgEdit, f.HesloCfg);
   CasDoVolbyEdit->setText(Q(f.CasDoVolby));
   CasHeslaEdit->setText(Q(f.CasHesla));
   ZamekEdit->setText(Q(f.Zamek));
@@ -255,12 +256,18 @@ void TGensaZRForm::ZmenitButtonClick() {
   if (!ReadFormId(S(IDEdit), Commands.SelectedIndex(), newId)) return;
   TGensa7Y r = *e->Record<TGensa7Y>();
   if (!ValidateGensaZRFields(Fields(), r)) return;
-  if (!CheckPasswordBytes(HesloCfgEdit, "Konfigurační heslo", kZRTextBytes)) return;
+  if (!CheckTextBytes(PopisEdit, "Popis", kZRTextBytes) ||
+      !CheckTextBytes(HesloCfgEdit, "Konfigurační heslo", kZRTextBytes))
+    return;
+  // The fields' texts go into settings files; the panel gets its own bytes
+  // back where a text is untouched.
+  r.Popis = DeviceText(PopisEdit);
+  r.HesloCfg = DeviceText(HesloCfgEdit);
   const GensaZRTables t = Tables();
   r.Klavesnice = t.Klavesnice;
   r.Akce = t.Akce;
   if (PristupRDForm) r.Pristupy = t.Pristupy;
-  e->Popis = r.Popis;
+  e->Popis = DeviceBytesToText(r.Popis);
   *e->Record<TGensa7Y>() = std::move(r);
   Commands.Accept(*e, newId);
 }
@@ -268,7 +275,7 @@ void TGensaZRForm::ZmenitButtonClick() {
 void TGensaZRForm::ReadButtonClick() {
   // The form's own password field opens the panel.
   ReadRecordIntoForm<TGensa7Y>(
-      *this, Commands, kGensaZRType, S(HesloCfgEdit), "Čtu zařízení",
+      *this, Commands, kGensaZRType, DeviceText(HesloCfgEdit), "Čtu zařízení",
       [](int32_t id, TGensa7Y& r) {
         TDevMemory image;
         std::string failed = ReadGensaZRMemory(id, image);
@@ -331,7 +338,7 @@ void TGensaZRForm::ServisBtnClick() {
   const int32_t index = Commands.SelectedIndex();
   if (index < 0 || index >= int32_t(Devices().size())) return;
   GensaZRServisForm->ID = Devices()[size_t(index)].ID;
-  GensaZRServisForm->Heslo = HesloCfgEdit->text().left(255).toStdString();
+  GensaZRServisForm->Heslo = DeviceText(HesloCfgEdit).substr(0, 255);
   GensaZRServisForm->PageControl1Change();
   GensaZRServisForm->SerialMemo->clear();
   GensaZRServisForm->exec();

@@ -24,6 +24,7 @@
 #include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -279,8 +280,8 @@ void TBastraLorvinForm::showEvent(QShowEvent* e) {
 
 void TBastraLorvinForm::ShowRecord(const TTelefon& r) {
   HesloEdit->setText(Q(PhoneHesloText(r.Heslo)));
-  PopisEdit->setText(Q(r.Popis));
-  HesloCfgEdit->setText(Q(r.HesloCfg));
+  ShowDeviceText(PopisEdit, r.Popis);
+  ShowDeviceText(HesloCfgEdit, r.HesloCfg);
   for (size_t i = 0; i < 6; ++i) TLNum[i]->setText(Q(PhoneButtonText(r.TL[i])));
   VyzvednoutEdit->setValue(r.TL[6]);
   ZamekEdit->setValue(r.TL[7]);
@@ -301,7 +302,7 @@ void TBastraLorvinForm::ShowRecord(const TTelefon& r) {
   for (uint8_t c : r.KodAlarmu) kod += c < 32 ? std::string("-") : Cp1250ToUtf8(c);
   KodAlarmuEdit->setText(Q(kod));
   MaxTeplotaEdit->SetValue(r.MaxTeplota);
-  TextPozaruEdit->setText(Q(r.TextPozaru));
+  ShowDeviceText(TextPozaruEdit, r.TextPozaru);
   MelodieTelefonu = r.MelodieTelefonu;
   MelodieDveri = r.MelodieDveri;
   MelodieZvonku = r.MelodieZvonku;
@@ -317,9 +318,7 @@ void TBastraLorvinForm::ZmenitButtonClick() {
     return;
   }
   TTelefon r = *e->Record<TTelefon>();
-  if (!CheckPasswordBytes(HesloCfgEdit, "Konfigurační heslo", kPhoneTextBytes)) return;
-  r.Popis = S(PopisEdit);
-  r.HesloCfg = S(HesloCfgEdit);
+  if (!ReadLorvinPhoneTexts(PopisEdit, HesloCfgEdit, TextPozaruEdit, r)) return;
   auto numbers = [&](const auto& list) {
     for (const NumberField& n : list) {
       QLineEdit* edit = this->*n.edit;
@@ -370,7 +369,6 @@ void TBastraLorvinForm::ZmenitButtonClick() {
   r.SelMZvonku = SelMZvonkuEdit->value();
   r.SelMID = SelMIDEdit->value();
   if (!CheckRangeEdit(MaxTeplotaEdit, "Max. teplota", r.MaxTeplota)) return;
-  r.TextPozaru = S(TextPozaruEdit);
   if (!hesloDigits && !AskYesNo(MsgKind::Confirmation, "Chcete povolit neplatné heslo?")) return;
   bool kodOk = true;
   for (size_t i = 0; i < 4; ++i) {
@@ -389,7 +387,7 @@ void TBastraLorvinForm::ZmenitButtonClick() {
     if ((this->*b.box)->isChecked()) (b.config2 ? r.Config2 : r.Config) |= b.mask;
   r.TicheVyzvaneni = TicheVyzvaneniCB->isChecked() ? 1 : 0;
   *e->Record<TTelefon>() = r;
-  e->Popis = r.Popis;
+  e->Popis = DeviceBytesToText(r.Popis);
   Commands.Accept(*e, newId);
 }
 
@@ -486,7 +484,7 @@ void TBastraLorvinForm::HelpButtonClick() {
 void TBastraLorvinForm::ServisBtnClick() {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e || !BastraLorvinServisForm) return;
-  BastraLorvinServisForm->SetDevice(e->ID, S(HesloCfgEdit));
+  BastraLorvinServisForm->SetDevice(e->ID, DeviceText(HesloCfgEdit));
   BastraLorvinServisForm->exec();
 }
 

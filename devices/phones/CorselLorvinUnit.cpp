@@ -23,6 +23,7 @@
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/FormText.h"
 #include "platform/IniFile.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -213,8 +214,8 @@ void TCorselLorvinForm::ShowRecord(const TTelefon& r) {
   num(VyzvaneniEdit, r.DobaVyzvaneni);
   num(DelkaHovoruEdit, r.DelkaHovoru);
   num(TlacitkoEdit, r.TL[0]);
-  PopisEdit->setText(Q(r.Popis));
-  HesloCfgEdit->setText(Q(r.HesloCfg));
+  ShowDeviceText(PopisEdit, r.Popis);
+  ShowDeviceText(HesloCfgEdit, r.HesloCfg);
   num(GroupEdit, r.Group);
   num(PevneGensaEdit, r.PevneGensa);
   num(PresmerovaniEdit, r.Presmerovani);
@@ -234,7 +235,7 @@ void TCorselLorvinForm::ShowRecord(const TTelefon& r) {
   IDSireny2Edit->SetValue(r.IDSireny2);
   PocetAlarmuEdit->SetValue(r.PocetAlarmu);
   MaxTeplotaEdit->SetValue(r.MaxTeplota);
-  TextPozaruEdit->setText(Q(r.TextPozaru));
+  ShowDeviceText(TextPozaruEdit, r.TextPozaru);
   for (const CorselBit& b : kCorselBits)
     (this->*b.box)->setChecked(((b.config2 ? r.Config2 : r.Config) & b.mask) != 0);
   MelodieTelefonu = r.MelodieTelefonu;
@@ -263,9 +264,7 @@ void TCorselLorvinForm::ZmenitButtonClick() {
       !ReadEditInRange(TlacitkoEdit, 0, 255, "Tlačítko", tl))
     return;
   r.TL[0] = uint8_t(tl);
-  r.Popis = S(PopisEdit);
-  if (!CheckPasswordBytes(HesloCfgEdit, "Konfigurační heslo", kPhoneTextBytes)) return;
-  r.HesloCfg = S(HesloCfgEdit);
+  if (!ReadLorvinPhoneTexts(PopisEdit, HesloCfgEdit, TextPozaruEdit, r)) return;
   bool hesloDigits = true;
   if (!ReadPhoneHeslo(S(HesloEdit), r.Heslo, hesloDigits)) {
     FocusOnPage(PageControl1, HesloEdit);
@@ -298,20 +297,19 @@ void TCorselLorvinForm::ZmenitButtonClick() {
       !CheckRangeEdit(MaxTeplotaEdit, "Max. teplota", r.MaxTeplota) ||
       !CheckRangeEdit(PocetAlarmuEdit, "Počet alarmů", r.PocetAlarmu))
     return;
-  r.TextPozaru = S(TextPozaruEdit);
   r.Config = r.Config2 = 0;
   for (const CorselBit& b : kCorselBits)
     if ((this->*b.box)->isChecked()) (b.config2 ? r.Config2 : r.Config) |= b.mask;
   if (!hesloDigits && !AskYesNo(MsgKind::Confirmation, "Chcete povolit neplatné heslo?")) return;
   SetCorselLorvinFixed(r);
   *e->Record<TTelefon>() = r;
-  e->Popis = r.Popis;
+  e->Popis = DeviceBytesToText(r.Popis);
   Commands.Accept(*e, newId);
 }
 
 void TCorselLorvinForm::ReadButtonClick() {
   std::vector<uint8_t> image;
-  const std::string password = S(HesloCfgEdit);
+  const std::string password = DeviceText(HesloCfgEdit);
   if (!Commands.Read(image, &password)) return;
   TZarizeni* e = Commands.SelectedEntry();
   TTelefon shown;
@@ -380,7 +378,7 @@ void TCorselLorvinForm::HelpButtonClick() {
 void TCorselLorvinForm::ServisBtnClick() {
   const TZarizeni* e = Commands.SelectedEntry();
   if (!e || !CorselLorvinServisForm) return;
-  CorselLorvinServisForm->SetDevice(e->ID, S(HesloCfgEdit));
+  CorselLorvinServisForm->SetDevice(e->ID, DeviceText(HesloCfgEdit));
   CorselLorvinServisForm->exec();
 }
 
@@ -420,8 +418,7 @@ void RegisterCorselLorvinForm(DeviceFamily& f) {
   SetRecordFormSlots<TTelefon>(f, "TCorselLorvinForm", &CorselLorvinForm, kCorselLorvinFormKind,
                                kCorselLorvinTabs);
   // The service window's pages.
-  for (const char* tab : kCorselLorvinServisPages)
-    f.helpPages.push_back(CorselLorvinPageHelp(tab));
+  for (const char* tab : kCorselLorvinServisPages) f.helpPages.push_back(CorselLorvinPageHelp(tab));
 }
 
 }  // namespace vemo

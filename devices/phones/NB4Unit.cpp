@@ -1,6 +1,5 @@
 #include "devices/phones/NB4Unit.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
@@ -20,12 +20,14 @@
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ImageFamilySlots.h"
 #include "devices/common/RecordFormSlots.h"
+#include "devices/phones/LorvinPhones.h"
 #include "devices/phones/Telefon.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/Rtl.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -244,7 +246,7 @@ void TNB4Form::ShowRecord(const TNB4& r) {
   HlasitostVyzvaneniEdit->SetValue(r.HlasVyzvaneni);
   PeriodaBlikaniEdit->SetIntValue(r.PeriodaBlikani);
   CodeEdit->setText(Q(PhoneHesloText(r.Heslo)));
-  PopisEdit->setText(Q(r.Popis));
+  ShowDeviceText(PopisEdit, r.Popis);
   Prikaz1Edit->setText(Q(MessagesToHexText(r.Zprava1.data())));
   Prikaz2Edit->setText(Q(MessagesToHexText(r.Zprava2.data())));
   QCheckBox* bits[] = {CodeSoundCB, GlobalCallAcceptCB, PovolitRedirediCB, PovolitPresmerovaniCB,
@@ -292,7 +294,8 @@ void TNB4Form::ZmenitButtonClick() {
     if (bits[i]->isChecked()) r.BitConfig |= 1 << i;
   if (!ParseHexMessageList(Prikaz1Edit, "Příkaz 1", r.Zprava1)) return;
   if (!ParseHexMessageList(Prikaz2Edit, "Příkaz 2", r.Zprava2)) return;
-  r.Popis = PopisEdit->text().toStdString();
+  if (!CheckTextBytes(PopisEdit, "Popis", size_t(kPhoneTextBytes))) return;
+  r.Popis = DeviceText(PopisEdit);
   int32_t* tunes[kNB4Rows] = {&r.Melodie[0], &r.Melodie[1],     &r.Melodie[2],
                               &r.Melodie[3], &r.MelodieOstatni, &r.MelodieZvonku};
   int32_t* leds[kNB4Rows] = {&r.LEDs[0], &r.LEDs[1], &r.LEDs[2], &r.LEDs[3], &r.LED, &r.LEDZvonek};
@@ -312,7 +315,7 @@ void TNB4Form::ZmenitButtonClick() {
       break;
   }
   *e->Record<TNB4>() = r;
-  e->Popis = r.Popis;
+  e->Popis = DeviceBytesToText(r.Popis);
   const int32_t index = Commands.SelectedIndex();
   Commands.Accept(*e, id);
   if (MainForm) MainForm->SetVypisItemIndex(index);

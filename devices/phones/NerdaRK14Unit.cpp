@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "buslink/FieldsUnit.h"
 #include "buslink/Ports.h"
 #include "controls/QtScrollBody.h"
 #include "devices/common/FormPageUnit.h"
@@ -38,6 +39,8 @@ constexpr const char* kHesloCfgLongText =
 constexpr const char* kHesloCfgLettersText =
     "Chyba - Konfigurační heslo nesmí obsahovat interpunkci";
 constexpr size_t kHesloCfgBytes = 16;
+// The fire alarm text's field in the handset.
+constexpr size_t kNerdaTextBytes = 16;
 constexpr int kBasicPage = 0, kNerdaAlarmPage = 4, kNerdaSeznamPage = 6, kNerdaKameryPage = 7;
 constexpr const char* kJazykItems[] = {"Česky", "Anglicky"};
 constexpr const char* kNerdaModTelefonuItems[] = {"Normální", "Slabý",       "Tichý",
@@ -253,12 +256,14 @@ void TNerdaRK14Form::Finish() {
 }
 
 bool TNerdaRK14Form::ReadMemory(int32_t id, bool showProgress, TDevMemory& image) {
-  return ReadNerdaRK14Memory(id, showProgress, [this](bool on) { setEnabled(on); }, image);
+  return ReadNerdaRK14Memory(
+      id, showProgress, [this](bool on) { setEnabled(on); }, image);
 }
 
 bool TNerdaRK14Form::WriteMemory(int32_t id, int32_t newId, bool showProgress,
                                  const TNerdaRK14& r) {
-  return WriteNerdaRK14Memory(id, newId, showProgress, [this](bool on) { setEnabled(on); }, r);
+  return WriteNerdaRK14Memory(
+      id, newId, showProgress, [this](bool on) { setEnabled(on); }, r);
 }
 
 void TNerdaRK14Form::ShowRecord(const TNerdaRK14& r) {
@@ -333,7 +338,7 @@ void TNerdaRK14Form::ShowRecord(const TNerdaRK14& r) {
   StavAlarmuCB->setCurrentIndex(StavAlarmuIndex(r.StavAlarmu));
   SetNumber(SkupinaHavarieEdit, r.SkupinaHavarie);
   SetNumber(MaxTeplotaEdit, r.MaxTeplota);
-  TextPozaruEdit->setText(Q(r.TextPozaru));
+  ShowDeviceText(TextPozaruEdit, r.TextPozaru);
   SetNumber(JasEdit, r.Jas);
   SetNumber(KontrastEdit, r.Kontrast);
   SetNumber(SytostEdit, r.Sytost);
@@ -373,9 +378,9 @@ void TNerdaRK14Form::ZmenitButtonClick() {
               {DobaHovoruEdit, 255, "Doba hovoru [s]", &N::DobaHovoru, 1}}))
     return;
   r.HesloCfg = S(KonfiguracniHesloEdit);
-  const char* cfgError = r.HesloCfg.size() > kHesloCfgBytes ? kHesloCfgLongText
+  const char* cfgError = r.HesloCfg.size() > kHesloCfgBytes             ? kHesloCfgLongText
                          : TextToDisplayBytes(r.HesloCfg) != r.HesloCfg ? kHesloCfgLettersText
-                                                                          : nullptr;
+                                                                        : nullptr;
   if (cfgError) {
     PageControl1->setCurrentIndex(kBasicPage);
     KonfiguracniHesloEdit->setFocus();
@@ -450,7 +455,8 @@ void TNerdaRK14Form::ZmenitButtonClick() {
   if (!check({{SkupinaHavarieEdit, 255, "Skupina havárie", &N::SkupinaHavarie},
               {MaxTeplotaEdit, 255, "Max. teplota", &N::MaxTeplota}}))
     return;
-  r.TextPozaru = S(TextPozaruEdit);
+  if (!CheckTextBytes(TextPozaruEdit, "Text požáru", kNerdaTextBytes)) return;
+  r.TextPozaru = DeviceText(TextPozaruEdit);
   if (!check({{IDSirenyEdit1, 255, "Cíl alarmu 1", &N::AlarmID1},
               {IDSirenyEdit2, 255, "Cíl alarmu 2", &N::AlarmID2},
               {IDSirenyEdit3, 255, "Cíl alarmu 3", &N::AlarmID3},
@@ -628,8 +634,8 @@ void TNerdaRK14Form::LoadSettings(const IniFile& ini) {
     if (auto* e = qobject_cast<QLineEdit*>(s.control)) {
       e->setText(Q(ini.ReadString(s.section, s.key, S(e))));
     } else if (auto* cb = qobject_cast<QComboBox*>(s.control)) {
-      const int i = cb->findText(
-          Q(ini.ReadString(s.section, s.key, cb->currentText().toStdString())));
+      const int i =
+          cb->findText(Q(ini.ReadString(s.section, s.key, cb->currentText().toStdString())));
       if (i >= 0) cb->setCurrentIndex(i);
     } else if (auto* sp = qobject_cast<QSpinBox*>(s.control)) {
       sp->setValue(ini.ReadInteger(s.section, s.key, sp->value()));
@@ -703,7 +709,8 @@ void RegisterNerdaRK14Family() {
     return ReadNerdaRK14Memory(id, false, {}, data.Image);
   };
   f.decode = [](TZarizeni& e, int32_t, const DeviceReadData& data, std::string& popis) {
-    if (TNerdaRK14* r = e.Record<TNerdaRK14>()) popis = TNerdaRK14Form::DecodeMemory(*r, data.Image);
+    if (TNerdaRK14* r = e.Record<TNerdaRK14>())
+      popis = TNerdaRK14Form::DecodeMemory(*r, data.Image);
   };
   f.saveProject = [](const TZarizeni& e, IniFile& ini, const std::string& s) {
     if (const TNerdaRK14* r = e.Record<TNerdaRK14>()) SaveNerdaRK14Project(*r, ini, s);

@@ -6,6 +6,7 @@
 #include "buslink/FieldsUnit.h"
 #include "buslink/Ports.h"
 #include "devices/phones/LorvinPhones.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -37,10 +38,12 @@ void TTelefonBixForm23::BuildContent() {
 
 bool TTelefonBixForm23::CompleteRecord(TTelefonBix& r, TZarizeni& e) const {
   // The handset keeps 16 bytes and is opened with the whole text.
-  if (!CheckPasswordBytes(HesloCfgEdit, "Heslo pro konfiguraci", kPhoneTextBytes)) return false;
-  r.Popis = PopisEdit->text().toStdString();
-  r.HesloCfg = HesloCfgEdit->text().toStdString();
-  e.Popis = r.Popis;
+  if (!CheckTextBytes(PopisEdit, "Popis", kPhoneTextBytes) ||
+      !CheckTextBytes(HesloCfgEdit, "Heslo pro konfiguraci", kPhoneTextBytes))
+    return false;
+  r.Popis = DeviceText(PopisEdit);
+  r.HesloCfg = DeviceText(HesloCfgEdit);
+  e.Popis = DeviceBytesToText(r.Popis);
   return true;
 }
 
@@ -53,8 +56,8 @@ bool TTelefonBixForm23::CheckEntryType() const {
 
 void TTelefonBixForm23::ShowBixRecord(const TTelefonBix& r) {
   SetFields(TelefonBixToFields(r));
-  PopisEdit->setText(QString::fromStdString(r.Popis));
-  HesloCfgEdit->setText(QString::fromStdString(r.HesloCfg));
+  ShowDeviceText(PopisEdit, r.Popis);
+  ShowDeviceText(HesloCfgEdit, r.HesloCfg);
 }
 
 std::vector<uint8_t> TTelefonBixForm23::Encode(const TTelefonBix& r) const {
@@ -69,7 +72,7 @@ void TTelefonBixForm23::Decode(const std::vector<uint8_t>& image, TTelefonBix& r
 
 void TTelefonBixForm23::ServisBtnClick() {
   const TZarizeni* e = Commands.SelectedEntry();
-  if (e && OpenServis) OpenServis(e->ID, e->Typ, HesloCfgEdit->text().toStdString());
+  if (e && OpenServis) OpenServis(e->ID, e->Typ, DeviceText(HesloCfgEdit));
 }
 
 }  // namespace vemo

@@ -16,6 +16,7 @@
 #include "buslink/Nastavenikonf2Unit.h"
 #include "buslink/tests/forms/ModalRun.h"
 #include "buslink/tests/support/SimFixture.h"
+#include "buslink/tests/support/TypeIntoCombo.h"
 
 namespace vemo {
 namespace {
@@ -160,6 +161,23 @@ TEST_F(NastaveniKonf2Test, ATypedDividerThatMatchesNoItemIsSentAs255) {
   EXPECT_EQ(CountWrites({18, 4, 128, 255}), 1);
   form.DelickaCB->lineEdit()->setText("33%");
   EXPECT_EQ(form.DelickaIndex(), 2);
+}
+
+// Typed keys stay typed: "5" is no item (it is not completed to "50%") and
+// goes as a divider matching none; "50%" typed whole is the item.
+TEST_F(NastaveniKonf2Test, ATypedDividerIsNeverCompletedIntoAnItem) {
+  struct Row {
+    const char* typed;
+    uint8_t sent;  // the divider item sent, 255 for none
+  } rows[] = {{"5", 255}, {"3", 255}, {"2", 255}, {"10", 255}, {"50%", 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    testing::TypeIntoCombo(form.DelickaCB, r.typed);
+    EXPECT_EQ(form.DelickaCB->currentText().toStdString(), r.typed);
+    bus.ClearTrace();
+    EXPECT_EQ(RunModal([&] { form.BitBtn1->click(); }), mrOk);
+    EXPECT_EQ(CountWrites({18, 4, 128, r.sent}), 1);
+  }
 }
 
 TEST_F(NastaveniKonf2Test, AFailedSettingKeepsTheDialogOpen) {

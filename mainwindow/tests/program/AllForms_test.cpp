@@ -23,6 +23,7 @@
 #include "mainwindow/MainModel.h"
 #include "mainwindow/ProgramFamilies.h"
 #include "mainwindow/ProgramForms.h"
+#include "platform/IniFile.h"
 #include "sim/SimClock.h"
 
 namespace vemo {
@@ -131,9 +132,12 @@ TEST_F(AllFormsTest, Screenshots) {
   }
 }
 
-// A number typed into any editable list and committed with Enter stays the
-// typed text: it never becomes an item that would shift the stored indexes.
-TEST_F(AllFormsTest, EnterInEveryEditableListKeepsTheItemsAndTheTypedText) {
+// What is typed into any editable list and committed with Enter stays the
+// typed text: a hex digit, a number or the start of an item is never
+// completed into an item nor added as one. The field's rules read the shown
+// text and the item only an exact match selects; the settings file keeps the
+// text.
+TEST_F(AllFormsTest, EveryEditableListKeepsWhatIsTyped) {
   int lists = 0;
   for (QWidget* w : *forms_) {
     for (QComboBox* combo : w->findChildren<QComboBox*>()) {
@@ -143,11 +147,27 @@ TEST_F(AllFormsTest, EnterInEveryEditableListKeepsTheItemsAndTheTypedText) {
       ++lists;
       EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert) << name;
       const int items = combo->count();
-      const char* typed = combo->findText("197") < 0 ? "197" : "198";
-      testing::TypeIntoCombo(combo, typed);
-      EXPECT_EQ(combo->count(), items) << name;
-      EXPECT_EQ(combo->currentText(), QString(typed)) << name;
-      EXPECT_EQ(ComboItemIndex(combo), -1) << name;
+      std::vector<QString> typed = {"197", "198"};
+      for (const char c : std::string("abcdefABCDEF")) typed.push_back(QString(QChar(c)));
+      for (int i = 0; i < items; ++i) {
+        const QString item = combo->itemText(i);
+        if (item.size() > 1) typed.push_back(item.left(std::max<qsizetype>(1, item.size() / 2)));
+      }
+      for (const QString& t : typed) {
+        testing::TypeIntoCombo(combo, t.toUtf8().constData());
+        const std::string trace = name + " typed \"" + t.toStdString() + "\"";
+        EXPECT_EQ(combo->count(), items) << trace;
+        EXPECT_EQ(combo->currentText().toStdString(), t.toStdString()) << trace;
+        EXPECT_EQ(ComboItemIndex(combo),
+                  combo->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive))
+            << trace;
+        IniFile ini;
+        SaveControlToIni(combo, ini, "Pole");
+        if (!combo->objectName().isEmpty() &&
+            combo->property(kTagProperty).toInt() != kNotStoredTag)
+          EXPECT_EQ(ini.ReadString("Pole", combo->objectName().toStdString(), "?"), t.toStdString())
+              << trace;
+      }
     }
   }
   EXPECT_GE(lists, 20);

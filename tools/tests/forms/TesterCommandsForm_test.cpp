@@ -20,6 +20,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/Nastavenikonf2Unit.h"
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/TypeIntoCombo.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
@@ -161,6 +162,19 @@ TEST_F(TesterCommandsTest, AFrameOfMoreThan251BytesIsRefused) {
   form->VysliButton->click();
   EXPECT_EQ(SendFrames().size(), 1u);
   EXPECT_EQ(ui.Texts(), Texts{"Zpráva může mít nejvýše 251 bytů"});
+}
+
+// A typed start of an earlier frame is sent as typed, not completed into it.
+TEST_F(TesterCommandsTest, ATypedStartOfAnEarlierFrameIsSentAsTyped) {
+  Type("01 0A FF 07 00 09 1A");
+  form->VysliButton->click();
+  ASSERT_EQ(SendFrames().size(), 1u);
+  testing::TypeIntoCombo(form->PoslanoComboBox, "01");
+  EXPECT_EQ(form->PoslanoComboBox->currentText(), "01");
+  form->VysliButton->click();
+  ASSERT_EQ(SendFrames().size(), 2u);
+  EXPECT_LT(SendFrames()[1].size(), SendFrames()[0].size());
+  EXPECT_EQ(History(), (Texts{"01 0A FF 07 00 09 1A", "01"}));
 }
 
 TEST_F(TesterCommandsTest, OdstranitRemovesTheShownItem) {

@@ -200,6 +200,19 @@ TEST_F(GensaLorvinKXFormTest, ATypedExternalCommandCommittedWithEnterIsStoredAsT
   EXPECT_EQ(Text("PrikazVnejsiCB"), "9");
 }
 
+// A gate command typed as hex stays hex: "C" is 0x0C, not "cmdOpen" (3).
+TEST_F(GensaLorvinKXFormTest, ATypedGateCommandIsNeverCompletedIntoAnItem) {
+  auto* cb = static_cast<QComboBox*>(kx->Control("DefBranaPrikazCB1"));
+  for (const char* typed : {"C", "c", "b", "B", "d", "a", "E", "f"}) {
+    SCOPED_TRACE(typed);
+    testing::TypeIntoCombo(cb, typed);
+    ui.messages.clear();
+    kx->ZmenitButtonClick();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Record().DefinovanaBrana[0].Prikaz, std::stoi(typed, nullptr, 16));
+  }
+}
+
 TEST(GensaLorvinKXCommandTexts, GateCommandsAndLogLines) {
   EXPECT_EQ(GateCommandFromText("80"), 128);
   EXPECT_EQ(GateCommandFromText("brControl"), 128);
@@ -264,11 +277,9 @@ TEST_F(GensaLorvinKXFormTest, FailedWritesKeepTheMarkAndThePassword) {
     int commits;
   };
   const Case cases[] = {
-      {"stopped at 512",
-       [&] { panel->FailWriteAt(sim::MemoryDevice::Memory::Flash, 512); },
+      {"stopped at 512", [&] { panel->FailWriteAt(sim::MemoryDevice::Memory::Flash, 512); },
        "Chyba při zápisu dat na adrese 512", 0},
-      {"no commit answer",
-       [&] { panel->flashCommitCode = 99; },
+      {"no commit answer", [&] { panel->flashCommitCode = 99; },
        "Chyba při dokončení zápisu dat na adrese 768", -1},
   };
   size_t lines = 0;

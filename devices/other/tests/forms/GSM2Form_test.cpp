@@ -177,6 +177,19 @@ TEST_F(GSM2FormTest, AnActionPositionCommittedWithEnterIsStoredAsTyped) {
   }
 }
 
+// A typed hex digit is the value, in either case: "a" is 0x0A, not the item
+// "AltID" that starts with it.
+TEST_F(GSM2FormTest, ATypedHexParameterIsNeverCompletedIntoAnItem) {
+  const int items = gsm->ParamAkceCB->count();
+  for (const char* typed : {"a", "A", "b", "C", "d", "E", "f", "1a"}) {
+    SCOPED_TRACE(typed);
+    testing::TypeIntoCombo(gsm->ParamAkceCB, typed);
+    EXPECT_EQ(Zmenit(), "");
+    EXPECT_EQ(Record().ParamAkce, std::stoi(typed, nullptr, 16));
+    EXPECT_EQ(gsm->ParamAkceCB->count(), items);
+  }
+}
+
 TEST_F(GSM2FormTest, AlternativeIdsGoThroughTheConflictCheck) {
   form->AddDevice(40, 9);
   testing::OpenEntry(*form, testing::IndexOfId(kId));

@@ -75,7 +75,14 @@ TEST_F(GXLFormTest, WriteGoesToTheOldIdInBlocksOf16AndTheCommitAnswersFromTheNew
   gxl->IDEdit->setText("88");
   gxl->RychlostEdit[0]->setText("115200");
   gxl->ModeEdit[1]->setText("1");
+  // One the bridge would keep cut is refused before anything is sent.
   gxl->PopisEdit->setText("Strojovna výtahu 1");
+  gxl->WriteButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba - Popis může mít nejvýše 16 bajtů "
+                                                 "(písmeno s diakritikou zabírá dva)"});
+  EXPECT_TRUE(FlashWrites().empty());
+  ui.messages.clear();
+  gxl->PopisEdit->setText("Strojovna výtah");
   gxl->WriteButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(FlashWrites(),
@@ -87,7 +94,7 @@ TEST_F(GXLFormTest, WriteGoesToTheOldIdInBlocksOf16AndTheCommitAnswersFromTheNew
   EXPECT_EQ(bridge->flash[13], 1);
   EXPECT_EQ(bridge->flash[42], 'h');  // "ý" takes two of the 16 bytes
   EXPECT_EQ(Devices()[0].ID, 88);
-  EXPECT_EQ(Devices()[0].Popis, "Strojovna výtahu 1");
+  EXPECT_EQ(Devices()[0].Popis, "Strojovna výtah");
   EXPECT_EQ(Devices()[0].Zmena, 0);
 
   // Read again under the new ID.

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "buslink/tests/support/TestPaths.h"
-#include "mainwindow/tests/ProjectTestFamily.h"
 #include "devices/other/tests/forms/OtherFormsFixture.h"
-#include "mainwindow/tests/forms/RoadTrip.h"
 #include "mainwindow/ReadDevices.h"
+#include "mainwindow/tests/ProjectTestFamily.h"
+#include "mainwindow/tests/forms/RoadTrip.h"
 #include "platform/IniFile.h"
 #include "sim/devices/CameraSwitch.h"
 
@@ -97,20 +97,35 @@ TEST_F(KameraFormTest, CzechPasswordIsStoredAndSentInTheSameBytes) {
   EXPECT_TRUE(ui.prompts.empty());
 }
 
-TEST_F(KameraFormTest, DescriptionsAreWrittenCutOrPaddedToSixteenBytes) {
+// A description goes to the camera whole, zero-padded to its 16 bytes; one
+// the camera would keep cut is refused and nothing is written, so the entry
+// never holds more than the device.
+TEST_F(KameraFormTest, DescriptionsAreWrittenPaddedToSixteenBytesAndALongerOneIsRefused) {
   struct Case {
     const char* popis;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes;  // empty: refused
   };
   const Case cases[] = {
-      {"Parkoviste sever 123",
+      {"Parkoviste sever",
        {'P', 'a', 'r', 'k', 'o', 'v', 'i', 's', 't', 'e', ' ', 's', 'e', 'v', 'e', 'r'}},
       {"Dvr", {'D', 'v', 'r', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"Parkoviste sever 123", {}},
+      {"Kamera – vchod č", {}},  // 16 letters, 19 bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.popis);
-    kamera->PopisEdit->setText(c.popis);
+    const std::vector<uint8_t> before = camera->eeprom;
+    const std::string entryBefore = Devices()[0].Popis;
+    ui.messages.clear();
+    kamera->PopisEdit->setText(QString::fromUtf8(c.popis));
     kamera->WriteButtonClick();
+    if (c.bytes.empty()) {
+      EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba - Popis může mít nejvýše 16 bajtů "
+                                                     "(písmeno s diakritikou zabírá dva)"});
+      EXPECT_EQ(camera->eeprom, before);
+      EXPECT_EQ(Devices()[0].Popis, entryBefore);
+      continue;
+    }
     ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
     EXPECT_EQ(std::vector<uint8_t>(camera->eeprom.begin() + 16, camera->eeprom.begin() + 32),
               c.bytes);

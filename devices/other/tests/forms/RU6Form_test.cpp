@@ -195,10 +195,10 @@ TEST_F(RU6FormTest, ZmenitRefusesBadFieldsAndKeepsTheEntry) {
       {"message length", [&] { ru6->Zprava1Edit->setText("0102030500"); },
        "Chyba Zpráva 1 (délka)"},
       {"long text", [&] { ru6->PopisEdit->setText("01234567890123456"); },
-       "Text může mít nejvýše 16 znaků"},
+       "Chyba - Popis může mít nejvýše 16 bajtů (písmeno s diakritikou zabírá dva)"},
       // The field holds 16 bytes: Czech letters take two.
       {"long Czech text", [&] { ru6->PopisEdit->setText(QString::fromUtf8("Vrátnice, dvůr č")); },
-       "Text může mít nejvýše 16 znaků"},
+       "Chyba - Popis může mít nejvýše 16 bajtů (písmeno s diakritikou zabírá dva)"},
       {"relay reaction", [&] { ru6->Relay[0].A->setEditText("16"); },
        "Chyba - Zadání kódu A (0-15)"},
       {"extra ID", [&] { ru6->DIDEdit[1]->setText("40"); }, "[Doplňkové ID 2] "},

@@ -27,6 +27,7 @@
 #include "buslink/SpojeniUnit.h"
 #include "buslink/TextEditUnit.h"
 #include "buslink/tests/forms/ModalRun.h"
+#include "buslink/tests/support/TypeIntoCombo.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "controls/EditsUnit.h"
 #include "controls/GaugesUnit.h"
@@ -485,6 +486,24 @@ TEST_F(GensaLorvinFormTest, CardCommandOutsideTheItemsShowsAsHex) {
   Open(0);
   EXPECT_EQ(lorvin->OtevreniKartouCB->currentIndex(), -1);
   EXPECT_EQ(lorvin->OtevreniKartouCB->currentText(), "1F");
+}
+
+// A card command typed as hex stays hex: "d" is 0x0D, not "doOutputs" (149).
+TEST_F(GensaLorvinFormTest, ATypedCardCommandIsNeverCompletedIntoAnItem) {
+  Add(50);
+  Open(0);
+  for (const char* typed : {"d", "D", "b", "c", "j", "a", "F"}) {
+    SCOPED_TRACE(typed);
+    testing::TypeIntoCombo(lorvin->OtevreniKartouCB, typed);
+    ui.messages.clear();
+    lorvin->ZmenitButtonClick();
+    if (typed[0] == 'j') {
+      EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chybně zadaný příkaz karty (0-255)"});
+      continue;
+    }
+    EXPECT_TRUE(ui.Texts().empty()) << ui.Texts().front();
+    EXPECT_EQ(Record().OtevreniKartou, std::stoi(typed, nullptr, 16));
+  }
 }
 
 TEST_F(GensaLorvinFormTest, SevenPagesInOrder) {

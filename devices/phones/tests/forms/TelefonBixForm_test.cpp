@@ -175,7 +175,7 @@ TEST_F(TelefonBixFormTest, ZvonekSendsTheBellFramesAfterTheConfiguratorsAddress)
   EXPECT_EQ(CountWrites(sim::Bytes{1, 12, 5, 0, 3, 44, 255, 8, 0, 12, 1, 67}), 0);
 }
 
-TEST_F(TelefonBixFormTest, Bix23FormShowsANewEntryAndKeepsTextsWholeInTheRecord) {
+TEST_F(TelefonBixFormTest, Bix23FormShowsANewEntryAndRefusesATextTheHandsetWouldCut) {
   Open(i70);
   ASSERT_TRUE(bix23->isVisible());
   EXPECT_FALSE(bix->isVisible());
@@ -186,17 +186,27 @@ TEST_F(TelefonBixFormTest, Bix23FormShowsANewEntryAndKeepsTextsWholeInTheRecord)
   EXPECT_EQ(bix23->HlasitostHovoruEdit->value(), 110);
   EXPECT_FALSE(bix23->ServisBtn->isEnabled());
 
-  const std::string longText = "Obývací pokoj vlevo";  // more than 16 bytes
-  bix23->PopisEdit->setText(QString::fromStdString(longText));
+  // More than the handset's 16 bytes: refused, nothing written, the entry
+  // as it was.
+  const std::string before = Record(i70).Popis;
+  bix23->PopisEdit->setText(QString::fromUtf8("Obývací pokoj vlevo"));
   bix23->HesloCfgEdit->setText("noveheslo");
   bix23->HesloEdit->setText("13579");
+  bix23->WriteButtonClick();
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Chyba - Popis může mít nejvýše 16 bajtů "
+                                                 "(písmeno s diakritikou zabírá dva)"});
+  EXPECT_EQ(BytesWritten(), 0);
+  EXPECT_EQ(Record(i70).Popis, before);
+  ui.messages.clear();
+
+  const std::string longText = "Obývací pokoj ";  // 16 bytes, all kept
+  bix23->PopisEdit->setText(QString::fromStdString(longText));
   bix23->WriteButtonClick();
   ASSERT_TRUE(ui.messages.empty()) << ui.Texts()[0];
   EXPECT_EQ(BytesWritten(), 48);
   EXPECT_EQ(Record(i70).Popis, longText);
   EXPECT_EQ(Devices()[size_t(i70)].Popis, longText);
-  EXPECT_EQ(std::string(h70->eeprom.begin() + 16, h70->eeprom.begin() + 32),
-            std::string("Obývací pokoj ", 16));
+  EXPECT_EQ(std::string(h70->eeprom.begin() + 16, h70->eeprom.begin() + 32), longText);
   EXPECT_EQ(h70->ConfigPassword(), "noveheslo");
   // The handset now asks for its new password; the entry still has none.
   bix23->PopisEdit->clear();

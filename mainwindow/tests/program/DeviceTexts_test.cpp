@@ -1,0 +1,254 @@
+// Every device text of every family on the demo bus, read from a device that
+// holds it as Windows-1250 bytes (erased memory, older single-byte tools):
+// the form shows its letters, and Změnit and Zapsat with the field untouched
+// give the device back its own bytes. The fields are found by the program
+// itself: a marker typed into each text field of the form and written shows
+// where the device keeps it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "buslink/Hardware.h"
+#include "buslink/tests/support/WorkingFolder.h"
+#include "mainwindow/ConfigureAll.h"
+#include "mainwindow/DevTypes.h"
+#include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/Devices.h"
+#include "mainwindow/FormsUnit.h"
+#include "mainwindow/MainUnit.h"
+#include "mainwindow/ProgramFamilies.h"
+#include "mainwindow/ProgramForms.h"
+#include "mainwindow/ReadDevices.h"
+#include "mainwindow/tests/forms/DemoBusFixture.h"
+#include "platform/Rtl.h"
+#include "sim/SimBus.h"
+#include "sim/devices/MemoryDevice.h"
+
+namespace vemo {
+namespace {
+
+using sim::Bytes;
+
+// "Čížek" in Windows-1250: no UTF-8, five bytes as the marker has.
+const std::string kCp1250Text = "\xC8\xED\x9E\x65k";
+constexpr const char* kMarker = "Qj7%x";
+
+class DeviceTextsTest : public testing::DemoBusFixture {
+ protected:
+  void SetUp() override {
+    DemoBusFixture::SetUp();
+    RegisterProgramFamilies();
+    forms_ = CreateForms(ProgramForms(), {}, ScreenDensity{});
+    ASSERT_EQ(SetConfiguratorAddress(255), stOk);
+    ASSERT_EQ(LoadDevTypes(testing::SourceDir() + "/data"), "");
+    // Every question (a new password, a write) answered yes.
+    ui.answers = std::deque<MsgButton>(1000, mbYes);
+  }
+
+  void TearDown() override {
+    HideDeviceForms();
+    DestroyForms(forms_);
+    ResetDevTypeTable();
+    DemoBusFixture::TearDown();
+  }
+
+  std::vector<QWidget*> forms_;
+  testing::TempFolder folder_{"device_texts"};
+  int saved_ = 0;
+
+  // The form the family shows for the entry at `index`.
+  static QWidget* ShownForm(const DeviceFamily& family, int32_t index) {
+    MainForm->SetVypisItemIndex(index);
+    if (!ShowDeviceForm(index)) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && std::string(w->metaObject()->className()) == "vemo::" + family.form)
+        return w;
+    return nullptr;
+  }
+
+  // Přečíst of the entry, under the progress window as the program reads.
+  bool Read(int32_t index, const sim::SimDevice& device) {
+    progress.Show("Čtu");
+    return ReadDevice(index, device.id, device.type);
+  }
+
+  // Změnit on the form, then the entry written as Zapsat writes it.
+  bool ChangeAndWrite(QWidget& form, int32_t index) {
+    auto* zmenit = form.findChild<QPushButton*>("ZmenitButton");
+    if (!zmenit) return false;
+    ui.messages.clear();
+    zmenit->click();
+    // Questions (an unusual password, say) are answered yes; an error refuses.
+    for (const testing::ShownMessage& m : ui.messages)
+      if (m.kind == MsgKind::Error) return false;
+    progress.Show("Zapisuji");
+    return ConfigureEntry(index);
+  }
+
+  std::string Shown() const {
+    std::string all;
+    for (const std::string& t : ui.Texts()) all += t + "\n";
+    return all;
+  }
+
+  // Where `text` stands in the device's EEPROM or FLASH.
+  static std::pair<Bytes*, size_t> Find(sim::MemoryDevice& d, const std::string& text) {
+    for (Bytes* m : {&d.eeprom, &d.flash}) {
+      const auto at = std::search(m->begin(), m->end(), text.begin(), text.end());
+      if (at != m->end()) return {m, size_t(at - m->begin())};
+    }
+    return {nullptr, 0};
+  }
+  // Families whose devices keep texts, by their records' type names, and how
+  // many text fields a walk must meet in each at least. (The hands-free
+  // handset, type 72, is never written.)
+  const std::map<std::string, size_t> expected_ = {
+      {"TGensaLorvin", 2}, {"TGensaLorvinKX", 2},  {"TGensa7Y", 1}, {"TKamera", 1},
+      {"TGXL", 1},         {"TDorn", 2},           {"TRU6", 2},     {"TCteckaRFID", 1},
+      {"TCteckaBT", 1},    {"TRozhraniCtecky", 1}, {"TTelefon", 3}, {"TTelefonBix", 1},
+      {"TNB4", 1},         {"TCteckaPN512", 1},
+  };
+
+  // Reads the first device of each family on the bus that has a form and a
+  // writer, shows it and calls `each(device, memory, index, form, field)`
+  // for every device text field of the form; then checks that every family
+  // of expected_ was met with its fields.
+  template <class Each>
+  void EveryTextField(bool withPasswords, const Each& each) {
+    std::map<std::string, size_t> met;
+    std::set<const DeviceFamily*> seen;
+    for (sim::SimDevice* device : bus.AllDevices()) {
+      const DeviceFamily* family = FindDeviceFamily(device->type);
+      auto* memory = dynamic_cast<sim::MemoryDevice*>(device);
+      if (!family || !family->showForm || !family->write || !memory || seen.count(family)) continue;
+      const std::string name = family->name;
+      // Configuration mode opens without a password: the texts are the point.
+      device->SetPassword("");
+      SCOPED_TRACE(name + " ID " + std::to_string(device->id));
+      const int32_t index = AddDeviceAndRefresh(device->id, device->type);
+      ASSERT_TRUE(Read(index, *device)) << Shown();
+      QWidget* form = ShownForm(*family, index);
+      ASSERT_NE(form, nullptr);
+      std::vector<std::string> fields;
+      for (QLineEdit* e : form->findChildren<QLineEdit*>())
+        if (e->property("DeviceBytes").isValid() && e->isEnabled() &&
+            (withPasswords || e->echoMode() == QLineEdit::Normal))
+          fields.push_back(e->objectName().toStdString());
+      if (fields.empty()) continue;
+      seen.insert(family);
+      for (const std::string& field : fields) {
+        SCOPED_TRACE(field);
+        form = ShownForm(*family, index);
+        ASSERT_NE(form, nullptr);
+        auto* edit = form->findChild<QLineEdit*>(QString::fromStdString(field));
+        ASSERT_NE(edit, nullptr);
+        each(*device, *memory, index, *family, edit);
+        if (::testing::Test::HasFatalFailure()) return;
+        ++met[name];
+      }
+    }
+    for (const auto& [name, count] : expected_) EXPECT_GE(met[name], count) << name;
+    for (const auto& [name, count] : met)
+      std::printf("%-18s %zu text fields\n", name.c_str(), count);
+  }
+};
+
+TEST_F(DeviceTextsTest, EveryFamilyShowsWindows1250TextsAndWritesThemBackUntouched) {
+  EveryTextField(false, [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
+                            const DeviceFamily& family, QLineEdit* edit) {
+    const QString field = edit->objectName();
+    // Where the device keeps the field.
+    edit->setText(kMarker);
+    ASSERT_TRUE(ChangeAndWrite(*edit->window(), index)) << Shown();
+    const auto [mem, at] = Find(memory, kMarker);
+    ASSERT_NE(mem, nullptr) << "the marker is nowhere in the device";
+    // The device now holds the text as single bytes.
+    std::copy(kCp1250Text.begin(), kCp1250Text.end(), mem->begin() + long(at));
+    const Bytes before = *mem;
+    ASSERT_TRUE(Read(index, device));
+    QWidget* form = ShownForm(family, index);
+    ASSERT_NE(form, nullptr);
+    auto* shown = form->findChild<QLineEdit*>(field);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text().toStdString(), "Čížek");
+    // Uložit puts the letters into the settings file.
+    QPushButton* save = form->findChild<QPushButton*>("SaveButton");
+    if (!save) save = form->findChild<QPushButton*>("UlozitButton");
+    if (save) {
+      const std::string path = folder_.Path("nastaveni.ini");
+      std::filesystem::remove(path);
+      ui.fileAnswers = {{true, path}};
+      ui.messages.clear();
+      save->click();
+      std::ifstream in(path, std::ios::binary);
+      const std::string file((std::istreambuf_iterator<char>(in)), {});
+      // Not every file holds every text; where it does, as letters.
+      if (file.find("=Čížek") != std::string::npos) ++saved_;
+      EXPECT_EQ(file.find(kCp1250Text), std::string::npos);
+      EXPECT_EQ(file.find("\xEF\xBF\xBD"), std::string::npos);
+    }
+    ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
+    EXPECT_EQ(std::string(mem->begin() + long(at), mem->begin() + long(at) + 5), kCp1250Text);
+    EXPECT_EQ(*mem, before);
+    // The list shows the letters too.
+    if (field == "PopisEdit") {
+      EXPECT_EQ(Devices()[size_t(index)].Popis, "Čížek");
+    }
+  });
+  std::printf("settings files with the letters: %d\n", saved_);
+  EXPECT_GE(saved_, 10);
+}
+
+// A text the device would keep cut is refused on Změnit with the byte
+// message, the entry and the device as they were; one that fits is written
+// and read back whole. Every device text field of every family, passwords
+// too.
+TEST_F(DeviceTextsTest, EveryTextFieldRefusesWhatTheDeviceWouldCut) {
+  EveryTextField(true, [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
+                           const DeviceFamily& family, QLineEdit* edit) {
+    const QString field = edit->objectName();
+    QWidget* form = edit->window();
+    // 17 letters, 34 bytes: more than any text field holds.
+    QString tooLong;
+    for (int i = 0; i < 17; ++i) tooLong += QString::fromUtf8("č");
+    const std::string popis = Devices()[size_t(index)].Popis;
+    const Bytes eeprom = memory.eeprom, flash = memory.flash;
+    edit->setText(tooLong);
+    ui.messages.clear();
+    form->findChild<QPushButton*>("ZmenitButton")->click();
+    std::vector<std::string> errors;
+    for (const testing::ShownMessage& m : ui.messages)
+      if (m.kind == MsgKind::Error) errors.push_back(m.text);
+    ASSERT_EQ(errors.size(), 1u) << Shown();
+    EXPECT_NE(errors[0].find(" bajtů (písmeno s diakritikou zabírá dva)"), std::string::npos)
+        << errors[0];
+    EXPECT_EQ(Devices()[size_t(index)].Popis, popis);
+    EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
+    EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
+    // A new password would lock the next read out of the device.
+    if (edit->echoMode() != QLineEdit::Normal) return;
+    // Eight such letters fill 16 bytes: every field keeps them whole.
+    const QString fits = tooLong.left(8);
+    edit->setText(fits);
+    ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
+    ASSERT_TRUE(Read(index, device)) << Shown();
+    form = ShownForm(family, index);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLineEdit*>(field)->text(), fits);
+  });
+}
+
+}  // namespace
+}  // namespace vemo
