@@ -197,13 +197,13 @@ void LoadHexFile(std::string& errorText, const std::string& fileName, int32_t ba
 
 bool FirmwareSleep(int32_t ms, const std::function<bool()>& stopped) {
   for (int32_t left = ms; left > 0;) {
+    if (stopped()) return false;
     const int32_t slice = std::min(left, kFirmwareWaitSliceMs);
     Clock().SleepMs(slice);
     left -= slice;
     Ui().ProcessMessages();
-    if (stopped()) return false;
   }
-  return true;
+  return !stopped();
 }
 
 ErasedDeviceNotice::~ErasedDeviceNotice() {

@@ -108,7 +108,7 @@ constexpr const char* kFirmwareStoppedText =
 // The updates' waits are cut into slices of this length, window events and
 // Stop served after each, so the window never stands still for long.
 constexpr int32_t kFirmwareWaitSliceMs = 10;
-// Sleeps `ms` in such slices; false as soon as `stopped` holds after one.
+// Sleeps `ms` in such slices; false as soon as `stopped` holds.
 bool FirmwareSleep(int32_t ms, const std::function<bool()>& stopped);
 
 // From the erase until the last page the device has no program. An update
