@@ -926,8 +926,7 @@ TEST_F(GensaLorvinFormTest, APanelSilentMidListingIsToldNotShownAsTheWholeCard) 
   };
   const Case cases[] = {
       {"listing", [&] { lorvin->ListCardFiles(); }},
-      {"logs",
-       [&] {
+      {"logs", [&] {
          lorvin->PageControl1->setCurrentIndex(kGensaLorvinZaznamyPage);
          lorvin->ZobrazitZaznamyBtnClick();
        }},
