@@ -229,7 +229,9 @@ bool ReadNamesFromSD(int32_t ID, std::string& FileName, std::string& Data) {
   const ReadEnd end = ReadOpenFile(ID, size, Data);
   if (end == ReadEnd::Aborted) Progress().Hide();
   CloseRemoteFile(ID);
-  return end != ReadEnd::Aborted;
+  // A part of the names would stand for all of them: the grid keeps its rows.
+  if (end == ReadEnd::Stopped) Error(kReadStoppedText, mbAbort);
+  return end != ReadEnd::Aborted && end != ReadEnd::Stopped;
 }
 
 std::string ReadPresentedCard(int32_t ID, const std::string& password) {
