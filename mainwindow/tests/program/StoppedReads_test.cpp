@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "buslink/CodeTable.h"
+#include "buslink/DefaultCodeTable.h"
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/SimFixture.h"
+#include "devices/access/CteckaBT.h"
 #include "devices/other/GSM.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/OpenTherm.h"
@@ -23,6 +26,7 @@
 #include "mainwindow/ProgramFamilies.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/IniFile.h"
+#include "sim/devices/BTReader.h"
 #include "sim/devices/DoorPanel.h"
 #include "sim/devices/GensaBix.h"
 #include "sim/devices/GsmGateway.h"
@@ -40,6 +44,8 @@ class StoppedReadTest : public testing::SimFixture {
     RegisterProgramFamilies();
   }
   void TearDown() override {
+    CteckaBTAccess() = {};
+    ResetCipher();
     ResetDeviceList();
     ResetDeviceRegistry();
     SimFixture::TearDown();
@@ -73,6 +79,7 @@ TEST_F(StoppedReadTest, ListReadStoppedHalfwayLeavesTheEntryAndSaysSoOnce) {
     Memory memory;  // where the list lies
     int cmd;        // its read command
     int from, to;   // its bytes; none of them ends it
+    std::function<void(sim::MemoryDevice&)> prepare = {};
   } cases[] = {
       {"GSM, 100 numbers", kGSMType, 82, [] { return std::make_unique<sim::GsmGateway1>(82); },
        &sim::MemoryDevice::flash, 15, 0, 100 * 8},
@@ -90,6 +97,16 @@ TEST_F(StoppedReadTest, ListReadStoppedHalfwayLeavesTheEntryAndSaysSoOnce) {
       {"OpenTherm data map", kOpenThermType, 90,
        [] { return std::make_unique<sim::OpenThermGateway>(90); }, &sim::MemoryDevice::eeprom, 4,
        kOpenThermHeaderSize, kOpenThermHeaderSize + kOpenThermListSize},
+      {"Bluetooth reader's devices", kCteckaBTType, 76, [] { return sim::MakeBTReaderDevice(76); },
+       &sim::MemoryDevice::flash, 15, kCodeTableSize, kCodeTableSize + kCteckaBTListMax,
+       [](sim::MemoryDevice& d) {
+         const TDevMemory m = EncodeCteckaBT(CteckaBTDefaults());
+         std::copy(m.Eeprom.begin(), m.Eeprom.end(), d.eeprom.begin());
+         d.eeprom[0] = 76;
+         std::copy(kDefaultCodeTable.begin(), kDefaultCodeTable.end(), d.flash.begin());
+         d.configMode = true;
+         Cipher().DefaultPassword = "trombix";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,6 +117,7 @@ TEST_F(StoppedReadTest, ListReadStoppedHalfwayLeavesTheEntryAndSaysSoOnce) {
     sim::MemoryDevice& d = static_cast<sim::MemoryDevice&>(bus.Add(c.device()));
     std::vector<uint8_t>& mem = d.*c.memory;
     std::fill(mem.begin() + c.from, mem.begin() + c.to, uint8_t(0x11));
+    if (c.prepare) c.prepare(d);
     const int32_t index = AddDevice(c.id, c.typ);
     Devices()[size_t(index)].Zmena = 1;
     const std::string before = Saved(Devices()[size_t(index)]);
