@@ -3,14 +3,18 @@
 // the virtual clock. The window is served by every call that processes
 // window messages and by each slice of a pause (the program's pauses serve
 // window events every 5 ms, as its clock does); reported is the longest
-// stretch of virtual time between two servings. Reported beside the same
-// measure of an idle wait of the same run (a bus wait for an answer that
-// never comes, whose blocks last 1 ms) and their ratio.
+// stretch of virtual time between two servings, and the longest between two
+// looks at Stop (the update's window or the progress window asked whether
+// it is still shown). Reported beside the same measure of an idle wait of
+// the same run (a bus wait for an answer that never comes, whose blocks
+// last 1 ms) and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "bench/BenchSetup.h"
 #include "buslink/Firmware.h"
@@ -39,20 +43,51 @@ class ServedClock : public sim::VirtualClock {
     }
     Served();
   }
-  void Served() {
-    const int64_t now = NowUs();
-    longestUs = std::max(longestUs, now - lastUs);
-    lastUs = now;
+  void Served() { Note(lastUs, longestUs); }
+  // Stop can be pressed from the first look at it (the window is shown) to
+  // the last.
+  void StopLooked() {
+    if (lastStopUs < 0) lastStopUs = NowUs();
+    Note(lastStopUs, longestStopUs);
   }
-  // The longest stretch without a serving while `work` runs, in ms.
-  double LongestGapMs(const std::function<void()>& work) {
+  // The longest stretches without a serving and between two looks at Stop
+  // while `work` runs, in ms.
+  std::pair<double, double> LongestGapsMs(const std::function<void()>& work) {
     lastUs = NowUs();
-    longestUs = 0;
+    lastStopUs = -1;
+    longestUs = longestStopUs = 0;
     work();
     Served();
-    return double(longestUs) / 1000.0;
+    return {double(longestUs) / 1000.0, double(longestStopUs) / 1000.0};
   }
-  int64_t lastUs = 0, longestUs = 0;
+
+ private:
+  void Note(int64_t& last, int64_t& longest) {
+    const int64_t now = NowUs();
+    longest = std::max(longest, now - last);
+    last = now;
+  }
+  int64_t lastUs = 0, longestUs = 0, lastStopUs = 0, longestStopUs = 0;
+};
+
+// The windows whose visibility is Stop, noting each look at it.
+class StopProgress : public bench::NullProgress {
+ public:
+  explicit StopProgress(ServedClock& c) : clock(c) {}
+  bool Visible() const override {
+    clock.StopLooked();
+    return v;
+  }
+  ServedClock& clock;
+};
+class StopWindow : public bench::NullFirmwareWindow {
+ public:
+  explicit StopWindow(ServedClock& c) : clock(c) {}
+  bool Visible() const override {
+    clock.StopLooked();
+    return visible;
+  }
+  ServedClock& clock;
 };
 
 class ServedUi : public bench::NullUi {
@@ -67,22 +102,39 @@ struct ServedClocks {
 };
 
 struct ServedSetup : ServedClocks, bench::SimLink {
-  ServedSetup() : SimLink(clock, clock) { SetPorts({&served, &progress, &clock}); }
+  ServedSetup() : SimLink(clock, clock) { SetPorts({&served, &stopProgress, &clock}); }
   ServedUi served{clock};
+  StopProgress stopProgress{clock};
+  StopWindow window{clock};
 };
 
 // The idle reference: a wait of `ms` for an answer from a device not on the bus.
 double IdleGapMs(ServedSetup& s, int ms) {
-  return s.clock.LongestGapMs([ms] {
-    TBuf answer{};
-    WaitBusAnswer(0x55, 200, ms, true, answer.data());
-  });
+  return s.clock
+      .LongestGapsMs([ms] {
+        TBuf answer{};
+        WaitBusAnswer(0x55, 200, ms, true, answer.data());
+      })
+      .first;
 }
 
-void Report(benchmark::State& state, double gapMs, double idleMs) {
-  state.counters["longest_gap_ms"] = gapMs;
-  state.counters["idle_gap_ms"] = idleMs;
-  state.counters["gap_over_idle"] = idleMs > 0 ? gapMs / idleMs : 0;
+// Runs `update` (its error text, empty when it ended well) once per
+// iteration and reports its longest gaps beside the idle wait's of `idleMs`.
+void RunGaps(benchmark::State& state, ServedSetup& s, int idleMs,
+             const std::function<std::string()>& update) {
+  double gap = 0, stop = 0, idle = 0;
+  for (auto _ : state) {
+    std::string error;
+    const auto [g, st] = s.clock.LongestGapsMs([&] { error = update(); });
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    gap = std::max(gap, g);
+    stop = std::max(stop, st);
+    idle = std::max(idle, IdleGapMs(s, idleMs));
+  }
+  state.counters["longest_gap_ms"] = gap;
+  state.counters["longest_stop_gap_ms"] = stop;
+  state.counters["idle_gap_ms"] = idle;
+  state.counters["gap_over_idle"] = idle > 0 ? gap / idle : 0;
 }
 
 // A 16 KiB HEX file for the handset in the working folder.
@@ -99,24 +151,25 @@ void BM_ConfiguratorUpdateGap(benchmark::State& state) {
   std::vector<uint8_t> data(16 * 1024);
   for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 37 + (i >> 9));
   const std::string hex = testing::HexFileText(data, 0);
-  double gap = 0, idle = 0;
-  for (auto _ : state) {
+  RunGaps(state, s, s.bus.configuratorBoot.eraseMs, [&] {
+    // Each run starts on a fresh handle, as the program opens one after an update.
     CloseUsb();
     std::string err;
     Hw().usb.Attach(s.driver->Open(sim::kSimLocation, err));
     FirmwareImage().ImageLimit = kConfiguratorV2ImageLimit;
     std::istringstream in(hex);
     LoadHexStream(err, in, 0);
-    gap = std::max(gap, s.clock.LongestGapMs(
-                            [&] { UpdateConfiguratorFirmware(err, kConfiguratorV2TypeText); }));
+    UpdateConfiguratorFirmware(err, kConfiguratorV2TypeText);
     ClearFirmwareImage();
-    if (!err.empty()) state.SkipWithError(err.c_str());
-    idle = std::max(idle, IdleGapMs(s, s.bus.configuratorBoot.eraseMs));
-  }
-  Report(state, gap, idle);
+    return err;
+  });
   ResetFirmwareImage();
 }
 BENCHMARK(BM_ConfiguratorUpdateGap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+std::string Outcome(const bench::NullFirmwareWindow& w) {
+  return w.last == "Hotovo" ? std::string() : w.last;
+}
 
 void BM_DeviceUpdateGap(benchmark::State& state) {
   ServedSetup s;
@@ -126,15 +179,10 @@ void BM_DeviceUpdateGap(benchmark::State& state) {
   ResetDeviceList();
   s.bus.Add(std::make_unique<sim::BootloaderDevice>(kId, uint16_t(kType)));
   AddDevice(kId, kType);
-  bench::NullFirmwareWindow window;
-  double gap = 0, idle = 0;
-  for (auto _ : state) {
-    gap = std::max(gap, s.clock.LongestGapMs(
-                            [&] { UpdateDeviceFirmware(window, 0, kFirmwareEraseTimeoutMs); }));
-    if (window.last != "Hotovo") state.SkipWithError(window.last.c_str());
-    idle = std::max(idle, IdleGapMs(s, 1000));
-  }
-  Report(state, gap, idle);
+  RunGaps(state, s, 1000, [&] {
+    UpdateDeviceFirmware(s.window, 0, kFirmwareEraseTimeoutMs);
+    return Outcome(s.window);
+  });
   ResetDeviceList();
   ResetDeviceRegistry();
   ResetFirmwareImage();
@@ -146,18 +194,12 @@ void BM_SerialUpdateGap(benchmark::State& state) {
   testing::WorkingFolder cwd;
   WriteHandsetFirmware(cwd);
   s.bus.Add(std::make_unique<sim::BootloaderDevice>(kId, uint16_t(kType)));
-  bench::NullFirmwareWindow window;
-  double gap = 0, idle = 0;
-  for (auto _ : state) {
+  RunGaps(state, s, 1000, [&] {
     SetConfiguratorHighSpeed();
-    gap = std::max(gap, s.clock.LongestGapMs([&] {
-      UpdateFirmwareSerial(window, kFirmwareEraseTimeoutMs, kType, kSerialReadyText);
-    }));
+    UpdateFirmwareSerial(s.window, kFirmwareEraseTimeoutMs, kType, kSerialReadyText);
     SetConfiguratorNormalSpeed();
-    if (window.last != "Hotovo") state.SkipWithError(window.last.c_str());
-    idle = std::max(idle, IdleGapMs(s, 1000));
-  }
-  Report(state, gap, idle);
+    return Outcome(s.window);
+  });
   ResetFirmwareImage();
 }
 BENCHMARK(BM_SerialUpdateGap)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -122,6 +122,7 @@ bool SerialHandshake(FirmwareWindow& w, const std::string& readyText) {
         done = std::equal(readyText.begin(), readyText.end(), got.begin());
       Ui().ProcessMessages();
       if (done) return true;
+      if (!w.Visible()) return false;
     }
   }
   return false;
@@ -158,6 +159,8 @@ bool SerialWritePage(FirmwareWindow& w, const TFirmwareImage& img, int32_t page)
         Clock().SleepMs(kSerialReadMs);
       }
       Ui().ProcessMessages();
+      // The caller sees the window gone and ends the update.
+      if (!w.Visible()) return false;
     }
     w.AppendLog("Chyba 0x" + IntToHex(answer.Command(), 2) + " na adrese 0x" +
                 IntToHex(page * kSerialPageSize, 16));
