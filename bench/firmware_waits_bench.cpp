@@ -70,22 +70,14 @@ class ServedClock : public sim::VirtualClock {
   int64_t lastUs = 0, longestUs = 0, lastStopUs = 0, longestStopUs = 0;
 };
 
-// The windows whose visibility is Stop, noting each look at it.
-class StopProgress : public bench::NullProgress {
+// A window whose visibility is Stop, noting each look at it.
+template <class Window>
+class StopWatched : public Window {
  public:
-  explicit StopProgress(ServedClock& c) : clock(c) {}
+  explicit StopWatched(ServedClock& c) : clock(c) {}
   bool Visible() const override {
     clock.StopLooked();
-    return v;
-  }
-  ServedClock& clock;
-};
-class StopWindow : public bench::NullFirmwareWindow {
- public:
-  explicit StopWindow(ServedClock& c) : clock(c) {}
-  bool Visible() const override {
-    clock.StopLooked();
-    return visible;
+    return Window::Visible();
   }
   ServedClock& clock;
 };
@@ -104,8 +96,8 @@ struct ServedClocks {
 struct ServedSetup : ServedClocks, bench::SimLink {
   ServedSetup() : SimLink(clock, clock) { SetPorts({&served, &stopProgress, &clock}); }
   ServedUi served{clock};
-  StopProgress stopProgress{clock};
-  StopWindow window{clock};
+  StopWatched<bench::NullProgress> stopProgress{clock};
+  StopWatched<bench::NullFirmwareWindow> window{clock};
 };
 
 // The idle reference: a wait of `ms` for an answer from a device not on the bus.
