@@ -103,7 +103,6 @@ bool ReadUntilMarker(int32_t source, int32_t id, int32_t start, int32_t max, int
     list.insert(list.end(), data, data + block);
     done += block;
     SetMemoryGauge(max, done);
-    if (!Progress().Visible()) return true;
     const size_t first = base + size_t(done - block);
     if (block > recSize) {
       for (int32_t j = 0; j < block / recSize; ++j) {
@@ -116,6 +115,8 @@ bool ReadUntilMarker(int32_t source, int32_t id, int32_t start, int32_t max, int
     } else if (list[first + size_t(markerOfs)] == endValue) {
       return true;
     }
+    // Stopped before the end record: a part of the list is no list.
+    if (!Progress().Visible() && done < max) return false;
   }
   return true;
 }

@@ -36,8 +36,8 @@ void StringToBytes(const std::string& s, uint8_t* dest, int32_t count);
 // until a record whose byte `markerOfs` equals `endValue`, or `max` bytes.
 // With blocks of several records the end record and those behind it are
 // dropped; with blocks of one record the end record stays. True when the list
-// ended, `max` was reached or Stop was pressed; false when a block got no
-// answer after 5 sends (the list keeps the blocks before it) or the sizes are
+// ended or `max` was reached; false when a block got no answer after 5 sends
+// or Stop came before the end (the list keeps the blocks before it) or the sizes are
 // unusable (block smaller than a record, marker outside it, block that does
 // not fit a frame; nothing sent).
 bool ReadFlashUntilMarker(int32_t id, int32_t start, int32_t max, int32_t recSize,

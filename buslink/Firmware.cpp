@@ -195,6 +195,21 @@ void LoadHexFile(std::string& errorText, const std::string& fileName, int32_t ba
   if (in.bad()) errorText = ReadFailedText(fileName);
 }
 
+bool FirmwareSleep(int32_t ms, const std::function<bool()>& stopped) {
+  for (int32_t left = ms; left > 0;) {
+    if (stopped()) return false;
+    const int32_t slice = std::min(left, kFirmwareWaitSliceMs);
+    Clock().SleepMs(slice);
+    left -= slice;
+    Ui().ProcessMessages();
+  }
+  return !stopped();
+}
+
+ErasedDeviceNotice::~ErasedDeviceNotice() {
+  if (erased_ && !window_.Visible()) Ui().MessageBox(MsgKind::Warning, kFirmwareStoppedText, mbOK);
+}
+
 EraseWaitEnd FirmwareEraseWait(FirmwareWindow& w, int32_t timeoutMs,
                                const std::function<bool()>& answered) {
   constexpr int32_t kSteps = 100;
@@ -203,7 +218,7 @@ EraseWaitEnd FirmwareEraseWait(FirmwareWindow& w, int32_t timeoutMs,
   w.SetGaugeMax(kSteps);
   const int32_t step = timeoutMs / kSteps > 0 ? timeoutMs / kSteps : 1;
   for (int32_t i = 1; i <= kSteps; ++i) {
-    Clock().SleepMs(step);
+    if (!FirmwareSleep(step, [&w] { return !w.Visible(); })) return EraseWaitEnd::Stopped;
     w.SetGaugeProgress(i);
     Ui().ProcessMessages();
     if (!w.Visible()) return EraseWaitEnd::Stopped;

@@ -101,9 +101,37 @@ struct FirmwareImageRelease {
   ~FirmwareImageRelease() { ClearFirmwareImage(); }
 };
 
+// Said when Stop or Abort ends an update once the device's program is gone.
+constexpr const char* kFirmwareStoppedText =
+    "Firmware update přerušen\r\nZařízení nebude fungovat dokud se nenahraje firmware.";
+
+// The updates' waits are cut into slices of this length, window events and
+// Stop served after each, so the window never stands still for long.
+constexpr int32_t kFirmwareWaitSliceMs = 10;
+// Sleeps `ms` in such slices; false as soon as `stopped` holds.
+bool FirmwareSleep(int32_t ms, const std::function<bool()>& stopped);
+
+// From the erase until the last page the device has no program. An update
+// that ends in between with its window gone (Stop, or Abort after an error)
+// says so once, when this goes out of scope.
+class ErasedDeviceNotice {
+ public:
+  explicit ErasedDeviceNotice(FirmwareWindow& window) : window_(window) {}
+  ~ErasedDeviceNotice();
+  ErasedDeviceNotice(const ErasedDeviceNotice&) = delete;
+  ErasedDeviceNotice& operator=(const ErasedDeviceNotice&) = delete;
+  void Erased() { erased_ = true; }
+  void Programmed() { erased_ = false; }
+
+ private:
+  FirmwareWindow& window_;
+  bool erased_ = false;
+};
+
 // The erase wait of the device updates: 100 steps of timeoutMs / 100 (at
-// least 1 ms) on the window's gauge, window messages served after each;
-// after each step `answered` (when given) may end it early.
+// least 1 ms) on the window's gauge, window messages and Stop served at
+// least every kFirmwareWaitSliceMs; after each step `answered` (when given)
+// may end it early.
 enum class EraseWaitEnd { Stopped, Answered, Elapsed };
 EraseWaitEnd FirmwareEraseWait(FirmwareWindow& window, int32_t timeoutMs,
                                const std::function<bool()>& answered = {});

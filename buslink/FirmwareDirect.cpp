@@ -31,8 +31,9 @@ constexpr int32_t kBootEraseMs = 1500;
 constexpr int32_t kBootBlockMs = 100;
 constexpr int64_t kBootEntryGap = 200000;  // 2 ms in units of 10 ns
 
-constexpr const char* kStoppedText =
-    "Firmware update přerušen\r\nZařízení nebude fungovat dokud se nenahraje firmware.";
+// Stop before the erase: the configurator runs its own program again.
+constexpr const char* kStoppedBeforeEraseText = "Firmware update přerušen";
+constexpr int32_t kBootStopped = -2;
 
 // --- serial bootloader packets
 constexpr uint16_t kSerialWrite = 1;
@@ -121,6 +122,7 @@ bool SerialHandshake(FirmwareWindow& w, const std::string& readyText) {
         done = std::equal(readyText.begin(), readyText.end(), got.begin());
       Ui().ProcessMessages();
       if (done) return true;
+      if (!w.Visible()) return false;
     }
   }
   return false;
@@ -128,9 +130,10 @@ bool SerialHandshake(FirmwareWindow& w, const std::string& readyText) {
 
 // The erase packet, then up to 100 waits of timeoutMs / 100 for its answer.
 // False when the update ends (status shown or window hidden).
-bool SerialErase(FirmwareWindow& w, int32_t timeoutMs) {
+bool SerialErase(FirmwareWindow& w, int32_t timeoutMs, ErasedDeviceNotice& notice) {
   w.ShowStatus("Smazání paměti");
   Send(CommandPacket(kSerialErase));
+  notice.Erased();
   const EraseWaitEnd end = FirmwareEraseWait(w, timeoutMs, [] {
     SerialPacket answer;
     return ReadAnswer(answer) && answer.Command() == kSerialErase;
@@ -156,6 +159,8 @@ bool SerialWritePage(FirmwareWindow& w, const TFirmwareImage& img, int32_t page)
         Clock().SleepMs(kSerialReadMs);
       }
       Ui().ProcessMessages();
+      // The caller sees the window gone and ends the update.
+      if (!w.Visible()) return false;
     }
     w.AppendLog("Chyba 0x" + IntToHex(answer.Command(), 2) + " na adrese 0x" +
                 IntToHex(page * kSerialPageSize, 16));
@@ -177,14 +182,35 @@ void BusyWait(int64_t duration) {
 
 namespace {
 
+bool ConfiguratorStopped() {
+  return !Progress().Visible();
+}
+
+// ReadBootloaderByte with window events and Stop served every slice of the
+// wait (the erase alone may take 1.5 s); kBootStopped on Stop.
+int32_t ReadBootByteServed(int64_t deadlineMs) {
+  for (;;) {
+    const int64_t left = deadlineMs - Clock().NowMs();
+    const int32_t b =
+        ReadBootloaderByte(int32_t(std::clamp<int64_t>(left, 0, kFirmwareWaitSliceMs)));
+    if (b >= 0) return b;
+    Ui().ProcessMessages();
+    if (ConfiguratorStopped()) return kBootStopped;
+    if (Clock().NowMs() >= deadlineMs) return -1;
+  }
+}
+
+int32_t ReadBootByteServedWithin(int32_t timeoutMs) {
+  return ReadBootByteServed(Clock().NowMs() + timeoutMs);
+}
+
 // Until the bootloader takes over, a busy bus keeps the configurator
 // announcing frames (4 stored, 7 store full). Neither can answer "BOOTLDR",
 // so they are passed over within the same 200 ms.
 int32_t ReadEntryAnswer() {
   const int64_t deadline = Clock().NowMs() + kBootAnswerMs;
   for (;;) {
-    const int32_t left = int32_t(std::max<int64_t>(0, deadline - Clock().NowMs()));
-    const int32_t b = ReadBootloaderByte(left);
+    const int32_t b = ReadBootByteServed(deadline);
     if (b != kReplyStored && b != kReplyStoreFull) return b;
   }
 }
@@ -208,14 +234,27 @@ void UpdateConfiguratorFirmware(std::string& errorText, const std::string& typeT
   Ui().ProcessMessages();
 
   PurgeUsb();
-  Clock().SleepMs(100);
+  if (!FirmwareSleep(100, ConfiguratorStopped)) {
+    errorText = kStoppedBeforeEraseText;
+    return;
+  }
   PurgeUsb();
   uint8_t frame[kBufSize] = {0x00, 0x02};
   SendConfiguratorFrame(frame);
   BusyWait(kBootEntryGap);
   WriteUsb(reinterpret_cast<const uint8_t*>("BOOTLDR"), 7);
 
+  // Stopped in the bootloader before the erase: back to the program it has.
+  const auto stoppedBeforeErase = [&errorText] {
+    SendByte(kBootRun);
+    errorText = kStoppedBeforeEraseText;
+  };
   const int32_t entry = ReadEntryAnswer();
+  if (entry == kBootStopped) {
+    // It may not have entered the bootloader: a run byte is harmless then.
+    stoppedBeforeErase();
+    return;
+  }
   if (entry < 0) {
     errorText = "Bootloader neodpovídá";
     return;
@@ -230,7 +269,10 @@ void UpdateConfiguratorFirmware(std::string& errorText, const std::string& typeT
   }
 
   SendByte(kBootType);
-  ReadBootloaderByte(kBootAnswerMs);
+  if (ReadBootByteServedWithin(kBootAnswerMs) == kBootStopped) {
+    stoppedBeforeErase();
+    return;
+  }
   Clock().SleepMs(5);
   uint8_t text[1023];
   const int32_t queued = int32_t(std::min<uint32_t>(Hw().usb.RxQueue(), sizeof text));
@@ -248,7 +290,11 @@ void UpdateConfiguratorFirmware(std::string& errorText, const std::string& typeT
   }
 
   SendByte(kBootErase);
-  const int32_t erased = ReadBootloaderByte(kBootEraseMs);
+  const int32_t erased = ReadBootByteServedWithin(kBootEraseMs);
+  if (erased == kBootStopped) {
+    errorText = kFirmwareStoppedText;
+    return;
+  }
   if (erased < 0) {
     errorText = "Konfigurátor neodpovídá - smazání paměti selhalo";
     return;
@@ -271,7 +317,11 @@ void UpdateConfiguratorFirmware(std::string& errorText, const std::string& typeT
       block[1 + i] = k < img.Bytes.size() ? img.Bytes[k] : 0xFF;
     }
     WriteUsb(block, int32_t(sizeof block));
-    const int32_t answer = ReadBootloaderByte(kBootBlockMs);
+    const int32_t answer = ReadBootByteServedWithin(kBootBlockMs);
+    if (answer == kBootStopped) {
+      errorText = kFirmwareStoppedText;
+      return;
+    }
     if (answer < 0) {
       errorText =
           "Konfigurátor neodpovídá při programování na adrese 0x" + IntToHex(b * kBootBlockSize, 6);
@@ -284,7 +334,7 @@ void UpdateConfiguratorFirmware(std::string& errorText, const std::string& typeT
     progress.SetGauge(0, blocks, b - lowest + 1);
     Ui().ProcessMessages();
     if (!progress.Visible()) {
-      errorText = kStoppedText;
+      errorText = kFirmwareStoppedText;
       return;
     }
   }
@@ -315,7 +365,8 @@ void UpdateFirmwareSerial(FirmwareWindow& w, int32_t timeoutMs, int32_t type,
   w.SetGaugeProgress(0);
   w.SetGaugeMin(0);
   if (!SerialHandshake(w, readyText)) return;
-  if (!SerialErase(w, timeoutMs)) return;
+  ErasedDeviceNotice notice(w);
+  if (!SerialErase(w, timeoutMs, notice)) return;
 
   w.ShowStatus("Zápis firmwaru");
   w.SetGaugeMin(kSerialFirstPage);
@@ -331,12 +382,14 @@ void UpdateFirmwareSerial(FirmwareWindow& w, int32_t timeoutMs, int32_t type,
     w.SetGaugeProgress(last - page + kSerialFirstPage);
     Ui().ProcessMessages();
   }
+  notice.Programmed();
 
   w.ShowStatus("Spuštění aplikace");
   Send(CommandPacket(kSerialStart));
   bool started = false;
   for (int32_t t = 0; t < kSerialTries && !started; ++t) {
     Clock().SleepMs(kSerialReadMs);
+    Ui().ProcessMessages();
     if (!w.Visible()) return;
     SerialPacket answer;
     started = ReadAnswer(answer) && answer.Command() == kSerialStart;

@@ -123,6 +123,18 @@ class OverallLimit {
   int64_t deadline_;
 };
 
+// Reading a cut frame's rest may have used up the wait: once per wait, the
+// frame polled again gets a short one of its own. It never shortens the wait.
+void WaitForRepolled(bool& repolled, int64_t& start, int64_t& limit, OverallLimit& overall,
+                     int64_t deadlineMs) {
+  if (repolled) return;
+  repolled = true;
+  const int64_t now = Clock().NowMs();
+  limit = std::max<int64_t>(limit - (now - start), 20);
+  start = now;
+  overall = OverallLimit(limit, deadlineMs);
+}
+
 // The poll loop shared by WaitBusFrame and WaitBusAnswer.
 bool PollLoop(int32_t timeoutMs, bool polled, int64_t deadlineMs, uint8_t* out,
               bool (*accept)(const uint8_t*, int32_t, int32_t), int32_t a, int32_t b) {
@@ -169,24 +181,26 @@ bool PollLoop(int32_t timeoutMs, bool polled, int64_t deadlineMs, uint8_t* out,
       pollFlag = false;
       continue;
     }
-    if (r == -1 && Hw().CutFrameDropped && !repolled) {
-      // It is announced no more: poll it again now, or it would wait unseen
-      // and answer the next request in place of that request's own answer.
-      // Reading the cut frame's rest may have used up the wait: once per
-      // wait, it gets a short one of its own.
-      Hw().CutFrameDropped = false;
-      repolled = true;
-      SendShort(2);
+    if (r == -1 && RepollCutFrame(2)) {
       pollFlag = true;
-      start = Clock().NowMs();
-      limit = 20;
-      overall = OverallLimit(limit, deadlineMs);
+      WaitForRepolled(repolled, start, limit, overall, deadlineMs);
       continue;
     }
     IdleStep(r);
   }
   return false;
 }
+
+}  // namespace
+
+bool RepollCutFrame(uint8_t pollCmd) {
+  if (!Hw().CutFrameDropped) return false;
+  Hw().CutFrameDropped = false;
+  if (pollCmd != 0) SendShort(pollCmd);
+  return true;
+}
+
+namespace {
 
 bool AcceptFrame(const uint8_t* f, int32_t frameType, int32_t sourceId) {
   return Matches(f, frameType, sourceId);
@@ -403,6 +417,8 @@ int32_t WaitAnyConfiguratorReply(const uint8_t* types, int32_t count, int32_t ti
   while (Clock().NowMs() - start < limit) {
     const int32_t r = PrectiPrikaz(buf);
     if (r == -1) {
+      // A frame it dropped is no reply it waits for.
+      RepollCutFrame(0);
       BlockForRx();
       continue;
     }
@@ -493,6 +509,9 @@ bool PollBusFrame(int32_t frameType, int32_t sourceId, uint8_t* out) {
       pollFlag = false;
       continue;
     }
+    // This poll takes a frame from the store as it sends it: a frame cut on
+    // its way is gone, and its mark with it.
+    if (r == -1) RepollCutFrame(0);
     // Only block when the loop goes on; with no limit an empty queue ends it.
     if (r == -1 && limit > 0) BlockForRx();
     Ui().ProcessMessages();

@@ -66,6 +66,13 @@ void WaitTxEmpty();
 
 // --- replies and waits
 int32_t PrectiPrikaz(uint8_t* buf);
+// Every reader of PrectiPrikaz calls this when it gave -1: true when it had
+// dropped a frame cut short, which the configurator holds announced no more.
+// The mark is taken, so no later wait takes it for its own, and with a
+// `pollCmd` (2, the poll that leaves a frame stored until its ack) the frame
+// is asked for again at once. A reader that takes no frames, or polls with 8
+// or 28 (which remove the frame as they send it), passes 0.
+bool RepollCutFrame(uint8_t pollCmd);
 bool WaitConfiguratorReply(int32_t replyType, int32_t timeoutMs, uint8_t* buf);
 int32_t WaitAnyConfiguratorReply(const uint8_t* types, int32_t count, int32_t timeoutMs,
                                  uint8_t* buf);
@@ -148,6 +155,8 @@ constexpr const char* kTextMessageTooLongText =
 constexpr const char* kLinkLostText =
     "Chyba při práci s konfiguračním zařízením\r\nZařízení může být nepřipojeno\r\n"
     "Zkuste prohledat USB zařízení";
+// Shown once when Stop ended a read before its end: nothing read is kept.
+constexpr const char* kReadStoppedText = "Čtení bylo přerušeno, údaje zůstaly beze změny";
 
 // --- bus frames. `frame` is a configurator buffer of kBufSize bytes whose bus
 // frame starts at frame[4]; a bus frame record starts at its byte 0.
@@ -245,7 +254,8 @@ int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t 
 // Replaces DoorPanels().CodeList with the records up to the end record (door
 // number 0, or every byte FFh), at most kMaxCodeListRecords. Records are 8
 // bytes (a TID) or, for the door unit, 7: door number and code bytes 2-7,
-// read into a TID with kind 0. False when a record got no answer.
+// read into a TID with kind 0. False, with the list as it was, when a
+// record got no answer or on Stop.
 constexpr int32_t kCodeRecordPanel = 8;
 constexpr int32_t kCodeRecordDoorUnit = 7;
 bool ReadCodeList(int32_t source, int32_t id, int32_t address,
@@ -569,10 +579,12 @@ bool DownloadRemoteFileToBytes(int32_t id, int32_t size, int32_t blockSize, cons
 // Leaves showing the progress window to the caller.
 std::string DownloadRemoteFileToString(int32_t id, int32_t size, int32_t blockSize,
                                        const std::string& name, bool useEx, bool& failed);
+// Both say nothing on Stop; `partial` (when given) tells whether the remote
+// file was opened and did not get all its bytes, by Stop or a failure.
 bool UploadRemoteFileFromDisk(int32_t id, int32_t blockSize, const std::string& remoteName,
-                              const std::string& localPath, bool useEx);
+                              const std::string& localPath, bool useEx, bool* partial = nullptr);
 bool UploadRemoteFileFromBytes(int32_t id, int32_t blockSize, const std::string& remoteName,
-                               bool useEx, const DPole& data);
+                               bool useEx, const DPole& data, bool* partial = nullptr);
 
 // --- I2C modules: data[0] is the module's address, the rest the bytes to
 // write (len bytes in all). True when the device acknowledged (code 7).

@@ -173,8 +173,9 @@ int32_t WriteDeviceEepromEx(int32_t id, int32_t newId, int32_t address, int32_t 
 bool ReadCodeList(int32_t source, int32_t id, int32_t address, int32_t recordSize) {
   ClearUsbError();
   SetMemoryGauge(kCodeListRecords - 1, 0);
-  auto& list = DoorPanels().CodeList;
-  list.clear();
+  // The list takes what was read only once it ended: a failed or stopped
+  // read leaves it as it was.
+  std::vector<TID> list;
   if (recordSize != kCodeRecordDoorUnit) recordSize = kCodeRecordPanel;
   const uint8_t n = uint8_t(recordSize);
   TBuf frame{}, answer{};
@@ -198,11 +199,12 @@ bool ReadCodeList(int32_t source, int32_t id, int32_t address, int32_t recordSiz
     } else {
       std::memcpy(rec.data(), got, rec.size());
     }
-    if (rec[0] == 0 || erased) return true;
+    if (rec[0] == 0 || erased) break;
     list.push_back(rec);
     SetMemoryGauge(kCodeListRecords - 1, i);
-    if (!Progress().Visible()) return true;
+    if (!Progress().Visible()) return false;
   }
+  DoorPanels().CodeList = std::move(list);
   return true;
 }
 

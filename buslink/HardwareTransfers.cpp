@@ -47,7 +47,6 @@ uint8_t FirstStamp(bool useEx) {
   return useEx ? 0 : 1;
 }
 
-
 // Where the blocks of a download go; false stops the download.
 using Sink = std::function<bool(const uint8_t* data, int32_t n)>;
 
@@ -104,7 +103,8 @@ bool Connected() {
 // their count, or -1 when the source failed) until `total` bytes went
 // through, the source ends short or Stop.
 bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool useEx, int64_t total,
-            const std::function<int32_t(uint8_t* block)>& next) {
+            const std::function<int32_t(uint8_t* block)>& next, bool* partial) {
+  if (partial) *partial = false;
   if (!OpenForTransfer(id, remoteName, useEx, true)) {
     ShowError(kOpenWriteFailed + remoteName);
     return false;
@@ -138,7 +138,9 @@ bool Upload(int32_t id, int32_t blockSize, const std::string& remoteName, bool u
   }
   Progress().Hide();
   CloseRemoteFile(id);
-  return ok && sent >= total;
+  const bool whole = ok && sent >= total;
+  if (partial) *partial = !whole;
+  return whole;
 }
 
 }  // namespace
@@ -225,7 +227,8 @@ std::string DownloadRemoteFileToString(int32_t id, int32_t size, int32_t blockSi
 }
 
 bool UploadRemoteFileFromDisk(int32_t id, int32_t blockSize, const std::string& remoteName,
-                              const std::string& localPath, bool useEx) {
+                              const std::string& localPath, bool useEx, bool* partial) {
+  if (partial) *partial = false;
   if (!Connected() || !BlockSizeFits(blockSize)) return false;
   struct stat st {};
   if (::stat(localPath.c_str(), &st) != 0) {
@@ -235,24 +238,32 @@ bool UploadRemoteFileFromDisk(int32_t id, int32_t blockSize, const std::string& 
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(localPath.c_str(), "rb"), std::fclose);
   if (!file || !S_ISREG(st.st_mode)) {
     // Opened after the remote file, as the blocks need it.
-    return Upload(id, blockSize, remoteName, useEx, 0, [](uint8_t*) { return -1; });
+    return Upload(
+        id, blockSize, remoteName, useEx, 0, [](uint8_t*) { return -1; }, partial);
   }
-  return Upload(id, blockSize, remoteName, useEx, int64_t(st.st_size), [&](uint8_t* block) {
-    const size_t n = std::fread(block, 1, size_t(blockSize), file.get());
-    return std::ferror(file.get()) ? -1 : int32_t(n);
-  });
+  return Upload(
+      id, blockSize, remoteName, useEx, int64_t(st.st_size),
+      [&](uint8_t* block) {
+        const size_t n = std::fread(block, 1, size_t(blockSize), file.get());
+        return std::ferror(file.get()) ? -1 : int32_t(n);
+      },
+      partial);
 }
 
 bool UploadRemoteFileFromBytes(int32_t id, int32_t blockSize, const std::string& remoteName,
-                               bool useEx, const DPole& data) {
+                               bool useEx, const DPole& data, bool* partial) {
+  if (partial) *partial = false;
   if (!Connected() || !BlockSizeFits(blockSize)) return false;
   size_t at = 0;
-  return Upload(id, blockSize, remoteName, useEx, int64_t(data.size()), [&](uint8_t* block) {
-    const size_t n = std::min(size_t(blockSize), data.size() - at);
-    std::copy(data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + n), block);
-    at += n;
-    return int32_t(n);
-  });
+  return Upload(
+      id, blockSize, remoteName, useEx, int64_t(data.size()),
+      [&](uint8_t* block) {
+        const size_t n = std::min(size_t(blockSize), data.size() - at);
+        std::copy(data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + n), block);
+        at += n;
+        return int32_t(n);
+      },
+      partial);
 }
 
 bool WriteModuleI2C(int32_t id, const uint8_t* data, int32_t len) {

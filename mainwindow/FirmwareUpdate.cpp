@@ -64,7 +64,7 @@ bool BeginUpdate(FirmwareWindow& w, int32_t type) {
     w.ShowStatus(kConfiguratorSilentText);
     return false;
   }
-  Clock().SleepMs(50);
+  if (!FirmwareSleep(50, [&w] { return !w.Visible(); })) return false;
   if (SetConfiguratorAddress(255) != stOk) {
     w.ShowStatus(kConfiguratorSilentText);
     return false;
@@ -161,12 +161,13 @@ bool CountBroadcastFailure(FirmwareWindow& w, int32_t& count) {
 
 // Broadcast erase, repeated while the user asks to; false when it ends the
 // update.
-bool BroadcastErase(FirmwareWindow& w, int32_t type, int32_t timeoutMs,
-                    const HexViewQuery& hexView) {
+bool BroadcastErase(FirmwareWindow& w, int32_t type, int32_t timeoutMs, const HexViewQuery& hexView,
+                    ErasedDeviceNotice& notice) {
   for (;;) {
     if (!FirmwareLogin(type)) return false;
     w.ShowStatus("Smazání paměti");
     EraseFirmware(0, type);
+    notice.Erased();
     if (!EraseWait(w, timeoutMs) || LinkGone(w)) return false;
     uint32_t address = 0;
     std::vector<uint8_t> ids;
@@ -242,6 +243,10 @@ void UpdateDeviceFirmware(FirmwareWindow& w, int32_t index, int32_t timeoutMs) {
   if (cancelled) return;
 
   w.ShowStatus("Smazání paměti");
+  ErasedDeviceNotice notice(w);
+  // Once the erase is sent the program counts as gone, also when the
+  // device's answer got lost.
+  notice.Erased();
   if (!EraseFirmware(id, type)) {
     if (!LinkGone(w)) w.ShowStatus(SilentDeviceText(id));
     return;
@@ -273,6 +278,7 @@ void UpdateDeviceFirmware(FirmwareWindow& w, int32_t index, int32_t timeoutMs) {
                    kHeaderAddress + uint32_t(c * kFirmwareChunkSize), "Chyba zápisu hlavičky"))
       return;
   }
+  notice.Programmed();
 
   if (ResetDevice(id)) {
     w.ShowStatus("Hotovo");
@@ -286,7 +292,8 @@ void UpdateAllDevicesFirmware(FirmwareWindow& w, int32_t type, int32_t timeoutMs
                               const HexViewQuery& hexView) {
   FirmwareImageRelease release;
   if (!BeginUpdate(w, type)) return;
-  if (!BroadcastErase(w, type, timeoutMs, hexView)) return;
+  ErasedDeviceNotice notice(w);
+  if (!BroadcastErase(w, type, timeoutMs, hexView, notice)) return;
 
   const int32_t last = StartWritingPages(w);
   const TFirmwareImage& img = FirmwareImage();
@@ -342,6 +349,7 @@ void UpdateAllDevicesFirmware(FirmwareWindow& w, int32_t type, int32_t timeoutMs
     SetFirmwareAddress(0, type, kHeaderAddress);
     if (!CountBroadcastFailure(w, failures)) return;
   }
+  notice.Programmed();
 
   if (LinkGone(w)) return;
   ResetUpdatedDevices(w, type, hexView);

@@ -43,13 +43,16 @@ void ReadConfiguratorDate(OpenedInterface& r) {
   Clock().SleepMs(20);
   TBuf reply{};
   for (int i = 0; i < kDateReplies; ++i) {
-    if (PrectiPrikaz(reply.data()) == kFirmwareDateReply) {
+    const int32_t t = PrectiPrikaz(reply.data());
+    if (t == kFirmwareDateReply) {
       r.hasDate = true;
       r.year = 2000 + reply[0];
       r.month = reply[1];
       r.day = reply[2];
       return;
     }
+    // A frame it dropped is no date.
+    if (t == -1) RepollCutFrame(0);
     Clock().SleepMs(1);
   }
 }

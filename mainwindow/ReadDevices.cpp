@@ -74,7 +74,11 @@ bool ReadDevice(int32_t index, int32_t id, int32_t typ) {
   const DeviceFamily* family = FamilyFor(typ);
   if (!family || !family->read) return false;
   DeviceReadData data;
-  if (!family->read(index, id, typ, data)) return false;
+  if (!family->read(index, id, typ, data)) {
+    // A failure has had its word; a Stop says here that the entry is kept.
+    if (!Progress().Visible()) ShowAbortError(kReadStoppedText);
+    return false;
+  }
   // The read ran window events: the entry must still be there.
   if (index >= int32_t(Devices().size())) return false;
   DecodeDevice(index, typ, data);

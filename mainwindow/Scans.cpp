@@ -230,6 +230,9 @@ bool FastSearch(int32_t fromId, int32_t toId, const ReadAllView& view) {
       failed = true;
       break;
     }
+    // The flush poll takes a frame from the store as it sends it: a frame
+    // cut on its way is gone, and its mark with it.
+    if (r == -1) RepollCutFrame(0);
     if (r == -1) Ui().ProcessMessages();
     if (!progress.Visible()) {
       StartConfiguratorSearch(0, 0);

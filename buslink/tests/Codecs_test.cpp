@@ -241,14 +241,32 @@ TEST_F(RecordReaderTest, AnswerForAnotherAddressIsAskedAgain) {
   EXPECT_EQ(Requests(15).size(), 3u);
 }
 
-TEST_F(RecordReaderTest, StopReturnsThePartialList) {
-  std::fill(dev->flash.begin(), dev->flash.end(), 0x44);
-  progress.onUpdate = [](testing::FakeProgress& p) {
-    if (p.pos >= 64) p.Hide();
+// A list stopped before its end record is not the device's list: saved or
+// written back it would drop the records not read.
+TEST_F(RecordReaderTest, StopBeforeTheEndRecordIsAFailure) {
+  struct Case {
+    const char* name;
+    int endAt;   // byte of the end record's marker, -1 for none
+    int hideAt;  // gauge position at which Stop comes
+    bool ok;
+    size_t requests;
+  } cases[] = {
+      {"stopped halfway", -1, 64, false, 2},
+      {"stopped at the last block", -1, 4096, true, 128},
+      {"the end record came with the stop", 32 + 16, 64, true, 2},
   };
-  DPole list;
-  EXPECT_TRUE(ReadFlashUntilMarker(12, 0, 4096, 16, 0, 255, 32, list));
-  EXPECT_EQ(list.size(), 64u);
+  for (const Case& c : cases) {
+    bus.ClearTrace();
+    std::fill(dev->flash.begin(), dev->flash.end(), 0x44);
+    if (c.endAt >= 0) dev->flash[size_t(c.endAt)] = 255;
+    progress.Show("Čtu");
+    progress.onUpdate = [&c](testing::FakeProgress& p) {
+      if (p.pos >= c.hideAt) p.Hide();
+    };
+    DPole list;
+    EXPECT_EQ(ReadFlashUntilMarker(12, 0, 4096, 16, 0, 255, 32, list), c.ok) << c.name;
+    EXPECT_EQ(Requests(15).size(), c.requests) << c.name;
+  }
 }
 
 TEST_F(RecordReaderTest, EepromReaderUsesReadEE) {

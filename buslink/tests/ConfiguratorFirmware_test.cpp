@@ -2,6 +2,7 @@
 // against the simulated configurator's bootloader on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +57,28 @@ class ConfiguratorFirmwareTest : public testing::SimFixture {
     return error;
   }
   std::vector<Bytes> Writes() const { return PcWrites(); }
+  // The update with Stop pressed at the first window events after `bytes`
+  // were sent (none: at once); Stop must be served at once, and nothing may
+  // keep the window from its events for 50 ms (here pauses serve no events).
+  std::string UpdateStoppedAfter(const Bytes& bytes) {
+    int64_t last = clock.NowMs(), longest = 0, stoppedAt = -1;
+    ui.onProcessMessages = [&] {
+      const int64_t now = clock.NowMs();
+      longest = std::max(longest, now - last);
+      const std::vector<Bytes> w = Writes();
+      last = now;
+      if (stoppedAt < 0 && (bytes.empty() ? w.empty() : !w.empty() && w.back() == bytes)) {
+        stoppedAt = now;
+        progress.Hide();
+      }
+    };
+    const std::string error = Update();
+    ui.onProcessMessages = nullptr;
+    EXPECT_GE(stoppedAt, 0);
+    EXPECT_LE(clock.NowMs() - stoppedAt, 1) << "Stop is served at once";
+    EXPECT_LT(longest, 50);
+    return error;
+  }
   int64_t WriteUs(size_t k) const {
     size_t n = 0;
     for (const auto& e : bus.Trace())
@@ -200,6 +223,26 @@ TEST_F(ConfiguratorFirmwareTest, StopEndsTheBlocksWithoutRunningTheImage) {
   EXPECT_EQ(bus.configuratorBoot.blocks, 2);
   EXPECT_EQ(Writes().back().size(), 65u);
   EXPECT_EQ(bus.configuratorBoot.runs, 0);
+}
+
+// The erase wait serves window events and Stop: Stop there ends the update
+// with the word that the configurator is left without its program, before
+// any block.
+TEST_F(ConfiguratorFirmwareTest, StopDuringTheEraseEndsTheUpdateAtOnce) {
+  EXPECT_EQ(UpdateStoppedAfter({0x07}), kStopped);
+  EXPECT_EQ(bus.configuratorBoot.blocks, 0);
+  EXPECT_EQ(bus.configuratorBoot.runs, 0);
+}
+
+// Stop before the erase leaves the configurator its program: at the start
+// nothing is sent; waiting for the bootloader's answer, the run byte follows.
+TEST_F(ConfiguratorFirmwareTest, StopBeforeTheEraseLeavesTheProgram) {
+  EXPECT_EQ(UpdateStoppedAfter({}), "Firmware update přerušen");
+  EXPECT_TRUE(Writes().empty());
+  bus.configuratorBoot.silent = true;
+  EXPECT_EQ(UpdateStoppedAfter(Text("BOOTLDR")), "Firmware update přerušen");
+  EXPECT_EQ(Writes().back(), Bytes{0xFF});
+  EXPECT_EQ(bus.configuratorBoot.erases, 0);
 }
 
 TEST_F(ConfiguratorFirmwareTest, NoLinkIsReportedWithoutSending) {

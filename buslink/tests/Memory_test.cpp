@@ -284,7 +284,8 @@ TEST_F(MemoryTest, NoConfigModeSendsNothingElse) {
 }
 
 // With the progress window hidden before the call, a block loop moves one
-// block; WriteDeviceMemory32 does not look at the window.
+// block; WriteDeviceMemory32 does not look at the window. The record lists
+// read one block and fail: they did not reach their end.
 TEST_F(MemoryTest, HiddenProgressWindowMovesOneBlock) {
   Bytes buf(96, 0xEE);
   const Bytes data = Pattern(96, 5);
@@ -308,10 +309,12 @@ TEST_F(MemoryTest, HiddenProgressWindowMovesOneBlock) {
        }},
       {"FLASH write", 14, 1,
        [&](MemoryDevice&) { EXPECT_EQ(WriteDeviceFlash(12, 24, 0, 0, 24, 8, 7, data.data()), 8); }},
+      // A list ended before its end record is no list: the old one stays.
       {"code list", 15, 1,
        [&](MemoryDevice&) {
-         EXPECT_TRUE(ReadCodeList(255, 12, 0));
-         EXPECT_EQ(DoorPanels().CodeList.size(), 1u);
+         DoorPanels().CodeList = {TID{7}};
+         EXPECT_FALSE(ReadCodeList(255, 12, 0));
+         EXPECT_EQ(DoorPanels().CodeList, std::vector<TID>{TID{7}});
        }},
       {"32-bit read", 27, 1,
        [&](MemoryDevice&) { EXPECT_EQ(ReadDeviceMemory32(12, 0, 96, 32, buf.data()), 32); }},
@@ -320,8 +323,7 @@ TEST_F(MemoryTest, HiddenProgressWindowMovesOneBlock) {
       {"FLASH records", 15, 1,
        [&](MemoryDevice&) {
          DPole list;
-         EXPECT_TRUE(ReadFlashUntilMarker(12, 0, 64, 16, 0, 0xEE, 16, list));
-         EXPECT_EQ(list.size(), 16u);
+         EXPECT_FALSE(ReadFlashUntilMarker(12, 0, 64, 16, 0, 0xEE, 16, list));
        }},
       {"32-bit write", 26, 3,
        [&](MemoryDevice&) { EXPECT_EQ(WriteDeviceMemory32(12, 0, 96, data.data()), 96); }},
@@ -487,12 +489,16 @@ TEST_F(MemoryTest, CodeListStopsAtTheEndRecord) {
   }
 }
 
-TEST_F(MemoryTest, CodeListFailureKeepsWhatWasRead) {
+// The list takes what was read only when it ended: a failed read keeps the
+// list it had, and a form or project never holds the records read so far as
+// the device's list.
+TEST_F(MemoryTest, CodeListFailureLeavesTheListAsItWas) {
   auto& d = AddOpenDevice();
   for (int i = 0; i < 4; ++i) d.flash[8 * i] = uint8_t(i + 1);
   for (int i = 3; i <= 7; ++i) d.FailRequest(i, Fault::Silent);
+  DoorPanels().CodeList = {TID{9, 9}};
   EXPECT_FALSE(ReadCodeList(255, 12, 0));
-  EXPECT_EQ(DoorPanels().CodeList.size(), 2u);
+  EXPECT_EQ(DoorPanels().CodeList, std::vector<TID>{(TID{9, 9})});
   EXPECT_EQ(progress.pos, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buslink/Hardware.h"
+#include "buslink/MemoryRequest.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "sim/devices/ServiceDevice.h"
@@ -70,6 +71,50 @@ TEST_F(ServiceTest, AnAnswerCutOnItsWayIsPolledAgainAndTheNextRequestGetsItsOwn)
     EXPECT_EQ(f[9], progress);
   }
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// A reader that reads the configurator's replies itself and meets an answer
+// cut on its way to the PC takes the cut's mark with it: the next wait, for
+// an answer due at 100 ms, waits for that answer instead of ending after the
+// short wait of a frame polled again.
+TEST_F(ServiceTest, AReaderThatMetACutAnswerLeavesTheNextWaitItsWholeTime) {
+  auto& d = AddDevice(7);
+  AddDevice(9);
+  struct Case {
+    const char* name;
+    std::function<void()> read;  // reads what the configurator holds from device 9
+  } cases[] = {
+      {"unannounced poll",
+       [] {
+         // It takes the frame out of the store as it sends it: the cut one is lost.
+         TBuf out{};
+         EXPECT_FALSE(PollBusFrame(ftConfigAnswer, 9, out.data()));
+       }},
+      {"configurator reply wait",
+       [] {
+         const uint8_t poll[2] = {2, 2};
+         SendConfiguratorFrame(poll);
+         TBuf buf{};
+         WaitConfiguratorReply(6, 30, buf.data());  // the store's end: not sent
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Device 9 answers a request nobody waits for; the answer comes cut.
+    TBuf f{};
+    const uint8_t params[] = {4, 1, 2};
+    BuildConfigRequest(f, 9, kPcId, 0, 12, params, sizeof params, kUsbFlagRead);
+    bus.ShortPayload(1);
+    SendConfiguratorFrame(f.data());
+    clock.SleepMs(20);
+    c.read();
+    d.script.push_back({{{2, 12, 22, 0, 0, 5}, 100}});
+    TBuf q = Request(10, {22, 0, 3});
+    const int64_t ms =
+        Elapsed([&] { EXPECT_TRUE(SendServiceRequestIndexed(q.data(), 7, 22, 2, 200)); });
+    EXPECT_EQ(q[9], 5);
+    EXPECT_GE(ms, 100);
+  }
 }
 
 TEST_F(ServiceTest, AnswerMatchingPerVariant) {

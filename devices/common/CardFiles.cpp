@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "buslink/Crc32.h"
 #include "buslink/Ports.h"
 #include "buslink/RemoteNames.h"
 
@@ -58,6 +59,40 @@ bool CardFileThere(int32_t id, const std::string& name, int32_t attr, const Card
   }
   size = info.Size;
   return true;
+}
+
+void CardFileIncomplete(const std::string& cardName) {
+  Ui().MessageBox(MsgKind::Warning,
+                  "Soubor " + cardName + " na SD kartě není úplný, zapište ho znovu", mbOK);
+}
+
+void UploadCardFile(int32_t id, const CardProtocol& p, const std::string& pcPath,
+                    const std::string& cardName, uint64_t bytes,
+                    const std::function<void()>& checked) {
+  bool partial = false;
+  const bool sent = UploadRemoteFileFromDisk(id, p.block, cardName, pcPath, p.newer, &partial);
+  if (!sent) {
+    // A pulled configurator has said why; nothing more reaches the card.
+    if (partial && IsUsbConnected()) CardFileIncomplete(cardName);
+  } else if (p.newer) {
+    // The card sums about this many bytes a millisecond.
+    constexpr uint64_t kCrcBytesPerMs = 185;
+    uint32_t pcCrc = 0, cardCrc = 0;
+    const bool pcKnown = FileCrc32(pcPath, pcCrc);
+    const bool cardKnown = ReadRemoteFileCrc(
+        id, int32_t(std::min<uint64_t>(bytes / kCrcBytesPerMs, INT32_MAX)), cardName, cardCrc);
+    if (pcKnown && cardKnown) {
+      if (checked) checked();
+      if (pcCrc != cardCrc)
+        Ui().MessageBox(MsgKind::Error, "Zápis souboru selhal, chybný kontrolní součet.", mbAbort);
+      else if (!TransferQuestion(bytes).empty())
+        Ui().MessageBox(MsgKind::Information, "Soubor byl v pořádku zapsán", mbOK);
+    } else {
+      // Without both checksums nothing says the file arrived whole.
+      Ui().MessageBox(MsgKind::Warning, "Kontrolní součet se nepodařilo ověřit", mbOK);
+    }
+  }
+  Progress().Hide();
 }
 
 void ShowCardTransfer(const std::string& title) {

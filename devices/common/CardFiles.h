@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,18 @@ void CopyCardFileToPc(int32_t id, const std::string& name, const std::string& fo
 bool OpenCardLogs(int32_t id, const std::string& password, const std::string& dir);
 // The progress window with one gauge and `title`.
 void ShowCardTransfer(const std::string& title);
+
+// Zapsat of a PC file of `bytes` bytes as `cardName`, on the progress window
+// the caller showed, which it hides. A file the card did not get whole
+// (Stop or a failure after it was opened) is named as such. The newer card
+// then compares its CRC-32 with the PC file's and says how it came out; the
+// older card has no checksum to ask for. `checked` runs once both checksums
+// are known, before the verdict is shown.
+void UploadCardFile(int32_t id, const CardProtocol& p, const std::string& pcPath,
+                    const std::string& cardName, uint64_t bytes,
+                    const std::function<void()>& checked = {});
+// Says that the card holds `cardName` in part.
+void CardFileIncomplete(const std::string& cardName);
 
 // The progress window's first gauge as the card routines move it on: one
 // command starts it at 0 of `max`, the file routines it calls advance it.

@@ -25,11 +25,14 @@ void Fail(bool fromForm, const WindowEnabler& window, const std::string& text) {
   Ui().MessageBox(MsgKind::Error, text, mbAbort);
 }
 
-// A read ends early when the progress window goes (its Stop, or no window
-// at all): that is the user's end, not a read error, so nothing is shown.
+// A read ends early when the progress window goes (its Stop): that is the
+// user's end, not a read error. The form says the read was stopped; the
+// main window's read says it for every family.
 void FailRead(bool fromForm, const WindowEnabler& window, const std::string& text) {
   if (Progress().Visible()) return Fail(fromForm, window, text);
-  if (fromForm && window) window(true);
+  if (!fromForm) return;
+  if (window) window(true);
+  Ui().MessageBox(MsgKind::Error, kReadStoppedText, mbAbort);
 }
 
 void EncipherBlocks(uint8_t* data, int32_t size) {

@@ -103,9 +103,10 @@ void ReadRecordIntoForm(QWidget& form, DeviceFormCommands& commands, int32_t typ
   if (!commands.Enter(id, typ, password)) return;
   Progress().SetTitle(caption);
   const std::string failed = read(id, shown);
+  const bool stopped = !Progress().Visible();
   EndFormBusWork(form);
   if (!failed.empty()) {
-    Ui().MessageBox(MsgKind::Error, failed, mbAbort);
+    Ui().MessageBox(MsgKind::Error, stopped ? kReadStoppedText : failed.c_str(), mbAbort);
     return;
   }
   show(shown);

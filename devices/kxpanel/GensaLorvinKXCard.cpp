@@ -78,7 +78,9 @@ bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data
   }
 }
 
-bool ReadBytesFromSD(int32_t ID, const std::string& FileName, uint8_t* Buffer, int32_t Size) {
+bool ReadBytesFromSD(int32_t ID, const std::string& FileName, uint8_t* Buffer, int32_t Size,
+                     bool* stopped) {
+  if (stopped) *stopped = false;
   for (;;) {
     if (!OpenRemoteFileEx(ID, FileName, 0)) {
       Ui().MessageBox(MsgKind::Error, "Chyba při otevírání souboru : " + FileName, mbAbort);
@@ -93,6 +95,7 @@ bool ReadBytesFromSD(int32_t ID, const std::string& FileName, uint8_t* Buffer, i
       Ui().ProcessMessages();
       if (!Progress().Visible()) {
         CloseRemoteFile(ID);
+        if (stopped) *stopped = offset != Size;
         return offset == Size;
       }
       const int32_t count = std::min(kKXCardBlock, Size - offset);

@@ -19,7 +19,9 @@ inline constexpr int32_t kOtherStamp = -1000;
 // all bytes were written; false on a failure, a No or a closed window.
 bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data, int32_t Size);
 // Reads Size bytes of the card file into Buffer, which holds Size bytes.
-// True exactly when Size bytes arrived.
-bool ReadBytesFromSD(int32_t ID, const std::string& FileName, uint8_t* Buffer, int32_t Size);
+// True exactly when Size bytes arrived. `stopped` (when given) tells whether
+// Stop ended it, the one end that shows nothing.
+bool ReadBytesFromSD(int32_t ID, const std::string& FileName, uint8_t* Buffer, int32_t Size,
+                     bool* stopped = nullptr);
 
 }  // namespace vemo

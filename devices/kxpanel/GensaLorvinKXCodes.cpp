@@ -112,11 +112,14 @@ void ReadKXCodesFromSD(int32_t ID, const std::string& password, std::vector<KXSD
     std::string buffer(f.Size, '\0');
     // A list read in part would stand for the whole one, and a write of it
     // would drop the rest from the card: the grid keeps its rows.
-    if (!ReadBytesFromSD(ID, f.Name, reinterpret_cast<uint8_t*>(buffer.data()),
-                         int32_t(std::min<uint32_t>(f.Size, INT32_MAX))) ||
-        !Progress().Visible()) {
+    bool stopped = false;
+    const bool read = ReadBytesFromSD(ID, f.Name, reinterpret_cast<uint8_t*>(buffer.data()),
+                                      int32_t(std::min<uint32_t>(f.Size, INT32_MAX)), &stopped);
+    if (!read || !Progress().Visible()) {
       cardFiles.clear();
       Progress().Hide();
+      // A failure has said why; a Stop says here that the rows stay.
+      if (read || stopped) Error(kReadStoppedText);
       return;
     }
     // A last line without its LF must not run into the next file's first.
@@ -157,7 +160,13 @@ bool ReadKXNamesFromSD(int32_t ID, std::string& FileName, std::string& Text) {
     uint8_t n = 0;
     bool reopen = false;
     std::array<uint8_t, kKXCardBlock> buf{};
-    while (offset < size && Progress().Visible()) {
+    while (offset < size) {
+      // A part of the names would stand for all of them: the grid keeps its rows.
+      if (!Progress().Visible()) {
+        CloseRemoteFile(ID);
+        Error(kReadStoppedText);
+        return false;
+      }
       const int32_t r = ReadRemoteFileBlock(ID, kKXCardBlock, n, buf.data());
       if (r > 0) {
         Text.resize(size_t(offset));

@@ -7,7 +7,6 @@
 #include <QTableWidget>
 #include <filesystem>
 
-#include "buslink/Crc32.h"
 #include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "devices/common/CardFilesUnit.h"
@@ -24,8 +23,6 @@ namespace fs = std::filesystem;
 constexpr const char* kListMask = "*";
 constexpr const char* kRootRow = "[/]";
 constexpr const char* kUpRow = "[..]";
-// The panel's CRC wait: this many bytes a millisecond.
-constexpr uint64_t kCrcBytesPerMs = 185;
 
 void Error(const std::string& text, unsigned button) {
   Ui().MessageBox(MsgKind::Error, text, button);
@@ -209,23 +206,8 @@ void TGensaLorvinKXForm::UploadFileToCard(const std::string& PathName) {
   const uint64_t bytes = ec ? 0 : uint64_t(size);
   if (!TransferAccepted(bytes)) return;
   ShowCardTransfer("Zapisuji na SD kartu");
-  if (UploadRemoteFileFromDisk(id, kNewerCard.block, Name, PathName, true)) {
-    uint32_t pcCrc = 0, cardCrc = 0;
-    const bool pcKnown = FileCrc32(PathName, pcCrc);
-    const bool cardKnown = ReadRemoteFileCrc(
-        id, int32_t(std::min<uint64_t>(bytes / kCrcBytesPerMs, INT32_MAX)), Name, cardCrc);
-    if (pcKnown && cardKnown) {
-      AppendAccessLog(id, "Zapsat " + Name);
-      if (pcCrc != cardCrc)
-        Error("Zápis souboru selhal, chybný kontrolní součet.", mbAbort);
-      else if (!TransferQuestion(bytes).empty())
-        Ui().MessageBox(MsgKind::Information, "Soubor byl v pořádku zapsán", mbOK);
-    } else {
-      // Without both checksums nothing says the file arrived whole.
-      Ui().MessageBox(MsgKind::Warning, "Kontrolní součet se nepodařilo ověřit", mbOK);
-    }
-  }
-  Progress().Hide();
+  UploadCardFile(id, kNewerCard, PathName, Name, bytes,
+                 [&] { AppendAccessLog(id, "Zapsat " + Name); });
   // A pulled configurator lists nothing; its box has been shown.
   if (IsUsbConnected()) ListCardFiles();
 }
@@ -309,8 +291,10 @@ void TGensaLorvinKXForm::EditCardFile() {
   setEnabled(false);
   ShowCardTransfer("Zapisuji soubor na SD kartu");
   if (!CardDir.empty()) ChangeRemoteDir(id, CardDir);
-  UploadRemoteFileFromBytes(id, kNewerCard.block, r.name, true, edited);
+  bool partial = false;
+  UploadRemoteFileFromBytes(id, kNewerCard.block, r.name, true, edited, &partial);
   Progress().Hide();
+  if (partial && IsUsbConnected()) CardFileIncomplete(r.name);
   AppendAccessLog(id, "Upravit " + r.name);
   ListCardFiles();
   setEnabled(true);

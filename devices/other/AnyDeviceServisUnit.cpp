@@ -270,8 +270,11 @@ void TAnyDeviceServisForm::ConsoleReceiveLoop() {
       LinkHold hold;
       reply = PrectiPrikaz(buf.data());
       if (reply == -1) {
+        // A frame dropped cut short comes again on a poll of its own.
+        if (RepollCutFrame(kNext[0])) polled = true;
         Clock().SleepMs(kEmptyQueueSleepMs);
         reply = PrectiPrikaz(buf.data());
+        if (reply == -1 && RepollCutFrame(kNext[0])) polled = true;
       }
       if (reply == 5) {
         SendConfiguratorFrame(kAck);

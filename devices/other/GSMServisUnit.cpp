@@ -570,11 +570,14 @@ void TGSMServisForm::ReadModemLines() {
   while (Clock().NowMs() - start < kTerminalReadMs) {
     int32_t r = PrectiPrikaz(buf.data());
     if (r == -1) {
-      // Nothing waiting: ask for the next stored frame.
+      // Nothing waiting: ask for the next stored frame (a frame dropped cut
+      // short is asked for by the same poll).
+      RepollCutFrame(0);
       SendConfiguratorFrame(kNext);
       for (int k = 0; k < kReportTries && r == -1; ++k) {
         Clock().SleepMs(1);
         r = PrectiPrikaz(buf.data());
+        if (r == -1 && RepollCutFrame(kNext[0])) k = 0;
       }
     }
     if (r == kReplyEnd || (r == -1 && !IsUsbConnected())) break;

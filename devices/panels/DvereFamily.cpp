@@ -2,6 +2,7 @@
 // decode, the configure-all write, the project keys and the staging of a
 // shown entry's tables.
 #include "buslink/Hardware.h"
+#include "buslink/Ports.h"
 #include "devices/panels/Dvere.h"
 #include "devices/panels/PanelCommon.h"
 #include "mainwindow/ConfigureAll.h"
@@ -36,7 +37,8 @@ bool ReadDvereDevice(int32_t typ, int32_t id, uint8_t* eeprom, bool& codesRead) 
   if (typ == kDvereType) {
     const bool ok = ReadEepromStep(id, kDvereEepromSize, eeprom);
     codesRead = ReadCodeList(kSource, id, 0, kCodeRecordDoorUnit);
-    return ok;
+    // A unit without a list keeps its other values; a Stop reads nothing.
+    return ok && (codesRead || Progress().Visible());
   }
   bool ok = ReadEepromStep(id, kPanelEepromSize, eeprom);
   ok = ReadFlashStep(id, kPanelMapSize, 0, kFlashBlockRead, DoorPanels().KeyMap.data()) && ok;

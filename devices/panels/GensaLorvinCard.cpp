@@ -43,7 +43,7 @@ std::vector<std::string> LineFields(const SDRow& r, bool title) {
           r[sdZvuk]};
 }
 
-enum class ReadEnd { Done, Ignored, Aborted };
+enum class ReadEnd { Done, Ignored, Aborted, Stopped };
 
 // The open file's `size` bytes appended to `data`. A block that brings
 // nothing asks; Yes tries it again (after an answer of 0 bytes the file
@@ -52,7 +52,7 @@ ReadEnd ReadOpenFile(int32_t id, uint32_t size, std::string& data) {
   TBuf buf{};
   uint8_t stamp = 1;
   for (uint32_t got = 0; got < size;) {
-    if (!Progress().Visible()) return ReadEnd::Done;
+    if (!Progress().Visible()) return ReadEnd::Stopped;
     const int32_t count = int32_t(std::min<uint32_t>(kBlock, size - got));
     const int32_t r = ReadRemoteFileBlock(id, count, stamp, buf.data());
     if (r > 0) {
@@ -229,7 +229,9 @@ bool ReadNamesFromSD(int32_t ID, std::string& FileName, std::string& Data) {
   const ReadEnd end = ReadOpenFile(ID, size, Data);
   if (end == ReadEnd::Aborted) Progress().Hide();
   CloseRemoteFile(ID);
-  return end != ReadEnd::Aborted;
+  // A part of the names would stand for all of them: the grid keeps its rows.
+  if (end == ReadEnd::Stopped) Error(kReadStoppedText, mbAbort);
+  return end != ReadEnd::Aborted && end != ReadEnd::Stopped;
 }
 
 std::string ReadPresentedCard(int32_t ID, const std::string& password) {
@@ -280,7 +282,12 @@ void ReadCodesFromSD(int32_t ID, const std::string& password, SDAccessGrid& grid
   }
   std::string data;
   for (const TFileInfo& f : files) {
-    if (!Progress().Visible()) break;
+    // A part of the files would stand for the whole list: the grid keeps its rows.
+    if (!Progress().Visible()) {
+      Error(kReadStoppedText, mbAbort);
+      files.clear();
+      return;
+    }
     if (!OpenRemoteFile(ID, f.Name, 'r')) {
       Progress().Hide();
       Error("Chyba při otevírání souboru : " + f.Name);
@@ -291,9 +298,10 @@ void ReadCodesFromSD(int32_t ID, const std::string& password, SDAccessGrid& grid
     // the next file's first.
     if (!data.empty() && data.back() != '\n') data += '\n';
     const ReadEnd end = ReadOpenFile(ID, f.Size, data);
-    if (end == ReadEnd::Aborted) {
+    if (end == ReadEnd::Aborted || end == ReadEnd::Stopped) {
       Progress().Hide();
       CloseRemoteFile(ID);
+      if (end == ReadEnd::Stopped) Error(kReadStoppedText, mbAbort);
       files.clear();
       return;
     }

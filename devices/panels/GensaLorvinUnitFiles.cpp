@@ -206,8 +206,7 @@ void TGensaLorvinForm::UploadFileToCard(const std::string& PathName) {
   const uintmax_t size = fs::file_size(PathName, ec);
   if (!TransferAccepted(ec ? 0 : size)) return;
   ShowCardTransfer("Zapisuji na SD kartu");
-  UploadRemoteFileFromDisk(id, kCardFileBlock, cardName, PathName, false);
-  Progress().Hide();
+  UploadCardFile(id, kOlderCard, PathName, cardName, ec ? 0 : uint64_t(size));
   ListCardFiles();
 }
 
@@ -269,8 +268,10 @@ void TGensaLorvinForm::EditCardFile() {
   if (!OpenCard(id)) return;
   setEnabled(false);
   ShowCardTransfer("Zapisuji soubor na SD kartu");
-  UploadRemoteFileFromBytes(id, kCardFileBlock, r.name, false, edited);
+  bool partial = false;
+  UploadRemoteFileFromBytes(id, kCardFileBlock, r.name, false, edited, &partial);
   Progress().Hide();
+  if (partial && IsUsbConnected()) CardFileIncomplete(r.name);
   ListCardFiles();
   setEnabled(true);
 }

@@ -102,6 +102,8 @@ void TiButtonForm::Timer1Timer() {
     Memo1->appendPlainText(QString::fromStdString(CapturedKeyLine(reply.data())));
     added = true;
   }
+  // A frame dropped cut short is no key; the next wait must not take the mark.
+  RepollCutFrame(0);
   if (added && Beep) Beep();
 }
 

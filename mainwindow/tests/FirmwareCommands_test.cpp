@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "buslink/Firmware.h"
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/HexRecords.h"
 #include "mainwindow/tests/FirmwareFixture.h"
@@ -229,6 +231,25 @@ TEST_F(SerialFirmwareTest, ASilentDeviceGetsOnlyTheCallUntilTheWindowCloses) {
   EXPECT_EQ(window.statuses, Items{"Inicializuji"});
   EXPECT_EQ(Serial().erases, 0);
   EXPECT_TRUE(FirmwareImage().Bytes.empty());
+  EXPECT_EQ(bus.usbBaud, 57600);
+}
+
+// Stop while the handset erases: its program is gone, so the update says so
+// once; the window is served all through the erase wait.
+TEST_F(SerialFirmwareTest, StopDuringTheEraseSaysTheDeviceHasNoProgram) {
+  int64_t last = clock.NowMs(), longest = 0;
+  ui.onProcessMessages = [&] {
+    const int64_t now = clock.NowMs();
+    if (window.label == "Smazání paměti") longest = std::max(longest, now - last);
+    last = now;
+    if (window.label == "Smazání paměti") window.Hide();
+  };
+  RunSerial();
+  ui.onProcessMessages = nullptr;
+  EXPECT_EQ(Serial().erases, 1);
+  EXPECT_TRUE(Serial().pagesWritten.empty());
+  EXPECT_EQ(ui.Texts(), Items{kFirmwareStoppedText});
+  EXPECT_LT(longest, 50);
   EXPECT_EQ(bus.usbBaud, 57600);
 }
 

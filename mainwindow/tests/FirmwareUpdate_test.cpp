@@ -183,6 +183,8 @@ TEST_F(FirmwareUpdateTest, StopDuringTheEraseWaitEndsBeforeAnyPage) {
   UpdateDeviceFirmware(window, 0, kFirmwareEraseTimeoutMs);
   EXPECT_EQ(Frames(65).size(), 1u);
   EXPECT_TRUE(Frames(67).empty());
+  // The device is left without its program: one word says so.
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kFirmwareStoppedText});
   EXPECT_EQ(window.label, "Smazání paměti");
   EXPECT_EQ(window.stopCaption, "Stop");
   EXPECT_TRUE(FirmwareImage().Bytes.empty());
@@ -203,12 +205,14 @@ TEST_F(FirmwareUpdateTest, AFailingChunkIsShownOnceLogsInAgainAndAsksAfterTheNin
   EXPECT_EQ(LoginsWith(49, "tajne"), 1 + 18);
   // Shown at the first failure and again after Retry.
   EXPECT_EQ(Count(window.statuses, "Chyba zápisu na adrese 0x140"), 2);
-  ASSERT_EQ(ui.messages.size(), 2u);
-  for (const auto& m : ui.messages) {
-    EXPECT_EQ(m.text, "Chyba při zápisu, opakovat");
-    EXPECT_EQ(m.kind, MsgKind::Error);
-    EXPECT_EQ(m.buttons, unsigned(mbRetry | mbAbort));
+  ASSERT_EQ(ui.messages.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(ui.messages[i].text, "Chyba při zápisu, opakovat");
+    EXPECT_EQ(ui.messages[i].kind, MsgKind::Error);
+    EXPECT_EQ(ui.messages[i].buttons, unsigned(mbRetry | mbAbort));
   }
+  // The window is gone and the device erased: the last word says so.
+  EXPECT_EQ(ui.messages[2].text, kFirmwareStoppedText);
   // Each failure is five sends of the block; Abort hides the window.
   const auto addresses = WriteAddresses();
   EXPECT_EQ(std::count(addresses.begin(), addresses.end(), 320u), 18 * 5);
@@ -425,7 +429,9 @@ TEST_F(BroadcastUpdateTest, HeaderFailuresAreResentAndAskedAboutAfterTheNinth) {
   ui.answers = {mbAbort};
   Run();
   EXPECT_EQ(Count(window.statuses, "Chyba zařízení 11 při zápisu hlavičky"), 1);
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Chyba při zápisu, opakovat"}));
+  // Without its header the program does not run: the last word says so.
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"Chyba při zápisu, opakovat", kFirmwareStoppedText}));
   EXPECT_EQ(HeaderStart(), 12u);
   EXPECT_EQ(WriteAddresses().size(), 12u + 9 * 4);
   EXPECT_FALSE(window.visible);

@@ -114,8 +114,9 @@ TEST_F(CteckaPN512BusTest, Level2ChecksTheTableLevel1DoesNot) {
     AddReader(c.type, ++id, c.level);
     reader->flash[c.type == 69 ? 411 : 410] = 'X';  // Popis "ČXečka ..." (Č is two bytes)
     ASSERT_EQ(ModuleAuthenticate(access, id, "trombix", true, window), c.level);
-    if (c.otherTable) std::rotate(Cipher().CodeTable.begin(), Cipher().CodeTable.begin() + 1,
-                                  Cipher().CodeTable.end());
+    if (c.otherTable)
+      std::rotate(Cipher().CodeTable.begin(), Cipher().CodeTable.begin() + 1,
+                  Cipher().CodeTable.end());
     std::vector<uint8_t> image;
     const size_t from = bus.SentOnBus().size();
     const bool ok = ReadModuleFlashImage(access, id, kCteckaPN512ImageSize, true, window, image);
@@ -156,9 +157,9 @@ TEST_F(CteckaPN512BusTest, Level2WritesEncipheredAndTheReaderTakesTheNewId) {
   EXPECT_EQ(reader->id, 76);
 }
 
-// Without the progress window (its Stop) a read ends at once: no error box,
-// the form enabled again.
-TEST_F(CteckaPN512BusTest, AStoppedReadShowsNothing) {
+// Without the progress window (its Stop) a read ends at once: no error box
+// but the one word that it was stopped, the form enabled again.
+TEST_F(CteckaPN512BusTest, AStoppedReadSaysSoOnce) {
   struct Case {
     int32_t type;
     int id;
@@ -186,7 +187,8 @@ TEST_F(CteckaPN512BusTest, AStoppedReadShowsNothing) {
       read = ReadModuleFlashImage(access, c.id, kCteckaPN512ImageSize, true, window, image);
     }
     EXPECT_FALSE(read);
-    EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
+    ui.messages.clear();
     EXPECT_TRUE(enabled);
   }
 }

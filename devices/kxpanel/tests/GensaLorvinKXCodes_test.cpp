@@ -302,6 +302,36 @@ TEST_F(KXCodesTest, NamesTxtFirstThenNamesVyp) {
   EXPECT_FALSE(card->FileOpen());
 }
 
+// A Stop on the way is no list: the code list keeps its rows and the names
+// read nothing; each says once that it was stopped.
+TEST_F(KXCodesTest, ReadsStoppedOnTheWayKeepTheRowsAndSaySo) {
+  ASSERT_EQ(OpenConfigSessionPassword(kKXCodesId, kKXCodesPassword), stOk);
+  std::string list;
+  for (int i = 0; list.size() < 20000; ++i)
+    list += "25\t" + std::to_string(100000 + i) + "\tU\t0\t1\t10\t0\tA\t\n";
+  card->AddFile("/CODES/Codes.txt", Bytes(list));
+  card->AddFile("/Names.txt", Bytes(list));
+  // Stop comes with the window events, a few blocks into the file.
+  int events = 0;
+  ui.onProcessMessages = [&] {
+    if (progress.visible && progress.title == "Čtu z SD karty" && ++events == 10) progress.Hide();
+  };
+  std::vector<KXSDRow> rows = {{}};
+  TFileInfos files;
+  ReadKXCodesFromSD(kKXCodesId, kKXCodesPassword, rows, CodeDisplay::HardwareId, files);
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
+
+  ui.messages.clear();
+  events = 0;
+  ASSERT_EQ(OpenConfigSessionPassword(kKXCodesId, kKXCodesPassword), stOk);
+  std::string name, text;
+  EXPECT_FALSE(ReadKXNamesFromSD(kKXCodesId, name, text));
+  ui.onProcessMessages = nullptr;
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
+  EXPECT_FALSE(card->FileOpen());
+}
+
 TEST_F(KXCodesTest, NamesReadRecoversFromDriftAndTakesIgnore) {
   ASSERT_EQ(OpenConfigSessionPassword(kKXCodesId, kKXCodesPassword), stOk);
   std::string big;

@@ -204,6 +204,29 @@ TEST_F(LorvinCardTest, APulledConfiguratorEndsTheReadWithoutAskingToRepeat) {
   EXPECT_FALSE(progress.visible);
 }
 
+// A read stopped on the way is no list: the grid keeps its rows, and one
+// word says the read was stopped.
+TEST_F(LorvinCardTest, AReadStoppedOnTheWayKeepsTheGridAndSaysSo) {
+  card->AddFile("\\CODES\\CODES.TXT", TextBytes(std::string(300, 'k') + "\t471\t0\t0\t0x1F\r\n"));
+  card->AddFile("\\CODES\\C05.TXT", TextBytes("c\t0A1B2C3D05\t0\t50\t0x10\t\t\r\n"));
+  for (const int stopAt : {100, 314}) {  // inside the first file, right after it
+    SCOPED_TRACE(stopAt);
+    ui.messages.clear();
+    SDAccessGrid grid;
+    grid.rows = {Sd("Heslo", "old")};
+    TFileInfos files;
+    progress.onUpdate = [stopAt](testing::FakeProgress& p) {
+      if (p.pos >= stopAt) p.visible = false;
+    };
+    ReadCodesFromSD(kOlder, "", grid, files);
+    progress.onUpdate = nullptr;
+    ASSERT_EQ(grid.rows.size(), 1u);
+    EXPECT_EQ(grid.rows[0][sdHwKod], "old");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
+    EXPECT_FALSE(card->FileOpen());
+  }
+}
+
 TEST_F(LorvinCardTest, ReadFailuresKeepTheGridOrWhatWasRead) {
   card->AddFile("\\CODES\\CODES.TXT", TextBytes("k\t471\t0\t0\t0x1F\r\n"));
   card->AddFile("\\CODES\\C05.TXT", TextBytes("c\t0A1B2C3D05\t0\t50\t0x10\t\t\r\n"));

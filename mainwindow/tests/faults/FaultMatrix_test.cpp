@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/Firmware.h"
 #include "buslink/Spojeni.h"
 #include "buslink/SpojeniUnit.h"
 #include "buslink/tests/support/BusBytes.h"
@@ -5019,12 +5020,12 @@ const Cell kExpected[] = {
 // window's status line, a tool in its window's log or lamp.
 // clang-format off
 const Cell kExpectedFirmwareAndService[] = {
-    {"FirmwareDevice", kNoAnswer, kFailed, {"Chyba při zápisu, opakovat"}, ""},
+    {"FirmwareDevice", kNoAnswer, kFailed, {"Chyba při zápisu, opakovat", kFirmwareStoppedText}, ""},
     {"FirmwareDevice", kWrongCode, kDone, {}, ""},
     {"FirmwareDevice", kShortPayload, kDone, {}, ""},
     {"FirmwareDevice", kBadChecksum, kDone, {}, ""},
     {"FirmwareDevice", kWaitFrames, kDone, {}, ""},
-    {"FirmwareDevice", kLineShort, kFailed, {"Chyba při zápisu, opakovat"}, ""},
+    {"FirmwareDevice", kLineShort, kFailed, {"Chyba při zápisu, opakovat", kFirmwareStoppedText}, ""},
     {"FirmwareDevice", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
     {"FirmwareDevice", kFullBuffer, kDone, {}, ""},
     {"FirmwareDevice", kTwinId, kFailed, {}, ""},

@@ -244,6 +244,23 @@ TEST_F(KXFilesTest, CistAsksForLongFilesAndKeepsCardNamesInsideTheFolder) {
   EXPECT_TRUE(Log() == "-" || Log().empty()) << "copies to the PC are not logged";
 }
 
+// Stop during Zapsat: no checksum is asked for a file known to be cut; the
+// upload says what it left on the card, and nothing is logged as written.
+TEST_F(KXFilesTest, AStoppedUploadSaysTheCardFileIsNotWhole) {
+  testing::WriteFileText(dir->Path("big.txt"), std::string(4800, 'x'));
+  kx->ListCardFiles();
+  progress.onUpdate = [](testing::FakeProgress& p) {
+    if (p.pos >= 480) p.Hide();
+  };
+  kx->UploadFileToCard(dir->Path("big.txt"));
+  progress.onUpdate = nullptr;
+  ASSERT_NE(card->File("/big.txt"), nullptr);
+  EXPECT_LT(card->File("/big.txt")->size(), 4800u);
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Soubor big.txt na SD kartě není úplný, zapište ho znovu"});
+  EXPECT_EQ(Log().find("Zapsat big.txt"), std::string::npos);
+}
+
 TEST_F(KXFilesTest, UploadChecksTheCrcLogsAndAsksByName) {
   testing::WriteFileText(dir->Path("music.wav"), std::string(500, 'm'));
   card->AddFile("/MUSIC.WAV", Bytes("stary"));

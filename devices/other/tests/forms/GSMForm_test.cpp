@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "buslink/Hardware.h"
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "devices/other/GSMUnit.h"
@@ -232,6 +233,27 @@ TEST_F(GSMFormTest, PrecistFillsTheFormOnly) {
   EXPECT_EQ(gsm->GroupEdit->text().toStdString(), "3");
   EXPECT_TRUE(gsm->isEnabled());
   EXPECT_FALSE(progress.visible);
+}
+
+// Přečíst of a gateway with 100 numbers, Stop after the third FLASH request:
+// the form keeps what it showed, one word says the read was stopped.
+TEST_F(GSMFormTest, PrecistStoppedInTheListKeepsTheFormAndSaysSo) {
+  for (int i = 0; i < 100; ++i) {
+    const Bytes rec{uint8_t(i + 1), 0x83, 0x60, 0x21, 0x11, 0x22, 0x2F, 0xFF};
+    std::copy(rec.begin(), rec.end(), gw->flash.begin() + 8 * i);
+  }
+  gsm->GroupEdit->setText("3");
+  const TGSMList shown = gsm->Seznam;
+  progress.onUpdate = [this](testing::FakeProgress& p) {
+    if (Frames(15).size() >= 3) p.Hide();
+  };
+  gsm->ReadButtonClick();
+  progress.onUpdate = nullptr;
+  EXPECT_EQ(Frames(15).size(), 3u);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
+  EXPECT_EQ(gsm->GroupEdit->text().toStdString(), "3");
+  EXPECT_EQ(gsm->Seznam, shown);
+  EXPECT_TRUE(gsm->isEnabled());
 }
 
 TEST_F(GSMFormTest, NothingSelectedReadsAndWritesNothing) {

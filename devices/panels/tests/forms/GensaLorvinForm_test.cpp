@@ -746,6 +746,27 @@ TEST_F(GensaLorvinFormTest, SettingsFileHoldsTheFormAndTheTables) {
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + missing + " se nepodařilo uložit"});
 }
 
+// Stop during Zapsat leaves a part of the file on the card: the upload says
+// so, and the listing shows what the card holds.
+TEST_F(GensaLorvinFormTest, AStoppedUploadSaysTheCardFileIsNotWhole) {
+  sim::GensaLorvin& panel = CardPanel(50);
+  testing::TempFolder dir("lorvin_stop");
+  lorvin->SelectDirectoryDialog1 = dir.Dir().string();
+  const std::string big = dir.Path("BIG.TXT");
+  testing::WriteFileText(big, std::string(4800, 'x'));
+  lorvin->SDObnovitBtnClick();
+  progress.onUpdate = [](testing::FakeProgress& p) {
+    if (p.pos >= 480) p.Hide();  // Stop after the tenth block
+  };
+  lorvin->UploadFileToCard(big);
+  progress.onUpdate = nullptr;
+  ASSERT_NE(panel.card->File("\\BIG.TXT"), nullptr);
+  EXPECT_LT(panel.card->File("\\BIG.TXT")->size(), 4800u);
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Soubor BIG.TXT na SD kartě není úplný, zapište ho znovu"});
+  EXPECT_FALSE(progress.visible);
+}
+
 // Panel 50 of the demo bus as a new user meets it: found, read, the ringing
 // time changed and written, rung and hung up, its settings saved and opened.
 // The editor and the log viewer as program-wide forms while a test runs.
