@@ -164,9 +164,10 @@ TEST_F(AllFormsTest, EveryEditableListKeepsWhatIsTyped) {
         IniFile ini;
         SaveControlToIni(combo, ini, "Pole");
         if (!combo->objectName().isEmpty() &&
-            combo->property(kTagProperty).toInt() != kNotStoredTag)
+            combo->property(kTagProperty).toInt() != kNotStoredTag) {
           EXPECT_EQ(ini.ReadString("Pole", combo->objectName().toStdString(), "?"), t.toStdString())
               << trace;
+        }
       }
     }
   }
