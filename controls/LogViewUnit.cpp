@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -114,17 +116,36 @@ void TLogView::Refresh() {
   viewport()->update();
 }
 
+namespace {
+
+// A face whose glyphs are all one width. The Monospace hint alone is not
+// enough: fontconfig answers it with a proportional face on machines whose
+// fonts rank one first.
+QFont FixedPitchFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (QFontInfo(font).fixedPitch()) return font;
+  for (const QString& family : QFontDatabase::families()) {
+    if (!QFontDatabase::isFixedPitch(family)) continue;
+    font.setFamily(family);
+    if (QFontInfo(font).fixedPitch()) return font;
+  }
+  return font;
+}
+
+}  // namespace
+
 void TLogView::SetFontFamilies(const std::vector<std::string>& families, int pointSize,
                                int pixelSize) {
-  QString chosen =
-      families.empty() ? QString("Courier New") : QString::fromStdString(families.back());
+  QFont font;
+  bool found = false;
   for (const std::string& f : families) {
     if (QFontDatabase::hasFamily(QString::fromStdString(f))) {
-      chosen = QString::fromStdString(f);
+      font = QFont(QString::fromStdString(f));
+      found = true;
       break;
     }
   }
-  QFont font(chosen);
+  if (!found) font = FixedPitchFont();
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);
   if (pixelSize > 0)
