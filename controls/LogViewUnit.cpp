@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -12,6 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "controls/QtFixedFont.h"
 #include "controls/QtGraphics.h"
 
 namespace vemo {
@@ -115,24 +115,6 @@ void TLogView::Refresh() {
   ScrollToEnd();
   viewport()->update();
 }
-
-namespace {
-
-// A face whose glyphs are all one width. The Monospace hint alone is not
-// enough: fontconfig answers it with a proportional face on machines whose
-// fonts rank one first.
-QFont FixedPitchFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  if (QFontInfo(font).fixedPitch()) return font;
-  for (const QString& family : QFontDatabase::families()) {
-    if (!QFontDatabase::isFixedPitch(family)) continue;
-    font.setFamily(family);
-    if (QFontInfo(font).fixedPitch()) return font;
-  }
-  return font;
-}
-
-}  // namespace
 
 void TLogView::SetFontFamilies(const std::vector<std::string>& families, int pointSize,
                                int pixelSize) {

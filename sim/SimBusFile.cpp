@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -144,14 +145,12 @@ bool ParseVolts(const std::string& text, uint8_t& out, double stepsPerVolt = 512
   std::string s = text;
   for (char& c : s)
     if (c == ',') c = '.';
-  size_t used = 0;
-  double v;
-  try {
-    v = std::stod(s, &used);
-  } catch (...) {
+  // from_chars, unlike stod, reads "12.5" under any locale.
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !(v >= 0) ||
+      std::lround(v * stepsPerVolt) > 255)
     return false;
-  }
-  if (used != s.size() || !(v >= 0) || std::lround(v * stepsPerVolt) > 255) return false;
   out = uint8_t(std::lround(v * stepsPerVolt));
   return true;
 }
@@ -195,11 +194,11 @@ struct DeviceEntry {
   bool bluetooth = false;
   std::vector<SimChip> chips;  // chips laid on a MIFARE/DESFire reader in turn
   long chipSeconds = 3;
-  Bytes randomNumber;     // the info bytes of its list answer, 4 bytes
-  uint8_t audioLoad = 0;  // its audio connection's drop of line A, in steps
-  KeyPresser presser;     // its user pressing keys in turn
-  ReadTurn proximity;     // a panel's proximity sensor, per state read
-  long i2cBoards = -1;    // I2C button boards behind a panel; -1: as made
+  Bytes randomNumber;      // the info bytes of its list answer, 4 bytes
+  uint8_t audioLoad = 0;   // its audio connection's drop of line A, in steps
+  KeyPresser presser;      // its user pressing keys in turn
+  ReadTurn proximity;      // a panel's proximity sensor, per state read
+  long i2cBoards = -1;     // I2C button boards behind a panel; -1: as made
   long accessJumper = -1;  // a reader's access-recovery jumper; -1: as made
   Bytes serialIn;          // bytes a Gensa Bix panel received on its serial line
   // A generic device as its description has it; EepromSize or FlashSize
