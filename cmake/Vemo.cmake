@@ -115,13 +115,16 @@ endfunction()
 # The source folder is also fixed in one small generated file, so a test
 # program run by hand, outside CTest, finds its fixtures and data/ by itself;
 # only that file differs between clones, the rest still hits the cache.
-if(VEMO_BUILD_TESTS)
-  add_custom_target(vemo_model_tests)
+if(VEMO_BUILD_TESTS OR VEMO_FUZZ)
   file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/vemo_test_source_dir.cpp" CONTENT
     "// Made by CMake.\nnamespace vemo::testing {\nconst char* ConfiguredSourceDir() { return \"@PROJECT_SOURCE_DIR@\"; }\n}\n"
     @ONLY)
   add_library(vemo_test_source_dir STATIC "${PROJECT_BINARY_DIR}/vemo_test_source_dir.cpp")
   set_target_properties(vemo_test_source_dir PROPERTIES AUTOMOC OFF)
+endif()
+if(VEMO_BUILD_TESTS)
+  add_custom_target(vemo_model_tests)
+  # main() and nothing else: the replay links what its libFuzzer binary links.
   add_library(vemo_fuzz_replay_main STATIC ${PROJECT_SOURCE_DIR}/platform/tests/fuzz/ReplayMain.cpp)
   set_target_properties(vemo_fuzz_replay_main PROPERTIES AUTOMOC OFF)
 endif()
@@ -138,10 +141,11 @@ function(vemo_fuzz)
     message(FATAL_ERROR "vemo_fuzz(${F_NAME}): unknown arguments ${F_UNPARSED_ARGUMENTS}")
   endif()
   set(target_source "${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/${F_NAME}_fuzz.cpp")
+  # Both binaries link exactly these; the replay adds only its main().
+  set(libs ${F_LIBS} vemo_test_source_dir)
   if(VEMO_BUILD_TESTS)
     add_executable(${F_NAME}_fuzz_replay ${target_source})
-    target_link_libraries(${F_NAME}_fuzz_replay PRIVATE ${F_LIBS} vemo_fuzz_replay_main
-                          vemo_test_source_dir)
+    target_link_libraries(${F_NAME}_fuzz_replay PRIVATE ${libs} vemo_fuzz_replay_main)
     add_test(NAME ${F_NAME}_fuzz_replay COMMAND ${F_NAME}_fuzz_replay ${F_CORPUS})
     if(F_FORMS)
       set_tests_properties(${F_NAME}_fuzz_replay PROPERTIES LABELS forms)
@@ -152,7 +156,7 @@ function(vemo_fuzz)
   endif()
   if(VEMO_FUZZ)
     add_executable(${F_NAME}_fuzz ${target_source})
-    target_link_libraries(${F_NAME}_fuzz PRIVATE ${F_LIBS})
+    target_link_libraries(${F_NAME}_fuzz PRIVATE ${libs})
     target_link_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer)
   endif()
 endfunction()

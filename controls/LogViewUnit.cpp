@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "controls/QtFixedFont.h"
 #include "controls/QtGraphics.h"
 
 namespace vemo {
@@ -116,15 +118,16 @@ void TLogView::Refresh() {
 
 void TLogView::SetFontFamilies(const std::vector<std::string>& families, int pointSize,
                                int pixelSize) {
-  QString chosen =
-      families.empty() ? QString("Courier New") : QString::fromStdString(families.back());
+  QFont font;
+  bool found = false;
   for (const std::string& f : families) {
     if (QFontDatabase::hasFamily(QString::fromStdString(f))) {
-      chosen = QString::fromStdString(f);
+      font = QFont(QString::fromStdString(f));
+      found = true;
       break;
     }
   }
-  QFont font(chosen);
+  if (!found) font = FixedPitchFont();
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);
   if (pixelSize > 0)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -144,14 +145,12 @@ bool ParseVolts(const std::string& text, uint8_t& out, double stepsPerVolt = 512
   std::string s = text;
   for (char& c : s)
     if (c == ',') c = '.';
-  size_t used = 0;
-  double v;
-  try {
-    v = std::stod(s, &used);
-  } catch (...) {
+  // from_chars, unlike stod, reads "12.5" under any locale.
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !(v >= 0) ||
+      std::lround(v * stepsPerVolt) > 255)
     return false;
-  }
-  if (used != s.size() || !(v >= 0) || std::lround(v * stepsPerVolt) > 255) return false;
   out = uint8_t(std::lround(v * stepsPerVolt));
   return true;
 }

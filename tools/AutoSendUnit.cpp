@@ -14,6 +14,7 @@
 
 #include "buslink/HelpUnit.h"
 #include "buslink/TextFiles.h"
+#include "controls/QtFixedFont.h"
 #include "controls/QtScrollBody.h"
 #include "tools/TesterUnit.h"
 
@@ -27,7 +28,7 @@ constexpr const char* kInitialScript = "program Test;\nbegin\nend.";
 
 QFont ScriptFont() {
   if (QFontDatabase::hasFamily("DejaVu Sans Mono")) return QFont("DejaVu Sans Mono", 10);
-  return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  return FixedPitchFont();
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {

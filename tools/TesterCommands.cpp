@@ -1,7 +1,7 @@
 // The tester window's commands besides the monitor: sending a typed frame,
 // the repeat count, the history file and the bytes-to-single conversion.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "buslink/Codecs.h"
 #include "platform/Rtl.h"
@@ -66,9 +66,12 @@ std::vector<std::string> HistoryFromFileText(const std::string& text) {
 std::string ConversionValueText(double v) {
   if (!std::isfinite(v)) return FloatToStrGeneral(v, 15);
   if (v > 100000 || v <= 0.01) {
+    // to_chars is printf's "%.5E" without the locale's decimal comma.
     char s[32];
-    std::snprintf(s, sizeof s, "%.5E", v);
-    return s;
+    std::string out(s, std::to_chars(s, s + sizeof s, v, std::chars_format::scientific, 5).ptr);
+    for (char& c : out)
+      if (c == 'e') c = 'E';
+    return out;
   }
   return FloatToStrFixed(v, v > 1 ? 2 : 5);
 }

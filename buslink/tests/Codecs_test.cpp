@@ -299,6 +299,7 @@ TEST_F(RecordReaderTest, DecipheringReader) {
   // The plain reader sees the enciphered bytes.
   DPole raw;
   EXPECT_TRUE(ReadFlashUntilMarker(12, 256, 96, 16, 0, 255, 32, raw));
+  ASSERT_GE(raw.size(), 32u);
   EXPECT_NE(Bytes(raw.begin(), raw.begin() + 32), Bytes(plain.begin(), plain.begin() + 32));
 }
 

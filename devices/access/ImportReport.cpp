@@ -16,8 +16,16 @@ void ImportReport::Cut(int line) {
 }
 
 std::string ImportReport::Text() const {
-  std::string text = "Tyto řádky souboru nebyly načteny celé:";
-  for (const Note& n : notes_) text += "\r\nřádek " + std::to_string(n.line) + ": " + n.reason;
+  std::string text;
+  if (!notes_.empty()) {
+    text = "Tyto řádky souboru nebyly načteny celé:";
+    for (const Note& n : notes_) text += "\r\nřádek " + std::to_string(n.line) + ": " + n.reason;
+  }
+  if (full_) {
+    if (!text.empty()) text += "\r\n";
+    text += "Seznam pojme nejvýše " + std::to_string(limit_) + " záznamů: načteno prvních " +
+            std::to_string(limit_) + ", další řádky souboru nebyly načteny.";
+  }
   return text;
 }
 
@@ -60,10 +68,9 @@ bool ReadImportFile(const std::string& path, std::string& data) {
 namespace {
 
 bool NotACardList(const std::string& path) {
-  Ui().MessageBox(MsgKind::Error,
-                  "Soubor " + path +
-                      " není seznamem přístupových kódů.\r\nSeznam zůstal beze změny.",
-                  mbOK);
+  Ui().MessageBox(
+      MsgKind::Error,
+      "Soubor " + path + " není seznamem přístupových kódů.\r\nSeznam zůstal beze změny.", mbOK);
   return false;
 }
 

@@ -23,17 +23,33 @@ class ImportReport {
   void Skipped(int line);
   // A line longer than kImportLineBytes: "delší než 255 bajtů, zkrácen".
   void Cut(int line);
-  bool Empty() const { return notes_.empty(); }
+  // The most entries the list being read can hold (the device's memory or
+  // card); 0: no limit. An importer asks Room() before it takes each row.
+  void LimitRows(size_t most) { limit_ = most; }
+  // Whether a list already holding `rows` rows takes another; the first
+  // refusal is told in the warning.
+  bool Room(size_t rows) {
+    if (limit_ == 0 || rows < limit_) return true;
+    full_ = true;
+    return false;
+  }
+  bool Empty() const { return notes_.empty() && !full_; }
   const std::vector<Note>& Notes() const { return notes_; }
   // "Tyto řádky souboru nebyly načteny celé:" and one "řádek N: reason" per
-  // note, CR LF between them.
+  // note, CR LF between them; after them, when the list was full, that only
+  // its first entries were taken.
   std::string Text() const;
   // The warning, when there is anything to tell.
   void Show() const;
 
  private:
   std::vector<Note> notes_;
+  size_t limit_ = 0;
+  bool full_ = false;
 };
+
+// What a memory-card access list holds at most (older and newer panels).
+inline constexpr size_t kCardListEntryLimit = 100000;
 
 // The lines of a text file as the importers read them: ended by CR LF, LF or
 // CR, each cut to kImportLineBytes (noted in `report`), a UTF-8 byte-order

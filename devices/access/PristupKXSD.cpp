@@ -270,6 +270,7 @@ void KXSDAccessGrid::ImportCsv(std::string_view data, ImportReport& report) {
     const std::vector<std::string> f = SplitAllFields(line, ';');
     if (f[0] == "Typ") continue;
     const std::string code = FieldAt(f, 1);
+    if (!report.Room(rows.size())) break;
     switch (layout) {
       case Layout::Own: {
         const std::string own = FieldAt(f, 2);
@@ -309,6 +310,7 @@ void KXSDAccessGrid::AppendCodesLines(std::string_view data, ImportReport& repor
   const std::vector<std::string> lines = ReadImportLines(data, report);
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
+    if (!report.Room(rows.size())) break;
     if (CodesLineToRow(line, rows, mode)) continue;
     // Comments and title lines are meant to be skipped; anything else is told.
     if (line.empty() || line[0] == '#' || SplitAllFields(line, '\t')[0] == "Typ") continue;

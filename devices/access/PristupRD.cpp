@@ -251,6 +251,7 @@ void AccessGrid::LoadCsv(std::string_view data, ImportReport& report) {
       if (!SameTextAscii(fields[0], kAccessTitles[acTyp])) report.Skipped(int(i) + 1);
       continue;
     }
+    if (!report.Room(rows.size())) break;
     const std::string code = ImportedCode(ListField(fields, 1));
     int32_t v = 0;
     const std::string info = ListField(fields, 2);

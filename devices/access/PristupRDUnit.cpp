@@ -15,12 +15,13 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "buslink/CodeTable.h"
-#include "controls/QtText.h"
 #include "buslink/HelpUnit.h"
 #include "buslink/ModalResult.h"
 #include "buslink/Ports.h"
+#include "controls/QtText.h"
 #include "devices/access/ImportReport.h"
 #include "platform/SafeFile.h"
 
@@ -29,7 +30,6 @@ namespace vemo {
 FormRef<TPristupRDForm> PristupRDForm;
 
 namespace {
-
 
 constexpr std::array<const char*, 6> kTypeNames = {"Karta",        "Heslo",        "Master karta",
                                                    "Delete karta", "Master heslo", "Jmenovka"};
@@ -162,6 +162,7 @@ void TPristupRDForm::OpenBtnClick() {
   std::string data;
   if (!ReadImportFile(path, data) || !CheckCardListFile(path, data)) return;
   ImportReport report;
+  report.LimitRows(size_t(std::max(MaxPocet, 1)));
   grid_.LoadCsv(data, report);
   Refresh();
   report.Show();

@@ -169,6 +169,7 @@ void SDAccessGrid::ImportCsv(std::string_view data, ImportReport& report) {
     const std::vector<std::string> f = SplitAllFields(line, ';');
     if (f[0] == "Typ" || line[0] == '[') continue;
     const std::string code = FieldAt(f, 1);
+    if (!report.Room(rows.size())) break;
     if (external) {
       rows.push_back({f[0], code, "0", "0", "0", FieldAt(f, 2), "", code});
     } else {
@@ -185,6 +186,7 @@ void SDAccessGrid::AppendOneFile(std::string_view data, ImportReport& report) {
     if (f[0] == "Typ") continue;
     const std::string type = LetterToAccessType(f[0]);
     const std::string code = FieldAt(f, 1);
+    if (!report.Room(rows.size())) break;
     rows.push_back({type, FormatCode(type, code, mode), FieldAt(f, 2), FieldAt(f, 3), FieldAt(f, 4),
                     FieldAt(f, 5), FieldAt(f, 6), code});
   }
@@ -213,6 +215,7 @@ void SDAccessGrid::ImportJQ(std::string_view data, int32_t idZarizeni, ImportRep
       continue;
     const std::vector<std::string> f = SplitAllFields(line, ';');
     const std::string code = ImportedCode(FieldAt(f, 1));
+    if (!report.Room(rows.size())) break;
     rows.push_back({f[0], FormatCode(f[0], code, mode), "0", std::to_string(idZarizeni),
                     kNewRowParam, FieldAt(f, 2), "", code});
   }

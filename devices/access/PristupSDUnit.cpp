@@ -71,6 +71,7 @@ std::string TPristupSDForm::SaveFilters() const {
 
 void TPristupSDForm::Import(int filter, const std::string& path) {
   ImportReport report;
+  report.LimitRows(kCardListEntryLimit);
   if (SDFormat(filter) == SDFormat::Folder) {
     std::vector<std::string> files;
     if (!ReadImportFolder(path, files)) return;

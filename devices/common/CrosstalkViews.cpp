@@ -1,6 +1,6 @@
 #include "devices/common/CrosstalkViews.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "platform/Rtl.h"
 
@@ -55,9 +55,10 @@ std::string CrosstalkFrequencyText(const std::array<int32_t, 256>& source, int v
     const int64_t n = RoundHalfEven(x * 255 / kBand);
     if (n >= 1 && n <= 255) {
       const double hz = (view == cvFrekvence ? double(n) : double(source[size_t(n)])) * kBand / 256;
+      // to_chars rounds as printf's "%.1f" does, without the locale's comma.
       char buf[48];
-      std::snprintf(buf, sizeof buf, "f = %.1f [Hz]", hz);
-      return buf;
+      const auto r = std::to_chars(buf, buf + sizeof buf, hz, std::chars_format::fixed, 1);
+      return "f = " + std::string(buf, r.ptr) + " [Hz]";
     }
   }
   return "f = ? [Hz]";

@@ -276,6 +276,7 @@ void KXAccessGrid::LoadCsv(std::string_view data, KXCsvFormat format, ImportRepo
       at = 1;
     }
     const std::string code = ImportedCode(ListField(w, at));
+    if (!report.Room(rows.size())) break;
     rows.push_back({kind, type, FormatKXCode(type, code, mode), NumberOr0(ListField(w, at + 1)),
                     NumberOr0(ListField(w, at + 2)), HexOr0(ListField(w, at + 3)),
                     format == KXCsvFormat::KX ? NumberOr0(ListField(w, at + 4)) : "0", code});

@@ -84,6 +84,7 @@ std::string TPristupKXSDForm::SaveFilters() const {
 
 void TPristupKXSDForm::Import(int filter, const std::string& path) {
   ImportReport report;
+  report.LimitRows(kCardListEntryLimit);
   if (filter == 3) {
     std::vector<std::string> files;
     if (!ReadImportFolder(path, files)) return;

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "buslink/CodeTable.h"
 #include "buslink/HelpUnit.h"
@@ -196,6 +197,7 @@ void TPristupKXForm::OpenBtnClick() {
   std::string data;
   if (!ReadImportFile(path, data) || !CheckCardListFile(path, data)) return;
   ImportReport report;
+  report.LimitRows(size_t(std::max(MaxPocet, 1)));
   grid_.LoadCsv(data, filter == 2 ? KXCsvFormat::Lorvin : KXCsvFormat::KX, report);
   Refresh();
   report.Show();

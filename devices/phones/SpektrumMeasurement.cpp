@@ -1,8 +1,8 @@
 // "Změřit" of the spectrum page: the device measures one of its spectra and
 // the result is read into the window's copy, not into the DSP FLASH.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "buslink/Hardware.h"
@@ -64,9 +64,11 @@ int32_t MicrophoneFromResponse(DspSpectra& s) {
 
 std::string PreslechText(const int32_t* maximum) {
   if (!maximum) return "Přeslech:?";
+  // to_chars rounds as printf's "%.1f" does, without the locale's comma.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", *maximum * 100.0 / 32768);
-  return std::string("Přeslech:") + buf + "%";
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, *maximum * 100.0 / 32768, std::chars_format::fixed, 1);
+  return "Přeslech:" + std::string(buf, r.ptr) + "%";
 }
 
 std::optional<int32_t> RemoteId(const std::string& text) {
@@ -175,8 +177,7 @@ bool SpectrumTools::Measure(SpectrumKind kind, uint8_t aecVolume,
                              ? (farel ? kFarelMicQuestion : kNerdaMicQuestion)
                          : kind == SpectrumKind::Reproduktor ? kSpeakerQuestion
                                                              : nullptr;
-  const char* title =
-      kind == SpectrumKind::Mikrofon ? "Měření mikrofonu" : "Měření reproduktoru";
+  const char* title = kind == SpectrumKind::Mikrofon ? "Měření mikrofonu" : "Měření reproduktoru";
   if (farel && question && !Confirm(title, question)) return false;
   if (!farel) {
     if (!ServisStartChecks(ID, Password)) return false;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "buslink/QtPlacement.h"
 #include "buslink/QtPorts.h"
 #include "buslink/tests/forms/FormInput.h"
+#include "buslink/tests/forms/Screenshot.h"
 #include "controls/GaugesUnit.h"
 #include "sim/SimBus.h"
 
@@ -293,16 +295,18 @@ TEST_F(ProgressFormTest, ShownAtTheBoundPlacement) {
   SetPlacementRoutine({});
 }
 
-// Saves a picture of the window with both gauges when VEMO_SCREENSHOT_DIR is set.
+// A picture of the window with both gauges (kept in VEMO_SCREENSHOT_DIR when
+// it is set).
 TEST_F(ProgressFormTest, Screenshot) {
-  const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "VEMO_SCREENSHOT_DIR not set";
+  const testing::ScreenshotFolder shots;
   Progress().Show("Čtu zařízení: 12, Zdroj");
   Progress().SetGauge(0, 255, 96);
   Progress().SetGauge2(true, 0, 100, 70);
   QApplication::processEvents();
-  QDir().mkpath(dir);
-  EXPECT_TRUE(form_.grab().save(QDir(dir).filePath("progress_window.png")));
+  const QImage img = form_.grab().toImage();
+  EXPECT_EQ(img.size(), form_.size() * form_.devicePixelRatio());
+  EXPECT_TRUE(testing::ShowsSomething(img));
+  EXPECT_TRUE(testing::SavedAndReadBack(img, shots.Path("progress_window.png")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "buslink/tests/forms/FormInput.h"
 #include "buslink/tests/forms/ModalRun.h"
+#include "buslink/tests/forms/Screenshot.h"
 #include "buslink/tests/support/FakePorts.h"
 #include "buslink/tests/support/TestPaths.h"
 
@@ -199,20 +201,23 @@ TEST_F(SpektrumDialogsTest, BothDialogsAreShownAtTheBoundPlacement) {
   EXPECT_EQ(expressionLeft, 120);
 }
 
-// Saves pictures of both dialogs when VEMO_SCREENSHOT_DIR is set.
+// Pictures of both dialogs (kept in VEMO_SCREENSHOT_DIR when it is set).
 TEST_F(SpektrumDialogsTest, Screenshot) {
-  const QString dir = qEnvironmentVariable("VEMO_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "VEMO_SCREENSHOT_DIR not set";
-  QDir().mkpath(dir);
+  const testing::ScreenshotFolder shots;
   TInvertovatSpektrumForm inversion;
   inversion.show();
   QApplication::processEvents();
-  EXPECT_TRUE(inversion.grab().save(QDir(dir).filePath("invertovat_spektrum.png")));
+  const QImage first = inversion.grab().toImage();
+  EXPECT_TRUE(testing::ShowsSomething(first));
+  EXPECT_TRUE(testing::SavedAndReadBack(first, shots.Path("invertovat_spektrum.png")));
   TZadatVyrazSpektrumForm expression;
   expression.VyrazEdit->setText("(Y-MinData)/(MaxData-MinData)*100");
   expression.show();
   QApplication::processEvents();
-  EXPECT_TRUE(expression.grab().save(QDir(dir).filePath("zadat_vyraz_spektrum.png")));
+  const QImage second = expression.grab().toImage();
+  EXPECT_TRUE(testing::ShowsSomething(second));
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(testing::SavedAndReadBack(second, shots.Path("zadat_vyraz_spektrum.png")));
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "controls/LogViewUnit.h"
 
@@ -93,11 +98,27 @@ TEST_F(LogViewForm, CtrlCCopiesTheSelectionOrTheWholeLogAsHtml) {
 }
 
 TEST_F(LogViewForm, FirstInstalledFontOfTheList) {
-  log->SetFontFamilies({"Žádné takové písmo", "DejaVu Sans Mono", "Courier New"}, 0, 13);
-  EXPECT_EQ(log->font().family(), "DejaVu Sans Mono");
+  // Whatever fonts this machine has: the last one it lists stands for an
+  // installed family behind a missing one.
+  const QStringList installed = QFontDatabase::families();
+  ASSERT_FALSE(installed.isEmpty());
+  const std::string second = installed.back().toStdString();
+  log->SetFontFamilies({"Žádné takové písmo", second, "Courier New"}, 0, 13);
+  EXPECT_EQ(log->font().family().toStdString(), second);
   EXPECT_EQ(log->font().pixelSize(), 13);
-  log->SetFontFamilies({"Žádné takové písmo"});
-  EXPECT_TRUE(QFontInfo(log->font()).fixedPitch());
+}
+
+TEST_F(LogViewForm, NoListedFontInstalledShowsAFixedPitchFace) {
+  for (const std::vector<std::string>& families :
+       {std::vector<std::string>{"Žádné takové písmo"}, std::vector<std::string>{}}) {
+    log->SetFontFamilies(families, 0, 13);
+    const QFontInfo shown(log->font());
+    EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
+    const QFontMetrics m(log->font());
+    EXPECT_EQ(m.horizontalAdvance("iiii"), m.horizontalAdvance("MMMM"))
+        << shown.family().toStdString();
+    EXPECT_EQ(log->font().pixelSize(), 13);
+  }
 }
 
 TEST_F(LogViewForm, KindsPaintTheirColours) {

@@ -5,10 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "buslink/tests/support/CipherFileFixture.h"
 #include "devices/access/ImportReport.h"
+#include "devices/access/PristupKXSD.h"
 #include "devices/access/PristupRD.h"
+#include "devices/access/PristupSD.h"
 
 namespace vemo {
 namespace {
@@ -32,6 +38,76 @@ TEST_F(AccessCsvTest, SavedListsReopenWithTheSameRows) {
   again.LoadCsv(saved, report);
   EXPECT_EQ(again.rows, grid.rows);
   EXPECT_TRUE(report.Empty());
+}
+
+using RowsLoader = std::function<size_t(const std::string&, ImportReport&)>;
+
+// Loads into a fresh grid with `import` and counts its rows.
+template <class Grid>
+RowsLoader LoadWith(void (Grid::*import)(std::string_view, ImportReport&)) {
+  return [import](const std::string& data, ImportReport& report) {
+    Grid g;
+    (g.*import)(data, report);
+    return g.rows.size();
+  };
+}
+
+// A file with more entries than the device or card holds fills the list to
+// what it holds, in every format of every editor, and the warning says so.
+TEST(ImportRowLimit, AListTakesNoMoreThanItsDeviceHolds) {
+  struct Case {
+    const char* name;
+    std::string title, line;
+    RowsLoader load;
+  };
+  const std::vector<Case> cases = {
+      {"chip list", "[Seznam karet]\r\n", "Karta;00000A1B2C;7;50;3FF\r\n",
+       LoadWith(&AccessGrid::LoadCsv)},
+      {"card list CSV", "Typ;Kód;Info;ID brány;Parametr;Jméno;Zvuk\r\n",
+       "Karta;0000A1B2C3;1;52;10;Jan Novák;ZVONEK.WAV\r\n", LoadWith(&SDAccessGrid::ImportCsv)},
+      {"card file", "", "c\t0000A1B2C3\t1\t52\t0x10\tJan\t\r\n",
+       [](const std::string& d, ImportReport& r) {
+         SDAccessGrid g;
+         g.ImportFolder({d, d}, r);
+         return g.rows.size();
+       }},
+      {"external list", "[Seznam karet]\r\n", "Karta;0000A1B2C3;Jan\r\n",
+       [](const std::string& d, ImportReport& r) {
+         SDAccessGrid g;
+         g.ImportJQ(d, 52, r);
+         return g.rows.size();
+       }},
+      {"newer card list CSV", "Typ;Přístup;Kód;Info;ID brány;Parametr;Skupina;Jméno;Zvuk\r\n",
+       "MiFare 1k;Master;01020304;0;61;0010;0;Správce;\r\n", LoadWith(&KXSDAccessGrid::ImportCsv)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string data = c.title;
+    for (int i = 0; i < 5; ++i) data += c.line;
+    ImportReport all;
+    all.LimitRows(10);
+    EXPECT_GE(c.load(data, all), 5u);
+    EXPECT_TRUE(all.Empty()) << all.Text();
+
+    ImportReport capped;
+    capped.LimitRows(3);
+    EXPECT_EQ(c.load(data, capped), 3u);
+    EXPECT_FALSE(capped.Empty());
+    EXPECT_EQ(capped.Text(),
+              "Seznam pojme nejvýše 3 záznamů: načteno prvních 3, další řádky souboru nebyly "
+              "načteny.");
+  }
+  // A cut line and a full list are told together.
+  ImportReport both;
+  both.LimitRows(1);
+  AccessGrid g;
+  g.LoadCsv("[Seznam karet]\r\nKarta;1;1;1;1" + std::string(300, ' ') + "\r\nHeslo;2;0;1;1\r\n",
+            both);
+  EXPECT_EQ(g.rows.size(), 1u);
+  EXPECT_EQ(both.Text(),
+            "Tyto řádky souboru nebyly načteny celé:\r\nřádek 2: delší než 255 bajtů, zkrácen\r\n"
+            "Seznam pojme nejvýše 1 záznamů: načteno prvních 1, další řádky souboru nebyly "
+            "načteny.");
 }
 
 TEST_F(AccessCsvTest, OpeningFollowsTheFileRules) {
@@ -100,10 +176,10 @@ TEST_F(AccessCsvTest, OnlyAFileWithTheListSectionIsAnAccessList) {
   for (const auto& c : cases) {
     ui.messages.clear();
     EXPECT_EQ(CheckCardListFile("a.csv", c.text), c.list) << c.text;
-    EXPECT_EQ(ui.Texts(), c.list ? std::vector<std::string>{}
-                                 : std::vector<std::string>{
-                                       "Soubor a.csv není seznamem přístupových kódů.\r\n"
-                                       "Seznam zůstal beze změny."})
+    EXPECT_EQ(ui.Texts(),
+              c.list ? std::vector<std::string>{}
+                     : std::vector<std::string>{"Soubor a.csv není seznamem přístupových kódů.\r\n"
+                                                "Seznam zůstal beze změny."})
         << c.text;
   }
 }

@@ -2,10 +2,13 @@
 // simulated first-generation gateway on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "buslink/tests/support/SimFixture.h"
 #include "devices/other/GSM.h"
+#include "devices/other/SeznamGSM.h"
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
@@ -116,14 +119,60 @@ TEST_F(GSMBusTest, FailedWritesNameTheStageAndTheBytesWritten) {
   EXPECT_EQ(Devices()[0].Zmena, 1);
 }
 
-TEST_F(GSMBusTest, ShortReadsCountAsNotRead) {
+// A memory answer with fewer bytes than asked for, with none, or no answer is
+// not a read: once every try of a block has met one, the gateway counts as
+// not read and the project keeps what it held; one such answer among good
+// ones is only tried again.
+struct ShortRead {
+  const char* name;
+  sim::MemoryDevice::Fault fault;
+  int request;  // the first spoilt memory request: 1..15 EEPROM, 16.. the list
+  int tries;    // how many in a row are spoilt
+  bool read;
+};
+
+class GSMShortReadTest : public GSMBusTest, public ::testing::WithParamInterface<ShortRead> {};
+
+TEST_P(GSMShortReadTest, ShortReadsCountAsNotRead) {
+  const ShortRead& c = GetParam();
+  const TGSMList list = {{40, 0xFF, "777123456", 0, 0}, {41, 0xA5, "420602111222", 0, 0}};
+  const Bytes flash = EncodeGSM1List(list);
+  std::copy(flash.begin(), flash.end(), gw->flash.begin());
+  gw->eeprom[10] = 7;  // Provolba
   Record().Provolba = 99;
-  gw->eeprom[10] = 7;
-  // The list's first block never answers.
-  for (int n = 1; n <= 5; ++n) gw->FailRequest(15 + n, sim::MemoryDevice::Fault::Silent);
-  EXPECT_FALSE(Read());
-  EXPECT_EQ(Record().Provolba, 99);
+  for (int n = 0; n < c.tries; ++n) gw->FailRequest(c.request + n, c.fault);
+  const int mark = Devices()[0].Zmena;
+
+  EXPECT_EQ(Read(), c.read);
+  EXPECT_EQ(Record().Provolba, c.read ? 7 : 99);
+  EXPECT_EQ(Record().Seznam, c.read ? list : TGSMList{});
+  EXPECT_EQ(Devices()[0].Zmena, c.read ? 0 : mark);
+  const size_t eepromTries = 15 + (c.request <= 15 ? size_t(c.tries) : 0u);
+  const size_t listTries = c.request <= 15 ? 0u : size_t(c.tries);
+  if (c.read) {
+    EXPECT_EQ(Requests(4).size(), eepromTries);
+    EXPECT_EQ(Requests(15).size(), 1 + listTries) << "64 bytes hold the list and its end";
+  } else {
+    // Every try of the spoilt block, and nothing after it.
+    EXPECT_EQ(Requests(4).size(), c.request <= 15 ? size_t(c.request - 1 + c.tries) : 15u);
+    EXPECT_EQ(Requests(15).size(), listTries);
+    const std::vector<Request> last = Requests(c.request <= 15 ? 4 : 15);
+    ASSERT_FALSE(last.empty());
+    for (size_t i = last.size() - size_t(c.tries); i < last.size(); ++i)
+      EXPECT_EQ(last[i], last.back()) << "the same block on every try";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GSMShortReadTest,
+    ::testing::Values(
+        ShortRead{"ShortEepromBlock", sim::MemoryDevice::Fault::Short, 3, 5, false},
+        ShortRead{"ShortListBlock", sim::MemoryDevice::Fault::Short, 16, 5, false},
+        ShortRead{"EmptyListBlock", sim::MemoryDevice::Fault::ZeroCount, 16, 5, false},
+        ShortRead{"SilentListBlock", sim::MemoryDevice::Fault::Silent, 16, 5, false},
+        ShortRead{"OneShortListAnswer", sim::MemoryDevice::Fault::Short, 16, 1, true},
+        ShortRead{"FourShortEepromAnswers", sim::MemoryDevice::Fault::Short, 3, 4, true}),
+    [](const ::testing::TestParamInfo<ShortRead>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace vemo

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -34,6 +33,9 @@ constexpr const char* kNoAudio = "/nonexistent/lib/libportaudio.so.2";
 
 class MainFormTest : public ::testing::Test {
  protected:
+  // The form reads its run-time files from the working folder: an empty one,
+  // wherever the tests are run from.
+  testing::WorkingFolder emptyWorkingFolder;
   sim::VirtualClock clock;
   sim::SimBus bus{clock};
   testing::FakeUi ui;

@@ -2,12 +2,18 @@
 // screen and its status lamp shows a failed poll in red.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLayout>
+#include <QMenu>
 #include <QWidget>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,7 @@
 #include "buslink/tests/support/FakePorts.h"
 #include "buslink/tests/support/TypeIntoCombo.h"
 #include "buslink/tests/support/WorkingFolder.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/GaugesUnit.h"
 #include "controls/QtScrollBody.h"
 #include "mainwindow/FormsUnit.h"
@@ -98,6 +105,43 @@ TEST_F(AllFormsTest, EveryWindowFitsALaptopScreen) {
   }
 }
 
+// Every "Nápověda" button and menu item of every window, as the window first
+// opens, with data/ as the working folder: each opens a page that ships, none
+// tells the user the page is missing.
+TEST_F(AllFormsTest, EveryHelpButtonOpensAShippedPage) {
+  // Help that is no page of its own as the window first opens.
+  const std::set<std::string> notAPage = {
+      "vemo::TI2CAnalyzer BitBtn3",       // writes the legend into the log
+      "vemo::TAkceForm HelpBtn",          // the page of the panel form that opens it
+      "vemo::TAnyDeviceForm HelpButton",  // the page of the device definition loaded
+  };
+  testing::HelpPages help;
+  int asked = 0;
+  auto ask = [&](QWidget* w, const QString& name, const std::function<void()>& click) {
+    const std::string where = std::string(w->metaObject()->className()) + " " + name.toStdString();
+    if (notAPage.count(where)) return;
+    ui_.messages.clear();
+    help.opened.clear();
+    click();
+    ++asked;
+    for (const auto& m : ui_.messages) ADD_FAILURE() << where << ": " << m.text;
+    ASSERT_EQ(help.opened.size(), 1u) << where;
+    EXPECT_TRUE(std::filesystem::is_regular_file(help.opened[0]))
+        << where << ": " << help.opened[0];
+  };
+  auto isHelp = [](QString text) { return text.remove('&').trimmed() == "Nápověda"; };
+  for (QWidget* w : *forms_) {
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      if (isHelp(b->text()) && b->isEnabled()) ask(w, b->objectName(), [b] { b->click(); });
+    for (QAction* a : w->findChildren<QAction*>())
+      if (isHelp(a->text()) && a->isEnabled() && !a->menu())
+        ask(w, a->objectName(), [a] { a->trigger(); });
+  }
+  ui_.messages.clear();
+  EXPECT_GE(asked, 20);
+  std::printf("%d help buttons and items open a shipped page\n", asked);
+}
+
 TEST_F(AllFormsTest, StatusLampsAreLitWhenGoodAndRedWhenNot) {
   // The colours each service window gives its status lamp; the rest light
   // it lime and leave it red.
@@ -122,13 +166,19 @@ TEST_F(AllFormsTest, StatusLampsAreLitWhenGoodAndRedWhenNot) {
   EXPECT_GE(lamps, 10);
 }
 
-// Pictures for review: every window as it first opens, with
-// VEMO_SCREENSHOT_DIR set (under Xvfb for the window manager's view).
+// Every window as it first opens draws itself; with VEMO_SCREENSHOT_DIR set
+// the pictures are kept for review (under Xvfb for the window manager's view).
 TEST_F(AllFormsTest, Screenshots) {
-  if (qEnvironmentVariable("VEMO_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP();
+  // Windows that open empty until they are given their content.
+  const std::set<std::string> blank = {
+      "TWaitForm",             // the text of the wait it is shown for
+      "TAnyDeviceServisForm",  // the device definition's controls
+  };
   for (QWidget* w : *forms_) {
-    const QString name = QString(w->metaObject()->className()).remove("vemo::") + ".png";
-    EXPECT_FALSE(testing::GrabScreenshot(*w, name).isNull()) << name.toStdString();
+    const QString name = QString(w->metaObject()->className()).remove("vemo::");
+    const QImage img = testing::GrabScreenshot(*w, name + ".png");
+    ASSERT_FALSE(img.isNull()) << name.toStdString();
+    EXPECT_EQ(testing::ShowsSomething(img), !blank.count(name.toStdString())) << name.toStdString();
   }
 }
 

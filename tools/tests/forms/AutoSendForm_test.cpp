@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -85,8 +86,8 @@ class AutoSendFormTest : public testing::TesterFixture {
 TEST_F(AutoSendFormTest, ControlsAndTheInitialScript) {
   EXPECT_EQ(autoSend->windowTitle().toStdString(), "Automatické odesílání");
   EXPECT_EQ(autoSend->ScriptEdit->toPlainText().toStdString(), "program Test;\nbegin\nend.");
-  EXPECT_TRUE(autoSend->ScriptEdit->font().fixedPitch() ||
-              autoSend->ScriptEdit->font().family() == "DejaVu Sans Mono");
+  EXPECT_TRUE(QFontInfo(autoSend->ScriptEdit->font()).fixedPitch())
+      << QFontInfo(autoSend->ScriptEdit->font()).family().toStdString();
   EXPECT_TRUE(autoSend->ResMemo->isReadOnly());
   EXPECT_EQ(autoSend->RunBtn->text().toStdString(), "Spustit");
   EXPECT_EQ(autoSend->StopBtn->text().toStdString(), "Zastavit");

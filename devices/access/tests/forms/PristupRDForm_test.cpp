@@ -173,6 +173,23 @@ TEST_F(PristupRDFormTest, OKTakesTheTextOfAnOpenCellEditor) {
   EXPECT_EQ(Cell(0, acInfo), "300");
 }
 
+// A file longer than the panel's memory: the grid takes what the memory
+// holds and says the rest was left in the file.
+TEST_F(PristupRDFormTest, AFileLongerThanTheMemoryFillsItAndSaysSo) {
+  form->MaxPocet = 2;
+  const std::string path = (dir / "dlouhy.csv").string();
+  std::ofstream(path, std::ios::binary) << "[Seznam karet]\r\nKarta;00000A1B2C;7;50;3FF\r\n"
+                                           "Heslo;907381;0;51;10\r\nHeslo;907382;0;51;10\r\n";
+  ui.fileAnswers = {{true, path}};
+  form->OpenBtn->click();
+  EXPECT_EQ(form->Model->rowCount(), 2);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, MsgKind::Warning);
+  EXPECT_EQ(ui.messages[0].text,
+            "Seznam pojme nejvýše 2 záznamů: načteno prvních 2, další řádky souboru nebyly "
+            "načteny.");
+}
+
 TEST_F(PristupRDFormTest, SavedFilesAreOwnerOnlyAndReopen) {
   Show({{"00000A1B2C", 1, 7, 50, 0x3FF}, {"907381", 2, 0, 51, 0x10}});
   const std::string path = (dir / "kody.csv").string();

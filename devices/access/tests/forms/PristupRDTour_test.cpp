@@ -1,6 +1,6 @@
-// A new user's walk through the access list editor, for looking at: runs only
-// when VEMO_SCREENSHOT_DIR names a folder, and leaves its pictures, the saved
-// list and the printed PDF there.
+// A new user's walk through the access list editor; with VEMO_SCREENSHOT_DIR
+// set it leaves its pictures, the saved list and the printed PDF there, for
+// looking at.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,9 +10,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "buslink/tests/forms/Screenshot.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "devices/access/PristupRDUnit.h"
 
@@ -22,12 +23,13 @@ namespace {
 class PristupRDTour : public testing::SimFixture {};
 
 TEST_F(PristupRDTour, TwentyRowsSearchSortCardSaveReopenPrint) {
-  const char* out = std::getenv("VEMO_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "VEMO_SCREENSHOT_DIR not set";
-  const std::string dir = out;
+  const testing::ScreenshotFolder shots;
+  const std::string dir = shots.Dir();
   auto shot = [&](QWidget& w, const char* name) {
     QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(dir + "/" + name)));
+    const QImage img = w.grab().toImage();
+    EXPECT_TRUE(testing::ShowsSomething(img)) << name;
+    EXPECT_TRUE(testing::SavedAndReadBack(img, shots.Path(name))) << name;
   };
   sim::SimDevice& panel = bus.AddGeneric(51, 18);
   panel.presentedCard = {0x00, 0x00, 0x0A, 0x1B, 0x2C};

@@ -232,7 +232,8 @@ TEST_F(GensaLorvinKXSelfTestFormTest, WithoutAnswersTheStepsSayWhatFailed) {
   for (size_t i = 0; i < servis->Vysledky->LineCount(); ++i)
     if (servis->Vysledky->Line(i) == "RTC [OK]") servis->Vysledky->SetCaretLine(int(i) + 1);
   servis->VysledkyClick();
-  EXPECT_NE(HelpAsked().find("GensaLorvinKX/V-1/RTC.html"), std::string::npos) << HelpAsked();
+  // No page ships for this line yet: the name looked for is what counts.
+  EXPECT_EQ(help.Asked(ui, false), "GensaLorvinKX/V-1/RTC.html");
 }
 
 TEST_F(GensaLorvinKXSelfTestFormTest, PeripheralsAndI2C) {

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "buslink/HelpUnit.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
@@ -36,7 +37,7 @@ class GensaLorvinKXServisFormTest : public DeviceListFixture {
   std::unique_ptr<TGensaLorvinKXForm> kx;
   std::unique_ptr<TGensaLorvinKXServisForm> servis;
   sim::GensaLorvinKX* panel = nullptr;
-  std::vector<std::string> opened;
+  testing::HelpRequests help;
 
   void SetUp() override {
     DeviceListFixture::SetUp();
@@ -52,10 +53,8 @@ class GensaLorvinKXServisFormTest : public DeviceListFixture {
     form->SetVypisItemIndex(form->AddDevice(60, 65));
     form->VypisClick();
     ui.messages.clear();
-    SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override {
-    SetUrlOpener({});
     GensaLorvinKXServisForm = nullptr;
     servis.reset();
     GensaLorvinKXForm = nullptr;
@@ -80,11 +79,7 @@ class GensaLorvinKXServisFormTest : public DeviceListFixture {
       if (f[6] == sub) out.emplace_back(f.begin() + 3, f.end() - 1);
     return out;
   }
-  std::string HelpAsked() const {
-    if (!opened.empty())
-      return QUrl::fromPercentEncoding(QByteArray::fromStdString(opened.back())).toStdString();
-    return ui.messages.empty() ? "" : ui.messages.back().text;
-  }
+  std::string HelpAsked() const { return help.Asked(ui); }
   TColor Background(QLabel* l) const {
     return l->autoFillBackground() ? FromQColor(l->palette().color(QPalette::Window)) : clDefault;
   }

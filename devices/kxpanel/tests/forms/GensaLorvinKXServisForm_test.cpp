@@ -276,12 +276,12 @@ TEST_F(GensaLorvinKXServisFormTest, HelpOfThePageAndOfAResultLine) {
   servis->HelpBtnClick();
   EXPECT_NE(HelpAsked().find("GensaLorvinKX/Servis-IO a napájení.html"), std::string::npos)
       << HelpAsked();
-  opened.clear();
+  help.opened.clear();
   servis->HardwareVersion = 2;
   servis->Vysledky->Append("Bez závorek = 1", servis->fmtInfo);
   servis->Vysledky->SetCaretLine(1);
   servis->VysledkyClick();
-  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(help.opened.empty());
   servis->Vysledky->NewLine();
   servis->AppendResult("Napájecí napětí = 12.30V ", servis->fmtInfo);
   servis->AppendResult("[OK]", servis->fmtOK);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPaintEngine>
 #include <QPushButton>
+#include <QSize>
 #include <QTest>
 #include <QTextItem>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "buslink/CodeTable.h"
 #include "buslink/HelpUnit.h"
 #include "buslink/ModalResult.h"
+#include "buslink/tests/forms/Screenshot.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "buslink/tests/support/WorkingFolder.h"
@@ -353,11 +355,10 @@ TEST_F(PristupKXFormTest, SearchAndHelp) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
-// For looking at: with VEMO_SCREENSHOT_DIR set, the editor with five
-// generated passwords and one card.
+// The editor with five generated passwords and one card (the picture kept in
+// VEMO_SCREENSHOT_DIR when it is set).
 TEST_F(PristupKXFormTest, ScreenshotWithFiveGeneratedRows) {
-  const char* out = std::getenv("VEMO_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "VEMO_SCREENSHOT_DIR not set";
+  const testing::ScreenshotFolder shots;
   ui.promptAnswers = {{true, "5"}};
   form->HeslaBtn->click();
   form->Grid().rows[4][kxHwKod] = form->Grid().rows[4][kxKod] = "12";  // one faulty code
@@ -365,7 +366,11 @@ TEST_F(PristupKXFormTest, ScreenshotWithFiveGeneratedRows) {
   form->show();
   form->SelectCell(1, kxKod);
   QApplication::processEvents();
-  EXPECT_TRUE(form->grab().save(QString::fromStdString(std::string(out) + "/pristupkx.png")));
+  ASSERT_EQ(form->Grid().rows.size(), 5u);
+  const QImage img = form->grab().toImage();
+  EXPECT_EQ(img.size(), QSize(900, 420) * form->devicePixelRatio());
+  EXPECT_TRUE(testing::ShowsSomething(img));
+  EXPECT_TRUE(testing::SavedAndReadBack(img, shots.Path("pristupkx.png")));
 }
 
 }  // namespace

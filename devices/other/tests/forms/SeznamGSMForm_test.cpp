@@ -8,11 +8,14 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/forms/Screenshot.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/WorkingFolder.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "devices/other/GSM2.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -188,13 +191,10 @@ TEST_F(SeznamGSMFormTest, SaveAndOpenTheFileAndTheHelpPage) {
   EXPECT_EQ(editor->PocetGSMLabel->text(), "Počet GSM: 2");
   std::filesystem::remove_all(dir);
 
-  std::string opened;
-  SetUrlOpener([&](const std::string& url) { opened = url; });
+  testing::HelpPages help;
   editor->NapovedaBtnClick();
-  SetUrlOpener({});
-  // The page opens when it is there, else the path looked for is shown.
-  const std::string shown = ui.messages.empty() ? opened : ui.Texts()[0];
-  EXPECT_NE(shown.find("GSM/Seznam GSM.html"), std::string::npos) << shown;
+  EXPECT_EQ(help.opened, std::vector<std::string>{"GSM/Seznam GSM.html"});
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "buslink/HelpUnit.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "devices/access/PristupRDUnit.h"
@@ -48,7 +49,7 @@ class GensaBixServisFormTest : public testing::DeviceListFixture {
   std::unique_ptr<TGensaBixVovuForm> diru;
   std::unique_ptr<TGensaBixVovuServisForm> diruServis;
   std::unique_ptr<TI2CTlacitkaForm> i2c;
-  std::vector<std::string> opened;
+  testing::HelpRequests help;
 
   void SetUp() override {
     DeviceListFixture::SetUp();
@@ -81,10 +82,8 @@ class GensaBixServisFormTest : public testing::DeviceListFixture {
     GensaBixVovuServisForm = diruServis.get();
     i2c = std::make_unique<TI2CTlacitkaForm>();
     I2CTlacitkaForm = i2c.get();
-    SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override {
-    SetUrlOpener({});
     I2CTlacitkaForm = nullptr;
     GensaBixVovuServisForm = nullptr;
     GensaBixVovuForm = nullptr;
@@ -178,10 +177,7 @@ class GensaBixServisFormTest : public testing::DeviceListFixture {
     return n;
   }
   // The page opened, or the note naming the page looked for.
-  std::string HelpAsked() const {
-    if (opened.empty()) return ui.messages.empty() ? "" : ui.messages.back().text;
-    return QUrl::fromPercentEncoding(QByteArray::fromStdString(opened.back())).toStdString();
-  }
+  std::string HelpAsked() const { return help.Asked(ui); }
   static bool Lit(const TBixServisForm& w, const char* lamp) { return w.Lamp(lamp)->Lit(); }
 };
 

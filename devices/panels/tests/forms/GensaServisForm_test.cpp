@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "buslink/HelpUnit.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "devices/panels/Gensa6PServisUnit.h"
@@ -28,7 +29,7 @@ class GensaServisFormTest : public testing::DoorPanelFormsFixture {
   std::unique_ptr<TGensa7YServisForm> servis7;
   std::unique_ptr<TGensa6PServisForm> servis6;
   std::unique_ptr<TI2CTlacitkaForm> i2c;
-  std::vector<std::string> opened;
+  testing::HelpRequests help;
 
   void SetUp() override {
     DoorPanelFormsFixture::SetUp();
@@ -38,10 +39,8 @@ class GensaServisFormTest : public testing::DoorPanelFormsFixture {
     Gensa6PServisForm = servis6.get();
     i2c = std::make_unique<TI2CTlacitkaForm>();
     I2CTlacitkaForm = i2c.get();
-    SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override {
-    SetUrlOpener({});
     I2CTlacitkaForm = nullptr;
     Gensa6PServisForm = nullptr;
     Gensa7YServisForm = nullptr;
@@ -50,11 +49,7 @@ class GensaServisFormTest : public testing::DoorPanelFormsFixture {
     servis7.reset();
     DoorPanelFormsFixture::TearDown();
   }
-  std::string HelpAsked() const {
-    if (!opened.empty())
-      return QUrl::fromPercentEncoding(QByteArray::fromStdString(opened.back())).toStdString();
-    return ui.messages.empty() ? "" : ui.messages.back().text;
-  }
+  std::string HelpAsked() const { return help.Asked(ui); }
   // Runs `inside` while the window is shown modally, then closes it.
   void WhileShown(QPushButton* servisButton, QDialog& window, std::function<void()> inside) {
     bool ran = false;
@@ -140,7 +135,7 @@ TEST_F(GensaServisFormTest, AFailedBeepOrLedsBoxComesWithTheBusFree) {
 TEST_F(GensaServisFormTest, HelpFromAResultLine) {
   servis7->Vysledky->SetCaretLine(1);
   servis7->VysledkyClick();
-  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(help.opened.empty());
   EXPECT_TRUE(ui.messages.empty());
   servis7->Vysledky->Append("Tlačítka", servis7->fmtNazev);
   servis7->Vysledky->NewLine();

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "buslink/HelpUnit.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
@@ -33,7 +34,7 @@ class BastraLorvinServisTest : public testing::DeviceListFixture {
  protected:
   std::unique_ptr<TBastraLorvinServisForm> servis;
   sim::Telefon* phone = nullptr;
-  std::vector<std::string> opened;
+  testing::HelpRequests help;
 
   void SetUp() override {
     DeviceListFixture::SetUp();
@@ -46,10 +47,8 @@ class BastraLorvinServisTest : public testing::DeviceListFixture {
     phone->lineOutputVolts = 10.5;
     form->SetVypisItemIndex(form->AddDevice(42, 32));
     ui.messages.clear();
-    SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override {
-    SetUrlOpener({});
     BastraLorvinServisForm = nullptr;
     servis.reset();
     DeviceListFixture::TearDown();
@@ -58,11 +57,7 @@ class BastraLorvinServisTest : public testing::DeviceListFixture {
     servis->SetDevice(42, password);
     servis->show();
   }
-  std::string HelpAsked() const {
-    if (!opened.empty())
-      return QUrl::fromPercentEncoding(QByteArray::fromStdString(opened.back())).toStdString();
-    return ui.messages.empty() ? "" : ui.messages.back().text;
-  }
+  std::string HelpAsked() const { return help.Asked(ui); }
   size_t Requests(uint8_t sub) const {
     size_t n = 0;
     for (const sim::Bytes& f : phone->serviceRequests) n += f[6] == sub;
@@ -247,7 +242,8 @@ TEST_F(BastraLorvinServisTest, HelpOpensThePageAndTheResultLinesTopic) {
   servis->Vysledky->Append("[OK]", servis->fmtOK);
   servis->Vysledky->SetCaretLine(2);
   servis->VysledkyClick();
-  EXPECT_NE(HelpAsked().find("BastraLorvin/Napájení zesilovače.htm"), std::string::npos) << HelpAsked();
+  EXPECT_NE(HelpAsked().find("BastraLorvin/Napájení zesilovače.htm"), std::string::npos)
+      << HelpAsked();
   servis->Vysledky->SetCaretLine(1);
   servis->VysledkyClick();
   EXPECT_NE(HelpAsked().find("BastraLorvin/Test klávesnice.htm"), std::string::npos) << HelpAsked();
@@ -290,9 +286,7 @@ TEST_F(BastraLorvinServisTest, AHealthyPhonePassesTheWholeSelfTest) {
 
 TEST_F(BastraLorvinServisTest, KeyVerdictsTakeTheReportedKeyOrFailAfterAHundredPolls) {
   phone->keyScript = {0, '2'};
-  phone->mute = [this](const sim::Bytes& f) {
-    return f[6] == bsKey && phone->keyScript.empty();
-  };
+  phone->mute = [this](const sim::Bytes& f) { return f[6] == bsKey && phone->keyScript.empty(); };
   Show();
   const int64_t start = clock.NowMs();
   RunTest();

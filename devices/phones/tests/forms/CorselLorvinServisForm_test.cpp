@@ -16,6 +16,7 @@
 
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "devices/phones/CorselLorvinServisUnit.h"
@@ -34,7 +35,7 @@ class CorselLorvinServisTest : public testing::DeviceListFixture {
  protected:
   std::unique_ptr<TCorselLorvinServisForm> servis;
   sim::Telefon* phone = nullptr;
-  std::vector<std::string> opened;
+  testing::HelpRequests help;
 
   void SetUp() override {
     DeviceListFixture::SetUp();
@@ -47,10 +48,8 @@ class CorselLorvinServisTest : public testing::DeviceListFixture {
     bus.lineBytes = {43, 120, 130};
     form->SetVypisItemIndex(form->AddDevice(43, 56));
     ui.messages.clear();
-    SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override {
-    SetUrlOpener({});
     CorselLorvinServisForm = nullptr;
     servis.reset();
     DeviceListFixture::TearDown();
@@ -60,11 +59,7 @@ class CorselLorvinServisTest : public testing::DeviceListFixture {
     servis->SetDevice(43, password);
     servis->show();
   }
-  std::string HelpAsked() const {
-    if (!opened.empty())
-      return QUrl::fromPercentEncoding(QByteArray::fromStdString(opened.back())).toStdString();
-    return ui.messages.empty() ? "" : ui.messages.back().text;
-  }
+  std::string HelpAsked() const { return help.Asked(ui); }
   size_t Requests(uint8_t sub) const {
     size_t n = 0;
     for (const sim::Bytes& f : phone->serviceRequests) n += f[6] == sub;
@@ -267,10 +262,10 @@ TEST_F(CorselLorvinServisTest, HelpOpensTheTabsPageAndTheLinesStep) {
   servis->VysledkyClick();
   EXPECT_NE(HelpAsked().find("CorselLorvin/Test/Inicializce.html"), std::string::npos)
       << HelpAsked();
-  const size_t asked = opened.size() + ui.messages.size();
+  const size_t asked = help.opened.size() + ui.messages.size();
   servis->Vysledky->SetCaretLine(3);
   servis->VysledkyClick();
-  EXPECT_EQ(opened.size() + ui.messages.size(), asked);
+  EXPECT_EQ(help.opened.size() + ui.messages.size(), asked);
 }
 
 TEST_F(CorselLorvinServisTest, DisplayTestOfAHealthyPhone) {

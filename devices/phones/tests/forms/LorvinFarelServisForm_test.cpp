@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 
 #include "buslink/HelpUnit.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/GaugesUnit.h"
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
@@ -40,7 +41,7 @@ class LorvinFarelServisFormTest : public testing::DeviceListFixture {
   std::unique_ptr<TLorvinFarelForm> lf;
   std::unique_ptr<TLorvinFarelServisForm> servis;
   sim::LorvinFarel* phone = nullptr;
-  std::vector<std::string> opened;
+  testing::HelpRequests help;
 
   void SetUp() override {
     DeviceListFixture::SetUp();
@@ -54,10 +55,8 @@ class LorvinFarelServisFormTest : public testing::DeviceListFixture {
     form->SetVypisItemIndex(form->AddDevice(30, 26));
     form->VypisClick();
     ui.messages.clear();
-    SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override {
-    SetUrlOpener({});
     LorvinFarelServisForm = nullptr;
     servis.reset();
     LorvinFarelForm = nullptr;
@@ -69,11 +68,7 @@ class LorvinFarelServisFormTest : public testing::DeviceListFixture {
     servis->show();
   }
   // The page a help request named: opened, or reported missing.
-  std::string HelpAsked() const {
-    if (!opened.empty())
-      return QUrl::fromPercentEncoding(QByteArray::fromStdString(opened.back())).toStdString();
-    return ui.messages.empty() ? "" : ui.messages.back().text;
-  }
+  std::string HelpAsked() const { return help.Asked(ui); }
 };
 
 TEST_F(LorvinFarelServisFormTest, ServisOpensTheWindowForTheEntryWithTheAecVolume) {
@@ -137,13 +132,13 @@ TEST_F(LorvinFarelServisFormTest, HelpFromThePageAndFromAResultLine) {
   servis->PageControl1->setCurrentIndex(lfpNapeti);
   servis->HelpBtnClick();
   EXPECT_NE(HelpAsked().find("LorvinFarel/Napětí.html"), std::string::npos) << HelpAsked();
-  opened.clear();
+  help.opened.clear();
   servis->WriteResult("Napětí 3,3V = ", servis->fmtInfo);
   servis->WriteResult("3.31 V", servis->fmtOK);
   servis->Vysledky->SetCaretLine(1);
   servis->VysledkyClick();
-  EXPECT_NE(HelpAsked().find("LorvinFarel/Test/Napětí 3,3V.html"), std::string::npos)
-      << HelpAsked();
+  // No page ships for this line yet: the name looked for is what counts.
+  EXPECT_EQ(help.Asked(ui, false), "LorvinFarel/Test/Napětí 3,3V.html");
   EXPECT_EQ(servis->Vysledky->Line(0), "Napětí 3,3V = 3.31 V");
 }
 

@@ -25,6 +25,7 @@
 
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/support/WorkingFolder.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/GaugesUnit.h"
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
@@ -45,7 +46,7 @@ class NerdaRK14ServisFormTest : public testing::DeviceListFixture {
   std::unique_ptr<TNerdaRK14Form> rk;
   std::unique_ptr<TNerdaRK14ServisForm> servis;
   sim::NerdaRK14* handset = nullptr;
-  std::vector<std::string> opened;
+  testing::HelpRequests help;
 
   void SetUp() override {
     DeviceListFixture::SetUp();
@@ -60,10 +61,8 @@ class NerdaRK14ServisFormTest : public testing::DeviceListFixture {
     form->SetVypisItemIndex(form->AddDevice(40, 72));
     form->VypisClick();
     ui.messages.clear();
-    SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override {
-    SetUrlOpener({});
     NerdaRK14ServisForm = nullptr;
     servis.reset();
     NerdaRK14Form = nullptr;
@@ -74,11 +73,7 @@ class NerdaRK14ServisFormTest : public testing::DeviceListFixture {
     servis->SetDevice(40, "servis1");
     servis->show();
   }
-  std::string HelpAsked() const {
-    if (!opened.empty())
-      return QUrl::fromPercentEncoding(QByteArray::fromStdString(opened.back())).toStdString();
-    return ui.messages.empty() ? "" : ui.messages.back().text;
-  }
+  std::string HelpAsked() const { return help.Asked(ui); }
   TColor Background(QLabel* l) const {
     return l->autoFillBackground() ? FromQColor(l->palette().color(QPalette::Window)) : clDefault;
   }
@@ -205,17 +200,18 @@ TEST_F(NerdaRK14ServisFormTest, HelpFromThePageAndFromAResultLine) {
   servis->HelpBtnClick();
   EXPECT_NE(HelpAsked().find("NerdaRK14/Servis-IO a napětí.html"), std::string::npos)
       << HelpAsked();
-  opened.clear();
+  help.opened.clear();
   servis->Servis.HwVersion = 2;
   servis->Vysledky->Append("Bez závorek", servis->fmtInfo);
   servis->Vysledky->SetCaretLine(1);
   servis->VysledkyClick();
-  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(help.opened.empty());
   servis->Vysledky->NewLine();
   servis->Vysledky->Append("Mikrofon: [OK]", servis->fmtOK);
   servis->Vysledky->SetCaretLine(2);
   servis->VysledkyClick();
-  EXPECT_NE(HelpAsked().find("NerdaRK14/V2/Mikrofon.html"), std::string::npos) << HelpAsked();
+  // No page ships for this line yet: the name looked for is what counts.
+  EXPECT_EQ(help.Asked(ui, false), "NerdaRK14/V2/Mikrofon.html");
 }
 
 TEST_F(NerdaRK14ServisFormTest, SpectrumPageReadsDrawsAndSwitchesWithTheFileFilter) {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "buslink/HelpUnit.h"
+#include "buslink/tests/support/qt/HelpPages.h"
 #include "controls/LogViewUnit.h"
 #include "devices/phones/TelefonBixUnit23.h"
 #include "devices/phones/TelefonBixVovuServis.h"
@@ -25,7 +26,7 @@ class TelefonBixVovuServisTest : public testing::DeviceListFixture {
  protected:
   std::unique_ptr<TTelefonBixVovu23ServisForm> servis;
   sim::TelefonBix* handset = nullptr;
-  std::vector<std::string> opened;
+  testing::HelpRequests help;
 
   void SetUp() override {
     DeviceListFixture::SetUp();
@@ -34,10 +35,8 @@ class TelefonBixVovuServisTest : public testing::DeviceListFixture {
     handset = &static_cast<sim::TelefonBix&>(bus.Add(std::make_unique<sim::TelefonBix>(45, 70)));
     handset->SetPassword("bix23");
     servis->SetDevice(45, 70, "bix23");
-    SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override {
-    SetUrlOpener({});
     TelefonBixVovu23ServisForm = nullptr;
     servis.reset();
     DeviceListFixture::TearDown();
@@ -153,7 +152,8 @@ TEST_F(TelefonBixVovuServisTest, BrokenAndMissingAnswersFailTheirLineAndTheTestG
   servis->SpustitTestBtn->click();
   EXPECT_EQ(Line("LEDG = "), "LEDG = NanV [Selhalo]");
   EXPECT_EQ(Line("Zvonek = "), "Zvonek = <Nepodařilo se odeslat požadavek>");
-  EXPECT_EQ(Line("Zvyšuji proud"), "Zvyšuji proud pro vyzvánění  <Nepodařilo se odeslat požadavek>");
+  EXPECT_EQ(Line("Zvyšuji proud"),
+            "Zvyšuji proud pro vyzvánění  <Nepodařilo se odeslat požadavek>");
   EXPECT_EQ(Line("MAX9768 = "), "MAX9768 = [Nenalezen]");
   EXPECT_EQ(Lines().back(), "");
   EXPECT_EQ(Resets(), 2);
@@ -163,13 +163,11 @@ TEST_F(TelefonBixVovuServisTest, AResultLineOpensItsHelpPage) {
   servis->SpustitTestBtn->click();
   const std::vector<std::string> lines = Lines();
   auto click = [&](int line) {
-    opened.clear();
+    help.opened.clear();
     ui.messages.clear();
     servis->Vysledky->SetCaretLine(line);
     servis->VysledkyClick();
-    if (!opened.empty())
-      return QUrl::fromPercentEncoding(QByteArray::fromStdString(opened.back())).toStdString();
-    return ui.messages.empty() ? std::string() : ui.messages.back().text;
+    return help.Asked(ui);
   };
   EXPECT_NE(click(22).find("TelefonBix23/Test/LEDG.html"), std::string::npos) << lines[21];
   EXPECT_NE(click(16).find("TelefonBix23/Test/Zapínám analogové obvody.html"), std::string::npos);
