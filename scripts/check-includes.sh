@@ -23,8 +23,17 @@ if [ "$all" -eq 0 ] && [ -z "$base" ]; then
   base=$(git merge-base HEAD origin/main 2>/dev/null || true)
   [ -n "$base" ] && [ "$base" = "$(git rev-parse HEAD)" ] && base=""
   [ -n "$base" ] || base=$(git rev-parse -q --verify HEAD~1 || true)
-  # A clone without history: every file.
-  [ -n "$base" ] || all=1
+  # A shallow clone: fetch the commit before, if the remote can be reached.
+  if [ -z "$base" ] && [ "$(git rev-parse --is-shallow-repository)" = true ]; then
+    git fetch -q --deepen=1 2>/dev/null || true
+    base=$(git rev-parse -q --verify HEAD~1 || true)
+  fi
+  # Without it, checking every file would cost a 2-core machine about a
+  # quarter of an hour: say so and leave it to a run with --all.
+  if [ -z "$base" ]; then
+    echo "check-includes: no earlier commit to compare with; run with --all to check every file" >&2
+    exit 0
+  fi
 fi
 
 build="$root/build-includes"
