@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "buslink/CodeTable.h"
@@ -170,18 +171,69 @@ TEST_F(GSM2BusTest, FailedWritesNameTheStageAndTheBytesWritten) {
   EXPECT_EQ(Devices()[0].Zmena, 1);
 }
 
-TEST_F(GSM2BusTest, ShortReadsCountAsNotRead) {
+// A memory answer with fewer bytes than asked for, with none, or no answer is
+// not a read: once every try of a block has met one, the gateway counts as
+// not read and the project keeps what it held; one such answer among good
+// ones is only tried again.
+struct GSM2ShortRead {
+  const char* name;
+  sim::MemoryDevice::Fault fault;
+  int request;  // the first spoilt memory request: 1..67 EEPROM, 68.. the list
+  int tries;    // how many in a row are spoilt
+  bool read;
+};
+constexpr int kGSM2EepromRequests = 536 / 8;
+
+class GSM2ShortReadTest : public GSM2BusTest, public ::testing::WithParamInterface<GSM2ShortRead> {};
+
+TEST_P(GSM2ShortReadTest, ShortReadsCountAsNotRead) {
+  const GSM2ShortRead& c = GetParam();
+  // Two numbers and the end record: the list takes two blocks of 32 bytes.
+  const Bytes list = {9, 0x01, 0x80, 0, 0x97, 0x53, 0x1F, 0xFF, 0xFF, 0xFF, 4, 5, 0, 0, 0, 0,
+                      7, 0,    0,    0, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+  std::copy(list.begin(), list.end(), gw->flash.begin());
+  const TGSMList numbers = {{9, 0x8001, "97531", 4, 5}, {7, 0, "12", 0, 0}};
+  gw->eeprom[11] = 7;  // Provolba
   Record().Provolba = 99;
-  gw->eeprom[11] = 7;
-  // The list's second block never answers.
-  const int eepromBlocks = 536 / 8;
-  for (int n = 1; n <= 5; ++n)
-    gw->FailRequest(eepromBlocks + 1 + n, sim::MemoryDevice::Fault::Silent);
-  gw->flash[0] = 1;
-  gw->flash[16] = 2;
-  EXPECT_FALSE(Read());
-  EXPECT_EQ(Record().Provolba, 99);
+  for (int n = 0; n < c.tries; ++n) gw->FailRequest(c.request + n, c.fault);
+  const int mark = Devices()[0].Zmena;
+
+  EXPECT_EQ(Read(), c.read);
+  EXPECT_EQ(Record().Provolba, c.read ? 7 : 99);
+  EXPECT_EQ(Record().Seznam, c.read ? numbers : TGSMList{});
+  EXPECT_EQ(Devices()[0].Zmena, c.read ? 0 : mark);
+  const bool inEeprom = c.request <= kGSM2EepromRequests;
+  if (c.read) {
+    EXPECT_EQ(Requests(4).size(), size_t(kGSM2EepromRequests + (inEeprom ? c.tries : 0)));
+    EXPECT_EQ(Requests(15).size(), 2u + (inEeprom ? 0u : size_t(c.tries)));
+  } else {
+    // Every try of the spoilt block, and nothing after it.
+    EXPECT_EQ(Requests(4).size(),
+              inEeprom ? size_t(c.request - 1 + c.tries) : size_t(kGSM2EepromRequests));
+    EXPECT_EQ(Requests(15).size(),
+              inEeprom ? 0u : size_t(c.request - kGSM2EepromRequests - 1 + c.tries));
+    const std::vector<Request> last = Requests(inEeprom ? 4 : 15);
+    ASSERT_GE(last.size(), size_t(c.tries));
+    for (size_t i = last.size() - size_t(c.tries); i < last.size(); ++i)
+      EXPECT_EQ(last[i], last.back()) << "the same block on every try";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GSM2ShortReadTest,
+    ::testing::Values(
+        GSM2ShortRead{"ShortEepromBlock", sim::MemoryDevice::Fault::Short, 3, 5, false},
+        GSM2ShortRead{"EmptyEepromBlock", sim::MemoryDevice::Fault::ZeroCount, 40, 5, false},
+        GSM2ShortRead{"ShortListBlock", sim::MemoryDevice::Fault::Short, kGSM2EepromRequests + 2,
+                      5, false},
+        GSM2ShortRead{"EmptyListBlock", sim::MemoryDevice::Fault::ZeroCount,
+                      kGSM2EepromRequests + 1, 5, false},
+        GSM2ShortRead{"SilentListBlock", sim::MemoryDevice::Fault::Silent,
+                      kGSM2EepromRequests + 2, 5, false},
+        GSM2ShortRead{"OneShortListAnswer", sim::MemoryDevice::Fault::Short,
+                      kGSM2EepromRequests + 1, 1, true},
+        GSM2ShortRead{"FourShortEepromAnswers", sim::MemoryDevice::Fault::Short, 3, 4, true}),
+    [](const ::testing::TestParamInfo<GSM2ShortRead>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace vemo
