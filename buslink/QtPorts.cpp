@@ -14,6 +14,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/ProgressUnit.h"
+#include "buslink/QtPlacement.h"
 #include "controls/QtText.h"
 
 namespace vemo {
@@ -84,7 +85,10 @@ QWidget* Owner(QWidget* parent) {
   QWidget* workWindow = Watch().workWindow;
   // A minimised window would take its box out of sight with it.
   if (workWindow && workWindow->isVisible() && !workWindow->isMinimized()) return workWindow;
-  return parent;
+  if (parent) return parent;
+  // Never on its own at a screen edge: over the main window at least.
+  QWidget* main = PlacementMainWindow();
+  return main && main->isVisible() ? main : nullptr;
 }
 
 }  // namespace

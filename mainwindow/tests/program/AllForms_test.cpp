@@ -2,6 +2,7 @@
 // screen and its status lamp shows a failed poll in red.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLayout>
@@ -95,6 +96,21 @@ TEST_F(AllFormsTest, EveryWindowFitsALaptopScreen) {
     std::printf("%-34s min %4dx%-4d shown %4dx%-4d\n", w->metaObject()->className(), m.width(),
                 m.height(), s.width(), s.height());
   }
+}
+
+// A button known by its kind alone reads in Czech, as the program's stock
+// buttons do; "OK" and "Help" are the program's own words.
+TEST_F(AllFormsTest, NoButtonReadsInEnglish) {
+  const QStringList english = {"Cancel", "Close", "Yes", "No", "Apply", "Abort", "Retry", "Ignore"};
+  int buttons = 0;
+  for (QWidget* w : *forms_) {
+    for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+      ++buttons;
+      EXPECT_FALSE(english.contains(b->text().remove('&').trimmed()))
+          << w->metaObject()->className() << " " << b->objectName().toStdString();
+    }
+  }
+  EXPECT_GT(buttons, 500);
 }
 
 TEST_F(AllFormsTest, StatusLampsAreLitWhenGoodAndRedWhenNot) {
