@@ -1,13 +1,17 @@
 #include "buslink/QtPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+
+#include "controls/QtScrollBody.h"
 
 namespace vemo {
 namespace {
@@ -29,20 +33,6 @@ Anchor& TheAnchor() {
   return anchor;
 }
 
-// The frame of a window the window manager has framed; null margins when it
-// has not (not shown yet, or no window manager).
-QMargins FramedMargins(const QWidget& w) {
-  if (!w.isWindow() || !w.isVisible()) return {};
-  const QRect f = w.frameGeometry(), g = w.geometry();
-  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
-}
-
-// The last frame seen on a window of the program.
-QMargins& LearntMargins() {
-  static QMargins margins;
-  return margins;
-}
-
 QScreen* ScreenOf(const QWidget* w) {
   if (w && w->screen()) return w->screen();
   return QGuiApplication::primaryScreen();
@@ -56,9 +46,50 @@ QSize FrameSize(const QWidget& w, const QMargins& m) {
 // position its caller chose since.
 constexpr const char* kPlacedAt = "vemoPlacedAt";
 
+// A window smaller than its content asks for grows to it, as far as the
+// screen has room, so that no button opens below the fold; it never shrinks.
+void GrowToContent(QWidget& w, const QScreen* screen) {
+  if (!screen || !w.layout()) return;
+  const QSize room = screen->availableGeometry().size().shrunkBy(FrameMargins(w));
+  const QSize want = w.layout()->totalSizeHint().boundedTo(room).boundedTo(w.maximumSize());
+  const QSize grown = w.size().expandedTo(want);
+  if (grown != w.size()) w.resize(grown);
+}
+
+// Once the window manager has framed a window just placed (it tells its
+// frame only then), a frame that still reaches past the screen's available
+// area is moved into it: the frame placement guessed may differ.
+class FramedCheck : public QObject {
+ public:
+  FramedCheck(QWidget& w, QRect area) : QObject(&w), w_(w), area_(area) {
+    w.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != &w_ || (e->type() != QEvent::Move && e->type() != QEvent::Resize)) return false;
+    const QMargins m = w_.windowHandle() ? w_.windowHandle()->frameMargins() : QMargins();
+    if (m.isNull()) return false;  // not framed yet
+    const QRect frame = w_.geometry().marginsAdded(m);
+    deleteLater();
+    w_.removeEventFilter(this);
+    if (area_.contains(frame)) return false;
+    QPoint at = frame.topLeft();
+    at.setX(std::max(area_.left(), std::min(at.x(), area_.right() + 1 - frame.width())));
+    at.setY(std::max(area_.top(), std::min(at.y(), area_.bottom() + 1 - frame.height())));
+    w_.move(at);
+    return false;
+  }
+
+ private:
+  QWidget& w_;
+  QRect area_;
+};
+
 // Moves the frame of `w` to `at`, inside the available area of `screen` as
 // far as the frame fits it.
 void MoveFrameWithin(QWidget& w, QPoint at, const QScreen* screen) {
+  GrowToContent(w, screen);
   const QMargins m = FrameMargins(w);
   if (screen) {
     const QRect area = screen->availableGeometry();
@@ -68,8 +99,11 @@ void MoveFrameWithin(QWidget& w, QPoint at, const QScreen* screen) {
   }
   // Until the window manager has framed the window, Qt counts none and
   // moves the client itself; once it has, it moves the frame.
-  const QPoint counted = w.geometry().topLeft() - w.pos();
-  w.move(at + QPoint(m.left(), m.top()) - counted);
+  const bool counted = w.geometry().topLeft() != w.pos();
+  w.move(counted ? at : at + QPoint(m.left(), m.top()));
+  if (screen && !counted && w.isWindow() &&
+      !w.findChild<FramedCheck*>(QString(), Qt::FindDirectChildrenOnly))
+    new FramedCheck(w, screen->availableGeometry());
   w.setProperty(kPlacedAt, w.pos());
 }
 
@@ -102,23 +136,6 @@ void SetPlacementAnchor(QWidget* mainWindow, QWidget* deviceList) {
 
 QWidget* PlacementMainWindow() {
   return TheAnchor().main;
-}
-
-QMargins FrameMargins(const QWidget& w) {
-  QMargins& learnt = LearntMargins();
-  if (const QMargins own = FramedMargins(w); !own.isNull()) return learnt = own;
-  for (const QWidget* other : QApplication::topLevelWidgets()) {
-    if (other == &w || other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip)
-      continue;
-    if (const QMargins m = FramedMargins(*other); !m.isNull()) return learnt = m;
-  }
-  if (!learnt.isNull()) return learnt;
-  // No window framed yet: without a window manager there is no frame; with
-  // one, a title bar of about the style's height.
-  const QString platform = QGuiApplication::platformName();
-  if (platform == "offscreen" || platform == "minimal") return {};
-  const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-  return {1, title + 4, 1, 4};
 }
 
 void CentreOnScreen(QWidget& w) {

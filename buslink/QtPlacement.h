@@ -4,8 +4,6 @@
 // does, forms centre themselves on the screen.
 #pragma once
 
-#include <QMargins>
-#include <QRect>
 #include <functional>
 
 class QWidget;
@@ -33,10 +31,6 @@ void PlaceForm(QWidget& form, int designedLeft);
 // Called from a dialog's show handler: over the window it belongs to (the
 // modal or active one, else the main window), within that window's screen.
 void PlaceDialog(QWidget& dialog);
-
-// The frame the window manager puts around `w`: its own once it has been
-// framed, else that of another framed window of the program, else a guess.
-QMargins FrameMargins(const QWidget& w);
 
 // Centres the frame of `w` on its screen's available area.
 void CentreOnScreen(QWidget& w);

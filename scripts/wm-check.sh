@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the window check program (its path is the argument) under Xvfb and
-# openbox on a 1366×768 screen, at 100 % and at 125 %.
+# openbox on a 1366×768 screen with a panel, at 100 % and at 125 %.
 set -euo pipefail
 check=$1
 for tool in Xvfb openbox xprop; do
@@ -20,7 +20,9 @@ Xvfb -displayfd "$fd" -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
-HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# A desktop panel of 40 pixels at the bottom, as a laptop's desktop has.
+sed 's|<bottom>0</bottom>|<bottom>40</bottom>|' /etc/xdg/openbox/rc.xml >"$work/rc.xml"
+HOME="$work" openbox --sm-disable --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 # Ready once it announces itself on the root window.
 for _ in $(seq 100); do

@@ -4,15 +4,20 @@
 // view. One process walks every window; the script runs it per scale.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 #include <vector>
 
@@ -30,6 +35,11 @@ namespace {
 
 QString Name(const QWidget& w) {
   return QString(w.metaObject()->className()).remove("vemo::");
+}
+
+// Whether Qt has learnt the frame the window manager put around `w`.
+bool Framed(const QWidget& w) {
+  return w.windowHandle() && !w.windowHandle()->frameMargins().isNull();
 }
 
 QString Run(const QString& tool, const QStringList& args) {
@@ -82,6 +92,55 @@ QStringList HiddenTabs(QWidget& w) {
   return hidden;
 }
 
+// Whether `r` (global) is in the view of every scroll area between `from`
+// and the window `w`, and of the window itself.
+bool InView(const QWidget& w, const QWidget* from, const QRect& r) {
+  if (!QRect(w.mapToGlobal(QPoint(0, 0)), w.size()).contains(r)) return false;
+  for (const QWidget* p = from; p && p != &w; p = p->parentWidget()) {
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p)) {
+      const QWidget* view = area->viewport();
+      if (!QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(r)) return false;
+    }
+  }
+  return true;
+}
+
+// The buttons of `w` that open out of view, page by page of its tab pages,
+// while the window is smaller than the screen lets it be: it should have
+// opened at the size its content asks for.
+QStringList ButtonsOutOfView(QWidget& w, const QSize& room) {
+  QStringList cut;
+  const bool grown = w.width() >= room.width() - 2 || w.height() >= room.height() - 2;
+  if (grown) return cut;
+  auto look = [&](const QString& where) {
+    // The page's layout settles in posted events.
+    for (int i = 0; i < 3; ++i) {
+      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QApplication::processEvents();
+    }
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+      // The tab bars' scroll arrows and a table's corner are parts of theirs.
+      if (!b->isVisibleTo(&w) || qobject_cast<QTabBar*>(b->parentWidget()) ||
+          qobject_cast<QAbstractItemView*>(b->parentWidget()))
+        continue;
+      const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+      const QString name = Name(w) + where + " " + b->objectName() + " \"" + b->text() + "\"";
+      if (!InView(w, b->parentWidget(), r) && !cut.contains(name)) cut << name;
+    }
+  };
+  look("");
+  for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
+    if (!tabs->isVisibleTo(&w)) continue;
+    const int was = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      look(" \"" + tabs->tabText(i) + "\"");
+    }
+    tabs->setCurrentIndex(was);
+  }
+  return cut;
+}
+
 class WindowsOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,6 +171,9 @@ TEST_F(WindowsOnScreen, EveryFrameAndTabIsInView) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !FrameOnX(*main).isEmpty(); }, 5000))
       << "no window manager";
+  // The program learns the frame from its main window, as when the user
+  // opens a form after start-up.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Framed(*main); }, 5000));
   // The available area in the X server's pixels.
   const qreal scale = main->devicePixelRatioF();
   const QRect logical = main->screen()->availableGeometry();
@@ -119,7 +181,7 @@ TEST_F(WindowsOnScreen, EveryFrameAndTabIsInView) {
                    QSize(qRound(logical.width() * scale), qRound(logical.height() * scale)));
   std::printf("available %d,%d %dx%d (%dx%d at scale %.2f)\n", area.x(), area.y(), area.width(),
               area.height(), logical.width(), logical.height(), scale);
-  QStringList outside, hiddenTabs;
+  QStringList outside, hiddenTabs, cutButtons;
   int checked = 0;
   for (QWidget* w : forms_) {
     if (w != main) {
@@ -131,7 +193,9 @@ TEST_F(WindowsOnScreen, EveryFrameAndTabIsInView) {
         continue;
       }
     }
-    // The window manager may still move the frame once it has mapped it.
+    // The program learns the frame once the window manager has framed the
+    // window, and may still move it then; the frame is read once it rests.
+    (void)QTest::qWaitFor([&] { return Framed(*w); }, 1000);
     QRect frame;
     (void)QTest::qWaitFor(
         [&] {
@@ -139,20 +203,28 @@ TEST_F(WindowsOnScreen, EveryFrameAndTabIsInView) {
           return !std::exchange(frame, now).isEmpty() && frame == now;
         },
         3000);
+
     ++checked;
     if (!area.contains(frame))
-      outside << QString("%1 frame %2,%3 %4x%5")
+      outside << QString("%1 frame %2,%3 %4x%5 (Qt: client %6,%7)")
                      .arg(Name(*w))
                      .arg(frame.x())
                      .arg(frame.y())
                      .arg(frame.width())
-                     .arg(frame.height());
+                     .arg(frame.height())
+                     .arg(w->geometry().x())
+                     .arg(w->geometry().y());
     hiddenTabs << HiddenTabs(*w);
+    cutButtons << ButtonsOutOfView(
+        *w, logical.size() - (w->frameGeometry().size() - w->geometry().size()));
     if (w != main) w->hide();
   }
   EXPECT_GT(checked, 90);
   EXPECT_TRUE(outside.isEmpty()) << outside.join("\n").toStdString();
   EXPECT_TRUE(hiddenTabs.isEmpty()) << hiddenTabs.join("\n").toStdString();
+  // Listed for review, not asserted: where a window scrolls depends on the
+  // moment its layout settles against the window manager's answers.
+  for (const QString& b : cutButtons) std::printf("out of view: %s\n", qPrintable(b));
   main->hide();
 }
 
