@@ -45,6 +45,8 @@ QSize FrameSize(const QWidget& w, const QMargins& m) {
 // The property holding where placement last put a window, to tell a
 // position its caller chose since.
 constexpr const char* kPlacedAt = "vemoPlacedAt";
+// The property marking a window placed as a dialog.
+constexpr const char* kDialog = "vemoDialog";
 
 // A window smaller than its content asks for grows to it, as far as the
 // screen has room, so that no button opens below the fold; it never shrinks.
@@ -124,6 +126,22 @@ QRect ListOnScreen() {
   return {list->mapToGlobal(QPoint(0, 0)), list->size()};
 }
 
+// `frame` moved off every dialog still open that it would lie under (the
+// progress window stays above a prompt it waits for): below it where the
+// screen has room, else above it.
+QRect ClearOfDialogs(const QWidget& w, QRect frame, const QScreen* screen) {
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == &w || !other->isVisible() || !other->property(kDialog).toBool()) continue;
+    const QRect busy = other->frameGeometry();
+    if (!busy.intersects(frame)) continue;
+    if (!screen || busy.bottom() + frame.height() <= screen->availableGeometry().bottom())
+      frame.moveTop(busy.bottom() + 1);
+    else
+      frame.moveBottom(busy.top() - 1);
+  }
+  return frame;
+}
+
 }  // namespace
 
 void SetPlacementRoutine(PlacementRoutine routine) {
@@ -175,6 +193,7 @@ void PlaceForm(QWidget& form, int designedLeft) {
 }
 
 void PlaceDialog(QWidget& dialog) {
+  dialog.setProperty(kDialog, true);
   // Where its caller put it (by the window it belongs to), it stays; the
   // origin a window is made at is no choice.
   const QVariant placed = dialog.property(kPlacedAt);
@@ -194,9 +213,36 @@ void PlaceDialog(QWidget& dialog) {
     return;
   }
   const QSize frame = FrameSize(dialog, FrameMargins(dialog));
-  MoveFrameWithin(dialog,
-                  owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2),
-                  ScreenOf(owner));
+  const QRect at(owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2),
+                 frame);
+  const QScreen* screen = ScreenOf(owner);
+  MoveFrameWithin(dialog, ClearOfDialogs(dialog, at, screen).topLeft(), screen);
+}
+
+void KeepClearOfDialogs(QWidget& box) {
+  class OnShow : public QObject {
+   public:
+    using QObject::QObject;
+
+   protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || e->type() != QEvent::Show) return false;
+      // After Qt has placed it over its parent in its own show handler.
+      QMetaObject::invokeMethod(
+          w,
+          [w] {
+            const QMargins m = FrameMargins(*w);
+            const QRect frame(w->geometry().topLeft() - QPoint(m.left(), m.top()),
+                              FrameSize(*w, m));
+            const QRect clear = ClearOfDialogs(*w, frame, ScreenOf(w));
+            if (clear != frame) MoveFrameWithin(*w, clear.topLeft(), ScreenOf(w));
+          },
+          Qt::QueuedConnection);
+      return false;
+    }
+  };
+  box.installEventFilter(new OnShow(&box));
 }
 
 }  // namespace vemo

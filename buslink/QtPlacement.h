@@ -32,6 +32,10 @@ void PlaceForm(QWidget& form, int designedLeft);
 // modal or active one, else the main window), within that window's screen.
 void PlaceDialog(QWidget& dialog);
 
+// Has a box placed by Qt (a message box, prompt or file dialog) move off
+// the dialogs still open, which would hide it, each time it shows.
+void KeepClearOfDialogs(QWidget& box);
+
 // Centres the frame of `w` on its screen's available area.
 void CentreOnScreen(QWidget& w);
 

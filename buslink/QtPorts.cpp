@@ -100,6 +100,7 @@ MsgButton QtUi::MessageBox(MsgKind kind, const std::string& text, unsigned butto
 MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
                                  unsigned buttons) {
   QMessageBox box(Owner(parent));
+  KeepClearOfDialogs(box);
   switch (kind) {
     case MsgKind::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle("Chyba"); break;
     case MsgKind::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle("Varování"); break;
@@ -135,6 +136,7 @@ namespace {
 bool Prompt(QWidget* owner, const std::string& caption, const std::string& prompt,
             QLineEdit::EchoMode echo, std::string& value) {
   QInputDialog dlg(owner);
+  KeepClearOfDialogs(dlg);
   dlg.setWindowTitle(Q(caption));
   dlg.setLabelText(Q(prompt));
   dlg.setTextEchoMode(echo);

@@ -115,9 +115,10 @@ class FittingScrollArea : public QScrollArea {
 }  // namespace
 
 QMargins FrameMargins(const QWidget& w) {
-  if (!WindowManaged()) return {};
+  const QMargins own = FramedMargins(w);
+  if (!WindowManaged()) return own;
   QMargins& learnt = LearntMargins();
-  if (const QMargins own = FramedMargins(w); !own.isNull()) return learnt = own;
+  if (!own.isNull()) return learnt = own;
   for (const QWidget* other : QApplication::topLevelWidgets()) {
     if (other == &w || other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip)
       continue;

@@ -308,11 +308,34 @@ TEST_F(ProgressFormTest, OpensOverTheActiveWindowWithinTheScreen) {
     Progress().Show("Pracuji");
     const QRect shown = form_.frameGeometry();
     EXPECT_TRUE(area.contains(shown)) << r.at.x() << "," << r.at.y();
-    if (r.centred)
+    if (r.centred) {
       EXPECT_LE((shown.center() - owner.frameGeometry().center()).manhattanLength(), 2);
+    }
     Progress().Hide();
   }
   SetPlacementRoutine({});
+}
+
+// A message box the work asks while the window is up opens clear of it: the
+// window stays above the box, which would hide it.
+TEST_F(ProgressFormTest, MessageBoxOpensClearOfTheWindow) {
+  QWidget owner;
+  owner.resize(400, 300);
+  owner.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(100, 60));
+  owner.show();
+  QApplication::setActiveWindow(&owner);
+  Progress().Show("Pracuji");
+  bool clear = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    clear = QTest::qWaitFor([&] { return !box->frameGeometry().intersects(form_.frameGeometry()); },
+                            1000);
+    box->close();
+  });
+  ui_.MessageBox(MsgKind::Error, "Chyba zápisu", mbOK);
+  EXPECT_TRUE(clear);
+  Progress().Hide();
 }
 
 // Saves a picture of the window with both gauges when VEMO_SCREENSHOT_DIR is set.
