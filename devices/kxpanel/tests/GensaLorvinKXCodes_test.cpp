@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/SimRfidReaderLink.h"
 #include "devices/access/ImportReport.h"
