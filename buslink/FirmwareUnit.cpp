@@ -8,8 +8,8 @@
 #include <QStyle>
 
 #include "buslink/QtPlacement.h"
-#include "controls/QtText.h"
 #include "controls/GaugesUnit.h"
+#include "controls/QtText.h"
 
 namespace vemo {
 
@@ -26,7 +26,6 @@ TFirmwareForm::TFirmwareForm(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window);
   setWindowTitle(QString::fromUtf8("Aktualizace firmwaru"));
   resize(kClientWidth, kClientHeight);
-  FormCreate();
   Content.Start([this] { BuildContent(); });
 }
 
@@ -66,12 +65,8 @@ void TFirmwareForm::BuildContent() {
   connect(StopBtn, &QPushButton::clicked, this, &TFirmwareForm::StopBtnClick);
 }
 
-void TFirmwareForm::FormCreate() {
-  designedLeft_ = x();
-}
-
 void TFirmwareForm::FormShow() {
-  PlaceForm(*this, designedLeft_);
+  PlaceDialog(*this);
 }
 
 void TFirmwareForm::StopBtnClick() {

@@ -52,10 +52,7 @@ class TFirmwareForm : public QWidget, public FirmwareWindow {
 
  private:
   void BuildContent();
-  void FormCreate();
   void FormShow();
-
-  int designedLeft_ = 0;
 };
 
 // The program-wide instance, created at start-up.

@@ -19,7 +19,6 @@ THesloForm::THesloForm(const QString& defaultPassword, QWidget* parent)
     : QDialog(parent), defaultPassword_(defaultPassword) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle("Zadejte heslo");
-  FormCreate();
   Content.Start([this] { BuildContent(); });
 }
 
@@ -59,12 +58,8 @@ void THesloForm::reject() {
   done(mrCancel);
 }
 
-void THesloForm::FormCreate() {
-  designedLeft_ = x();
-}
-
 void THesloForm::FormShow() {
-  PlaceForm(*this, designedLeft_);
+  PlaceDialog(*this);
   HesloEdit->setFocus();
 }
 

@@ -38,10 +38,8 @@ class THesloForm : public QDialog {
 
  private:
   void BuildContent();
-  void FormCreate();
   void FormShow();
 
-  int designedLeft_ = 0;
   // The settings' default password, which the field offers.
   QString defaultPassword_;
 };

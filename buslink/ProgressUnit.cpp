@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "buslink/QtPlacement.h"
-#include "controls/QtText.h"
 #include "controls/GaugesUnit.h"
+#include "controls/QtText.h"
 
 namespace vemo {
 
@@ -43,7 +43,6 @@ TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent) {
                  Qt::WindowStaysOnTopHint);
   setWindowTitle("Pracuji");
   resize(kProgressClientWidth, kProgressClientHeight);
-  FormCreate();
   Content.Start([this] { BuildContent(); });
 }
 
@@ -76,12 +75,8 @@ void TProgressForm::BuildContent() {
   LayOut();
 }
 
-void TProgressForm::FormCreate() {
-  designedLeft_ = x();
-}
-
 void TProgressForm::FormShow() {
-  PlaceForm(*this, designedLeft_);
+  PlaceDialog(*this);
 }
 
 void TProgressForm::BitBtn1Click() {

@@ -51,12 +51,10 @@ class TProgressForm : public QWidget, public ProgressPort {
 
  private:
   void BuildContent();
-  void FormCreate();
   void FormShow();
   void LayOut();
   void KeepAboveModal();
 
-  int designedLeft_ = 0;
   TColor color_ = clDefault;
 };
 

@@ -14,6 +14,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/ProgressUnit.h"
+#include "buslink/QtPlacement.h"
 #include "controls/QtText.h"
 
 namespace vemo {
@@ -84,7 +85,10 @@ QWidget* Owner(QWidget* parent) {
   QWidget* workWindow = Watch().workWindow;
   // A minimised window would take its box out of sight with it.
   if (workWindow && workWindow->isVisible() && !workWindow->isMinimized()) return workWindow;
-  return parent;
+  if (parent) return parent;
+  // Never on its own at a screen edge: over the main window at least.
+  QWidget* main = PlacementMainWindow();
+  return main && main->isVisible() ? main : nullptr;
 }
 
 }  // namespace
@@ -96,6 +100,7 @@ MsgButton QtUi::MessageBox(MsgKind kind, const std::string& text, unsigned butto
 MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const std::string& text,
                                  unsigned buttons) {
   QMessageBox box(Owner(parent));
+  KeepClearOfDialogs(box);
   switch (kind) {
     case MsgKind::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle("Chyba"); break;
     case MsgKind::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle("Varování"); break;
@@ -131,6 +136,7 @@ namespace {
 bool Prompt(QWidget* owner, const std::string& caption, const std::string& prompt,
             QLineEdit::EchoMode echo, std::string& value) {
   QInputDialog dlg(owner);
+  KeepClearOfDialogs(dlg);
   dlg.setWindowTitle(Q(caption));
   dlg.setLabelText(Q(prompt));
   dlg.setTextEchoMode(echo);

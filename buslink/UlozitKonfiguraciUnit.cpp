@@ -15,7 +15,6 @@ FormRef<TUlozitKonfiguraciForm> UlozitKonfiguraciForm;
 TUlozitKonfiguraciForm::TUlozitKonfiguraciForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Upozornění");
   setFixedSize(438, 157);
-  FormCreate();
   Content.Start([this] { BuildContent(); });
 }
 
@@ -51,12 +50,8 @@ void TUlozitKonfiguraciForm::reject() {
   done(mrCancel);
 }
 
-void TUlozitKonfiguraciForm::FormCreate() {
-  designedLeft_ = x();
-}
-
 void TUlozitKonfiguraciForm::FormShow() {
-  PlaceForm(*this, designedLeft_);
+  PlaceDialog(*this);
 }
 
 void TUlozitKonfiguraciForm::showEvent(QShowEvent* event) {

@@ -35,10 +35,7 @@ class TUlozitKonfiguraciForm : public QDialog {
 
  private:
   void BuildContent();
-  void FormCreate();
   void FormShow();
-
-  int designedLeft_ = 0;
 };
 
 // The program-wide instance, created at start-up.

@@ -83,7 +83,7 @@ void TVyberZvukuForm::BuildContent() {
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
   BitBtn1->setDefault(true);
   BitBtn1->setGeometry(322, 8, 60, 30);
-  BitBtn2 = new QPushButton("Cancel", this);
+  BitBtn2 = new QPushButton(QString::fromUtf8("Zrušit"), this);
   BitBtn2->setObjectName("BitBtn2");
   BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
   BitBtn2->setAutoDefault(false);

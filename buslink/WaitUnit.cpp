@@ -13,7 +13,6 @@ TWaitForm::TWaitForm(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle("Čekejte");
   setFixedSize(248, 61);
-  FormCreate();
   Content.Start([this] { BuildContent(); });
 }
 
@@ -24,12 +23,8 @@ void TWaitForm::BuildContent() {
   Label1->setGeometry(8, 14, 233, 33);
 }
 
-void TWaitForm::FormCreate() {
-  designedLeft_ = x();
-}
-
 void TWaitForm::FormShow() {
-  PlaceForm(*this, designedLeft_);
+  PlaceDialog(*this);
 }
 
 void TWaitForm::showEvent(QShowEvent* event) {

@@ -24,10 +24,7 @@ class TWaitForm : public QWidget {
 
  private:
   void BuildContent();
-  void FormCreate();
   void FormShow();
-
-  int designedLeft_ = 0;
 };
 
 // The program-wide instance, created at start-up.

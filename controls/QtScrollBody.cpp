@@ -1,5 +1,6 @@
 #include "controls/QtScrollBody.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QLayout>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace vemo {
@@ -16,6 +18,26 @@ namespace {
 
 // Room left on the screen for a title bar and a panel.
 constexpr int kFrameRoomX = 16, kFrameRoomY = 68;
+
+// The frame of a window the window manager has framed; null margins when it
+// has not (not shown yet, or no window manager).
+QMargins FramedMargins(const QWidget& w) {
+  if (!w.isWindow() || !w.isVisible() || !w.windowHandle()) return {};
+  // The window's own answer: the widget's copy is renewed only when it moves.
+  return w.windowHandle()->frameMargins();
+}
+
+// The last frame seen on a window of the program.
+QMargins& LearntMargins() {
+  static QMargins margins;
+  return margins;
+}
+
+// Whether a window manager frames the windows (not so offscreen).
+bool WindowManaged() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != "offscreen" && platform != "minimal";
+}
 
 // Takes from `room` what the layouts from `l` down to `w` give the rest:
 // their margins and, in each box, the other items along its direction with
@@ -92,10 +114,32 @@ class FittingScrollArea : public QScrollArea {
 
 }  // namespace
 
+QMargins FrameMargins(const QWidget& w) {
+  const QMargins own = FramedMargins(w);
+  if (!WindowManaged()) return own;
+  QMargins& learnt = LearntMargins();
+  if (!own.isNull()) return learnt = own;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == &w || other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip)
+      continue;
+    if (const QMargins m = FramedMargins(*other); !m.isNull()) return learnt = m;
+  }
+  if (!learnt.isNull()) return learnt;
+  // No window framed yet: a title bar of about the style's height.
+  const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return {1, title + 4, 1, 4};
+}
+
 QSize ScreenRoom(const QWidget* w) {
   const QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   if (!screen) return {1366 - kFrameRoomX, 768 - kFrameRoomY};
   const QRect a = screen->availableGeometry();
+  // Under a window manager whose frame is known, its frame is all the room
+  // the window leaves: the screen's available area has left out the panels.
+  if (WindowManaged() && w) {
+    const QMargins m = FrameMargins(*w->window());
+    if (!LearntMargins().isNull()) return a.size().shrunkBy(m);
+  }
   return {a.width() - kFrameRoomX, a.height() - kFrameRoomY};
 }
 

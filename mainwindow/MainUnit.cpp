@@ -400,6 +400,7 @@ void TMainForm::FormCreate() {
   LoadDefaultAlarmPassword(kDorevozodivoIni);
 
   SetPlacementRoutine([this](int x) { return MonitorLeft(x); });
+  SetPlacementAnchor(this, Vypis);
 }
 
 void TMainForm::LoadDeviceIcons() {
@@ -425,6 +426,7 @@ void TMainForm::FormClose() {
 void TMainForm::FormDestroy() {
   ShutdownAudioLibrary();
   SetPlacementRoutine({});
+  SetPlacementAnchor(nullptr, nullptr);
 }
 
 void TMainForm::KonecMIClick() {
@@ -525,11 +527,7 @@ void TMainForm::showEvent(QShowEvent* e) {
   if (shown_) return;
   shown_ = true;
   // Centred on the screen when first shown.
-  if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-    const QRect area = s->availableGeometry();
-    move(area.x() + (area.width() - frameGeometry().width()) / 2,
-         area.y() + (area.height() - frameGeometry().height()) / 2);
-  }
+  CentreOnScreen(*this);
 }
 
 }  // namespace vemo

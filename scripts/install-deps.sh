@@ -7,7 +7,8 @@ pkgs=(
   qt6-base-dev qt6-charts-dev qt6-translations-l10n libqt6opengl6-dev libgl-dev
   libpugixml-dev zlib1g-dev libfftw3-dev portaudio19-dev libportaudio2 libftdi1-dev libusb-1.0-0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-liberation fonts-freefont-ttf locales
+  xvfb xauth x11-apps x11-utils openbox xdotool imagemagick fonts-dejavu-core fonts-liberation fonts-freefont-ttf
+  locales
 )
 # i386 libraries beside the 64-bit ones. libftdi1-dev:i386 would replace the
 # 64-bit headers package, so only the i386 runtime library is taken.

@@ -1,7 +1,5 @@
 #include "tools/TesterUnit.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,13 +18,14 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "buslink/FieldsUnit.h"
 #include "buslink/QtPlacement.h"
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
-#include "platform/SafeFile.h"
 #include "controls/QtScrollBody.h"
+#include "platform/SafeFile.h"
 #include "tools/AutoSendUnit.h"
 #include "tools/CryptUnit.h"
 #include "tools/HexDecUnit.h"
@@ -122,8 +121,12 @@ void TTesterForm::BuildContent() {
   Vypis = Named(new TLogView(this), "Vypis");
   top->addWidget(Vypis, 1);
 
-  auto* side = new QGridLayout;
-  top->addLayout(side);
+  // The command column scrolls on a screen too low for it, so that the
+  // window still fits one at 125 %.
+  auto* sideBox = Named(new QWidget(this), "SideBox");
+  auto* side = new QGridLayout(sideBox);
+  side->setContentsMargins(0, 0, 0, 0);
+  top->addWidget(Scrolling(sideBox));
   int row = 0;
   PrikazLB = Named(new QListWidget(this), "PrikazLB");
   PrikazLB->setFixedWidth(260);

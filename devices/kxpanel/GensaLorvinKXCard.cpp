@@ -4,6 +4,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "devices/common/CardFiles.h"
 
 namespace vemo {
 
@@ -28,6 +29,9 @@ uint8_t StampOf(int32_t result) {
 }  // namespace
 
 bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data, int32_t Size) {
+  // Bytes already added to the caller's gauge: a block sent again, or the
+  // file started over, does not count twice.
+  int32_t counted = 0;
   for (;;) {
     if (!OpenRemoteFileEx(ID, FileName, 1)) {
       Ui().MessageBox(MsgKind::Error, "Chyba při vytváření souboru : " + FileName, mbAbort);
@@ -50,7 +54,10 @@ bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data
         offset += count;
         // Block 0 comes only once, right after the open.
         n = n == 255 ? 1 : uint8_t(n + 1);
-        Progress().SetGauge(0, Size, offset);
+        if (offset > counted) {
+          SDGauge().Advance(offset - counted);
+          counted = offset;
+        }
         Ui().ProcessMessages();
       } else if (r == 0) {
         if (!Ask("Chyba při zápisu souboru " + FileName + " (zapsáno 0 bytů). Opakovat",

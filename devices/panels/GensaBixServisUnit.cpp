@@ -74,7 +74,6 @@ TBixServisForm::TBixServisForm(BixKind kind, const char* name, const char* capti
     : Servis(kind, {}), Test(Servis, {}) {
   setObjectName(name);
   setWindowTitle(Q(caption));
-  ResizeWithinScreen(this, 520, 460);
   designedLeft_ = x();
   Content.Start([this] { BuildContent(); });
 }

@@ -48,7 +48,7 @@ void TVytvoreniSeznamuJmenovekForm::BuildContent() {
 
   auto* buttons = new QHBoxLayout;
   OKBtn = NamedButton(this, "OKBtn", "OK");
-  CancelBtn = NamedButton(this, "CancelBtn", "Cancel");
+  CancelBtn = NamedButton(this, "CancelBtn", "Zrušit");
   buttons->addWidget(OKBtn);
   buttons->addWidget(CancelBtn);
   layout->addLayout(buttons);

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -288,11 +290,54 @@ TEST_F(ProgressFormTest, AGoneLinkIsReportedAgainOnlyAfterTheUsersOwnClick) {
   ResetHardware();
 }
 
-TEST_F(ProgressFormTest, ShownAtTheBoundPlacement) {
+// The window opens over the one the user works in, whatever left edge the
+// forms are placed at, and within the screen where that one reaches its edge.
+TEST_F(ProgressFormTest, OpensOverTheActiveWindowWithinTheScreen) {
   SetPlacementRoutine([](int designedLeft) { return designedLeft + 120; });
-  Progress().Show("Pracuji");
-  EXPECT_EQ(form_.x(), 120);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Row {
+    QPoint at;  // the owner's top left, from the area's
+    bool centred;
+  };
+  const Row rows[] = {
+      {{150, 120}, true}, {{area.width() - 120, 40}, false}, {{20, area.height() - 60}, false}};
+  for (const Row& r : rows) {
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.move(area.topLeft() + r.at);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    Progress().Show("Pracuji");
+    const QRect shown = form_.frameGeometry();
+    EXPECT_TRUE(area.contains(shown)) << r.at.x() << "," << r.at.y();
+    if (r.centred) {
+      EXPECT_LE((shown.center() - owner.frameGeometry().center()).manhattanLength(), 2);
+    }
+    Progress().Hide();
+  }
   SetPlacementRoutine({});
+}
+
+// A message box the work asks while the window is up opens clear of it: the
+// window stays above the box, which would hide it.
+TEST_F(ProgressFormTest, MessageBoxOpensClearOfTheWindow) {
+  QWidget owner;
+  owner.resize(400, 300);
+  owner.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(100, 60));
+  owner.show();
+  QApplication::setActiveWindow(&owner);
+  Progress().Show("Pracuji");
+  bool clear = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    clear = QTest::qWaitFor([&] { return !box->frameGeometry().intersects(form_.frameGeometry()); },
+                            1000);
+    box->close();
+  });
+  ui_.MessageBox(MsgKind::Error, "Chyba zápisu", mbOK);
+  EXPECT_TRUE(clear);
+  Progress().Hide();
 }
 
 // A picture of the window with both gauges (kept in VEMO_SCREENSHOT_DIR when

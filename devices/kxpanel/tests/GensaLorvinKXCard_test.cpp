@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buslink/tests/support/CardFixture.h"
+#include "devices/common/CardFiles.h"
 
 namespace vemo {
 namespace {
@@ -20,6 +21,7 @@ class KXCardTest : public testing::CardFixture {
     CardFixture::SetUp();
     card = &Newer();
     progress.Show("Přenos");
+    SDGauge().Start(0);
   }
   size_t mark = 0;  // frames on the bus before the case at hand
   void Mark() { mark = bus.SentOnBus().size(); }

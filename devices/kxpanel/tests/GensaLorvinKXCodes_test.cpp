@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/SimRfidReaderLink.h"
 #include "devices/access/ImportReport.h"
@@ -106,6 +110,32 @@ TEST_F(KXCodesTest, TypedCodesAndCardsGoToTheirFiles) {
   EXPECT_EQ(card->File("/CODES/Codes.txt"), nullptr);
   EXPECT_EQ(LineCount(card->File("/CODES/C0A.txt")), 1);
   EXPECT_EQ(card->File("/CODES/CFF.txt"), nullptr);
+}
+
+// The first gauge runs once over the whole list: every file moves it on,
+// none starts it over at its own size.
+TEST_F(KXCodesTest, WriteRunsOneGaugeOverEveryFile) {
+  const std::vector<KXSDRow> rows = {
+      CodesRow("Heslo", "Master", "123456"), CodesRow("RFID 125 kHz", "Uživatel", "0A1B2C3D0A"),
+      CodesRow("MiFare 1k", "Uživatel", "112233FF"), CodesRow("MiFare 1k", "Delete", "11223301")};
+  std::vector<std::pair<int, int>> seen;  // (max, position) of each update
+  progress.onUpdate = [&](testing::FakeProgress& p) {
+    if (seen.empty() || seen.back() != std::pair{p.max, p.pos}) seen.push_back({p.max, p.pos});
+  };
+  EXPECT_FALSE(Write(rows));
+  ASSERT_GT(seen.size(), 4u);
+  int written = 0;
+  for (const char* f : {"/CODES/Codes.txt", "/CODES/C0A.txt", "/CODES/CFF.txt", "/CODES/C01.txt"})
+    written += card->File(f) ? int(card->File(f)->size()) : 0;
+  const int whole = written + 256;
+  const auto start = std::find(seen.begin(), seen.end(), std::pair{whole, 0});
+  ASSERT_NE(start, seen.end());
+  for (size_t i = size_t(start - seen.begin()) + 1; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].first, whole) << i;
+    EXPECT_GE(seen[i].second, seen[i - 1].second) << i;
+  }
+  EXPECT_GE(seen.back().second, written);
+  EXPECT_LE(seen.back().second, whole);
 }
 
 TEST_F(KXCodesTest, WrittenListReadsBackWhole) {

@@ -494,7 +494,7 @@ TEST_F(SaveOfferTest, AfterACompleteReadTheOfferSavesOnUlozit) {
   Run(offer->BitBtn1);
   EXPECT_TRUE(offered);
   // 30 pixels below the main window's top.
-  EXPECT_EQ(offer->geometry().y(), form->geometry().y() + 30);
+  EXPECT_EQ(offer->frameGeometry().y(), form->frameGeometry().y() + 30);
   EXPECT_EQ(ui.prompts, std::vector<std::string>{"save|Uložit soubor"});
   const std::string text = testing::ReadFileText(folder.Path("scan.rediredi"));
   EXPECT_EQ(text.rfind("[Rediredi]\r\nPocet=2\r\n", 0), 0u);

@@ -142,6 +142,21 @@ TEST_F(AllFormsTest, EveryHelpButtonOpensAShippedPage) {
   std::printf("%d help buttons and items open a shipped page\n", asked);
 }
 
+// A button known by its kind alone reads in Czech, as the program's stock
+// buttons do; "OK" and "Help" are the program's own words.
+TEST_F(AllFormsTest, NoButtonReadsInEnglish) {
+  const QStringList english = {"Cancel", "Close", "Yes", "No", "Apply", "Abort", "Retry", "Ignore"};
+  int buttons = 0;
+  for (QWidget* w : *forms_) {
+    for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+      ++buttons;
+      EXPECT_FALSE(english.contains(b->text().remove('&').trimmed()))
+          << w->metaObject()->className() << " " << b->objectName().toStdString();
+    }
+  }
+  EXPECT_GT(buttons, 500);
+}
+
 TEST_F(AllFormsTest, StatusLampsAreLitWhenGoodAndRedWhenNot) {
   // The colours each service window gives its status lamp; the rest light
   // it lime and leave it red.
