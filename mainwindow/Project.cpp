@@ -119,8 +119,7 @@ SaveResult SaveProjectFile(const std::string& path) {
   const int32_t n = int32_t(Devices().size());
   // Only what this save writes goes into the file: the old contents are
   // dropped, and nothing reaches the disk before the save is complete.
-  IniFile ini(path);
-  ini.LoadFromString("");
+  IniFile ini = IniFile::Replacing(path);
   ini.SetPrivate(true);  // families store device passwords and code tables
 
   ProgressPort& progress = Progress();
@@ -162,6 +161,17 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
                   kProjectSection + "])" + NotProjectListKept());
     return false;
   }
+  // A cut-off file would replace the list with empty entries for the devices
+  // it lost.
+  const int32_t listed =
+      std::min(kMaxProjectDevices, ini.ReadInteger(kProjectSection, kProjectCountKey, 0));
+  for (int32_t i = 0; i < listed; ++i)
+    if (!ini.SectionExists(ProjectDeviceSection(i))) {
+      ShowFileError("Soubor " + path + " je neúplný: uvádí " + std::to_string(listed) +
+                    " zařízení, ale chybí v něm oddíl [" + ProjectDeviceSection(i) + "]" +
+                    NotProjectListKept());
+      return false;
+    }
   int32_t count = 0;
   std::vector<TZarizeni> loaded = ReadProject(ini, &count);
   // Opening never writes the file, whatever a family's reader did.

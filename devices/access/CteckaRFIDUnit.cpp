@@ -1,6 +1,5 @@
 #include "devices/access/CteckaRFIDUnit.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,6 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "buslink/Fields.h"
 #include "buslink/FieldsUnit.h"
@@ -430,21 +430,23 @@ void TCteckaRFIDForm::WriteButtonClick() {
   Progress().Hide();
 }
 
+void TCteckaRFIDForm::WriteSettings(IniFile& ini) {
+  SaveFormToIni(this, ini);
+  SaveCodeTableKey(ini, Commands.Kind().settingsSection);
+}
+
 void TCteckaRFIDForm::SaveButtonClick() {
   // The file holds the password and the code table.
-  Commands.SaveSettingsFile(
-      [&](IniFile& ini) {
-        SaveFormToIni(this, ini);
-        SaveCodeTableKey(ini, Commands.Kind().settingsSection);
-      },
-      true);
+  Commands.SaveSettingsFile([this](IniFile& ini) { WriteSettings(ini); }, true);
 }
 
 void TCteckaRFIDForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([&](IniFile& ini) {
-    LoadFormFromIni(this, ini);
-    LoadCodeTableKey(ini, Commands.Kind().settingsSection);
-  });
+  Commands.OpenSettingsFile(
+      [&](IniFile& ini) {
+        LoadFormFromIni(this, ini);
+        LoadCodeTableKey(ini, Commands.Kind().settingsSection);
+      },
+      [this](IniFile& ini) { WriteSettings(ini); });
 }
 
 void TCteckaRFIDForm::HWIDButtonClick() {

@@ -16,6 +16,7 @@
 #include "controls/EditsUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
+#include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/LorvinPhoneButtonsUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
@@ -361,8 +362,12 @@ void TCorselLorvinForm::SaveButtonClick() {
 }
 
 void TCorselLorvinForm::OpenButtonClick() {
+  // The Bastra Lorvin's files are of one layout with these.
   Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); },
-                            [this](IniFile& ini) { SaveSettings(ini); });
+                            [this](IniFile& ini) {
+                              SaveSettings(ini);
+                              if (BastraLorvinForm) BastraLorvinForm->SaveSettings(ini);
+                            });
 }
 
 void TCorselLorvinForm::ExistButtonClick() {
@@ -420,8 +425,7 @@ void RegisterCorselLorvinForm(DeviceFamily& f) {
   SetRecordFormSlots<TTelefon>(f, "TCorselLorvinForm", &CorselLorvinForm, kCorselLorvinFormKind,
                                kCorselLorvinTabs);
   // The service window's pages.
-  for (const char* tab : kCorselLorvinServisPages)
-    f.helpPages.push_back(CorselLorvinPageHelp(tab));
+  for (const char* tab : kCorselLorvinServisPages) f.helpPages.push_back(CorselLorvinPageHelp(tab));
 }
 
 }  // namespace vemo

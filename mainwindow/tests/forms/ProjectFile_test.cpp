@@ -164,13 +164,14 @@ TEST_F(ProjectFileTest, EntriesWithoutAValidIdAreKeptMarkedAndRefused) {
   auto& device = static_cast<sim::MemoryDevice&>(
       bus.Add(std::make_unique<sim::MemoryDevice>(6, kProjectTestType)));
   device.eeprom[1] = 77;
-  testing::WriteFileText(Path("d.rediredi"),
-                         "[Rediredi]\r\nPocet=3\r\n[Device1]\r\nTyp=31\r\nID=6\r\n"
-                         "[Device2]\r\nTyp=31\r\nID=255\r\nM_Popis=Vadné\r\n");
+  testing::WriteFileText(
+      Path("d.rediredi"),
+      "[Rediredi]\r\nPocet=3\r\n[Device0]\r\nID=0\r\n[Device1]\r\nTyp=31\r\nID=6\r\n"
+      "[Device2]\r\nTyp=31\r\nID=255\r\nM_Popis=Vadné\r\n");
   ui.fileAnswers = {{true, Path("d.rediredi")}};
   form->OtevritButtonClick();
   ASSERT_EQ(Devices().size(), 3u);
-  EXPECT_EQ(Devices()[0].Typ, 0);  // the missing section
+  EXPECT_EQ(Devices()[0].Typ, 0);  // no type, ID 0
   EXPECT_EQ(Devices()[0].ID, 0);
   EXPECT_EQ(Devices()[0].Zmena, 1);
   EXPECT_EQ(Devices()[1].Zmena, 0);
