@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "buslink/Fields.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -115,6 +117,22 @@ std::vector<TZarizeni> ReadProject(IniFile& ini, int32_t* count) {
   return out;
 }
 
+namespace {
+
+// The list as a project file holds it.
+std::string ProjectText(const std::vector<TZarizeni>& list) {
+  IniFile ini;
+  WriteProject(ini, list);
+  return ini.ToString();
+}
+
+}  // namespace
+
+bool ProjectChanged() {
+  const std::optional<std::string>& saved = DeviceList().SavedProject;
+  return ProjectText(Devices()) != (saved ? *saved : ProjectText({}));
+}
+
 SaveResult SaveProjectFile(const std::string& path) {
   const int32_t n = int32_t(Devices().size());
   // Only what this save writes goes into the file: the old contents are
@@ -137,7 +155,10 @@ SaveResult SaveProjectFile(const std::string& path) {
     return SaveResult::Stopped;
   }
   progress.Hide();
-  return SaveIniFileOrReport(ini) ? SaveResult::Saved : SaveResult::Failed;
+  const std::string text = ini.ToString();
+  if (!SaveIniFileOrReport(ini)) return SaveResult::Failed;
+  DeviceList().SavedProject = text;
+  return SaveResult::Saved;
 }
 
 bool OpenProjectFile(const std::string& path, const std::function<void()>& closeDeviceForms) {
@@ -187,6 +208,7 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
 
   ClearDevices();
   for (TZarizeni& e : loaded) Devices().push_back(std::move(e));
+  DeviceList().SavedProject = ProjectText(Devices());
   RefreshDeviceList();
   if (count > kMaxProjectDevices)
     Ui().MessageBox(MsgKind::Warning,
@@ -202,10 +224,10 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
   return true;
 }
 
-void SaveProject(const FileDialogRequest& dialog) {
+bool SaveProject(const FileDialogRequest& dialog) {
   std::string path;
-  if (!Ui().SaveFileDialog(dialog, path)) return;
-  SaveProjectFile(path);
+  if (!Ui().SaveFileDialog(dialog, path)) return false;
+  return SaveProjectFile(path) == SaveResult::Saved;
 }
 
 void OpenProject(const FileDialogRequest& dialog, const std::function<void()>& closeDeviceForms) {
