@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "buslink/Hardware.h"
-#include "buslink/RemoteNames.h"
 #include "buslink/HardwareInternal.h"
 #include "buslink/ProgressModel.h"
+#include "buslink/RemoteNames.h"
 #include "platform/SafeFile.h"
 
 namespace vemo {
@@ -46,7 +46,6 @@ bool OpenForTransfer(int32_t id, const std::string& name, bool useEx, bool write
 uint8_t FirstStamp(bool useEx) {
   return useEx ? 0 : 1;
 }
-
 
 // Where the blocks of a download go; false stops the download.
 using Sink = std::function<bool(const uint8_t* data, int32_t n)>;
@@ -232,7 +231,7 @@ bool UploadRemoteFileFromDisk(int32_t id, int32_t blockSize, const std::string& 
     ShowError("Soubor " + localPath + " na disku neexistuje");
     return false;
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(localPath.c_str(), "rb"), std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(OpenRegularFileStream(localPath), std::fclose);
   if (!file || !S_ISREG(st.st_mode)) {
     // Opened after the remote file, as the blocks need it.
     return Upload(id, blockSize, remoteName, useEx, 0, [](uint8_t*) { return -1; });

@@ -1,7 +1,6 @@
 #include "mainwindow/Project.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -166,7 +165,7 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
     closeDeviceForms();
   else
     HideDeviceForms();
-  if (!std::ifstream(path, std::ios::binary)) {
+  if (!IsReadableRegularFile(path)) {
     ShowFileError("Soubor " + path + " se nepodařilo otevřít");
     return false;
   }

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <algorithm>
-#include <fstream>
 
 #include "buslink/Fields.h"
 #include "buslink/FieldsUnit.h"
@@ -125,8 +124,9 @@ void DeviceFormCommands::OpenSettingsFile(const std::function<void(IniFile&)>& r
                                           const std::function<void(IniFile&)>& fill) const {
   std::string path;
   if (!ChooseOpenFile(path)) return;
-  // An unreadable file would load as an empty one.
-  if (!std::ifstream(path, std::ios::binary)) {
+  // An unreadable file would load as an empty one; a pipe or a device would
+  // keep the opener waiting.
+  if (!IsReadableRegularFile(path)) {
     Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
     return;
   }

@@ -199,7 +199,8 @@ TEST_F(ProjectTest, AFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(SaveProjectFile(Path("missing/a.rediredi")), SaveResult::Failed);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
-  EXPECT_EQ(ui.messages[0].text, "Soubor " + Path("missing/a.rediredi") + " se nepodařilo uložit");
+  EXPECT_EQ(ui.messages[0].text,
+            "Soubor " + Path("missing/a.rediredi") + " se nepodařilo uložit\r\nSložka neexistuje.");
   EXPECT_FALSE(progress.visible);
 }
 
@@ -217,7 +218,8 @@ TEST_F(ProjectTest, AReadOnlyProjectIsNotReplaced) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
   EXPECT_EQ(ui.messages[0].buttons, unsigned(mbOK));
-  EXPECT_EQ(ui.messages[0].text, "Soubor " + path + " se nepodařilo uložit");
+  EXPECT_EQ(ui.messages[0].text,
+            "Soubor " + path + " se nepodařilo uložit\r\nSoubor je jen pro čtení.");
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
   EXPECT_FALSE(progress.visible);
@@ -518,12 +520,18 @@ TEST_F(ProjectTest, ACountBeyondAnyBusIsCut) {
                 "změněná a nelze je oslovit, dokud jejich ID neopravíte."}));
 }
 
+// Also a named pipe (it would block the opener until a writer came) and a
+// device: only regular files are opened.
 TEST_F(ProjectTest, AnUnreadableFileLeavesTheList) {
   AddDevice(3, kProjectTestType);
-  EXPECT_FALSE(OpenProjectFile(Path("none.rediredi")));
-  EXPECT_EQ(Devices().size(), 1u);
-  EXPECT_EQ(ui.Texts(),
-            std::vector<std::string>{"Soubor " + Path("none.rediredi") + " se nepodařilo otevřít"});
+  ASSERT_EQ(::mkfifo(Path("roura.rediredi").c_str(), 0600), 0);
+  for (const std::string& path :
+       {Path("none.rediredi"), Path("roura.rediredi"), std::string("/dev/zero")}) {
+    ui.messages.clear();
+    EXPECT_FALSE(OpenProjectFile(path));
+    EXPECT_EQ(Devices().size(), 1u);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + path + " se nepodařilo otevřít"});
+  }
 }
 
 TEST_F(ProjectTest, CancelledDialogsDoNothing) {
