@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/SafeFile.h"
+
 namespace vemo {
 namespace {
 
@@ -34,7 +36,7 @@ uint32_t Crc32Bytes(uint32_t crc, const uint8_t* data, size_t count) {
 }
 
 bool FileCrc32(const std::string& fileName, uint32_t& crc) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(fileName.c_str(), "rb"), std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> f(OpenRegularFileStream(fileName), std::fclose);
   if (!f) return false;
   std::vector<uint8_t> buf(kFileCrc32Buffer);
   uint32_t c = kFileCrc32Start;

@@ -6,13 +6,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
 namespace {
+
+// A device's whole FLASH in HEX records stays far below this.
+constexpr size_t kHexFileLimit = 16 * 1024 * 1024;
 
 // Count, two address bytes, type, up to 196 data bytes, checksum.
 constexpr size_t kRecordBuffer = 201;
@@ -186,13 +191,16 @@ void LoadHexFile(std::string& errorText, const std::string& fileName, int32_t ba
     errorText = "Soubor firmwaru " + fileName + " neexistuje";
     return;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errorText = ReadFailedText(fileName);
+  // A regular file only: a pipe or a device would keep the reader for ever.
+  std::string text;
+  const std::string why =
+      ReadWholeFileOrWhy(fileName, text, kHexFileLimit, ReadFailedText(fileName));
+  if (!why.empty()) {
+    errorText = why;
     return;
   }
+  std::istringstream in(text);
   LoadHexStream(errorText, in, baseAddress);
-  if (in.bad()) errorText = ReadFailedText(fileName);
 }
 
 bool FirmwareSleep(int32_t ms, const std::function<bool()>& stopped) {

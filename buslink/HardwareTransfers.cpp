@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "buslink/Hardware.h"
-#include "buslink/RemoteNames.h"
 #include "buslink/HardwareInternal.h"
 #include "buslink/ProgressModel.h"
+#include "buslink/RemoteNames.h"
 #include "platform/SafeFile.h"
 
 namespace vemo {
@@ -235,7 +235,7 @@ bool UploadRemoteFileFromDisk(int32_t id, int32_t blockSize, const std::string& 
     ShowError("Soubor " + localPath + " na disku neexistuje");
     return false;
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(localPath.c_str(), "rb"), std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(OpenRegularFileStream(localPath), std::fclose);
   if (!file || !S_ISREG(st.st_mode)) {
     // Opened after the remote file, as the blocks need it.
     return Upload(

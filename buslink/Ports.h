@@ -27,6 +27,8 @@ enum MsgButton : unsigned {
   mbYesToAll = 1u << 8,
   mbNoToAll = 1u << 9,
   mbClose = 1u << 10,
+  mbSave = 1u << 11,      // "Uložit"
+  mbDontSave = 1u << 12,  // "Neukládat"
 };
 
 struct FileDialogRequest {

@@ -1,5 +1,6 @@
 #include "buslink/QtPorts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -33,7 +34,8 @@ constexpr ButtonMap kButtons[] = {
     {mbIgnore, QMessageBox::Ignore}, {mbYes, QMessageBox::Yes},
     {mbNo, QMessageBox::No},         {mbAll, QMessageBox::YesToAll},
     {mbYesToAll, QMessageBox::YesToAll}, {mbNoToAll, QMessageBox::NoToAll},
-    {mbClose, QMessageBox::Close},
+    {mbClose, QMessageBox::Close},       {mbSave, QMessageBox::Save},
+    {mbDontSave, QMessageBox::Discard},
 };
 
 // A filter index the caller preset (from 1) is the one the dialog opens with.
@@ -121,6 +123,8 @@ MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const s
   for (const auto& b : kButtons)
     if (buttons & b.ours) std |= b.qt;
   box.setStandardButtons(std);
+  if (QAbstractButton* b = box.button(QMessageBox::Save)) b->setText("Uložit");
+  if (QAbstractButton* b = box.button(QMessageBox::Discard)) b->setText("Neukládat");
   const auto pressed = QMessageBox::StandardButton(box.exec());
   for (const auto& b : kButtons)
     if ((buttons & b.ours) && b.qt == pressed) return b.ours;

@@ -118,7 +118,7 @@ void TTextEditForm::UlozitMIClick() {
   // the file is owner-only: the card files edited here may hold codes.
   const QByteArray bytes = text.toUtf8();
   if (!SaveFileSafely(path, std::string_view(bytes.constData(), size_t(bytes.size())), true))
-    Ui().MessageBox(MsgKind::Error, "Soubor nelze uložit: " + path, mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void TTextEditForm::HotovoMIClick() {

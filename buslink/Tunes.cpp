@@ -209,7 +209,7 @@ std::vector<uint8_t> RenderTune(const TMelodie& notes) {
 }
 
 bool SaveMelodieFile(const std::string& path, const MelodieColumns& columns) {
-  IniFile ini(path);
+  IniFile ini = IniFile::Replacing(path);
   ini.WriteString(kSection, "Noty", JoinItems(columns.noty));
   ini.WriteString(kSection, "Delky", JoinItems(columns.delky));
   ini.WriteString(kSection, "Pamet", JoinItems(columns.pamet));

@@ -55,6 +55,7 @@ void ResetDeviceList() {
   ClearDevices();
   ListState().DefaultPassword = ShippedDefaultPassword();
   ListState().DefaultAlarmPassword = kShippedDefaultAlarmPassword;
+  ListState().SavedProject.reset();
 }
 
 void LoadDefaultAlarmPassword(const std::string& iniPath) {

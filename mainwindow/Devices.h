@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -131,6 +132,9 @@ struct DeviceListState {
   // Alarm password of the hands-free phones' new entries and of project
   // sections without it: eight "0"/"1" (setting VychoziHesloAlarmu).
   std::string DefaultAlarmPassword = kShippedDefaultAlarmPassword;
+  // The list as the project last opened or saved holds it (unset: the empty
+  // list of the start); see ProjectChanged().
+  std::optional<std::string> SavedProject;
 };
 
 DeviceListState& DeviceList();

@@ -31,6 +31,7 @@
 #include "mainwindow/DevTypes.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/FormText.h"
+#include "mainwindow/Project.h"
 #include "mainwindow/QtDeviceList.h"
 
 namespace vemo {
@@ -516,7 +517,27 @@ bool TMainForm::event(QEvent* e) {
   return result;
 }
 
+bool TMainForm::MayQuit() {
+  // An hour of reading a site must not go with one click.
+  if (!ProjectChanged()) return true;
+  switch (
+      Ui().MessageBox(MsgKind::Confirmation, kUnsavedListText, mbSave | mbDontSave | mbCancel)) {
+    case mbSave: {
+      ListCommandsLock lock(*this);
+      return SaveProject(SaveDialog1);
+    }
+    case mbDontSave:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TMainForm::closeEvent(QCloseEvent* e) {
+  if (!MayQuit()) {
+    e->ignore();
+    return;
+  }
   FormClose();
   e->accept();
   emit Closed();

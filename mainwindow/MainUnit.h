@@ -243,6 +243,9 @@ class TMainForm : public QMainWindow {
  protected:
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // Closing with changes the project does not hold asks whether to save them
+  // first; false when the user stays (Zrušit, or the save did not happen).
+  bool MayQuit();
   void showEvent(QShowEvent* e) override;
 
  private:

@@ -1,8 +1,9 @@
 #include "mainwindow/Project.h"
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "buslink/Fields.h"
 #include "mainwindow/DeviceRegistry.h"
@@ -115,12 +116,27 @@ std::vector<TZarizeni> ReadProject(IniFile& ini, int32_t* count) {
   return out;
 }
 
+namespace {
+
+// The list as a project file holds it.
+std::string ProjectText(const std::vector<TZarizeni>& list) {
+  IniFile ini;
+  WriteProject(ini, list);
+  return ini.ToString();
+}
+
+}  // namespace
+
+bool ProjectChanged() {
+  const std::optional<std::string>& saved = DeviceList().SavedProject;
+  return ProjectText(Devices()) != (saved ? *saved : ProjectText({}));
+}
+
 SaveResult SaveProjectFile(const std::string& path) {
   const int32_t n = int32_t(Devices().size());
   // Only what this save writes goes into the file: the old contents are
   // dropped, and nothing reaches the disk before the save is complete.
-  IniFile ini(path);
-  ini.LoadFromString("");
+  IniFile ini = IniFile::Replacing(path);
   ini.SetPrivate(true);  // families store device passwords and code tables
 
   ProgressPort& progress = Progress();
@@ -138,7 +154,10 @@ SaveResult SaveProjectFile(const std::string& path) {
     return SaveResult::Stopped;
   }
   progress.Hide();
-  return SaveIniFileOrReport(ini) ? SaveResult::Saved : SaveResult::Failed;
+  const std::string text = ini.ToString();
+  if (!SaveIniFileOrReport(ini)) return SaveResult::Failed;
+  DeviceList().SavedProject = text;
+  return SaveResult::Saved;
 }
 
 bool OpenProjectFile(const std::string& path, const std::function<void()>& closeDeviceForms) {
@@ -146,7 +165,7 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
     closeDeviceForms();
   else
     HideDeviceForms();
-  if (!std::ifstream(path, std::ios::binary)) {
+  if (!IsReadableRegularFile(path)) {
     ShowFileError("Soubor " + path + " se nepodařilo otevřít");
     return false;
   }
@@ -162,6 +181,17 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
                   kProjectSection + "])" + NotProjectListKept());
     return false;
   }
+  // A cut-off file would replace the list with empty entries for the devices
+  // it lost.
+  const int32_t listed =
+      std::min(kMaxProjectDevices, ini.ReadInteger(kProjectSection, kProjectCountKey, 0));
+  for (int32_t i = 0; i < listed; ++i)
+    if (!ini.SectionExists(ProjectDeviceSection(i))) {
+      ShowFileError("Soubor " + path + " je neúplný: uvádí " + std::to_string(listed) +
+                    " zařízení, ale chybí v něm oddíl [" + ProjectDeviceSection(i) + "]" +
+                    NotProjectListKept());
+      return false;
+    }
   int32_t count = 0;
   std::vector<TZarizeni> loaded = ReadProject(ini, &count);
   // Opening never writes the file, whatever a family's reader did.
@@ -177,6 +207,7 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
 
   ClearDevices();
   for (TZarizeni& e : loaded) Devices().push_back(std::move(e));
+  DeviceList().SavedProject = ProjectText(Devices());
   RefreshDeviceList();
   if (count > kMaxProjectDevices)
     Ui().MessageBox(MsgKind::Warning,
@@ -192,10 +223,10 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
   return true;
 }
 
-void SaveProject(const FileDialogRequest& dialog) {
+bool SaveProject(const FileDialogRequest& dialog) {
   std::string path;
-  if (!Ui().SaveFileDialog(dialog, path)) return;
-  SaveProjectFile(path);
+  if (!Ui().SaveFileDialog(dialog, path)) return false;
+  return SaveProjectFile(path) == SaveResult::Saved;
 }
 
 void OpenProject(const FileDialogRequest& dialog, const std::function<void()>& closeDeviceForms) {

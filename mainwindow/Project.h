@@ -48,6 +48,13 @@ std::vector<TZarizeni> ReadProject(IniFile& ini, int32_t* count = nullptr);
 
 // --- the two commands, after their dialogs
 
+// True when the list differs from the project last opened or saved (from the
+// empty list when there was none): entries added, removed, changed or read.
+bool ProjectChanged();
+constexpr const char* kUnsavedListText =
+    "Seznam zařízení obsahuje změny, které nejsou uloženy v projektu.\r\nChcete je před "
+    "ukončením uložit?";
+
 enum class SaveResult { Saved, Stopped, Failed };
 // Saves the device list to `path` under the progress window ("Ukládám
 // seznam", one step per device), whose Stop ends the save. The file is
@@ -62,7 +69,8 @@ SaveResult SaveProjectFile(const std::string& path);
 bool OpenProjectFile(const std::string& path, const std::function<void()>& closeDeviceForms = {});
 
 // The commands with their dialogs; cancelling a dialog does nothing.
-void SaveProject(const FileDialogRequest& dialog);
+// False when the dialog was cancelled or the save stopped or failed.
+bool SaveProject(const FileDialogRequest& dialog);
 void OpenProject(const FileDialogRequest& dialog,
                  const std::function<void()>& closeDeviceForms = {});
 

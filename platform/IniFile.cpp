@@ -131,6 +131,13 @@ IniFile IniFile::FromString(std::string_view text) {
   return ini;
 }
 
+IniFile IniFile::Replacing(std::string path) {
+  IniFile ini;
+  ini.path_ = std::move(path);
+  ini.modified_ = true;  // written even when nothing is put in
+  return ini;
+}
+
 void IniFile::LoadFromString(std::string_view text) {
   preamble_.clear();
   sections_.clear();

@@ -58,6 +58,10 @@ class IniFile {
 
   // Not bound to a file: UpdateFile() only reports success.
   static IniFile FromString(std::string_view text);
+  // Bound to `path` but empty, the old file left unread: a save through it
+  // replaces the file with what was written (also with nothing), nothing of
+  // the old one kept.
+  static IniFile Replacing(std::string path);
 
   // Replaces the contents; the object counts as unchanged afterwards.
   void LoadFromString(std::string_view text);

@@ -8,10 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 namespace vemo {
 
@@ -19,25 +18,48 @@ namespace {
 
 // Why the system refused this thread's last save; 0 when it did not.
 thread_local int lastSaveErrno = 0;
+// Why the save was refused before the system was asked; null when it was not.
+thread_local const char* lastRefusal = nullptr;
 
 void NoteFailure() {
   lastSaveErrno = errno;
 }
 
-// Removes ".<name>.tmp<pid>_<n>" files of ours in `dir` whose process is gone:
-// leftovers of a save that was killed.
+// This computer's name as it stands in our temporary files' names.
+const std::string& HostTag() {
+  static const std::string tag = [] {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || !name[0]) return std::string("pc");
+    std::string t = name;
+    for (char& c : t)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '-';
+    return t;
+  }();
+  return tag;
+}
+
+// ".tmp-<host>-": what our temporary files carry before "<pid>_<n>".
+std::string TempMarker() {
+  return ".tmp-" + HostTag() + "-";
+}
+
+// Removes ".<name>.tmp-<host>-<pid>_<n>" files in `dir` made on this computer
+// by a process that is gone: leftovers of a save that was killed. In a folder
+// shared over the network the others' saves in progress are not ours to judge.
 void RemoveStaleTemporaries(const std::string& dir) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return;
+  const std::string marker = TempMarker();
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
     if (name.size() < 2 || name[0] != '.') continue;
-    const size_t tmp = name.rfind(".tmp");
+    const size_t tmp = name.rfind(marker);
     const size_t under = name.rfind('_');
-    if (tmp == std::string::npos || tmp == 0 || under == std::string::npos || under < tmp + 5 ||
+    const size_t pidAt = tmp + marker.size();
+    if (tmp == std::string::npos || tmp == 0 || under == std::string::npos || under <= pidAt ||
         under + 1 == name.size())
       continue;
-    const std::string pidText = name.substr(tmp + 4, under - tmp - 4);
+    const std::string pidText = name.substr(pidAt, under - pidAt);
     const std::string counter = name.substr(under + 1);
     const auto digits = [](const std::string& s) {
       return s.size() <= 10 &&
@@ -67,16 +89,26 @@ std::string BaseOf(const std::string& path) {
 
 // A target may be replaced when its folder exists and is not read-only, and
 // the target is missing, or a file or link that is not read-only.
+// A refusal notes why, for SaveFailedText.
 bool MayReplace(const std::string& path) {
+  const auto refuse = [](const char* why) {
+    lastRefusal = why;
+    return false;
+  };
   struct stat dirSt {};
   const std::string dir = FolderOf(path);
-  if (::stat(dir.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode) || SafeFile::IsReadOnly(dir))
-    return false;
+  if (::stat(dir.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode))
+    return refuse("Složka neexistuje.");
+  if (SafeFile::IsReadOnly(dir)) return refuse("Složka je jen pro čtení.");
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-  if (S_ISDIR(st.st_mode)) return false;
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    NoteFailure();
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) return refuse("Na místě souboru je složka.");
   if (S_ISLNK(st.st_mode)) return true;
-  return !SafeFile::IsReadOnly(path);
+  return !SafeFile::IsReadOnly(path) || refuse("Soubor je jen pro čtení.");
 }
 
 // The file a save of the user's own file replaces: the target of a symbolic
@@ -108,14 +140,19 @@ SafeFile::~SafeFile() {
 bool SafeFile::Open(const std::string& target, bool ownerOnly) {
   Discard();
   lastSaveErrno = 0;
-  if (target.empty() || target.back() == '/' || !MayReplace(target)) return false;
+  lastRefusal = nullptr;
+  if (target.empty() || target.back() == '/') {
+    lastRefusal = "Na místě souboru je složka.";
+    return false;
+  }
+  if (!MayReplace(target)) return false;
   const std::string dir = FolderOf(target);
   const std::string base = BaseOf(target);
   RemoveStaleTemporaries(dir);
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temp_ =
-        dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+    temp_ = dir + "." + base + TempMarker() + std::to_string(::getpid()) + "_" +
+            std::to_string(++counter);
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }
@@ -199,20 +236,52 @@ bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOn
 
 namespace vemo {
 
+int OpenRegularFile(const std::string& path) {
+  // Without waiting: opening a named pipe would block until a writer came.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool IsReadableRegularFile(const std::string& path) {
+  const int fd = OpenRegularFile(path);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
+}
+
+std::FILE* OpenRegularFileStream(const std::string& path) {
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& data, size_t limit, bool* tooLarge) {
   if (tooLarge) *tooLarge = false;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return false;
   // One byte past the limit tells a file at the limit from a longer one.
   std::string text;
   char buf[65536];
-  while (in && text.size() <= limit) {
-    in.read(buf, std::streamsize(std::min(sizeof buf, limit + 1 - text.size())));
-    text.append(buf, size_t(in.gcount()));
+  bool failed = false;
+  while (text.size() <= limit) {
+    const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit + 1 - text.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed = n < 0;
+      break;
+    }
+    text.append(buf, size_t(n));
   }
-  if (in.bad()) return false;
+  ::close(fd);
+  if (failed) return false;
   if (text.size() > limit) {
     if (tooLarge) *tooLarge = true;
     return false;
@@ -222,6 +291,12 @@ bool ReadWholeFile(const std::string& path, std::string& data, size_t limit, boo
 }
 
 std::string SaveFailedText(const std::string& path) {
+  const std::string reason = SaveFailedReason();
+  return "Soubor " + path + " se nepodařilo uložit" + (reason.empty() ? "" : "\r\n" + reason);
+}
+
+std::string SaveFailedReason() {
+  if (lastRefusal) return lastRefusal;
   std::string reason;
   switch (lastSaveErrno) {
     case 0:
@@ -242,7 +317,7 @@ std::string SaveFailedText(const std::string& path) {
       reason = "Systém zápis odmítl (chyba " + std::to_string(lastSaveErrno) + ").";
       break;
   }
-  return "Soubor " + path + " se nepodařilo uložit" + (reason.empty() ? "" : "\r\n" + reason);
+  return reason;
 }
 
 std::string ReadWholeFileOrWhy(const std::string& path, std::string& data, size_t limit,

@@ -12,14 +12,16 @@
 // - A link at the target path is replaced by the new file, not followed, so
 //   a file named by a device stays in the folder that was named.
 //   SaveFileSafely, for the user's own files, follows the link instead.
-// - A temporary file of ours that a killed save left in the folder (its
-//   process is gone) is removed by the next save into that folder.
+// - A temporary file of ours that a killed save left in the folder (made on
+//   this computer by a process that is gone) is removed by the next save into
+//   that folder; another computer's, in a shared folder, is left alone.
 // - The new file has owner-only permissions (0600) when asked; otherwise it
 //   keeps the mode of the file it replaces, and a new file gets 0666 less
 //   the umask.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -61,12 +63,23 @@ class SafeFile {
 // file as it was, under the rules above or when writing fails.
 bool SaveFileSafely(const std::string& path, std::string_view data, bool ownerOnly);
 
-// "Soubor … se nepodařilo uložit", and on a line of its own why, when the
-// system refused the last save of this thread (disk full, no permission).
+// "Soubor … se nepodařilo uložit", and on a line of its own why the last save
+// of this thread failed (disk full, no permission, a read-only file or
+// folder, a missing folder, a folder in the file's place).
 std::string SaveFailedText(const std::string& path);
+// That reason alone; empty when none is known.
+std::string SaveFailedReason();
+
+// Opens `path` for reading when it is a regular file; -1 for anything else (a
+// folder, a named pipe or a device, which would block a reader or never end).
+int OpenRegularFile(const std::string& path);
+// The same as a check: true when a reader may open it.
+bool IsReadableRegularFile(const std::string& path);
+// OpenRegularFile as a stream ("rb"); null for what it refuses.
+std::FILE* OpenRegularFileStream(const std::string& path);
 
 // The whole contents of a file the user opened; false for a missing,
-// unreadable file or a folder, and for a file longer than `limit` bytes
+// unreadable file or anything but a regular file, and for one longer than `limit` bytes
 // (then `tooLarge` is set when given). More than `limit` bytes are never
 // read, so a reader's memory stays bounded by what its files can hold.
 bool ReadWholeFile(const std::string& path, std::string& data, size_t limit,

@@ -1,5 +1,9 @@
 #include "sim/SimBus.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -145,7 +149,7 @@ struct SimBus::Impl {
     const int64_t end = start + int64_t(bytes.size()) * bus.ByteUs(cfgBaud);
     rxLineFree = end;
     const int64_t ready = end + int64_t(bus.latencyMs) * 1000;
-    bus.trace_.push_back({t, false, bytes, ready});
+    bus.AddTrace({t, false, bytes, ready});
     // Bytes sent at another rate than the PC's are garbage to it.
     if (cfgBaud != bus.usbBaud || bus.unplugged_) return;
     const uint64_t gen = rxGen;
@@ -349,11 +353,6 @@ struct SimBus::Impl {
     const Bytes& f = tx.frame;
     if (f.size() < 3) return;
     const uint8_t dest = f[1], src = f[2];
-    // A typed password, right or wrong, must not reach the trace file.
-    if (f.size() > 9 && f[0] == 1 && f[5] == 1) {  // InitConfig
-      const auto* p = reinterpret_cast<const char*>(&f[8]);
-      bus.typedSecrets_.insert(std::string(p, strnlen(p, f.size() - 9)));
-    }
     if (WellFormed(f)) {
       // Index loop: a device may add devices while it handles a frame.
       for (size_t i = 0; i < devices.size(); ++i) {
@@ -386,10 +385,16 @@ struct SimBus::Impl {
 
 SimBus::SimBus(SimScheduler& clock) : clock_(clock) {
   impl_ = std::make_unique<Impl>(*this);
+  if (const char* path = std::getenv("VEMO_SIM_TRACE"); path && *path) {
+    // Owner-only: even masked, the trace shows what was written to devices.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && ::fchmod(fd, 0600) == 0) traceFile_ = ::fdopen(fd, "w");
+    if (!traceFile_ && fd >= 0) ::close(fd);
+  }
 }
 
 SimBus::~SimBus() {
-  if (const char* path = std::getenv("VEMO_SIM_TRACE"); path && *path) WriteTraceFile(path);
+  if (traceFile_) std::fclose(traceFile_);
 }
 
 SimDevice& SimBus::Add(std::unique_ptr<SimDevice> device) {
@@ -499,8 +504,12 @@ int64_t SimBus::SimNowUs() {
   return impl_->Now();
 }
 
-void SimBus::SetConfiguratorBaud(int baud) { impl_->cfgBaud = baud; }
-int SimBus::ConfiguratorBaud() const { return impl_->cfgBaud; }
+void SimBus::SetConfiguratorBaud(int baud) {
+  impl_->cfgBaud = baud;
+}
+int SimBus::ConfiguratorBaud() const {
+  return impl_->cfgBaud;
+}
 
 void SimBus::SetLineShort(bool shorted) {
   lineShort_ = shorted;
@@ -571,7 +580,7 @@ void SimBus::PcWrite(const uint8_t* data, int count) {
     });
   }
   m.txLineFree = at;
-  trace_.push_back({t, true, Bytes(data, data + count), at});
+  AddTrace({t, true, Bytes(data, data + count), at});
   lastPcWriteUs_ = t;
   if (!iButtonKey.empty())
     m.At(t + kIButtonQuietMs * 1000, [this, t] {
@@ -651,34 +660,105 @@ Bytes SimBus::WrittenByPc() const {
   return all;
 }
 
-std::string SimBus::TraceText() const {
-  // Every password a device holds and every one typed; shorter texts would
-  // mask ordinary bytes.
-  std::set<std::string> secrets = typedSecrets_;
-  for (const auto& d : impl_->devices) {
-    secrets.insert(d->password);
-    secrets.insert(d->ConfigPassword());
-  }
-  std::erase_if(secrets, [](const std::string& s) { return s.size() < kMinMaskedSecret; });
-  std::string out;
+namespace {
+
+std::string TraceLine(const TraceEntry& e) {
+  std::string out = std::to_string(e.us);
+  out += e.fromPc ? " PC->CF" : " CF->PC";
   char buf[8];
-  for (const auto& e : trace_) {
-    std::vector<bool> masked(e.bytes.size(), false);
-    for (const std::string& secret : secrets) {
-      const auto* first = reinterpret_cast<const uint8_t*>(secret.data());
-      for (auto it = e.bytes.begin();
-           (it = std::search(it, e.bytes.end(), first, first + secret.size())) != e.bytes.end();
-           ++it)
-        std::fill_n(masked.begin() + (it - e.bytes.begin()), secret.size(), true);
-    }
-    out += std::to_string(e.us);
-    out += e.fromPc ? " PC->CF" : " CF->PC";
-    for (size_t i = 0; i < e.bytes.size(); ++i) {
-      std::snprintf(buf, sizeof buf, " %02X", e.bytes[i]);
-      out += masked[i] ? " **" : buf;
-    }
-    out += '\n';
+  for (size_t i = 0; i < e.bytes.size(); ++i) {
+    std::snprintf(buf, sizeof buf, " %02X", e.bytes[i]);
+    out += i < e.secret.size() && e.secret[i] ? " **" : buf;
   }
+  out += '\n';
+  return out;
+}
+
+// Where the bus frame starts in a configurator frame that carries one.
+size_t CarriedFrameAt(uint8_t command) {
+  switch (command) {
+    case kCarry:
+    case kCarryData:
+    case kRepeatSend:
+      return 4;
+    case kRepeatSendInt:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void SimBus::AddTrace(TraceEntry e) {
+  e.secret = e.fromPc ? PcSecrets(e.bytes, e.us) : AnswerSecrets(e.bytes);
+  if (traceFile_) {
+    std::fputs(TraceLine(e).c_str(), traceFile_);
+    std::fflush(traceFile_);
+  }
+  trace_.push_back(std::move(e));
+}
+
+// The PC's bytes are read as the configurator reads them, frame by frame, and
+// each byte judged when it comes: the password of an InitConfig frame
+// ([1, ID, src, L, 0, 1, G1, G2, password, 0, sum]) and the data of an EEPROM
+// write ([1, ID, src, L, 0, 3, A lo, A hi, n, data, sum]) that lands in a
+// password field of the addressed device.
+std::vector<bool> SimBus::PcSecrets(const Bytes& chunk, int64_t t) {
+  std::vector<bool> secret(chunk.size(), false);
+  if (!traceCmd_.empty() && t - traceCmdUs_ > kFrameGapUs) traceCmd_.clear();
+  traceCmdUs_ = t;
+  for (size_t i = 0; i < chunk.size(); ++i) {
+    traceCmd_.push_back(chunk[i]);
+    const Bytes& c = traceCmd_;
+    const size_t at = c.size() - 1;
+    const size_t head = CarriedFrameAt(c[0]);
+    if (head && at >= head) {
+      const size_t k = at - head;  // the byte's place in the bus frame
+      const uint8_t* f = &c[head];
+      const size_t frameEnd = c.size() >= 2 && c[1] > head ? c[1] - head : 0;
+      const bool beforeSum = frameEnd == 0 || k + 1 < frameEnd;
+      // The password runs up to its closing zero.
+      if (k >= 8 && f[0] == 1 && f[5] == 1 && beforeSum &&
+          std::find(f + 8, f + k + 1, uint8_t(0)) == f + k + 1)
+        secret[i] = true;
+      if (k >= 9 && f[0] == 1 && f[5] == kWriteEE && beforeSum) {
+        const uint32_t address = uint32_t(f[6]) | uint32_t(f[7]) << 8;
+        const uint32_t a = address + uint32_t(k - 9);
+        for (const auto& d : impl_->devices)
+          if (d->id == f[1] || f[1] == 0)
+            for (const auto& [first, length] : d->PasswordFields())
+              if (a >= first && a < first + length) secret[i] = true;
+      }
+    }
+    if (c.size() >= 2 && c.size() >= std::max<size_t>(2, c[1])) traceCmd_.clear();
+  }
+  return secret;
+}
+
+// What the configurator hands the PC: in a device's answer ([5, frame] or a
+// frame of its own) that device's password, where it stands in clear.
+std::vector<bool> SimBus::AnswerSecrets(const Bytes& chunk) const {
+  std::vector<bool> secret(chunk.size(), false);
+  if (chunk.size() < 4) return secret;
+  const size_t frame = chunk[0] == 5 ? 1 : 0;
+  const uint8_t src = chunk[frame + 2 < chunk.size() ? frame + 2 : 0];
+  for (const auto& d : impl_->devices) {
+    if (d->id != src) continue;
+    for (const std::string& p : {d->password, d->ConfigPassword()}) {
+      if (p.size() < kMinMaskedSecret) continue;
+      const auto* first = reinterpret_cast<const uint8_t*>(p.data());
+      for (auto it = chunk.begin() + long(frame);
+           (it = std::search(it, chunk.end(), first, first + p.size())) != chunk.end(); ++it)
+        std::fill_n(secret.begin() + (it - chunk.begin()), p.size(), true);
+    }
+  }
+  return secret;
+}
+
+std::string SimBus::TraceText() const {
+  std::string out;
+  for (const auto& e : trace_) out += TraceLine(e);
   return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
@@ -80,6 +81,9 @@ class SimDevice {
   // The password configuration mode asks for now, and how a bus file sets
   // it; a device that keeps it in its memory overrides both.
   virtual std::string ConfigPassword() const { return password; }
+  // Where the device keeps passwords in its EEPROM: (first byte, length).
+  // The trace hides what a write puts there.
+  virtual std::vector<std::pair<uint32_t, uint32_t>> PasswordFields() const { return {}; }
   virtual void SetPassword(const std::string& p) { password = p; }
   bool configMode = false;
   bool buttonsBlocked = false;     // set and cleared by Control frames
@@ -177,7 +181,8 @@ struct TraceEntry {
   int64_t us;   // when the chunk was written (PC) or emitted (configurator)
   bool fromPc;  // true: PC -> configurator; false: configurator -> PC
   Bytes bytes;
-  int64_t doneUs = 0;  // last byte at the configurator, or readable by the PC
+  int64_t doneUs = 0;          // last byte at the configurator, or readable by the PC
+  std::vector<bool> secret{};  // bytes the trace text shows as "**"
 };
 
 class SimBus {
@@ -227,7 +232,7 @@ class SimBus {
   std::array<uint8_t, 3> lineBytes{};             // command 22: line D, line A, supply
   int voltageReads = 0;                           // commands 22 taken
   int silentVoltageRead = 0;  // this command 22 (counted from 1) gets no reply; 0: none
-  uint8_t lineTest = 0;                           // command 19
+  uint8_t lineTest = 0;       // command 19
   // Terminating resistors on line A: under the line test line A is the
   // supply divided by them (SimConfiguratorCommands.cpp).
   int lineResistors = 1;
@@ -397,10 +402,11 @@ class SimBus {
   Bytes WrittenByPc() const;  // all PC bytes in order
   void ClearTrace() { trace_.clear(); }
   // The trace as text: one line per chunk, "<us> PC->CF <hex bytes>" or
-  // "<us> CF->PC <hex bytes>", where every byte of a password (one a device
-  // holds or one typed to open configuration mode, of 3 characters or more)
-  // reads "**". The destructor writes it, owner-only, to the file named by
-  // VEMO_SIM_TRACE when that is set.
+  // "<us> CF->PC <hex bytes>", where the bytes of a password read "**": by
+  // their place, the password of an InitConfig frame and what an EEPROM write
+  // puts into a device's password field; in a device's answers its own
+  // password. When VEMO_SIM_TRACE names a file, each line goes there
+  // (owner-only) as it is made, so a killed program leaves what it had.
   std::string TraceText() const;
   bool WriteTraceFile(const std::string& path) const;
 
@@ -475,8 +481,14 @@ class SimBus {
   bool lineShort_ = false;
   bool unplugged_ = false;
   std::vector<TraceEntry> trace_;
-  std::set<std::string> typedSecrets_;  // passwords seen in InitConfig frames
   static constexpr size_t kMinMaskedSecret = 3;
+  // The PC's configurator frame the trace is in, as far as it came.
+  Bytes traceCmd_;
+  int64_t traceCmdUs_ = 0;
+  std::FILE* traceFile_ = nullptr;
+  void AddTrace(TraceEntry e);
+  std::vector<bool> PcSecrets(const Bytes& chunk, int64_t t);
+  std::vector<bool> AnswerSecrets(const Bytes& chunk) const;
   std::vector<Bytes> sentOnBus_;
   friend struct Impl;
 };

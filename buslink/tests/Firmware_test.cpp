@@ -3,6 +3,7 @@
 #include "buslink/Firmware.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -205,6 +206,14 @@ TEST(HexFile, MissingAndUnreadableFiles) {
   EXPECT_EQ(error, "Soubor firmwaru /proc/self/mem se nepodařilo přečíst");
 
   const vemo::testing::TempFolder folder("vemo_hex");
+  // A pipe would keep the reader waiting for a writer, a device for ever.
+  const auto fifo = folder.Dir() / "roura.hex";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& p : {fifo.string(), std::string("/dev/zero")}) {
+    error.clear();
+    LoadHexFile(error, p, 0);
+    EXPECT_EQ(error, "Soubor firmwaru " + p + " se nepodařilo přečíst");
+  }
   const auto path = folder.Dir() / "a.hex";
   std::ofstream(path) << Lines({Data(0x10, {0x42}), kEnd});
   LoadHexFile(error, path.string(), 0);

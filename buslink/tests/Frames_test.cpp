@@ -1,8 +1,11 @@
 // Bus frames and configuration mode end to end against the simulated
 // configurator and devices, on the virtual clock: times are exact virtual ms.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +13,9 @@
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/BusBytes.h"
 #include "buslink/tests/support/SimFixture.h"
+#include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/WorkingFolder.h"
+#include "sim/devices/GensaZR.h"
 
 namespace vemo {
 namespace {
@@ -20,6 +26,17 @@ using testing::WithSum;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint8_t G1 = kInitConfigGuard1, G2 = kInitConfigGuard2;
+
+// A text's bytes as the trace shows them.
+std::string HexText(const std::string& s) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : s) {
+    std::snprintf(buf, sizeof buf, " %02X", c);
+    out += buf;
+  }
+  return out;
+}
 
 class FramesTest : public SimFixture {
  protected:
@@ -144,21 +161,59 @@ TEST_F(FramesTest, TheTraceMasksEveryPassword) {
   EXPECT_EQ(OpenConfigSessionPassword(12, "spatneheslo"), stPassword);
   EXPECT_EQ(OpenConfigSessionPassword(12, "tajneheslo"), stOk);
   const std::string text = bus.TraceText();
-  auto hex = [](const std::string& s) {
-    std::string out;
-    char buf[4];
-    for (unsigned char c : s) {
-      std::snprintf(buf, sizeof buf, " %02X", c);
-      out += buf;
-    }
-    return out;
-  };
-  EXPECT_EQ(text.find(hex("tajneheslo")), std::string::npos);
-  EXPECT_EQ(text.find(hex("spatneheslo")), std::string::npos);
-  EXPECT_EQ(text.find(hex("heslo")), std::string::npos);
+  EXPECT_EQ(text.find(HexText("tajneheslo")), std::string::npos);
+  EXPECT_EQ(text.find(HexText("spatneheslo")), std::string::npos);
+  EXPECT_EQ(text.find(HexText("heslo")), std::string::npos);
   std::string masked;
   for (int i = 0; i < 10; ++i) masked += " **";
   EXPECT_NE(text.find(masked + " 00"), std::string::npos) << text;
+}
+
+// Masked by place, not by value: a password written in two parts into a
+// panel's password field, then replaced, never shows; the same bytes in
+// another device's data do.
+TEST_F(FramesTest, TheTraceMasksPasswordsByTheirPlace) {
+  auto& zr = static_cast<sim::GensaZRPanel&>(bus.Add(std::make_unique<sim::GensaZRPanel>(29)));
+  auto& other = static_cast<sim::GensaZRPanel&>(bus.Add(std::make_unique<sim::GensaZRPanel>(30)));
+  const auto at = int32_t(sim::GensaZRPanel::kPasswordAt);
+  const std::string first = "heslo1234", second = "jine5678";
+  ASSERT_EQ(OpenConfigSessionPassword(29, zr.ConfigPassword()), stOk);
+  ASSERT_EQ(OpenConfigSessionPassword(30, other.ConfigPassword()), stOk);
+  bus.ClearTrace();
+  ASSERT_EQ(WriteDeviceEeprom(29, 29, at, 4, 8, reinterpret_cast<const uint8_t*>(first.data())), 4);
+  ASSERT_EQ(WriteDeviceEeprom(29, 29, at + 4, int32_t(first.size()) - 4, 8,
+                              reinterpret_cast<const uint8_t*>(first.data()) + 4),
+            int32_t(first.size()) - 4);
+  ASSERT_EQ(WriteDeviceEeprom(29, 29, at, int32_t(second.size()), 8,
+                              reinterpret_cast<const uint8_t*>(second.data())),
+            int32_t(second.size()));
+  EXPECT_EQ(zr.ConfigPassword().substr(0, second.size()), second);
+  // The same bytes as ordinary data of another device.
+  ASSERT_EQ(WriteDeviceEeprom(30, 30, 100, 4, 8, reinterpret_cast<const uint8_t*>("1234")), 4);
+  const std::string text = bus.TraceText();
+  for (const std::string& part : {std::string("hesl"), std::string("o123"), second})
+    EXPECT_EQ(text.find(HexText(part)), std::string::npos) << part;
+  EXPECT_NE(text.find(HexText("1234")), std::string::npos) << "another device's data is shown";
+}
+
+// The trace file gets each line as it is made: a program killed before the
+// end leaves what it had.
+TEST(SimTraceFile, LinesAreWrittenAsTheyCome) {
+  testing::TempFolder dir("sim_trace");
+  const std::string path = dir.Path("trace.txt");
+  ::setenv("VEMO_SIM_TRACE", path.c_str(), 1);
+  sim::VirtualClock clock;
+  auto bus = std::make_unique<sim::SimBus>(clock);
+  ::unsetenv("VEMO_SIM_TRACE");
+  const Bytes frame = {1, 19, 5, 0, 1, 12, 255, 14, 0, 1, G1, G2, 't', 'a', 'j', 'n', 'e', 0, 0};
+  bus->PcWrite(frame.data(), int(frame.size()));
+  const std::string text = testing::FileBytes(path);  // the bus still runs
+  EXPECT_NE(text.find(" PC->CF 01 13 05 00 01 0C FF 0E 00 01 5A C3 ** ** ** ** ** 00"),
+            std::string::npos)
+      << text;
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(FramesTest, DeviceInConfigModeAcceptsInitConfigWithoutPassword) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "buslink/tests/support/FakePorts.h"
+#include "buslink/tests/support/TestPaths.h"
 #include "buslink/tests/support/WorkingFolder.h"
 
 namespace vemo {
@@ -170,6 +171,19 @@ TEST_F(MelodieFileTest, SavedFileReadsBackTheSameColumns) {
   EXPECT_EQ(back.pamet, c.pamet);
 }
 
+// Saving over a file replaces it: nothing of the old file is kept.
+TEST_F(MelodieFileTest, SavingOverAFileReplacesIt) {
+  MelodieColumns c;
+  c.noty[0] = DividerToNoteName(120);
+  c.pamet[0] = "120";
+  c.delky[0] = "0.10";
+  const std::string fresh = (dir / "fresh.mel").string();
+  ASSERT_TRUE(SaveMelodieFile(fresh, c));
+  Write("[Zdroj]\r\nHeslo=tajne\r\n[Melodie]\r\nNoty=A\r\nJina=1\r\n");
+  ASSERT_TRUE(SaveMelodieFile(path, c));
+  EXPECT_EQ(Read(), vemo::testing::FileBytes(fresh));
+}
+
 TEST_F(MelodieFileTest, StoredDividersWinOverNoteNames) {
   Write(
       "[Melodie]\r\n"
@@ -233,8 +247,7 @@ TEST_F(MelodieFileTest, TheEditorRefusesAFileThatIsNotATuneAndKeepsItsGrid) {
        " není souborem melodie.\r\nMelodie zůstala beze změny."},
       {"[Zdroj]\r\nMaxProud=2.5\r\n", " není souborem melodie.\r\nMelodie zůstala beze změny."},
       {"[Melodie]\r\nJine=1\r\n", " není souborem melodie.\r\nMelodie zůstala beze změny."},
-      {"[Melodie]\r\nNoty=" + std::string(kMelodieFileLimit, 'c') + "\r\n",
-       " je příliš velký"},
+      {"[Melodie]\r\nNoty=" + std::string(kMelodieFileLimit, 'c') + "\r\n", " je příliš velký"},
   };
   for (const auto& c : cases) {
     Write(c.text);

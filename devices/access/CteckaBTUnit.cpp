@@ -666,57 +666,59 @@ void TCteckaBTForm::WriteButtonClick() {
 
 // --- the settings file
 
+void TCteckaBTForm::WriteSettings(IniFile& ini) {
+  SaveFormToIni(this, ini);
+  for (auto [grid, section] :
+       {std::pair{IDDevicesSG, "OdesilaniID"}, std::pair{OpenDevicesSG, "PrikazOtevreni"}})
+    for (int n = 0; n < 8; ++n) {
+      const std::string k = std::to_string(n + 1);
+      ini.WriteString(section, "Cil" + k, CellText(grid, n, 1));
+      ini.WriteString(section, "Popis" + k, CellText(grid, n, 2));
+    }
+  for (int r = 0; r < KartySG->rowCount(); ++r) {
+    const std::string k = std::to_string(r + 1);
+    ini.WriteInteger("Zarizeni", "N" + k, r + 1);
+    for (int c = 1; c < kDeviceCols; ++c)
+      ini.WriteString("Zarizeni", kDeviceColumns[c - 1] + k, CellText(KartySG, r, c));
+  }
+  SaveCodeTableKey(ini, kCteckaBTFormKind.settingsSection);
+}
+
 void TCteckaBTForm::SaveButtonClick() {
   // The file holds the password, the PIN and the code table.
-  Commands.SaveSettingsFile(
+  Commands.SaveSettingsFile([this](IniFile& ini) { WriteSettings(ini); }, true);
+}
+
+void TCteckaBTForm::OpenButtonClick() {
+  Commands.OpenSettingsFile(
       [&](IniFile& ini) {
-        SaveFormToIni(this, ini);
+        LoadFormFromIni(this, ini);
         for (auto [grid, section] :
              {std::pair{IDDevicesSG, "OdesilaniID"}, std::pair{OpenDevicesSG, "PrikazOtevreni"}})
           for (int n = 0; n < 8; ++n) {
             const std::string k = std::to_string(n + 1);
-            ini.WriteString(section, "Cil" + k, CellText(grid, n, 1));
-            ini.WriteString(section, "Popis" + k, CellText(grid, n, 2));
+            if (ini.ValueExists(section, "Cil" + k))
+              SetCellText(grid, n, 1, ini.ReadString(section, "Cil" + k, ""));
+            if (ini.ValueExists(section, "Popis" + k))
+              SetCellText(grid, n, 2, ini.ReadString(section, "Popis" + k, ""));
           }
-        for (int r = 0; r < KartySG->rowCount(); ++r) {
+        for (int r = 0; r < kCteckaBTProjectMax; ++r) {
           const std::string k = std::to_string(r + 1);
-          ini.WriteInteger("Zarizeni", "N" + k, r + 1);
-          for (int c = 1; c < kDeviceCols; ++c)
-            ini.WriteString("Zarizeni", kDeviceColumns[c - 1] + k, CellText(KartySG, r, c));
+          if (ini.ReadInteger("Zarizeni", "N" + k, 0) == 0) break;
+          if (KartySG->rowCount() < r + 1) {
+            KartySG->setRowCount(r + 1);
+            SetCellText(KartySG, r, 0, k);
+            for (int c = kFirstCheckCol; c < kDeviceCols; ++c) SetCellText(KartySG, r, c, "");
+          }
+          for (int c = 1; c < kDeviceCols; ++c) {
+            const std::string key = kDeviceColumns[c - 1] + k;
+            if (ini.ValueExists("Zarizeni", key))
+              SetCellText(KartySG, r, c, ini.ReadString("Zarizeni", key, ""));
+          }
         }
-        SaveCodeTableKey(ini, kCteckaBTFormKind.settingsSection);
+        LoadCodeTableKey(ini, kCteckaBTFormKind.settingsSection);
       },
-      true);
-}
-
-void TCteckaBTForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([&](IniFile& ini) {
-    LoadFormFromIni(this, ini);
-    for (auto [grid, section] :
-         {std::pair{IDDevicesSG, "OdesilaniID"}, std::pair{OpenDevicesSG, "PrikazOtevreni"}})
-      for (int n = 0; n < 8; ++n) {
-        const std::string k = std::to_string(n + 1);
-        if (ini.ValueExists(section, "Cil" + k))
-          SetCellText(grid, n, 1, ini.ReadString(section, "Cil" + k, ""));
-        if (ini.ValueExists(section, "Popis" + k))
-          SetCellText(grid, n, 2, ini.ReadString(section, "Popis" + k, ""));
-      }
-    for (int r = 0; r < kCteckaBTProjectMax; ++r) {
-      const std::string k = std::to_string(r + 1);
-      if (ini.ReadInteger("Zarizeni", "N" + k, 0) == 0) break;
-      if (KartySG->rowCount() < r + 1) {
-        KartySG->setRowCount(r + 1);
-        SetCellText(KartySG, r, 0, k);
-        for (int c = kFirstCheckCol; c < kDeviceCols; ++c) SetCellText(KartySG, r, c, "");
-      }
-      for (int c = 1; c < kDeviceCols; ++c) {
-        const std::string key = kDeviceColumns[c - 1] + k;
-        if (ini.ValueExists("Zarizeni", key))
-          SetCellText(KartySG, r, c, ini.ReadString("Zarizeni", key, ""));
-      }
-    }
-    LoadCodeTableKey(ini, kCteckaBTFormKind.settingsSection);
-  });
+      [this](IniFile& ini) { WriteSettings(ini); });
 }
 
 // --- the shared buttons

@@ -25,6 +25,8 @@ class QToolButton;
 
 namespace vemo {
 
+class IniFile;
+
 inline constexpr DeviceFormKind kCteckaBTFormKind{
     .typ = kCteckaBTType,
     .memorySize = kCteckaBTEepromSize,
@@ -157,6 +159,8 @@ class TCteckaBTForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // What Uložit writes; Otevřít knows the form's files by it.
+  void WriteSettings(IniFile& ini);
   void BuildContent();
   // The checks of Změnit in the form's order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TCteckaBT& r, int32_t& newId);

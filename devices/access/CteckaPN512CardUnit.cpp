@@ -32,6 +32,7 @@
 #include "mainwindow/Devices.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -849,7 +850,7 @@ void TCteckaPN512Form::UlozitPovoleniBtnClick() {
   for (int r = 0; r < PovoleniSG->rowCount(); ++r)
     names.push_back(PovoleniSG->item(r, 0)->text().toStdString());
   if (!SavePermissionNames(path, names))
-    Ui().MessageBox(MsgKind::Error, "Soubor nelze uložit: " + path, mbOK);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 void TCteckaPN512Form::NastavOtevDnyBtnClick() {

@@ -753,39 +753,41 @@ void TCteckaPN512Form::WriteButtonClick() {
   Progress().Hide();
 }
 
+void TCteckaPN512Form::WriteSettings(IniFile& ini) {
+  SaveFormToIni(this, ini);
+  for (int32_t r = 1; r <= kCteckaPermissions; ++r) {
+    const std::string n = std::to_string(r);
+    ini.WriteString("Porovnávání", "JmenoPovoleni" + n,
+                    PovoleniSG->item(r - 1, 0)->text().toStdString());
+    ini.WriteString("Porovnávání", "BitPovoleni" + n,
+                    GridPermission(PovoleniSG, r) ? kChecked : "0");
+  }
+  SaveCodeTableKey(ini, "Ctecka");
+}
+
 void TCteckaPN512Form::SaveButtonClick() {
   // The file holds the password and the code table.
-  Commands.SaveSettingsFile(
-      [&](IniFile& ini) {
-        SaveFormToIni(this, ini);
-        for (int32_t r = 1; r <= kCteckaPermissions; ++r) {
-          const std::string n = std::to_string(r);
-          ini.WriteString("Porovnávání", "JmenoPovoleni" + n,
-                          PovoleniSG->item(r - 1, 0)->text().toStdString());
-          ini.WriteString("Porovnávání", "BitPovoleni" + n,
-                          GridPermission(PovoleniSG, r) ? kChecked : "0");
-        }
-        SaveCodeTableKey(ini, "Ctecka");
-      },
-      true);
+  Commands.SaveSettingsFile([this](IniFile& ini) { WriteSettings(ini); }, true);
 }
 
 void TCteckaPN512Form::OpenButtonClick() {
-  Commands.OpenSettingsFile([&](IniFile& ini) {
-    LoadFormFromIni(this, ini);
-    // Both grids take the file's names and bits.
-    for (QTableWidget* grid : {PovoleniSG, MaskaSG})
-      for (int32_t r = 1; r <= kCteckaPermissions; ++r) {
-        const std::string n = std::to_string(r);
-        QTableWidgetItem* name = grid->item(r - 1, 0);
-        name->setText(U(ini.ReadString("Porovnávání", "JmenoPovoleni" + n,
-                                       PovoleniSG->item(r - 1, 0)->text().toStdString())));
-        const std::string bit = ini.ReadString("Porovnávání", "BitPovoleni" + n,
-                                               GridPermission(PovoleniSG, r) ? kChecked : "0");
-        SetGridPermission(grid, r, bit == kChecked);
-      }
-    LoadCodeTableKey(ini, "Ctecka");
-  });
+  Commands.OpenSettingsFile(
+      [&](IniFile& ini) {
+        LoadFormFromIni(this, ini);
+        // Both grids take the file's names and bits.
+        for (QTableWidget* grid : {PovoleniSG, MaskaSG})
+          for (int32_t r = 1; r <= kCteckaPermissions; ++r) {
+            const std::string n = std::to_string(r);
+            QTableWidgetItem* name = grid->item(r - 1, 0);
+            name->setText(U(ini.ReadString("Porovnávání", "JmenoPovoleni" + n,
+                                           PovoleniSG->item(r - 1, 0)->text().toStdString())));
+            const std::string bit = ini.ReadString("Porovnávání", "BitPovoleni" + n,
+                                                   GridPermission(PovoleniSG, r) ? kChecked : "0");
+            SetGridPermission(grid, r, bit == kChecked);
+          }
+        LoadCodeTableKey(ini, "Ctecka");
+      },
+      [this](IniFile& ini) { WriteSettings(ini); });
 }
 
 void TCteckaPN512Form::HWIDButtonClick() {

@@ -30,6 +30,8 @@ class QToolButton;
 
 namespace vemo {
 
+class IniFile;
+
 // The MIFARE/DESFire readers: their 480-byte FLASH image moves through
 // devices/common/ModuleAccess.h; the help page is the type's folder + the
 // active tab.
@@ -333,6 +335,8 @@ class TCteckaPN512Form : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What Uložit writes; Otevřít knows the form's files by it.
+  void WriteSettings(IniFile& ini);
   void BuildContent();
   // The checks of Změnit in the form's order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TCteckaPN512& r, int32_t& newId);

@@ -435,21 +435,23 @@ void TCteckaRFIDForm::WriteButtonClick() {
   Progress().Hide();
 }
 
+void TCteckaRFIDForm::WriteSettings(IniFile& ini) {
+  SaveFormToIni(this, ini);
+  SaveCodeTableKey(ini, Commands.Kind().settingsSection);
+}
+
 void TCteckaRFIDForm::SaveButtonClick() {
   // The file holds the password and the code table.
-  Commands.SaveSettingsFile(
-      [&](IniFile& ini) {
-        SaveFormToIni(this, ini);
-        SaveCodeTableKey(ini, Commands.Kind().settingsSection);
-      },
-      true);
+  Commands.SaveSettingsFile([this](IniFile& ini) { WriteSettings(ini); }, true);
 }
 
 void TCteckaRFIDForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([&](IniFile& ini) {
-    LoadFormFromIni(this, ini);
-    LoadCodeTableKey(ini, Commands.Kind().settingsSection);
-  });
+  Commands.OpenSettingsFile(
+      [&](IniFile& ini) {
+        LoadFormFromIni(this, ini);
+        LoadCodeTableKey(ini, Commands.Kind().settingsSection);
+      },
+      [this](IniFile& ini) { WriteSettings(ini); });
 }
 
 void TCteckaRFIDForm::HWIDButtonClick() {

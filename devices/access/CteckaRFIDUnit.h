@@ -20,6 +20,8 @@ class QToolButton;
 
 namespace vemo {
 
+class IniFile;
+
 class TFloatRangeEdit;
 class TRangeEdit;
 
@@ -120,6 +122,8 @@ class TCteckaRFIDForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // What Uložit writes; Otevřít knows the form's files by it.
+  void WriteSettings(IniFile& ini);
   void BuildContent();
   // The checks of Změnit in the form's order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TCteckaRFID& r, int32_t& newId);

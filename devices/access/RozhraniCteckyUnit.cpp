@@ -427,36 +427,38 @@ std::vector<std::pair<const char*, QCheckBox*>> TRozhraniCteckyForm::SettingsChe
           {"RS232RX", RS232RXCB}};
 }
 
-void TRozhraniCteckyForm::SaveButtonClick() {
+void TRozhraniCteckyForm::WriteSettings(IniFile& ini) {
   const char* s = kRozhraniSettingsSection;
+  for (const auto& [key, w] : SettingsTexts()) {
+    const auto* combo = qobject_cast<QComboBox*>(w);
+    ini.WriteString(s, key, combo ? S(combo) : S(static_cast<QLineEdit*>(w)));
+  }
+  for (const auto& [key, box] : SettingsChecks()) ini.WriteBool(s, key, box->isChecked());
+  SaveCodeTableKey(ini, s);
+}
+
+void TRozhraniCteckyForm::SaveButtonClick() {
   // The file holds the password and the code table.
-  Commands.SaveSettingsFile(
-      [&](IniFile& ini) {
-        for (const auto& [key, w] : SettingsTexts()) {
-          const auto* combo = qobject_cast<QComboBox*>(w);
-          ini.WriteString(s, key, combo ? S(combo) : S(static_cast<QLineEdit*>(w)));
-        }
-        for (const auto& [key, box] : SettingsChecks()) ini.WriteBool(s, key, box->isChecked());
-        SaveCodeTableKey(ini, s);
-      },
-      true);
+  Commands.SaveSettingsFile([this](IniFile& ini) { WriteSettings(ini); }, true);
 }
 
 void TRozhraniCteckyForm::OpenButtonClick() {
   const char* s = kRozhraniSettingsSection;
-  Commands.OpenSettingsFile([&](IniFile& ini) {
-    for (const auto& [key, w] : SettingsTexts()) {
-      if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        SetComboText(combo, ini.ReadString(s, key, S(combo)));
-      } else {
-        auto* edit = static_cast<QLineEdit*>(w);
-        edit->setText(U(ini.ReadString(s, key, S(edit))));
-      }
-    }
-    for (const auto& [key, box] : SettingsChecks())
-      box->setChecked(ini.ReadBool(s, key, box->isChecked()));
-    LoadCodeTableKey(ini, s);
-  });
+  Commands.OpenSettingsFile(
+      [&](IniFile& ini) {
+        for (const auto& [key, w] : SettingsTexts()) {
+          if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            SetComboText(combo, ini.ReadString(s, key, S(combo)));
+          } else {
+            auto* edit = static_cast<QLineEdit*>(w);
+            edit->setText(U(ini.ReadString(s, key, S(edit))));
+          }
+        }
+        for (const auto& [key, box] : SettingsChecks())
+          box->setChecked(ini.ReadBool(s, key, box->isChecked()));
+        LoadCodeTableKey(ini, s);
+      },
+      [this](IniFile& ini) { WriteSettings(ini); });
 }
 
 void TRozhraniCteckyForm::ExistButtonClick() {

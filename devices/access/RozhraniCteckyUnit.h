@@ -21,6 +21,8 @@ class QToolButton;
 
 namespace vemo {
 
+class IniFile;
+
 inline constexpr DeviceFormKind kRozhraniCteckyFormKind{
     .typ = kRozhraniCteckyType,
     .memorySize = kRozhraniEepromSize,
@@ -118,6 +120,8 @@ class TRozhraniCteckyForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // What Uložit writes; Otevřít knows the form's files by it.
+  void WriteSettings(IniFile& ini);
   void BuildContent();
   // The checks of Změnit in the form's order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TRozhraniCtecky& r, int32_t& newId);

@@ -15,6 +15,7 @@
 #include "devices/access/ReaderFormParts.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/MainUnit.h"
+#include "platform/SafeFile.h"
 
 namespace vemo {
 
@@ -267,8 +268,7 @@ void TSeznamCipuForm::SaveBtnClick() {
   req.defaultExt = "csv";
   std::string path;
   if (!Ui().SaveFileDialog(req, path)) return;
-  if (!SaveChipList(path, Rows()))
-    Ui().MessageBox(MsgKind::Error, "Soubor nelze uložit: " + path, mbOK);
+  if (!SaveChipList(path, Rows())) Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 
 }  // namespace vemo

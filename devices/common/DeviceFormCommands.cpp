@@ -1,8 +1,13 @@
 #include "devices/common/DeviceFormCommands.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string_view>
 
 #include "buslink/Hardware.h"
+#include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -236,6 +241,74 @@ bool WriteConfigureAllEntry(const DeviceFormKind& kind, int32_t index,
   Devices()[size_t(index)].Zmena = 0;
   RefreshDeviceList();
   return true;
+}
+
+namespace {
+
+// A section or key name as a layout gives it: a run of digits stands for any
+// number, so the entries of a list match whatever their count.
+std::string LayoutName(std::string_view name) {
+  std::string out;
+  for (const char c : IniFile::MatchName(name)) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+    if (!digit)
+      out += c;
+    else if (out.empty() || out.back() != '#')
+      out += '#';
+  }
+  return out;
+}
+
+// Section (layout name) -> its keys (layout names); sections without a key
+// are left out, as readers see them.
+using Layout = std::map<std::string, std::set<std::string>>;
+
+Layout LayoutOf(const IniFile& ini) {
+  Layout layout;
+  for (const std::string& s : ini.ReadSections()) {
+    if (!ini.SectionExists(s)) continue;
+    std::set<std::string>& keys = layout[LayoutName(s)];
+    for (const std::string& k : ini.ReadSection(s)) keys.insert(LayoutName(k));
+  }
+  return layout;
+}
+
+// An entry of a list: a key that ends in its number. A list the form holds no
+// entry of now writes nothing, so such keys are taken unseen.
+bool IsListKey(const std::string& key) {
+  return !key.empty() && key.back() == '#';
+}
+
+bool IsListSection(const std::set<std::string>& keys) {
+  return std::all_of(keys.begin(), keys.end(), IsListKey);
+}
+
+}  // namespace
+
+bool IsSettingsFileOf(const IniFile& file, const IniFile& own) {
+  const Layout mine = LayoutOf(own);
+  const Layout theirs = LayoutOf(file);
+  // A form that writes nothing now holds only lists, all of them empty: its
+  // files are lists, in sections of entries ("Radek1" ...) or of numbered keys.
+  if (mine.empty())
+    return !theirs.empty() && std::all_of(theirs.begin(), theirs.end(), [](const auto& s) {
+      return IsListKey(s.first) || IsListSection(s.second);
+    });
+  bool common = false;
+  for (const auto& [section, keys] : theirs) {
+    const auto it = mine.find(section);
+    if (it == mine.end()) {
+      if (!IsListSection(keys)) return false;
+      continue;
+    }
+    for (const std::string& k : keys) {
+      if (it->second.count(k))
+        common = true;
+      else if (!IsListKey(k))
+        return false;
+    }
+  }
+  return common;
 }
 
 }  // namespace vemo

@@ -75,6 +75,15 @@ int32_t FormTransferSize(const DeviceFormKind& kind);
 // `caption`: "!", "*", "/", "?" and "\\" in it become blanks.
 std::string TabHelpPage(const DeviceFormKind& kind, const std::string& caption);
 
+class IniFile;
+// Whether `file` is a settings file of the layout `own` (what the form's save
+// writes now) shows: it holds some key of the form's and no section or key the
+// form does not write; keys it lacks keep the fields as they are. Lists match
+// whatever their length: a number in a name stands for every number, and the
+// entries of a list the form holds none of now (keys ending in a number) are
+// taken unseen.
+bool IsSettingsFileOf(const IniFile& file, const IniFile& own);
+
 // The forms of the power supply, camera switch, gate controller, time source,
 // two-relay switch and GXL bridge.
 inline constexpr DeviceFormKind kZdrojFormKind{.typ = 31,

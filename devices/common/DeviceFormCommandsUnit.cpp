@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <algorithm>
-#include <fstream>
 
 #include "buslink/Fields.h"
 #include "buslink/FieldsUnit.h"
@@ -107,9 +106,7 @@ void DeviceFormCommands::SaveSettingsFile(const std::function<void(IniFile&)>& f
                                           bool ownerOnly) const {
   std::string path;
   if (!ChooseSaveFile(path)) return;
-  IniFile ini(path);
-  // Not one of our files: its contents cannot be kept beside the settings.
-  if (ini.TooLarge()) ini.LoadFromString("");
+  IniFile ini = IniFile::Replacing(path);
   ini.SetPrivate(ownerOnly);
   fill(ini);
   SaveIniFileOrReport(ini);
@@ -117,29 +114,19 @@ void DeviceFormCommands::SaveSettingsFile(const std::function<void(IniFile&)>& f
 
 bool DeviceFormCommands::HoldsOwnSettings(const IniFile& ini,
                                           const std::function<void(IniFile&)>& fill) const {
-  if (*kind_.settingsSection && ini.SectionExists(kind_.settingsSection)) return true;
-  // A file of the form's kind holds some key the form's own save writes:
-  // the given one, or every control of a form of the newer scheme.
   IniFile own;
-  if (fill) fill(own);
+  fill(own);
   if (kind_.settings == DeviceFormKind::Settings::Newer) SaveFormToIni(&form_, own);
-  for (const std::string& s : own.ReadSections())
-    for (const std::string& k : own.ReadSection(s))
-      if (ini.ValueExists(s, k)) return true;
-  if (fill || *kind_.settingsSection || kind_.settings == DeviceFormKind::Settings::Newer)
-    return false;
-  // Nothing tells this form's files: any file with a key.
-  const std::vector<std::string> sections = ini.ReadSections();
-  return std::any_of(sections.begin(), sections.end(),
-                     [&](const std::string& s) { return ini.SectionExists(s); });
+  return IsSettingsFileOf(ini, own);
 }
 
 void DeviceFormCommands::OpenSettingsFile(const std::function<void(IniFile&)>& read,
                                           const std::function<void(IniFile&)>& fill) const {
   std::string path;
   if (!ChooseOpenFile(path)) return;
-  // An unreadable file would load as an empty one.
-  if (!std::ifstream(path, std::ios::binary)) {
+  // An unreadable file would load as an empty one; a pipe or a device would
+  // keep the opener waiting.
+  if (!IsReadableRegularFile(path)) {
     Ui().MessageBox(MsgKind::Error, "Soubor " + path + " se nepodařilo otevřít", mbOK);
     return;
   }

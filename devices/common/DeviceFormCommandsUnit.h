@@ -57,11 +57,11 @@ class DeviceFormCommands {
   // Nothing happens when the dialog is cancelled.
   void SaveSettingsFile(const std::function<void(IniFile&)>& fill, bool ownerOnly) const;
   // A file that is not of the form's kind is refused with a message and the
-  // form left as it was: its kind's section is there, or (without one, or
-  // when `fill` is given) some key that `fill`, the form's own save, writes.
-  // Without either, any file with a key counts.
+  // form left as it was: it must have the layout of what `fill` writes (the
+  // form's own save, and that of a form whose files are of one layout with
+  // its own; IsSettingsFileOf).
   void OpenSettingsFile(const std::function<void(IniFile&)>& read,
-                        const std::function<void(IniFile&)>& fill = {}) const;
+                        const std::function<void(IniFile&)>& fill) const;
   // One device's settings, access lists included, stay far below this.
   static constexpr size_t kSettingsFileLimit = 4 * 1024 * 1024;
   // The newer scheme: every control of the form.

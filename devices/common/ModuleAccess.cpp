@@ -9,6 +9,7 @@
 #include "mainwindow/ReaderLogin.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
+#include "platform/SafeFile.h"
 #include "platform/Utf8.h"
 
 namespace vemo {
@@ -202,8 +203,8 @@ bool ReadModuleMemory(const ModuleAccess& access, const ModuleMemoryKind& kind, 
         enciphered ? ReadFlashUntilMarkerDecrypt(id, kCodeTableSize, kind.listMax, kind.listRecord,
                                                  0, 255, kModuleBlock, Cipher().SessionKey.data(),
                                                  kKeyLen, kModuleRounds, list)
-                   : ReadFlashUntilMarker(id, kCodeTableSize, kind.listMax, kind.listRecord, 0,
-                                          255, kModuleBlock, list);
+                   : ReadFlashUntilMarker(id, kCodeTableSize, kind.listMax, kind.listRecord, 0, 255,
+                                          kModuleBlock, list);
     if (!ok) return fail(kind.listText);
     image.Flash.insert(image.Flash.end(), list.begin(), list.end());
   }
@@ -319,13 +320,16 @@ void SaveCodeTableToDialog() {
   req.defaultExt = "CodeTable";
   std::string path;
   if (!Ui().SaveFileDialog(req, path)) return;
-  if (!SaveCodeTable(path, Cipher().CodeTable))
-    Ui().MessageBox(MsgKind::Error, "Chyba při ukládání", mbOK);
+  if (!SaveCodeTable(path, Cipher().CodeTable)) {
+    const std::string why = SaveFailedReason();
+    Ui().MessageBox(MsgKind::Error, "Chyba při ukládání" + (why.empty() ? "" : "\r\n" + why), mbOK);
+  }
 }
 
 std::string PristupQuestion(const char* connector) {
-  return std::string("Opravdu chcete vymazat šifrovací tabulku a tím zpřístupnit zařízení?\r\n"
-                     "Spojte pomocí jumperu na programovacím konektoru ") +
+  return std::string(
+             "Opravdu chcete vymazat šifrovací tabulku a tím zpřístupnit zařízení?\r\n"
+             "Spojte pomocí jumperu na programovacím konektoru ") +
          connector + " vývody 3 a 4, když jsou spojeny, klikněte na ANO";
 }
 

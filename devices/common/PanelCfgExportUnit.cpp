@@ -31,7 +31,7 @@ void ExportPanelCfg(
     return;
   }
   if (!SaveFileSafely(path, *file, true))
-    Ui().MessageBox(MsgKind::Error, "Soubor nelze uložit: " + path, mbAbort);
+    Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbAbort);
 }
 
 }  // namespace vemo

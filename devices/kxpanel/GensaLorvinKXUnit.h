@@ -46,7 +46,7 @@ inline constexpr DeviceFormKind kGensaLorvinKXFormKind{.typ = kGensaLorvinKXType
                                                        .writeCaption = "Zapisuji konfiguraci"};
 
 inline constexpr const char* kGensaLorvinKXTabs[] = {
-    "Základní nastavení", "Volání",   "Klávesnice", "Vstup",  "Definované brány",
+    "Základní nastavení", "Volání",  "Klávesnice", "Vstup", "Definované brány",
     "Hardware",           "Soubory", "Záznamy",    "Export"};
 constexpr int kKXSouboryPage = 6, kKXZaznamyPage = 7, kKXExportPage = 8;
 constexpr int kKXBitCount = 21;
@@ -137,8 +137,7 @@ class TGensaLorvinKXForm : public QWidget {
   QPushButton *OtevritButton = nullptr, *UlozitButton = nullptr, *PrecistButton = nullptr,
               *ZapsatButton = nullptr, *ExistujeButton = nullptr, *ZmenitButton = nullptr,
               *HWIDButton = nullptr, *ServisBtn = nullptr, *NapovedaButton = nullptr,
-              *Klavesnice = nullptr, *AkceBtn = nullptr, *KodyBtn = nullptr,
-              *KodySDBtn = nullptr;
+              *Klavesnice = nullptr, *AkceBtn = nullptr, *KodyBtn = nullptr, *KodySDBtn = nullptr;
 
  public slots:
   void ZmenitButtonClick();
@@ -189,6 +188,8 @@ class TGensaLorvinKXForm : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // What Uložit writes; Otevřít knows the form's files by it.
+  void WriteSettings(IniFile& ini);
   void BuildContent();
   void FormCreate();
   void Finish();

@@ -13,18 +13,18 @@
 
 namespace vemo {
 
-void TGensaLorvinKXForm::UlozitButtonClick() {
+void TGensaLorvinKXForm::WriteSettings(IniFile& ini) {
   KXSettingsTables t;
   t.Akce = DoorPanels().Actions;
   t.Tlacitka = DoorPanels().KeyMap;
   if (PristupKXForm) t.Pristupy = PristupKXForm.Raw()->Pristupy;
+  SaveFormToIni(this, ini);
+  SaveKXSettingsTables(ini, t);
+}
+
+void TGensaLorvinKXForm::UlozitButtonClick() {
   // The file holds the panel's password and its access codes.
-  Commands.SaveSettingsFile(
-      [&](IniFile& ini) {
-        SaveFormToIni(this, ini);
-        SaveKXSettingsTables(ini, t);
-      },
-      true);
+  Commands.SaveSettingsFile([this](IniFile& ini) { WriteSettings(ini); }, true);
 }
 
 void TGensaLorvinKXForm::OtevritButtonClick() {
@@ -40,7 +40,7 @@ void TGensaLorvinKXForm::OtevritButtonClick() {
         DoorPanels().KeyMap = t.Tlacitka;
         if (PristupKXForm) PristupKXForm.Raw()->Pristupy = std::move(t.Pristupy);
       },
-      [this](IniFile& ini) { SaveFormToIni(this, ini); });
+      [this](IniFile& ini) { WriteSettings(ini); });
 }
 
 void TGensaLorvinKXForm::ExportBtnClick() {

@@ -247,7 +247,8 @@ void TKXLogForm::SaveBtnClick() {
   if (!Ui().SaveFileDialog(SaveDialog1, path)) return;
   // The platform dialog asks before it overwrites; a typed name gets .csv.
   if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".csv";
-  if (!SaveFileSafely(path, LogCsv(Model->Log()), false))
+  // Owner-only: the log holds door and card codes.
+  if (!SaveFileSafely(path, LogCsv(Model->Log()), true))
     Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 

@@ -520,32 +520,35 @@ void TDornForm::WriteButtonClick() {
   Progress().Hide();
 }
 
+void TDornForm::WriteSettings(IniFile& ini) {
+  SaveFormToIni(this, ini);
+  for (int row = 0; row < SeznamCipu->rowCount(); ++row) {
+    const std::string n = std::to_string(row + 1);
+    ini.WriteString(kChipTabCaption, "Typ čipu" + n, CellText(SeznamCipu, row, 0));
+    ini.WriteString(kChipTabCaption, "ID čipu" + n, CellText(SeznamCipu, row, 1));
+  }
+  SaveCodeTableKey(ini, kDornFormKind.settingsSection);
+}
+
 void TDornForm::SaveButtonClick() {
   // The file holds the password and the code table.
-  Commands.SaveSettingsFile(
-      [&](IniFile& ini) {
-        SaveFormToIni(this, ini);
-        for (int row = 0; row < SeznamCipu->rowCount(); ++row) {
-          const std::string n = std::to_string(row + 1);
-          ini.WriteString(kChipTabCaption, "Typ čipu" + n, CellText(SeznamCipu, row, 0));
-          ini.WriteString(kChipTabCaption, "ID čipu" + n, CellText(SeznamCipu, row, 1));
-        }
-        SaveCodeTableKey(ini, kDornFormKind.settingsSection);
-      },
-      true);
+  Commands.SaveSettingsFile([this](IniFile& ini) { WriteSettings(ini); }, true);
 }
 
 void TDornForm::OpenButtonClick() {
-  Commands.OpenSettingsFile([&](IniFile& ini) {
-    LoadFormFromIni(this, ini);
-    SeznamCipu->setRowCount(0);
-    for (int n = 1; n <= kMaxSettingsRows; ++n) {
-      const std::string type = ini.ReadString(kChipTabCaption, "Typ čipu" + std::to_string(n), "");
-      if (type.empty()) break;
-      AddChipRow(type, ini.ReadString(kChipTabCaption, "ID čipu" + std::to_string(n), ""));
-    }
-    LoadCodeTableKey(ini, kDornFormKind.settingsSection);
-  });
+  Commands.OpenSettingsFile(
+      [&](IniFile& ini) {
+        LoadFormFromIni(this, ini);
+        SeznamCipu->setRowCount(0);
+        for (int n = 1; n <= kMaxSettingsRows; ++n) {
+          const std::string type =
+              ini.ReadString(kChipTabCaption, "Typ čipu" + std::to_string(n), "");
+          if (type.empty()) break;
+          AddChipRow(type, ini.ReadString(kChipTabCaption, "ID čipu" + std::to_string(n), ""));
+        }
+        LoadCodeTableKey(ini, kDornFormKind.settingsSection);
+      },
+      [this](IniFile& ini) { WriteSettings(ini); });
 }
 
 void TDornForm::HWIDButtonClick() {

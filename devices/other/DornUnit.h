@@ -23,6 +23,8 @@ class QTableWidget;
 
 namespace vemo {
 
+class IniFile;
+
 class TCheckGroup;
 class TFloatRangeEdit;
 class TRadioGroup;
@@ -164,6 +166,8 @@ class TDornForm : public QWidget {
   void hideEvent(QHideEvent* e) override;
 
  private:
+  // What Uložit writes; Otevřít knows the form's files by it.
+  void WriteSettings(IniFile& ini);
   void BuildContent();
   bool ReadFields(int32_t index, TDorn& r, int32_t& newId);
   bool ReadChips(std::vector<TCipDorn>& chips);

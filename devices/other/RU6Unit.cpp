@@ -587,21 +587,23 @@ void TRU6Form::WriteButtonClick() {
   Progress().Hide();
 }
 
+void TRU6Form::WriteSettings(IniFile& ini) {
+  SaveFormToIni(this, ini);
+  SaveCodeTableKey(ini, kRU6FormKind.settingsSection);
+}
+
 void TRU6Form::SaveButtonClick() {
   // The file holds the password and the code table.
-  Commands.SaveSettingsFile(
-      [&](IniFile& ini) {
-        SaveFormToIni(this, ini);
-        SaveCodeTableKey(ini, kRU6FormKind.settingsSection);
-      },
-      true);
+  Commands.SaveSettingsFile([this](IniFile& ini) { WriteSettings(ini); }, true);
 }
 
 void TRU6Form::OpenButtonClick() {
-  Commands.OpenSettingsFile([&](IniFile& ini) {
-    LoadFormFromIni(this, ini);
-    LoadCodeTableKey(ini, kRU6FormKind.settingsSection);
-  });
+  Commands.OpenSettingsFile(
+      [&](IniFile& ini) {
+        LoadFormFromIni(this, ini);
+        LoadCodeTableKey(ini, kRU6FormKind.settingsSection);
+      },
+      [this](IniFile& ini) { WriteSettings(ini); });
 }
 
 void TRU6Form::HWIDButtonClick() {

@@ -18,6 +18,8 @@ class QTabWidget;
 
 namespace vemo {
 
+class IniFile;
+
 class TCheckGroup;
 class TFloatRangeEdit;
 class TRangeEdit;
@@ -140,6 +142,8 @@ class TRU6Form : public QWidget {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // What Uložit writes; Otevřít knows the form's files by it.
+  void WriteSettings(IniFile& ini);
   void BuildContent();
   // The checks of Změnit in the form's order; true with `r` and `newId`.
   bool ReadFields(int32_t index, TRU6& r, int32_t& newId);

@@ -389,7 +389,8 @@ void TGensaBixForm::OpenButtonClick() {
         LoadGensaBixSettings(typ_, ini, s);
         SetSettings(s);
       },
-      [this](IniFile& ini) { SaveGensaBixSettings(typ_, ini, Settings()); });
+      // One layout for both types: the Diru's, with three keys more.
+      [this](IniFile& ini) { SaveGensaBixSettings(kGensaBixDiruType, ini, Settings()); });
 }
 
 void RegisterGensaBixFamily() {

@@ -82,7 +82,8 @@ void TTextLogForm::SaveBtnClick() {
   if (!shown.isEmpty())
     for (const QString& line : shown.split('\n')) text += line + "\r\n";
   const QByteArray bytes = text.toUtf8();
-  if (!SaveFileSafely(path, std::string_view(bytes.constData(), size_t(bytes.size())), false))
+  // Owner-only: the log holds door and card codes.
+  if (!SaveFileSafely(path, std::string_view(bytes.constData(), size_t(bytes.size())), true))
     Ui().MessageBox(MsgKind::Error, SaveFailedText(path), mbOK);
 }
 

@@ -16,6 +16,7 @@
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
 #include "devices/phones/BastraLorvinServisUnit.h"
+#include "devices/phones/CorselLorvinUnit.h"
 #include "devices/phones/LorvinPhoneButtonsUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
@@ -465,8 +466,12 @@ void TBastraLorvinForm::SaveButtonClick() {
 }
 
 void TBastraLorvinForm::OpenButtonClick() {
+  // The Corsel Lorvin's files are of one layout with these.
   Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); },
-                            [this](IniFile& ini) { SaveSettings(ini); });
+                            [this](IniFile& ini) {
+                              SaveSettings(ini);
+                              if (CorselLorvinForm) CorselLorvinForm->SaveSettings(ini);
+                            });
 }
 
 void TBastraLorvinForm::ExistButtonClick() {

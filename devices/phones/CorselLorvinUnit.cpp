@@ -16,6 +16,7 @@
 #include "controls/EditsUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/RecordFormSlots.h"
+#include "devices/phones/BastraLorvinUnit.h"
 #include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/LorvinPhoneButtonsUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
@@ -359,8 +360,12 @@ void TCorselLorvinForm::SaveButtonClick() {
 }
 
 void TCorselLorvinForm::OpenButtonClick() {
+  // The Bastra Lorvin's files are of one layout with these.
   Commands.OpenSettingsFile([this](const IniFile& ini) { LoadSettings(ini); },
-                            [this](IniFile& ini) { SaveSettings(ini); });
+                            [this](IniFile& ini) {
+                              SaveSettings(ini);
+                              if (BastraLorvinForm) BastraLorvinForm->SaveSettings(ini);
+                            });
 }
 
 void TCorselLorvinForm::ExistButtonClick() {

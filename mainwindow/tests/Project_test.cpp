@@ -199,7 +199,8 @@ TEST_F(ProjectTest, AFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(SaveProjectFile(Path("missing/a.rediredi")), SaveResult::Failed);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
-  EXPECT_EQ(ui.messages[0].text, "Soubor " + Path("missing/a.rediredi") + " se nepodařilo uložit");
+  EXPECT_EQ(ui.messages[0].text,
+            "Soubor " + Path("missing/a.rediredi") + " se nepodařilo uložit\r\nSložka neexistuje.");
   EXPECT_FALSE(progress.visible);
 }
 
@@ -217,7 +218,8 @@ TEST_F(ProjectTest, AReadOnlyProjectIsNotReplaced) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
   EXPECT_EQ(ui.messages[0].buttons, unsigned(mbOK));
-  EXPECT_EQ(ui.messages[0].text, "Soubor " + path + " se nepodařilo uložit");
+  EXPECT_EQ(ui.messages[0].text,
+            "Soubor " + path + " se nepodařilo uložit\r\nSoubor je jen pro čtení.");
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
   EXPECT_FALSE(progress.visible);
@@ -234,9 +236,10 @@ TEST_F(ProjectTest, OpeningDamagedOrPartialFiles) {
       {"[Rediredi]\r\nPocet=1\r\n[Device0]\r\nTyp=31\r\nID=5\r\n[Device1]\r\nTyp=31\r\nID=6\r\n",
        {{31, 5, 0}},
        ""},  // sections beyond the count are ignored
-      {"[rediredi]\r\npocet = 2 \r\n[DEVICE1]\r\nTyp=31\r\nID=6\r\nM_Popis=Druhý\r\n",
-       {{0, 0, 1}, {31, 6, 0}},
-       ""},  // a missing section: type 0, ID 0, marked
+      {"[rediredi]\r\npocet = 2 \r\n[DEVICE0]\r\nTyp=31\r\nID=5\r\n[DEVICE1]\r\nTyp=31\r\nID=6"
+       "\r\nM_Popis=Druhý\r\n",
+       {{31, 5, 0}, {31, 6, 0}},
+       ""},  // names in any case
       {"[Rediredi]\r\nPocet=1\r\n[Device0]\r\nID=300\r\nM_Popis=X\r\n", {{0, 300, 1}}, "X"},
       {"[Rediredi]\r\nPocet=1\r\n[Device0]\r\nTyp=31\r\nID=5x\r\n", {{31, 0, 1}}, ""},
   };
@@ -259,14 +262,23 @@ TEST_F(ProjectTest, OpeningDamagedOrPartialFiles) {
   EXPECT_EQ(ReadFileText(Path("c.rediredi")), cases[5].text);
 }
 
+// A file that is not a project, or one that lost devices (cut off, or a
+// section missing: it would replace the list with empty entries for them).
 TEST_F(ProjectTest, AFileThatIsNotAProjectIsRefusedAndTheListStays) {
   const std::string kept = ".\r\nSeznam zařízení zůstal beze změny.";
-  const std::string notProject = " není soubor projektu (chybí v něm oddíl [Rediredi])" + kept;
+  const auto lost = [](int listed, const char* section) {
+    return " je neúplný: uvádí " + std::to_string(listed) + " zařízení, ale chybí v něm oddíl [" +
+           section + "]";
+  };
   std::string utf16 = "\xFF\xFE";
   for (char c : std::string("[Rediredi]\r\nPocet=1\r\n")) utf16 += std::string{c, '\0'};
+  std::string cut = "[Rediredi]\r\nPocet=38\r\n";
+  for (int i = 0; i < 20; ++i)
+    cut += "[Device" + std::to_string(i) + "]\r\nTyp=31\r\nID=" + std::to_string(i + 10) + "\r\n";
   const struct {
     const char* what;
     std::string text;
+    std::string why = " není soubor projektu (chybí v něm oddíl [Rediredi])";
   } cases[] = {
       {"empty", ""},
       {"garbage", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
@@ -274,6 +286,11 @@ TEST_F(ProjectTest, AFileThatIsNotAProjectIsRefusedAndTheListStays) {
       {"a device settings file", "[Zdroj]\r\nMaxProud=25\r\nCasZkratu=1500\r\n"},
       {"devices without the frame", "[Device0]\r\nTyp=31\r\nID=5\r\n"},
       {"an empty frame", "[Rediredi]\r\n[Device0]\r\nTyp=31\r\nID=5\r\n"},
+      {"cut off", cut, lost(38, "Device20")},
+      {"a section missing",
+       "[Rediredi]\r\nPocet=3\r\n[Device0]\r\nTyp=31\r\nID=5\r\n[Device2]\r\nTyp=31\r\nID=7\r\n",
+       lost(3, "Device1")},
+      {"an empty section", "[Rediredi]\r\nPocet=1\r\n[Device0]\r\n", lost(1, "Device0")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,7 +303,7 @@ TEST_F(ProjectTest, AFileThatIsNotAProjectIsRefusedAndTheListStays) {
     ASSERT_EQ(Devices().size(), 1u);
     EXPECT_EQ(Devices()[0].ID, 7);
     EXPECT_EQ(Devices()[0].Zmena, 1);
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + Path("x.rediredi") + notProject});
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + Path("x.rediredi") + c.why + kept});
     EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
     EXPECT_EQ(ReadFileText(Path("x.rediredi")), c.text);
   }
@@ -489,7 +506,10 @@ TEST_F(ProjectTest, KeysNoFamilyReadsAreWrittenBackUnchanged) {
 }
 
 TEST_F(ProjectTest, ACountBeyondAnyBusIsCut) {
-  WriteFileText(Path("big.rediredi"), "[Rediredi]\r\nPocet=2000000000\r\n");
+  std::string text = "[Rediredi]\r\nPocet=2000000000\r\n";
+  for (int32_t i = 0; i < kMaxProjectDevices; ++i)
+    text += "[Device" + std::to_string(i) + "]\r\nID=0\r\n";
+  WriteFileText(Path("big.rediredi"), text);
   ASSERT_TRUE(OpenProjectFile(Path("big.rediredi")));
   EXPECT_EQ(int32_t(Devices().size()), kMaxProjectDevices);
   EXPECT_EQ(ui.Texts(),
@@ -500,12 +520,18 @@ TEST_F(ProjectTest, ACountBeyondAnyBusIsCut) {
                 "změněná a nelze je oslovit, dokud jejich ID neopravíte."}));
 }
 
+// Also a named pipe (it would block the opener until a writer came) and a
+// device: only regular files are opened.
 TEST_F(ProjectTest, AnUnreadableFileLeavesTheList) {
   AddDevice(3, kProjectTestType);
-  EXPECT_FALSE(OpenProjectFile(Path("none.rediredi")));
-  EXPECT_EQ(Devices().size(), 1u);
-  EXPECT_EQ(ui.Texts(),
-            std::vector<std::string>{"Soubor " + Path("none.rediredi") + " se nepodařilo otevřít"});
+  ASSERT_EQ(::mkfifo(Path("roura.rediredi").c_str(), 0600), 0);
+  for (const std::string& path :
+       {Path("none.rediredi"), Path("roura.rediredi"), std::string("/dev/zero")}) {
+    ui.messages.clear();
+    EXPECT_FALSE(OpenProjectFile(path));
+    EXPECT_EQ(Devices().size(), 1u);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + path + " se nepodařilo otevřít"});
+  }
 }
 
 TEST_F(ProjectTest, CancelledDialogsDoNothing) {

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "buslink/tests/support/WorkingFolder.h"
 
@@ -122,7 +124,8 @@ TEST_F(SafeFileTest, ALinkIsReplacedNotFollowed) {
 }
 
 // A save killed mid-way leaves its temporary file; the next save into the
-// folder removes it, and only leftovers of ours whose process is gone.
+// folder removes it, and only leftovers made on this computer by a process
+// that is gone: in a shared folder another computer's save may be running.
 TEST_F(SafeFileTest, TheNextSaveRemovesLeftoversOfKilledSaves) {
   // A process that has ended: its number is free until reused.
   const pid_t gone = ::fork();
@@ -130,17 +133,77 @@ TEST_F(SafeFileTest, TheNextSaveRemovesLeftoversOfKilledSaves) {
   ASSERT_GT(gone, 0);
   int status = 0;
   ASSERT_EQ(::waitpid(gone, &status, 0), gone);
-  const std::string dead = ".projekt.rediredi.tmp" + std::to_string(gone) + "_3";
-  const std::string alive = ".jiny.rediredi.tmp" + std::to_string(::getppid()) + "_1";
-  const std::string mine = ".muj.tmp" + std::to_string(::getpid()) + "_9";
-  for (const std::string& name :
-       {dead, alive, mine, std::string(".bez.tmpcisla_1"), std::string("projekt.tmp1_1")})
-    Write(dir / name, std::string(1000, 'x'));
+  char host[256] = {};
+  ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+  const std::string here = std::string(".tmp-") + host + "-";
+  const std::string dead = ".projekt.rediredi" + here + std::to_string(gone) + "_3";
+  const std::string alive = ".jiny.rediredi" + here + std::to_string(::getppid()) + "_1";
+  const std::string mine = ".muj" + here + std::to_string(::getpid()) + "_9";
+  // The same process number on another computer says nothing of its save.
+  const std::string elsewhere = ".projekt.rediredi.tmp-jiny-pocitac-" + std::to_string(gone) + "_3";
+  const std::string unmarked = ".projekt.rediredi.tmp" + std::to_string(gone) + "_4";
+  const std::vector<std::string> kept = {
+      alive, mine, elsewhere, unmarked, ".bez" + here + "cisla_1", "projekt" + here + "1_1"};
+  Write(dir / dead, std::string(1000, 'x'));
+  for (const std::string& name : kept) Write(dir / name, std::string(1000, 'x'));
   ASSERT_TRUE(SaveFileSafely((dir / "b.txt").string(), "b", false));
   EXPECT_FALSE(fs::exists(dir / dead));
-  for (const std::string& name : {alive, mine, std::string(".bez.tmpcisla_1"),
-                                  std::string("projekt.tmp1_1"), std::string("b.txt")})
-    EXPECT_TRUE(fs::exists(dir / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::exists(dir / "b.txt"));
+}
+
+// A save refused before the system is asked says why too.
+TEST_F(SafeFileTest, ARefusedSaveSaysWhy) {
+  Write(dir / "ro.txt", "old");
+  ::chmod((dir / "ro.txt").c_str(), 0444);
+  fs::create_directory(dir / "ro");
+  ::chmod((dir / "ro").c_str(), 0555);
+  fs::create_directory(dir / "sub");
+  const struct {
+    fs::path target;
+    const char* why;
+  } cases[] = {
+      {dir / "ro.txt", "Soubor je jen pro čtení."},
+      {dir / "ro" / "a.txt", "Složka je jen pro čtení."},
+      {dir / "chybi" / "a.txt", "Složka neexistuje."},
+      {dir / "sub", "Na místě souboru je složka."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    EXPECT_FALSE(SaveFileSafely(c.target.string(), "new", false));
+    EXPECT_EQ(SaveFailedText(c.target.string()),
+              "Soubor " + c.target.string() + " se nepodařilo uložit\r\n" + c.why);
+    EXPECT_EQ(SaveFailedReason(), c.why);
+  }
+  EXPECT_EQ(Read(dir / "ro.txt"), "old");
+  ::chmod((dir / "ro").c_str(), 0755);
+  // A save that works forgets the last one's reason.
+  EXPECT_TRUE(SaveFileSafely((dir / "b.txt").string(), "b", false));
+  EXPECT_EQ(SaveFailedReason(), "");
+}
+
+// Only regular files are read: a named pipe would block the reader until some
+// writer came, a device like /dev/zero would never end.
+TEST_F(SafeFileTest, ReadersTakeRegularFilesOnly) {
+  const fs::path fifo = dir / "roura";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Write(dir / "a.txt", "abc");
+  for (const std::string& path : {fifo.string(), std::string("/dev/zero"), dir.string()}) {
+    SCOPED_TRACE(path);
+    std::string data = "kept";
+    EXPECT_FALSE(ReadWholeFile(path, data, 1 << 20));
+    EXPECT_EQ(data, "kept");
+    EXPECT_FALSE(IsReadableRegularFile(path));
+    EXPECT_EQ(OpenRegularFileStream(path), nullptr);
+  }
+  std::string data;
+  EXPECT_TRUE(ReadWholeFile((dir / "a.txt").string(), data, 1 << 20));
+  EXPECT_EQ(data, "abc");
+  EXPECT_TRUE(IsReadableRegularFile((dir / "a.txt").string()));
+  std::unique_ptr<FILE, int (*)(FILE*)> f(OpenRegularFileStream((dir / "a.txt").string()),
+                                          std::fclose);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(std::fgetc(f.get()), 'a');
 }
 
 // A save the system refuses says why, under the usual text.

@@ -20,6 +20,10 @@ class CameraSwitch : public MemoryDevice {
   explicit CameraSwitch(int id, uint16_t type = kType);
 
   std::string ConfigPassword() const override;
+
+  std::vector<std::pair<uint32_t, uint32_t>> PasswordFields() const override {
+    return {{uint32_t(kPasswordAt), uint32_t(kTextBytes)}};
+  }
   void SetPassword(const std::string& p) override;
 };
 

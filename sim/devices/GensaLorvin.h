@@ -29,6 +29,10 @@ class GensaLorvin : public ClockPanel, public ButtonBoards {
   GensaLorvin(int id, uint16_t type = kType);
 
   std::string ConfigPassword() const override;
+
+  std::vector<std::pair<uint32_t, uint32_t>> PasswordFields() const override {
+    return {{uint32_t(kPasswordAt), uint32_t(kPasswordBytes)}};
+  }
   void SetPassword(const std::string& p) override;
   void OnFrame(SimBus& bus, const Bytes& frame) override;
   // Byte 10 of the image counts the boards; they hang on the memory card's

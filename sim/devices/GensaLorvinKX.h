@@ -142,6 +142,10 @@ class GensaLorvinKX : public ClockPanel {
                                      204, 128, 112, 128, 240, 71,  13,  90, 90};
 
   std::string ConfigPassword() const override;
+
+  std::vector<std::pair<uint32_t, uint32_t>> PasswordFields() const override {
+    return {{uint32_t(kPasswordAt), uint32_t(kPasswordBytes)}};
+  }
   void SetPassword(const std::string& p) override;
   void OnFrame(SimBus& bus, const Bytes& frame) override;
 

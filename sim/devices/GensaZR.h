@@ -25,6 +25,10 @@ class GensaZRPanel : public BixServicePanel {
   explicit GensaZRPanel(int id, uint16_t type = kType);
 
   std::string ConfigPassword() const override;
+
+  std::vector<std::pair<uint32_t, uint32_t>> PasswordFields() const override {
+    return {{uint32_t(kPasswordAt), uint32_t(kPasswordBytes)}};
+  }
   void SetPassword(const std::string& p) override;
   void NameBoardsInMemory(size_t count) override { eeprom[13] = uint8_t(count); }
 };

@@ -24,6 +24,9 @@ class ModuleDevice : public ReaderDevice {
   // Where the password starts in EEPROM (in FLASH with passwordInFlash) and
   // the EEPROM byte of the encryption mode.
   size_t passwordAt = kPasswordAt;
+  std::vector<std::pair<uint32_t, uint32_t>> PasswordFields() const override {
+    return {{uint32_t(passwordAt), 16}};
+  }
   size_t encryptionAt = kEncryptionAt;
   // The MIFARE readers keep their whole configuration in FLASH: the
   // password there, and the ID at idInFlashAt, taken over by a commit.

@@ -100,6 +100,10 @@ class NerdaRK14 : public CallableDevice {
   void SelfTestDefaults();
 
   std::string ConfigPassword() const override;
+
+  std::vector<std::pair<uint32_t, uint32_t>> PasswordFields() const override {
+    return {{uint32_t(kPasswordAt), uint32_t(kPasswordBytes)}};
+  }
   void SetPassword(const std::string& p) override;
   void OnFrame(SimBus& bus, const Bytes& frame) override;
   bool OnSerialByte(SimBus& bus, uint8_t b) override;

@@ -285,7 +285,8 @@ TEST_F(NotaFormTest, SaveThatFailsSaysSo) {
   const std::string path = "/nonexistent-folder/tune.mel";
   ui.fileAnswers.push_back({true, path});
   form.SaveBtn->click();
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + path + " se nepodařilo uložit"});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + path +
+                                                 " se nepodařilo uložit\r\nSložka neexistuje."});
 }
 
 // The editor holding a tune, saved as a PNG when VEMO_SCREENSHOT_DIR is set.

@@ -183,7 +183,9 @@ TEST_F(TextEditFormTest, AReadOnlyFileIsNotReplaced) {
     form.UlozitMI->trigger();
     form.HotovoMI->trigger();
   });
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor nelze uložit: " + path}));
+  EXPECT_EQ(ui.Texts(),
+            (std::vector<std::string>{"Soubor " + path +
+                                      " se nepodařilo uložit\r\nSoubor je jen pro čtení."}));
   QFile kept(QString::fromStdString(path));
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("staré\r\n"));

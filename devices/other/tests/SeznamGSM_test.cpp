@@ -188,7 +188,7 @@ TEST(SeznamGSMFile, SaveAndOpenThroughTheFileSystem) {
   EXPECT_FALSE(SaveSeznamFile((dir / "no" / "b.seznamgsm").string(), rows));
   EXPECT_EQ(ui.Texts(),
             (std::vector<std::string>{"Soubor " + (dir / "no" / "b.seznamgsm").string() +
-                                      " se nepodařilo uložit"}));
+                                      " se nepodařilo uložit\r\nSložka neexistuje."}));
   std::filesystem::remove_all(dir);
   SetPorts({});
 }

@@ -158,7 +158,8 @@ TEST_F(KeyMapFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   StandardKeyMapTexts(t);
   const std::string missing = dir.Path("none/x.kbcfg");
   EXPECT_FALSE(SaveKeyMapFile(missing, t));
-  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor " + missing + " se nepodařilo uložit"}));
+  EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Soubor " + missing +
+                                                  " se nepodařilo uložit\r\nSložka neexistuje."}));
   EXPECT_FALSE(std::filesystem::exists(missing));
 
   ui.messages.clear();
@@ -180,7 +181,9 @@ TEST_F(KeyMapFileTest, AFileThatIsNotAButtonMapIsRefusedAndTheGridKept) {
       {"garbage", std::string("\x01\x02\xFF\r\n12\r\n", 8)},
       {"settings", "[Gensa]\r\nID=12\r\n"},
       {"gsm list", "ID/Číslo\tČíslo GSM\r\n1\t123\r\n"},
-      {"utf16", std::string("\xFF\xFE" "1\0\r\0\n\0", 8)},
+      {"utf16", std::string("\xFF\xFE"
+                            "1\0\r\0\n\0",
+                            8)},
       {"out of range", "256\r\n1000\r\n"},
   };
   for (const auto& c : cases) {

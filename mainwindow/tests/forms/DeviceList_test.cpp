@@ -256,6 +256,7 @@ TEST_F(DeviceListTest, KonfliktyReportsTheFirstConflictOrNone) {
 
 TEST_F(DeviceListTest, ClosingTheWindowClearsTheList) {
   form->AddDevice(5, 31);
+  ui.answers = {mbDontSave};  // not kept in a project
   form->close();
   EXPECT_TRUE(Devices().empty());
   EXPECT_EQ(form->VypisModel->rowCount(), 0);

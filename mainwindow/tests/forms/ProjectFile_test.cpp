@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "mainwindow/ReadDevices.h"
 #include "mainwindow/tests/ProjectTestFamily.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "platform/IniFile.h"
 #include "sim/devices/MemoryDevice.h"
 
 namespace vemo {
@@ -156,7 +158,8 @@ TEST_F(ProjectFileTest, ListCommandsAreOffWhileASaveRuns) {
   RegisterDeviceFamily(f);
   ui.fileAnswers = {{true, Path("a.rediredi")}};
   form->OtevritButtonClick();
-  EXPECT_EQ(checked, 2);
+  // The load, and the list noted as the project holds it (for quitting).
+  EXPECT_EQ(checked, 3);
   EXPECT_TRUE(form->SmazatButton->isEnabled());
 }
 
@@ -164,13 +167,14 @@ TEST_F(ProjectFileTest, EntriesWithoutAValidIdAreKeptMarkedAndRefused) {
   auto& device = static_cast<sim::MemoryDevice&>(
       bus.Add(std::make_unique<sim::MemoryDevice>(6, kProjectTestType)));
   device.eeprom[1] = 77;
-  testing::WriteFileText(Path("d.rediredi"),
-                         "[Rediredi]\r\nPocet=3\r\n[Device1]\r\nTyp=31\r\nID=6\r\n"
-                         "[Device2]\r\nTyp=31\r\nID=255\r\nM_Popis=Vadné\r\n");
+  testing::WriteFileText(
+      Path("d.rediredi"),
+      "[Rediredi]\r\nPocet=3\r\n[Device0]\r\nID=0\r\n[Device1]\r\nTyp=31\r\nID=6\r\n"
+      "[Device2]\r\nTyp=31\r\nID=255\r\nM_Popis=Vadné\r\n");
   ui.fileAnswers = {{true, Path("d.rediredi")}};
   form->OtevritButtonClick();
   ASSERT_EQ(Devices().size(), 3u);
-  EXPECT_EQ(Devices()[0].Typ, 0);  // the missing section
+  EXPECT_EQ(Devices()[0].Typ, 0);  // no type, ID 0
   EXPECT_EQ(Devices()[0].ID, 0);
   EXPECT_EQ(Devices()[0].Zmena, 1);
   EXPECT_EQ(Devices()[1].Zmena, 0);
@@ -203,6 +207,74 @@ TEST_F(ProjectFileTest, EntriesWithoutAValidIdAreKeptMarkedAndRefused) {
   EXPECT_FALSE(progress.visible);
   EXPECT_EQ(Texts(), (std::vector<std::string>{InvalidBusIDText(0), InvalidBusIDText(255)}));
   EXPECT_TRUE(bus.WrittenByPc().empty());
+}
+
+// Closing the window (title bar, Soubor → Ukončit) with changes the project
+// does not hold asks once: Uložit saves as the Uložit command does and quits
+// only when the save was made, Neukládat quits, Zrušit stays.
+TEST_F(ProjectFileTest, QuittingWithUnsavedChangesAsksFirst) {
+  const std::string question = kUnsavedListText;
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // from a list just opened
+    std::vector<MsgButton> answers;
+    std::vector<testing::FakeUi::PromptAnswer> files;
+    bool closes;
+    bool asks;
+  };
+  const auto add = [this] { form->AddDevice(9, kProjectTestType); };
+  const auto edit = [] { Devices()[0].Record<ProjectTestRecord>()->cas = 99; };
+  const Case cases[] = {
+      {"nothing changed", [] {}, {}, {}, true, false},
+      {"added, Zrušit", add, {mbCancel}, {}, false, true},
+      {"added, Neukládat", add, {mbDontSave}, {}, true, true},
+      {"changed, Uložit", edit, {mbSave}, {{true, Path("nove.rediredi")}}, true, true},
+      {"changed, Uložit, dialog cancelled", edit, {mbSave}, {{false, ""}}, false, true},
+      {"removed, Uložit into a folder",
+       [] { RemoveDevice(0); },
+       {mbSave},
+       {{true, Path("")}},
+       false,
+       true},
+      {"changed back",
+       [edit] {
+         edit();
+         Devices()[0].Record<ProjectTestRecord>()->cas = testing::TestRecordFor(0).cas;
+       },
+       {},
+       {},
+       true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDevices();
+    AddDevice(5, kProjectTestType);
+    *Devices()[0].Record<ProjectTestRecord>() = testing::TestRecordFor(0);
+    ASSERT_EQ(SaveProjectFile(Path("a.rediredi")), SaveResult::Saved);
+    ui.fileAnswers = {{true, Path("a.rediredi")}};
+    form->OtevritButtonClick();
+    c.change();
+    const size_t entries = Devices().size();
+    ui.messages.clear();
+    ui.answers.assign(c.answers.begin(), c.answers.end());
+    ui.fileAnswers.assign(c.files.begin(), c.files.end());
+    form->show();
+    EXPECT_EQ(form->close(), c.closes);
+    if (c.asks) {
+      ASSERT_FALSE(ui.messages.empty());
+      EXPECT_EQ(ui.messages[0].text, question);
+      EXPECT_EQ(ui.messages[0].buttons, unsigned(mbSave | mbDontSave | mbCancel));
+    } else {
+      EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+    }
+    // A window that stays keeps the list; Uložit wrote the project first.
+    if (!c.closes) EXPECT_EQ(Devices().size(), entries);
+    if (c.answers == std::vector<MsgButton>{mbSave} && c.closes) {
+      IniFile saved(Path("nove.rediredi"));
+      EXPECT_EQ(ReadProject(saved).size(), entries);
+    }
+  }
 }
 
 }  // namespace

@@ -211,7 +211,9 @@ TEST_F(PhonePasswordsTest, TheExportIsWrittenOwnerOnlyAndAFailureKeepsTheOldFile
   ::chmod(path.c_str(), 0400);
   Rec<TTelefon>(12).Heslo = {6, 5, 4, 3, 2, 1};
   EXPECT_FALSE(ExportPhonePasswords(path));
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + path + " se nepodařilo uložit"});
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Soubor " + path +
+                                     " se nepodařilo uložit\r\nSoubor je jen pro čtení."});
   EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
   EXPECT_EQ(testing::ReadFileText(path), "Telefon;Heslo\r\n12;123456\r\n");
   ::chmod(path.c_str(), 0600);

@@ -329,7 +329,8 @@ TEST_F(OsciloskopFormTest, SavedFiles) {
   ui.fileFilters.push_back(3);
   form->SaveButtonClick();
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "Soubor " + dir + " se nepodařilo uložit");
+  EXPECT_EQ(ui.messages[0].text,
+            "Soubor " + dir + " se nepodařilo uložit\r\nNa místě souboru je složka.");
 }
 
 }  // namespace

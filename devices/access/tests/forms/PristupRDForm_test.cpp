@@ -240,7 +240,8 @@ TEST_F(PristupRDFormTest, SavedFilesAreOwnerOnlyAndReopen) {
   ::chmod(path.c_str(), 0400);
   ui.fileAnswers = {{true, path}};
   form->SaveBtn->click();
-  EXPECT_EQ(ui.messages.back().text, "Soubor " + path + " se nepodařilo uložit");
+  EXPECT_EQ(ui.messages.back().text,
+            "Soubor " + path + " se nepodařilo uložit\r\nSoubor je jen pro čtení.");
 }
 
 TEST_F(PristupRDFormTest, SearchFieldFindsCellsAndHides) {

@@ -230,7 +230,9 @@ TEST_F(SeznamCipuTest, TheListIsSavedOwnerOnlyAndAFailureKeepsTheOldFile) {
   ::chmod(path.c_str(), 0400);
   ui.fileAnswers.push_back({true, path});
   list->SaveBtnClick();
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor nelze uložit: " + path});
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Soubor " + path +
+                                     " se nepodařilo uložit\r\nSoubor je jen pro čtení."});
   ASSERT_TRUE(ReadWholeFile(path, text, 1 << 20));
   EXPECT_NE(text.find("Eva"), std::string::npos);
 }

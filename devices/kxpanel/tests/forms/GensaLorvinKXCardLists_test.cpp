@@ -217,6 +217,9 @@ TEST_F(KXCardListsTest, LogsShowInByteOrderWithTheirMarks) {
   EXPECT_FALSE(progress.visible);
   EXPECT_EQ(kx->Casvtable->text(), "Čas v Gensa nezjišťován");
   EXPECT_EQ(card->CurrentDir(), "/LOGS");
+  // Door and card codes: owner-only, as the access lists.
+  EXPECT_EQ(std::filesystem::status(csv + ".csv").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::ifstream in(csv + ".csv", std::ios::binary);
   std::stringstream all;
   all << in.rdbuf();

@@ -246,8 +246,8 @@ TEST_F(KXServisPagesTest, FilesAndRegisters) {
   EXPECT_EQ(std::filesystem::file_size(saved), 16384u);
   ui.fileAnswers = {{true, (dir / "none" / "x.bin").string()}};
   servis->UlozitAECBtn->click();
-  EXPECT_EQ(ui.Texts().back(),
-            "Soubor " + (dir / "none" / "x.bin").string() + " se nepodařilo uložit");
+  EXPECT_EQ(ui.Texts().back(), "Soubor " + (dir / "none" / "x.bin").string() +
+                                   " se nepodařilo uložit\r\nSložka neexistuje.");
   std::filesystem::remove_all(dir);
   EXPECT_TRUE(panel->serviceRequests.empty());
 

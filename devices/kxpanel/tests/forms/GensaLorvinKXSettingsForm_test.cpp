@@ -204,7 +204,9 @@ TEST_F(GensaLorvinKXSettingsTest, ExportWritesTheAcceptedRecordWhereTheLastCardI
   ::chmod(path.c_str(), 0400);
   Answer(path);
   kx->ExportBtnClick();
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor nelze uložit: " + path});
+  EXPECT_EQ(ui.Texts(),
+            std::vector<std::string>{"Soubor " + path +
+                                     " se nepodařilo uložit\r\nSoubor je jen pro čtení."});
   EXPECT_EQ(testing::ReadFileText(path), before);
   ui.messages.clear();
   ui.fileAnswers.push_back({false, ""});

@@ -284,7 +284,7 @@ TEST_F(PristupKXFormTest, FilesInBothFormats) {
   const std::string bad = (dir / "chybi" / "x.csv").string();
   ui.fileAnswers = {{true, bad}};
   form->SaveBtn->click();
-  EXPECT_EQ(ui.Texts().back(), "Soubor " + bad + " se nepodařilo uložit");
+  EXPECT_EQ(ui.Texts().back(), "Soubor " + bad + " se nepodařilo uložit\r\nSložka neexistuje.");
 }
 
 TEST_F(PristupKXFormTest, FaultyCellsAreLightRed) {

@@ -200,6 +200,16 @@ TEST_F(ZdrojFormTest, AFileOfAnotherKindLeavesTheForm) {
                                                    "\r\nFormulář zůstal beze změny."});
     EXPECT_EQ(zdroj->Fields(), before);
   }
+  // A named pipe or a device is no file: opening one would wait for ever.
+  const std::string fifo = dir.Path("roura.zdroj");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    ui.messages.clear();
+    ui.fileAnswers = {{true, path}};
+    zdroj->OpenButtonClick();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + path + " se nepodařilo otevřít"});
+    EXPECT_EQ(zdroj->Fields(), before);
+  }
   // An older file of the kind with a single key still opens.
   const std::string old = dir.Path("old.zdroj");
   std::ofstream(old, std::ios::binary) << "[Zdroj]\r\nMaxProud=3.5\r\n";
@@ -239,7 +249,10 @@ TEST_F(ZdrojFormTest, FailedSettingsSavesAreReportedAndReplaceNothing) {
       ui.fileAnswers = {{true, path}};
       save();
       ASSERT_EQ(ui.messages.size(), 1u) << what << " " << path;
-      EXPECT_EQ(ui.messages[0].text, "Soubor " + path + " se nepodařilo uložit") << what;
+      EXPECT_EQ(ui.messages[0].text,
+                "Soubor " + path + " se nepodařilo uložit\r\n" +
+                    (path == missing ? "Složka neexistuje." : "Soubor je jen pro čtení."))
+          << what;
       EXPECT_EQ(ui.messages[0].kind, MsgKind::Error);
       EXPECT_EQ(ui.messages[0].buttons, unsigned(mbOK));
     }

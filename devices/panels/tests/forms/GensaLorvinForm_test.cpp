@@ -412,7 +412,8 @@ TEST_F(GensaLorvinFormTest, ExportWritesTheStoredRecordWhereTheLastRemovableVolu
   const std::string bad = dir + "/missing/GENSARD.CFG";
   ui.fileAnswers.push_back({true, bad});
   lorvin->ExportBtnClick();
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor nelze uložit: " + bad});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + bad +
+                                                 " se nepodařilo uložit\r\nSložka neexistuje."});
   EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
   std::filesystem::remove_all(dir);
 }
@@ -743,7 +744,8 @@ TEST_F(GensaLorvinFormTest, SettingsFileHoldsTheFormAndTheTables) {
   ui.messages.clear();
   ui.fileAnswers = {{true, missing}};
   lorvin->SaveButtonClick();
-  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + missing + " se nepodařilo uložit"});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + missing +
+                                                 " se nepodařilo uložit\r\nSložka neexistuje."});
 }
 
 // Stop during Zapsat leaves a part of the file on the card: the upload says
@@ -1222,10 +1224,14 @@ TEST_F(GensaLorvinFormTest, LogViewerLaysOutAndSavesAsText) {
   viewer.SaveBtnClick();
   EXPECT_EQ(ui.fileRequests.back().defaultExt, "TXT");
   EXPECT_EQ(testing::ReadFileText(dir.Path("zaznamy.TXT")), "a\r\nb\r\n");
+  // Door and card codes: owner-only, as the access lists.
+  EXPECT_EQ(
+      std::filesystem::status(dir.Path("zaznamy.TXT")).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   ui.fileAnswers = {{true, dir.Path("chybi/x.txt")}};
   viewer.SaveBtnClick();
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Soubor " + dir.Path("chybi/x.txt") +
-                                                 " se nepodařilo uložit"});
+                                                 " se nepodařilo uložit\r\nSložka neexistuje."});
 }
 
 TEST_F(GensaLorvinFormTest, RoadOnTheDemoBus) {
