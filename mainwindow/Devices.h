@@ -134,7 +134,7 @@ struct DeviceListState {
   std::string DefaultAlarmPassword = kShippedDefaultAlarmPassword;
   // The list as the project last opened or saved holds it (unset: the empty
   // list of the start); see ProjectChanged().
-  std::optional<std::string> SavedProject;
+  std::optional<std::string> SavedProject{};
 };
 
 DeviceListState& DeviceList();

@@ -269,7 +269,9 @@ TEST_F(ProjectFileTest, QuittingWithUnsavedChangesAsksFirst) {
       EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
     }
     // A window that stays keeps the list; Uložit wrote the project first.
-    if (!c.closes) EXPECT_EQ(Devices().size(), entries);
+    if (!c.closes) {
+      EXPECT_EQ(Devices().size(), entries);
+    }
     if (c.answers == std::vector<MsgButton>{mbSave} && c.closes) {
       IniFile saved(Path("nove.rediredi"));
       EXPECT_EQ(ReadProject(saved).size(), entries);
