@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 #include "controls/QtGraphics.h"
+#include "platform/FreeMemory.h"
 
 namespace vemo {
 
@@ -50,7 +52,13 @@ void TLogView::NewLine() {
 }
 
 void TLogView::Clear() {
-  // A long log is freed in steps while the window answers.
+  // A long log is freed in steps while the window answers, and its memory
+  // given back at the end: about 250 bytes a line, so up to the limit that
+  // takes no longer than a moment. A longer one's memory stays with the
+  // process for what comes next.
+  constexpr size_t kLongLog = 100'000, kReturnedAtOnce = 600'000;
+  const size_t lines = model_.LineCount();
+  if (lines >= kLongLog && lines <= kReturnedAtOnce) returnMemory_ = true;
   model_.RetireLines();
   FreeRetiredLines();
   caretLine_ = -1;
@@ -62,6 +70,8 @@ void TLogView::FreeRetiredLines() {
   constexpr size_t kFreedPerStep = 50'000;
   if (model_.FreeRetired(kFreedPerStep))
     QTimer::singleShot(0, this, [this] { FreeRetiredLines(); });
+  else if (std::exchange(returnMemory_, false))
+    ReturnFreeMemory();
 }
 
 void TLogView::DropFirstLines(size_t n) {

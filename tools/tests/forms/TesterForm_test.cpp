@@ -17,8 +17,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -93,8 +93,8 @@ TEST_F(TesterFormTest, TheInputGridShowsItsRowsAndLeavesTheRestToTheLog) {
   grid->setRowCount(3);
   const int rowsHeight = 3 * grid->verticalHeader()->defaultSectionSize();
   EXPECT_GE(grid->viewport()->height(), rowsHeight);
-  EXPECT_LE(grid->height(), rowsHeight + grid->horizontalScrollBar()->sizeHint().height() +
-                                2 * grid->frameWidth());
+  EXPECT_LE(grid->height(),
+            rowsHeight + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth());
   form->hide();
 }
 
@@ -106,6 +106,7 @@ TEST_F(TesterFormTest, TheRecordCapIsShownAndTheUserSetsIt) {
   EXPECT_EQ(form->LimitEdit->value(), int(Tester::kDefaultMaxRecords));
   EXPECT_EQ(form->Model->MaxRecords(), Tester::kDefaultMaxRecords);
   EXPECT_EQ(form->ZahozenoLabel->text(), "Zahozeno nejstarších: 0");
+  EXPECT_EQ(size_t(form->LimitEdit->maximum()), Tester::kMaxRecordsCap);
   // Typed in: the cap changes once the typing ends, not at each digit.
   form->LimitEdit->selectAll();
   QTest::keyClicks(form->LimitEdit, "2000");
@@ -182,8 +183,14 @@ TEST_F(TesterFormTest, CtrlCAndUlozitAgreeWithTheRecordsLineForLine) {
 // Configuration mode as the configurator sends it for a typed password.
 std::string InitConfigHex(const std::string& password) {
   TFrame f{};
-  const uint8_t head[] = {ftConfig, 0x0A, 0xFF, uint8_t(password.size() + 10), 0, ccInitConfig,
-                          kInitConfigGuard1, kInitConfigGuard2};
+  const uint8_t head[] = {ftConfig,
+                          0x0A,
+                          0xFF,
+                          uint8_t(password.size() + 10),
+                          0,
+                          ccInitConfig,
+                          kInitConfigGuard1,
+                          kInitConfigGuard2};
   std::copy(std::begin(head), std::end(head), f.begin());
   std::copy(password.begin(), password.end(), f.begin() + 8);
   f[8 + password.size() + 1] = FrameChecksum(f);
