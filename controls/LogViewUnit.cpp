@@ -58,6 +58,7 @@ void TLogView::Clear() {
   // process for what comes next.
   constexpr size_t kLongLog = 100'000, kReturnedAtOnce = 600'000;
   const size_t lines = model_.LineCount();
+  if (lines >= kLongLog) settleMemory_ = true;
   if (lines >= kLongLog && lines <= kReturnedAtOnce) returnMemory_ = true;
   model_.RetireLines();
   FreeRetiredLines();
@@ -68,10 +69,14 @@ void TLogView::Clear() {
 
 void TLogView::FreeRetiredLines() {
   constexpr size_t kFreedPerStep = 50'000;
-  if (model_.FreeRetired(kFreedPerStep))
+  const bool more = model_.FreeRetired(kFreedPerStep);
+  if (settleMemory_) SettleFreedMemory();
+  if (more) {
     QTimer::singleShot(0, this, [this] { FreeRetiredLines(); });
-  else if (std::exchange(returnMemory_, false))
-    ReturnFreeMemory();
+    return;
+  }
+  settleMemory_ = false;
+  if (std::exchange(returnMemory_, false)) ReturnFreeMemory();
 }
 
 void TLogView::DropFirstLines(size_t n) {

@@ -136,6 +136,7 @@ class TLogView : public QAbstractScrollArea {
   bool selecting_ = false;
   int renderCount_ = 0;
   bool returnMemory_ = false;
+  bool settleMemory_ = false;
 };
 
 }  // namespace vemo

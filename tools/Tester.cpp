@@ -6,6 +6,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "platform/FreeMemory.h"
 #include "platform/Rtl.h"
 #include "tools/HexByte.h"
 
@@ -613,6 +614,7 @@ void Tester::FreeRetiredStep() {
     for (; n > 0 && !d.empty(); --n) d.pop_back();
     if (d.empty()) retired_.pop_back();
   }
+  SettleFreedMemory();
   if (!retired_.empty()) return;
   Clock().StopTimer(freeTimer_);
   freeTimer_ = 0;
