@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "buslink/Hardware.h"
 #include "sim/SimBus.h"
@@ -75,6 +76,42 @@ inline int64_t MemoryWireMinimumUs(const sim::SimBus& bus, size_t from = 0) {
     const bool init = f[5] == ccInitConfig;
     total += ExchangeMinimumUs(bus, int(f.size()), init ? 7 : f[8] + 10);
   }
+  return total;
+}
+
+// One kind of exchange an operation must make, from what it has to carry
+// alone: its request's length, its answer's, and how many.
+struct Needed {
+  int request = 0;
+  int answer = 0;
+  int64_t count = 0;
+};
+
+// The exchanges of the device protocol, by their frame lengths: a request is
+// [1, ID, 255, length, 0, command, parameters, checksum].
+inline Needed TypeQuery(int64_t n = 1) {
+  return {7, 9, n};
+}
+inline Needed InitConfig(int64_t n = 1) {
+  return {9, 7, n};
+}
+// Writes carry the block and its address and count; reads ask for the block.
+inline Needed MemoryWrites(int32_t bytes, int block) {
+  return {10 + block, 7, (bytes + block - 1) / block};
+}
+inline Needed MemoryReads(int32_t bytes, int block) {
+  return {10, block + 10, (bytes + block - 1) / block};
+}
+
+// The wire minimum of the exchanges an operation must make.
+inline int64_t NeededMinimumUs(const sim::SimBus& bus, const std::vector<Needed>& needed) {
+  int64_t total = 0;
+  for (const Needed& n : needed) total += n.count * ExchangeMinimumUs(bus, n.request, n.answer);
+  return total;
+}
+inline int64_t NeededFrames(const std::vector<Needed>& needed) {
+  int64_t total = 0;
+  for (const Needed& n : needed) total += n.count;
   return total;
 }
 

@@ -1,10 +1,12 @@
 // Configuring all devices: one run over 20 simulated devices, each written
 // with a 200-byte EEPROM region in blocks of 8, on the virtual clock.
-// Reported beside the run's virtual time: the wire minimum of the same
-// exchanges (every byte's serial time on USB and on the bus, the device's
-// answer time and the USB latency along the critical path of each request,
-// poll and acknowledgement), the run's fixed pauses (the 200 ms settling time
-// and the 200 ms line check that nobody answers) and their ratio.
+// Reported beside the run's virtual time: the wire minimum of the exchanges
+// the run must make, counted from the devices and their images alone (every
+// byte's serial time on USB and on the bus, the device's answer time and the
+// USB latency along the critical path of each request, poll and
+// acknowledgement), the run's fixed pauses (the 200 ms settling time and the
+// 200 ms line check that nobody answers) and their ratio; and the frames the
+// program sent against those it must send.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSetup.h"
@@ -18,7 +20,6 @@ namespace {
 
 using namespace vemo;
 using bench::CommandMinimumUs;
-using bench::ExchangeMinimumUs;
 
 constexpr int kDevices = 20;
 constexpr int32_t kType = 9;
@@ -29,21 +30,22 @@ struct Record {
   std::vector<uint8_t> eeprom;
 };
 
-int64_t WireMinimumUs(const sim::SimBus& bus, size_t firstFrame) {
-  int64_t total = CommandMinimumUs(bus, 2) + CommandMinimumUs(bus, 3);  // ping, own address
-  const int64_t usb = bus.ByteUs(bus.usbBaud), line = bus.ByteUs(bus.busBaud);
-  const auto& sent = bus.SentOnBus();
-  for (size_t i = firstFrame; i < sent.size(); ++i) {
-    const auto& f = sent[i];
-    const int len = int(f.size());
-    if (f[1] == 255) {  // the line check: sent, then the fixed wait
-      total += (len + 4) * usb + len * line;
-      continue;
-    }
-    const int answer = f[5] == ccDeviceType ? 9 : 7;  // type, or done
-    total += ExchangeMinimumUs(bus, len, answer);
-  }
-  return total;
+// A device: its type checked, configuration mode opened, the write opening
+// it again as every memory write does, and its image in blocks of 8.
+std::vector<bench::Needed> DeviceExchanges() {
+  return {bench::TypeQuery(), bench::InitConfig(2), bench::MemoryWrites(kEeprom, 8)};
+}
+
+// The ping and the own address; the line check's request, its wait being a
+// pause; and every device.
+int64_t WireMinimumUs(const sim::SimBus& bus) {
+  const int64_t usb = bus.ByteUs(bus.usbBaud);
+  constexpr int kLineCheckLen = 7;
+  return CommandMinimumUs(bus, 2) + CommandMinimumUs(bus, 3) + (kLineCheckLen + 4) * usb +
+         kDevices * bench::NeededMinimumUs(bus, DeviceExchanges());
+}
+int64_t NeededFrames() {
+  return 1 + kDevices * bench::NeededFrames(DeviceExchanges());
 }
 
 void BM_ConfigureAll20(benchmark::State& state) {
@@ -67,7 +69,7 @@ void BM_ConfigureAll20(benchmark::State& state) {
     AddDevice(id, kType);
   }
 
-  double virtualUs = 0, wireUs = 0;
+  double virtualUs = 0, frames = 0;
   bool allWritten = true;
   for (auto _ : state) {
     // Mixed marks: the run starts without its question.
@@ -77,16 +79,18 @@ void BM_ConfigureAll20(benchmark::State& state) {
     const int64_t t0 = s.clock.NowUs();
     ConfigureAll();
     virtualUs += double(s.clock.NowUs() - t0);
-    wireUs += double(WireMinimumUs(s.bus, firstFrame));
+    frames += double(s.bus.SentOnBus().size() - firstFrame);
     for (const TZarizeni& e : Devices()) allWritten = allWritten && e.Zmena == 0;
   }
   if (!allWritten) state.SkipWithError("a device was not written");
   const double n = double(state.iterations());
   const double pausesUs = double(kSettleUs + kLineCheckUs);
+  const double wireUs = double(WireMinimumUs(s.bus)) * n;
   state.counters["virtual_ms"] = virtualUs / n / 1000.0;
   state.counters["wire_min_ms"] = wireUs / n / 1000.0;
   state.counters["pauses_ms"] = pausesUs / 1000.0;
   state.counters["virtual_over_min"] = virtualUs / (wireUs + pausesUs * n);
+  state.counters["frames_over_needed"] = frames / n / double(NeededFrames());
   ResetDeviceList();
   ResetDeviceRegistry();
 }

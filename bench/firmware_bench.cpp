@@ -1,14 +1,14 @@
 // Firmware updates through the whole stack on the virtual clock. Updating
-// the firmware of one device: 128 KiB from a HEX file, through the
-// whole stack to a simulated bootloader, on the virtual clock. Reported
-// beside the update's virtual time: the wire minimum of its frames (every
-// byte's serial time on USB and on the bus, the device's answer time and the
-// USB latency along the critical path of each request, poll and
+// the firmware of one device: 128 KiB from a HEX file, through the whole
+// stack to a simulated bootloader. Reported beside the update's virtual
+// time: the wire minimum of the frames it must send, counted from the image
+// alone (every byte's serial time on USB and on the bus, the device's answer
+// time and the USB latency along the critical path of each request, poll and
 // acknowledgement) plus its fixed waits (the 8 s erase wait and the 50 ms
-// after the configurator ping), their ratio, and the CPU per chunk (program
-// and in-process simulator, HEX loading included). The configurator's own
-// update and the direct serial one are reported the same way, against the
-// bytes of their trace.
+// after the configurator ping), their ratio, the frames sent against those
+// needed, and the CPU per chunk (program and in-process simulator, HEX
+// loading included). The configurator's own update and the direct serial one
+// are reported the same way, against the bytes of their trace.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -27,7 +27,6 @@ namespace {
 using namespace vemo;
 using bench::CommandMinimumUs;
 using bench::CpuUs;
-using bench::ExchangeMinimumUs;
 using bench::NullFirmwareWindow;
 
 constexpr int32_t kType = 72;
@@ -35,24 +34,20 @@ constexpr int kId = 49;
 constexpr size_t kImageBytes = 128 * 1024;
 constexpr int64_t kFixedWaitsUs = int64_t(kFirmwareEraseTimeoutMs) * 1000 + 50'000;
 
-// The answer each request of the update waits for, by command.
-int AnswerLength(const std::vector<uint8_t>& f) {
-  switch (f[5]) {
-    case ccFwWrite:
-      return 18;
-    case ccDeviceType:
-      return 9;
-    default:
-      return 7;  // configuration mode, erase, reset
-  }
+// What updating one device must send: its type checked, configuration mode
+// opened, the erase, every page from 96 to the one holding the first address
+// after the data and the header page in four chunks of 64 bytes (each
+// answered with 18 bytes), and the reset.
+std::vector<bench::Needed> DeviceUpdateExchanges() {
+  constexpr int64_t kFirstPage = 96;
+  constexpr int64_t kLastPage = (0x6000 + int64_t(kImageBytes)) / 256;
+  constexpr int64_t kPages = kLastPage - kFirstPage + 1 + 1;
+  return {bench::TypeQuery(), bench::InitConfig(), {9, 7, 1}, {64 + 18, 18, kPages * 4}, {7, 7, 1}};
 }
 
-int64_t WireMinimumUs(const sim::SimBus& bus, size_t firstFrame) {
-  int64_t total = CommandMinimumUs(bus, 2) + CommandMinimumUs(bus, 3);  // ping, own address
-  const auto& sent = bus.SentOnBus();
-  for (size_t i = firstFrame; i < sent.size(); ++i)
-    total += ExchangeMinimumUs(bus, int(sent[i].size()), AnswerLength(sent[i]));
-  return total;
+int64_t WireMinimumUs(const sim::SimBus& bus) {
+  return CommandMinimumUs(bus, 2) + CommandMinimumUs(bus, 3) +  // ping, own address
+         bench::NeededMinimumUs(bus, DeviceUpdateExchanges());
 }
 
 // The counters every update reports; the sums are over all iterations.
@@ -86,7 +81,7 @@ void BM_UpdateOneDevice128K(benchmark::State& state) {
   AddDevice(kId, kType);
   NullFirmwareWindow window;
 
-  double virtualUs = 0, wireUs = 0, cpuUs = 0, chunks = 0;
+  double virtualUs = 0, wireUs = 0, cpuUs = 0, chunks = 0, frames = 0;
   for (auto _ : state) {
     const size_t firstFrame = s.bus.SentOnBus().size();
     const int accepted = device.boot.chunksAccepted;
@@ -95,12 +90,15 @@ void BM_UpdateOneDevice128K(benchmark::State& state) {
     UpdateDeviceFirmware(window, 0, kFirmwareEraseTimeoutMs);
     cpuUs += CpuUs() - c0;
     virtualUs += double(s.clock.NowUs() - t0);
-    wireUs += double(WireMinimumUs(s.bus, firstFrame));
+    wireUs += double(WireMinimumUs(s.bus));
+    frames += double(s.bus.SentOnBus().size() - firstFrame);
     chunks += double(device.boot.chunksAccepted - accepted);
     if (window.last != "Hotovo") state.SkipWithError(window.last.c_str());
   }
   Report(state, virtualUs, wireUs, double(kFixedWaitsUs) * double(state.iterations()), "chunk",
          chunks, cpuUs);
+  state.counters["frames_over_needed"] =
+      frames / double(state.iterations()) / double(bench::NeededFrames(DeviceUpdateExchanges()));
   ResetDeviceList();
   ResetDeviceRegistry();
   ResetFirmwareImage();

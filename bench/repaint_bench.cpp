@@ -1,40 +1,53 @@
-// The longest time the window goes unpainted during a quick scan with
-// reading of the demo bus (program and simulator on the real clock). A 1 ms
-// timer stands in for the repaint: it only fires when window events run.
-// Reported beside the same timer's longest gap while the event loop idles
-// for as long, and beside the same run with the pauses as plain sleeps (how
-// they were), in one process.
+// The program's own windows on the screen, program and simulator on the real
+// clock, the demo bus loaded. A 1 ms timer stands in for the repaint: it
+// only fires when window events run.
+// - The scan with reading the menu runs ("Rychle prohledat seznam a číst"),
+//   in the main window with the progress window painted, then "Konfigurovat"
+//   from the menu: each one's longest gap against the same timer's longest
+//   gap while the event loop idles for as long, in the same run; and the
+//   progress window's paints.
+// - Every form of the program shown for the first time, no link open: the
+//   time to build its content and to its first paint, the slowest against
+//   the 50 ms a user notices.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/BenchSetup.h"
+#include "bench/BenchSpread.h"
+#include "buslink/AudioLibrary.h"
+#include "buslink/FormContentUnit.h"
+#include "buslink/ProgressUnit.h"
 #include "buslink/QtPorts.h"
-#include "mainwindow/Devices.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/Devices.h"
+#include "mainwindow/FormsUnit.h"
+#include "mainwindow/MainModel.h"
+#include "mainwindow/MainUnit.h"
 #include "mainwindow/ProgramFamilies.h"
-#include "mainwindow/ReadDevices.h"
-#include "mainwindow/Scans.h"
+#include "mainwindow/ProgramForms.h"
 #include "sim/devices/EveryFamily.h"
 
 namespace {
 
 using namespace vemo;
 
-// The pauses as they were: the thread sleeps, nothing is painted.
-class PlainSleepClock : public QtClock {
+// Window events run in every wait; a question is answered Yes, any other box
+// with its first button.
+class AnsweringUi : public bench::NullUi {
  public:
-  void SleepMs(int ms) override {
-    if (ms > 0) QThread::msleep(ulong(ms));
+  MsgButton MessageBox(MsgKind, const std::string&, unsigned buttons) override {
+    return (buttons & mbYes) ? mbYes : mbOK;
   }
-};
-
-class PaintingUi : public bench::NullUi {
- public:
   void ProcessMessages() override { QCoreApplication::processEvents(); }
 };
 
@@ -59,63 +72,149 @@ double LongestGapMs(Work work) {
   return double(longest) / 1e6;
 }
 
-// Scan and read the demo bus on `clock`; returns the longest gap and the run's
-// length in ms.
-std::pair<double, double> ScanAndRead(ClockPort& clock) {
-  sim::RealSimClock simClock;
-  bench::SimLink link(clock, simClock);
-  // The waits process window messages as in the program; boxes are answered.
-  PaintingUi ui;
-  SetPorts({&ui, &link.progress, &clock});
-  sim::AddEveryFamily(link.bus);
-  std::string err;
-  if (!link.bus.LoadBusFile(VEMO_SOURCE_ROOT "/data/sim/demo.ini", err)) return {-1, 0};
-  ResetDeviceList();
-  QElapsedTimer run;
-  run.start();
-  const double gap = LongestGapMs([&] {
-    link.progress.Show("");
-    ReadAllView view;
-    view.closeDeviceForms = [] {};
-    view.clearSelection = [] {};
-    if (RequestDeviceList(0, view)) {
-      clock.SleepMs(kReadAfterScanMs);
-      ReadAll(false, view);
-    }
+// The event loop idling for `ms`: the reference gap.
+double IdleGapMs(double ms) {
+  return LongestGapMs([&] {
+    QElapsedTimer t;
+    t.start();
+    while (double(t.elapsed()) < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   });
-  const double ms = double(run.elapsed());
-  ResetDeviceList();
-  return {gap, ms};
 }
 
-void BM_ScanAndReadRepaintGap(benchmark::State& state) {
-  ResetDeviceRegistry();
-  RegisterProgramFamilies();
-  double gap = 0, plainGap = 0, idleGap = 0, runMs = 0;
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The program's forms as start-up creates them; the main window shown.
+struct ProgramWindows {
+  AnsweringUi ui;
+  std::vector<QWidget*> forms;
+  explicit ProgramWindows(ClockPort& clock, ProgressPort& progress) {
+    SetPorts({&ui, &progress, &clock});
+    ResetMainState();
+    ResetDeviceRegistry();
+    ResetDeviceList();
+    AudioSearch() = {"/nonexistent/lib/libportaudio.so.2", "libportaudio-missing.so.2"};
+    RegisterProgramFamilies();
+    forms = CreateForms(ProgramForms(), {}, CurrentScreenDensity());
+    MainForm->FirstActivation = false;
+  }
+  ~ProgramWindows() {
+    DestroyForms(forms);
+    ResetDeviceList();
+    ResetDeviceRegistry();
+    AudioSearch() = {};
+    ResetMainState();
+    SetPorts({});
+  }
+};
+
+void BM_MenuScanAndConfigureInWindow(benchmark::State& state) {
+  QtClock clock;
+  sim::RealSimClock simClock;
+  bench::SimLink link(clock, simClock);
+  sim::AddEveryFamily(link.bus);
+  std::string err;
+  if (!link.bus.LoadBusFile(VEMO_SOURCE_ROOT "/data/sim/demo.ini", err)) {
+    state.SkipWithError("demo bus file not loaded");
+    return;
+  }
+  ProgramWindows windows(clock, link.progress);
+  // From here on the progress window is the cancel flag, as in the program.
+  SetPorts({&windows.ui, ProgressForm.Raw(), &clock});
+  MainForm->show();
+  QApplication::processEvents();
+  PaintCounter progressPaints;
+  ProgressForm->installEventFilter(&progressPaints);
+
+  std::vector<double> scanRatio, configureRatio;
+  double scanMs = 0, configureMs = 0, devices = 0, worstScan = 0, worstConfigure = 0, idle = 0;
   for (auto _ : state) {
-    QtClock clock;
-    const auto [g, ms] = ScanAndRead(clock);
-    PlainSleepClock plain;
-    const auto [pg, pms] = ScanAndRead(plain);
-    if (g < 0 || pg < 0) state.SkipWithError("demo bus file not loaded");
-    const double idle = LongestGapMs([&] {
+    ResetDeviceList();
+    QElapsedTimer run;
+    run.start();
+    const double scan = LongestGapMs([&] { MainForm->FastScanReadItem->trigger(); });
+    scanMs = double(run.elapsed());
+    devices = double(Devices().size());
+    const double scanIdle = IdleGapMs(scanMs);
+    scanRatio.push_back(scan / scanIdle);
+    run.restart();
+    const double configure = LongestGapMs([&] { MainForm->KonfigurovatMI->trigger(); });
+    configureMs = double(run.elapsed());
+    const double configureIdle = IdleGapMs(configureMs);
+    configureRatio.push_back(configure / configureIdle);
+    worstScan = std::max(worstScan, scan);
+    worstConfigure = std::max(worstConfigure, configure);
+    idle = std::max({idle, scanIdle, configureIdle});
+  }
+  if (devices == 0) state.SkipWithError("the scan found no device");
+  ProgressForm->removeEventFilter(&progressPaints);
+  state.counters["devices"] = devices;
+  state.counters["scan_ms"] = scanMs;
+  state.counters["configure_ms"] = configureMs;
+  state.counters["worst_scan_gap_ms"] = worstScan;
+  state.counters["worst_configure_gap_ms"] = worstConfigure;
+  state.counters["worst_idle_gap_ms"] = idle;
+  state.counters["progress_paints"] = double(progressPaints.paints) / double(state.iterations());
+  bench::ReportSpread(state, "scan_gap_over_idle", scanRatio);
+  bench::ReportSpread(state, "configure_gap_over_idle", configureRatio);
+  MainForm->hide();
+  SetPorts({&windows.ui, &link.progress, &clock});
+}
+BENCHMARK(BM_MenuScanAndConfigureInWindow)->Unit(benchmark::kSecond)->Iterations(3);
+
+// The time from show() to the window's first paint.
+double FirstShowMs(QWidget& w) {
+  PaintCounter paints;
+  w.installEventFilter(&paints);
+  QElapsedTimer t;
+  t.start();
+  w.show();
+  while (paints.paints == 0 && t.elapsed() < 5000) QApplication::processEvents();
+  const double ms = double(t.nsecsElapsed()) / 1e6;
+  w.removeEventFilter(&paints);
+  w.hide();
+  QApplication::processEvents();
+  return ms;
+}
+
+void BM_FormsFirstShow(benchmark::State& state) {
+  QtClock clock;
+  bench::NullProgress progress;
+  for (auto _ : state) {
+    ProgramWindows windows(clock, progress);
+    // The main window comes first, as at start-up.
+    FirstShowMs(*MainForm);
+    std::vector<std::pair<double, std::string>> shows;
+    for (QWidget* w : windows.forms) {
+      if (w == MainForm) continue;
+      // Its content built, then laid out and painted: the first show's parts.
       QElapsedTimer t;
       t.start();
-      while (t.elapsed() < int64_t(ms)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    });
-    gap = std::max(gap, g);
-    plainGap = std::max(plainGap, pg);
-    idleGap = std::max(idleGap, idle);
-    runMs = ms;
+      EnsureFormContent(*w);
+      const double build = double(t.nsecsElapsed()) / 1e6;
+      const double show = FirstShowMs(*w);
+      shows.emplace_back(build + show, std::string(w->metaObject()->className()) + " (built in " +
+                                           std::to_string(int(build)) + " ms)");
+    }
+    std::sort(shows.rbegin(), shows.rend());
+    std::vector<double> ms;
+    for (const auto& s : shows) ms.push_back(s.first / 50.0);
+    bench::ReportSpread(state, "first_show_to_50ms", ms);
+    state.counters["forms"] = double(shows.size());
+    std::string slowest;
+    for (size_t i = 0; i < std::min<size_t>(3, shows.size()); ++i)
+      slowest += shows[i].second + " " +
+                 std::to_string(int(shows[i].first * 10) / 10.0).substr(0, 5) + " ms; ";
+    state.SetLabel(slowest);
   }
-  state.counters["run_ms"] = runMs;
-  state.counters["gap_ms"] = gap;
-  state.counters["plain_sleep_gap_ms"] = plainGap;
-  state.counters["idle_gap_ms"] = idleGap;
-  state.counters["gap_over_idle"] = gap / idleGap;
-  state.counters["plain_over_idle"] = plainGap / idleGap;
-  ResetDeviceRegistry();
 }
-BENCHMARK(BM_ScanAndReadRepaintGap)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FormsFirstShow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -5,13 +5,14 @@
 // reports 1000 frames per second in debug mode. Ratios: a pass against the
 // monitor's 100 ms silence limit, the re-render against decoding the same
 // frames anew (the records keep bytes, so that is its floor), the memory
-// against the records' texts, the CPU against the wall time. Then frames listed against frames sent at three
-// rates, and a million frames kept: memory, worst pass, output change and
-// "Smazat" against a plain list view of the same lines.
+// against the records' texts, the CPU against the wall time. Then frames listed against frames sent
+// at three rates, and a million frames kept: memory, worst pass, output change and "Smazat" against
+// a plain list view of the same lines.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QListView>
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <functional>
 
+#include "bench/BenchSpread.h"
 #include "buslink/Hardware.h"
 #include "buslink/QtPorts.h"
 #include "controls/LogViewUnit.h"
@@ -112,6 +114,13 @@ struct Ports_ {
 // The cap raised to keep `n` records, as the user sets it.
 void KeepAll(TTesterForm& form, int n) {
   form.LimitEdit->setValue(n);
+}
+
+// Window events for `ms` on the real clock.
+void WaitIdle(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 // The longest time the window does not answer while `work` runs.
@@ -277,20 +286,24 @@ void BM_TesterCpuAt1000FramesPerSecond(benchmark::State& state) {
     form.reset();
   }
 }
-// A million frames kept in the window, in passes of 100, each pass painted:
-// the worst pass, the memory per frame against a plain list view holding the
-// same strings, and "Smazat" and an output change against clearing and
-// filling that list view.
-void BM_TesterMillionFrames(benchmark::State& state) {
+// The most records the window lets the user keep, in passes of 100, each
+// pass painted: the worst pass, the memory per frame against a plain list
+// view holding the same strings, and every action on the full store as the
+// longest the window does not answer (three output changes, a time-lines
+// toggle, "Smazat", the cap lowered on a refilled store), each against the
+// 50 ms a user notices; the memory after "Smazat" against before the fill.
+// VEMO_TESTER_RECORDS sets another count.
+void BM_TesterAtCap(benchmark::State& state) {
   Ports_ ports;
   PrepareDecoder();
-  constexpr int kMillion = 1'000'000;
   for (auto _ : state) {
-    const long rss0 = RssBytes();
     auto form = ShownForm();
-    KeepAll(*form, kMillion);
-    const PassTimes passes = CaptureInPasses(*form, kMillion, WallMs);
-    const double total = passes.total, worst = passes.worst;
+    const long rss0 = RssBytes();  // the window shown, before the fill
+    const int cap = std::getenv("VEMO_TESTER_RECORDS")
+                        ? std::atoi(std::getenv("VEMO_TESTER_RECORDS"))
+                        : form->LimitEdit->maximum();
+    KeepAll(*form, cap);
+    const PassTimes passes = CaptureInPasses(*form, cap, WallMs);
     const long rss1 = RssBytes();
     const size_t kept = form->Model->Records().size();
 
@@ -305,43 +318,56 @@ void BM_TesterMillionFrames(benchmark::State& state) {
     QApplication::processEvents();
     const double refFill = WallMs() - t0;
     const long rss3 = RssBytes();
-
-    // The output setting: the longest the window does not answer, and the
-    // whole re-render.
-    t0 = WallMs();
-    const double output = LongestFreezeMs([&] {
-      form->TypVystupuCB->setCurrentIndex(2);
-      form->Vypis->viewport()->repaint();
-    });
-    const double outputTotal = WallMs() - t0;
-
-    t0 = WallMs();
-    form->SmazatButton->click();
-    form->Vypis->viewport()->repaint();
-    const double smazat = WallMs() - t0;
-    t0 = WallMs();
     list->setStringList({});
-    view.viewport()->repaint();
-    const double refClear = WallMs() - t0;
+    QApplication::processEvents();
+
+    constexpr double kNoticedMs = 50;
+    std::vector<double> freezes;
+    auto action = [&](const std::function<void()>& work) {
+      const double ms = LongestFreezeMs([&] {
+        work();
+        form->Vypis->viewport()->repaint();
+        // What it left to do in steps runs out.
+        WaitIdle(3000);
+      });
+      freezes.push_back(ms / kNoticedMs);
+      return ms;
+    };
+    t0 = WallMs();
+    const double output = action([&] { form->TypVystupuCB->setCurrentIndex(2); });
+    const double outputTotal = WallMs() - t0;
+    action([&] { form->TypVystupuCB->setCurrentIndex(4); });
+    action([&] { form->TypVystupuCB->setCurrentIndex(0); });
+    action([&] { form->CasyCheckBox->setChecked(true); });
+    const long rssFull = RssBytes();
+    const double smazat = action([&] { form->SmazatButton->click(); });
+    const long rssCleared = RssBytes();
+    // Refilled, then the cap lowered to its least: nearly all dropped at once.
+    form->CasyCheckBox->setChecked(false);
+    CaptureInPasses(*form, cap, WallMs);
+    const double lowered = action([&] { form->LimitEdit->setValue(form->LimitEdit->minimum()); });
 
     const double perFrame = double(rss1 - rss0) / double(kept);
     const double refPerFrame = double(rss3 - rss2) / double(kept);
     state.counters["frames_kept"] = double(kept);
     state.counters["bytes_per_frame"] = perFrame;
-    state.counters["ref_bytes_per_frame"] = refPerFrame;
+    state.counters["bytes_per_frame_with_times"] = double(rssFull - rss0) / double(kept);
     state.counters["bytes_to_ref"] = perFrame / refPerFrame;
-    state.counters["pass_avg_ms"] = total / (kMillion / kPass);
-    state.counters["worst_pass_ms"] = worst;
-    state.counters["worst_pass_to_tick"] = worst / Tester::kIntervalMs;
+    state.counters["pass_avg_ms"] = passes.total / (cap / kPass);
+    state.counters["worst_pass_to_tick"] = passes.worst / Tester::kIntervalMs;
     state.counters["output_change_ms"] = output;
     state.counters["output_total_ms"] = outputTotal;
-    state.counters["output_to_ref_fill"] = output / refFill;
+    state.counters["output_to_ref_fill"] = outputTotal / refFill;
     state.counters["smazat_ms"] = smazat;
-    state.counters["ref_clear_ms"] = refClear;
-    state.counters["smazat_to_ref_clear"] = smazat / std::max(refClear, 0.001);
+    state.counters["lower_cap_ms"] = lowered;
+    state.counters["rss_before_mb"] = double(rss0) / 1e6;
+    state.counters["rss_full_mb"] = double(rssFull) / 1e6;
+    state.counters["rss_cleared_mb"] = double(rssCleared) / 1e6;
+    state.counters["rss_cleared_to_before"] = double(rssCleared) / double(rss0);
+    bench::ReportSpread(state, "freeze_to_50ms", freezes);
   }
 }
-BENCHMARK(BM_TesterMillionFrames)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TesterAtCap)->Unit(benchmark::kSecond)->Iterations(1);
 
 BENCHMARK(BM_TesterCpuAt1000FramesPerSecond)->Unit(benchmark::kSecond)->Iterations(1);
 

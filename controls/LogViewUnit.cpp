@@ -10,9 +10,11 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 #include "controls/QtFixedFont.h"
 #include "controls/QtGraphics.h"
+#include "platform/FreeMemory.h"
 
 namespace vemo {
 
@@ -52,7 +54,14 @@ void TLogView::NewLine() {
 }
 
 void TLogView::Clear() {
-  // A long log is freed in steps while the window answers.
+  // A long log is freed in steps while the window answers, and its memory
+  // given back at the end: about 250 bytes a line, so up to the limit that
+  // takes no longer than a moment. A longer one's memory stays with the
+  // process for what comes next.
+  constexpr size_t kLongLog = 100'000, kReturnedAtOnce = 600'000;
+  const size_t lines = model_.LineCount();
+  if (lines >= kLongLog) settleMemory_ = true;
+  if (lines >= kLongLog && lines <= kReturnedAtOnce) returnMemory_ = true;
   model_.RetireLines();
   FreeRetiredLines();
   caretLine_ = -1;
@@ -62,8 +71,14 @@ void TLogView::Clear() {
 
 void TLogView::FreeRetiredLines() {
   constexpr size_t kFreedPerStep = 50'000;
-  if (model_.FreeRetired(kFreedPerStep))
+  const bool more = model_.FreeRetired(kFreedPerStep);
+  if (settleMemory_) SettleFreedMemory();
+  if (more) {
     QTimer::singleShot(0, this, [this] { FreeRetiredLines(); });
+    return;
+  }
+  settleMemory_ = false;
+  if (std::exchange(returnMemory_, false)) ReturnFreeMemory();
 }
 
 void TLogView::DropFirstLines(size_t n) {

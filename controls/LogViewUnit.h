@@ -135,6 +135,8 @@ class TLogView : public QAbstractScrollArea {
   TextPos selEnd_;
   bool selecting_ = false;
   int renderCount_ = 0;
+  bool returnMemory_ = false;
+  bool settleMemory_ = false;
 };
 
 }  // namespace vemo

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
+#include "platform/FreeMemory.h"
 #include "platform/Rtl.h"
 #include "tools/HexByte.h"
 
@@ -148,6 +150,7 @@ Tester::Tester(TesterListing& listing) : WallClockMs(SystemWallMs), listing_(lis
 
 Tester::~Tester() {
   Stop();
+  if (freeTimer_ != 0) Clock().StopTimer(freeTimer_);
 }
 
 std::string TRadek::Time() const {
@@ -206,7 +209,8 @@ void Tester::Trim() {
   // One call for all: each would refresh the listing.
   size_t lines = 0;
   while (records_.size() > maxRecords_) {
-    lines += records_.front().Lines;
+    // A re-render under way has not given the later ones lines yet.
+    if (!rerendering_ || firstSeq_ < rerenderNext_) lines += records_.front().Lines;
     records_.pop_front();
     ++firstSeq_;
     ++droppedRecords_;
@@ -216,8 +220,24 @@ void Tester::Trim() {
 }
 
 void Tester::SetMaxRecords(size_t n) {
-  maxRecords_ = std::max<size_t>(n, 1);
-  Trim();
+  maxRecords_ = std::clamp<size_t>(n, 1, kMaxRecordsCap);
+  // Many dropped at once: the ones kept move to a fresh store, the others
+  // are freed in steps and the listing is rendered again in steps.
+  constexpr size_t kManyDropped = 10'000;
+  if (rerendering_ || records_.size() <= maxRecords_ + kManyDropped) {
+    Trim();
+    return;
+  }
+  const size_t drop = records_.size() - maxRecords_;
+  std::deque<TRadek> kept(std::make_move_iterator(records_.begin() + std::ptrdiff_t(drop)),
+                          std::make_move_iterator(records_.end()));
+  retired_.push_back(std::move(records_));
+  records_ = std::move(kept);
+  firstSeq_ += drop;
+  droppedRecords_ += drop;
+  FreeRetiredInSteps();
+  if (OnDropped) OnDropped();
+  RerenderListing();
 }
 
 void Tester::RenderStyled(const std::string& text) {
@@ -270,11 +290,11 @@ void Tester::RerenderListing() {
   rerendering_ = true;
   listing_.BeginUpdate();
   listing_.Clear();
-  for (TRadek& r : records_) r.Lines = 0;
   for (uint64_t seq = firstSeq_;; ++seq) {
     // Records dropped or cleared meanwhile are skipped.
     if (seq < firstSeq_) seq = firstSeq_;
     if (seq - firstSeq_ >= records_.size()) break;
+    rerenderNext_ = seq + 1;
     Show(records_[size_t(seq - firstSeq_)]);
     if ((seq - firstSeq_ + 1) % kRerenderStep != 0) continue;
     listing_.EndUpdate();
@@ -573,10 +593,31 @@ void Tester::SmazatButtonClick() {
   lastFrameMs_ = Clock().NowMs();
   firstSeq_ += records_.size();
   droppedRecords_ = 0;
-  // Swapped out so that the memory goes back in one piece.
-  std::deque<TRadek>().swap(records_);
+  // Millions of records take longer to free than the window may stand
+  // still: they are set aside and freed in steps.
+  if (!records_.empty()) retired_.push_back(std::move(records_));
+  records_ = std::deque<TRadek>();
   listing_.Clear();
   if (OnDropped) OnDropped();
+  FreeRetiredInSteps();
+}
+
+void Tester::FreeRetiredInSteps() {
+  if (!retired_.empty() && freeTimer_ == 0)
+    freeTimer_ = Clock().StartTimer(0, [this] { FreeRetiredStep(); });
+}
+
+void Tester::FreeRetiredStep() {
+  constexpr size_t kFreedPerStep = 50'000;
+  for (size_t n = kFreedPerStep; n > 0 && !retired_.empty();) {
+    std::deque<TRadek>& d = retired_.back();
+    for (; n > 0 && !d.empty(); --n) d.pop_back();
+    if (d.empty()) retired_.pop_back();
+  }
+  SettleFreedMemory();
+  if (!retired_.empty()) return;
+  Clock().StopTimer(freeTimer_);
+  freeTimer_ = 0;
 }
 
 TesterModeResult Tester::SendMode(int item) {

@@ -162,12 +162,21 @@ class Tester {
   void RerenderListing();
   // The records kept: beyond this the oldest are dropped (and counted).
   static constexpr size_t kDefaultMaxRecords = 200'000;
+  // The most the user may keep. A record with its listing lines takes up to
+  // about 600 bytes (times, names and errors shown, 64-bit build; less in
+  // the 32-bit one), so two million stay within 1.2 GB of the 32-bit
+  // program's address space, with room for a re-render's second listing
+  // while the first is freed.
+  static constexpr size_t kMaxRecordsCap = 2'000'000;
   size_t MaxRecords() const { return maxRecords_; }
   void SetMaxRecords(size_t n);
   // Records dropped over the cap since the window was created or cleared.
   uint64_t DroppedRecords() const { return droppedRecords_; }
   // After records were dropped over the cap.
   std::function<void()> OnDropped;
+  // Records cleared by "Smazat" or cut by a lower cap and not yet freed:
+  // they go in steps while the window answers.
+  bool FreeingRecords() const { return !retired_.empty(); }
   // One pass of the receive loop; true when the last pass read something.
   // The commands clicked inside it run once it has returned.
   bool ReceiveConfiguratorReplies();
@@ -231,6 +240,8 @@ class Tester {
   // Appends the record of `kind` holding `data` (a frame's bytes).
   void Keep(uint8_t kind, std::string data, bool show);
   void Trim();
+  void FreeRetiredInSteps();
+  void FreeRetiredStep();
   void Status(const std::string& text) { AddListingLine(rkStatus, text, true); }
   void FtdiError();
   void Start();
@@ -243,6 +254,11 @@ class Tester {
 
   TesterListing& listing_;
   std::deque<TRadek> records_;
+  std::vector<std::deque<TRadek>> retired_;
+  TimerId freeTimer_ = 0;
+  // During a re-render: the first record not rendered again yet; the
+  // listing holds no lines of it or of those after it.
+  uint64_t rerenderNext_ = 0;
   uint64_t firstSeq_ = 0;  // the running number of records_.front()
   size_t maxRecords_ = kDefaultMaxRecords;
   uint64_t droppedRecords_ = 0;

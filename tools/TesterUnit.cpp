@@ -182,7 +182,7 @@ void TTesterForm::BuildContent() {
   // The listing keeps at most this many records, the oldest go first.
   LimitLabel = Named(new QLabel("Nejvýše záznamů", this), "LimitLabel");
   LimitEdit = Named(new QSpinBox(this), "LimitEdit");
-  LimitEdit->setRange(1000, 10'000'000);
+  LimitEdit->setRange(1000, int(Tester::kMaxRecordsCap));
   LimitEdit->setSingleStep(10'000);
   LimitEdit->setValue(int(Tester::kDefaultMaxRecords));
   // Applied when typed in, not at each digit.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -513,6 +514,72 @@ TEST_F(TesterTest, RecordsOverTheCapGoOldestFirstWithTheirLinesAndAreCounted) {
   tester->SmazatButtonClick();
   EXPECT_EQ(tester->DroppedRecords(), 0u);
   EXPECT_TRUE(tester->Records().empty());
+}
+
+// Status records: one listing line each, "s" and the number.
+static std::vector<std::string> StatusLines(int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i < to; ++i) out.push_back("s" + std::to_string(i));
+  out.push_back("");
+  return out;
+}
+
+TEST_F(TesterTest, ClearingOrCuttingALargeStoreFreesItInStepsAndKeepsTheNewest) {
+  struct Case {
+    const char* name;
+    std::function<void(Tester&)> act;
+    std::vector<std::string> lines;
+    uint64_t dropped;
+  };
+  const int n = 120'000;  // more than one step frees
+  const Case cases[] = {
+      {"Smazat", [](Tester& t) { t.SmazatButtonClick(); }, {}, 0},
+      {"cap far below the store", [](Tester& t) { t.SetMaxRecords(1000); },
+       StatusLines(n - 1000, n), uint64_t(n - 1000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tester = std::make_unique<Tester>(listing);
+    tester->SetMaxRecords(Tester::kMaxRecordsCap);
+    listing.model.Clear();
+    for (int i = 0; i < n; ++i) tester->AddListingLine(rkStatus, "s" + std::to_string(i), true);
+    c.act(*tester);
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(tester->Records().size(), c.lines.empty() ? 0u : c.lines.size() - 1);
+    EXPECT_EQ(tester->DroppedRecords(), c.dropped);
+    // The rest goes while the window runs, a step at a time.
+    EXPECT_TRUE(tester->FreeingRecords());
+    clock.RunFor(1);
+    EXPECT_TRUE(tester->FreeingRecords());
+    clock.RunFor(50);
+    EXPECT_FALSE(tester->FreeingRecords());
+    // New records arrive meanwhile and after as usual.
+    tester->AddListingLine(rkStatus, "po", true);
+    EXPECT_EQ(tester->Records().back().Raw(), "po");
+  }
+}
+
+TEST_F(TesterTest, TheCapStopsAtWhatTheProgramCanHold) {
+  for (const auto& [asked, kept] : std::vector<std::pair<size_t, size_t>>{
+           {0, 1}, {5000, 5000}, {Tester::kMaxRecordsCap + 1, Tester::kMaxRecordsCap}}) {
+    tester->SetMaxRecords(asked);
+    EXPECT_EQ(tester->MaxRecords(), kept) << asked;
+  }
+}
+
+TEST_F(TesterTest, RecordsDroppedDuringAReRenderTakeOnlyTheLinesItGaveThem) {
+  const int n = int(2 * Tester::kRerenderStep + 500);
+  for (int i = 0; i < n; ++i) tester->AddListingLine(rkStatus, "s" + std::to_string(i), true);
+  int turns = 0;
+  // In the first turn the cap drops the rendered records and some not
+  // rendered yet.
+  const int kept = int(Tester::kRerenderStep + 200);
+  ui.onProcessMessages = [&] {
+    if (++turns == 1) tester->SetMaxRecords(size_t(kept));
+  };
+  tester->RerenderListing();
+  EXPECT_GE(turns, 1);
+  EXPECT_EQ(Lines(), StatusLines(n - kept, n));
 }
 
 TEST_F(TesterTest, ALongReRenderLetsTheWindowAnswerAndKeepsTheOrder) {

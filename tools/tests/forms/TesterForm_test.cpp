@@ -107,6 +107,7 @@ TEST_F(TesterFormTest, TheRecordCapIsShownAndTheUserSetsIt) {
   EXPECT_EQ(form->LimitEdit->value(), int(Tester::kDefaultMaxRecords));
   EXPECT_EQ(form->Model->MaxRecords(), Tester::kDefaultMaxRecords);
   EXPECT_EQ(form->ZahozenoLabel->text(), "Zahozeno nejstarších: 0");
+  EXPECT_EQ(size_t(form->LimitEdit->maximum()), Tester::kMaxRecordsCap);
   // Typed in: the cap changes once the typing ends, not at each digit.
   form->LimitEdit->selectAll();
   QTest::keyClicks(form->LimitEdit, "2000");
