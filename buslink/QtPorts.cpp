@@ -14,6 +14,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/ProgressUnit.h"
+#include "buslink/QtBusGuard.h"
 #include "controls/QtText.h"
 
 namespace vemo {
@@ -116,6 +117,7 @@ MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const s
   for (const auto& b : kButtons)
     if (buttons & b.ours) std |= b.qt;
   box.setStandardButtons(std);
+  const ServingEvents serving;
   const auto pressed = QMessageBox::StandardButton(box.exec());
   for (const auto& b : kButtons)
     if ((buttons & b.ours) && b.qt == pressed) return b.ours;
@@ -138,6 +140,7 @@ bool Prompt(QWidget* owner, const std::string& caption, const std::string& promp
   const int width = std::max(360, dlg.fontMetrics().horizontalAdvance(Q(prompt)) + 40);
   if (auto* edit = dlg.findChild<QLineEdit*>()) edit->setMinimumWidth(width);
   dlg.setMinimumWidth(width);
+  const ServingEvents serving;
   if (dlg.exec() != QDialog::Accepted) return false;
   value = dlg.textValue().toStdString();
   return true;
@@ -202,12 +205,14 @@ bool UserActionWatch::eventFilter(QObject* o, QEvent* e) {
 QtUi::QtUi() {
   // Installing it again only moves it to the front: each event sees it once.
   if (qApp) qApp->installEventFilter(&Watch());
+  InstallBusGuard();
 }
 
 void QtUi::ProcessMessages() {
   // Window messages are the window thread's; a script thread's waits skip them.
-  if (QThread::currentThread() == QCoreApplication::instance()->thread())
-    QCoreApplication::processEvents();
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+  const ServingEvents serving;
+  QCoreApplication::processEvents();
 }
 
 QtClock::QtClock() { elapsed_.start(); }
@@ -223,6 +228,7 @@ void QtClock::SleepMs(int ms) {
     return;
   }
   LinkHold hold;
+  const ServingEvents serving;
   const int64_t end = NowMs() + ms;
   for (int64_t left = ms; left > 0; left = end - NowMs()) {
     QCoreApplication::processEvents();
