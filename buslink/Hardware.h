@@ -413,8 +413,9 @@ class LinkHold {
 };
 // Held by an exchange, or inside window events that running code serves.
 bool LinkBusy();
-// The link is busy, or a run with its own stop (OperationStop) is going: no
-// window closes now.
+// Inside events served by running code, or a run with its own stop
+// (OperationStop) is going: no window closes now. An exchange's hold alone
+// does not count: a command may hold the link around a dialog of its own.
 bool OperationRunning();
 
 // One operation owns the bus: a click or a timer tick, to its last frame.

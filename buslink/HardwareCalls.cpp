@@ -100,7 +100,7 @@ bool LinkBusy() {
 }
 
 bool OperationRunning() {
-  return LinkBusy() || Runs() > 0;
+  return InsideOperation() || Runs() > 0;
 }
 
 ServingEvents::ServingEvents() : counted_(OnWindowThread()) {

@@ -92,8 +92,6 @@ class BusGuard : public QObject {
     if (!OnWindowThread()) return false;
     const QEvent::Type t = e->type();
     QWidget* widget = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
-    // An exchange's hold counts too: code run from inside it (a device's
-    // reaction in a test) closes no window either.
     if (!OperationRunning()) {
       // Nothing runs: whatever this event starts is a new operation.
       if (IsInput(t) || t == QEvent::Timer) OperationBoundary();
@@ -102,7 +100,8 @@ class BusGuard : public QObject {
       if (!pending_.empty()) Queue();
       return false;
     }
-    if (widget && widget->isWindow() && !Exempt(widget)) {
+    // A dialog the operation has opened for itself closes as it likes.
+    if (widget && widget->isWindow() && !Exempt(widget) && !OwnDialog(widget)) {
       if (t == QEvent::Close) {
         e->ignore();
         Keep(widget, false);
@@ -159,6 +158,10 @@ class BusGuard : public QObject {
       });
     }
     StopOperation();
+  }
+
+  bool OwnDialog(const QWidget* w) const {
+    return w == QApplication::activeModalWidget() && w != opWindow_;
   }
 
   // Shown again without its show handler running a second time.

@@ -6,9 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPushButton>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -241,6 +241,46 @@ TEST_F(OneOperationTest, QuittingWaitsForTheOperation) {
   RunPendingCloses();
   EXPECT_TRUE(closed);
   EXPECT_FALSE(MainForm->isVisible());
+}
+
+// During each kind of operation, every button of the main window, a device
+// form and another service window is clicked: each click is refused with
+// the one word, and nothing of a second operation even tries the bus.
+TEST_F(OneOperationTest, NoClickStartsASecondOperation) {
+  MainForm->FirstActivation = false;  // the bus is attached already
+  std::vector<QWidget*> others;
+  for (QWidget* w : forms_)
+    if (w == MainForm || Name(*w) == "vemo::TZdrojForm" || Name(*w) == "vemo::TAnyDeviceServisForm")
+      others.push_back(w);
+  ASSERT_EQ(others.size(), 3u);
+  for (QWidget* w : others) ShowAlone(*w);
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    std::vector<QAbstractButton*> buttons;
+    for (QWidget* w : others)
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled()) buttons.push_back(b);
+    ASSERT_GT(buttons.size(), 10u);
+    bus.ClearTrace();
+    ui.messages.clear();
+    const int32_t refusedCalls = RefusedLinkCalls();
+    const int refusedClicks = RefusedControls();
+    progress.Show("Operace");
+    bool clicked = false;
+    during_ = [&] {
+      if (clicked) return;
+      clicked = true;
+      for (QAbstractButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
+    };
+    Operation(kind);
+    during_ = {};
+    progress.Hide();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(RefusedControls() - refusedClicks, int(buttons.size()));
+    EXPECT_EQ(RefusedLinkCalls(), refusedCalls);
+    EXPECT_EQ(CarriedWrites(), std::vector<sim::Bytes>{});
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+  }
 }
 
 // The windows that start a long operation, how a user starts it on the demo
