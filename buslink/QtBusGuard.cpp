@@ -18,10 +18,17 @@
 
 #include "buslink/FirmwareUnit.h"
 #include "buslink/Hardware.h"
+#include "buslink/Ports.h"
 #include "buslink/ProgressUnit.h"
 
 namespace vemo {
 namespace {
+
+// An operation that shows the progress window has its Stop there; its own
+// window's buttons would start a second one.
+bool ProgressShown() {
+  return CurrentPorts().progress && Progress().Visible();
+}
 
 bool IsInput(QEvent::Type t) {
   switch (t) {
@@ -122,8 +129,8 @@ class BusGuard : public QObject {
       Keep(window, false);
       return true;
     }
-    if (window &&
-        (Exempt(window) || window == QApplication::activeModalWidget() || window == opWindow_))
+    if (window && (Exempt(window) || window == QApplication::activeModalWidget() ||
+                   (window == opWindow_ && !ProgressShown())))
       return false;
     if (!window && !qobject_cast<QAction*>(o)) return false;
     if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress || t == QEvent::Shortcut) {

@@ -246,7 +246,9 @@ TEST_F(OneOperationTest, QuittingWaitsForTheOperation) {
 
 // During each kind of operation, every button of the main window, a device
 // form and another service window is clicked: each click is refused with
-// the one word, and nothing of a second operation even tries the bus.
+// the one word, and nothing of a second operation even tries the bus. The
+// device form is the one the operation was started from: while the progress
+// window shows, Stop is there and the form's own buttons are refused too.
 TEST_F(OneOperationTest, NoClickStartsASecondOperation) {
   MainForm->FirstActivation = false;  // the bus is attached already
   std::vector<QWidget*> others;
@@ -255,6 +257,8 @@ TEST_F(OneOperationTest, NoClickStartsASecondOperation) {
       others.push_back(w);
   ASSERT_EQ(others.size(), 3u);
   for (QWidget* w : others) ShowAlone(*w);
+  QWidget* own = others[1];
+  ASSERT_EQ(Name(*own), "vemo::TZdrojForm");
   for (int kind = 0; kind < 3; ++kind) {
     SCOPED_TRACE(kind);
     std::vector<QAbstractButton*> buttons;
@@ -266,6 +270,7 @@ TEST_F(OneOperationTest, NoClickStartsASecondOperation) {
     ui.messages.clear();
     const int32_t refusedCalls = RefusedLinkCalls();
     const int refusedClicks = RefusedControls();
+    QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(1, 1));
     progress.Show("Operace");
     bool clicked = false;
     during_ = [&] {
