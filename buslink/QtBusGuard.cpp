@@ -24,6 +24,8 @@
 namespace vemo {
 namespace {
 
+constexpr const char* kQueues = "vemoQueuesItsCommands";
+
 // An operation that shows the progress window has its Stop there; its own
 // window's buttons would start a second one.
 bool ProgressShown() {
@@ -129,8 +131,9 @@ class BusGuard : public QObject {
       Keep(window, false);
       return true;
     }
-    if (window && (Exempt(window) || window == QApplication::activeModalWidget() ||
-                   (window == opWindow_ && !ProgressShown())))
+    if (window &&
+        (Exempt(window) || window == QApplication::activeModalWidget() ||
+         ((window == opWindow_ || window->property(kQueues).toBool()) && !ProgressShown())))
       return false;
     if (!window && !qobject_cast<QAction*>(o)) return false;
     if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress || t == QEvent::Shortcut) {
@@ -220,6 +223,10 @@ void InstallBusGuard() {
   SetOperationEndHook([] {
     if (Guard()) Guard()->Flush();
   });
+}
+
+void QueuesItsCommands(QWidget& window) {
+  window.setProperty(kQueues, true);
 }
 
 int RefusedControls() {

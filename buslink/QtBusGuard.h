@@ -6,10 +6,15 @@
 // the operation has ended; its hide handler runs then, not inside it.
 #pragma once
 
+class QWidget;
+
 namespace vemo {
 
 // Installs the guard on the application; installing it again does nothing.
 void InstallBusGuard();
+// A window whose clicks during its own poll's wait are queued by the window
+// itself and run once the wait is done: the guard lets them through.
+void QueuesItsCommands(QWidget& window);
 // Clicks and keys refused since the start, each shown kBusTakenText.
 int RefusedControls();
 // Windows waiting for the operation to end before they go.

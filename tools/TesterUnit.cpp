@@ -1,7 +1,5 @@
 #include "tools/TesterUnit.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,13 +18,15 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "buslink/FieldsUnit.h"
+#include "buslink/QtBusGuard.h"
 #include "buslink/QtPlacement.h"
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
-#include "platform/SafeFile.h"
 #include "controls/QtScrollBody.h"
+#include "platform/SafeFile.h"
 #include "tools/AutoSendUnit.h"
 #include "tools/CryptUnit.h"
 #include "tools/HexDecUnit.h"
@@ -79,6 +79,8 @@ QAction* Item(QMenu* menu, const char* name, const char* text, bool enabled = tr
 
 TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TesterForm");
+  // A command given inside a pass runs once the pass has ended.
+  QueuesItsCommands(*this);
   setWindowTitle("Tester Vemo");
   ResizeWithinScreen(this, 1100, 720);
   SaveDialog1.title = "Uložit příkazy";

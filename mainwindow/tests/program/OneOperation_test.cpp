@@ -21,6 +21,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtBusGuard.h"
+#include "buslink/SpojeniUnit.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "devices/common/ServisPoll.h"
@@ -287,6 +288,31 @@ TEST_F(OneOperationTest, NoClickStartsASecondOperation) {
     EXPECT_EQ(CarriedWrites(), std::vector<sim::Bytes>{});
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
   }
+}
+
+// A window that queues what is clicked inside its own poll's wait (the call
+// window's Zavěsit) keeps its clicks: nothing goes inside the wait, and the
+// click is not refused.
+TEST_F(OneOperationTest, AWindowThatQueuesItsCommandsKeepsItsClicks) {
+  TSpojeniForm* call = nullptr;
+  for (QWidget* w : forms_)
+    if (auto* s = qobject_cast<TSpojeniForm*>(w)) call = s;
+  ASSERT_TRUE(call);
+  ShowAlone(*call);
+  bus.ClearTrace();
+  const int refusedClicks = RefusedControls();
+  bool clicked = false;
+  during_ = [&] {
+    if (clicked) return;
+    clicked = true;
+    QTest::mouseClick(call->ZavesitButton, Qt::LeftButton);
+  };
+  Operation(0);
+  during_ = {};
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(RefusedControls(), refusedClicks);
+  EXPECT_EQ(CarriedWrites(), std::vector<sim::Bytes>{});
+  call->hide();
 }
 
 // The windows that start a long operation, how a user starts it on the demo
