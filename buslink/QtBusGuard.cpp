@@ -111,7 +111,8 @@ class BusGuard : public QObject {
     }
     // A dialog the operation has opened for itself closes as it likes.
     if (widget && widget->isWindow() && !Exempt(widget) && !OwnDialog(widget)) {
-      if (t == QEvent::Close) {
+      // A hidden window's close changes nothing and stops nothing.
+      if (t == QEvent::Close && widget->isVisible()) {
         e->ignore();
         Keep(widget, false);
         return true;
@@ -127,7 +128,7 @@ class BusGuard : public QObject {
     if (!IsInput(t)) return false;
     QWidget* window = widget ? widget->window() : nullptr;
     if (window && t == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
-        qobject_cast<QDialog*>(window) && !Exempt(window)) {
+        qobject_cast<QDialog*>(window) && !Exempt(window) && !OwnDialog(window)) {
       Keep(window, false);
       return true;
     }
