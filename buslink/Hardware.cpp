@@ -17,6 +17,7 @@ std::unique_ptr<HardwareState>& StatePtr() {
 }
 
 void InitState(HardwareState& s) {
+  GuardLink(s.usb);
   s.usb.errorBox = [](const std::string& text) {
     // A script thread's failed write leaves the text standing, boxless.
     if (CurrentPorts().ui && OnWindowThread()) Ui().MessageBox(MsgKind::Error, text, mbOK);
@@ -25,10 +26,11 @@ void InitState(HardwareState& s) {
 
 constexpr const char* kIoError = "General IO error...";
 
-// Blocks for the next byte at most 1 ms. With an error recorded the queue
-// reads as empty even when bytes wait, so let the time pass on the clock.
+// Blocks for the next byte at most 1 ms. With an error recorded, or inside
+// another operation's wait, the queue reads as empty even when bytes wait, so
+// let the time pass on the clock.
 void BlockForRx() {
-  if (!Hw().usb.HasError())
+  if (!Hw().usb.HasError() && !InsideOperation())
     Hw().usb.WaitRx(1);
   else
     Clock().SleepMs(1);
@@ -338,6 +340,8 @@ int32_t PrectiPrikaz(uint8_t* buf) {
   uint8_t t = 0;
   if (hw.usb.Read(&t, 1) != 1) return -1;
   int32_t got = 0;
+  if (t == kReplyStoreFull) hw.StoreFull = true;
+  if (t == 6) hw.StoreFull = false;
   switch (t) {
     case 1: case 2: case 3: case 4: case 6: case 7: case 12: case 255:
       break;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ struct HardwareState {
   bool LineShort = false;
   // A polled frame came cut and was dropped; the configurator still holds it.
   bool CutFrameDropped = false;
+  // The configurator said its store is full and no poll has found it empty
+  // since.
+  bool StoreFull = false;
   int32_t HwDelta = -1;
   std::vector<TDevType> DevTypes;
 };
@@ -417,7 +421,52 @@ class LinkHold {
   LinkHold(const LinkHold&) = delete;
   LinkHold& operator=(const LinkHold&) = delete;
 };
+// Held by an exchange, or inside window events that running code serves.
 bool LinkBusy();
+// Inside events served by running code, or a run with its own stop
+// (OperationStop) is going: no window closes now. An exchange's hold alone
+// does not count: a command may hold the link around a dialog of its own.
+bool OperationRunning();
+
+// One operation owns the bus: a click or a timer tick, to its last frame.
+// Its waits, pauses, boxes and progress loops serve window events; whatever
+// those events would start is a second operation. The link refuses its
+// reads and writes, so nothing of it reaches the bus; the windows refuse the
+// controls that would start it (kBusTakenText) and keep a window that is
+// closed meanwhile until the operation has ended.
+class ServingEvents {
+ public:
+  ServingEvents();
+  ~ServingEvents();
+  ServingEvents(const ServingEvents&) = delete;
+  ServingEvents& operator=(const ServingEvents&) = delete;
+
+ private:
+  bool counted_;
+};
+// On the window thread, inside events served by running code.
+bool InsideOperation();
+// The window thread runs nothing: the next frame sent starts a new operation,
+// which first clears what the last one left in the link.
+void OperationBoundary();
+// Link calls refused since the link was reset (a second operation's).
+int32_t RefusedLinkCalls();
+// What a control that would start a second operation shows.
+constexpr const char* kBusTakenText = "Obsazeno";
+// Stop of the running operation, asked by a window closed meanwhile: the
+// progress window hides and every OperationStop in force is called.
+void StopOperation();
+// A run with a stop of its own; when the last one has returned outside any
+// wait, the operation has ended and the windows closed meanwhile go.
+class OperationStop {
+ public:
+  explicit OperationStop(std::function<void()> stop);
+  ~OperationStop();
+  OperationStop(const OperationStop&) = delete;
+  OperationStop& operator=(const OperationStop&) = delete;
+};
+// What the windows do when an operation has ended (the guard's closes).
+void SetOperationEndHook(std::function<void()> hook);
 
 // Call control by byte messages: [3, id, 255, 8, 1, 1, 41, sum] rings the
 // device; its reports are Byte frames whose byte 5 is the call state and

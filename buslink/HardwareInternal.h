@@ -32,6 +32,10 @@ bool WaitBusFrameUntil(int32_t frameType, int32_t sourceId, int32_t timeoutMs, i
                        uint8_t* buf);
 bool WaitBusAnswerUntil(int32_t cmd, int32_t sourceId, int32_t timeoutMs, bool pollFirst,
                         int64_t deadlineMs, uint8_t* buf);
+// Lets the link refuse what a second operation would do inside the first
+// one's wait, and clear what an operation left when the next one begins.
+void GuardLink(UsbLink& usb);
+
 // The deadline of such a caller: kOverallWaitFactor times its wait from now.
 int64_t OverallDeadline(int32_t waitMs);
 

@@ -15,6 +15,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/ProgressUnit.h"
+#include "buslink/QtBusGuard.h"
 #include "buslink/QtPlacement.h"
 #include "controls/QtText.h"
 
@@ -125,6 +126,7 @@ MsgButton QtUi::MessageBoxTitled(MsgKind kind, const std::string& title, const s
   box.setStandardButtons(std);
   if (QAbstractButton* b = box.button(QMessageBox::Save)) b->setText("Uložit");
   if (QAbstractButton* b = box.button(QMessageBox::Discard)) b->setText("Neukládat");
+  const ServingEvents serving;
   const auto pressed = QMessageBox::StandardButton(box.exec());
   for (const auto& b : kButtons)
     if ((buttons & b.ours) && b.qt == pressed) return b.ours;
@@ -148,6 +150,7 @@ bool Prompt(QWidget* owner, const std::string& caption, const std::string& promp
   const int width = std::max(360, dlg.fontMetrics().horizontalAdvance(Q(prompt)) + 40);
   if (auto* edit = dlg.findChild<QLineEdit*>()) edit->setMinimumWidth(width);
   dlg.setMinimumWidth(width);
+  const ServingEvents serving;
   if (dlg.exec() != QDialog::Accepted) return false;
   value = dlg.textValue().toStdString();
   return true;
@@ -212,12 +215,14 @@ bool UserActionWatch::eventFilter(QObject* o, QEvent* e) {
 QtUi::QtUi() {
   // Installing it again only moves it to the front: each event sees it once.
   if (qApp) qApp->installEventFilter(&Watch());
+  InstallBusGuard();
 }
 
 void QtUi::ProcessMessages() {
   // Window messages are the window thread's; a script thread's waits skip them.
-  if (QThread::currentThread() == QCoreApplication::instance()->thread())
-    QCoreApplication::processEvents();
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+  const ServingEvents serving;
+  QCoreApplication::processEvents();
 }
 
 QtClock::QtClock() { elapsed_.start(); }
@@ -233,6 +238,7 @@ void QtClock::SleepMs(int ms) {
     return;
   }
   LinkHold hold;
+  const ServingEvents serving;
   const int64_t end = NowMs() + ms;
   for (int64_t left = ms; left > 0; left = end - NowMs()) {
     QCoreApplication::processEvents();

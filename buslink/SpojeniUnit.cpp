@@ -10,6 +10,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/ModalResult.h"
+#include "buslink/QtBusGuard.h"
 #include "buslink/QtPlacement.h"
 #include "buslink/Spojeni.h"
 #include "controls/GaugesUnit.h"
@@ -45,6 +46,8 @@ void SetLamp(TLEDLabel* led, Lamp lamp) {
 
 TSpojeniForm::TSpojeniForm(QWidget* parent) : QDialog(parent) {
   setObjectName("SpojeniForm");
+  // Zavěsit clicked inside a poll's wait hangs up once the poll is done.
+  QueuesItsCommands(*this);
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   setWindowTitle("Spojení");
   resize(303, 296);

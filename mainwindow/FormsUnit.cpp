@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "buslink/FormContentUnit.h"
+#include "buslink/QtBusGuard.h"
 #include "mainwindow/Startup.h"
 
 namespace vemo {
@@ -98,6 +99,7 @@ void ScaleForms(const std::vector<QWidget*>& forms, int dpi, const ScreenDensity
 std::vector<QWidget*> CreateForms(std::span<const FormFactory> table,
                                   const std::vector<std::string>& args,
                                   const ScreenDensity& screen) {
+  InstallBusGuard();
   std::vector<std::pair<int, const FormFactory*>> ordered;
   for (const FormFactory& f : table) {
     const int slot = FormSlot(f.className);

@@ -47,6 +47,12 @@ bool SpiAnalyzerModel::SetOutputLine(const std::string& line) {
 }
 
 void SpiAnalyzerModel::SetUp(bool master) {
+  if (receiving_ && InsideOperation()) {
+    // From inside the receive loop's wait: the loop ends first.
+    receiving_ = false;
+    setUpAfterLoop_ = master;
+    return;
+  }
   receiving_ = false;
   if (!AnalyzerConnected()) return;
   if (OnSwitchControls) OnSwitchControls(master ? SpiMode::Master : SpiMode::Slave);
@@ -124,6 +130,8 @@ void SpiAnalyzerModel::PrijemBtnClick() {
     }
   }
   receiving_ = true;
+  // A window closed meanwhile ends the loop.
+  const OperationStop stop([this] { receiving_ = false; });
   while (receiving_) {
     // Stop, Master, Slave and closing the window run from here and end the loop.
     Ui().ProcessMessages();
@@ -141,6 +149,11 @@ void SpiAnalyzerModel::PrijemBtnClick() {
     const uint8_t n = uint8_t(reply[1] - 2);
     log_.AppendLog("R(0x" + IntToHex(n, 2) + ")=" + HexPairs(reply.data() + 4, n, false), fmtRead);
     log_.NewLine();
+  }
+  if (setUpAfterLoop_) {
+    const bool master = *setUpAfterLoop_;
+    setUpAfterLoop_.reset();
+    SetUp(master);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ class SpiAnalyzerModel {
   bool valid_ = true;
   bool ssActive_ = false;
   bool receiving_ = false;
+  // Master or Slave clicked inside the receive loop: set once it has ended.
+  std::optional<bool> setUpAfterLoop_;
   SpiMode mode_ = SpiMode::None;
 };
 

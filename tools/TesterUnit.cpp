@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "buslink/FieldsUnit.h"
+#include "buslink/QtBusGuard.h"
 #include "buslink/QtPlacement.h"
 #include "controls/GroupsUnit.h"
 #include "controls/LogViewUnit.h"
@@ -78,6 +79,8 @@ QAction* Item(QMenu* menu, const char* name, const char* text, bool enabled = tr
 
 TTesterForm::TTesterForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TesterForm");
+  // A command given inside a pass runs once the pass has ended.
+  QueuesItsCommands(*this);
   setWindowTitle("Tester Vemo");
   ResizeWithinScreen(this, 1100, 720);
   SaveDialog1.title = "Uložit příkazy";

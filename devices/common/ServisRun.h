@@ -1,42 +1,38 @@
 // A self-test or measurement that runs inside a handler of its window, the
-// window kept alive by the run's waits. Closing the window meanwhile (its
-// Konec button, Escape, the title bar) must not hide it with the run going
-// on unseen: the close asks the run to stop, and the window closes once the
-// run has returned.
+// window kept alive by the run's waits. A window closed meanwhile (its Konec
+// button, Escape, the title bar) stays until the run has returned, as every
+// window does while an operation runs; the close asks the run to stop.
 #pragma once
 
 #include <functional>
+
+#include "buslink/Hardware.h"
 
 namespace vemo {
 
 class ServisRun {
  public:
   bool Running() const { return running_; }
-  // A close is waiting for the run to return.
-  bool Closing() const { return closing_; }
+  // A window was closed while the run was going: it is to end early.
+  bool StopAsked() const { return stopAsked_; }
 
-  // Runs `run`; true when the window is to close now that it has returned.
-  bool Run(const std::function<void()>& run) {
+  // Runs `run`; `stop` is how a close meanwhile asks it to end.
+  void Run(const std::function<void()>& run, const std::function<void()>& stop = {}) {
     running_ = true;
-    closing_ = false;
-    run();
+    stopAsked_ = false;
+    {
+      const OperationStop hook([this, stop] {
+        stopAsked_ = true;
+        if (stop) stop();
+      });
+      run();
+    }
     running_ = false;
-    const bool close = closing_;
-    closing_ = false;
-    return close;
-  }
-  // For the window's reject(): while a run is in progress, `stop` asks it to
-  // end and true says the close waits for it; false lets the window close.
-  bool DeferClose(const std::function<void()>& stop) {
-    if (!running_) return false;
-    closing_ = true;
-    if (stop) stop();
-    return true;
   }
 
  private:
   bool running_ = false;
-  bool closing_ = false;
+  bool stopAsked_ = false;
 };
 
 }  // namespace vemo

@@ -224,9 +224,6 @@ class TGensaLorvinKXServisForm : public QDialog,
   // Page 8
   void TestBtnClick();
   bool TestRunning() const { return testRun_.Running(); }
-  // Escape or the title bar's close during the self-test: it stops at its
-  // next check point and the window closes then.
-  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;

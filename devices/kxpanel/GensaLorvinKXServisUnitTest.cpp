@@ -573,18 +573,12 @@ void TGensaLorvinKXServisForm::TestBtnClick() {
   KonecBtn->setEnabled(false);
   ResetBtn->setEnabled(false);
   Vysledky->Clear();
-  const bool close = testRun_.Run([this] {
-    const LinkHold hold;
-    KXSelfTestRun(*this).Run();
-  });
-  if (close) {
-    EndTest();
-    QDialog::reject();  // its reset on closing once the test has let go of the bus
-  }
-}
-
-void TGensaLorvinKXServisForm::reject() {
-  if (!testRun_.DeferClose([this] { EndTest(); })) QDialog::reject();
+  testRun_.Run(
+      [this] {
+        const LinkHold hold;
+        KXSelfTestRun(*this).Run();
+      },
+      [this] { EndTest(); });
 }
 
 }  // namespace vemo

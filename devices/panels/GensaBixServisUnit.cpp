@@ -352,12 +352,8 @@ void TBixServisForm::TestBtnClick() {
   if (testRun_.Running()) return;
   Servis.ID = ID;
   Test.Record = Record;
-  if (testRun_.Run([this] { Test.Run(); })) QDialog::reject();
-}
-
-void TBixServisForm::reject() {
-  // The test has no stop: the window stays until it has ended.
-  if (!testRun_.DeferClose({})) QDialog::reject();
+  // The test has no stop: a window closed meanwhile waits until it has ended.
+  testRun_.Run([this] { Test.Run(); });
 }
 
 void TBixServisForm::VysledkyClick() {

@@ -87,8 +87,6 @@ class TBixServisForm : public QDialog, public ResultFormats {
   void HelpBtnClick();
   void TestBtnClick();
   bool TestRunning() const { return testRun_.Running(); }
-  // A close during the self-test waits until the test has ended.
-  void reject() override;
   void VysledkyClick();
 
  protected:

@@ -410,17 +410,13 @@ void TGensaLorvinServisForm::VysledkyClick() {
 
 void TGensaLorvinServisForm::TestZkratuBtnClick() {
   if (testRun_.Running()) return;
-  if (testRun_.Run([this] { Servis.ShortTest(); })) QDialog::reject();
+  // The tests have no stop: a window closed meanwhile waits until they end.
+  testRun_.Run([this] { Servis.ShortTest(); });
 }
 
 void TGensaLorvinServisForm::TestBtnClick() {
   if (testRun_.Running()) return;
-  if (testRun_.Run([this] { Servis.RunTest(); })) QDialog::reject();
-}
-
-void TGensaLorvinServisForm::reject() {
-  // The tests have no stop: the window stays until the running one has ended.
-  if (!testRun_.DeferClose({})) QDialog::reject();
+  testRun_.Run([this] { Servis.RunTest(); });
 }
 
 }  // namespace vemo

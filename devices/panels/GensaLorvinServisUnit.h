@@ -87,8 +87,6 @@ class TGensaLorvinServisForm : public QDialog, public ResultFormats {
   void TestZkratuBtnClick();
   void TestBtnClick();
   bool TestRunning() const { return testRun_.Running(); }
-  // A close during the self-test waits until the test has ended.
-  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;

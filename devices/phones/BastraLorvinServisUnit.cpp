@@ -318,21 +318,15 @@ void TBastraLorvinServisForm::SpustitButtonClick() {
   BitBtn1->setEnabled(true);
   ResetBtn->setEnabled(true);
   Vysledky->Clear();
-  const bool close = run_.Run([this] {
-    // The test has the bus from its first request to its end: Reset, Nastav
-    // or Píp clicked meanwhile wait until it has ended.
-    const LinkHold hold;
-    RunSelfTest();
-  });
+  run_.Run(
+      [this] {
+        // The test has the bus from its first request to its end: Reset, Nastav
+        // or Píp clicked meanwhile wait until it has ended.
+        const LinkHold hold;
+        RunSelfTest();
+      },
+      [this] { EndTest(); });
   Servis.RunPending();
-  if (close) {
-    EndTest();
-    QDialog::reject();
-  }
-}
-
-void TBastraLorvinServisForm::reject() {
-  if (!run_.DeferClose([this] { EndTest(); })) QDialog::reject();
 }
 
 void TBastraLorvinServisForm::RunSelfTest() {
@@ -346,7 +340,7 @@ void TBastraLorvinServisForm::RunSelfTest() {
   // a pulled configurator, whose box has said so: no question asks about a
   // phone out of reach.
   const auto over = [this] {
-    if (run_.Closing()) return true;
+    if (run_.StopAsked()) return true;
     if (IsUsbConnected()) return false;
     EndTest();
     return true;
@@ -467,7 +461,7 @@ void TBastraLorvinServisForm::LineVoltage(bool withOutput) {
 }
 
 bool TBastraLorvinServisForm::Question(const char* text, const char* label, uint8_t outputs) {
-  if (run_.Closing()) return false;
+  if (run_.StopAsked()) return false;
   if (label) {
     Vysledky->NewLine();
     Write(label, fmtInfo);

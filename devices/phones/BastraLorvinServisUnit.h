@@ -73,9 +73,6 @@ class TBastraLorvinServisForm : public QDialog, public ResultFormats {
   void HelpBtnClick();
   void SpustitButtonClick();
   void VysledkyClick();
-  // Konec, Escape and the title bar's close: a running test is stopped first
-  // and the window closes once it has ended.
-  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;

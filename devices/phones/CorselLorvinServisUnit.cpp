@@ -259,12 +259,8 @@ void TCorselLorvinServisForm::BitBtn1Click() {
 
 void TCorselLorvinServisForm::SpustitTestBtnClick() {
   if (testRun_.Running()) return;
-  if (testRun_.Run([this] { Servis.SelfTest(); })) QDialog::reject();
-}
-
-void TCorselLorvinServisForm::reject() {
-  // The test has no stop: the window stays until it has ended.
-  if (!testRun_.DeferClose({})) QDialog::reject();
+  // The test has no stop: a window closed meanwhile waits until it has ended.
+  testRun_.Run([this] { Servis.SelfTest(); });
 }
 
 }  // namespace vemo

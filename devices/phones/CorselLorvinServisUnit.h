@@ -69,8 +69,6 @@ class TCorselLorvinServisForm : public QDialog, public ResultFormats {
   void BitBtn1Click();
   void SpustitTestBtnClick();
   bool TestRunning() const { return testRun_.Running(); }
-  // A close during the self-test waits until the test has ended.
-  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;

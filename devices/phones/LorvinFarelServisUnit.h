@@ -130,8 +130,6 @@ class TLorvinFarelServisForm : public QDialog, public ResultFormats {
   // The production self-test (LorvinFarelServisUnitTest.cpp).
   void TestButtonClick();
   bool TestRunning() const { return testRun_.Running(); }
-  // A close during the self-test waits until the test has ended.
-  void reject() override;
   void OnLineReproBtnClick();
   void OnLineLinkaBtnClick();
   void OnLineReproBtnMouseUp(Qt::MouseButton button);

@@ -431,18 +431,13 @@ void TLorvinFarelServisForm::TestButtonClick() {
   Servis.Hide();
   Vysledky->Clear();
   Servis.Command([this] {
-    const bool close = testRun_.Run([this] {
+    // The test has no stop: a window closed meanwhile waits until it has ended.
+    testRun_.Run([this] {
       const LinkHold hold;
       FarelSelfTest(*this).Run();
     });
     setEnabled(true);
-    if (close) QDialog::reject();
   });
-}
-
-void TLorvinFarelServisForm::reject() {
-  // The test has no stop: the window stays until it has ended.
-  if (!testRun_.DeferClose({})) QDialog::reject();
 }
 
 }  // namespace vemo

@@ -124,8 +124,7 @@ class TNerdaRK14ServisForm : public QDialog, public ResultFormats {
   // stops the running one.
   void TestBtnClick();
   bool TestRunning() const { return testRun_.Running(); }
-  // Konec, Escape or the title bar during the self-test: it stops at its next
-  // check and the window (with its reset on closing) waits until it has.
+  // A self-test still queued behind the poll never starts on a closed window.
   void reject() override;
   // The microphone or speaker curve inverted, or recomputed by an expression.
   void InvertCharBtnClick();

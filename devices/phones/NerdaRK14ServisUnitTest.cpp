@@ -402,19 +402,16 @@ void TNerdaRK14ServisForm::TestBtnClick() {
   Vysledky->Clear();
   Servis.Command([this] {
     if (TestBtn->text() != kNerdaStop) return;  // stopped before it could start
-    const bool close = testRun_.Run([this] {
-      const LinkHold hold;
-      NerdaSelfTest(*this).Run();
-    });
-    if (close) {
-      ObnovTest();
-      QDialog::reject();
-    }
+    testRun_.Run(
+        [this] {
+          const LinkHold hold;
+          NerdaSelfTest(*this).Run();
+        },
+        [this] { ObnovTest(); });
   });
 }
 
 void TNerdaRK14ServisForm::reject() {
-  if (testRun_.DeferClose([this] { ObnovTest(); })) return;
   // A test still waiting behind the poll never starts on a closed window.
   if (TestBtn->text() == kNerdaStop) ObnovTest();
   QDialog::reject();

@@ -100,17 +100,12 @@ void TTelefonBixVovu23ServisForm::SpustitTestBtnClick() {
   if (!CheckHardwareKind(hkConfigurator) || !isEnabled()) return;
   setEnabled(false);
   Vysledky->Clear();
-  const bool close = testRun_.Run([this] {
+  // The test has no stop: a window closed meanwhile waits until it has ended.
+  testRun_.Run([this] {
     const LinkHold hold;
     RunSelfTest();
   });
   setEnabled(true);
-  if (close) QDialog::reject();
-}
-
-void TTelefonBixVovu23ServisForm::reject() {
-  // The test has no stop: the window stays until it has ended.
-  if (!testRun_.DeferClose({})) QDialog::reject();
 }
 
 void TTelefonBixVovu23ServisForm::RunSelfTest() {

@@ -36,8 +36,6 @@ class TTelefonBixVovu23ServisForm : public QDialog, public ResultFormats {
  public slots:
   void SpustitTestBtnClick();
   bool TestRunning() const { return testRun_.Running(); }
-  // A close during the self-test waits until the test has ended.
-  void reject() override;
   void ResetBtnClick();
   void VysledkyClick();
 

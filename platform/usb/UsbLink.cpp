@@ -78,7 +78,7 @@ bool UsbLink::Call(const char* call, F&& f) {
 
 int UsbLink::Read(uint8_t* buf, int count) {
   int got = 0;
-  if (count <= 0) return 0;
+  if (count <= 0 || Refused("UsbRead")) return 0;
   if (!Call("UsbRead", [&](UsbDevice& d) {
         if (!errorText_.empty()) return UsbStatus::Ok();
         return d.Read(buf, count, got);
@@ -89,7 +89,7 @@ int UsbLink::Read(uint8_t* buf, int count) {
 
 int UsbLink::Write(const uint8_t* data, int count) {
   int written = 0;
-  if (count <= 0) return 0;
+  if (count <= 0 || Refused("UsbWrite")) return 0;
   if (!Call("UsbWrite", [&](UsbDevice& d) {
         if (!errorText_.empty()) return UsbStatus::Ok();
         return d.Write(data, count, written);
@@ -99,6 +99,7 @@ int UsbLink::Write(const uint8_t* data, int count) {
 }
 
 bool UsbLink::Purge(bool rx, bool tx) {
+  if (Refused("UsbPurge")) return false;
   return Call("UsbPurge", [&](UsbDevice& d) { return d.Purge(rx, tx); });
 }
 
@@ -130,6 +131,7 @@ bool UsbLink::SetBreak(bool on) {
 
 uint32_t UsbLink::RxQueue() {
   uint32_t rx = 0, tx = 0;
+  if (Refused("UsbGetQueueStatus")) return 0;
   if (!Call("UsbGetQueueStatus", [&](UsbDevice& d) {
         if (!errorText_.empty()) return UsbStatus::Ok();
         return d.GetQueueStatus(rx, tx);
@@ -140,6 +142,7 @@ uint32_t UsbLink::RxQueue() {
 
 uint32_t UsbLink::TxQueue() {
   uint32_t rx = 0, tx = 0;
+  if (Refused("UsbGetStatus")) return 0;
   if (!Call("UsbGetStatus", [&](UsbDevice& d) {
         if (!errorText_.empty()) return UsbStatus::Ok();
         return d.GetQueueStatus(rx, tx);

@@ -19,6 +19,10 @@ class UsbLink {
   // Shows a failing call's text when ShowErrors is on.
   std::function<void(const std::string&)> errorBox;
   bool showErrors = true;
+  // Asked before each read, write, purge and queue-status call: true refuses
+  // it (it does nothing and returns 0). The link refuses what a second
+  // operation would do inside the first one's wait.
+  bool (*refuse)(const char* call) = nullptr;
 
   bool IsOpen() const {
     std::lock_guard lock(mutex_);
@@ -63,6 +67,7 @@ class UsbLink {
   template <class F>
   bool Call(const char* call, F&& f);
   bool ShowError(const std::string& text, bool ioError);
+  bool Refused(const char* call) const { return refuse && refuse(call); }
   mutable std::mutex mutex_;
   std::unique_ptr<UsbDevice> device_;
   std::string errorText_;

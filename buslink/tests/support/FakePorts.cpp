@@ -1,5 +1,7 @@
 #include "buslink/tests/support/FakePorts.h"
 
+#include "buslink/Hardware.h"
+
 namespace vemo::testing {
 
 MsgButton FakeUi::MessageBox(MsgKind kind, const std::string& text, unsigned buttons) {
@@ -68,6 +70,7 @@ void FakeUi::ProcessMessages() {
   // Window messages are the window thread's; a script thread's waits skip them.
   if (!OnWindowThread()) return;
   ++processCount;
+  const ServingEvents serving;
   if (onProcessMessages) onProcessMessages();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "buslink/QtBusGuard.h"
 #include "buslink/tests/support/WorkingFolder.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(qtHome.Path("config")));
   qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(qtHome.Dir().string()));
   QApplication app(argc, argv);
+  // Every window is tested with the bus guard the program runs with.
+  vemo::InstallBusGuard();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

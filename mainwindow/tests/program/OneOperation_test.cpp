@@ -1,0 +1,453 @@
+// One operation on the bus at a time, for every window of the program: while
+// an operation waits, no close path takes a window away or runs its hide
+// handler (each acts as Stop and the window goes once the operation has
+// ended), and no click in another window starts a second operation.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buslink/FirmwareUnit.h"
+#include "buslink/Hardware.h"
+#include "buslink/ProgressUnit.h"
+#include "buslink/QtBusGuard.h"
+#include "buslink/SpojeniUnit.h"
+#include "buslink/tests/support/SimFixture.h"
+#include "buslink/tests/support/WorkingFolder.h"
+#include "devices/common/ServisPoll.h"
+#include "devices/phones/LorvinFarelServis.h"
+#include "devices/phones/LorvinFarelServisUnit.h"
+#include "devices/phones/LorvinFarelUnit.h"
+#include "devices/phones/NerdaRK14Servis.h"
+#include "devices/phones/NerdaRK14ServisUnit.h"
+#include "devices/phones/SpektrumPageUnit.h"
+#include "mainwindow/FormsUnit.h"
+#include "mainwindow/MainUnit.h"
+#include "mainwindow/ProgramFamilies.h"
+#include "mainwindow/ProgramForms.h"
+#include "mainwindow/tests/forms/DemoBus.h"
+#include "sim/devices/EveryFamily.h"
+#include "sim/devices/LorvinFarel.h"
+
+namespace vemo {
+namespace {
+
+constexpr int kSilentId = 200;  // nobody on the bus answers it
+constexpr int kWaitMs = 30;
+// A stopped operation ends within its request's tries.
+constexpr int64_t kStopBoundMs = 5000;
+
+std::string Name(const QWidget& w) {
+  return w.metaObject()->className();
+}
+
+// Ways a user or the program takes a window away.
+struct ClosePath {
+  const char* name;
+  // False when the window offers no such path.
+  std::function<bool(QWidget&)> run;
+};
+
+QAbstractButton* CloseButton(QWidget& w) {
+  for (auto* b : w.findChildren<QAbstractButton*>()) {
+    const QString t = b->text().remove('&');
+    if (b->isEnabled() && (t == "Konec" || t == "Zavřít")) return b;
+  }
+  return nullptr;
+}
+
+const std::vector<ClosePath>& ClosePaths() {
+  static const std::vector<ClosePath> paths = {
+      // The window manager's close, as the title bar's button sends it.
+      {"title bar",
+       [](QWidget& w) {
+         if (!w.windowHandle()) return false;
+         w.windowHandle()->close();
+         return true;
+       }},
+      {"Alt+F4", [](QWidget& w) { return w.close() || true; }},
+      {"Escape",
+       [](QWidget& w) {
+         if (!qobject_cast<QDialog*>(&w)) return false;
+         QTest::keyClick(&w, Qt::Key_Escape);
+         return true;
+       }},
+      {"Konec",
+       [](QWidget& w) {
+         QAbstractButton* b = CloseButton(w);
+         if (!b) return false;
+         b->click();
+         return true;
+       }},
+      {"hidden by its owner",
+       [](QWidget& w) {
+         w.hide();
+         return true;
+       }},
+  };
+  return paths;
+}
+
+class OneOperationTest : public testing::SimFixture {
+ protected:
+  void SetUp() override {
+    SimFixture::SetUp();
+    RegisterProgramFamilies();
+    forms_ = CreateForms(ProgramForms(), {}, ScreenDensity{});
+    ui.onProcessMessages = [this] { Serve(); };
+  }
+  void TearDown() override {
+    ui.onProcessMessages = {};
+    for (QWidget* w : forms_) w->hide();
+    RunPendingCloses();
+    DestroyForms(forms_);
+    SimFixture::TearDown();
+  }
+
+  // What the window loop does inside a wait: timers, then Qt's events.
+  void Serve() {
+    clock.RunDueTimers();
+    QCoreApplication::processEvents();
+    if (during_) during_();
+  }
+
+  // An operation of the given kind that the silent device makes last.
+  static void Operation(int kind) {
+    TBuf buf{};
+    switch (kind) {
+      case 0:  // a request's wait
+        WaitBusAnswer(12, kSilentId, kWaitMs, true, buf.data());
+        break;
+      case 1:  // a pause between two steps
+        ServisPause(kWaitMs);
+        break;
+      default:  // a loop that serves the windows while its progress window shows
+        for (int i = 0; i < 20 && Progress().Visible(); ++i) {
+          Clock().SleepMs(10);
+          Ui().ProcessMessages();
+        }
+        break;
+    }
+  }
+
+  // The windows a user can close: not the progress and firmware windows,
+  // whose hiding is Stop itself, nor the main window, whose closing ends the
+  // program (QuittingWaitsForTheOperation).
+  std::vector<QWidget*> Closable() const {
+    std::vector<QWidget*> out;
+    for (QWidget* w : forms_)
+      if (!qobject_cast<TProgressForm*>(w) && !qobject_cast<TFirmwareForm*>(w) && w != MainForm)
+        out.push_back(w);
+    return out;
+  }
+
+  void ShowAlone(QWidget& w) {
+    ui.answers.clear();
+    w.show();
+    clock.RunFor(50);
+    QCoreApplication::processEvents();
+  }
+
+  std::vector<QWidget*> forms_;
+  std::function<void()> during_;
+  testing::WorkingFolder folder_;
+};
+
+// Every window of the program and every way to take it away, during each
+// kind of operation: the window stays while it runs, nothing of another
+// operation even tries the bus (a hide handler's reset included), the close
+// stops the operation, and the window goes once it has ended, as it would
+// have without one.
+TEST_F(OneOperationTest, NoWindowLeavesWhileAnOperationRuns) {
+  int checked = 0;
+  for (QWidget* w : Closable()) {
+    for (const ClosePath& path : ClosePaths()) {
+      SCOPED_TRACE(Name(*w) + ", " + path.name);
+      // Without an operation: what the path does to this window.
+      ShowAlone(*w);
+      if (!w->isVisible()) continue;  // a window that will not stay shown alone
+      if (!path.run(*w)) continue;
+      QCoreApplication::processEvents();
+      const bool goesAlone = !w->isVisible();
+      ShowAlone(*w);
+      ASSERT_TRUE(w->isVisible());
+      const int kind = checked % 3;
+      ++checked;
+
+      bus.ClearTrace();
+      const int32_t refused = RefusedLinkCalls();
+      progress.Show("Operace");
+      bool tried = false, stayed = true;
+      during_ = [&] {
+        if (!tried) {
+          tried = true;
+          path.run(*w);
+        } else {
+          stayed = stayed && w->isVisible();
+        }
+      };
+      Operation(kind);
+      during_ = {};
+      EXPECT_TRUE(tried);
+      EXPECT_TRUE(stayed);
+      EXPECT_TRUE(w->isVisible());
+      EXPECT_FALSE(progress.visible) << "the close did not stop the operation";
+      EXPECT_EQ(RefusedLinkCalls(), refused);
+      EXPECT_EQ(CarriedWrites(), std::vector<sim::Bytes>{});
+      EXPECT_EQ(PendingCloses(), 1);
+
+      RunPendingCloses();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(PendingCloses(), 0);
+      EXPECT_EQ(!w->isVisible(), goesAlone);
+      w->hide();
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+// Quitting while an operation runs: the program ends once it has, and closes
+// the link after its last frame, not inside its wait.
+TEST_F(OneOperationTest, QuittingWaitsForTheOperation) {
+  MainForm->FirstActivation = false;  // the bus is attached already
+  ShowAlone(*MainForm);
+  ASSERT_TRUE(IsUsbOpen());
+  bool closed = false;
+  QObject::connect(MainForm, &TMainForm::Closed, [&] { closed = true; });
+  bus.ClearTrace();
+  progress.Show("Operace");
+  bool tried = false, stayed = true;
+  during_ = [&] {
+    if (!tried) {
+      tried = true;
+      MainForm->close();
+    }
+    stayed = stayed && MainForm->isVisible() && !closed && IsUsbOpen();
+  };
+  Operation(0);
+  during_ = {};
+  EXPECT_TRUE(tried);
+  EXPECT_TRUE(stayed);
+  EXPECT_FALSE(progress.visible);
+  EXPECT_FALSE(closed);
+  RunPendingCloses();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(MainForm->isVisible());
+}
+
+// During each kind of operation, every button of the main window, a device
+// form and another service window is clicked: each click is refused with
+// the one word, and nothing of a second operation even tries the bus. The
+// device form is the one the operation was started from: while the progress
+// window shows, Stop is there and the form's own buttons are refused too.
+TEST_F(OneOperationTest, NoClickStartsASecondOperation) {
+  MainForm->FirstActivation = false;  // the bus is attached already
+  std::vector<QWidget*> others;
+  for (QWidget* w : forms_)
+    if (w == MainForm || Name(*w) == "vemo::TZdrojForm" || Name(*w) == "vemo::TAnyDeviceServisForm")
+      others.push_back(w);
+  ASSERT_EQ(others.size(), 3u);
+  for (QWidget* w : others) ShowAlone(*w);
+  QWidget* own = others[1];
+  ASSERT_EQ(Name(*own), "vemo::TZdrojForm");
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    std::vector<QAbstractButton*> buttons;
+    for (QWidget* w : others)
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled()) buttons.push_back(b);
+    ASSERT_GT(buttons.size(), 10u);
+    bus.ClearTrace();
+    ui.messages.clear();
+    const int32_t refusedCalls = RefusedLinkCalls();
+    const int refusedClicks = RefusedControls();
+    QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(1, 1));
+    progress.Show("Operace");
+    bool clicked = false;
+    during_ = [&] {
+      if (clicked) return;
+      clicked = true;
+      for (QAbstractButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
+    };
+    Operation(kind);
+    during_ = {};
+    progress.Hide();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(RefusedControls() - refusedClicks, int(buttons.size()));
+    EXPECT_EQ(RefusedLinkCalls(), refusedCalls);
+    EXPECT_EQ(CarriedWrites(), std::vector<sim::Bytes>{});
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+  }
+}
+
+// A window that queues what is clicked inside its own poll's wait (the call
+// window's Zavěsit) keeps its clicks: nothing goes inside the wait, and the
+// click is not refused.
+TEST_F(OneOperationTest, AWindowThatQueuesItsCommandsKeepsItsClicks) {
+  TSpojeniForm* call = nullptr;
+  for (QWidget* w : forms_)
+    if (auto* s = qobject_cast<TSpojeniForm*>(w)) call = s;
+  ASSERT_TRUE(call);
+  ShowAlone(*call);
+  bus.ClearTrace();
+  const int refusedClicks = RefusedControls();
+  bool clicked = false;
+  during_ = [&] {
+    if (clicked) return;
+    clicked = true;
+    QTest::mouseClick(call->ZavesitButton, Qt::LeftButton);
+  };
+  Operation(0);
+  during_ = {};
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(RefusedControls(), refusedClicks);
+  EXPECT_EQ(CarriedWrites(), std::vector<sim::Bytes>{});
+  call->hide();
+}
+
+// The windows that start a long operation, how a user starts it on the demo
+// bus, and what the user holds that a stopped operation must leave as it
+// was. The device it talks to falls silent once the operation has begun.
+struct LongOperation {
+  const char* form;
+  int silentId;
+  std::function<void(QWidget&)> start;
+  std::function<std::string()> entry;
+};
+
+const std::vector<LongOperation>& LongOperations() {
+  static const std::vector<LongOperation> table = {
+      // Servis, Mikrofon, Citlivost: the microphone calibration.
+      {"TLorvinFarelServisForm", 47,
+       [](QWidget& w) {
+         auto& f = static_cast<TLorvinFarelServisForm&>(w);
+         f.ID = 47;
+         f.show();
+         f.PageControl1->setCurrentIndex(lfpMikrofon);
+         f.CitlivostMikrofonuBtn->click();
+       },
+       [] { return LorvinFarelForm->CitlivostMikrofonuEdit->text().toStdString(); }},
+      // Servis, Spektrum, Vzdálené, Změřit: the far call to ID 200.
+      {"TNerdaRK14ServisForm", 49,
+       [](QWidget& w) {
+         auto& f = static_cast<TNerdaRK14ServisForm&>(w);
+         f.SetDevice(49, "rk14servis");
+         f.show();
+         f.PageControl1->setCurrentIndex(npSpektrum);
+         f.SpectrumPage->ChooseQuietly(SpectrumKind::Vzdalene);
+         f.ZmeritSpektrumBtn->click();
+       },
+       [] { return std::string(); }},
+  };
+  return table;
+}
+
+// Each long operation of the table, closed every way while its device is
+// silent: the window stays until the operation has ended, the close is its
+// Stop, nothing of another operation (the window's reset on hiding) goes
+// inside it, and what the user held is as it was.
+TEST_F(OneOperationTest, ALongOperationKeepsItsWindowUntilItHasEnded) {
+  sim::AddEveryFamily(bus);
+  std::string err;
+  ASSERT_TRUE(bus.LoadBusFile(testing::DemoBusFile(), err)) << err;
+  bus.Add(std::make_unique<sim::MicrophoneTester>());
+  for (const LongOperation& op : LongOperations()) {
+    QWidget* w = nullptr;
+    for (QWidget* f : forms_)
+      if (Name(*f) == std::string("vemo::") + op.form) w = f;
+    ASSERT_TRUE(w) << op.form;
+    for (const ClosePath& path : ClosePaths()) {
+      SCOPED_TRACE(std::string(op.form) + ", " + path.name);
+      const std::string before = op.entry();
+      bus.MuteDevice(op.silentId, false);
+      ui.answers.assign(5, mbOK);
+      ui.promptAnswers.assign(1, {true, "200"});
+      const int32_t refused = RefusedLinkCalls();
+      bool tried = false, offered = false, stayed = true, muted = false;
+      int64_t closedAt = 0;
+      during_ = [&] {
+        if (!progress.visible && !tried) return;
+        if (!muted) {
+          muted = true;
+          bus.MuteDevice(op.silentId, true);
+          return;
+        }
+        if (!tried) {
+          tried = true;
+          closedAt = clock.NowMs();
+          offered = path.run(*w);
+          return;
+        }
+        stayed = stayed && w->isVisible();
+        // A run that goes on without its window would never end: the user
+        // presses Stop at last.
+        if (clock.NowMs() - closedAt > kStopBoundMs) progress.Hide();
+      };
+      op.start(*w);
+      during_ = {};
+      EXPECT_TRUE(tried);
+      EXPECT_TRUE(stayed);
+      EXPECT_LE(clock.NowMs() - closedAt, kStopBoundMs) << "the close did not stop the operation";
+      EXPECT_EQ(RefusedLinkCalls(), refused);
+      EXPECT_EQ(op.entry(), before);
+      RunPendingCloses();
+      QCoreApplication::processEvents();
+      // A Konec greyed during the run offers no close.
+      if (offered) EXPECT_FALSE(w->isVisible());
+      w->hide();
+      clock.RunFor(500);
+    }
+  }
+}
+
+// Every window of ProgramForms() that starts a long operation has its row
+// in LongOperations() or is named below as not driven yet (its close paths
+// are still walked by NoWindowLeavesWhileAnOperationRuns). The service
+// windows are found by their class; the other windows with long operations
+// are listed by hand.
+TEST_F(OneOperationTest, EveryLongOperationHasItsRow) {
+  static const char* const kLongOtherWindows[] = {"TGensaLorvinForm", "TPristupKXSDForm",
+                                                  "TGensaLorvinKXForm", "TFirmwareForm"};
+  static const char* const kNotYetDriven[] = {
+      "TGensa7YServisForm",       "TGensa6PServisForm",
+      "TBastraLorvinServisForm",  "TGensaLorvinServisForm",
+      "TGensaBixServisForm",      "TGensaZRServisForm",
+      "TGSMServisForm",           "TServisControlForm",
+      "TGensaBixVovuServisForm",  "TAnyDeviceServisForm",
+      "TCorselLorvinServisForm",  "TRozhraniCteckyServisForm",
+      "TCteckaPN512ServisForm",   "TCteckaBTServisForm",
+      "TGensaLorvinKXServisForm", "TCteckaMifareKXServisForm",
+      "TCteckaRFIDKXServisForm",  "TTelefonBixVovu23ServisForm",
+      "TGensaLorvinForm",         "TPristupKXSDForm",
+      "TGensaLorvinKXForm",       "TFirmwareForm"};
+  const auto named = [](const char* name, const auto& list) {
+    for (const char* n : list)
+      if (std::string(n) == name) return true;
+    return false;
+  };
+  int found = 0;
+  for (const FormFactory& f : ProgramForms()) {
+    const std::string name = f.className;
+    if (name.find("Servis") == std::string::npos && !named(f.className, kLongOtherWindows))
+      continue;
+    ++found;
+    bool row = false;
+    for (const LongOperation& op : LongOperations()) row = row || name == op.form;
+    EXPECT_TRUE(row || named(f.className, kNotYetDriven)) << name << " has no row";
+  }
+  EXPECT_GE(found, 20);
+}
+
+}  // namespace
+}  // namespace vemo
