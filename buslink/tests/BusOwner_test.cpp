@@ -47,7 +47,7 @@ TEST_F(BusOwnerTest, ASecondOperationInsideAWaitSendsAndReadsNothing) {
 
 // A cut frame dropped by the last operation is not the next one's: its
 // wait lasts its own time instead of taking the stale flag as a reason to
-// end after a short repoll.
+// end after a short repoll, and the flag is gone after it.
 TEST_F(BusOwnerTest, TheNextOperationDoesNotTakeTheLastOnesCutFrame) {
   for (const bool boundary : {false, true}) {
     SCOPED_TRACE(boundary);
@@ -58,12 +58,9 @@ TEST_F(BusOwnerTest, TheNextOperationDoesNotTakeTheLastOnesCutFrame) {
     const int64_t t0 = clock.NowMs();
     TBuf buf{};
     EXPECT_FALSE(WaitBusAnswer(10, kSilentId, 200, true, buf.data()));
-    // Within one operation the flag is the wait's own: it repolls at once
-    // and ends 20 ms later; the next operation waits its whole 200 ms.
-    if (boundary)
-      EXPECT_EQ(clock.NowMs() - t0, 201);
-    else
-      EXPECT_LT(clock.NowMs() - t0, 50);
+    // Within one operation a repoll for the flag never shortens the wait
+    // either: both wait their whole 200 ms.
+    EXPECT_EQ(clock.NowMs() - t0, 201);
     EXPECT_FALSE(Hw().CutFrameDropped);
   }
 }

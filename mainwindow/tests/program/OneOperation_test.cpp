@@ -404,7 +404,9 @@ TEST_F(OneOperationTest, ALongOperationKeepsItsWindowUntilItHasEnded) {
       RunPendingCloses();
       QCoreApplication::processEvents();
       // A Konec greyed during the run offers no close.
-      if (offered) EXPECT_FALSE(w->isVisible());
+      if (offered) {
+        EXPECT_FALSE(w->isVisible());
+      }
       w->hide();
       clock.RunFor(500);
     }
