@@ -173,6 +173,7 @@
 #include "devices/phones/NerdaRK14ServisUnit.h"
 #include "devices/phones/SpektrumPageUnit.h"
 #include "tools/TesterUnit.h"
+#include "devices/other/ZdrojStavUnit.h"
 
 namespace vemo {
 namespace {
@@ -1706,6 +1707,7 @@ void AddKXWindowRows(std::vector<Row>& rows);
 void AddPhoneWindowRows(std::vector<Row>& rows);
 void AddI2CAnalyzerRows(std::vector<Row>& rows);
 void AddSpiAndTesterRows(std::vector<Row>& rows);
+void AddGsmAndSupplyRows(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3459,6 +3461,7 @@ std::vector<Row> Rows() {
   AddPhoneWindowRows(rows);
   AddI2CAnalyzerRows(rows);
   AddSpiAndTesterRows(rows);
+  AddGsmAndSupplyRows(rows);
   return rows;
 }
 
@@ -6286,6 +6289,89 @@ void AddSpiAndTesterRows(std::vector<Row>& rows) {
                 tester);
 }
 
+
+// The GSM gateway's service window: the SMS check, an alarm, the modem
+// terminal's start and a modem line; and the power supply's status window
+// polled for 3 s. Done: the gateway took it, the window shows the supply's
+// state and statistics.
+void AddGsmAndSupplyRows(std::vector<Row>& rows) {
+  const DeviceMaker gateway = [] {
+    auto g = std::make_unique<sim::GsmGateway>(gTargetId);
+    g->configMode = true;
+    return std::unique_ptr<sim::SimDevice>(std::move(g));
+  };
+  const auto gsm = [](FaultMatrixTest& t) -> sim::GsmGateway& {
+    return static_cast<sim::GsmGateway&>(*t.target);
+  };
+  // The window as the gateway's form opens it, its poll off.
+  const auto window = [](const std::function<void(TGSMServisForm&)>& act) {
+    TGSMServisForm w;
+    w.Prepare(gTargetId, "");
+    w.SetTimer1Enabled(false);
+    act(w);
+    w.SetTimer1Enabled(false);
+  };
+  // Each sends one frame nothing answers and reads nothing back, so a store
+  // filled meanwhile is still full after it, as with the port commands.
+  AddWindowRows(
+      rows, gateway, 10,
+      {
+          {"GSMSmsCheck",
+           [gsm, window](FaultMatrixTest& t) {
+             window([](TGSMServisForm& w) { w.KontrolaSMSBtnClick(); });
+             const auto& m = gsm(t).byteMessages;
+             return m.size() == 1 && m[0].first == kGsmByteCheckSms;
+           },
+           1'000, 1, true},
+          {"GSMAlarm",
+           [gsm, window](FaultMatrixTest& t) {
+             window([](TGSMServisForm& w) {
+               w.AlarmID->setText("20");
+               w.AktivovatAlarmBtnClick();
+             });
+             // Nothing answers an alarm: it is there once the bus carried it.
+             t.clock.RunFor(50);
+             return gsm(t).alarms.size() == 1;
+           },
+           1'000, 1, true},
+          {"GSMTerminal",
+           [gsm, window](FaultMatrixTest& t) {
+             window([](TGSMServisForm& w) { w.StartBtnClick(); });
+             return gsm(t).terminalStarted;
+           },
+           2'000, 1, true},
+          {"GSMModemLine",
+           [gsm, window](FaultMatrixTest& t) {
+             window([](TGSMServisForm& w) {
+               w.VstupATMemo->setPlainText("AT+CSQ");
+               w.ATSendBtnClick();
+             });
+             const auto& lines = gsm(t).modemLines;
+             return lines.size() == 1 && lines[0].find("AT+CSQ") != std::string::npos;
+           },
+           2'000, 1, true},
+      });
+  const DeviceMaker supply = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::PowerSupply>(gTargetId));
+  };
+  AddWindowRows(rows, supply, 10,
+                {{"ZdrojStatus",
+                  [](FaultMatrixTest& t) {
+                    TZdrojStavForm w;
+                    if (!w.Prepare(nullptr, gTargetId)) return false;
+                    w.show();
+                    w.Poller.Start();
+                    t.clock.RunFor(3000);
+                    w.hide();
+                    EXPECT_FALSE(w.Poller.Running());
+                    const std::string state = w.StavLabel->text().toStdString();
+                    const std::string starts = w.PocetZapnutiLabel->text().toStdString();
+                    return state != ZdrojUnknownText(ZdrojStavLabel::Stav) &&
+                           starts.find_first_of("0123456789") != std::string::npos;
+                  },
+                  5'000}});
+}
+
 // The service windows' and tools' commands of their own rows. A measurement
 // whose device falls silent polls on until Stop, which ends it without a box.
 // clang-format off
@@ -6730,6 +6816,56 @@ const Cell kExpectedWindowCommands[] = {
     {"TesterOwnId", kFullBuffer, kDone, {}, ""},
     {"TesterOwnId", kTwinId, kDone, {}, ""},
     {"TesterOwnId", kChatty, kDone, {}, ""},
+    {"GSMSmsCheck", kNoAnswer, kDone, {}, ""},
+    {"GSMSmsCheck", kWrongCode, kDone, {}, ""},
+    {"GSMSmsCheck", kShortPayload, kDone, {}, ""},
+    {"GSMSmsCheck", kBadChecksum, kDone, {}, ""},
+    {"GSMSmsCheck", kWaitFrames, kDone, {}, ""},
+    {"GSMSmsCheck", kLineShort, kFailed, {"Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMSmsCheck", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMSmsCheck", kFullBuffer, kDone, {}, ""},
+    {"GSMSmsCheck", kTwinId, kDone, {}, ""},
+    {"GSMSmsCheck", kChatty, kDone, {}, ""},
+    {"GSMAlarm", kNoAnswer, kDone, {}, ""},
+    {"GSMAlarm", kWrongCode, kDone, {}, ""},
+    {"GSMAlarm", kShortPayload, kDone, {}, ""},
+    {"GSMAlarm", kBadChecksum, kDone, {}, ""},
+    {"GSMAlarm", kWaitFrames, kDone, {}, ""},
+    {"GSMAlarm", kLineShort, kFailed, {}, ""},
+    {"GSMAlarm", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"GSMAlarm", kFullBuffer, kDone, {}, ""},
+    {"GSMAlarm", kTwinId, kDone, {}, ""},
+    {"GSMAlarm", kChatty, kDone, {}, ""},
+    {"GSMTerminal", kNoAnswer, kDone, {}, ""},
+    {"GSMTerminal", kWrongCode, kDone, {}, ""},
+    {"GSMTerminal", kShortPayload, kDone, {}, ""},
+    {"GSMTerminal", kBadChecksum, kDone, {}, ""},
+    {"GSMTerminal", kWaitFrames, kDone, {}, ""},
+    {"GSMTerminal", kLineShort, kFailed, {"Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMTerminal", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMTerminal", kFullBuffer, kDone, {}, ""},
+    {"GSMTerminal", kTwinId, kDone, {}, ""},
+    {"GSMTerminal", kChatty, kDone, {}, ""},
+    {"GSMModemLine", kNoAnswer, kDone, {}, ""},
+    {"GSMModemLine", kWrongCode, kDone, {}, ""},
+    {"GSMModemLine", kShortPayload, kDone, {}, ""},
+    {"GSMModemLine", kBadChecksum, kDone, {}, ""},
+    {"GSMModemLine", kWaitFrames, kDone, {}, ""},
+    {"GSMModemLine", kLineShort, kFailed, {"Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMModemLine", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMModemLine", kFullBuffer, kDone, {}, ""},
+    {"GSMModemLine", kTwinId, kDone, {}, ""},
+    {"GSMModemLine", kChatty, kDone, {}, ""},
+    {"ZdrojStatus", kNoAnswer, kFailed, {}, ""},
+    {"ZdrojStatus", kWrongCode, kDone, {}, ""},
+    {"ZdrojStatus", kShortPayload, kDone, {}, ""},
+    {"ZdrojStatus", kBadChecksum, kDone, {}, ""},
+    {"ZdrojStatus", kWaitFrames, kDone, {}, ""},
+    {"ZdrojStatus", kLineShort, kFailed, {}, ""},
+    {"ZdrojStatus", kUnplug, kFailed, {"UsbWrite - General IO error...", "USB konfigurátor neodpovídá, zkuste to znovu"}, ""},
+    {"ZdrojStatus", kFullBuffer, kDone, {}, ""},
+    {"ZdrojStatus", kTwinId, kFailed, {}, ""},
+    {"ZdrojStatus", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
