@@ -174,6 +174,9 @@
 #include "devices/phones/SpektrumPageUnit.h"
 #include "tools/TesterUnit.h"
 #include "devices/other/ZdrojStavUnit.h"
+#include "devices/panels/GensaLorvinServisUnit.h"
+#include "devices/panels/iButtonUnit.h"
+#include "devices/phones/TelefonKeyTestUnit.h"
 
 namespace vemo {
 namespace {
@@ -1708,6 +1711,7 @@ void AddPhoneWindowRows(std::vector<Row>& rows);
 void AddI2CAnalyzerRows(std::vector<Row>& rows);
 void AddSpiAndTesterRows(std::vector<Row>& rows);
 void AddGsmAndSupplyRows(std::vector<Row>& rows);
+void AddPanelAndKeyRows(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3462,6 +3466,7 @@ std::vector<Row> Rows() {
   AddI2CAnalyzerRows(rows);
   AddSpiAndTesterRows(rows);
   AddGsmAndSupplyRows(rows);
+  AddPanelAndKeyRows(rows);
   return rows;
 }
 
@@ -6372,6 +6377,84 @@ void AddGsmAndSupplyRows(std::vector<Row>& rows) {
                   5'000}});
 }
 
+
+// The Gensa Lorvin's service window: the balance's start and stop and a beep
+// (a hand-built request); the iButton window's capture of a key held to the
+// configurator; the phone's key test. Done: the device took it, the window
+// shows what the device answered.
+void AddPanelAndKeyRows(std::vector<Row>& rows) {
+  const DeviceMaker panel = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::GensaLorvin>(gTargetId));
+  };
+  const auto lorvin = [](FaultMatrixTest& t) -> sim::GensaLorvin& {
+    return static_cast<sim::GensaLorvin&>(*t.target);
+  };
+  // The window as its showing sets it up, not shown: its poll stops on its
+  // first tick.
+  const auto window = [lorvin](FaultMatrixTest& t,
+                               const std::function<void(TGensaLorvinServisForm&)>& act) {
+    TGensaLorvinServisForm w;
+    w.Servis.DeviceID = gTargetId;
+    w.Servis.DevicePassword = lorvin(t).ConfigPassword();
+    act(w);
+    if (w.Servis.Polling()) t.clock.RunFor(300);
+  };
+  AddWindowRows(rows, panel, 10,
+                {
+                    {"GensaLorvinBalanceStart",
+                     [lorvin, window](FaultMatrixTest& t) {
+                       window(t, [](TGensaLorvinServisForm& w) { w.StartVBtnClick(); });
+                       return lorvin(t).frequencies.size() == 1;
+                     },
+                     2'000, 1},
+                    {"GensaLorvinBalanceStop",
+                     [lorvin, window](FaultMatrixTest& t) {
+                       window(t, [](TGensaLorvinServisForm& w) { w.StopVBtnClick(); });
+                       return lorvin(t).balanceEnds == 1;
+                     },
+                     2'000, 1},
+                    {"GensaLorvinBeep",
+                     [lorvin, window](FaultMatrixTest& t) {
+                       window(t, [](TGensaLorvinServisForm& w) { w.BitBtn4Click(); });
+                       return lorvin(t).beeps.size() == 1;
+                     },
+                     2'000, 1},
+                });
+  const DeviceMaker bystander = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::MemoryDevice>(gTargetId, 31));
+  };
+  AddWindowRows(rows, bystander, 10,
+                {{"IButtonCapture",
+                  [](FaultMatrixTest& t) {
+                    // The configurator reports the key once the PC has been
+                    // quiet for a second; the window's timer polls every 200 ms.
+                    t.bus.iButtonKey = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB};
+                    PingConfigurator();
+                    TiButtonForm w;
+                    for (int tick = 0; tick < 10; ++tick) {
+                      w.Timer1Timer();
+                      t.clock.RunFor(200);
+                    }
+                    return w.Memo1->toPlainText().contains("01 23 45 67 89 AB");
+                  },
+                  3'000, 1, true}});
+  const DeviceMaker phone = [] {
+    auto d = std::make_unique<sim::Telefon>(gTargetId, 9);
+    d->keyState = 0x80 | 3;
+    return std::unique_ptr<sim::SimDevice>(std::move(d));
+  };
+  AddWindowRows(
+      rows, phone, 10,
+      {{"TelefonKeyTest",
+        [](FaultMatrixTest& t) {
+          TTelefonKeyForm w;
+          w.Timer1Timer();
+          return w.SluchLabel->text().toStdString() == "Sluchátko: Vyzvednuto";
+        },
+        1'000, 1}},
+      [](FaultMatrixTest& t) { t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, 9)); });
+}
+
 // The service windows' and tools' commands of their own rows. A measurement
 // whose device falls silent polls on until Stop, which ends it without a box.
 // clang-format off
@@ -6866,6 +6949,56 @@ const Cell kExpectedWindowCommands[] = {
     {"ZdrojStatus", kFullBuffer, kDone, {}, ""},
     {"ZdrojStatus", kTwinId, kFailed, {}, ""},
     {"ZdrojStatus", kChatty, kDone, {}, ""},
+    {"GensaLorvinBalanceStart", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinBalanceStart", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinBalanceStart", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinBalanceStart", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kChatty, kDone, {}, ""},
+    {"GensaLorvinBalanceStop", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinBalanceStop", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinBalanceStop", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinBalanceStop", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kUnplug, kFailed, {"UsbWrite - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kChatty, kDone, {}, ""},
+    {"GensaLorvinBeep", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinBeep", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinBeep", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinBeep", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kChatty, kDone, {}, ""},
+    {"IButtonCapture", kNoAnswer, kDone, {}, ""},
+    {"IButtonCapture", kWrongCode, kDone, {}, ""},
+    {"IButtonCapture", kShortPayload, kDone, {}, ""},
+    {"IButtonCapture", kBadChecksum, kDone, {}, ""},
+    {"IButtonCapture", kWaitFrames, kDone, {}, ""},
+    {"IButtonCapture", kLineShort, kDone, {}, ""},
+    {"IButtonCapture", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"IButtonCapture", kFullBuffer, kDone, {}, ""},
+    {"IButtonCapture", kTwinId, kDone, {}, ""},
+    {"IButtonCapture", kChatty, kDone, {}, ""},
+    {"TelefonKeyTest", kNoAnswer, kFailed, {"Zařízení neodpovídá, zkute to znovu"}, ""},
+    {"TelefonKeyTest", kWrongCode, kFailed, {}, ""},
+    {"TelefonKeyTest", kShortPayload, kDone, {}, ""},
+    {"TelefonKeyTest", kBadChecksum, kDone, {}, ""},
+    {"TelefonKeyTest", kWaitFrames, kDone, {}, ""},
+    {"TelefonKeyTest", kLineShort, kFailed, {"Zařízení neodpovídá, zkute to znovu"}, ""},
+    {"TelefonKeyTest", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "USB konfigurátor neodpovídá, zkuste to znovu"}, ""},
+    {"TelefonKeyTest", kFullBuffer, kFailed, {"Zařízení neodpovídá, zkute to znovu"}, ""},
+    {"TelefonKeyTest", kTwinId, kFailed, {"Zařízení neodpovídá, zkute to znovu"}, ""},
+    {"TelefonKeyTest", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
