@@ -1712,6 +1712,7 @@ void AddI2CAnalyzerRows(std::vector<Row>& rows);
 void AddSpiAndTesterRows(std::vector<Row>& rows);
 void AddGsmAndSupplyRows(std::vector<Row>& rows);
 void AddPanelAndKeyRows(std::vector<Row>& rows);
+void AddNerdaSelfTestRow(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3467,6 +3468,7 @@ std::vector<Row> Rows() {
   AddSpiAndTesterRows(rows);
   AddGsmAndSupplyRows(rows);
   AddPanelAndKeyRows(rows);
+  AddNerdaSelfTestRow(rows);
   return rows;
 }
 
@@ -6294,7 +6296,6 @@ void AddSpiAndTesterRows(std::vector<Row>& rows) {
                 tester);
 }
 
-
 // The GSM gateway's service window: the SMS check, an alarm, the modem
 // terminal's start and a modem line; and the power supply's status window
 // polled for 3 s. Done: the gateway took it, the window shows the supply's
@@ -6318,44 +6319,43 @@ void AddGsmAndSupplyRows(std::vector<Row>& rows) {
   };
   // Each sends one frame nothing answers and reads nothing back, so a store
   // filled meanwhile is still full after it, as with the port commands.
-  AddWindowRows(
-      rows, gateway, 10,
-      {
-          {"GSMSmsCheck",
-           [gsm, window](FaultMatrixTest& t) {
-             window([](TGSMServisForm& w) { w.KontrolaSMSBtnClick(); });
-             const auto& m = gsm(t).byteMessages;
-             return m.size() == 1 && m[0].first == kGsmByteCheckSms;
-           },
-           1'000, 1, true},
-          {"GSMAlarm",
-           [gsm, window](FaultMatrixTest& t) {
-             window([](TGSMServisForm& w) {
-               w.AlarmID->setText("20");
-               w.AktivovatAlarmBtnClick();
-             });
-             // Nothing answers an alarm: it is there once the bus carried it.
-             t.clock.RunFor(50);
-             return gsm(t).alarms.size() == 1;
-           },
-           1'000, 1, true},
-          {"GSMTerminal",
-           [gsm, window](FaultMatrixTest& t) {
-             window([](TGSMServisForm& w) { w.StartBtnClick(); });
-             return gsm(t).terminalStarted;
-           },
-           2'000, 1, true},
-          {"GSMModemLine",
-           [gsm, window](FaultMatrixTest& t) {
-             window([](TGSMServisForm& w) {
-               w.VstupATMemo->setPlainText("AT+CSQ");
-               w.ATSendBtnClick();
-             });
-             const auto& lines = gsm(t).modemLines;
-             return lines.size() == 1 && lines[0].find("AT+CSQ") != std::string::npos;
-           },
-           2'000, 1, true},
-      });
+  AddWindowRows(rows, gateway, 10,
+                {
+                    {"GSMSmsCheck",
+                     [gsm, window](FaultMatrixTest& t) {
+                       window([](TGSMServisForm& w) { w.KontrolaSMSBtnClick(); });
+                       const auto& m = gsm(t).byteMessages;
+                       return m.size() == 1 && m[0].first == kGsmByteCheckSms;
+                     },
+                     1'000, 1, true},
+                    {"GSMAlarm",
+                     [gsm, window](FaultMatrixTest& t) {
+                       window([](TGSMServisForm& w) {
+                         w.AlarmID->setText("20");
+                         w.AktivovatAlarmBtnClick();
+                       });
+                       // Nothing answers an alarm: it is there once the bus carried it.
+                       t.clock.RunFor(50);
+                       return gsm(t).alarms.size() == 1;
+                     },
+                     1'000, 1, true},
+                    {"GSMTerminal",
+                     [gsm, window](FaultMatrixTest& t) {
+                       window([](TGSMServisForm& w) { w.StartBtnClick(); });
+                       return gsm(t).terminalStarted;
+                     },
+                     2'000, 1, true},
+                    {"GSMModemLine",
+                     [gsm, window](FaultMatrixTest& t) {
+                       window([](TGSMServisForm& w) {
+                         w.VstupATMemo->setPlainText("AT+CSQ");
+                         w.ATSendBtnClick();
+                       });
+                       const auto& lines = gsm(t).modemLines;
+                       return lines.size() == 1 && lines[0].find("AT+CSQ") != std::string::npos;
+                     },
+                     2'000, 1, true},
+                });
   const DeviceMaker supply = [] {
     return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::PowerSupply>(gTargetId));
   };
@@ -6376,7 +6376,6 @@ void AddGsmAndSupplyRows(std::vector<Row>& rows) {
                   },
                   5'000}});
 }
-
 
 // The Gensa Lorvin's service window: the balance's start and stop and a beep
 // (a hand-built request); the iButton window's capture of a key held to the
@@ -6453,6 +6452,37 @@ void AddPanelAndKeyRows(std::vector<Row>& rows) {
         },
         1'000, 1}},
       [](FaultMatrixTest& t) { t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, 9)); });
+}
+
+// The Nerda's self-test in its service window, on a healthy handset; done:
+// every verdict good. A failed step is told by its verdict or its line.
+std::unique_ptr<sim::NerdaRK14> SelfTestNerda() {
+  auto d = std::make_unique<sim::NerdaRK14>(gTargetId);
+  d->SetPassword("servis1");
+  d->SelfTestDefaults();
+  return d;
+}
+void AddNerdaSelfTestRow(std::vector<Row>& rows) {
+  rows.push_back({"NerdaSelfTest", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestNerda()));
+                    t.bus.lineBytes = {0, uint8_t(std::lround(14.5 * 512 / 60)),
+                                       uint8_t(std::lround(20.0 * 512 / 60))};
+                  },
+                  [](FaultMatrixTest& t) {
+                    auto& w = NerdaServisWindow(t);
+                    w.SetDevice(gTargetId, "servis1");
+                    w.show();
+                    w.PageControl1->setCurrentIndex(npTest);
+                    w.TestBtnClick();
+                    w.hide();
+                    std::vector<std::string> lines;
+                    for (size_t i = 0; i < w.Vysledky->LineCount(); ++i)
+                      lines.push_back(w.Vysledky->Line(i));
+                    return ServisTestOutcome(t, lines, 54, w.isEnabled());
+                  },
+                  60'000, false, 10,
+                  [] { return std::unique_ptr<sim::SimDevice>(SelfTestNerda()); }});
 }
 
 // The service windows' and tools' commands of their own rows. A measurement
@@ -6999,6 +7029,16 @@ const Cell kExpectedWindowCommands[] = {
     {"TelefonKeyTest", kFullBuffer, kFailed, {"Zařízení neodpovídá, zkute to znovu"}, ""},
     {"TelefonKeyTest", kTwinId, kFailed, {"Zařízení neodpovídá, zkute to znovu"}, ""},
     {"TelefonKeyTest", kChatty, kDone, {}, ""},
+    {"NerdaSelfTest", kNoAnswer, kFailed, {"Chyba při čtení na adrese 1792"}, ""},
+    {"NerdaSelfTest", kWrongCode, kFailed, {"Chyba při čtení na adrese 1792"}, ""},
+    {"NerdaSelfTest", kShortPayload, kDone, {}, ""},
+    {"NerdaSelfTest", kBadChecksum, kDone, {}, ""},
+    {"NerdaSelfTest", kWaitFrames, kDone, {}, ""},
+    {"NerdaSelfTest", kLineShort, kFailed, {"Chyba při čtení na adrese 1792"}, ""},
+    {"NerdaSelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 1792"}, ""},
+    {"NerdaSelfTest", kFullBuffer, kDone, {}, ""},
+    {"NerdaSelfTest", kTwinId, kFailed, {"Chyba při čtení na adrese 1792"}, ""},
+    {"NerdaSelfTest", kChatty, kFailed, {}, ""},
 };
 // clang-format on
 
