@@ -5851,6 +5851,14 @@ void AddKXWindowRows(std::vector<Row>& rows) {
                        return w.isEnabled() && w.FarSpectrum[0] != -1;
                      },
                      60'000},
+                    // "Získat": the capture of a source's signal and its 16 blocks.
+                    {"KXCapture",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Blizke);
+                       w.ZiskatBtnClick();
+                       return w.ZiskanaData && w.ZiskanaData->count() == 256;
+                     },
+                     10'000},
                     {"KXI2CScan",
                      [](FaultMatrixTest& t) {
                        auto& w = KXServisWindow(t, K::Blizke);
@@ -6001,7 +6009,17 @@ void AddPhoneWindowRows(std::vector<Row>& rows) {
                   farPhone);
   }
   AddWindowRows(rows, nerda, 49,
-                {{"NerdaCapture",
+                {{"NerdaAmbientSpectra",
+                  [](FaultMatrixTest& t) {
+                    auto& w = NerdaServisWindow(t);
+                    w.Crosstalk.Data.H.fill(-1);
+                    StopAfter30s(t);
+                    w.ZmeritOkolniSpektraBtnClick();
+                    EXPECT_TRUE(w.isEnabled());
+                    return w.Crosstalk.Data.H[10] != -1;
+                  },
+                  60'000, 1'000'000},
+                 {"NerdaCapture",
                   [](FaultMatrixTest& t) {
                     auto& w = NerdaServisWindow(t);
                     w.ZiskatVyberCB->setCurrentIndex(0);
@@ -7039,6 +7057,26 @@ const Cell kExpectedWindowCommands[] = {
     {"NerdaSelfTest", kFullBuffer, kDone, {}, ""},
     {"NerdaSelfTest", kTwinId, kFailed, {"Chyba při čtení na adrese 1792"}, ""},
     {"NerdaSelfTest", kChatty, kFailed, {}, ""},
+    {"KXCapture", kNoAnswer, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXCapture", kWrongCode, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXCapture", kShortPayload, kDone, {}, ""},
+    {"KXCapture", kBadChecksum, kDone, {}, ""},
+    {"KXCapture", kWaitFrames, kDone, {}, ""},
+    {"KXCapture", kLineShort, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXCapture", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 224"}, ""},
+    {"KXCapture", kFullBuffer, kDone, {}, ""},
+    {"KXCapture", kTwinId, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXCapture", kChatty, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kNoAnswer, kFailed, {}, ""},
+    {"NerdaAmbientSpectra", kWrongCode, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kShortPayload, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kBadChecksum, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kWaitFrames, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kLineShort, kFailed, {}, ""},
+    {"NerdaAmbientSpectra", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"NerdaAmbientSpectra", kFullBuffer, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kTwinId, kFailed, {}, ""},
+    {"NerdaAmbientSpectra", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
