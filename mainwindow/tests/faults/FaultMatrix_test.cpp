@@ -1713,6 +1713,7 @@ void AddSpiAndTesterRows(std::vector<Row>& rows);
 void AddGsmAndSupplyRows(std::vector<Row>& rows);
 void AddPanelAndKeyRows(std::vector<Row>& rows);
 void AddNerdaSelfTestRow(std::vector<Row>& rows);
+void AddReaderAccessRow(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3469,6 +3470,7 @@ std::vector<Row> Rows() {
   AddGsmAndSupplyRows(rows);
   AddPanelAndKeyRows(rows);
   AddNerdaSelfTestRow(rows);
+  AddReaderAccessRow(rows);
   return rows;
 }
 
@@ -6503,6 +6505,34 @@ void AddNerdaSelfTestRow(std::vector<Row>& rows) {
                   [] { return std::unique_ptr<sim::SimDevice>(SelfTestNerda()); }});
 }
 
+// The RFID reader form's "Přístup": asked, the module's defaults restored
+// over its jumper; done: the module took them and no box came.
+void AddReaderAccessRow(std::vector<Row>& rows) {
+  static const FamilyRows& rfid =
+      *std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                    [](const FamilyRows& f) { return std::string(f.name) == "CteckaRFID"; });
+  rows.push_back({"CteckaRFIDPristup", &rfid,
+                  [](FaultMatrixTest& t) {
+                    t.FamilyDevice(rfid, true);
+                    static_cast<sim::ModuleDevice&>(*t.target).jumper = true;
+                    rfid.openForm();
+                  },
+                  [](FaultMatrixTest& t) {
+                    t.ui.answers = {mbYes};
+                    const size_t asked = t.ui.messages.size();
+                    gCteckaRFID->PristupBtnClick();
+                    // Its question is its own first step. A lost answer sends the
+                    // command again, which the module takes again.
+                    if (t.ui.messages.size() > asked)
+                      t.ui.messages.erase(t.ui.messages.begin() + long(asked));
+                    EXPECT_TRUE(gCteckaRFID->isEnabled());
+                    return t.target->defaultsRestored >= 1 && t.ui.messages.empty()
+                               ? Outcome::Done
+                               : Outcome::Failed;
+                  },
+                  5'000, false, 10, nullptr});
+}
+
 // The service windows' and tools' commands of their own rows. A measurement
 // whose device falls silent polls on until Stop, which ends it without a box.
 // clang-format off
@@ -7077,6 +7107,16 @@ const Cell kExpectedWindowCommands[] = {
     {"NerdaAmbientSpectra", kFullBuffer, kDone, {}, ""},
     {"NerdaAmbientSpectra", kTwinId, kFailed, {}, ""},
     {"NerdaAmbientSpectra", kChatty, kDone, {}, ""},
+    {"CteckaRFIDPristup", kNoAnswer, kFailed, {"Chyba při nastavení výchozí konfigurace"}, ""},
+    {"CteckaRFIDPristup", kWrongCode, kDone, {}, ""},
+    {"CteckaRFIDPristup", kShortPayload, kDone, {}, ""},
+    {"CteckaRFIDPristup", kBadChecksum, kDone, {}, ""},
+    {"CteckaRFIDPristup", kWaitFrames, kDone, {}, ""},
+    {"CteckaRFIDPristup", kLineShort, kFailed, {"Chyba při nastavení výchozí konfigurace"}, ""},
+    {"CteckaRFIDPristup", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při nastavení výchozí konfigurace"}, ""},
+    {"CteckaRFIDPristup", kFullBuffer, kDone, {}, ""},
+    {"CteckaRFIDPristup", kTwinId, kDone, {}, ""},
+    {"CteckaRFIDPristup", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
