@@ -1714,6 +1714,7 @@ void AddGsmAndSupplyRows(std::vector<Row>& rows);
 void AddPanelAndKeyRows(std::vector<Row>& rows);
 void AddNerdaSelfTestRow(std::vector<Row>& rows);
 void AddReaderAccessRow(std::vector<Row>& rows);
+void AddDornLevelRow(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3471,6 +3472,7 @@ std::vector<Row> Rows() {
   AddPanelAndKeyRows(rows);
   AddNerdaSelfTestRow(rows);
   AddReaderAccessRow(rows);
+  AddDornLevelRow(rows);
   return rows;
 }
 
@@ -6533,6 +6535,35 @@ void AddReaderAccessRow(std::vector<Row>& rows) {
                   5'000, false, 10, nullptr});
 }
 
+// The Dorn form's level view: its "Měření" page measuring for 3 s, then
+// Zastavit; done: the distance the monitor reported is shown. A failure is
+// told by the label, which then shows none.
+void AddDornLevelRow(std::vector<Row>& rows) {
+  static const FamilyRows& dorn =
+      *std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                    [](const FamilyRows& f) { return std::string(f.name) == "Dorn"; });
+  rows.push_back({"DornLevelView", &dorn,
+                  [](FaultMatrixTest& t) {
+                    t.FamilyDevice(dorn, true);
+                    dorn.openForm();
+                  },
+                  [](FaultMatrixTest& t) {
+                    TDornForm& f = *gDorn;
+                    for (int i = 0; i < f.PageControl->count(); ++i)
+                      if (f.PageControl->tabText(i) == kMeasureTabCaption)
+                        f.PageControl->setCurrentIndex(i);
+                    t.clock.RunFor(3000);
+                    const std::string shown = f.VzdalenostLabel->text().toStdString();
+                    f.ZastavitBtnClick();
+                    EXPECT_FALSE(f.Timer1Enabled());
+                    f.PageControl->setCurrentIndex(0);
+                    return shown.ends_with(" mm") && t.ui.messages.empty() ? Outcome::Done
+                                                                           : Outcome::Failed;
+                  },
+                  // Struck before the first reading: a silent monitor shows none.
+                  5'000, false, 10, nullptr, 1'000});
+}
+
 // The service windows' and tools' commands of their own rows. A measurement
 // whose device falls silent polls on until Stop, which ends it without a box.
 // clang-format off
@@ -7117,6 +7148,16 @@ const Cell kExpectedWindowCommands[] = {
     {"CteckaRFIDPristup", kFullBuffer, kDone, {}, ""},
     {"CteckaRFIDPristup", kTwinId, kDone, {}, ""},
     {"CteckaRFIDPristup", kChatty, kDone, {}, ""},
+    {"DornLevelView", kNoAnswer, kFailed, {}, ""},
+    {"DornLevelView", kWrongCode, kDone, {}, ""},
+    {"DornLevelView", kShortPayload, kDone, {}, ""},
+    {"DornLevelView", kBadChecksum, kDone, {}, ""},
+    {"DornLevelView", kWaitFrames, kDone, {}, ""},
+    {"DornLevelView", kLineShort, kFailed, {}, ""},
+    {"DornLevelView", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"DornLevelView", kFullBuffer, kDone, {}, ""},
+    {"DornLevelView", kTwinId, kFailed, {}, ""},
+    {"DornLevelView", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
