@@ -6507,12 +6507,16 @@ void AddNerdaSelfTestRow(std::vector<Row>& rows) {
                   [] { return std::unique_ptr<sim::SimDevice>(SelfTestNerda()); }});
 }
 
+// The family row of kFamilies named `name`.
+const FamilyRows& FamilyNamed(const char* name) {
+  return *std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                       [name](const FamilyRows& f) { return std::string(f.name) == name; });
+}
+
 // The RFID reader form's "Přístup": asked, the module's defaults restored
 // over its jumper; done: the module took them and no box came.
 void AddReaderAccessRow(std::vector<Row>& rows) {
-  static const FamilyRows& rfid =
-      *std::find_if(std::begin(kFamilies), std::end(kFamilies),
-                    [](const FamilyRows& f) { return std::string(f.name) == "CteckaRFID"; });
+  static const FamilyRows& rfid = FamilyNamed("CteckaRFID");
   rows.push_back({"CteckaRFIDPristup", &rfid,
                   [](FaultMatrixTest& t) {
                     t.FamilyDevice(rfid, true);
@@ -6539,9 +6543,7 @@ void AddReaderAccessRow(std::vector<Row>& rows) {
 // Zastavit; done: the distance the monitor reported is shown. A failure is
 // told by the label, which then shows none.
 void AddDornLevelRow(std::vector<Row>& rows) {
-  static const FamilyRows& dorn =
-      *std::find_if(std::begin(kFamilies), std::end(kFamilies),
-                    [](const FamilyRows& f) { return std::string(f.name) == "Dorn"; });
+  static const FamilyRows& dorn = FamilyNamed("Dorn");
   rows.push_back({"DornLevelView", &dorn,
                   [](FaultMatrixTest& t) {
                     t.FamilyDevice(dorn, true);
