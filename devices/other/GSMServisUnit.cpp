@@ -643,10 +643,12 @@ void TGSMServisForm::BitBtn4Click() {
 void TGSMServisForm::SendTerminal(uint8_t value) {
   SetTimer1Enabled(false);
   WaitBusFree(kTerminalSlices);
+  bool ok;
   {
     LinkHold hold;
-    SendByteMessage(DeviceID, kGsmByteAtTerminal, value);
+    ok = SendByteMessage(DeviceID, kGsmByteAtTerminal, value);
   }
+  if (!ok) Ui().MessageBox(MsgKind::Error, kGsmCommandFailedText, mbOK);
   SetTimer1Enabled(true);
 }
 
@@ -661,8 +663,12 @@ void TGSMServisForm::StopBtnClick() {
 void TGSMServisForm::SendLine(const std::string& raw, uint8_t ident) {
   const GsmFrame f = GsmDataFrame(DeviceID, ident, raw);
   if (f.empty()) return;
-  LinkHold hold;
-  SendBusFrame(f.data(), kUsbFlagMessage);
+  bool ok;
+  {
+    LinkHold hold;
+    ok = SendBusFrame(f.data(), kUsbFlagMessage);
+  }
+  if (!ok) Ui().MessageBox(MsgKind::Error, kGsmCommandFailedText, mbOK);
 }
 
 void TGSMServisForm::SendModemLine(bool ctrlZ) {
@@ -686,8 +692,7 @@ void TGSMServisForm::ClearATBtnClick() {
 }
 
 void TGSMServisForm::KontrolaSMSBtnClick() {
-  LinkHold hold;
-  SendByteMessage(DeviceID, kGsmByteCheckSms, 0);
+  SendControl(kGsmByteCheckSms);
 }
 
 void TGSMServisForm::SendBtnClick() {

@@ -235,10 +235,13 @@ void GensaLorvinServis::StartBalance() {
   if ((Hw().HardwareKind & hkConfigurator) == 0) return;
   Command([this] {
     BusFree = false;
+    bool sent;
     {
       const LinkHold hold;
-      Request(lsFrequency, {uint8_t(view_.frequency ? view_.frequency() : 0)}, false, kCommandMs);
+      sent = Request(lsFrequency, {uint8_t(view_.frequency ? view_.frequency() : 0)}, false,
+                     kCommandMs);
     }
+    if (!sent) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
     FrequencyChanged = false;
     BusFree = true;
     StartTimer(kPollMs);
@@ -250,11 +253,13 @@ void GensaLorvinServis::StopBalance() {
     BusFree = false;
     StopTimer();
     Clock().SleepMs(200);
+    bool sent;
     {
       const LinkHold hold;
-      Request(lsBalanceEnd, {}, false, kCommandMs);
+      sent = Request(lsBalanceEnd, {}, false, kCommandMs);
     }
     BusFree = true;
+    if (!sent) Ui().MessageBox(MsgKind::Warning, kRequestFailedText, mbOK);
   });
 }
 

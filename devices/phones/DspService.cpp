@@ -36,7 +36,12 @@ int32_t DspPageWord(DspDevice device, const DspPage& page, int k) {
 
 bool PowerUpDsp(int32_t id, uint8_t mode) {
   if (!ServisLinkReady()) return false;
-  if (OpenConfigSession(id) != stOk) return false;
+  // A phone that does not open its session would otherwise end the command
+  // without a word.
+  if (OpenConfigSession(id) != stOk) {
+    Ui().MessageBox(MsgKind::Error, kDspDeviceSilentText, mbAbort);
+    return false;
+  }
   Progress().SetGauge(0, 100, 0);
   Progress().SetGauge2(false);
   if (!SendByteMessage(id, kDspPowerMessage, mode)) {

@@ -33,6 +33,7 @@ constexpr uint8_t kDspAnswerStarted = 7;
 constexpr uint8_t kDspFarelResult = 26;
 
 constexpr const char* kDspPowerFailedText = "Chyba při pokusu zapnout napájení DSP";
+constexpr const char* kDspDeviceSilentText = "Zařízení neodpovídá";
 constexpr const char* kDspNotPoweredText = "Chyba - procesor nezapnul napájení, nelze pokračovat";
 constexpr const char* kOverloadMicText =
     "Nastavte nižší úroveň citlivosti mikrofonu a opakujte měření";

@@ -30,7 +30,7 @@ const std::array<VoltageChannel, kVoltageChannels> kLorvinFarelVoltages = {{
 
 namespace {
 
-constexpr const char* kDeviceSilent = "Zařízení neodpovídá";
+constexpr const char* kDeviceSilent = kDspDeviceSilentText;
 constexpr const char* kBadCommandText = "Chybný příkaz";
 constexpr const char* kBadI2CText = "Chyba I2C dat (HEX)";
 constexpr const char* kI2CUsageText = "Použítí: Adresa_I2C Adresa_Prostoru Počet_Dat";
@@ -256,7 +256,11 @@ std::optional<SpectrumValues> LorvinFarelServis::OnLine(uint8_t dspCommand) {
 
 void LorvinFarelServis::ObnovitHovor() {
   const LinkHold hold;
-  if (!CheckHardwareKind(hkConfigurator) || OpenConfigSession(ID) != stOk) return;
+  if (!CheckHardwareKind(hkConfigurator)) return;
+  if (OpenConfigSession(ID) != stOk) {
+    Ui().MessageBox(MsgKind::Error, kDeviceSilent, mbOK);
+    return;
+  }
   TBuf f = DspRequest(kDspSubCommand, {kHovorCommand});
   if (!SendServiceRequestIndexedExact(f.data(), ID, kDspSubCommand, 1, 100))
     Ui().MessageBox(MsgKind::Error, kRequestFailedText, mbOK);

@@ -33,6 +33,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -168,6 +170,14 @@
 #include "tools/VoltmetrUnit.h"
 #include "tools/VysledkyAkustiky.h"
 #include "tools/ZmeritLinku.h"
+#include "devices/kxpanel/GensaLorvinKXCodec.h"
+#include "devices/phones/NerdaRK14ServisUnit.h"
+#include "devices/phones/SpektrumPageUnit.h"
+#include "tools/TesterUnit.h"
+#include "devices/other/ZdrojStavUnit.h"
+#include "devices/panels/GensaLorvinServisUnit.h"
+#include "devices/panels/iButtonUnit.h"
+#include "devices/phones/TelefonKeyTestUnit.h"
 
 namespace vemo {
 namespace {
@@ -1697,6 +1707,15 @@ std::string CardFileText(sim::SimDevice& d, const std::string& path) {
 
 void AddPanelCardRows(std::vector<Row>& rows);
 void AddReaderServiceRows(std::vector<Row>& rows);
+void AddKXWindowRows(std::vector<Row>& rows);
+void AddPhoneWindowRows(std::vector<Row>& rows);
+void AddI2CAnalyzerRows(std::vector<Row>& rows);
+void AddSpiAndTesterRows(std::vector<Row>& rows);
+void AddGsmAndSupplyRows(std::vector<Row>& rows);
+void AddPanelAndKeyRows(std::vector<Row>& rows);
+void AddNerdaSelfTestRow(std::vector<Row>& rows);
+void AddReaderAccessRow(std::vector<Row>& rows);
+void AddDornLevelRow(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3446,6 +3465,15 @@ std::vector<Row> Rows() {
   AddFirmwareAndServiceRows(rows, stopAfter30s);
   AddMonitorAndPanelServisRows(rows);
   AddReaderServiceRows(rows);
+  AddKXWindowRows(rows);
+  AddPhoneWindowRows(rows);
+  AddI2CAnalyzerRows(rows);
+  AddSpiAndTesterRows(rows);
+  AddGsmAndSupplyRows(rows);
+  AddPanelAndKeyRows(rows);
+  AddNerdaSelfTestRow(rows);
+  AddReaderAccessRow(rows);
+  AddDornLevelRow(rows);
   return rows;
 }
 
@@ -5658,12 +5686,1491 @@ const Cell kExpectedReaderServices[] = {
 };
 // clang-format on
 
+// --- commands of the service windows and tools that had no row of their own
+
+// A command started from its window as the user starts it: `act` runs it and
+// says whether it did what the window then shows (what it read is the
+// device's, what it wrote is there); done: it did and no box came.
+struct WindowCase {
+  const char* name;
+  std::function<bool(FaultMatrixTest&)> act;
+  int64_t boundMs = 5'000;
+  int64_t strikeUs = 0;
+  bool portsOnly = false;  // as Row::portsOnly
+};
+using DeviceMaker = std::function<std::unique_ptr<sim::SimDevice>()>;
+void AddWindowRows(std::vector<Row>& rows, const DeviceMaker& device, int targetId,
+                   std::initializer_list<WindowCase> cases,
+                   const std::function<void(FaultMatrixTest&)>& more = nullptr) {
+  for (const WindowCase& c : cases)
+    rows.push_back({c.name, nullptr,
+                    [device, more](FaultMatrixTest& t) {
+                      t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(device()));
+                      if (more) more(t);
+                    },
+                    [act = c.act](FaultMatrixTest& t) {
+                      const bool did = act(t);
+                      t.ui.onProcessMessages = [&t] { t.clock.RunDueTimers(); };
+                      EXPECT_FALSE(t.progress.visible);
+                      return did && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
+                    },
+                    c.boundMs, false, targetId, device, c.strikeUs, c.portsOnly});
+}
+// Drops the questions a command asks as its own step.
+void DropQuestions(FaultMatrixTest& t, const std::string& start) {
+  std::erase_if(t.ui.messages,
+                [&start](const testing::ShownMessage& m) { return m.text.rfind(start, 0) == 0; });
+}
+// Presses Stop of the progress window 30 s after the start, as a user whose
+// measurement hangs would.
+void StopAfter30s(FaultMatrixTest& t) {
+  const int64_t start = t.clock.NowMs();
+  t.ui.onProcessMessages = [&t, start] {
+    t.clock.RunDueTimers();
+    if (t.clock.NowMs() - start > 30'000) t.progress.visible = false;
+  };
+}
+
+// The KX service window's codec, spectrum, crosstalk and I2C commands.
+std::unique_ptr<TGensaLorvinKXServisForm> gKXServis;
+TGensaLorvinKXServisForm& KXServisWindow(FaultMatrixTest& t, SpectrumKind kind) {
+  ResetKXServis();
+  gKXServis = std::make_unique<TGensaLorvinKXServisForm>();
+  GensaLorvinKXServisForm = gKXServis.get();
+  t.cleanup = [] {
+    GensaLorvinKXServisForm = nullptr;
+    gKXServis.reset();
+  };
+  gKXServis->DeviceID = gTargetId;
+  gKXServis->DevicePassword = "trombix";
+  gKXServis->SpectrumSelect->SetItemIndex(int(kind));
+  return *gKXServis;
+}
+sim::GensaLorvinKX& KXPanel(FaultMatrixTest& t) {
+  return static_cast<sim::GensaLorvinKX&>(*t.target);
+}
+void AddKXWindowRows(std::vector<Row>& rows) {
+  const DeviceMaker panel = [] {
+    auto p = std::make_unique<sim::GensaLorvinKX>(gTargetId);
+    p->measureMs = 1000;
+    for (size_t b = 1; b <= 4; ++b)
+      for (size_t i = 0; i < p->buffers[b].size(); ++i) p->buffers[b][i] = uint8_t(b * 10 + i % 7);
+    for (size_t i = 0; i < p->codecEeprom.size(); ++i) p->codecEeprom[i] = uint8_t(i * 13 + 5);
+    p->codecRegisters[0x1234] = 0x5A;
+    p->codecRegisters[0x1235] = 0xA5;
+    return std::unique_ptr<sim::SimDevice>(std::move(p));
+  };
+  using K = SpectrumKind;
+  AddWindowRows(rows, panel, 10,
+                {
+                    {"KXCodecRead",
+                     [](FaultMatrixTest& t) {
+                       KXServisWindow(t, K::Blizke).PrecistCXEEPROMBtnClick();
+                       const auto& e = KXPanel(t).codecEeprom;
+                       return std::equal(e.begin(), e.end(), KXServis().CodecImage.begin());
+                     },
+                     120'000},
+                    {"KXCodecWrite",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Blizke);
+                       auto& image = KXServis().CodecImage;
+                       for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 3 + 1);
+                       w.ZapsatCXEEPROMBtnClick();
+                       const auto& e = KXPanel(t).codecEeprom;
+                       return std::equal(e.begin(), e.end(), image.begin());
+                     },
+                     120'000},
+                    {"KXCodecErase",
+                     [](FaultMatrixTest& t) {
+                       KXServisWindow(t, K::Blizke).VymazatCXBtnClick();
+                       const auto& e = KXPanel(t).codecEeprom;
+                       return std::all_of(e.begin(), e.end(), [](uint8_t b) { return b == 0xFF; });
+                     },
+                     120'000},
+                    {"KXRegisterRead",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Blizke);
+                       w.CXAddressInput->SetText("1234");
+                       w.Precist16BtnClick();
+                       return w.CXDataInput->Text() == "A55A";
+                     }},
+                    {"KXRegisterWrite",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Blizke);
+                       w.CXAddressInput->SetText("1234");
+                       w.CXDataInput->SetText("BEEF");
+                       w.Zapsat16BtnClick();
+                       auto& r = KXPanel(t).codecRegisters;
+                       return r[0x1234] == 0xEF && r[0x1235] == 0xBE;
+                     }},
+                    // The far spectrum as the panel stores it: buffer 2.
+                    {"KXSpectrumRead",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Vzdalene);
+                       w.FarSpectrum.fill(-1);
+                       w.PrecistSpektrumButtonClick();
+                       return w.FarSpectrum[1] == 20 + 2 + (20 + 3) * 256 &&
+                              w.FarSpectrum[255] == 20 + 510 % 7 + (20 + 511 % 7) * 256;
+                     },
+                     20'000},
+                    {"KXFactorySpectrum",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Mikrofon);
+                       t.ui.answers = {mbYes};
+                       w.VyrobniSpektrumButtonClick();
+                       DropQuestions(t, "Opravdu chcete nastavit výrobní spektrum");
+                       return KXPanel(t).factoryStores == 1;
+                     },
+                     5'000, 1},
+                    // "Změřit spektrum" of the near spectrum: start, wait, 64 blocks.
+                    {"KXSpectrumMeasure",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Blizke);
+                       w.NearSpectrum.fill(-1);
+                       StopAfter30s(t);
+                       w.ZmeritSpektrumBtnClick();
+                       EXPECT_TRUE(w.isEnabled());
+                       return w.isEnabled() && w.NearSpectrum[10] != -1;
+                     },
+                     60'000, 1'000'000},
+                    {"KXAmbientSpectra",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Blizke);
+                       StopAfter30s(t);
+                       w.ZmeritOkolniSpektraBtnClick();
+                       EXPECT_TRUE(w.isEnabled());
+                       return w.isEnabled() &&
+                              std::any_of(w.AmbientSpectrum.begin() + 1, w.AmbientSpectrum.end(),
+                                          [](int32_t v) { return v != 0; });
+                     },
+                     60'000, 1'000'000},
+                    // The far spectrum's measurement: the call to the phone at 61 first.
+                    {"KXFarCall",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Vzdalene);
+                       w.FarSpectrum.fill(-1);
+                       t.ui.promptAnswers = {{true, "61"}};
+                       StopAfter30s(t);
+                       w.ZmeritSpektrumBtnClick();
+                       EXPECT_TRUE(w.isEnabled());
+                       return w.isEnabled() && w.FarSpectrum[0] != -1;
+                     },
+                     60'000},
+                    // "Získat": the capture of a source's signal and its 16 blocks.
+                    {"KXCapture",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Blizke);
+                       w.ZiskatBtnClick();
+                       return w.ZiskanaData && w.ZiskanaData->count() == 256;
+                     },
+                     10'000},
+                    {"KXI2CScan",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, K::Blizke);
+                       w.ProhledatI2CBtnClick();
+                       return w.I2CListBox->count() == int(KXPanel(t).modules.size()) &&
+                              w.I2CListBox->count() > 0;
+                     },
+                     5'000, 1},
+                    {"KXAssistant",
+                     [](FaultMatrixTest& t) {
+                       KXServisWindow(t, K::Blizke).PNZapnoutBtnClick();
+                       return KXPanel(t).assistant == std::vector<uint8_t>{1};
+                     }},
+                },
+                [](FaultMatrixTest& t) { t.bus.Add(std::make_unique<sim::LorvinFarel>(61)); });
+}
+
+// The Nerda's and the Farel's service windows: the spectrum page's Přečíst,
+// Zapsat and Výrobní and the far spectrum's call, the Nerda's capture, the
+// Farel's DSP, I2C, LCD and on-line commands.
+std::unique_ptr<TNerdaRK14ServisForm> gNerdaServis;
+std::unique_ptr<TLorvinFarelServisForm> gFarelServis;
+TNerdaRK14ServisForm& NerdaServisWindow(FaultMatrixTest& t) {
+  gNerdaServis = std::make_unique<TNerdaRK14ServisForm>();
+  NerdaRK14ServisForm = gNerdaServis.get();
+  t.cleanup = [] {
+    NerdaRK14ServisForm = nullptr;
+    gNerdaServis.reset();
+  };
+  gNerdaServis->SetDevice(gTargetId, t.target->ConfigPassword());
+  return *gNerdaServis;
+}
+TLorvinFarelServisForm& FarelServisWindow(FaultMatrixTest& t) {
+  gFarelServis = std::make_unique<TLorvinFarelServisForm>();
+  LorvinFarelServisForm = gFarelServis.get();
+  t.cleanup = [] {
+    LorvinFarelServisForm = nullptr;
+    gFarelServis.reset();
+  };
+  gFarelServis->ID = gFarelServis->Spectra.ID = gTargetId;
+  return *gFarelServis;
+}
+// The far spectrum's words as the phone keeps them: the Nerda's low byte
+// first in its DSP FLASH, the Farel's high byte first in buffer 19.
+int32_t FarWord(FaultMatrixTest& t, bool farel, size_t k) {
+  if (farel) {
+    const Bytes& b = static_cast<sim::LorvinFarel&>(*t.target).buffers[19];
+    return b.size() < 2 * k + 2 ? -1 : b[2 * k] << 8 | b[2 * k + 1];
+  }
+  const Bytes& b = static_cast<sim::NerdaRK14&>(*t.target).spectra[2];
+  return b[2 * k] | b[2 * k + 1] << 8;
+}
+void AddPhoneWindowRows(std::vector<Row>& rows) {
+  using K = SpectrumKind;
+  const DeviceMaker nerda = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::NerdaRK14>(gTargetId));
+  };
+  const DeviceMaker farel = [] {
+    auto d = std::make_unique<sim::LorvinFarel>(gTargetId);
+    d->buffers[19].resize(512);
+    for (size_t i = 0; i < 512; ++i) d->buffers[19][i] = uint8_t(i * 5 + 3);
+    d->i2cData = {0xAB, 0xCD};
+    return std::unique_ptr<sim::SimDevice>(std::move(d));
+  };
+  const auto farPhone = [](FaultMatrixTest& t) {
+    t.bus.Add(std::make_unique<sim::LorvinFarel>(61));
+  };
+  // The spectrum page of either phone's window.
+  struct PhoneSide {
+    const char* prefix;
+    DeviceMaker device;
+    int id;
+    bool farel;
+  };
+  for (const PhoneSide& side :
+       {PhoneSide{"Nerda", nerda, 49, false}, PhoneSide{"Farel", farel, 47, true}}) {
+    const bool f = side.farel;
+    const auto page = [f](FaultMatrixTest& t, K kind) -> std::pair<TSpectrumPage*, SpectrumTools*> {
+      if (f) {
+        auto& w = FarelServisWindow(t);
+        w.SpectrumPage->SpectrumSelect->SetItemIndex(int(kind));
+        return {w.SpectrumPage, &w.Spectra};
+      }
+      auto& w = NerdaServisWindow(t);
+      w.SpectrumPage->SpectrumSelect->SetItemIndex(int(kind));
+      return {w.SpectrumPage, &w.Spectra};
+    };
+    const std::string p = side.prefix;
+    static std::vector<std::string> names;
+    const auto name = [&p](const char* what) {
+      names.push_back(p + what);
+      return names.back().c_str();
+    };
+    AddWindowRows(rows, side.device, side.id,
+                  {
+                      {name("SpectrumRead"),
+                       [page, f](FaultMatrixTest& t) {
+                         auto [pg, tools] = page(t, K::Vzdalene);
+                         std::fill_n(tools->Spectra.Values(K::Vzdalene), 256, -1);
+                         pg->PrecistSpektrumButtonClick();
+                         const int32_t* v = tools->Spectra.Values(K::Vzdalene);
+                         for (size_t k = 0; k < 256; ++k)
+                           if (v[k] != FarWord(t, f, k)) return false;
+                         return true;
+                       },
+                       20'000},
+                      {name("SpectrumWrite"),
+                       [page, f](FaultMatrixTest& t) {
+                         auto [pg, tools] = page(t, K::Vzdalene);
+                         int32_t* v = tools->Spectra.Values(K::Vzdalene);
+                         for (size_t k = 0; k < 256; ++k) v[k] = int32_t(1000 + 7 * k);
+                         pg->ZapsatSpektrumButtonClick();
+                         for (size_t k = 0; k < 256; ++k)
+                           if (FarWord(t, f, k) != int32_t(1000 + 7 * k)) return false;
+                         return true;
+                       },
+                       20'000},
+                      {name("SpectrumFactory"),
+                       [page, f](FaultMatrixTest& t) {
+                         auto [pg, tools] = page(t, K::Blizke);
+                         t.ui.answers = {mbYes};
+                         pg->VyrobniSpektrumButtonClick();
+                         DropQuestions(t, "Opravdu chcete nastavit výrobní spektrum");
+                         if (f)
+                           return static_cast<sim::LorvinFarel&>(*t.target).factoryStores.size() ==
+                                  1;
+                         return static_cast<sim::NerdaRK14&>(*t.target).factoryStores == 1;
+                       },
+                       5'000, 1},
+                      // "Změřit spektrum" of the far spectrum: the call to the phone at
+                      // 61, the measurement and its pages.
+                      {name("FarSpectrum"),
+                       [f](FaultMatrixTest& t) {
+                         const auto measure = [&t](auto& w) {
+                           w.SpectrumPage->SpectrumSelect->SetItemIndex(int(K::Vzdalene));
+                           int32_t* far = w.Spectra.Spectra.Values(K::Vzdalene);
+                           std::fill_n(far, 256, -1);
+                           t.ui.promptAnswers = {{true, "61"}};
+                           StopAfter30s(t);
+                           w.ZmeritSpektrumBtnClick();
+                           EXPECT_TRUE(w.isEnabled());
+                           return far[10] != -1;
+                         };
+                         return f ? measure(FarelServisWindow(t)) : measure(NerdaServisWindow(t));
+                       },
+                       60'000, 1'000'000},
+                  },
+                  farPhone);
+  }
+  AddWindowRows(rows, nerda, 49,
+                {{"NerdaAmbientSpectra",
+                  [](FaultMatrixTest& t) {
+                    auto& w = NerdaServisWindow(t);
+                    w.Crosstalk.Data.H.fill(-1);
+                    StopAfter30s(t);
+                    w.ZmeritOkolniSpektraBtnClick();
+                    EXPECT_TRUE(w.isEnabled());
+                    return w.Crosstalk.Data.H[10] != -1;
+                  },
+                  60'000, 1'000'000},
+                 {"NerdaCapture",
+                  [](FaultMatrixTest& t) {
+                    auto& w = NerdaServisWindow(t);
+                    w.ZiskatVyberCB->setCurrentIndex(0);
+                    w.ZiskatBtnClick();
+                    return w.ZiskanaData && w.ZiskanaData->count() == 512;
+                  },
+                  20'000}});
+  const auto farelPhone = [](FaultMatrixTest& t) -> sim::LorvinFarel& {
+    return static_cast<sim::LorvinFarel&>(*t.target);
+  };
+  AddWindowRows(rows, farel, 47,
+                {
+                    {"FarelDSPCommand",
+                     [farelPhone](FaultMatrixTest& t) {
+                       auto& w = FarelServisWindow(t);
+                       w.PrikazEdit->setText("7");
+                       w.OdeslatDSPButtonClick();
+                       const auto& c = farelPhone(t).dspCommands;
+                       return !c.empty() && c.back() == 7;
+                     }},
+                    {"FarelI2CWrite",
+                     [farelPhone](FaultMatrixTest& t) {
+                       auto& w = FarelServisWindow(t);
+                       w.I2CDSPEdit->setText("20 01 02");
+                       w.OdeslatI2CButtonClick();
+                       const auto& c = farelPhone(t).i2cWrites;
+                       return !c.empty() && c.back() == Bytes{0x20, 1, 2};
+                     }},
+                    {"FarelI2CRead",
+                     [](FaultMatrixTest& t) {
+                       auto& w = FarelServisWindow(t);
+                       w.I2CDSPEdit->setText("20 01 02");
+                       w.ZiskatI2CButtonClick();
+                       return w.I2CMemo->toPlainText().toStdString().find("AB CD") !=
+                              std::string::npos;
+                     }},
+                    {"FarelLCD",
+                     [farelPhone](FaultMatrixTest& t) {
+                       auto& w = FarelServisWindow(t);
+                       w.AdresaLCDEdit->setText("10");
+                       w.DataLCDEdit->setText("01 02");
+                       w.OdeslatLCDButtonClick();
+                       const auto& c = farelPhone(t).lcdWrites;
+                       return !c.empty() && c.back() == Bytes{0x10, 0, 1, 2};
+                     }},
+                    {"FarelOnLine",
+                     [](FaultMatrixTest& t) {
+                       auto& w = FarelServisWindow(t);
+                       w.BuildCharts();  // as showing the window does
+                       w.OnLineReproBtnClick();
+                       return w.ROnLine && w.ROnLine->count() == kSpectrumPoints;
+                     },
+                     20'000},
+                    {"FarelObnovitHovor",
+                     [farelPhone](FaultMatrixTest& t) {
+                       auto& w = FarelServisWindow(t);
+                       w.OnLineHovorBtnClick();
+                       const auto& c = farelPhone(t).dspCommands;
+                       return !c.empty() && c.back() == 1;
+                     },
+                     5'000, 1},
+                });
+}
+
+// The I2C analyzer's commands on the configurator's port with one 24Cxx-like
+// device at A0, each after the steps a user takes before it, and its poll
+// of the line levels; done: the port did it and the log says so.
+std::string AnalyzerLogText(const LogModelAnalyzerLog& log) {
+  std::string text;
+  for (const std::string& line : AnalyzerLogLines(log.model)) text += line + "\n";
+  return text;
+}
+void AddI2CAnalyzerRows(std::vector<Row>& rows) {
+  const DeviceMaker bystander = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::MemoryDevice>(gTargetId, 31));
+  };
+  const auto port = [](FaultMatrixTest& t) {
+    t.bus.i2c.devices.clear();
+    sim::SimBus::I2CDevice d;
+    d.address = 0xA0;
+    d.readData = {0x5A, 0x6B};
+    t.bus.i2c.devices.push_back(d);
+  };
+  // Runs `steps` on a fresh analyzer and gives its log's text.
+  using Steps = std::function<void(I2CAnalyzerModel&)>;
+  const auto run = [](const Steps& steps) {
+    LogModelAnalyzerLog log;
+    I2CAnalyzerModel a(log);
+    steps(a);
+    a.FormHide();
+    return AnalyzerLogText(log);
+  };
+  const auto has = [](const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+  };
+  const auto writes = [](FaultMatrixTest& t) -> const std::vector<Bytes>& {
+    return t.bus.i2c.devices[0].writes;
+  };
+  const auto master = [](I2CAnalyzerModel& a) { a.MasterBtnClick(); };
+  const auto started = [](I2CAnalyzerModel& a) {
+    a.MasterBtnClick();
+    a.StartBtnClick();
+  };
+  AddWindowRows(
+      rows, bystander, 10,
+      {
+          {"I2CMaster",
+           [run, has](FaultMatrixTest& t) {
+             return has(run([](I2CAnalyzerModel& a) { a.MasterBtnClick(); }), "--- Master ---") &&
+                    t.bus.i2c.master;
+           },
+           2'000, 0, true},
+          {"I2CStart", [run, has, started](FaultMatrixTest&) { return has(run(started), "S "); },
+           2'000, 0, true},
+          {"I2CWrite",
+           [run, writes, started](FaultMatrixTest& t) {
+             run([started](I2CAnalyzerModel& a) {
+               started(a);
+               a.SetOutputLine("A0 01 02");
+               a.ZapsatBtnClick();
+             });
+             return !writes(t).empty() && writes(t).back() == Bytes{1, 2};
+           },
+           2'000, 0, true},
+          {"I2CRead",
+           [run, has, started](FaultMatrixTest&) {
+             return has(run([started](I2CAnalyzerModel& a) {
+                          started(a);
+                          a.SetOutputLine("A1");
+                          a.ZapsatBtnClick();
+                          a.PrecistBtnClick();
+                        }),
+                        "R=5A");
+           },
+           2'000, 0, true},
+          {"I2CLastRead",
+           [run, has, started](FaultMatrixTest&) {
+             return has(run([started](I2CAnalyzerModel& a) {
+                          started(a);
+                          a.SetOutputLine("A1");
+                          a.ZapsatBtnClick();
+                          a.PosledniCteniBtnClick();
+                        }),
+                        "R=5A P");
+           },
+           2'000, 0, true},
+          {"I2CStop",
+           [run, has, started](FaultMatrixTest&) {
+             return has(run([started](I2CAnalyzerModel& a) {
+                          started(a);
+                          a.StopBtnClick();
+                        }),
+                        "S P");
+           },
+           2'000, 0, true},
+          {"I2CProbe",
+           [run, has](FaultMatrixTest&) {
+             return has(run([](I2CAnalyzerModel& a) {
+                          a.SetOutputLine("A0");
+                          a.ExistujeBtnClick();
+                        }),
+                        "Zařízení A0 Existuje");
+           },
+           2'000, 0, true},
+          {"I2CDelay",
+           [run, has](FaultMatrixTest& t) {
+             const std::string log = run([](I2CAnalyzerModel& a) {
+               a.SetOutputLine("100");
+               a.DelayBtnClick();
+             });
+             return has(log, "Delay time = 100 us") && t.bus.i2c.delay == 25;
+           },
+           2'000, 0, true},
+          {"I2CPullUpOff",
+           [run](FaultMatrixTest& t) {
+             run([](I2CAnalyzerModel& a) { a.PullUpOffBtnClick(); });
+             return t.bus.i2c.pullUp == 0;
+           },
+           2'000, 0, true},
+          {"I2CPullUpOn",
+           [run](FaultMatrixTest& t) {
+             t.bus.i2c.pullUp = 0;
+             run([](I2CAnalyzerModel& a) { a.PullUpOnBtnClick(); });
+             return t.bus.i2c.pullUp == 3;
+           },
+           2'000, 0, true},
+          {"I2CStartWriteStop",
+           [run, writes, master](FaultMatrixTest& t) {
+             run([master](I2CAnalyzerModel& a) {
+               master(a);
+               a.SetOutputLine("A0 05 06");
+               a.SWPBtnClick();
+             });
+             return !writes(t).empty() && writes(t).back() == Bytes{5, 6};
+           },
+           2'000, 0, true},
+          {"I2CStartAddressRead",
+           [run, has, master](FaultMatrixTest&) {
+             return has(run([master](I2CAnalyzerModel& a) {
+                          master(a);
+                          a.SetOutputLine("A0 02");
+                          a.SARPBtnClick();
+                        }),
+                        "R=5A 6B");
+           },
+           2'000, 0, true},
+          // One tick of the window's timer: the levels of SDA, SCL and INT.
+          {"I2CLineState",
+           [](FaultMatrixTest& t) {
+             t.bus.i2c.scl = false;
+             LogModelAnalyzerLog log;
+             I2CAnalyzerModel a(log);
+             int shown = -1;
+             a.OnLineState = [&shown](bool sda, bool scl, bool intLine) {
+               shown = sda | scl << 1 | intLine << 2;
+             };
+             a.Timer1Timer();
+             return shown == 1;
+           },
+           1'000, 1, true},
+      },
+      port);
+}
+
+// The SPI analyzer receiving as slave, the simulated master clocking in its
+// three bytes every second, Stop pressed 2.5 s in; and the tester window's
+// send, its mode, its own ID. Done: what the configurator took or answered
+// is there, and no box came.
+void AddSpiAndTesterRows(std::vector<Row>& rows) {
+  const DeviceMaker bystander = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::MemoryDevice>(gTargetId, 31));
+  };
+  const auto tester = [](FaultMatrixTest& t) {
+    ResetMessageDecoderState();
+    MessageDecoder().Settings.Folder = testing::SourceDir() + "/data/MessageDecoder/";
+    t.cleanup = [] { ResetMessageDecoderState(); };
+  };
+  AddWindowRows(rows, bystander, 10,
+                {
+                    {"SpiSlaveReceive",
+                     [](FaultMatrixTest& t) {
+                       LogModelAnalyzerLog log;
+                       SpiAnalyzerModel s(log);
+                       s.SlaveBtnClick();
+                       s.SetOutputLine("A5");
+                       const int64_t stopAt = t.clock.NowMs() + 2500;
+                       t.ui.onProcessMessages = [&t, &s, stopAt] {
+                         t.clock.RunDueTimers();
+                         if (t.clock.NowMs() >= stopAt) s.StopBtnClick();
+                       };
+                       s.PrijemBtnClick();
+                       EXPECT_FALSE(s.Receiving());
+                       int received = 0;
+                       for (const std::string& line : AnalyzerLogLines(log.model))
+                         received += line == "R(0x03)=01 02 03";
+                       return received == 2;
+                     },
+                     5'000, 0, true},
+                    {"TesterSendText",
+                     [](FaultMatrixTest& t) {
+                       LogModelListing listing;
+                       Tester tester(listing);
+                       int sent = 0;
+                       t.bus.onPcWrite = [&sent](const Bytes& w) {
+                         sent += !w.empty() && w[0] == 17;
+                       };
+                       const bool did = tester.SendText("Dotaz: 01 0A 14 08 00 09");
+                       t.bus.onPcWrite = {};
+                       return did && sent == 1;
+                     },
+                     1'000, 1, true},
+                    {"TesterMode",
+                     [](FaultMatrixTest&) {
+                       LogModelListing listing;
+                       Tester tester(listing);
+                       return tester.SendMode(1) == TesterModeResult::Ok;
+                     },
+                     1'000, 1, true},
+                    {"TesterOwnId",
+                     [](FaultMatrixTest& t) {
+                       // Set and set back: the program's requests go out from FF.
+                       TTesterForm w;
+                       w.IDEdit->setText("2A");
+                       w.IDEditExit();
+                       const bool set = t.bus.ownAddress == 0x2A;
+                       w.IDEdit->setText("FF");
+                       w.IDEditExit();
+                       return set && t.bus.ownAddress == 0xFF;
+                     },
+                     1'000, 1, true},
+                },
+                tester);
+}
+
+// The GSM gateway's service window: the SMS check, an alarm, the modem
+// terminal's start and a modem line; and the power supply's status window
+// polled for 3 s. Done: the gateway took it, the window shows the supply's
+// state and statistics.
+void AddGsmAndSupplyRows(std::vector<Row>& rows) {
+  const DeviceMaker gateway = [] {
+    auto g = std::make_unique<sim::GsmGateway>(gTargetId);
+    g->configMode = true;
+    return std::unique_ptr<sim::SimDevice>(std::move(g));
+  };
+  const auto gsm = [](FaultMatrixTest& t) -> sim::GsmGateway& {
+    return static_cast<sim::GsmGateway&>(*t.target);
+  };
+  // The window as the gateway's form opens it, its poll off.
+  const auto window = [](const std::function<void(TGSMServisForm&)>& act) {
+    TGSMServisForm w;
+    w.Prepare(gTargetId, "");
+    w.SetTimer1Enabled(false);
+    act(w);
+    w.SetTimer1Enabled(false);
+  };
+  // Each sends one frame nothing answers and reads nothing back, so a store
+  // filled meanwhile is still full after it, as with the port commands.
+  AddWindowRows(rows, gateway, 10,
+                {
+                    {"GSMSmsCheck",
+                     [gsm, window](FaultMatrixTest& t) {
+                       window([](TGSMServisForm& w) { w.KontrolaSMSBtnClick(); });
+                       const auto& m = gsm(t).byteMessages;
+                       return m.size() == 1 && m[0].first == kGsmByteCheckSms;
+                     },
+                     1'000, 1, true},
+                    {"GSMAlarm",
+                     [gsm, window](FaultMatrixTest& t) {
+                       window([](TGSMServisForm& w) {
+                         w.AlarmID->setText("20");
+                         w.AktivovatAlarmBtnClick();
+                       });
+                       // Nothing answers an alarm: it is there once the bus carried it.
+                       t.clock.RunFor(50);
+                       return gsm(t).alarms.size() == 1;
+                     },
+                     1'000, 1, true},
+                    {"GSMTerminal",
+                     [gsm, window](FaultMatrixTest& t) {
+                       window([](TGSMServisForm& w) { w.StartBtnClick(); });
+                       return gsm(t).terminalStarted;
+                     },
+                     2'000, 1, true},
+                    {"GSMModemLine",
+                     [gsm, window](FaultMatrixTest& t) {
+                       window([](TGSMServisForm& w) {
+                         w.VstupATMemo->setPlainText("AT+CSQ");
+                         w.ATSendBtnClick();
+                       });
+                       const auto& lines = gsm(t).modemLines;
+                       return lines.size() == 1 && lines[0].find("AT+CSQ") != std::string::npos;
+                     },
+                     2'000, 1, true},
+                });
+  const DeviceMaker supply = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::PowerSupply>(gTargetId));
+  };
+  AddWindowRows(rows, supply, 10,
+                {{"ZdrojStatus",
+                  [](FaultMatrixTest& t) {
+                    TZdrojStavForm w;
+                    if (!w.Prepare(nullptr, gTargetId)) return false;
+                    w.show();
+                    w.Poller.Start();
+                    t.clock.RunFor(3000);
+                    w.hide();
+                    EXPECT_FALSE(w.Poller.Running());
+                    const std::string state = w.StavLabel->text().toStdString();
+                    const std::string starts = w.PocetZapnutiLabel->text().toStdString();
+                    return state != ZdrojUnknownText(ZdrojStavLabel::Stav) &&
+                           starts.find_first_of("0123456789") != std::string::npos;
+                  },
+                  5'000}});
+}
+
+// The Gensa Lorvin's service window: the balance's start and stop and a beep
+// (a hand-built request); the iButton window's capture of a key held to the
+// configurator; the phone's key test. Done: the device took it, the window
+// shows what the device answered.
+void AddPanelAndKeyRows(std::vector<Row>& rows) {
+  const DeviceMaker panel = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::GensaLorvin>(gTargetId));
+  };
+  const auto lorvin = [](FaultMatrixTest& t) -> sim::GensaLorvin& {
+    return static_cast<sim::GensaLorvin&>(*t.target);
+  };
+  // The window as its showing sets it up, not shown: its poll stops on its
+  // first tick.
+  const auto window = [lorvin](FaultMatrixTest& t,
+                               const std::function<void(TGensaLorvinServisForm&)>& act) {
+    TGensaLorvinServisForm w;
+    w.Servis.DeviceID = gTargetId;
+    w.Servis.DevicePassword = lorvin(t).ConfigPassword();
+    act(w);
+    if (w.Servis.Polling()) t.clock.RunFor(300);
+  };
+  AddWindowRows(rows, panel, 10,
+                {
+                    {"GensaLorvinBalanceStart",
+                     [lorvin, window](FaultMatrixTest& t) {
+                       window(t, [](TGensaLorvinServisForm& w) { w.StartVBtnClick(); });
+                       return lorvin(t).frequencies.size() == 1;
+                     },
+                     2'000, 1},
+                    {"GensaLorvinBalanceStop",
+                     [lorvin, window](FaultMatrixTest& t) {
+                       window(t, [](TGensaLorvinServisForm& w) { w.StopVBtnClick(); });
+                       return lorvin(t).balanceEnds == 1;
+                     },
+                     2'000, 1},
+                    {"GensaLorvinBeep",
+                     [lorvin, window](FaultMatrixTest& t) {
+                       window(t, [](TGensaLorvinServisForm& w) { w.BitBtn4Click(); });
+                       return lorvin(t).beeps.size() == 1;
+                     },
+                     2'000, 1},
+                });
+  const DeviceMaker bystander = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::MemoryDevice>(gTargetId, 31));
+  };
+  AddWindowRows(rows, bystander, 10,
+                {{"IButtonCapture",
+                  [](FaultMatrixTest& t) {
+                    // The configurator reports the key once the PC has been
+                    // quiet for a second; the window's timer polls every 200 ms.
+                    t.bus.iButtonKey = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB};
+                    PingConfigurator();
+                    TiButtonForm w;
+                    for (int tick = 0; tick < 10; ++tick) {
+                      w.Timer1Timer();
+                      t.clock.RunFor(200);
+                    }
+                    return w.Memo1->toPlainText().contains("01 23 45 67 89 AB");
+                  },
+                  3'000, 1, true}});
+  const DeviceMaker phone = [] {
+    auto d = std::make_unique<sim::Telefon>(gTargetId, 9);
+    d->keyState = 0x80 | 3;
+    return std::unique_ptr<sim::SimDevice>(std::move(d));
+  };
+  AddWindowRows(
+      rows, phone, 10,
+      {{"TelefonKeyTest",
+        [](FaultMatrixTest& t) {
+          TTelefonKeyForm w;
+          w.Timer1Timer();
+          return w.SluchLabel->text().toStdString() == "Sluchátko: Vyzvednuto";
+        },
+        1'000, 1}},
+      [](FaultMatrixTest& t) { t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, 9)); });
+}
+
+// The Nerda's self-test in its service window, on a healthy handset; done:
+// every verdict good. A failed step is told by its verdict or its line.
+std::unique_ptr<sim::NerdaRK14> SelfTestNerda() {
+  auto d = std::make_unique<sim::NerdaRK14>(gTargetId);
+  d->SetPassword("servis1");
+  d->SelfTestDefaults();
+  return d;
+}
+void AddNerdaSelfTestRow(std::vector<Row>& rows) {
+  rows.push_back({"NerdaSelfTest", nullptr,
+                  [](FaultMatrixTest& t) {
+                    t.target = &static_cast<sim::MemoryDevice&>(t.bus.Add(SelfTestNerda()));
+                    t.bus.lineBytes = {0, uint8_t(std::lround(14.5 * 512 / 60)),
+                                       uint8_t(std::lround(20.0 * 512 / 60))};
+                  },
+                  [](FaultMatrixTest& t) {
+                    auto& w = NerdaServisWindow(t);
+                    w.SetDevice(gTargetId, "servis1");
+                    w.show();
+                    w.PageControl1->setCurrentIndex(npTest);
+                    w.TestBtnClick();
+                    w.hide();
+                    std::vector<std::string> lines;
+                    for (size_t i = 0; i < w.Vysledky->LineCount(); ++i)
+                      lines.push_back(w.Vysledky->Line(i));
+                    return ServisTestOutcome(t, lines, 54, w.isEnabled());
+                  },
+                  60'000, false, 10,
+                  [] { return std::unique_ptr<sim::SimDevice>(SelfTestNerda()); }});
+}
+
+// The family row of kFamilies named `name`.
+const FamilyRows& FamilyNamed(const char* name) {
+  return *std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                       [name](const FamilyRows& f) { return std::string(f.name) == name; });
+}
+
+// The RFID reader form's "Přístup": asked, the module's defaults restored
+// over its jumper; done: the module took them and no box came.
+void AddReaderAccessRow(std::vector<Row>& rows) {
+  static const FamilyRows& rfid = FamilyNamed("CteckaRFID");
+  rows.push_back({"CteckaRFIDPristup", &rfid,
+                  [](FaultMatrixTest& t) {
+                    t.FamilyDevice(rfid, true);
+                    static_cast<sim::ModuleDevice&>(*t.target).jumper = true;
+                    rfid.openForm();
+                  },
+                  [](FaultMatrixTest& t) {
+                    t.ui.answers = {mbYes};
+                    const size_t asked = t.ui.messages.size();
+                    gCteckaRFID->PristupBtnClick();
+                    // Its question is its own first step. A lost answer sends the
+                    // command again, which the module takes again.
+                    if (t.ui.messages.size() > asked)
+                      t.ui.messages.erase(t.ui.messages.begin() + long(asked));
+                    EXPECT_TRUE(gCteckaRFID->isEnabled());
+                    return t.target->defaultsRestored >= 1 && t.ui.messages.empty()
+                               ? Outcome::Done
+                               : Outcome::Failed;
+                  },
+                  5'000, false, 10, nullptr});
+}
+
+// The Dorn form's level view: its "Měření" page measuring for 3 s, then
+// Zastavit; done: the distance the monitor reported is shown. A failure is
+// told by the label, which then shows none.
+void AddDornLevelRow(std::vector<Row>& rows) {
+  static const FamilyRows& dorn = FamilyNamed("Dorn");
+  rows.push_back({"DornLevelView", &dorn,
+                  [](FaultMatrixTest& t) {
+                    t.FamilyDevice(dorn, true);
+                    dorn.openForm();
+                  },
+                  [](FaultMatrixTest& t) {
+                    TDornForm& f = *gDorn;
+                    for (int i = 0; i < f.PageControl->count(); ++i)
+                      if (f.PageControl->tabText(i) == kMeasureTabCaption)
+                        f.PageControl->setCurrentIndex(i);
+                    t.clock.RunFor(3000);
+                    const std::string shown = f.VzdalenostLabel->text().toStdString();
+                    f.ZastavitBtnClick();
+                    EXPECT_FALSE(f.Timer1Enabled());
+                    f.PageControl->setCurrentIndex(0);
+                    return shown.ends_with(" mm") && t.ui.messages.empty() ? Outcome::Done
+                                                                           : Outcome::Failed;
+                  },
+                  // Struck before the first reading: a silent monitor shows none.
+                  5'000, false, 10, nullptr, 1'000});
+}
+
+// The service windows' and tools' commands of their own rows. A measurement
+// whose device falls silent polls on until Stop, which ends it without a box.
+// clang-format off
+const Cell kExpectedWindowCommands[] = {
+    {"KXCodecRead", kNoAnswer, kFailed, {"Chyba (odpověď) při čtení na adrese 8128"}, ""},
+    {"KXCodecRead", kWrongCode, kFailed, {"Chyba (odpověď) při čtení na adrese 8128"}, ""},
+    {"KXCodecRead", kShortPayload, kDone, {}, ""},
+    {"KXCodecRead", kBadChecksum, kDone, {}, ""},
+    {"KXCodecRead", kWaitFrames, kDone, {}, ""},
+    {"KXCodecRead", kLineShort, kFailed, {"Chyba (odpověď) při čtení na adrese 8128"}, ""},
+    {"KXCodecRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba (odpověď) při čtení na adrese 8128"}, ""},
+    {"KXCodecRead", kFullBuffer, kDone, {}, ""},
+    {"KXCodecRead", kTwinId, kFailed, {"Chyba (odpověď) při čtení na adrese 8128"}, ""},
+    {"KXCodecRead", kChatty, kFailed, {"Chyba (odpověď) při čtení na adrese 9216"}, ""},
+    {"KXCodecWrite", kNoAnswer, kFailed, {"MCU chyba při zápisu na adrese 0"}, ""},
+    {"KXCodecWrite", kWrongCode, kFailed, {"MCU chyba při zápisu na adrese 0"}, ""},
+    {"KXCodecWrite", kShortPayload, kDone, {}, ""},
+    {"KXCodecWrite", kBadChecksum, kDone, {}, ""},
+    {"KXCodecWrite", kWaitFrames, kDone, {}, ""},
+    {"KXCodecWrite", kLineShort, kFailed, {"MCU chyba při zápisu na adrese 0"}, ""},
+    {"KXCodecWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "MCU chyba při zápisu na adrese 0"}, ""},
+    {"KXCodecWrite", kFullBuffer, kDone, {}, ""},
+    {"KXCodecWrite", kTwinId, kFailed, {"MCU chyba při zápisu na adrese 0"}, ""},
+    {"KXCodecWrite", kChatty, kDone, {}, ""},
+    {"KXCodecErase", kNoAnswer, kFailed, {"MCU chyba při zápisu na adrese 8128"}, ""},
+    {"KXCodecErase", kWrongCode, kFailed, {"MCU chyba při zápisu na adrese 8128"}, ""},
+    {"KXCodecErase", kShortPayload, kDone, {}, ""},
+    {"KXCodecErase", kBadChecksum, kDone, {}, ""},
+    {"KXCodecErase", kWaitFrames, kDone, {}, ""},
+    {"KXCodecErase", kLineShort, kFailed, {"MCU chyba při zápisu na adrese 8128"}, ""},
+    {"KXCodecErase", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "MCU chyba při zápisu na adrese 8128"}, ""},
+    {"KXCodecErase", kFullBuffer, kDone, {}, ""},
+    {"KXCodecErase", kTwinId, kFailed, {"MCU chyba při zápisu na adrese 8128"}, ""},
+    {"KXCodecErase", kChatty, kDone, {}, ""},
+    {"KXRegisterRead", kNoAnswer, kFailed, {"Chyba při čtení dat"}, ""},
+    {"KXRegisterRead", kWrongCode, kFailed, {"Chyba při čtení dat"}, ""},
+    {"KXRegisterRead", kShortPayload, kDone, {}, ""},
+    {"KXRegisterRead", kBadChecksum, kDone, {}, ""},
+    {"KXRegisterRead", kWaitFrames, kDone, {}, ""},
+    {"KXRegisterRead", kLineShort, kFailed, {"Chyba při čtení dat"}, ""},
+    {"KXRegisterRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení dat"}, ""},
+    {"KXRegisterRead", kFullBuffer, kDone, {}, ""},
+    {"KXRegisterRead", kTwinId, kFailed, {"Chyba při čtení dat"}, ""},
+    {"KXRegisterRead", kChatty, kDone, {}, ""},
+    {"KXRegisterWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat"}, ""},
+    {"KXRegisterWrite", kWrongCode, kFailed, {"Chyba při zápisu dat"}, ""},
+    {"KXRegisterWrite", kShortPayload, kDone, {}, ""},
+    {"KXRegisterWrite", kBadChecksum, kDone, {}, ""},
+    {"KXRegisterWrite", kWaitFrames, kDone, {}, ""},
+    {"KXRegisterWrite", kLineShort, kFailed, {"Chyba při zápisu dat"}, ""},
+    {"KXRegisterWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat"}, ""},
+    {"KXRegisterWrite", kFullBuffer, kDone, {}, ""},
+    {"KXRegisterWrite", kTwinId, kFailed, {"Chyba při zápisu dat"}, ""},
+    {"KXRegisterWrite", kChatty, kDone, {}, ""},
+    {"KXSpectrumRead", kNoAnswer, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXSpectrumRead", kWrongCode, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXSpectrumRead", kShortPayload, kDone, {}, ""},
+    {"KXSpectrumRead", kBadChecksum, kDone, {}, ""},
+    {"KXSpectrumRead", kWaitFrames, kDone, {}, ""},
+    {"KXSpectrumRead", kLineShort, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXSpectrumRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 224"}, ""},
+    {"KXSpectrumRead", kFullBuffer, kDone, {}, ""},
+    {"KXSpectrumRead", kTwinId, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXSpectrumRead", kChatty, kDone, {}, ""},
+    {"KXFactorySpectrum", kNoAnswer, kFailed, {"Chyba při zápisu do DSP FLASH"}, ""},
+    {"KXFactorySpectrum", kWrongCode, kFailed, {"Chyba při zápisu do DSP FLASH"}, ""},
+    {"KXFactorySpectrum", kShortPayload, kDone, {}, ""},
+    {"KXFactorySpectrum", kBadChecksum, kDone, {}, ""},
+    {"KXFactorySpectrum", kWaitFrames, kDone, {}, ""},
+    {"KXFactorySpectrum", kLineShort, kFailed, {"Chyba při zápisu do DSP FLASH"}, ""},
+    {"KXFactorySpectrum", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Chyba při zápisu do DSP FLASH"}, ""},
+    {"KXFactorySpectrum", kFullBuffer, kFailed, {"Chyba při zápisu do DSP FLASH"}, ""},
+    {"KXFactorySpectrum", kTwinId, kFailed, {"Chyba při zápisu do DSP FLASH"}, ""},
+    {"KXFactorySpectrum", kChatty, kDone, {}, ""},
+    {"KXSpectrumMeasure", kNoAnswer, kFailed, {}, ""},
+    {"KXSpectrumMeasure", kWrongCode, kDone, {}, ""},
+    {"KXSpectrumMeasure", kShortPayload, kDone, {}, ""},
+    {"KXSpectrumMeasure", kBadChecksum, kDone, {}, ""},
+    {"KXSpectrumMeasure", kWaitFrames, kDone, {}, ""},
+    {"KXSpectrumMeasure", kLineShort, kFailed, {}, ""},
+    {"KXSpectrumMeasure", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"KXSpectrumMeasure", kFullBuffer, kDone, {}, ""},
+    {"KXSpectrumMeasure", kTwinId, kFailed, {}, ""},
+    {"KXSpectrumMeasure", kChatty, kDone, {}, ""},
+    {"KXAmbientSpectra", kNoAnswer, kFailed, {}, ""},
+    {"KXAmbientSpectra", kWrongCode, kDone, {}, ""},
+    {"KXAmbientSpectra", kShortPayload, kDone, {}, ""},
+    {"KXAmbientSpectra", kBadChecksum, kDone, {}, ""},
+    {"KXAmbientSpectra", kWaitFrames, kDone, {}, ""},
+    {"KXAmbientSpectra", kLineShort, kFailed, {}, ""},
+    {"KXAmbientSpectra", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"KXAmbientSpectra", kFullBuffer, kDone, {}, ""},
+    {"KXAmbientSpectra", kTwinId, kFailed, {}, ""},
+    {"KXAmbientSpectra", kChatty, kDone, {}, ""},
+    {"KXFarCall", kNoAnswer, kFailed, {"Chyba při čtení na adrese 128"}, ""},
+    {"KXFarCall", kWrongCode, kFailed, {"Chyba při čtení na adrese 128"}, ""},
+    {"KXFarCall", kShortPayload, kDone, {}, ""},
+    {"KXFarCall", kBadChecksum, kDone, {}, ""},
+    {"KXFarCall", kWaitFrames, kDone, {}, ""},
+    {"KXFarCall", kLineShort, kFailed, {"Chyba při čtení na adrese 128"}, ""},
+    {"KXFarCall", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 128"}, ""},
+    {"KXFarCall", kFullBuffer, kDone, {}, ""},
+    {"KXFarCall", kTwinId, kFailed, {"Chyba při čtení na adrese 128"}, ""},
+    {"KXFarCall", kChatty, kDone, {}, ""},
+    {"KXI2CScan", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"KXI2CScan", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"KXI2CScan", kShortPayload, kDone, {}, ""},
+    {"KXI2CScan", kBadChecksum, kDone, {}, ""},
+    {"KXI2CScan", kWaitFrames, kDone, {}, ""},
+    {"KXI2CScan", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"KXI2CScan", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"KXI2CScan", kFullBuffer, kDone, {}, ""},
+    {"KXI2CScan", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"KXI2CScan", kChatty, kDone, {}, ""},
+    {"KXAssistant", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"KXAssistant", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"KXAssistant", kShortPayload, kDone, {}, ""},
+    {"KXAssistant", kBadChecksum, kDone, {}, ""},
+    {"KXAssistant", kWaitFrames, kDone, {}, ""},
+    {"KXAssistant", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"KXAssistant", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"KXAssistant", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"KXAssistant", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"KXAssistant", kChatty, kDone, {}, ""},
+    {"NerdaSpectrumRead", kNoAnswer, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"NerdaSpectrumRead", kWrongCode, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"NerdaSpectrumRead", kShortPayload, kDone, {}, ""},
+    {"NerdaSpectrumRead", kBadChecksum, kDone, {}, ""},
+    {"NerdaSpectrumRead", kWaitFrames, kDone, {}, ""},
+    {"NerdaSpectrumRead", kLineShort, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"NerdaSpectrumRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 224"}, ""},
+    {"NerdaSpectrumRead", kFullBuffer, kDone, {}, ""},
+    {"NerdaSpectrumRead", kTwinId, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"NerdaSpectrumRead", kChatty, kDone, {}, ""},
+    {"NerdaSpectrumWrite", kNoAnswer, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
+    {"NerdaSpectrumWrite", kWrongCode, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
+    {"NerdaSpectrumWrite", kShortPayload, kDone, {}, ""},
+    {"NerdaSpectrumWrite", kBadChecksum, kDone, {}, ""},
+    {"NerdaSpectrumWrite", kWaitFrames, kDone, {}, ""},
+    {"NerdaSpectrumWrite", kLineShort, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
+    {"NerdaSpectrumWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu na adrese 256"}, ""},
+    {"NerdaSpectrumWrite", kFullBuffer, kDone, {}, ""},
+    {"NerdaSpectrumWrite", kTwinId, kFailed, {"Chyba při zápisu na adrese 256"}, ""},
+    {"NerdaSpectrumWrite", kChatty, kDone, {}, ""},
+    {"NerdaSpectrumFactory", kNoAnswer, kFailed, {"Chyba při zápisu do DSP FLASH"}, ""},
+    {"NerdaSpectrumFactory", kWrongCode, kFailed, {"Chyba při zápisu do DSP FLASH"}, ""},
+    {"NerdaSpectrumFactory", kShortPayload, kDone, {}, ""},
+    {"NerdaSpectrumFactory", kBadChecksum, kDone, {}, ""},
+    {"NerdaSpectrumFactory", kWaitFrames, kDone, {}, ""},
+    {"NerdaSpectrumFactory", kLineShort, kFailed, {"Chyba při zápisu do DSP FLASH"}, ""},
+    {"NerdaSpectrumFactory", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Chyba při zápisu do DSP FLASH"}, ""},
+    {"NerdaSpectrumFactory", kFullBuffer, kFailed, {"Chyba při zápisu do DSP FLASH"}, ""},
+    {"NerdaSpectrumFactory", kTwinId, kFailed, {"Chyba při zápisu do DSP FLASH"}, ""},
+    {"NerdaSpectrumFactory", kChatty, kDone, {}, ""},
+    {"NerdaFarSpectrum", kNoAnswer, kFailed, {}, ""},
+    {"NerdaFarSpectrum", kWrongCode, kDone, {}, ""},
+    {"NerdaFarSpectrum", kShortPayload, kDone, {}, ""},
+    {"NerdaFarSpectrum", kBadChecksum, kDone, {}, ""},
+    {"NerdaFarSpectrum", kWaitFrames, kDone, {}, ""},
+    {"NerdaFarSpectrum", kLineShort, kFailed, {}, ""},
+    {"NerdaFarSpectrum", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"NerdaFarSpectrum", kFullBuffer, kDone, {}, ""},
+    {"NerdaFarSpectrum", kTwinId, kFailed, {}, ""},
+    {"NerdaFarSpectrum", kChatty, kDone, {}, ""},
+    {"FarelSpectrumRead", kNoAnswer, kFailed, {"Chyba při čtení na adrese 192"}, ""},
+    {"FarelSpectrumRead", kWrongCode, kFailed, {"Chyba při čtení na adrese 192"}, ""},
+    {"FarelSpectrumRead", kShortPayload, kDone, {}, ""},
+    {"FarelSpectrumRead", kBadChecksum, kDone, {}, ""},
+    {"FarelSpectrumRead", kWaitFrames, kDone, {}, ""},
+    {"FarelSpectrumRead", kLineShort, kFailed, {"Chyba při čtení na adrese 192"}, ""},
+    {"FarelSpectrumRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 192"}, ""},
+    {"FarelSpectrumRead", kFullBuffer, kDone, {}, ""},
+    {"FarelSpectrumRead", kTwinId, kFailed, {"Chyba při čtení na adrese 192"}, ""},
+    {"FarelSpectrumRead", kChatty, kDone, {}, ""},
+    {"FarelSpectrumWrite", kNoAnswer, kFailed, {"Chyba při zápisu na adrese 192"}, ""},
+    {"FarelSpectrumWrite", kWrongCode, kFailed, {"Chyba při zápisu na adrese 192"}, ""},
+    {"FarelSpectrumWrite", kShortPayload, kDone, {}, ""},
+    {"FarelSpectrumWrite", kBadChecksum, kDone, {}, ""},
+    {"FarelSpectrumWrite", kWaitFrames, kDone, {}, ""},
+    {"FarelSpectrumWrite", kLineShort, kFailed, {"Chyba při zápisu na adrese 192"}, ""},
+    {"FarelSpectrumWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu na adrese 192"}, ""},
+    {"FarelSpectrumWrite", kFullBuffer, kDone, {}, ""},
+    {"FarelSpectrumWrite", kTwinId, kFailed, {"Chyba při zápisu na adrese 192"}, ""},
+    {"FarelSpectrumWrite", kChatty, kDone, {}, ""},
+    {"FarelSpectrumFactory", kNoAnswer, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelSpectrumFactory", kWrongCode, kDone, {}, ""},
+    {"FarelSpectrumFactory", kShortPayload, kDone, {}, ""},
+    {"FarelSpectrumFactory", kBadChecksum, kDone, {}, ""},
+    {"FarelSpectrumFactory", kWaitFrames, kDone, {}, ""},
+    {"FarelSpectrumFactory", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelSpectrumFactory", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "USB konfigurátor neodpovídá, zkuste to znovu"}, ""},
+    {"FarelSpectrumFactory", kFullBuffer, kDone, {}, ""},
+    {"FarelSpectrumFactory", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelSpectrumFactory", kChatty, kDone, {}, ""},
+    {"FarelFarSpectrum", kNoAnswer, kFailed, {}, ""},
+    {"FarelFarSpectrum", kWrongCode, kDone, {}, ""},
+    {"FarelFarSpectrum", kShortPayload, kDone, {}, ""},
+    {"FarelFarSpectrum", kBadChecksum, kDone, {}, ""},
+    {"FarelFarSpectrum", kWaitFrames, kDone, {}, ""},
+    {"FarelFarSpectrum", kLineShort, kFailed, {}, ""},
+    {"FarelFarSpectrum", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"FarelFarSpectrum", kFullBuffer, kDone, {}, ""},
+    {"FarelFarSpectrum", kTwinId, kFailed, {}, ""},
+    {"FarelFarSpectrum", kChatty, kFailed, {}, ""},
+    {"NerdaCapture", kNoAnswer, kFailed, {"Chyba při čtení na adrese 480"}, ""},
+    {"NerdaCapture", kWrongCode, kFailed, {"Chyba při čtení na adrese 480"}, ""},
+    {"NerdaCapture", kShortPayload, kDone, {}, ""},
+    {"NerdaCapture", kBadChecksum, kDone, {}, ""},
+    {"NerdaCapture", kWaitFrames, kDone, {}, ""},
+    {"NerdaCapture", kLineShort, kFailed, {"Chyba při čtení na adrese 480"}, ""},
+    {"NerdaCapture", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 480"}, ""},
+    {"NerdaCapture", kFullBuffer, kDone, {}, ""},
+    {"NerdaCapture", kTwinId, kFailed, {"Chyba při čtení na adrese 480"}, ""},
+    {"NerdaCapture", kChatty, kDone, {}, ""},
+    {"FarelDSPCommand", kNoAnswer, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelDSPCommand", kWrongCode, kDone, {}, ""},
+    {"FarelDSPCommand", kShortPayload, kDone, {}, ""},
+    {"FarelDSPCommand", kBadChecksum, kDone, {}, ""},
+    {"FarelDSPCommand", kWaitFrames, kDone, {}, ""},
+    {"FarelDSPCommand", kLineShort, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelDSPCommand", kUnplug, kFailed, {"UsbWrite - General IO error...", "Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelDSPCommand", kFullBuffer, kDone, {}, ""},
+    {"FarelDSPCommand", kTwinId, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelDSPCommand", kChatty, kDone, {}, ""},
+    {"FarelI2CWrite", kNoAnswer, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelI2CWrite", kWrongCode, kDone, {}, ""},
+    {"FarelI2CWrite", kShortPayload, kDone, {}, ""},
+    {"FarelI2CWrite", kBadChecksum, kDone, {}, ""},
+    {"FarelI2CWrite", kWaitFrames, kDone, {}, ""},
+    {"FarelI2CWrite", kLineShort, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelI2CWrite", kUnplug, kFailed, {"UsbWrite - General IO error...", "Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelI2CWrite", kFullBuffer, kDone, {}, ""},
+    {"FarelI2CWrite", kTwinId, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelI2CWrite", kChatty, kDone, {}, ""},
+    {"FarelI2CRead", kNoAnswer, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat", "Chyba inicializace DSP"}, ""},
+    {"FarelI2CRead", kWrongCode, kDone, {}, ""},
+    {"FarelI2CRead", kShortPayload, kDone, {}, ""},
+    {"FarelI2CRead", kBadChecksum, kDone, {}, ""},
+    {"FarelI2CRead", kWaitFrames, kDone, {}, ""},
+    {"FarelI2CRead", kLineShort, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat", "Chyba inicializace DSP"}, ""},
+    {"FarelI2CRead", kUnplug, kFailed, {"UsbWrite - General IO error...", "Chyba - procesor nezapnul napájení, nelze pokračovat", "Chyba inicializace DSP"}, ""},
+    {"FarelI2CRead", kFullBuffer, kDone, {}, ""},
+    {"FarelI2CRead", kTwinId, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat", "Chyba inicializace DSP"}, ""},
+    {"FarelI2CRead", kChatty, kDone, {}, ""},
+    {"FarelLCD", kNoAnswer, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelLCD", kWrongCode, kDone, {}, ""},
+    {"FarelLCD", kShortPayload, kDone, {}, ""},
+    {"FarelLCD", kBadChecksum, kDone, {}, ""},
+    {"FarelLCD", kWaitFrames, kDone, {}, ""},
+    {"FarelLCD", kLineShort, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelLCD", kUnplug, kFailed, {"UsbWrite - General IO error...", "Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelLCD", kFullBuffer, kDone, {}, ""},
+    {"FarelLCD", kTwinId, kFailed, {"Chyba - procesor nezapnul napájení, nelze pokračovat"}, ""},
+    {"FarelLCD", kChatty, kDone, {}, ""},
+    {"FarelOnLine", kNoAnswer, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"FarelOnLine", kWrongCode, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"FarelOnLine", kShortPayload, kDone, {}, ""},
+    {"FarelOnLine", kBadChecksum, kDone, {}, ""},
+    {"FarelOnLine", kWaitFrames, kDone, {}, ""},
+    {"FarelOnLine", kLineShort, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"FarelOnLine", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 224"}, ""},
+    {"FarelOnLine", kFullBuffer, kDone, {}, ""},
+    {"FarelOnLine", kTwinId, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"FarelOnLine", kChatty, kDone, {}, ""},
+    {"FarelObnovitHovor", kNoAnswer, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelObnovitHovor", kWrongCode, kDone, {}, ""},
+    {"FarelObnovitHovor", kShortPayload, kDone, {}, ""},
+    {"FarelObnovitHovor", kBadChecksum, kDone, {}, ""},
+    {"FarelObnovitHovor", kWaitFrames, kDone, {}, ""},
+    {"FarelObnovitHovor", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelObnovitHovor", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"FarelObnovitHovor", kFullBuffer, kDone, {}, ""},
+    {"FarelObnovitHovor", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelObnovitHovor", kChatty, kDone, {}, ""},
+    {"I2CMaster", kNoAnswer, kDone, {}, ""},
+    {"I2CMaster", kWrongCode, kDone, {}, ""},
+    {"I2CMaster", kShortPayload, kDone, {}, ""},
+    {"I2CMaster", kBadChecksum, kDone, {}, ""},
+    {"I2CMaster", kWaitFrames, kDone, {}, ""},
+    {"I2CMaster", kLineShort, kDone, {}, ""},
+    {"I2CMaster", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba I2C"}, ""},
+    {"I2CMaster", kFullBuffer, kDone, {}, ""},
+    {"I2CMaster", kTwinId, kDone, {}, ""},
+    {"I2CMaster", kChatty, kDone, {}, ""},
+    {"I2CStart", kNoAnswer, kDone, {}, ""},
+    {"I2CStart", kWrongCode, kDone, {}, ""},
+    {"I2CStart", kShortPayload, kDone, {}, ""},
+    {"I2CStart", kBadChecksum, kDone, {}, ""},
+    {"I2CStart", kWaitFrames, kDone, {}, ""},
+    {"I2CStart", kLineShort, kDone, {}, ""},
+    {"I2CStart", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba I2C", "Chyba při práci s konfiguračním zařízením\r\nZařízení může být nepřipojeno\r\nZkuste prohledat USB zařízení"}, ""},
+    {"I2CStart", kFullBuffer, kDone, {}, ""},
+    {"I2CStart", kTwinId, kDone, {}, ""},
+    {"I2CStart", kChatty, kDone, {}, ""},
+    {"I2CWrite", kNoAnswer, kDone, {}, ""},
+    {"I2CWrite", kWrongCode, kDone, {}, ""},
+    {"I2CWrite", kShortPayload, kDone, {}, ""},
+    {"I2CWrite", kBadChecksum, kDone, {}, ""},
+    {"I2CWrite", kWaitFrames, kDone, {}, ""},
+    {"I2CWrite", kLineShort, kDone, {}, ""},
+    {"I2CWrite", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba I2C", "Chyba při práci s konfiguračním zařízením\r\nZařízení může být nepřipojeno\r\nZkuste prohledat USB zařízení"}, ""},
+    {"I2CWrite", kFullBuffer, kDone, {}, ""},
+    {"I2CWrite", kTwinId, kDone, {}, ""},
+    {"I2CWrite", kChatty, kDone, {}, ""},
+    {"I2CRead", kNoAnswer, kDone, {}, ""},
+    {"I2CRead", kWrongCode, kDone, {}, ""},
+    {"I2CRead", kShortPayload, kDone, {}, ""},
+    {"I2CRead", kBadChecksum, kDone, {}, ""},
+    {"I2CRead", kWaitFrames, kDone, {}, ""},
+    {"I2CRead", kLineShort, kDone, {}, ""},
+    {"I2CRead", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba I2C", "Chyba při práci s konfiguračním zařízením\r\nZařízení může být nepřipojeno\r\nZkuste prohledat USB zařízení"}, ""},
+    {"I2CRead", kFullBuffer, kDone, {}, ""},
+    {"I2CRead", kTwinId, kDone, {}, ""},
+    {"I2CRead", kChatty, kDone, {}, ""},
+    {"I2CLastRead", kNoAnswer, kDone, {}, ""},
+    {"I2CLastRead", kWrongCode, kDone, {}, ""},
+    {"I2CLastRead", kShortPayload, kDone, {}, ""},
+    {"I2CLastRead", kBadChecksum, kDone, {}, ""},
+    {"I2CLastRead", kWaitFrames, kDone, {}, ""},
+    {"I2CLastRead", kLineShort, kDone, {}, ""},
+    {"I2CLastRead", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba I2C", "Chyba při práci s konfiguračním zařízením\r\nZařízení může být nepřipojeno\r\nZkuste prohledat USB zařízení"}, ""},
+    {"I2CLastRead", kFullBuffer, kDone, {}, ""},
+    {"I2CLastRead", kTwinId, kDone, {}, ""},
+    {"I2CLastRead", kChatty, kDone, {}, ""},
+    {"I2CStop", kNoAnswer, kDone, {}, ""},
+    {"I2CStop", kWrongCode, kDone, {}, ""},
+    {"I2CStop", kShortPayload, kDone, {}, ""},
+    {"I2CStop", kBadChecksum, kDone, {}, ""},
+    {"I2CStop", kWaitFrames, kDone, {}, ""},
+    {"I2CStop", kLineShort, kDone, {}, ""},
+    {"I2CStop", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba I2C", "Chyba při práci s konfiguračním zařízením\r\nZařízení může být nepřipojeno\r\nZkuste prohledat USB zařízení"}, ""},
+    {"I2CStop", kFullBuffer, kDone, {}, ""},
+    {"I2CStop", kTwinId, kDone, {}, ""},
+    {"I2CStop", kChatty, kDone, {}, ""},
+    {"I2CProbe", kNoAnswer, kDone, {}, ""},
+    {"I2CProbe", kWrongCode, kDone, {}, ""},
+    {"I2CProbe", kShortPayload, kDone, {}, ""},
+    {"I2CProbe", kBadChecksum, kDone, {}, ""},
+    {"I2CProbe", kWaitFrames, kDone, {}, ""},
+    {"I2CProbe", kLineShort, kDone, {}, ""},
+    {"I2CProbe", kUnplug, kFailed, {"UsbPurge - General IO error..."}, ""},
+    {"I2CProbe", kFullBuffer, kDone, {}, ""},
+    {"I2CProbe", kTwinId, kDone, {}, ""},
+    {"I2CProbe", kChatty, kDone, {}, ""},
+    {"I2CDelay", kNoAnswer, kDone, {}, ""},
+    {"I2CDelay", kWrongCode, kDone, {}, ""},
+    {"I2CDelay", kShortPayload, kDone, {}, ""},
+    {"I2CDelay", kBadChecksum, kDone, {}, ""},
+    {"I2CDelay", kWaitFrames, kDone, {}, ""},
+    {"I2CDelay", kLineShort, kDone, {}, ""},
+    {"I2CDelay", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba"}, ""},
+    {"I2CDelay", kFullBuffer, kDone, {}, ""},
+    {"I2CDelay", kTwinId, kDone, {}, ""},
+    {"I2CDelay", kChatty, kDone, {}, ""},
+    {"I2CPullUpOff", kNoAnswer, kDone, {}, ""},
+    {"I2CPullUpOff", kWrongCode, kDone, {}, ""},
+    {"I2CPullUpOff", kShortPayload, kDone, {}, ""},
+    {"I2CPullUpOff", kBadChecksum, kDone, {}, ""},
+    {"I2CPullUpOff", kWaitFrames, kDone, {}, ""},
+    {"I2CPullUpOff", kLineShort, kDone, {}, ""},
+    {"I2CPullUpOff", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba"}, ""},
+    {"I2CPullUpOff", kFullBuffer, kDone, {}, ""},
+    {"I2CPullUpOff", kTwinId, kDone, {}, ""},
+    {"I2CPullUpOff", kChatty, kDone, {}, ""},
+    {"I2CPullUpOn", kNoAnswer, kDone, {}, ""},
+    {"I2CPullUpOn", kWrongCode, kDone, {}, ""},
+    {"I2CPullUpOn", kShortPayload, kDone, {}, ""},
+    {"I2CPullUpOn", kBadChecksum, kDone, {}, ""},
+    {"I2CPullUpOn", kWaitFrames, kDone, {}, ""},
+    {"I2CPullUpOn", kLineShort, kDone, {}, ""},
+    {"I2CPullUpOn", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba"}, ""},
+    {"I2CPullUpOn", kFullBuffer, kDone, {}, ""},
+    {"I2CPullUpOn", kTwinId, kDone, {}, ""},
+    {"I2CPullUpOn", kChatty, kDone, {}, ""},
+    {"I2CStartWriteStop", kNoAnswer, kDone, {}, ""},
+    {"I2CStartWriteStop", kWrongCode, kDone, {}, ""},
+    {"I2CStartWriteStop", kShortPayload, kDone, {}, ""},
+    {"I2CStartWriteStop", kBadChecksum, kDone, {}, ""},
+    {"I2CStartWriteStop", kWaitFrames, kDone, {}, ""},
+    {"I2CStartWriteStop", kLineShort, kDone, {}, ""},
+    {"I2CStartWriteStop", kUnplug, kFailed, {"UsbPurge - General IO error...", "Chyba I2C"}, ""},
+    {"I2CStartWriteStop", kFullBuffer, kDone, {}, ""},
+    {"I2CStartWriteStop", kTwinId, kDone, {}, ""},
+    {"I2CStartWriteStop", kChatty, kDone, {}, ""},
+    {"I2CStartAddressRead", kNoAnswer, kDone, {}, ""},
+    {"I2CStartAddressRead", kWrongCode, kDone, {}, ""},
+    {"I2CStartAddressRead", kShortPayload, kDone, {}, ""},
+    {"I2CStartAddressRead", kBadChecksum, kDone, {}, ""},
+    {"I2CStartAddressRead", kWaitFrames, kDone, {}, ""},
+    {"I2CStartAddressRead", kLineShort, kDone, {}, ""},
+    {"I2CStartAddressRead", kUnplug, kFailed, {"UsbPurge - General IO error..."}, ""},
+    {"I2CStartAddressRead", kFullBuffer, kDone, {}, ""},
+    {"I2CStartAddressRead", kTwinId, kDone, {}, ""},
+    {"I2CStartAddressRead", kChatty, kDone, {}, ""},
+    {"I2CLineState", kNoAnswer, kDone, {}, ""},
+    {"I2CLineState", kWrongCode, kDone, {}, ""},
+    {"I2CLineState", kShortPayload, kDone, {}, ""},
+    {"I2CLineState", kBadChecksum, kDone, {}, ""},
+    {"I2CLineState", kWaitFrames, kDone, {}, ""},
+    {"I2CLineState", kLineShort, kDone, {}, ""},
+    {"I2CLineState", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"I2CLineState", kFullBuffer, kDone, {}, ""},
+    {"I2CLineState", kTwinId, kDone, {}, ""},
+    {"I2CLineState", kChatty, kDone, {}, ""},
+    {"SpiSlaveReceive", kNoAnswer, kDone, {}, ""},
+    {"SpiSlaveReceive", kWrongCode, kDone, {}, ""},
+    {"SpiSlaveReceive", kShortPayload, kDone, {}, ""},
+    {"SpiSlaveReceive", kBadChecksum, kDone, {}, ""},
+    {"SpiSlaveReceive", kWaitFrames, kDone, {}, ""},
+    {"SpiSlaveReceive", kLineShort, kDone, {}, ""},
+    {"SpiSlaveReceive", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"SpiSlaveReceive", kFullBuffer, kDone, {}, ""},
+    {"SpiSlaveReceive", kTwinId, kDone, {}, ""},
+    {"SpiSlaveReceive", kChatty, kDone, {}, ""},
+    {"TesterSendText", kNoAnswer, kDone, {}, ""},
+    {"TesterSendText", kWrongCode, kDone, {}, ""},
+    {"TesterSendText", kShortPayload, kDone, {}, ""},
+    {"TesterSendText", kBadChecksum, kDone, {}, ""},
+    {"TesterSendText", kWaitFrames, kDone, {}, ""},
+    {"TesterSendText", kLineShort, kDone, {}, ""},
+    {"TesterSendText", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"TesterSendText", kFullBuffer, kDone, {}, ""},
+    {"TesterSendText", kTwinId, kDone, {}, ""},
+    {"TesterSendText", kChatty, kDone, {}, ""},
+    {"TesterMode", kNoAnswer, kDone, {}, ""},
+    {"TesterMode", kWrongCode, kDone, {}, ""},
+    {"TesterMode", kShortPayload, kDone, {}, ""},
+    {"TesterMode", kBadChecksum, kDone, {}, ""},
+    {"TesterMode", kWaitFrames, kDone, {}, ""},
+    {"TesterMode", kLineShort, kDone, {}, ""},
+    {"TesterMode", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"TesterMode", kFullBuffer, kDone, {}, ""},
+    {"TesterMode", kTwinId, kDone, {}, ""},
+    {"TesterMode", kChatty, kDone, {}, ""},
+    {"TesterOwnId", kNoAnswer, kDone, {}, ""},
+    {"TesterOwnId", kWrongCode, kDone, {}, ""},
+    {"TesterOwnId", kShortPayload, kDone, {}, ""},
+    {"TesterOwnId", kBadChecksum, kDone, {}, ""},
+    {"TesterOwnId", kWaitFrames, kDone, {}, ""},
+    {"TesterOwnId", kLineShort, kDone, {}, ""},
+    {"TesterOwnId", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"TesterOwnId", kFullBuffer, kDone, {}, ""},
+    {"TesterOwnId", kTwinId, kDone, {}, ""},
+    {"TesterOwnId", kChatty, kDone, {}, ""},
+    {"GSMSmsCheck", kNoAnswer, kDone, {}, ""},
+    {"GSMSmsCheck", kWrongCode, kDone, {}, ""},
+    {"GSMSmsCheck", kShortPayload, kDone, {}, ""},
+    {"GSMSmsCheck", kBadChecksum, kDone, {}, ""},
+    {"GSMSmsCheck", kWaitFrames, kDone, {}, ""},
+    {"GSMSmsCheck", kLineShort, kFailed, {"Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMSmsCheck", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMSmsCheck", kFullBuffer, kDone, {}, ""},
+    {"GSMSmsCheck", kTwinId, kDone, {}, ""},
+    {"GSMSmsCheck", kChatty, kDone, {}, ""},
+    {"GSMAlarm", kNoAnswer, kDone, {}, ""},
+    {"GSMAlarm", kWrongCode, kDone, {}, ""},
+    {"GSMAlarm", kShortPayload, kDone, {}, ""},
+    {"GSMAlarm", kBadChecksum, kDone, {}, ""},
+    {"GSMAlarm", kWaitFrames, kDone, {}, ""},
+    {"GSMAlarm", kLineShort, kFailed, {}, ""},
+    {"GSMAlarm", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"GSMAlarm", kFullBuffer, kDone, {}, ""},
+    {"GSMAlarm", kTwinId, kDone, {}, ""},
+    {"GSMAlarm", kChatty, kDone, {}, ""},
+    {"GSMTerminal", kNoAnswer, kDone, {}, ""},
+    {"GSMTerminal", kWrongCode, kDone, {}, ""},
+    {"GSMTerminal", kShortPayload, kDone, {}, ""},
+    {"GSMTerminal", kBadChecksum, kDone, {}, ""},
+    {"GSMTerminal", kWaitFrames, kDone, {}, ""},
+    {"GSMTerminal", kLineShort, kFailed, {"Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMTerminal", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMTerminal", kFullBuffer, kDone, {}, ""},
+    {"GSMTerminal", kTwinId, kDone, {}, ""},
+    {"GSMTerminal", kChatty, kDone, {}, ""},
+    {"GSMModemLine", kNoAnswer, kDone, {}, ""},
+    {"GSMModemLine", kWrongCode, kDone, {}, ""},
+    {"GSMModemLine", kShortPayload, kDone, {}, ""},
+    {"GSMModemLine", kBadChecksum, kDone, {}, ""},
+    {"GSMModemLine", kWaitFrames, kDone, {}, ""},
+    {"GSMModemLine", kLineShort, kFailed, {"Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMModemLine", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat příkaz"}, ""},
+    {"GSMModemLine", kFullBuffer, kDone, {}, ""},
+    {"GSMModemLine", kTwinId, kDone, {}, ""},
+    {"GSMModemLine", kChatty, kDone, {}, ""},
+    {"ZdrojStatus", kNoAnswer, kFailed, {}, ""},
+    {"ZdrojStatus", kWrongCode, kDone, {}, ""},
+    {"ZdrojStatus", kShortPayload, kDone, {}, ""},
+    {"ZdrojStatus", kBadChecksum, kDone, {}, ""},
+    {"ZdrojStatus", kWaitFrames, kDone, {}, ""},
+    {"ZdrojStatus", kLineShort, kFailed, {}, ""},
+    {"ZdrojStatus", kUnplug, kFailed, {"UsbWrite - General IO error...", "USB konfigurátor neodpovídá, zkuste to znovu"}, ""},
+    {"ZdrojStatus", kFullBuffer, kDone, {}, ""},
+    {"ZdrojStatus", kTwinId, kFailed, {}, ""},
+    {"ZdrojStatus", kChatty, kDone, {}, ""},
+    {"GensaLorvinBalanceStart", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinBalanceStart", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinBalanceStart", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinBalanceStart", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStart", kChatty, kDone, {}, ""},
+    {"GensaLorvinBalanceStop", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinBalanceStop", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinBalanceStop", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinBalanceStop", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kUnplug, kFailed, {"UsbWrite - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBalanceStop", kChatty, kDone, {}, ""},
+    {"GensaLorvinBeep", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinBeep", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinBeep", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinBeep", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinBeep", kChatty, kDone, {}, ""},
+    {"IButtonCapture", kNoAnswer, kDone, {}, ""},
+    {"IButtonCapture", kWrongCode, kDone, {}, ""},
+    {"IButtonCapture", kShortPayload, kDone, {}, ""},
+    {"IButtonCapture", kBadChecksum, kDone, {}, ""},
+    {"IButtonCapture", kWaitFrames, kDone, {}, ""},
+    {"IButtonCapture", kLineShort, kDone, {}, ""},
+    {"IButtonCapture", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"IButtonCapture", kFullBuffer, kDone, {}, ""},
+    {"IButtonCapture", kTwinId, kDone, {}, ""},
+    {"IButtonCapture", kChatty, kDone, {}, ""},
+    {"TelefonKeyTest", kNoAnswer, kFailed, {"Zařízení neodpovídá, zkute to znovu"}, ""},
+    {"TelefonKeyTest", kWrongCode, kFailed, {}, ""},
+    {"TelefonKeyTest", kShortPayload, kDone, {}, ""},
+    {"TelefonKeyTest", kBadChecksum, kDone, {}, ""},
+    {"TelefonKeyTest", kWaitFrames, kDone, {}, ""},
+    {"TelefonKeyTest", kLineShort, kFailed, {"Zařízení neodpovídá, zkute to znovu"}, ""},
+    {"TelefonKeyTest", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "USB konfigurátor neodpovídá, zkuste to znovu"}, ""},
+    {"TelefonKeyTest", kFullBuffer, kFailed, {"Zařízení neodpovídá, zkute to znovu"}, ""},
+    {"TelefonKeyTest", kTwinId, kFailed, {"Zařízení neodpovídá, zkute to znovu"}, ""},
+    {"TelefonKeyTest", kChatty, kDone, {}, ""},
+    {"NerdaSelfTest", kNoAnswer, kFailed, {"Chyba při čtení na adrese 1792"}, ""},
+    {"NerdaSelfTest", kWrongCode, kFailed, {"Chyba při čtení na adrese 1792"}, ""},
+    {"NerdaSelfTest", kShortPayload, kDone, {}, ""},
+    {"NerdaSelfTest", kBadChecksum, kDone, {}, ""},
+    {"NerdaSelfTest", kWaitFrames, kDone, {}, ""},
+    {"NerdaSelfTest", kLineShort, kFailed, {"Chyba při čtení na adrese 1792"}, ""},
+    {"NerdaSelfTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 1792"}, ""},
+    {"NerdaSelfTest", kFullBuffer, kDone, {}, ""},
+    {"NerdaSelfTest", kTwinId, kFailed, {"Chyba při čtení na adrese 1792"}, ""},
+    {"NerdaSelfTest", kChatty, kFailed, {}, ""},
+    {"KXCapture", kNoAnswer, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXCapture", kWrongCode, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXCapture", kShortPayload, kDone, {}, ""},
+    {"KXCapture", kBadChecksum, kDone, {}, ""},
+    {"KXCapture", kWaitFrames, kDone, {}, ""},
+    {"KXCapture", kLineShort, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXCapture", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při čtení na adrese 224"}, ""},
+    {"KXCapture", kFullBuffer, kDone, {}, ""},
+    {"KXCapture", kTwinId, kFailed, {"Chyba při čtení na adrese 224"}, ""},
+    {"KXCapture", kChatty, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kNoAnswer, kFailed, {}, ""},
+    {"NerdaAmbientSpectra", kWrongCode, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kShortPayload, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kBadChecksum, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kWaitFrames, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kLineShort, kFailed, {}, ""},
+    {"NerdaAmbientSpectra", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"NerdaAmbientSpectra", kFullBuffer, kDone, {}, ""},
+    {"NerdaAmbientSpectra", kTwinId, kFailed, {}, ""},
+    {"NerdaAmbientSpectra", kChatty, kDone, {}, ""},
+    {"CteckaRFIDPristup", kNoAnswer, kFailed, {"Chyba při nastavení výchozí konfigurace"}, ""},
+    {"CteckaRFIDPristup", kWrongCode, kDone, {}, ""},
+    {"CteckaRFIDPristup", kShortPayload, kDone, {}, ""},
+    {"CteckaRFIDPristup", kBadChecksum, kDone, {}, ""},
+    {"CteckaRFIDPristup", kWaitFrames, kDone, {}, ""},
+    {"CteckaRFIDPristup", kLineShort, kFailed, {"Chyba při nastavení výchozí konfigurace"}, ""},
+    {"CteckaRFIDPristup", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při nastavení výchozí konfigurace"}, ""},
+    {"CteckaRFIDPristup", kFullBuffer, kDone, {}, ""},
+    {"CteckaRFIDPristup", kTwinId, kDone, {}, ""},
+    {"CteckaRFIDPristup", kChatty, kDone, {}, ""},
+    {"DornLevelView", kNoAnswer, kFailed, {}, ""},
+    {"DornLevelView", kWrongCode, kDone, {}, ""},
+    {"DornLevelView", kShortPayload, kDone, {}, ""},
+    {"DornLevelView", kBadChecksum, kDone, {}, ""},
+    {"DornLevelView", kWaitFrames, kDone, {}, ""},
+    {"DornLevelView", kLineShort, kFailed, {}, ""},
+    {"DornLevelView", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"DornLevelView", kFullBuffer, kDone, {}, ""},
+    {"DornLevelView", kTwinId, kFailed, {}, ""},
+    {"DornLevelView", kChatty, kDone, {}, ""},
+};
+// clang-format on
+
 const Expect* FindExpected(const std::string& row, Fault fault) {
   static std::vector<Expect> all;
   for (const std::span<const Cell> table :
        {std::span<const Cell>(kExpected), std::span<const Cell>(kExpectedFirmwareAndService),
         std::span<const Cell>(kExpectedMonitorAndPanelServis),
-        std::span<const Cell>(kExpectedReaderServices)})
+        std::span<const Cell>(kExpectedReaderServices),
+        std::span<const Cell>(kExpectedWindowCommands)})
     for (const Cell& c : table)
       if (c.row == row && c.fault == fault) {
         all.push_back({c.outcome, c.messages, c.memory});
