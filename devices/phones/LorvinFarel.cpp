@@ -82,8 +82,8 @@ constexpr const char* kDefaultHeslo = "------";
 
 constexpr size_t kHesloAt = 56, kHesloBytes = 8, kHesloShown = 6;
 constexpr size_t kSeznamAt = 64, kKameryAt = 192;
-constexpr size_t kFarelPopisAt = 320, kPopisBytes = 16;
-constexpr size_t kHesloServisAt = 336, kHesloServisBytes = 8;
+constexpr size_t kFarelPopisAt = 320, kPopisBytes = kLorvinFarelPopisBytes;
+constexpr size_t kHesloServisAt = 336, kHesloServisBytes = kLorvinFarelHesloServisBytes;
 
 int32_t Value(int32_t v) {
   return v == kFarelAlarmDefault ? DefaultAlarmPassword() : v;

@@ -42,6 +42,9 @@ std::string TextToDisplayBytes(const std::string& text, size_t maxBytes) {
   return out;
 }
 
+const TextCoding kDisplayCoding = {[](const std::string& text) { return TextToDisplayBytes(text); },
+                                   " (malé písmeno s českou diakritikou zabírá jeden, velké dva)"};
+
 std::string DisplayBytesToText(const std::string& bytes) {
   std::string out;
   for (char c : bytes) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -84,17 +85,45 @@ class DeviceTextsTest : public testing::DemoBusFixture {
     return ReadDevice(index, device.id, device.type);
   }
 
-  // Změnit on the form, then the entry written as Zapsat writes it.
+  bool NoError() const {
+    for (const testing::ShownMessage& m : ui.messages)
+      if (m.kind == MsgKind::Error) return false;
+    return true;
+  }
+
+  // Změnit on the form, then the entry written as Zapsat writes it (a
+  // family the list does not write, by the form's own Zapsat).
   bool ChangeAndWrite(QWidget& form, int32_t index) {
     auto* zmenit = form.findChild<QPushButton*>("ZmenitButton");
     if (!zmenit) return false;
     ui.messages.clear();
     zmenit->click();
     // Questions (an unusual password, say) are answered yes; an error refuses.
-    for (const testing::ShownMessage& m : ui.messages)
-      if (m.kind == MsgKind::Error) return false;
+    if (!NoError()) return false;
     progress.Show("Zapisuji");
-    return ConfigureEntry(index);
+    const DeviceFamily* family = FindDeviceFamily(Devices()[size_t(index)].Typ);
+    if (family && family->write) return ConfigureEntry(index);
+    auto* zapsat = form.findChild<QPushButton*>("WriteButton");
+    if (!zapsat) return false;
+    zapsat->click();
+    return NoError();
+  }
+
+  // The one error a Změnit with `text` in `edit` shows, "" for none or more.
+  std::string Refusal(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    ui.messages.clear();
+    edit->window()->findChild<QPushButton*>("ZmenitButton")->click();
+    std::vector<std::string> errors;
+    for (const testing::ShownMessage& m : ui.messages)
+      if (m.kind == MsgKind::Error) errors.push_back(m.text);
+    return errors.size() == 1 ? errors[0] : "";
+  }
+
+  static QString Repeat(const char* letter, size_t n) {
+    QString s;
+    for (size_t i = 0; i < n; ++i) s += QString::fromUtf8(letter);
+    return s;
   }
 
   std::string Shown() const {
@@ -112,27 +141,30 @@ class DeviceTextsTest : public testing::DemoBusFixture {
     return {nullptr, 0};
   }
   // Families whose devices keep texts, by their records' type names, and how
-  // many text fields a walk must meet in each at least. (The hands-free
-  // handset, type 72, is never written.)
+  // many text fields a walk must meet in each at least: those kept as the
+  // bytes they were read as, and those in the device's own letters (the
+  // handsets' displays, the GSM gateways' single bytes).
   const std::map<std::string, size_t> expected_ = {
-      {"TGensaLorvin", 2}, {"TGensaLorvinKX", 2},  {"TGensa7Y", 1}, {"TKamera", 1},
-      {"TGXL", 1},         {"TDorn", 2},           {"TRU6", 2},     {"TCteckaRFID", 1},
-      {"TCteckaBT", 1},    {"TRozhraniCtecky", 1}, {"TTelefon", 3}, {"TTelefonBix", 1},
-      {"TNB4", 1},         {"TCteckaPN512", 1},
+      {"TGensaLorvin", 2}, {"TGensaLorvinKX", 2},  {"TGensa7Y", 1},   {"TKamera", 1},
+      {"TGXL", 1},         {"TDorn", 2},           {"TRU6", 2},       {"TCteckaRFID", 1},
+      {"TCteckaBT", 1},    {"TRozhraniCtecky", 1}, {"TTelefon", 3},   {"TTelefonBix", 1},
+      {"TNB4", 1},         {"TCteckaPN512", 1},    {"TNerdaRK14", 1},
   };
+  const std::map<std::string, size_t> ownLetters_ = {
+      {"TNerdaRK14", 1}, {"TLorvinFarel", 2}, {"TGSM", 1}, {"TGSM2", 20}};
 
-  // Reads the first device of each family on the bus that has a form and a
-  // writer, shows it and calls `each(device, memory, index, form, field)`
-  // for every device text field of the form; then checks that every family
-  // of expected_ was met with its fields.
+  // Reads the first device of each family on the bus that has a form, shows
+  // it and calls `each(device, memory, index, form, field)` for every device
+  // text field of the form (with `ownLetters` those in the device's own
+  // letters too); then checks that every family was met with its fields.
   template <class Each>
-  void EveryTextField(bool withPasswords, const Each& each) {
+  void EveryTextField(bool withPasswords, bool ownLetters, const Each& each) {
     std::map<std::string, size_t> met;
     std::set<const DeviceFamily*> seen;
     for (sim::SimDevice* device : bus.AllDevices()) {
       const DeviceFamily* family = FindDeviceFamily(device->type);
       auto* memory = dynamic_cast<sim::MemoryDevice*>(device);
-      if (!family || !family->showForm || !family->write || !memory || seen.count(family)) continue;
+      if (!family || !family->showForm || !memory || seen.count(family)) continue;
       const std::string name = family->name;
       // Configuration mode opens without a password: the texts are the point.
       device->SetPassword("");
@@ -143,8 +175,9 @@ class DeviceTextsTest : public testing::DemoBusFixture {
       ASSERT_NE(form, nullptr);
       std::vector<std::string> fields;
       for (QLineEdit* e : form->findChildren<QLineEdit*>())
-        if (e->property("DeviceBytes").isValid() && e->isEnabled() &&
-            (withPasswords || e->echoMode() == QLineEdit::Normal))
+        if ((e->property("DeviceBytes").isValid() ||
+             (ownLetters && e->property("DeviceText").isValid())) &&
+            e->isEnabled() && (withPasswords || e->echoMode() == QLineEdit::Normal))
           fields.push_back(e->objectName().toStdString());
       if (fields.empty()) continue;
       seen.insert(family);
@@ -159,95 +192,126 @@ class DeviceTextsTest : public testing::DemoBusFixture {
         ++met[name];
       }
     }
-    for (const auto& [name, count] : expected_) EXPECT_GE(met[name], count) << name;
+    std::map<std::string, size_t> expected = expected_;
+    if (ownLetters)
+      for (const auto& [name, count] : ownLetters_) expected[name] += count;
+    for (const auto& [name, count] : expected) EXPECT_GE(met[name], count) << name;
     for (const auto& [name, count] : met)
       std::printf("%-18s %zu text fields\n", name.c_str(), count);
   }
 };
 
 TEST_F(DeviceTextsTest, EveryFamilyShowsWindows1250TextsAndWritesThemBackUntouched) {
-  EveryTextField(false, [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
-                            const DeviceFamily& family, QLineEdit* edit) {
-    const QString field = edit->objectName();
-    // Where the device keeps the field.
-    edit->setText(kMarker);
-    ASSERT_TRUE(ChangeAndWrite(*edit->window(), index)) << Shown();
-    const auto [mem, at] = Find(memory, kMarker);
-    ASSERT_NE(mem, nullptr) << "the marker is nowhere in the device";
-    // The device now holds the text as single bytes.
-    std::copy(kCp1250Text.begin(), kCp1250Text.end(), mem->begin() + long(at));
-    const Bytes before = *mem;
-    ASSERT_TRUE(Read(index, device));
-    QWidget* form = ShownForm(family, index);
-    ASSERT_NE(form, nullptr);
-    auto* shown = form->findChild<QLineEdit*>(field);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text().toStdString(), "Čížek");
-    // Uložit puts the letters into the settings file.
-    QPushButton* save = form->findChild<QPushButton*>("SaveButton");
-    if (!save) save = form->findChild<QPushButton*>("UlozitButton");
-    if (save) {
-      const std::string path = folder_.Path("nastaveni.ini");
-      std::filesystem::remove(path);
-      ui.fileAnswers = {{true, path}};
-      ui.messages.clear();
-      save->click();
-      std::ifstream in(path, std::ios::binary);
-      const std::string file((std::istreambuf_iterator<char>(in)), {});
-      // Not every file holds every text; where it does, as letters.
-      if (file.find("=Čížek") != std::string::npos) ++saved_;
-      EXPECT_EQ(file.find(kCp1250Text), std::string::npos);
-      EXPECT_EQ(file.find("\xEF\xBF\xBD"), std::string::npos);
-    }
-    ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
-    EXPECT_EQ(std::string(mem->begin() + long(at), mem->begin() + long(at) + 5), kCp1250Text);
-    EXPECT_EQ(*mem, before);
-    // The list shows the letters too.
-    if (field == "PopisEdit") {
-      EXPECT_EQ(Devices()[size_t(index)].Popis, "Čížek");
-    }
-  });
+  EveryTextField(false, false,
+                 [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
+                     const DeviceFamily& family, QLineEdit* edit) {
+                   const QString field = edit->objectName();
+                   // Where the device keeps the field.
+                   edit->setText(kMarker);
+                   ASSERT_TRUE(ChangeAndWrite(*edit->window(), index)) << Shown();
+                   const auto [mem, at] = Find(memory, kMarker);
+                   ASSERT_NE(mem, nullptr) << "the marker is nowhere in the device";
+                   // The device now holds the text as single bytes.
+                   std::copy(kCp1250Text.begin(), kCp1250Text.end(), mem->begin() + long(at));
+                   const Bytes before = *mem;
+                   ASSERT_TRUE(Read(index, device));
+                   QWidget* form = ShownForm(family, index);
+                   ASSERT_NE(form, nullptr);
+                   auto* shown = form->findChild<QLineEdit*>(field);
+                   ASSERT_NE(shown, nullptr);
+                   EXPECT_EQ(shown->text().toStdString(), "Čížek");
+                   // Uložit puts the letters into the settings file.
+                   QPushButton* save = form->findChild<QPushButton*>("SaveButton");
+                   if (!save) save = form->findChild<QPushButton*>("UlozitButton");
+                   if (save) {
+                     const std::string path = folder_.Path("nastaveni.ini");
+                     std::filesystem::remove(path);
+                     ui.fileAnswers = {{true, path}};
+                     ui.messages.clear();
+                     save->click();
+                     std::ifstream in(path, std::ios::binary);
+                     const std::string file((std::istreambuf_iterator<char>(in)), {});
+                     // Not every file holds every text; where it does, as letters.
+                     if (file.find("=Čížek") != std::string::npos) ++saved_;
+                     EXPECT_EQ(file.find(kCp1250Text), std::string::npos);
+                     EXPECT_EQ(file.find("\xEF\xBF\xBD"), std::string::npos);
+                   }
+                   ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
+                   EXPECT_EQ(std::string(mem->begin() + long(at), mem->begin() + long(at) + 5),
+                             kCp1250Text);
+                   EXPECT_EQ(*mem, before);
+                   // The list shows the letters too.
+                   if (field == "PopisEdit") {
+                     EXPECT_EQ(Devices()[size_t(index)].Popis, "Čížek");
+                   }
+                 });
   std::printf("settings files with the letters: %d\n", saved_);
   EXPECT_GE(saved_, 10);
 }
 
-// A text the device would keep cut is refused on Změnit with the byte
-// message, the entry and the device as they were; one that fits is written
-// and read back whole. Every device text field of every family, passwords
-// too.
+// A text the device would keep cut is refused on Změnit with a message that
+// says how much the field holds, the entry and the device as they were; a
+// text of exactly that much is written and read back whole, one letter more
+// is refused. Every device text field of every family, passwords too, in
+// the letters each device keeps: UTF-8 (an accented letter takes two
+// bytes), the handsets' displays (a lower-case Czech letter takes one) and
+// the GSM gateways' single bytes.
 TEST_F(DeviceTextsTest, EveryTextFieldRefusesWhatTheDeviceWouldCut) {
-  EveryTextField(true, [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
-                           const DeviceFamily& family, QLineEdit* edit) {
-    const QString field = edit->objectName();
-    QWidget* form = edit->window();
-    // 17 letters, 34 bytes: more than any text field holds.
-    QString tooLong;
-    for (int i = 0; i < 17; ++i) tooLong += QString::fromUtf8("č");
-    const std::string popis = Devices()[size_t(index)].Popis;
-    const Bytes eeprom = memory.eeprom, flash = memory.flash;
-    edit->setText(tooLong);
-    ui.messages.clear();
-    form->findChild<QPushButton*>("ZmenitButton")->click();
-    std::vector<std::string> errors;
-    for (const testing::ShownMessage& m : ui.messages)
-      if (m.kind == MsgKind::Error) errors.push_back(m.text);
-    ASSERT_EQ(errors.size(), 1u) << Shown();
-    EXPECT_NE(errors[0].find(" bajtů (písmeno s diakritikou zabírá dva)"), std::string::npos)
-        << errors[0];
-    EXPECT_EQ(Devices()[size_t(index)].Popis, popis);
-    EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
-    EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
-    // A new password would lock the next read out of the device.
-    if (edit->echoMode() != QLineEdit::Normal) return;
-    // Eight such letters fill 16 bytes: every field keeps them whole.
-    const QString fits = tooLong.left(8);
-    edit->setText(fits);
-    ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
-    ASSERT_TRUE(Read(index, device)) << Shown();
-    form = ShownForm(family, index);
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->findChild<QLineEdit*>(field)->text(), fits);
-  });
+  EveryTextField(true, true,
+                 [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
+                     const DeviceFamily& family, QLineEdit* edit) {
+                   const QString field = edit->objectName();
+                   const std::string popis = Devices()[size_t(index)].Popis;
+                   const int zmena = Devices()[size_t(index)].Zmena;
+                   const Bytes eeprom = memory.eeprom, flash = memory.flash;
+                   // 40 capitals: 80 bytes in UTF-8 and on a display, 40 single bytes,
+                   // more than any text field holds.
+                   const std::string message = Refusal(edit, Repeat("Č", 40));
+                   ASSERT_NE(message, "") << Shown();
+                   EXPECT_EQ(Devices()[size_t(index)].Popis, popis);
+                   EXPECT_EQ(Devices()[size_t(index)].Zmena, zmena);
+                   EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
+
+                   // What the message says the field holds, and what a "č" takes there.
+                   const std::string bytes = " bajtů (písmeno s diakritikou zabírá dva)";
+                   const std::string display =
+                       " bajtů (malé písmeno s českou diakritikou zabírá jeden, velké dva)";
+                   const std::string chars = " znaků";
+                   size_t n = 0, cost = 0;
+                   std::string tail;
+                   for (const auto& [shape, c] : {std::pair{bytes, 2}, {display, 1}, {chars, 1}}) {
+                     const size_t at = message.rfind(shape);
+                     if (at == std::string::npos || at + shape.size() != message.size()) continue;
+                     size_t from = at;
+                     while (from > 0 && std::isdigit(static_cast<unsigned char>(message[from - 1])))
+                       --from;
+                     n = std::stoul("0" + message.substr(from, at - from));
+                     cost = size_t(c);
+                     tail = shape;
+                   }
+                   ASSERT_GT(n, 0u) << "no byte or character count in: " << message;
+                   if (tail != chars) {
+                     EXPECT_NE(message.find("Chyba - "), std::string::npos) << message;
+                     EXPECT_NE(message.find(" může mít nejvýše "), std::string::npos) << message;
+                   }
+                   // Exactly n bytes in the field's letters, and one more.
+                   const QString exact =
+                       cost == 2 ? Repeat("č", n / 2) + (n % 2 ? "a" : "") : Repeat("č", n);
+                   QString over = exact + "a";
+                   // A display letter in capitals takes two: as many letters, one byte more.
+                   if (tail == display) over = QString::fromUtf8("Č") + exact.mid(1);
+                   EXPECT_EQ(Refusal(edit, over), message) << over.toStdString();
+                   EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
+                   // A new password would lock the next read out of the device.
+                   if (edit->echoMode() != QLineEdit::Normal) return;
+                   QWidget* form = edit->window();
+                   edit->setText(exact);
+                   ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
+                   ASSERT_TRUE(Read(index, device)) << Shown();
+                   form = ShownForm(family, index);
+                   ASSERT_NE(form, nullptr);
+                   EXPECT_EQ(form->findChild<QLineEdit*>(field)->text(), exact);
+                 });
 }
 
 }  // namespace
