@@ -7,6 +7,7 @@
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -141,7 +142,8 @@ void LoadGSMProject(TZarizeni& entry, const IniFile& ini, const std::string& s) 
   if (!r) return;
   for (const Gsm1IntField& f : kGsmIntFields) r->*f.member = ini.ReadInteger(s, f.key, f.load);
   r->Konfigurace = ini.ReadInteger(s, kKonfigurace.key, kKonfigurace.load);
-  for (const Gsm1TextField& f : kGsmTextFields) r->*f.member = ini.ReadString(s, f.key, f.load);
+  for (const Gsm1TextField& f : kGsmTextFields)
+    r->*f.member = ReadProjectText(ini, s, f.key, f.load, f.key, size_t(f.length), kGsmCoding);
   if (ini.ValueExists(s, kTuneKey))
     ReadIniHexBytes(ini, s, kTuneKey, r->MelodieProvolby.data(), int32_t(r->MelodieProvolby.size()),
                     "");

@@ -7,6 +7,7 @@
 #include "buslink/IniHex.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/Project.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
@@ -278,7 +279,8 @@ void LoadGSM2Project(TZarizeni& entry, const IniFile& ini, const std::string& s)
   for (const Gsm2IntField& f : kGsm2IntFields) r->*f.member = ini.ReadInteger(s, f.key, f.load);
   for (const Gsm2TextField& f : kGsm2TextFields)
     r->*f.member =
-        ini.ReadString(s, f.key, std::string_view(f.key) == "PIN" ? DefaultPIN() : f.load);
+        ReadProjectText(ini, s, f.key, std::string_view(f.key) == "PIN" ? DefaultPIN() : f.load,
+                        f.key, size_t(f.length), kGsmCoding);
   ReadIniHexBytes(ini, s, "DataAkce", r->DataAkce.data(), int32_t(r->DataAkce.size()), "");
   ReadIniHexBytes(ini, s, "MelodieProvolby", r->MelodieProvolby.data(),
                   int32_t(r->MelodieProvolby.size()), "");

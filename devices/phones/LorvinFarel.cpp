@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mainwindow/Project.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -144,8 +145,9 @@ void LoadLorvinFarelProject(TLorvinFarel& r, const IniFile& ini, const std::stri
   for (const NumberField& f : kNumberFields)
     r.*f.field = ini.ReadInteger(s, f.key, Value(f.loadDefault));
   r.Heslo = ini.ReadString(s, "Heslo", kDefaultHeslo);
-  r.Popis = ini.ReadString(s, "Popis", kDefaultPopis);
-  r.HesloServis = ini.ReadString(s, "HesloServis", "");
+  r.Popis = ReadProjectText(ini, s, "Popis", kDefaultPopis, "Popis", kPopisBytes, kDisplayCoding);
+  r.HesloServis = ReadProjectText(ini, s, "HesloServis", "", "Servisní heslo", kHesloServisBytes,
+                                  kDisplayCoding);
   LoadSeznamKeys(ini, s, "SeznamID", "SeznamPopis", r.Seznam);
   LoadSeznamKeys(ini, s, "KameryID", "KameryPopis", r.Kamery);
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ProgramFamilies.h"
 #include "mainwindow/ProgramForms.h"
+#include "mainwindow/Project.h"
 #include "mainwindow/ReadDevices.h"
 #include "mainwindow/tests/forms/DemoBusFixture.h"
 #include "platform/Rtl.h"
@@ -155,10 +157,11 @@ class DeviceTextsTest : public testing::DemoBusFixture {
 
   // Reads the first device of each family on the bus that has a form, shows
   // it and calls `each(device, memory, index, form, field)` for every device
-  // text field of the form (with `ownLetters` those in the device's own
-  // letters too); then checks that every family was met with its fields.
+  // text field of the form kept as the bytes it was read as (with `every`,
+  // passwords and the fields in the device's own letters too); then checks
+  // that every family was met with its fields.
   template <class Each>
-  void EveryTextField(bool withPasswords, bool ownLetters, const Each& each) {
+  void EveryTextField(bool every, const Each& each) {
     std::map<std::string, size_t> met;
     std::set<const DeviceFamily*> seen;
     for (sim::SimDevice* device : bus.AllDevices()) {
@@ -176,8 +179,8 @@ class DeviceTextsTest : public testing::DemoBusFixture {
       std::vector<std::string> fields;
       for (QLineEdit* e : form->findChildren<QLineEdit*>())
         if ((e->property("DeviceBytes").isValid() ||
-             (ownLetters && e->property("DeviceText").isValid())) &&
-            e->isEnabled() && (withPasswords || e->echoMode() == QLineEdit::Normal))
+             (every && e->property("DeviceText").isValid())) &&
+            e->isEnabled() && (every || e->echoMode() == QLineEdit::Normal))
           fields.push_back(e->objectName().toStdString());
       if (fields.empty()) continue;
       seen.insert(family);
@@ -193,7 +196,7 @@ class DeviceTextsTest : public testing::DemoBusFixture {
       }
     }
     std::map<std::string, size_t> expected = expected_;
-    if (ownLetters)
+    if (every)
       for (const auto& [name, count] : ownLetters_) expected[name] += count;
     for (const auto& [name, count] : expected) EXPECT_GE(met[name], count) << name;
     for (const auto& [name, count] : met)
@@ -202,49 +205,47 @@ class DeviceTextsTest : public testing::DemoBusFixture {
 };
 
 TEST_F(DeviceTextsTest, EveryFamilyShowsWindows1250TextsAndWritesThemBackUntouched) {
-  EveryTextField(false, false,
-                 [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
-                     const DeviceFamily& family, QLineEdit* edit) {
-                   const QString field = edit->objectName();
-                   // Where the device keeps the field.
-                   edit->setText(kMarker);
-                   ASSERT_TRUE(ChangeAndWrite(*edit->window(), index)) << Shown();
-                   const auto [mem, at] = Find(memory, kMarker);
-                   ASSERT_NE(mem, nullptr) << "the marker is nowhere in the device";
-                   // The device now holds the text as single bytes.
-                   std::copy(kCp1250Text.begin(), kCp1250Text.end(), mem->begin() + long(at));
-                   const Bytes before = *mem;
-                   ASSERT_TRUE(Read(index, device));
-                   QWidget* form = ShownForm(family, index);
-                   ASSERT_NE(form, nullptr);
-                   auto* shown = form->findChild<QLineEdit*>(field);
-                   ASSERT_NE(shown, nullptr);
-                   EXPECT_EQ(shown->text().toStdString(), "Čížek");
-                   // Uložit puts the letters into the settings file.
-                   QPushButton* save = form->findChild<QPushButton*>("SaveButton");
-                   if (!save) save = form->findChild<QPushButton*>("UlozitButton");
-                   if (save) {
-                     const std::string path = folder_.Path("nastaveni.ini");
-                     std::filesystem::remove(path);
-                     ui.fileAnswers = {{true, path}};
-                     ui.messages.clear();
-                     save->click();
-                     std::ifstream in(path, std::ios::binary);
-                     const std::string file((std::istreambuf_iterator<char>(in)), {});
-                     // Not every file holds every text; where it does, as letters.
-                     if (file.find("=Čížek") != std::string::npos) ++saved_;
-                     EXPECT_EQ(file.find(kCp1250Text), std::string::npos);
-                     EXPECT_EQ(file.find("\xEF\xBF\xBD"), std::string::npos);
-                   }
-                   ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
-                   EXPECT_EQ(std::string(mem->begin() + long(at), mem->begin() + long(at) + 5),
-                             kCp1250Text);
-                   EXPECT_EQ(*mem, before);
-                   // The list shows the letters too.
-                   if (field == "PopisEdit") {
-                     EXPECT_EQ(Devices()[size_t(index)].Popis, "Čížek");
-                   }
-                 });
+  EveryTextField(false, [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
+                            const DeviceFamily& family, QLineEdit* edit) {
+    const QString field = edit->objectName();
+    // Where the device keeps the field.
+    edit->setText(kMarker);
+    ASSERT_TRUE(ChangeAndWrite(*edit->window(), index)) << Shown();
+    const auto [mem, at] = Find(memory, kMarker);
+    ASSERT_NE(mem, nullptr) << "the marker is nowhere in the device";
+    // The device now holds the text as single bytes.
+    std::copy(kCp1250Text.begin(), kCp1250Text.end(), mem->begin() + long(at));
+    const Bytes before = *mem;
+    ASSERT_TRUE(Read(index, device));
+    QWidget* form = ShownForm(family, index);
+    ASSERT_NE(form, nullptr);
+    auto* shown = form->findChild<QLineEdit*>(field);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text().toStdString(), "Čížek");
+    // Uložit puts the letters into the settings file.
+    QPushButton* save = form->findChild<QPushButton*>("SaveButton");
+    if (!save) save = form->findChild<QPushButton*>("UlozitButton");
+    if (save) {
+      const std::string path = folder_.Path("nastaveni.ini");
+      std::filesystem::remove(path);
+      ui.fileAnswers = {{true, path}};
+      ui.messages.clear();
+      save->click();
+      std::ifstream in(path, std::ios::binary);
+      const std::string file((std::istreambuf_iterator<char>(in)), {});
+      // Not every file holds every text; where it does, as letters.
+      if (file.find("=Čížek") != std::string::npos) ++saved_;
+      EXPECT_EQ(file.find(kCp1250Text), std::string::npos);
+      EXPECT_EQ(file.find("\xEF\xBF\xBD"), std::string::npos);
+    }
+    ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
+    EXPECT_EQ(std::string(mem->begin() + long(at), mem->begin() + long(at) + 5), kCp1250Text);
+    EXPECT_EQ(*mem, before);
+    // The list shows the letters too.
+    if (field == "PopisEdit") {
+      EXPECT_EQ(Devices()[size_t(index)].Popis, "Čížek");
+    }
+  });
   std::printf("settings files with the letters: %d\n", saved_);
   EXPECT_GE(saved_, 10);
 }
@@ -257,61 +258,110 @@ TEST_F(DeviceTextsTest, EveryFamilyShowsWindows1250TextsAndWritesThemBackUntouch
 // bytes), the handsets' displays (a lower-case Czech letter takes one) and
 // the GSM gateways' single bytes.
 TEST_F(DeviceTextsTest, EveryTextFieldRefusesWhatTheDeviceWouldCut) {
-  EveryTextField(true, true,
-                 [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
-                     const DeviceFamily& family, QLineEdit* edit) {
-                   const QString field = edit->objectName();
-                   const std::string popis = Devices()[size_t(index)].Popis;
-                   const int zmena = Devices()[size_t(index)].Zmena;
-                   const Bytes eeprom = memory.eeprom, flash = memory.flash;
-                   // 40 capitals: 80 bytes in UTF-8 and on a display, 40 single bytes,
-                   // more than any text field holds.
-                   const std::string message = Refusal(edit, Repeat("Č", 40));
-                   ASSERT_NE(message, "") << Shown();
-                   EXPECT_EQ(Devices()[size_t(index)].Popis, popis);
-                   EXPECT_EQ(Devices()[size_t(index)].Zmena, zmena);
-                   EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
+  EveryTextField(true, [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
+                           const DeviceFamily& family, QLineEdit* edit) {
+    const QString field = edit->objectName();
+    const std::string popis = Devices()[size_t(index)].Popis;
+    const int zmena = Devices()[size_t(index)].Zmena;
+    const Bytes eeprom = memory.eeprom, flash = memory.flash;
+    // 40 capitals: 80 bytes in UTF-8 and on a display, 40 single bytes,
+    // more than any text field holds.
+    const std::string message = Refusal(edit, Repeat("Č", 40));
+    ASSERT_NE(message, "") << Shown();
+    EXPECT_EQ(Devices()[size_t(index)].Popis, popis);
+    EXPECT_EQ(Devices()[size_t(index)].Zmena, zmena);
+    EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
 
-                   // What the message says the field holds, and what a "č" takes there.
-                   const std::string bytes = " bajtů (písmeno s diakritikou zabírá dva)";
-                   const std::string display =
-                       " bajtů (malé písmeno s českou diakritikou zabírá jeden, velké dva)";
-                   const std::string chars = " znaků";
-                   size_t n = 0, cost = 0;
-                   std::string tail;
-                   for (const auto& [shape, c] : {std::pair{bytes, 2}, {display, 1}, {chars, 1}}) {
-                     const size_t at = message.rfind(shape);
-                     if (at == std::string::npos || at + shape.size() != message.size()) continue;
-                     size_t from = at;
-                     while (from > 0 && std::isdigit(static_cast<unsigned char>(message[from - 1])))
-                       --from;
-                     n = std::stoul("0" + message.substr(from, at - from));
-                     cost = size_t(c);
-                     tail = shape;
-                   }
-                   ASSERT_GT(n, 0u) << "no byte or character count in: " << message;
-                   if (tail != chars) {
-                     EXPECT_NE(message.find("Chyba - "), std::string::npos) << message;
-                     EXPECT_NE(message.find(" může mít nejvýše "), std::string::npos) << message;
-                   }
-                   // Exactly n bytes in the field's letters, and one more.
-                   const QString exact =
-                       cost == 2 ? Repeat("č", n / 2) + (n % 2 ? "a" : "") : Repeat("č", n);
-                   QString over = exact + "a";
-                   // A display letter in capitals takes two: as many letters, one byte more.
-                   if (tail == display) over = QString::fromUtf8("Č") + exact.mid(1);
-                   EXPECT_EQ(Refusal(edit, over), message) << over.toStdString();
-                   EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
-                   // A new password would lock the next read out of the device.
-                   if (edit->echoMode() != QLineEdit::Normal) return;
-                   QWidget* form = edit->window();
-                   edit->setText(exact);
-                   ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
-                   ASSERT_TRUE(Read(index, device)) << Shown();
-                   form = ShownForm(family, index);
-                   ASSERT_NE(form, nullptr);
-                   EXPECT_EQ(form->findChild<QLineEdit*>(field)->text(), exact);
-                 });
+    // What the message says the field holds, and what a "č" takes there.
+    const std::string bytes = " bajtů (písmeno s diakritikou zabírá dva)";
+    const std::string display =
+        " bajtů (malé písmeno s českou diakritikou zabírá jeden, velké dva)";
+    const std::string chars = " znaků";
+    size_t n = 0, cost = 0;
+    std::string tail;
+    for (const auto& [shape, c] : {std::pair{bytes, 2}, {display, 1}, {chars, 1}}) {
+      const size_t at = message.rfind(shape);
+      if (at == std::string::npos || at + shape.size() != message.size()) continue;
+      size_t from = at;
+      while (from > 0 && std::isdigit(static_cast<unsigned char>(message[from - 1]))) --from;
+      n = std::stoul("0" + message.substr(from, at - from));
+      cost = size_t(c);
+      tail = shape;
+    }
+    ASSERT_GT(n, 0u) << "no byte or character count in: " << message;
+    if (tail != chars) {
+      EXPECT_NE(message.find("Chyba - "), std::string::npos) << message;
+      EXPECT_NE(message.find(" může mít nejvýše "), std::string::npos) << message;
+    }
+    // Exactly n bytes in the field's letters, and one more.
+    const QString exact = cost == 2 ? Repeat("č", n / 2) + (n % 2 ? "a" : "") : Repeat("č", n);
+    QString over = exact + "a";
+    // A display letter in capitals takes two: as many letters, one byte more.
+    if (tail == display) over = QString::fromUtf8("Č") + exact.mid(1);
+    EXPECT_EQ(Refusal(edit, over), message) << over.toStdString();
+    EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
+    // A new password would lock the next read out of the device.
+    if (edit->echoMode() != QLineEdit::Normal) return;
+    QWidget* form = edit->window();
+    edit->setText(exact);
+    ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
+    ASSERT_TRUE(Read(index, device)) << Shown();
+    form = ShownForm(family, index);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLineEdit*>(field)->text(), exact);
+  });
+}
+
+// A project whose text is longer than its device's field (written by hand,
+// by another tool) opens with the text cut to what the device keeps, as a
+// configuration password is, and says so naming the device: the form then
+// takes it as it stands, and a write of the whole list sends the device what
+// the list shows. Every device text field of every family.
+TEST_F(DeviceTextsTest, AProjectsTextTooLongForItsDeviceOpensCutWithAMessage) {
+  const std::string path = folder_.Path("texty.rediredi");
+  EveryTextField(true, [&](sim::SimDevice& device, sim::MemoryDevice&, int32_t index,
+                           const DeviceFamily& family, QLineEdit* edit) {
+    if (edit->echoMode() != QLineEdit::Normal) return;
+    const QString field = edit->objectName();
+    edit->setText(kMarker);
+    ui.messages.clear();
+    edit->window()->findChild<QPushButton*>("ZmenitButton")->click();
+    ASSERT_TRUE(NoError()) << Shown();
+    ASSERT_EQ(SaveProjectFile(path), SaveResult::Saved) << Shown();
+    std::string file;
+    {
+      std::ifstream in(path, std::ios::binary);
+      file.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const QString tooLong = Repeat("Č", 40);
+    const std::string marker = std::string("=") + kMarker + "\r\n";
+    size_t replaced = 0;
+    for (size_t at = file.find(marker); at != std::string::npos; at = file.find(marker, at)) {
+      file.replace(at + 1, std::strlen(kMarker), tooLong.toStdString());
+      ++replaced;
+    }
+    ASSERT_GT(replaced, 0u) << "the marker is nowhere in the project";
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << file;
+    }
+    ui.messages.clear();
+    ASSERT_TRUE(OpenProjectFile(path));
+    const std::vector<std::string> texts = ui.Texts();
+    ASSERT_EQ(texts.size(), 1u) << Shown();
+    EXPECT_NE(texts[0].find("byly zkráceny"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("ID " + std::to_string(device.id) + " ("), std::string::npos)
+        << texts[0];
+    QWidget* form = ShownForm(family, index);
+    ASSERT_NE(form, nullptr);
+    const QString shown = form->findChild<QLineEdit*>(field)->text();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(tooLong.startsWith(shown)) << shown.toStdString();
+    // What opened is what the device keeps: Změnit takes it as it stands.
+    ui.messages.clear();
+    form->findChild<QPushButton*>("ZmenitButton")->click();
+    EXPECT_TRUE(NoError()) << Shown();
+  });
 }
 
 }  // namespace
