@@ -161,8 +161,8 @@ void LoadFromProjectIni(int32_t& id, TGensaLorvinKX& r, const IniFile& ini, cons
   if (!ReadIniReal(ini.ReadString(s, "MinSvetloPrisvitu", ""), r.MinSvetloPrisvitu))
     r.MinSvetloPrisvitu = kSvetloDefault;
   // The panel keeps only what fits its field, and that is what opens it.
-  r.HesloCfg =
-      FieldPrefix(ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword), kKXHesloBytes);
+  r.HesloCfg = ReadProjectText(ini, s, "HesloCfg", DeviceList().DefaultPassword,
+                               "Konfigurační heslo", size_t(kKXHesloBytes));
   r.Popis = ReadProjectText(ini, s, "Popis", kPopisDefault, "Popis", size_t(kKXPopisBytes));
   r.TextHavarie = ReadProjectText(ini, s, "TextHavarie", kHavarieDefault, "Text při havárii",
                                   size_t(kKXHavarieBytes));

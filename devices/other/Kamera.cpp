@@ -140,7 +140,8 @@ void LoadKameraProject(TZarizeni& entry, const IniFile& ini, const std::string& 
     r->Prepnuti[i] = uint8_t(ini.ReadInteger(s, PrepnutiKey(i), 0));
   r->Popis = ReadProjectText(ini, s, "Popis", "", "Popis", kKameraTextBytes);
   // The switch keeps only what fits its field, and that is what opens it.
-  r->HesloCfg = FieldPrefix(ini.ReadString(s, "HesloCfg", ""), kKameraTextBytes);
+  r->HesloCfg =
+      ReadProjectText(ini, s, "HesloCfg", "", "Konfigurační heslo", size_t(kKameraTextBytes));
   entry.HesloCfg = r->HesloCfg;
   r->Priznaky = ini.ReadInteger(s, "Priznaky", 0);
 }

@@ -240,8 +240,8 @@ void LoadGensaLorvinProject(TZarizeni& entry, const IniFile& ini, const std::str
   r->TextHavarie = ReadProjectText(ini, s, kHavarieKey, kHavarieDefault, "Text havárie",
                                    size_t(kGlHavarieBytes));
   // The panel keeps only what fits its field, and that is what opens it.
-  r->HesloCfg =
-      FieldPrefix(ini.ReadString(s, kHesloKey, DeviceList().DefaultPassword), kGlHesloBytes);
+  r->HesloCfg = ReadProjectText(ini, s, kHesloKey, DeviceList().DefaultPassword,
+                                "Konfigurační heslo", size_t(kGlHesloBytes));
   entry.HesloCfg = r->HesloCfg;
   r->Pristupy = LoadProjectAccessList(ini, s);
   IdentityKeyMap(r->Tlacitka);

@@ -362,7 +362,8 @@ void LoadGensaZRProject(TZarizeni& entry, const IniFile& ini, const std::string&
   // The frame holds the description; the password is the panel's.
   r->Popis = KeepProjectText(entry.Popis, "Popis", size_t(kZRTextBytes));
   // The panel keeps only what fits its field, and that is what opens it.
-  r->HesloCfg = FieldPrefix(ini.ReadString(s, kHesloKey, entry.HesloCfg), kZRTextBytes);
+  r->HesloCfg = ReadProjectText(ini, s, kHesloKey, entry.HesloCfg, "Konfigurační heslo",
+                                size_t(kZRTextBytes));
   entry.HesloCfg = r->HesloCfg;
 }
 

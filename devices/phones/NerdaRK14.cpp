@@ -184,7 +184,8 @@ void LoadNerdaRK14Project(TNerdaRK14& r, const IniFile& ini, const std::string& 
   LoadSeznamKeys(ini, s, "KameryID", "KameryPopis", r.Kamery);
   r.Heslo = ini.ReadString(s, "Heslo", r.Heslo);
   // The phone keeps only what fits its field, and that is what opens it.
-  r.HesloCfg = FieldPrefix(ini.ReadString(s, "HesloCfg", r.HesloCfg), kTextBytes);
+  r.HesloCfg =
+      ReadProjectText(ini, s, "HesloCfg", r.HesloCfg, "Konfigurační heslo", size_t(kTextBytes));
   r.Popis = ReadProjectText(ini, s, "Popis", r.Popis, "Popis", kTextBytes, kDisplayCoding);
   r.TextPozaru = ReadProjectText(ini, s, "TextPozaru", r.TextPozaru, "Text požáru", kTextBytes);
 }

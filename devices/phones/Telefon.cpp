@@ -213,8 +213,8 @@ void LoadTelefonProject(TZarizeni& entry, const IniFile& ini, const std::string&
   r->Popis = ReadProjectText(ini, s, "Popis", "", "Popis", size_t(kPhoneTextBytes));
   r->TextPozaru = ReadProjectText(ini, s, "TextPozaru", "", "Text požáru", size_t(kPhoneTextBytes));
   // The phone keeps only what fits its field, and that is what opens it.
-  r->HesloCfg =
-      FieldPrefix(ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword), kPhoneTextBytes);
+  r->HesloCfg = ReadProjectText(ini, s, "HesloCfg", DeviceList().DefaultPassword,
+                                "Konfigurační heslo", size_t(kPhoneTextBytes));
   entry.HesloCfg = r->HesloCfg;
 }
 

@@ -97,8 +97,8 @@ void LoadTelefonBixProject(TTelefonBix& r, const IniFile& ini, const std::string
   r.Heslo = TelefonBixHesloFromText(ini.ReadString(s, "Heslo", ""));
   r.Popis = ReadProjectText(ini, s, "Popis", "", "Popis", size_t(kPhoneTextBytes));
   // The handset keeps only what fits its field, and that is what opens it.
-  r.HesloCfg =
-      FieldPrefix(ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword), kPhoneTextBytes);
+  r.HesloCfg = ReadProjectText(ini, s, "HesloCfg", DeviceList().DefaultPassword,
+                               "Konfigurační heslo", size_t(kPhoneTextBytes));
 }
 
 void EncodeTelefonBix(const TTelefonBix& r, uint8_t* b) {
