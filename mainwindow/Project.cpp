@@ -96,7 +96,8 @@ TZarizeni ReadProjectEntry(IniFile& ini, const std::string& section) {
     }
   }
   if (!cutLine.empty())
-    ProjectTextCuts::NoteEntry("ID " + std::to_string(e.ID) + " (" + e.Popis + "): " + cutLine);
+    ProjectTextCuts::NoteEntry("ID " + std::to_string(e.ID) +
+                               (e.Popis.empty() ? "" : " (" + e.Popis + ")") + ": " + cutLine);
   ini.SetReadLog(nullptr);
   e.KeptKeys = UnreadKeys(ini, section, e.Typ, looked);
   // Kept so nothing of the file is lost, but it cannot be in step with a
