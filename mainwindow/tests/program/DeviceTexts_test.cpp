@@ -350,7 +350,10 @@ TEST_F(DeviceTextsTest, AProjectsTextTooLongForItsDeviceOpensCutWithAMessage) {
     const std::vector<std::string> texts = ui.Texts();
     ASSERT_EQ(texts.size(), 1u) << Shown();
     EXPECT_NE(texts[0].find("byly zkráceny"), std::string::npos) << texts[0];
-    EXPECT_NE(texts[0].find("ID " + std::to_string(device.id) + " ("), std::string::npos)
+    // "ID 12 (description): fields", or without a description "ID 12: …".
+    const std::string id = "\r\nID " + std::to_string(device.id);
+    EXPECT_TRUE(texts[0].find(id + " (") != std::string::npos ||
+                texts[0].find(id + ": ") != std::string::npos)
         << texts[0];
     QWidget* form = ShownForm(family, index);
     ASSERT_NE(form, nullptr);
