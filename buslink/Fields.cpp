@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 #include "platform/SafeFile.h"
+#include "platform/Utf8.h"
 
 namespace vemo {
 namespace {
@@ -89,9 +90,25 @@ std::string TextLengthErrorText(const std::string& name, int count) {
   return name + " musí mít " + std::to_string(count) + " znaků";
 }
 
-std::string TextBytesErrorText(const std::string& name, int count) {
-  return "Chyba - " + name + " může mít nejvýše " + std::to_string(count) +
-         " bajtů (písmeno s diakritikou zabírá dva)";
+size_t TextByteCount(const std::string& text, const TextCoding& coding) {
+  return coding.bytes ? coding.bytes(text).size() : text.size();
+}
+
+std::string TextThatFits(const std::string& text, size_t maxBytes, const TextCoding& coding) {
+  if (!IsValidUtf8(text)) return text.substr(0, maxBytes);
+  std::string kept;
+  size_t bytes = 0;
+  for (const std::string& ch : Utf8Chars(text)) {
+    bytes += TextByteCount(ch, coding);
+    if (bytes > maxBytes) break;
+    kept += ch;
+  }
+  return kept;
+}
+
+std::string TextBytesErrorText(const std::string& name, int count, const TextCoding& coding) {
+  return "Chyba - " + name + " může mít nejvýše " + std::to_string(count) + " bajtů" +
+         coding.letters;
 }
 
 bool ParseSignedListText(const std::string& text, std::span<uint8_t> buf) {

@@ -22,8 +22,19 @@ std::string HexErrorText(const std::string& name);
 // " (délka)" without a number, " (délka n)" with one (n > 0).
 std::string LengthErrorText(const std::string& name, int messageNumber = 0);
 std::string TextLengthErrorText(const std::string& name, int count);
+// How a device field keeps a text: the bytes it takes (none given: its UTF-8
+// bytes) and what the refusal says a letter takes.
+struct TextCoding {
+  std::string (*bytes)(const std::string& text) = nullptr;
+  const char* letters = " (písmeno s diakritikou zabírá dva)";
+};
+// The bytes `text` takes in a field of `coding`.
+size_t TextByteCount(const std::string& text, const TextCoding& coding = {});
+// What a field of `maxBytes` keeps of `text`: the longest start that fits
+// whole (a text that is no UTF-8, a device's own bytes, cut as bytes).
+std::string TextThatFits(const std::string& text, size_t maxBytes, const TextCoding& coding = {});
 // A text (a password, a description) the device keeps in `count` bytes.
-std::string TextBytesErrorText(const std::string& name, int count);
+std::string TextBytesErrorText(const std::string& name, int count, const TextCoding& coding = {});
 
 // A comma-separated list of up to buf.size() numbers into buf: every comma
 // ends a field, an empty or missing field is 0, fields beyond buf are

@@ -299,11 +299,12 @@ int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t>
   return result;
 }
 
-bool CheckTextBytes(QLineEdit* edit, const std::string& name, size_t maxBytes) {
+bool CheckTextBytes(QLineEdit* edit, const std::string& name, size_t maxBytes,
+                    const TextCoding& coding) {
   // An untouched device text counts as the bytes it goes back as.
-  if (DeviceText(edit).size() <= maxBytes) return true;
+  if (TextByteCount(DeviceText(edit), coding) <= maxBytes) return true;
   FocusControlOnPage(edit);
-  Ui().MessageBox(MsgKind::Error, TextBytesErrorText(name, int(maxBytes)), mbOK);
+  Ui().MessageBox(MsgKind::Error, TextBytesErrorText(name, int(maxBytes), coding), mbOK);
   return false;
 }
 
@@ -311,7 +312,12 @@ bool CheckTextBytes(QLineEdit* edit, const std::string& name, size_t maxBytes) {
 
 namespace {
 constexpr const char* kDeviceBytesProperty = "DeviceBytes";
+constexpr const char* kDeviceTextProperty = "DeviceText";
 }  // namespace
+
+void MarkDeviceText(QLineEdit* edit) {
+  edit->setProperty(kDeviceTextProperty, true);
+}
 
 void ShowDeviceText(QLineEdit* edit, const std::string& bytes) {
   edit->setProperty(kDeviceBytesProperty, QByteArray::fromStdString(bytes));

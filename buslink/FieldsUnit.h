@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "buslink/Fields.h"
+
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -66,10 +68,15 @@ bool ParseHexMessageList(QLineEdit* edit, const std::string& name, std::span<uin
 // 0 all digits, 1 wrong length (reported), 2 some character is no digit.
 // The focus stays where it is.
 int CheckTextLength(QLineEdit* edit, const std::string& name, std::span<uint8_t> buf);
-// A text the device keeps in `maxBytes` bytes: one the device would keep cut
-// (the entry and the project holding more than the device) is refused
-// (reported, focused); a password is sent at login whole, so it too must fit.
-bool CheckTextBytes(QLineEdit* edit, const std::string& name, size_t maxBytes);
+// A text the device keeps in `maxBytes` bytes of `coding`: one the device
+// would keep cut (the entry and the project holding more than the device) is
+// refused (reported, focused); a password is sent at login whole, so it too
+// must fit.
+bool CheckTextBytes(QLineEdit* edit, const std::string& name, size_t maxBytes,
+                    const TextCoding& coding = {});
+// Marks a device text field kept in the device's own letters rather than as
+// the bytes it was read as (ShowDeviceText marks those).
+void MarkDeviceText(QLineEdit* edit);
 
 // --- device texts
 

@@ -7,6 +7,7 @@
 
 #include "buslink/Fields.h"
 #include "mainwindow/DeviceRegistry.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
@@ -85,7 +86,19 @@ TZarizeni ReadProjectEntry(IniFile& ini, const std::string& section) {
   e.ID = ini.ReadInteger(section, kIdKey, 0);
   const DeviceFamily* family = FamilyFor(e.Typ);
   if (family && family->emptyRecord) e.Parametry = family->emptyRecord(e.Typ);
-  if (family && family->loadProject && e.Parametry) family->loadProject(e, ini, section);
+  std::string cutLine;
+  {
+    ProjectTextCuts cuts;
+    if (family && family->loadProject && e.Parametry) family->loadProject(e, ini, section);
+    for (const CutProjectText& c : cuts.Cuts()) {
+      // The list shows the description the device keeps.
+      if (c.text == e.Popis) e.Popis = c.kept;
+      cutLine += (cutLine.empty() ? "" : ", ") + c.field;
+    }
+  }
+  if (!cutLine.empty())
+    ProjectTextCuts::NoteEntry("ID " + std::to_string(e.ID) +
+                               (e.Popis.empty() ? "" : " (" + e.Popis + ")") + ": " + cutLine);
   ini.SetReadLog(nullptr);
   e.KeptKeys = UnreadKeys(ini, section, e.Typ, looked);
   // Kept so nothing of the file is lost, but it cannot be in step with a
@@ -193,6 +206,7 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
       return false;
     }
   int32_t count = 0;
+  ProjectTextCuts cuts;
   std::vector<TZarizeni> loaded = ReadProject(ini, &count);
   // Opening never writes the file, whatever a family's reader did.
   ini.LoadFromString("");
@@ -220,6 +234,8 @@ bool OpenProjectFile(const std::string& path, const std::function<void()>& close
                         "\r\nPlatná ID jsou 1 až 254. Tato zařízení jsou označena jako změněná "
                         "a nelze je oslovit, dokud jejich ID neopravíte.",
                     mbOK);
+  if (!cuts.Entries().empty())
+    Ui().MessageBox(MsgKind::Warning, CutProjectTextsMessage(cuts.Entries()), mbOK);
   return true;
 }
 

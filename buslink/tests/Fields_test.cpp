@@ -4,6 +4,7 @@
 
 #include <array>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace vemo {
@@ -180,6 +181,51 @@ TEST(IniRealTest, ReadsBackTheSameValue) {
     EXPECT_EQ(back, v);
   }
   EXPECT_EQ(IniRealText(0.1), "0.1");
+}
+
+// What a field keeps of a text, in its own letters: whole letters only, and
+// a device's own bytes (no UTF-8) cut as bytes.
+TEST(TextThatFitsTest, WholeLettersInTheFieldsCoding) {
+  // A display where "č" is one byte and capitals keep their two.
+  const TextCoding display = {[](const std::string& t) {
+                                std::string out;
+                                for (size_t i = 0; i < t.size();)
+                                  if (t.compare(i, 2, "č") == 0) {
+                                    out += '{';
+                                    i += 2;
+                                  } else {
+                                    out += t[i++];
+                                  }
+                                return out;
+                              },
+                              " (jeden)"};
+  struct Case {
+    std::string text;
+    size_t max;
+    const TextCoding* coding;
+    std::string kept;
+    size_t bytes;
+  } cases[] = {
+      {"abc", 3, nullptr, "abc", 3},
+      {"abcd", 3, nullptr, "abc", 4},
+      {"ačb", 2, nullptr, "a", 4},  // the č does not fit whole
+      {"ačb", 3, nullptr, "ač", 4},
+      {"ččč", 2, &display, "čč", 3},
+      {"ČČ", 3, &display, "Č", 4},
+      {"\xC8\xED\x9E", 2, nullptr, "\xC8\xED", 3},  // Windows-1250 bytes
+      {"", 0, nullptr, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " in " + std::to_string(c.max));
+    const TextCoding coding = c.coding ? *c.coding : TextCoding{};
+    EXPECT_EQ(TextByteCount(c.text, coding), c.bytes);
+    EXPECT_EQ(TextThatFits(c.text, c.max, coding), c.kept);
+    EXPECT_LE(TextByteCount(TextThatFits(c.text, c.max, coding), coding), c.max);
+  }
+  EXPECT_EQ(TextBytesErrorText("Popis", 16),
+            "Chyba - Popis může mít nejvýše 16 bajtů (písmeno s diakritikou zabírá dva)");
+  EXPECT_EQ(TextBytesErrorText("Popis", 16, display),
+            "Chyba - Popis může mít nejvýše 16 bajtů (jeden)");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "buslink/IniHex.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
@@ -243,7 +244,7 @@ void LoadCteckaBTProject(TZarizeni& entry, const IniFile& ini, const std::string
   ReadIniHexBytes(ini, s, "ZpravaOtevreni", r.ZpravaOtevreni.data(), 16, "00");
   ReadIniHexBytes(ini, s, "ZpravaZavreni", r.ZpravaZavreni.data(), 16, "00");
   ReadIniHexBytes(ini, s, "DefinovanaZprava", r.DefinovanaZprava.data(), 16, "00");
-  r.Popis = ini.ReadString(s, "Popis", r.Popis);
+  r.Popis = ReadProjectText(ini, s, "Popis", r.Popis, "Popis", kBtPopisSize);
   r.Heslo = ini.ReadString(s, "Heslo", r.Heslo);
   r.PIN = ini.ReadString(s, "PIN", r.PIN);
   for (size_t n = 0; n < 8; ++n) {

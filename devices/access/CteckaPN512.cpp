@@ -7,6 +7,7 @@
 
 #include "buslink/IniHex.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
@@ -145,7 +146,6 @@ int32_t ReadInt(const uint8_t* at, Width w) {
 }
 
 }  // namespace
-
 
 int32_t CteckaPN512ZmenaLEDCount(int32_t type) {
   return IsMifareKX(type) ? 4 : 3;
@@ -296,7 +296,7 @@ void LoadCteckaPN512Project(int32_t type, TZarizeni& entry, const IniFile& ini,
     }
     if (i == kTextsAfter) {
       r->Heslo = ini.ReadString(s, "Heslo", Cipher().DefaultPassword);
-      r->Popis = ini.ReadString(s, "Popis", "Čtečka PN512");
+      r->Popis = ReadProjectText(ini, s, "Popis", "Čtečka PN512", "Popis", kPnPopisSize);
     }
   }
   r->CodeTable = kDefaultCodeTable;

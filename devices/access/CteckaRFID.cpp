@@ -6,6 +6,7 @@
 #include "buslink/IniHex.h"
 #include "devices/common/ModuleAccess.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
@@ -66,7 +67,6 @@ const char* DefaultPopis(int32_t type) {
 }
 
 }  // namespace
-
 
 const ModuleMemoryKind& CteckaMemory(int32_t type) {
   return IsRfidKX(type) ? kCteckaRFIDKXMemory : kCteckaRFIDMemory;
@@ -183,7 +183,7 @@ void LoadCteckaRFIDProject(int32_t type, TZarizeni& entry, const IniFile& ini,
   if (ini.ValueExists(s, "ZmenaLED"))
     ReadIniHexBytes(ini, s, "ZmenaLED", r->ZmenaLED.data(), CteckaZmenaLEDCount(type), "");
   r->Heslo = ini.ReadString(s, "Heslo", Cipher().DefaultPassword);
-  r->Popis = ini.ReadString(s, "Popis", DefaultPopis(type));
+  r->Popis = ReadProjectText(ini, s, "Popis", DefaultPopis(type), "Popis", size_t(kCteckaTextSize));
   r->CodeTable = kDefaultCodeTable;
   if (ini.ValueExists(s, "CodeTable"))
     ReadIniHexBytes(ini, s, "CodeTable", r->CodeTable.data(), kCodeTableSize, "");

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/HelpUnit.h"
 #include "buslink/ModalResult.h"
@@ -24,7 +25,6 @@
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/VyberDnuUnit.h"
-#include "platform/Utf8.h"
 
 namespace vemo {
 
@@ -402,6 +402,9 @@ bool TPruvodceVytvorenimKartyForm::CheckPage(Page p) {
       // The label of the application key's page, as the reader forms name it.
       return ReadKey(NovyKlicKartyMemo, NovyKlicKartyGroup, "Nový klíč k aplikaci", NewCardKey,
                      false);
+    case pgJmeno:
+      // The card keeps the holder's name whole or not at all.
+      return CheckTextBytes(JmenoEdit, "Jméno", kNameSize);
     default:
       return true;
   }
@@ -589,8 +592,8 @@ void TPruvodceVytvorenimKartyForm::VytvoritZaznamBtnClick() {
   record.NumberFrom = uint16_t(RangeFrom);
   record.NumberTo = uint16_t(RangeTo);
   std::array<uint8_t, kNameSize> name{};
-  const std::string text = Utf8Prefix(S(JmenoEdit), kNameSize);
-  std::copy(text.begin(), text.end(), name.begin());
+  const std::string text = S(JmenoEdit);
+  std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
   if (Upload(cbCardKey, cardKey) && Upload(cbParameters, Params.bytes) &&
       UploadRecord(record.Encode()) && Upload(cbApplicationKey, appKey) &&
       Upload(cbNewKey, newKey) && Upload(cbHolderName, name))

@@ -6,6 +6,7 @@
 #include "buslink/Ports.h"
 #include "devices/common/ModuleAccess.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "mainwindow/ReaderLogin.h"
 #include "platform/IniFile.h"
 
@@ -151,7 +152,7 @@ void LoadRozhraniCteckyProject(TZarizeni& entry, const IniFile& ini, const std::
   if (ini.ValueExists(s, "Usporadani"))
     ReadIniHexBytes(ini, s, "Usporadani", r->Usporadani.data(), kUsporadaniSize, "");
   r->Heslo = ini.ReadString(s, "Heslo", d.Heslo);
-  r->Popis = ini.ReadString(s, "Popis", d.Popis);
+  r->Popis = ReadProjectText(ini, s, "Popis", d.Popis, "Popis", size_t(kRozhraniTextSize));
   r->DeviceCodeTable = d.DeviceCodeTable;
   if (ini.ValueExists(s, "CodeTable"))
     ReadIniHexBytes(ini, s, "CodeTable", r->DeviceCodeTable.data(), kCodeTableSize, "");

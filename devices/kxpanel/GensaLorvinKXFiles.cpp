@@ -6,6 +6,7 @@
 #include "devices/panels/PanelShared.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/Project.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 #include "platform/Utf8.h"
@@ -160,10 +161,11 @@ void LoadFromProjectIni(int32_t& id, TGensaLorvinKX& r, const IniFile& ini, cons
   if (!ReadIniReal(ini.ReadString(s, "MinSvetloPrisvitu", ""), r.MinSvetloPrisvitu))
     r.MinSvetloPrisvitu = kSvetloDefault;
   // The panel keeps only what fits its field, and that is what opens it.
-  r.HesloCfg =
-      FieldPrefix(ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword), kKXHesloBytes);
-  r.Popis = ini.ReadString(s, "Popis", kPopisDefault);
-  r.TextHavarie = ini.ReadString(s, "TextHavarie", kHavarieDefault);
+  r.HesloCfg = ReadProjectText(ini, s, "HesloCfg", DeviceList().DefaultPassword,
+                               "Konfigurační heslo", size_t(kKXHesloBytes));
+  r.Popis = ReadProjectText(ini, s, "Popis", kPopisDefault, "Popis", size_t(kKXPopisBytes));
+  r.TextHavarie = ReadProjectText(ini, s, "TextHavarie", kHavarieDefault, "Text při havárii",
+                                  size_t(kKXHavarieBytes));
   for (size_t g = 0; g < r.DefinovanaBrana.size(); ++g)
     for (const GateField& f : kProjectGateFields)
       r.DefinovanaBrana[g].*f.field = ini.ReadInteger(

@@ -7,6 +7,7 @@
 #include "devices/access/AccessCodes.h"
 #include "devices/access/CardProtocol.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
@@ -172,8 +173,9 @@ void LoadDornProject(TZarizeni& entry, const IniFile& ini, const std::string& s)
   if (!r) return;
   for (const NumberPlace& f : kNumbers) r->*f.field = ini.ReadInteger(s, f.key, f.projectDefault);
   for (const TextPlace& t : kTexts)
-    r->*t.field =
-        ini.ReadString(s, t.key, t.projectDefault ? t.projectDefault : Cipher().DefaultPassword);
+    r->*t.field = ReadProjectText(ini, s, t.key,
+                                  t.projectDefault ? t.projectDefault : Cipher().DefaultPassword,
+                                  t.key, size_t(t.size));
   // Without a table of its own the entry takes the built-in one.
   r->CodeTable = kDefaultCodeTable;
   if (ini.ValueExists(s, "CodeTable"))

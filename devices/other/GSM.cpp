@@ -7,6 +7,7 @@
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -50,13 +51,14 @@ struct Gsm1TextField {
   int32_t length;
   const char* fresh;
   const char* load;
+  const char* caption;  // the form's label
 };
 
 constexpr Gsm1TextField kGsmTextFields[] = {
-    {"CisloHovoru", &TGSM::CisloHovoru, 16, 16, "", ""},
-    {"CisloAlarmu", &TGSM::CisloAlarmu, 32, 16, "", ""},
-    {"PIN", &TGSM::PIN, 80, 8, "", ""},
-    {"TextAlarmu", &TGSM::TextAlarmu, 48, 32, "Spusten alarm:", "Spusten alarm:"},
+    {"CisloHovoru", &TGSM::CisloHovoru, 16, 16, "", "", "GSM číslo hovoru"},
+    {"CisloAlarmu", &TGSM::CisloAlarmu, 32, 16, "", "", "GSM číslo pro alarm"},
+    {"PIN", &TGSM::PIN, 80, 8, "", "", "PIN SIM karty"},
+    {"TextAlarmu", &TGSM::TextAlarmu, 48, 32, "Spusten alarm:", "Spusten alarm:", "SMS pro Alarm"},
 };
 
 constexpr int32_t kGsmTuneAt = 88;
@@ -141,7 +143,8 @@ void LoadGSMProject(TZarizeni& entry, const IniFile& ini, const std::string& s) 
   if (!r) return;
   for (const Gsm1IntField& f : kGsmIntFields) r->*f.member = ini.ReadInteger(s, f.key, f.load);
   r->Konfigurace = ini.ReadInteger(s, kKonfigurace.key, kKonfigurace.load);
-  for (const Gsm1TextField& f : kGsmTextFields) r->*f.member = ini.ReadString(s, f.key, f.load);
+  for (const Gsm1TextField& f : kGsmTextFields)
+    r->*f.member = ReadProjectText(ini, s, f.key, f.load, f.caption, size_t(f.length), kGsmCoding);
   if (ini.ValueExists(s, kTuneKey))
     ReadIniHexBytes(ini, s, kTuneKey, r->MelodieProvolby.data(), int32_t(r->MelodieProvolby.size()),
                     "");

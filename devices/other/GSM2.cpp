@@ -7,6 +7,7 @@
 #include "buslink/IniHex.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/Project.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
@@ -71,38 +72,49 @@ struct Gsm2TextField {
   int32_t length;
   const char* fresh;
   const char* load;
+  const char* caption;  // the form's label
 };
 
 constexpr Gsm2TextField kGsm2TextFields[] = {
-    {"VirtualniCislo", &TGSM2::VirtualniCislo, 32, 16, "", ""},
-    {"CisloAlarmu", &TGSM2::CisloAlarmu, 48, 15, "", ""},
-    {"CisloTronvik", &TGSM2::CisloTronvik, 64, 16, "", ""},
-    {"AlarmText", &TGSM2::AlarmText, 80, 32, "Alarm info:", "Alarm info:"},
-    {"PIN", &TGSM2::PIN, 112, 8, "", ""},
-    {"ReleAOnMsg", &TGSM2::ReleAOnMsg, 152, 16, "ReleA zap", "ReleA zap"},
-    {"ReleBOnMsg", &TGSM2::ReleBOnMsg, 168, 16, "ReleB zap", "ReleB zap"},
-    {"ReleAOffMsg", &TGSM2::ReleAOffMsg, 184, 16, "ReleA vyp", "ReleA vyp"},
-    {"ReleBOffMsg", &TGSM2::ReleBOffMsg, 200, 16, "ReleB vyp", "ReleB vyp"},
-    {"ReleAPulsMsg", &TGSM2::ReleAPulsMsg, 216, 16, "ReleA puls", "ReleA puls"},
-    {"ReleBPulsMsg", &TGSM2::ReleBPulsMsg, 232, 16, "ReleB puls", "ReleB puls"},
-    {"InputA0Text", &TGSM2::InputA0Text, 248, 16, "Vstup A vypnut", "Vstup A vypnut"},
-    {"InputB0Text", &TGSM2::InputB0Text, 264, 16, "Vstup B vypnut", "Vstup B vypnut"},
-    {"InputA1Text", &TGSM2::InputA1Text, 280, 16, "Vstup A zapnut", "Vstup A zapnut"},
-    {"InputB1Text", &TGSM2::InputB1Text, 296, 16, "Vstup B zapnut", "Vstup B zapnut"},
-    {"StavMsg", &TGSM2::StavMsg, 312, 8, "Stav?", "Stav?"},
-    {"HlidejMsg", &TGSM2::HlidejMsg, 320, 8, "Hlidej", "Hlidej"},
-    {"NazevVstupuA", &TGSM2::NazevVstupuA, 328, 8, "vstup A", "vstup A"},
-    {"NazevVstupuB", &TGSM2::NazevVstupuB, 336, 8, "vstup B", "vstup B"},
-    {"ZabezpTel", &TGSM2::ZabezpTel, 344, 16, "Zabezpeceni zap", "Zabezpeceni zap"},
-    {"OdbezpTel", &TGSM2::OdbezpTel, 360, 16, "Zabezpeceni vyp", "Zabezpeceni vyp"},
-    {"AlarmTel", &TGSM2::AlarmTel, 376, 16, "Alarm", "Alarm"},
-    {"Popis", &TGSM2::Popis, 392, 16, "", ""},
-    {"PowerNormText", &TGSM2::PowerNormText, 408, 16, "Napajeni ze site", "Napajeni ze site"},
-    {"PowerAkuText", &TGSM2::PowerAkuText, 424, 16, "Napajeni z aku", "Napajeni z aku"},
-    {"ZapnoutPresmerovani", &TGSM2::ZapnoutPresmerovani, 440, 16, "Presmerovani ZAP", ""},
-    {"VypnoutPresmerovani", &TGSM2::VypnoutPresmerovani, 456, 16, "Presmerovani VYP", ""},
-    {"VypnutiModulu", &TGSM2::VypnutiModulu, 504, 16, "", "Vypinam modul"},
-    {"HesloCfg", &TGSM2::HesloCfg, 520, 16, "", ""},
+    {"VirtualniCislo", &TGSM2::VirtualniCislo, 32, 16, "", "", "GSM číslo pro VC"},
+    {"CisloAlarmu", &TGSM2::CisloAlarmu, 48, 15, "", "", "GSM číslo pro alarm"},
+    {"CisloTronvik", &TGSM2::CisloTronvik, 64, 16, "", "", "GSM brána Tronvik"},
+    {"AlarmText", &TGSM2::AlarmText, 80, 32, "Alarm info:", "Alarm info:", "SMS pro Alarm"},
+    {"PIN", &TGSM2::PIN, 112, 8, "", "", "PIN SIM karty"},
+    {"ReleAOnMsg", &TGSM2::ReleAOnMsg, 152, 16, "ReleA zap", "ReleA zap", "Zapnout relé A"},
+    {"ReleBOnMsg", &TGSM2::ReleBOnMsg, 168, 16, "ReleB zap", "ReleB zap", "Zapnout relé B"},
+    {"ReleAOffMsg", &TGSM2::ReleAOffMsg, 184, 16, "ReleA vyp", "ReleA vyp", "Vypnout relé A"},
+    {"ReleBOffMsg", &TGSM2::ReleBOffMsg, 200, 16, "ReleB vyp", "ReleB vyp", "Vypnout relé B"},
+    {"ReleAPulsMsg", &TGSM2::ReleAPulsMsg, 216, 16, "ReleA puls", "ReleA puls", "Relé A puls"},
+    {"ReleBPulsMsg", &TGSM2::ReleBPulsMsg, 232, 16, "ReleB puls", "ReleB puls", "Relé B puls"},
+    {"InputA0Text", &TGSM2::InputA0Text, 248, 16, "Vstup A vypnut", "Vstup A vypnut",
+     "Změna A do 0"},
+    {"InputB0Text", &TGSM2::InputB0Text, 264, 16, "Vstup B vypnut", "Vstup B vypnut",
+     "Změna B do 0"},
+    {"InputA1Text", &TGSM2::InputA1Text, 280, 16, "Vstup A zapnut", "Vstup A zapnut",
+     "Změna A do 1"},
+    {"InputB1Text", &TGSM2::InputB1Text, 296, 16, "Vstup B zapnut", "Vstup B zapnut",
+     "Změna B do 1"},
+    {"StavMsg", &TGSM2::StavMsg, 312, 8, "Stav?", "Stav?", "Požadavek na stav"},
+    {"HlidejMsg", &TGSM2::HlidejMsg, 320, 8, "Hlidej", "Hlidej", "Hlídání vstupů"},
+    {"NazevVstupuA", &TGSM2::NazevVstupuA, 328, 8, "vstup A", "vstup A", "Název vstupu A"},
+    {"NazevVstupuB", &TGSM2::NazevVstupuB, 336, 8, "vstup B", "vstup B", "Název vstupu B"},
+    {"ZabezpTel", &TGSM2::ZabezpTel, 344, 16, "Zabezpeceni zap", "Zabezpeceni zap",
+     "Zabezpečit telefon"},
+    {"OdbezpTel", &TGSM2::OdbezpTel, 360, 16, "Zabezpeceni vyp", "Zabezpeceni vyp",
+     "Zrušit zabezpečení"},
+    {"AlarmTel", &TGSM2::AlarmTel, 376, 16, "Alarm", "Alarm", "Aktivace alarmu"},
+    {"Popis", &TGSM2::Popis, 392, 16, "", "", "Popis / vlastní číslo"},
+    {"PowerNormText", &TGSM2::PowerNormText, 408, 16, "Napajeni ze site", "Napajeni ze site",
+     "Napájení ze sítě"},
+    {"PowerAkuText", &TGSM2::PowerAkuText, 424, 16, "Napajeni z aku", "Napajeni z aku",
+     "Záložní napájení"},
+    {"ZapnoutPresmerovani", &TGSM2::ZapnoutPresmerovani, 440, 16, "Presmerovani ZAP", "",
+     "Zapnout přesměrování"},
+    {"VypnoutPresmerovani", &TGSM2::VypnoutPresmerovani, 456, 16, "Presmerovani VYP", "",
+     "Vypnout přesměrování"},
+    {"VypnutiModulu", &TGSM2::VypnutiModulu, 504, 16, "", "Vypinam modul", "Vypnutí modulu"},
+    {"HesloCfg", &TGSM2::HesloCfg, 520, 16, "", "", "Konfigurační heslo"},
 };
 
 constexpr int32_t kGsm2TuneAt = 120;
@@ -278,7 +290,8 @@ void LoadGSM2Project(TZarizeni& entry, const IniFile& ini, const std::string& s)
   for (const Gsm2IntField& f : kGsm2IntFields) r->*f.member = ini.ReadInteger(s, f.key, f.load);
   for (const Gsm2TextField& f : kGsm2TextFields)
     r->*f.member =
-        ini.ReadString(s, f.key, std::string_view(f.key) == "PIN" ? DefaultPIN() : f.load);
+        ReadProjectText(ini, s, f.key, std::string_view(f.key) == "PIN" ? DefaultPIN() : f.load,
+                        f.caption, size_t(f.length), kGsmCoding);
   ReadIniHexBytes(ini, s, "DataAkce", r->DataAkce.data(), int32_t(r->DataAkce.size()), "");
   ReadIniHexBytes(ini, s, "MelodieProvolby", r->MelodieProvolby.data(),
                   int32_t(r->MelodieProvolby.size()), "");

@@ -314,6 +314,9 @@ void TGSM2Form::BuildContent() {
   VypnutiModuluEdit = hlaseni.Edit("Vypnutí modulu", "VypnutiModuluEdit", 1);
   MelodieBtn = hlaseni.Wide(GsmButton(hlaseni.Widget(), "Melodie provolby", "MelodieBtn"), 1);
   hlaseni.End();
+  // The messages' texts, like the description, are the gateway's own bytes.
+  for (QLineEdit* e : hlaseni.Widget()->findChildren<QLineEdit*>()) MarkDeviceText(e);
+  MarkDeviceText(PopisEdit);
 
   Page io(PageControl, "Vstupy a výstupy");
   DTMFAEdit = io.Edit("DTMF pro relé A", "DTMFAEdit");

@@ -77,6 +77,9 @@ const GsmTune& DefaultGsmTune() {
   return kDefaultTune;
 }
 
+const TextCoding kGsmCoding = {[](const std::string& text) { return Utf8ToCp1250(text); },
+                               " (jeden bajt na znak)"};
+
 void PutGsmText(const std::string& text, uint8_t* p, int32_t length) {
   std::string bytes = Utf8ToCp1250(text);
   bytes.resize(size_t(length), ' ');

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/Fields.h"
 #include "devices/other/SeznamGSM.h"
 
 namespace vemo {
@@ -34,6 +35,8 @@ const GsmTune& DefaultGsmTune();
 void PutGsmText(const std::string& text, uint8_t* p, int32_t length);
 // Up to the first zero byte, without the filler spaces.
 std::string GetGsmText(const uint8_t* p, int32_t length);
+// The gateway's texts for the byte counts: a character a byte.
+extern const TextCoding kGsmCoding;
 
 // The second line of the phone-number messages.
 constexpr const char* kGsmNumberExample =

@@ -89,6 +89,7 @@ void TGSMForm::BuildContent() {
   CisloHovoruEdit = edit("GSM číslo hovoru", "CisloHovoruEdit", 1);
   CisloAlarmuEdit = edit("GSM číslo pro alarm", "CisloAlarmuEdit", 1);
   AlarmTextEdit = edit("SMS pro Alarm", "AlarmTextEdit", 1);
+  MarkDeviceText(AlarmTextEdit);
   PINEdit = edit("PIN SIM karty", "PINEdit", 1);
   fields->setColumnStretch(1, 1);
   fields->setColumnStretch(3, 1);

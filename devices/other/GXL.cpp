@@ -6,6 +6,7 @@
 #include "devices/common/ModuleAccess.h"
 #include "mainwindow/BusMessages.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 
@@ -207,7 +208,7 @@ void LoadGXLProject(TZarizeni& entry, const IniFile& ini, const std::string& s) 
   if (!r) return;
   r->Oznamovat = ini.ReadInteger(s, "Oznamovat", 1);
   r->CasZakmitu = ini.ReadInteger(s, "Cas zakmitu", 50);
-  r->Popis = ini.ReadString(s, "Popis", "GXL");
+  r->Popis = ReadProjectText(ini, s, "Popis", "GXL", "Popis", kGXLPopisBytes);
   for (size_t i = 0; i < kGXLInterfaces; ++i) {
     r->Rychlost[i] = ini.ReadInteger(s, Key("Rychlost", i), 19200);
     r->Typ[i] = ini.ReadInteger(s, Key("Typ", i), 0);

@@ -4,6 +4,7 @@
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/other/RecordBytes.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Utf8.h"
 
@@ -137,9 +138,10 @@ void LoadKameraProject(TZarizeni& entry, const IniFile& ini, const std::string& 
   r->Group = ini.ReadInteger(s, "Group", 0);
   for (size_t i = 0; i < kKameraButtons; ++i)
     r->Prepnuti[i] = uint8_t(ini.ReadInteger(s, PrepnutiKey(i), 0));
-  r->Popis = ini.ReadString(s, "Popis", "");
+  r->Popis = ReadProjectText(ini, s, "Popis", "", "Popis", kKameraTextBytes);
   // The switch keeps only what fits its field, and that is what opens it.
-  r->HesloCfg = FieldPrefix(ini.ReadString(s, "HesloCfg", ""), kKameraTextBytes);
+  r->HesloCfg =
+      ReadProjectText(ini, s, "HesloCfg", "", "Konfigurační heslo", size_t(kKameraTextBytes));
   entry.HesloCfg = r->HesloCfg;
   r->Priznaky = ini.ReadInteger(s, "Priznaky", 0);
 }

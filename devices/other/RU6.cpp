@@ -5,6 +5,7 @@
 
 #include "buslink/IniHex.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 #include "platform/Utf8.h"
@@ -243,8 +244,9 @@ void LoadRU6Project(TZarizeni& entry, const IniFile& ini, const std::string& s) 
   if (ini.ValueExists(s, "CodeTable"))
     ReadIniHexBytes(ini, s, "CodeTable", r->CodeTable.data(), kCodeTableSize, "");
   r->Heslo = ini.ReadString(s, "Heslo", Cipher().DefaultPassword);
-  r->Popis = ini.ReadString(s, "Popis", "RU6");
-  r->TextAlarmu = ini.ReadString(s, "TextAlarmu", "Alarm RU6!");
+  r->Popis = ReadProjectText(ini, s, "Popis", "RU6", "Popis", size_t(kRU6TextSize));
+  r->TextAlarmu =
+      ReadProjectText(ini, s, "TextAlarmu", "Alarm RU6!", "Text alarmu", size_t(kRU6TextSize));
 }
 
 }  // namespace vemo

@@ -9,6 +9,7 @@
 #include "devices/panels/PanelShared.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/Project.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 #include "platform/Utf8.h"
@@ -235,11 +236,12 @@ void LoadGensaLorvinProject(TZarizeni& entry, const IniFile& ini, const std::str
   TGensaLorvin* r = entry.Record<TGensaLorvin>();
   if (!r) return;
   for (const auto& k : kLorvinProjectKeys) r->*k.field = ini.ReadInteger(s, k.key, k.def);
-  r->Popis = ini.ReadString(s, kPopisKey, kPopisDefault);
-  r->TextHavarie = ini.ReadString(s, kHavarieKey, kHavarieDefault);
+  r->Popis = ReadProjectText(ini, s, kPopisKey, kPopisDefault, "Popis", size_t(kGlPopisBytes));
+  r->TextHavarie = ReadProjectText(ini, s, kHavarieKey, kHavarieDefault, "Text havárie",
+                                   size_t(kGlHavarieBytes));
   // The panel keeps only what fits its field, and that is what opens it.
-  r->HesloCfg =
-      FieldPrefix(ini.ReadString(s, kHesloKey, DeviceList().DefaultPassword), kGlHesloBytes);
+  r->HesloCfg = ReadProjectText(ini, s, kHesloKey, DeviceList().DefaultPassword,
+                                "Konfigurační heslo", size_t(kGlHesloBytes));
   entry.HesloCfg = r->HesloCfg;
   r->Pristupy = LoadProjectAccessList(ini, s);
   IdentityKeyMap(r->Tlacitka);

@@ -11,6 +11,7 @@
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/Project.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 #include "platform/Utf8.h"
@@ -359,9 +360,10 @@ void LoadGensaZRProject(TZarizeni& entry, const IniFile& ini, const std::string&
   r->Akce = ActionsFromHex(ini.ReadString(s, kAkceKey, ""));
   r->CisloVolaniJako = ini.ReadInteger(s, kCisloVolaniJakoKey, 0);
   // The frame holds the description; the password is the panel's.
-  r->Popis = entry.Popis;
+  r->Popis = KeepProjectText(entry.Popis, "Popis", size_t(kZRTextBytes));
   // The panel keeps only what fits its field, and that is what opens it.
-  r->HesloCfg = FieldPrefix(ini.ReadString(s, kHesloKey, entry.HesloCfg), kZRTextBytes);
+  r->HesloCfg = ReadProjectText(ini, s, kHesloKey, entry.HesloCfg, "Konfigurační heslo",
+                                size_t(kZRTextBytes));
   entry.HesloCfg = r->HesloCfg;
 }
 

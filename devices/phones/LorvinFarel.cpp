@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mainwindow/Project.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -82,8 +83,8 @@ constexpr const char* kDefaultHeslo = "------";
 
 constexpr size_t kHesloAt = 56, kHesloBytes = 8, kHesloShown = 6;
 constexpr size_t kSeznamAt = 64, kKameryAt = 192;
-constexpr size_t kFarelPopisAt = 320, kPopisBytes = 16;
-constexpr size_t kHesloServisAt = 336, kHesloServisBytes = 8;
+constexpr size_t kFarelPopisAt = 320, kPopisBytes = kLorvinFarelPopisBytes;
+constexpr size_t kHesloServisAt = 336, kHesloServisBytes = kLorvinFarelHesloServisBytes;
 
 int32_t Value(int32_t v) {
   return v == kFarelAlarmDefault ? DefaultAlarmPassword() : v;
@@ -144,8 +145,9 @@ void LoadLorvinFarelProject(TLorvinFarel& r, const IniFile& ini, const std::stri
   for (const NumberField& f : kNumberFields)
     r.*f.field = ini.ReadInteger(s, f.key, Value(f.loadDefault));
   r.Heslo = ini.ReadString(s, "Heslo", kDefaultHeslo);
-  r.Popis = ini.ReadString(s, "Popis", kDefaultPopis);
-  r.HesloServis = ini.ReadString(s, "HesloServis", "");
+  r.Popis = ReadProjectText(ini, s, "Popis", kDefaultPopis, "Popis", kPopisBytes, kDisplayCoding);
+  r.HesloServis = ReadProjectText(ini, s, "HesloServis", "", "Servisní heslo", kHesloServisBytes,
+                                  kDisplayCoding);
   LoadSeznamKeys(ini, s, "SeznamID", "SeznamPopis", r.Seznam);
   LoadSeznamKeys(ini, s, "KameryID", "KameryPopis", r.Kamery);
 }

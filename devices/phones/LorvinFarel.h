@@ -15,6 +15,8 @@ struct TZarizeni;
 
 constexpr int32_t kLorvinFarelType = 26;
 constexpr int32_t kLorvinFarelEepromSize = 344;
+// The description and the service password, in the display's letters.
+constexpr size_t kLorvinFarelPopisBytes = 16, kLorvinFarelHesloServisBytes = 8;
 // The image byte the service window writes alone (set in production).
 constexpr int32_t kCitlivostMikrofonuByte = 50;
 

@@ -87,6 +87,7 @@ void TLorvinFarelForm::BuildContent() {
       basic.Add("Mód telefonu", "ModTelefonuCB", EditableList(new QComboBox(basic.Widget())));
   for (const char* item : kModTelefonuItems) ModTelefonuCB->addItem(QString::fromUtf8(item));
   PopisEdit = basic.Edit("Popis (Jméno)", "PopisEdit");
+  MarkDeviceText(PopisEdit);
   InfoOVstupuCB = basic.Check("Informovat o vstupu", "InfoOVstupuCB");
   PovolitGlobalniVolaniCB = basic.Check("Povolit globální volání", "PovolitGlobalniVolaniCB");
   PovolitRedirediCB = basic.Check("Povolit rediredi", "PovolitRedirediCB");
@@ -135,6 +136,7 @@ void TLorvinFarelForm::BuildContent() {
   RizeniHlasitostiEdit = advanced.Spin("Řízení hlasitosti", "RizeniHlasitostiEdit", 0, 8);
   CasRizeniHlasitostiEdit = advanced.Edit("Čas řízení hlasitosti", "CasRizeniHlasitostiEdit");
   HesloServisEdit = advanced.Edit("Servisní heslo", "HesloServisEdit");
+  MarkDeviceText(HesloServisEdit);
   HesloServisEdit->setEchoMode(QLineEdit::Password);
   SystemVemoCB = advanced.Check("Systém Vemo", "SystemVemoCB");
   FirstInstallCB = advanced.Check("První instalace", "FirstInstallCB");
@@ -337,6 +339,7 @@ void TLorvinFarelForm::ZmenitButtonClick() {
     ErrorOk(kModeError);
     return;
   }
+  if (!CheckTextBytes(PopisEdit, "Popis", kLorvinFarelPopisBytes, kDisplayCoding)) return;
   r.Popis = S(PopisEdit);
   r.Config1 = (InfoOVstupuCB->isChecked() ? kInfoOVstupu : 0) |
               (PovolitGlobalniVolaniCB->isChecked() ? kPovolitGlobalniVolani : 0) |
@@ -408,6 +411,9 @@ void TLorvinFarelForm::ZmenitButtonClick() {
     return;
   if (!ReadSeznamGrid(PageControl1, SeznamSG, kSeznamPage, kSeznamNumberText, r.Seznam)) return;
   if (!ReadSeznamGrid(PageControl1, KamerySG, kKameryPage, kKameryNumberText, r.Kamery)) return;
+  if (!CheckTextBytes(HesloServisEdit, "Servisní heslo", kLorvinFarelHesloServisBytes,
+                      kDisplayCoding))
+    return;
   r.HesloServis = S(HesloServisEdit);
   if (r.HesloServis.empty() && !AskYesNo(MsgKind::Warning, kEmptyServisPasswordText)) return;
   r.Heslo = S(HesloEdit);

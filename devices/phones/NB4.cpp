@@ -3,6 +3,7 @@
 #include "buslink/IniHex.h"
 #include "devices/phones/LorvinPhones.h"
 #include "devices/phones/Telefon.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -130,7 +131,7 @@ void LoadNB4Project(TNB4& r, const IniFile& ini, const std::string& s) {
   for (size_t i = 0; i < 4; ++i) r.ID[i] = rd("ID" + std::to_string(i), 0);
   for (size_t i = 0; i < 4; ++i) r.LEDs[i] = rd("LED" + std::to_string(i), kLedDefaults[i]);
   for (size_t i = 0; i < 4; ++i) r.Melodie[i] = rd("Melodie" + std::to_string(i), kTuneDefaults[i]);
-  r.Popis = ini.ReadString(s, "Popis", "NB4");
+  r.Popis = ReadProjectText(ini, s, "Popis", "NB4", "Popis", size_t(kPhoneTextBytes));
   ReadPhoneHesloProject(ini.ReadString(s, "Heslo", ""), r.Heslo);
   r.Zprava1.fill(0);
   r.Zprava2.fill(0);

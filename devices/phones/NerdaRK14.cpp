@@ -5,6 +5,7 @@
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "mainwindow/BusMessages.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Utf8.h"
 
@@ -183,9 +184,10 @@ void LoadNerdaRK14Project(TNerdaRK14& r, const IniFile& ini, const std::string& 
   LoadSeznamKeys(ini, s, "KameryID", "KameryPopis", r.Kamery);
   r.Heslo = ini.ReadString(s, "Heslo", r.Heslo);
   // The phone keeps only what fits its field, and that is what opens it.
-  r.HesloCfg = FieldPrefix(ini.ReadString(s, "HesloCfg", r.HesloCfg), kTextBytes);
-  r.Popis = ini.ReadString(s, "Popis", r.Popis);
-  r.TextPozaru = ini.ReadString(s, "TextPozaru", r.TextPozaru);
+  r.HesloCfg =
+      ReadProjectText(ini, s, "HesloCfg", r.HesloCfg, "Konfigurační heslo", size_t(kTextBytes));
+  r.Popis = ReadProjectText(ini, s, "Popis", r.Popis, "Popis", kTextBytes, kDisplayCoding);
+  r.TextPozaru = ReadProjectText(ini, s, "TextPozaru", r.TextPozaru, "Text požáru", kTextBytes);
 }
 
 bool ReadNerdaRK14Memory(int32_t id, bool showProgress, const WindowEnabler& window,

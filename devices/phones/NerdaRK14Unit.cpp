@@ -99,6 +99,7 @@ void TNerdaRK14Form::BuildContent() {
   HesloEdit = basic.Edit("Heslo (6 číslic)", "HesloEdit");
   HesloEdit->setMaxLength(6);
   PopisEdit = basic.Edit("Popis (Jméno)", "PopisEdit");
+  MarkDeviceText(PopisEdit);
   PopisEdit->setMaxLength(16);
   KonfiguracniHesloEdit = basic.Edit("Konfigurační heslo", "KonfiguracniHesloEdit");
   KonfiguracniHesloEdit->setMaxLength(16);
@@ -387,6 +388,7 @@ void TNerdaRK14Form::ZmenitButtonClick() {
     ErrorOk(cfgError);
     return;
   }
+  if (!CheckTextBytes(PopisEdit, "Popis", kNerdaTextBytes, kDisplayCoding)) return;
   r.Popis = S(PopisEdit);
   bit(InfoOVstupuCB, rk14::InfoHeslo);
   bit(PovolitGlobalniVolaniCB, rk14::PovolitGlobalni);

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "buslink/Fields.h"
 #include "buslink/Ports.h"
 #include "mainwindow/Project.h"
 #include "platform/IniFile.h"
@@ -74,7 +75,19 @@ bool ReadSeznamGrid(QTabWidget* tabs, QTableWidget* grid, int page, const char* 
       Ui().MessageBox(MsgKind::Error, message, mbOK);
       return false;
     }
-    list[size_t(n - 1)] = {id, SeznamCell(grid, n, 1).toStdString()};
+    const std::string popis = SeznamCell(grid, n, 1).toStdString();
+    // The display keeps an entry's name in the bytes after its number.
+    if (TextByteCount(popis, kDisplayCoding) > kSeznamEntryBytes - 1) {
+      tabs->setCurrentIndex(page);
+      grid->setCurrentCell(n, 1);
+      grid->setFocus();
+      Ui().MessageBox(MsgKind::Error,
+                      TextBytesErrorText("Popis " + std::to_string(n), int(kSeznamEntryBytes - 1),
+                                         kDisplayCoding),
+                      mbOK);
+      return false;
+    }
+    list[size_t(n - 1)] = {id, popis};
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "mainwindow/Devices.h"
 #include "mainwindow/Project.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 
 namespace vemo {
@@ -41,6 +42,9 @@ std::string TextToDisplayBytes(const std::string& text, size_t maxBytes) {
   }
   return out;
 }
+
+const TextCoding kDisplayCoding = {[](const std::string& text) { return TextToDisplayBytes(text); },
+                                   " (malé písmeno s českou diakritikou zabírá jeden, velké dva)"};
 
 std::string DisplayBytesToText(const std::string& bytes) {
   std::string out;
@@ -95,7 +99,8 @@ void LoadSeznamKeys(const IniFile& ini, const std::string& s, const char* id, co
   for (int32_t n = 1; n <= kSeznamSize; ++n) {
     list[size_t(n - 1)].ID = ini.ReadInteger(s, NumberedKey(id, n), list[size_t(n - 1)].ID);
     list[size_t(n - 1)].Popis =
-        ini.ReadString(s, NumberedKey(popis, n), list[size_t(n - 1)].Popis);
+        ReadProjectText(ini, s, NumberedKey(popis, n), list[size_t(n - 1)].Popis,
+                        NumberedKey(popis, n), kSeznamEntryBytes - 1, kDisplayCoding);
   }
 }
 

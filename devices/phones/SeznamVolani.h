@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "buslink/Fields.h"
+
 namespace vemo {
 
 class IniFile;
@@ -28,6 +30,8 @@ using TSeznam = std::array<TSeznamVolani, kSeznamSize>;
 std::string TextToDisplayBytes(const std::string& text, size_t maxBytes = std::string::npos);
 // Bytes 0x7B..0x8A become their letters, every other byte stays as it is.
 std::string DisplayBytesToText(const std::string& bytes);
+// A field kept in the displays' letters, for the byte checks.
+extern const TextCoding kDisplayCoding;
 
 // A text slot of an image: `bytes` cut to `count` and zero-filled; read back
 // up to the first 0.

@@ -10,6 +10,7 @@
 #include "devices/phones/LorvinPhones.h"
 #include "mainwindow/BusMessages.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
 #include "platform/Rtl.h"
@@ -209,11 +210,11 @@ void LoadTelefonProject(TZarizeni& entry, const IniFile& ini, const std::string&
   r->MinNumPB = rd("MinNumPB", 255);
   r->MaxNumPB = rd("MaxNumPB", 0);
   r->MaxTeplota = rd("MaxTeplota", 60);
-  r->Popis = ini.ReadString(s, "Popis", "");
-  r->TextPozaru = ini.ReadString(s, "TextPozaru", "");
+  r->Popis = ReadProjectText(ini, s, "Popis", "", "Popis", size_t(kPhoneTextBytes));
+  r->TextPozaru = ReadProjectText(ini, s, "TextPozaru", "", "Text požáru", size_t(kPhoneTextBytes));
   // The phone keeps only what fits its field, and that is what opens it.
-  r->HesloCfg =
-      FieldPrefix(ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword), kPhoneTextBytes);
+  r->HesloCfg = ReadProjectText(ini, s, "HesloCfg", DeviceList().DefaultPassword,
+                                "Konfigurační heslo", size_t(kPhoneTextBytes));
   entry.HesloCfg = r->HesloCfg;
 }
 

@@ -5,6 +5,7 @@
 #include "devices/phones/SeznamVolani.h"
 #include "devices/phones/Telefon.h"
 #include "mainwindow/Devices.h"
+#include "mainwindow/ProjectTexts.h"
 #include "platform/IniFile.h"
 #include "platform/Rtl.h"
 #include "platform/Utf8.h"
@@ -94,10 +95,10 @@ void LoadTelefonBixProject(TTelefonBix& r, const IniFile& ini, const std::string
   r.Konfigurace = ini.ReadInteger(s, "Konfigurace", 1);
   r.NextCall = ini.ReadInteger(s, "NextCall", 0);
   r.Heslo = TelefonBixHesloFromText(ini.ReadString(s, "Heslo", ""));
-  r.Popis = ini.ReadString(s, "Popis", "");
+  r.Popis = ReadProjectText(ini, s, "Popis", "", "Popis", size_t(kPhoneTextBytes));
   // The handset keeps only what fits its field, and that is what opens it.
-  r.HesloCfg =
-      FieldPrefix(ini.ReadString(s, "HesloCfg", DeviceList().DefaultPassword), kPhoneTextBytes);
+  r.HesloCfg = ReadProjectText(ini, s, "HesloCfg", DeviceList().DefaultPassword,
+                               "Konfigurační heslo", size_t(kPhoneTextBytes));
 }
 
 void EncodeTelefonBix(const TTelefonBix& r, uint8_t* b) {

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,7 @@
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ProgramFamilies.h"
 #include "mainwindow/ProgramForms.h"
+#include "mainwindow/Project.h"
 #include "mainwindow/ReadDevices.h"
 #include "mainwindow/tests/forms/DemoBusFixture.h"
 #include "platform/Rtl.h"
@@ -84,17 +87,45 @@ class DeviceTextsTest : public testing::DemoBusFixture {
     return ReadDevice(index, device.id, device.type);
   }
 
-  // Změnit on the form, then the entry written as Zapsat writes it.
+  bool NoError() const {
+    for (const testing::ShownMessage& m : ui.messages)
+      if (m.kind == MsgKind::Error) return false;
+    return true;
+  }
+
+  // Změnit on the form, then the entry written as Zapsat writes it (a
+  // family the list does not write, by the form's own Zapsat).
   bool ChangeAndWrite(QWidget& form, int32_t index) {
     auto* zmenit = form.findChild<QPushButton*>("ZmenitButton");
     if (!zmenit) return false;
     ui.messages.clear();
     zmenit->click();
     // Questions (an unusual password, say) are answered yes; an error refuses.
-    for (const testing::ShownMessage& m : ui.messages)
-      if (m.kind == MsgKind::Error) return false;
+    if (!NoError()) return false;
     progress.Show("Zapisuji");
-    return ConfigureEntry(index);
+    const DeviceFamily* family = FindDeviceFamily(Devices()[size_t(index)].Typ);
+    if (family && family->write) return ConfigureEntry(index);
+    auto* zapsat = form.findChild<QPushButton*>("WriteButton");
+    if (!zapsat) return false;
+    zapsat->click();
+    return NoError();
+  }
+
+  // The one error a Změnit with `text` in `edit` shows, "" for none or more.
+  std::string Refusal(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    ui.messages.clear();
+    edit->window()->findChild<QPushButton*>("ZmenitButton")->click();
+    std::vector<std::string> errors;
+    for (const testing::ShownMessage& m : ui.messages)
+      if (m.kind == MsgKind::Error) errors.push_back(m.text);
+    return errors.size() == 1 ? errors[0] : "";
+  }
+
+  static QString Repeat(const char* letter, size_t n) {
+    QString s;
+    for (size_t i = 0; i < n; ++i) s += QString::fromUtf8(letter);
+    return s;
   }
 
   std::string Shown() const {
@@ -112,27 +143,31 @@ class DeviceTextsTest : public testing::DemoBusFixture {
     return {nullptr, 0};
   }
   // Families whose devices keep texts, by their records' type names, and how
-  // many text fields a walk must meet in each at least. (The hands-free
-  // handset, type 72, is never written.)
+  // many text fields a walk must meet in each at least: those kept as the
+  // bytes they were read as, and those in the device's own letters (the
+  // handsets' displays, the GSM gateways' single bytes).
   const std::map<std::string, size_t> expected_ = {
-      {"TGensaLorvin", 2}, {"TGensaLorvinKX", 2},  {"TGensa7Y", 1}, {"TKamera", 1},
-      {"TGXL", 1},         {"TDorn", 2},           {"TRU6", 2},     {"TCteckaRFID", 1},
-      {"TCteckaBT", 1},    {"TRozhraniCtecky", 1}, {"TTelefon", 3}, {"TTelefonBix", 1},
-      {"TNB4", 1},         {"TCteckaPN512", 1},
+      {"TGensaLorvin", 2}, {"TGensaLorvinKX", 2},  {"TGensa7Y", 1},   {"TKamera", 1},
+      {"TGXL", 1},         {"TDorn", 2},           {"TRU6", 2},       {"TCteckaRFID", 1},
+      {"TCteckaBT", 1},    {"TRozhraniCtecky", 1}, {"TTelefon", 3},   {"TTelefonBix", 1},
+      {"TNB4", 1},         {"TCteckaPN512", 1},    {"TNerdaRK14", 1},
   };
+  const std::map<std::string, size_t> ownLetters_ = {
+      {"TNerdaRK14", 1}, {"TLorvinFarel", 2}, {"TGSM", 1}, {"TGSM2", 20}};
 
-  // Reads the first device of each family on the bus that has a form and a
-  // writer, shows it and calls `each(device, memory, index, form, field)`
-  // for every device text field of the form; then checks that every family
-  // of expected_ was met with its fields.
+  // Reads the first device of each family on the bus that has a form, shows
+  // it and calls `each(device, memory, index, form, field)` for every device
+  // text field of the form kept as the bytes it was read as (with `every`,
+  // passwords and the fields in the device's own letters too); then checks
+  // that every family was met with its fields.
   template <class Each>
-  void EveryTextField(bool withPasswords, const Each& each) {
+  void EveryTextField(bool every, const Each& each) {
     std::map<std::string, size_t> met;
     std::set<const DeviceFamily*> seen;
     for (sim::SimDevice* device : bus.AllDevices()) {
       const DeviceFamily* family = FindDeviceFamily(device->type);
       auto* memory = dynamic_cast<sim::MemoryDevice*>(device);
-      if (!family || !family->showForm || !family->write || !memory || seen.count(family)) continue;
+      if (!family || !family->showForm || !memory || seen.count(family)) continue;
       const std::string name = family->name;
       // Configuration mode opens without a password: the texts are the point.
       device->SetPassword("");
@@ -143,8 +178,9 @@ class DeviceTextsTest : public testing::DemoBusFixture {
       ASSERT_NE(form, nullptr);
       std::vector<std::string> fields;
       for (QLineEdit* e : form->findChildren<QLineEdit*>())
-        if (e->property("DeviceBytes").isValid() && e->isEnabled() &&
-            (withPasswords || e->echoMode() == QLineEdit::Normal))
+        if ((e->property("DeviceBytes").isValid() ||
+             (every && e->property("DeviceText").isValid())) &&
+            e->isEnabled() && (every || e->echoMode() == QLineEdit::Normal))
           fields.push_back(e->objectName().toStdString());
       if (fields.empty()) continue;
       seen.insert(family);
@@ -159,7 +195,10 @@ class DeviceTextsTest : public testing::DemoBusFixture {
         ++met[name];
       }
     }
-    for (const auto& [name, count] : expected_) EXPECT_GE(met[name], count) << name;
+    std::map<std::string, size_t> expected = expected_;
+    if (every)
+      for (const auto& [name, count] : ownLetters_) expected[name] += count;
+    for (const auto& [name, count] : expected) EXPECT_GE(met[name], count) << name;
     for (const auto& [name, count] : met)
       std::printf("%-18s %zu text fields\n", name.c_str(), count);
   }
@@ -211,42 +250,120 @@ TEST_F(DeviceTextsTest, EveryFamilyShowsWindows1250TextsAndWritesThemBackUntouch
   EXPECT_GE(saved_, 10);
 }
 
-// A text the device would keep cut is refused on Změnit with the byte
-// message, the entry and the device as they were; one that fits is written
-// and read back whole. Every device text field of every family, passwords
-// too.
+// A text the device would keep cut is refused on Změnit with a message that
+// says how much the field holds, the entry and the device as they were; a
+// text of exactly that much is written and read back whole, one letter more
+// is refused. Every device text field of every family, passwords too, in
+// the letters each device keeps: UTF-8 (an accented letter takes two
+// bytes), the handsets' displays (a lower-case Czech letter takes one) and
+// the GSM gateways' single bytes.
 TEST_F(DeviceTextsTest, EveryTextFieldRefusesWhatTheDeviceWouldCut) {
   EveryTextField(true, [&](sim::SimDevice& device, sim::MemoryDevice& memory, int32_t index,
                            const DeviceFamily& family, QLineEdit* edit) {
     const QString field = edit->objectName();
-    QWidget* form = edit->window();
-    // 17 letters, 34 bytes: more than any text field holds.
-    QString tooLong;
-    for (int i = 0; i < 17; ++i) tooLong += QString::fromUtf8("č");
     const std::string popis = Devices()[size_t(index)].Popis;
+    const int zmena = Devices()[size_t(index)].Zmena;
     const Bytes eeprom = memory.eeprom, flash = memory.flash;
-    edit->setText(tooLong);
-    ui.messages.clear();
-    form->findChild<QPushButton*>("ZmenitButton")->click();
-    std::vector<std::string> errors;
-    for (const testing::ShownMessage& m : ui.messages)
-      if (m.kind == MsgKind::Error) errors.push_back(m.text);
-    ASSERT_EQ(errors.size(), 1u) << Shown();
-    EXPECT_NE(errors[0].find(" bajtů (písmeno s diakritikou zabírá dva)"), std::string::npos)
-        << errors[0];
+    // 40 capitals: 80 bytes in UTF-8 and on a display, 40 single bytes,
+    // more than any text field holds.
+    const std::string message = Refusal(edit, Repeat("Č", 40));
+    ASSERT_NE(message, "") << Shown();
     EXPECT_EQ(Devices()[size_t(index)].Popis, popis);
-    EXPECT_EQ(Devices()[size_t(index)].Zmena, 0);
+    EXPECT_EQ(Devices()[size_t(index)].Zmena, zmena);
+    EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
+
+    // What the message says the field holds, and what a "č" takes there.
+    const std::string bytes = " bajtů (písmeno s diakritikou zabírá dva)";
+    const std::string display =
+        " bajtů (malé písmeno s českou diakritikou zabírá jeden, velké dva)";
+    const std::string chars = " znaků";
+    size_t n = 0, cost = 0;
+    std::string tail;
+    for (const auto& [shape, c] : {std::pair{bytes, 2}, {display, 1}, {chars, 1}}) {
+      const size_t at = message.rfind(shape);
+      if (at == std::string::npos || at + shape.size() != message.size()) continue;
+      size_t from = at;
+      while (from > 0 && std::isdigit(static_cast<unsigned char>(message[from - 1]))) --from;
+      n = std::stoul("0" + message.substr(from, at - from));
+      cost = size_t(c);
+      tail = shape;
+    }
+    ASSERT_GT(n, 0u) << "no byte or character count in: " << message;
+    if (tail != chars) {
+      EXPECT_NE(message.find("Chyba - "), std::string::npos) << message;
+      EXPECT_NE(message.find(" může mít nejvýše "), std::string::npos) << message;
+    }
+    // Exactly n bytes in the field's letters, and one more.
+    const QString exact = cost == 2 ? Repeat("č", n / 2) + (n % 2 ? "a" : "") : Repeat("č", n);
+    QString over = exact + "a";
+    // A display letter in capitals takes two: as many letters, one byte more.
+    if (tail == display) over = QString::fromUtf8("Č") + exact.mid(1);
+    EXPECT_EQ(Refusal(edit, over), message) << over.toStdString();
     EXPECT_TRUE(memory.eeprom == eeprom && memory.flash == flash);
     // A new password would lock the next read out of the device.
     if (edit->echoMode() != QLineEdit::Normal) return;
-    // Eight such letters fill 16 bytes: every field keeps them whole.
-    const QString fits = tooLong.left(8);
-    edit->setText(fits);
+    QWidget* form = edit->window();
+    edit->setText(exact);
     ASSERT_TRUE(ChangeAndWrite(*form, index)) << Shown();
     ASSERT_TRUE(Read(index, device)) << Shown();
     form = ShownForm(family, index);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->findChild<QLineEdit*>(field)->text(), fits);
+    EXPECT_EQ(form->findChild<QLineEdit*>(field)->text(), exact);
+  });
+}
+
+// A project whose text is longer than its device's field (written by hand,
+// by another tool) opens with the text cut to what the device keeps, as a
+// configuration password is, and says so naming the device: the form then
+// takes it as it stands, and a write of the whole list sends the device what
+// the list shows. Every device text field of every family.
+TEST_F(DeviceTextsTest, AProjectsTextTooLongForItsDeviceOpensCutWithAMessage) {
+  const std::string path = folder_.Path("texty.rediredi");
+  EveryTextField(true, [&](sim::SimDevice& device, sim::MemoryDevice&, int32_t index,
+                           const DeviceFamily& family, QLineEdit* edit) {
+    if (edit->echoMode() != QLineEdit::Normal) return;
+    const QString field = edit->objectName();
+    edit->setText(kMarker);
+    ui.messages.clear();
+    edit->window()->findChild<QPushButton*>("ZmenitButton")->click();
+    ASSERT_TRUE(NoError()) << Shown();
+    ASSERT_EQ(SaveProjectFile(path), SaveResult::Saved) << Shown();
+    std::string file;
+    {
+      std::ifstream in(path, std::ios::binary);
+      file.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const QString tooLong = Repeat("Č", 40);
+    const std::string marker = std::string("=") + kMarker + "\r\n";
+    size_t replaced = 0;
+    for (size_t at = file.find(marker); at != std::string::npos; at = file.find(marker, at)) {
+      file.replace(at + 1, std::strlen(kMarker), tooLong.toStdString());
+      ++replaced;
+    }
+    ASSERT_GT(replaced, 0u) << "the marker is nowhere in the project";
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << file;
+    }
+    ui.messages.clear();
+    ASSERT_TRUE(OpenProjectFile(path));
+    const std::vector<std::string> texts = ui.Texts();
+    ASSERT_EQ(texts.size(), 1u) << Shown();
+    EXPECT_NE(texts[0].find("byly zkráceny"), std::string::npos) << texts[0];
+    // "ID 12 (description): fields", or without a description "ID 12: …".
+    const std::string id = "\r\nID " + std::to_string(device.id);
+    EXPECT_TRUE(texts[0].find(id + " (") != std::string::npos ||
+                texts[0].find(id + ": ") != std::string::npos)
+        << texts[0];
+    QWidget* form = ShownForm(family, index);
+    ASSERT_NE(form, nullptr);
+    const QString shown = form->findChild<QLineEdit*>(field)->text();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(tooLong.startsWith(shown)) << shown.toStdString();
+    // What opened is what the device keeps: Změnit takes it as it stands.
+    ui.messages.clear();
+    form->findChild<QPushButton*>("ZmenitButton")->click();
+    EXPECT_TRUE(NoError()) << Shown();
   });
 }
 

@@ -174,6 +174,32 @@ TEST_F(PruvodceTest, PageChecksKeepThePageWithTheirMessage) {
   w->DalsiBtnClick();
   EXPECT_EQ(w->CurrentPage(), W::pgPovoleni);
   EXPECT_EQ(w->Days, 0b1000001);
+
+  // The card keeps the holder's name in 24 bytes: a longer one is refused
+  // on its page rather than cut on the card.
+  struct Name {
+    const char* text;
+    bool fits;
+  } names[] = {{"Jiří Černohorský-Žďárský", false},  // 24 letters, 32 bytes
+               {"Jan Novák Dvořák Kopta", false},    // 25 bytes
+               {"Jan Novák Dvořák Kopa", true},      // 24 bytes
+               {"ěščřžýáíéúůě", true}};              // 12 letters, 24 bytes
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.text);
+    w->SetPage(W::pgJmeno);
+    w->JmenoEdit->setText(QString::fromUtf8(n.text));
+    ui.messages.clear();
+    w->DalsiBtnClick();
+    if (n.fits) {
+      EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+      EXPECT_EQ(w->CurrentPage(), W::pgVytvoreni);
+    } else {
+      EXPECT_EQ(ui.Texts(),
+                std::vector<std::string>{
+                    "Chyba - Jméno může mít nejvýše 24 bajtů (písmeno s diakritikou zabírá dva)"});
+      EXPECT_EQ(w->CurrentPage(), W::pgJmeno);
+    }
+  }
 }
 
 TEST_F(PruvodceTest, SmallButtonsAndTheDaysDialog) {

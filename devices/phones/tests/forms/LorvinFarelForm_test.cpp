@@ -103,6 +103,15 @@ TEST_F(LorvinFarelFormTest, ZmenitRefusesWhatItMustAndStoresTheRest) {
       {"camera", [&] { lf->KamerySG->item(3, 0)->setText(""); }, "Chyba - Číslo kamer (0-255)", 7},
       {"contact", [&] { lf->SeznamSG->item(8, 0)->setText("256"); },
        "Chyba - Číslo v seznamu (0-255)", 6},
+      // A name takes 15 bytes on the display, a capital with a mark two.
+      {"contact name", [&] { lf->SeznamSG->item(2, 1)->setText("Čížková Růženka"); },
+       "Chyba - Popis 2 může mít nejvýše 15 bajtů (malé písmeno s českou diakritikou zabírá "
+       "jeden, velké dva)",
+       6},
+      {"camera name", [&] { lf->KamerySG->item(3, 1)->setText("Vchod do dvora 1"); },
+       "Chyba - Popis 3 může mít nejvýše 15 bajtů (malé písmeno s českou diakritikou zabírá "
+       "jeden, velké dva)",
+       7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +129,15 @@ TEST_F(LorvinFarelFormTest, ZmenitRefusesWhatItMustAndStoresTheRest) {
     EXPECT_EQ(Devices()[0].Zmena, 0);
   }
   EXPECT_EQ(lf->KamerySG->currentRow(), 3);
-  EXPECT_EQ(lf->KamerySG->currentColumn(), 0);
+  EXPECT_EQ(lf->KamerySG->currentColumn(), 1);
+  // 15 display bytes fit whole: lower-case marks take one.
+  form->VypisClick();
+  FillValid();
+  lf->SeznamSG->item(2, 1)->setText("Čížková Růžena");
+  ui.messages.clear();
+  lf->ZmenitButtonClick();
+  EXPECT_TRUE(ui.messages.empty()) << ui.Texts()[0];
+  EXPECT_EQ(Record().Seznam[1].Popis, "Čížková Růžena");
 }
 
 TEST_F(LorvinFarelFormTest, ZmenitStoresTheFieldsAndTheDescription) {
