@@ -4,6 +4,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "devices/common/CardFiles.h"
 
 namespace vemo {
 
@@ -28,6 +29,7 @@ uint8_t StampOf(int32_t result) {
 }  // namespace
 
 bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data, int32_t Size) {
+  CardWriteStopped() = false;
   for (;;) {
     if (!OpenRemoteFileEx(ID, FileName, 1)) {
       Ui().MessageBox(MsgKind::Error, "Chyba při vytváření souboru : " + FileName, mbAbort);
@@ -41,7 +43,10 @@ bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data
     uint8_t ackNumber = 0;
     bool again = false;
     while (offset < Size && !again) {
-      if (!Progress().Visible()) break;
+      if (!Progress().Visible()) {
+        CardWriteStopped() = true;
+        break;
+      }
       const int32_t count = std::min(kKXCardBlock, Size - offset);
       const int32_t r = WriteRemoteFileBlock(ID, count, n, Data + offset);
       if (r == count) {

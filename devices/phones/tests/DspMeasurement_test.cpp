@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "buslink/Hardware.h"
 #include "buslink/tests/support/SimFixture.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/SpektrumTransfer.h"
 #include "sim/devices/LorvinFarel.h"
@@ -177,8 +179,9 @@ TEST_F(MeasureTest, FarelNearStoppedWhileReadingKeepsTheSpectrum) {
   EXPECT_FALSE(farelTools.Measure(SpectrumKind::Blizke, 100, nullptr));
   for (int32_t v : farelTools.Spectra.Near) ASSERT_EQ(v, -3);
   EXPECT_EQ(farel->byteMessages.back(), (sim::CallableDevice::ByteMessage{0, 0}));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), Lines{kReadStoppedText});
 
+  ui.messages.clear();
   progress.onUpdate = nullptr;
   ASSERT_TRUE(farelTools.Measure(SpectrumKind::Blizke, 100, nullptr));
   EXPECT_EQ(Subs(farel->serviceRequests, 12).size(), 20u + 64u);
@@ -207,7 +210,9 @@ TEST_F(MeasureTest, NerdaCrosstalkLabelAndOverload) {
     if (p.title == "Měřím" && p.pos > 10) p.visible = false;
   };
   EXPECT_FALSE(nerdaTools.Measure(SpectrumKind::Blizke, 90, nullptr));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), Lines{kMeasurementStoppedText});
+  EXPECT_EQ(label, "Přeslech:100.0%");  // the stopped one shows no maximum
+  ui.messages.clear();
   progress.onUpdate = nullptr;
   nerda->meter.overloadAt.clear();
   ASSERT_TRUE(nerdaTools.Measure(SpectrumKind::Blizke, 90, nullptr));

@@ -10,6 +10,7 @@
 
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/WorkingFolder.h"
+#include "devices/common/ServisStopped.h"
 #include "platform/SafeFile.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
@@ -135,7 +136,7 @@ TEST_F(SpectrumTest, ALostPageOrStopKeepsTheSpectrum) {
     if (p.pos == 96) p.visible = false;
   };
   EXPECT_FALSE(nerdaTools.Read(SpectrumKind::Blizke));
-  EXPECT_TRUE(files.messages.empty());
+  EXPECT_EQ(files.Texts(), Lines{kReadStoppedText});
   EXPECT_EQ(nerdaTools.Spectra.Near, before);
 }
 
@@ -186,7 +187,9 @@ TEST_F(SpectrumTest, AnUnansweredStoreOrStopLeavesTheFlash) {
   EXPECT_EQ(Subs(nerda->serviceRequests, 29).size(), 8u);
   EXPECT_TRUE(Subs(nerda->serviceRequests, 30).empty());
   EXPECT_EQ(nerda->spectra[3], stored);
+  EXPECT_EQ(files.Texts(), Lines{kSpectrumIncompleteText});
 
+  files.messages.clear();
   progress.onUpdate = nullptr;
   nerda->mute = [](const Bytes& f) { return f[6] == 29 && f[9] == 64; };
   nerdaTools.Write(SpectrumKind::Blizke);
@@ -222,7 +225,8 @@ TEST_F(SpectrumTest, FactoryAsksAndSendsWhatTheDeviceTakes) {
 TEST_F(SpectrumTest, FilesSaveAndLoad) {
   // A 10-line near file: 10 values, the other 1014 zero; 40000 as a word.
   nerdaTools.Spectra.Near.fill(9);
-  files.fileAnswers = {{true, File("a.BlizkeSpektrum", "1\r\n-2\r\n  3 x\r\n\r\n\t4\r\n5\r\n6\n7\r\n8\r\n9\r\n40000")}};
+  files.fileAnswers = {{true, File("a.BlizkeSpektrum",
+                                   "1\r\n-2\r\n  3 x\r\n\r\n\t4\r\n5\r\n6\n7\r\n8\r\n9\r\n40000")}};
   files.fileFilters = {1};
   bool redraw = false;
   EXPECT_EQ(nerdaTools.Load(SpectrumKind::Vzdalene, redraw), SpectrumKind::Blizke);
@@ -231,8 +235,9 @@ TEST_F(SpectrumTest, FilesSaveAndLoad) {
   EXPECT_EQ(files.fileRequests.back().filter,
             "Blízké spektrum (*.BlizkeSpektrum);;Vzdálené spektrum (*.VzdaleneSpektrum);;Spektrum "
             "mikrofonu (*.MikrofonSpektrum);;Spektrum reproduktoru (*.ReproduktorSpektrum)");
-  EXPECT_EQ((std::vector<int32_t>(nerdaTools.Spectra.Near.begin(), nerdaTools.Spectra.Near.begin() + 11)),
-            (std::vector<int32_t>{1, -2, 3, 4, 5, 6, 7, 8, 9, -25536, 0}));
+  EXPECT_EQ(
+      (std::vector<int32_t>(nerdaTools.Spectra.Near.begin(), nerdaTools.Spectra.Near.begin() + 11)),
+      (std::vector<int32_t>{1, -2, 3, 4, 5, 6, 7, 8, 9, -25536, 0}));
   EXPECT_EQ(nerdaTools.Spectra.Near[1023], 0);
 
   // The filter picked decides the kind; a bad value leaves the spectrum.
@@ -242,7 +247,8 @@ TEST_F(SpectrumTest, FilesSaveAndLoad) {
   const std::string bad = (dir / "b.txt").string();
   EXPECT_EQ(nerdaTools.Load(SpectrumKind::Vzdalene, redraw), SpectrumKind::Mikrofon);
   EXPECT_FALSE(redraw);
-  EXPECT_EQ(files.Texts(), Lines{"Soubor " + bad + " má na řádku 5 hodnotu, která není celé číslo"});
+  EXPECT_EQ(files.Texts(),
+            Lines{"Soubor " + bad + " má na řádku 5 hodnotu, která není celé číslo"});
   EXPECT_EQ(nerdaTools.Spectra.Mic[0], 5);
   // A file without a value would set every value to 0: refused.
   for (const char* empty : {"", " \r\n\t\r\n"}) {
@@ -287,7 +293,7 @@ TEST_F(SpectrumTest, FilesSaveAndLoad) {
   files.fileAnswers = {{true, (dir / "none" / "x.BlizkeSpektrum").string()}};
   nerdaTools.Save(SpectrumKind::Blizke);
   EXPECT_EQ(files.Texts(), Lines{"Soubor " + (dir / "none" / "x.BlizkeSpektrum").string() +
-                              " se nepodařilo uložit"});
+                                 " se nepodařilo uložit"});
 }
 
 TEST(SpectrumFile, ParsesIntegersAndRejectsTheRest) {

@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "buslink/Hardware.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/kxpanel/tests/forms/GensaLorvinKXServisFixture.h"
 
 namespace vemo {
@@ -150,7 +152,9 @@ TEST_F(KXServisPagesTest, MeasureAmbientSendsTheRangeAndShowsTheSpectrumView) {
   servis->PotlaceniEdit->setValue(0);
   EXPECT_EQ(Points(servis->DataPreslechu)[160].second, 100 + (161 * 29) % 3000);
 
-  // Stopped while reading: the ambient spectrum is cleared, the scale kept.
+  // Stopped while reading: the spectra of the last whole one stay.
+  const std::array<int32_t, 256> ambient = servis->AmbientSpectrum;
+  const std::array<int32_t, 256> source = servis->CrosstalkSource;
   panel->serviceRequests.clear();
   ui.onProcessMessages = [this] {
     if (Requests(28).size() == 5) progress.visible = false;
@@ -158,10 +162,10 @@ TEST_F(KXServisPagesTest, MeasureAmbientSendsTheRangeAndShowsTheSpectrumView) {
   };
   servis->ZmeritOkolniSpektraBtn->click();
   EXPECT_EQ(Requests(28).size(), 5u);
-  EXPECT_EQ(servis->AmbientSpectrum[1], 0);
-  EXPECT_EQ(servis->CrosstalkSource[0], 1000);
+  EXPECT_EQ(servis->AmbientSpectrum, ambient);
+  EXPECT_EQ(servis->CrosstalkSource, source);
   EXPECT_TRUE(servis->isEnabled());
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
 }
 
 TEST_F(KXServisPagesTest, CaptureReadsTheSourcesBufferAndDrawsItsSamples) {
@@ -212,7 +216,7 @@ TEST_F(KXServisPagesTest, ReadingTheCodecShowsItsPictureAndSum) {
   EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, CodecPixelColor(panel->codecEeprom[0]));
   EXPECT_EQ(shown.pixel(5, 127) & 0xFFFFFF, CodecPixelColor(panel->codecEeprom[127 * 128 + 5]));
 
-  // Stopped after 10 blocks: 640 bytes replaced, the picture as it was.
+  // Stopped after 10 blocks: the image, its picture and sum as they were.
   const QString sum = servis->EESumLabel->text();
   KXServis().CodecImage.fill(0);
   ui.onProcessMessages = [this] {
@@ -221,10 +225,10 @@ TEST_F(KXServisPagesTest, ReadingTheCodecShowsItsPictureAndSum) {
   };
   servis->PrecistCXEEPROMBtn->click();
   EXPECT_EQ(panel->codecReads, 266);
-  EXPECT_EQ(KXServis().CodecImage[639], panel->codecEeprom[639]);
+  EXPECT_EQ(KXServis().CodecImage[639], 0);
   EXPECT_EQ(KXServis().CodecImage[640], 0);
   EXPECT_EQ(servis->EESumLabel->text(), sum);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
 }
 
 TEST_F(KXServisPagesTest, FilesAndRegisters) {

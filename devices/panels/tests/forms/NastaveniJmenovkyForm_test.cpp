@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "buslink/Hardware.h"
 #include "buslink/ModalResult.h"
 #include "buslink/tests/forms/ModalRun.h"
 #include "devices/access/PristupRDUnit.h"
@@ -168,8 +169,7 @@ TEST_F(NameplateEditorTest, ZapsatKeepsTheOldListUntilTheNewOneIsWhole) {
   // The card fills up midway through the new list.
   panel->card->capacity = old.size() + 60;
   names->ZapsatBtnClick();
-  EXPECT_EQ(ui.Texts(),
-            std::vector<std::string>{"Nedostatek místa při zápisu souboru Names.new"});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Nedostatek místa při zápisu souboru Names.new"});
   EXPECT_EQ(CardText("\\NAMES.TXT"), old);
   EXPECT_FALSE(progress.visible);
 
@@ -249,9 +249,10 @@ TEST_F(NameplateEditorTest, AFileThatIsNotAnExportIsRefusedAndTheRowsKept) {
       {"garbage", std::string("\x00\xFF\x02\r\n1\t1\t1-1\tX\r\n", 14)},
       {"card list", "2\t2\t1-2\tPetr\n"},
       {"settings", "[Gensa]\r\nID=12\r\n"},
-      {"gsm list", "ID/Číslo\tČíslo GSM\tAlarm\tVolat\tPřijmout\tSMS\tProvolba\tRAT\tŘídit "
-                   "A\tŘídit B\tSA\tSB\tSpráva\tZrušit\tAV\tAkce V\tAkce D\tDalší\tGSM "
-                   "ID\tPřesm.\r\n1\t123\r\n"},
+      {"gsm list",
+       "ID/Číslo\tČíslo GSM\tAlarm\tVolat\tPřijmout\tSMS\tProvolba\tRAT\tŘídit "
+       "A\tŘídit B\tSA\tSB\tSpráva\tZrušit\tAV\tAkce V\tAkce D\tDalší\tGSM "
+       "ID\tPřesm.\r\n1\t123\r\n"},
   };
   for (const auto& c : cases) {
     const std::string path = dir.Path(std::string(c.name) + ".csv");
@@ -339,7 +340,7 @@ TEST_F(NameplateEditorTest, CistJmenovkyReadsEveryNameplate) {
             std::vector<std::string>{"Při čtení došlo k chybě, seznam nemusí být v pořádku"});
   EXPECT_EQ(names->Rows().size(), 4u);
 
-  // Stop keeps the rows read so far, without a word.
+  // Stop keeps the rows the grid held and says so once.
   ui.messages.clear();
   server->faulty.clear();
   progress.onUpdate = [](testing::FakeProgress& p) {
@@ -347,14 +348,15 @@ TEST_F(NameplateEditorTest, CistJmenovkyReadsEveryNameplate) {
   };
   names->CistJmenovkyBtnClick();
   progress.onUpdate = nullptr;
-  EXPECT_EQ(names->Rows().size(), 2u);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(names->Rows().size(), 4u);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
 
   // No nameplates: said, the grid as it was.
+  ui.messages.clear();
   server->plates.clear();
   names->CistJmenovkyBtnClick();
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Server nenašel žádné jmenovky"});
-  EXPECT_EQ(names->Rows().size(), 2u);
+  EXPECT_EQ(names->Rows().size(), 4u);
 
   // A lost name: titled, the rows read stay.
   ui.messages.clear();
