@@ -193,6 +193,48 @@ TEST_F(NameplateEditorTest, ZapsatKeepsTheOldListUntilTheNewOneIsWhole) {
   EXPECT_FALSE(progress.visible);
 }
 
+// Zapsat ended before the new list is whole on the card: the panel keeps
+// its old names, and one box says why: the failure's own, or after Stop
+// that the new file on the card is cut.
+TEST_F(NameplateEditorTest, ZapsatStoppedOrFailedKeepsTheOldListAndSaysSoOnce) {
+  CardPanel();
+  const std::string old = "1\t1\t1-1\tEva\n";
+  NameplateRows rows;
+  for (int i = 1; i <= 20; ++i)
+    rows.push_back(Row(std::to_string(i), "", "1", std::to_string(i), "Jan Novák"));
+  const size_t whole = NamesTxt(rows).size();
+  struct Case {
+    const char* name;
+    size_t capacity;
+    bool stop;  // Stop once half the new list is on the card
+    std::string text;
+  } cases[] = {
+      {"Stop halfway", 1 << 20, true, "Soubor Names.new na SD kartě není úplný, zapište ho znovu"},
+      {"card full", old.size() + 60, false, "Nedostatek místa při zápisu souboru Names.new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+    panel->card->nameplates = server;
+    AddFile("\\NAMES.TXT", old);
+    panel->card->capacity = c.capacity;
+    names->SetRows(rows);
+    ui.messages.clear();
+    const auto served = ui.onProcessMessages;
+    ui.onProcessMessages = [&] {
+      const std::string cut = CardText("\\NAMES.NEW");
+      if (c.stop && cut != "-" && cut.size() * 2 >= whole) progress.visible = false;
+      if (served) served();
+    };
+    names->ZapsatBtnClick();
+    ui.onProcessMessages = served;
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.text});
+    EXPECT_EQ(CardText("\\NAMES.TXT"), old);
+    EXPECT_LT(CardText("\\NAMES.NEW").size(), whole);
+    EXPECT_FALSE(progress.visible);
+  }
+}
+
 TEST_F(NameplateEditorTest, ACellWithATabStopsZapsatAndTheExport) {
   CardPanel();
   AddFile("\\NAMES.TXT", "1\t1\t1-1\tEva\n");
