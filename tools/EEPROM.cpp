@@ -121,7 +121,10 @@ void EEPROMModel::ReadBtnClick() {
       AnalyzerError(r == BlockResult::Time ? kEepromReadTimeText : kEepromReadCountText);
       return;
     }
-    if (!Continue(b)) return;
+    if (!Continue(b)) {
+      AnalyzerError(kReadStoppedText);
+      return;
+    }
   }
   Progress().Hide();
   editor_.SetContents(data);
@@ -152,7 +155,11 @@ void EEPROMModel::WriteBtnClick() {
     }
     // The memory takes its write cycle before it answers again.
     Clock().SleepMs(kEepromPageWriteMs);
-    if (!Continue(p)) return;
+    if (!Continue(p)) {
+      // After the last page only the check is left out.
+      if (p < last) AnalyzerError(kEepromWriteStoppedText);
+      return;
+    }
   }
   Verify(address, size);
 }

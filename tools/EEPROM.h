@@ -36,6 +36,8 @@ constexpr const char* kEepromReadTimeText = "Chyba při čtení dat (čas)";
 constexpr const char* kEepromReadCountText = "Chyba při čtení dat (počet)";
 constexpr const char* kEepromVerifyReadText = "Chyba při čtení dat";
 constexpr const char* kEepromPageWriteText = "Chyba při zápisu dat";
+// Stop between pages: the pages before it are in the memory, the rest not.
+constexpr const char* kEepromWriteStoppedText = "Zápis byl přerušen, EEPROM není celá zapsaná";
 constexpr const char* kEepromTooLongText = "Velikost překračuje velikost paměti";
 constexpr const char* kEepromVerifyText = "Chyba při ověření dat - pozice ";
 constexpr const char* kEepromReadTitle = "Čtu EEPROM";

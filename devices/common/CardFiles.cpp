@@ -66,6 +66,11 @@ void CardFileIncomplete(const std::string& cardName) {
                   "Soubor " + cardName + " na SD kartě není úplný, zapište ho znovu", mbOK);
 }
 
+bool& CardWriteStopped() {
+  static bool stopped = false;
+  return stopped;
+}
+
 void UploadCardFile(int32_t id, const CardProtocol& p, const std::string& pcPath,
                     const std::string& cardName, uint64_t bytes,
                     const std::function<void()>& checked) {

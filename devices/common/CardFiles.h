@@ -72,6 +72,10 @@ void UploadCardFile(int32_t id, const CardProtocol& p, const std::string& pcPath
                     const std::function<void()>& checked = {});
 // Says that the card holds `cardName` in part.
 void CardFileIncomplete(const std::string& cardName);
+// Whether Stop ended the last card file write, which then said nothing. A
+// caller that gets only the writer's false back (through a hook) tells Stop
+// from a failure, which has said why, by it.
+bool& CardWriteStopped();
 
 // The progress window's first gauge as the card routines move it on: one
 // command starts it at 0 of `max`, the file routines it calls advance it.

@@ -29,6 +29,7 @@ uint8_t StampOf(int32_t result) {
 }  // namespace
 
 bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data, int32_t Size) {
+  CardWriteStopped() = false;
   // Bytes already added to the caller's gauge: a block sent again, or the
   // file started over, does not count twice.
   int32_t counted = 0;
@@ -45,7 +46,10 @@ bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data
     uint8_t ackNumber = 0;
     bool again = false;
     while (offset < Size && !again) {
-      if (!Progress().Visible()) break;
+      if (!Progress().Visible()) {
+        CardWriteStopped() = true;
+        break;
+      }
       const int32_t count = std::min(kKXCardBlock, Size - offset);
       const int32_t r = WriteRemoteFileBlock(ID, count, n, Data + offset);
       if (r == count) {

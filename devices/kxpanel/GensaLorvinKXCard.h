@@ -16,9 +16,10 @@ constexpr int32_t kKXCardBlock = 96;
 inline constexpr int32_t kOtherStamp = -1000;
 
 // Writes Size bytes as the card file FileName (Size 0 empties it). True when
-// all bytes were written; false on a failure, a No or a closed window. Each
-// byte the card took advances SDGauge() once, so a list of files runs one
-// gauge the caller started.
+// all bytes were written; false on a failure, a No or a closed window
+// (Stop, which says nothing: CardWriteStopped()). Each byte the card took
+// advances SDGauge() once, so a list of files runs one gauge the caller
+// started.
 bool WriteBytesToSD(int32_t ID, const std::string& FileName, const uint8_t* Data, int32_t Size);
 // Reads Size bytes of the card file into Buffer, which holds Size bytes.
 // True exactly when Size bytes arrived. `stopped` (when given) tells whether

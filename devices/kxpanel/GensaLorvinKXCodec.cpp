@@ -7,6 +7,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "devices/common/ServisPoll.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/kxpanel/GensaLorvinKXServis.h"
 #include "platform/Rtl.h"
 #include "platform/SafeFile.h"
@@ -25,6 +26,17 @@ std::vector<uint8_t> Address4(uint32_t a) {
 void Fail(const std::string& text) {
   Progress().Hide();
   Ui().MessageBox(MsgKind::Error, text, mbAbort);
+}
+
+// What Stop left in the codec's EEPROM: block 0 goes last, so an image
+// stopped on the way is not one the codec takes.
+constexpr const char* kCodecIncompleteText = "CX EEPROM není úplná, zapište ji znovu";
+constexpr const char* kCodecUnverifiedText = "CX EEPROM je zapsaná, ale neověřená";
+constexpr const char* kCodecEraseStoppedText = "Mazání bylo přerušeno, CX EEPROM není celá smazaná";
+
+bool Said(const char* text) {
+  Ui().MessageBox(MsgKind::Warning, text, mbOK);
+  return false;
 }
 
 void StartProgress(const std::string& title, int max) {
@@ -105,10 +117,16 @@ bool ReadCodecEeprom(int32_t id, CodecImageBytes& image) {
   const LinkHold hold;
   constexpr int kMax = kCodecBytes - 1;
   StartProgress("Čtu CX EEPROM", kMax);
+  // The held image stays until the whole one is in: Zapsat would write it.
+  CodecImageBytes read{};
   for (int a = 0; a <= kLastBlock; a += kCodecBlock) {
-    if (!ReadCodecEepromBlock(id, uint32_t(a), image.data() + a)) return false;
-    if (Stopped(kMax, a + kCodecBlock)) return false;
+    if (!ReadCodecEepromBlock(id, uint32_t(a), read.data() + a)) return false;
+    if (Stopped(kMax, a + kCodecBlock)) {
+      SayServisStopped(ServisStop::Read);
+      return false;
+    }
   }
+  image = read;
   Progress().Hide();
   return true;
 }
@@ -119,12 +137,14 @@ bool WriteCodecEeprom(int32_t id, const CodecImageBytes& image) {
   StartProgress("Zapisuji CX EEPROM", kWriteMax);
   std::array<uint8_t, kCodecBlock> erased;
   erased.fill(0xFF);
-  if (!WriteCodecEepromBlock(id, 0, erased.data()) || Stopped(kWriteMax, kCodecBlock)) return false;
+  if (!WriteCodecEepromBlock(id, 0, erased.data())) return false;
+  if (Stopped(kWriteMax, kCodecBlock)) return Said(kCodecIncompleteText);
   for (int a = kCodecBlock; a <= kLastBlock; a += kCodecBlock) {
     if (!WriteCodecEepromBlock(id, uint32_t(a), image.data() + a)) return false;
-    if (Stopped(kWriteMax, a + kCodecBlock)) return false;
+    if (Stopped(kWriteMax, a + kCodecBlock)) return Said(kCodecIncompleteText);
   }
-  if (!WriteCodecEepromBlock(id, 0, image.data()) || Stopped(kWriteMax, kWriteMax)) return false;
+  if (!WriteCodecEepromBlock(id, 0, image.data())) return false;
+  if (Stopped(kWriteMax, kWriteMax)) return Said(kCodecUnverifiedText);
   StartProgress("Ověřuji CX EEPROM", kVerifyMax);
   for (int a = 0; a <= kLastBlock; a += kCodecBlock) {
     std::array<uint8_t, kCodecBlock> read{};
@@ -134,7 +154,7 @@ bool WriteCodecEeprom(int32_t id, const CodecImageBytes& image) {
       Fail("Chyba ověření dat na adrese " + std::to_string(a + at));
       return false;
     }
-    if (Stopped(kVerifyMax, a + kCodecBlock)) return false;
+    if (Stopped(kVerifyMax, a + kCodecBlock)) return Said(kCodecUnverifiedText);
   }
   Progress().Hide();
   return true;
@@ -148,7 +168,7 @@ bool EraseCodecEeprom(int32_t id) {
   erased.fill(0xFF);
   for (int a = 0; a <= kLastBlock; a += kCodecBlock) {
     if (!WriteCodecEepromBlock(id, uint32_t(a), erased.data())) return false;
-    if (Stopped(kMax, a + kCodecBlock)) return false;
+    if (Stopped(kMax, a + kCodecBlock)) return Said(kCodecEraseStoppedText);
   }
   Progress().Hide();
   return true;

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QSlider>
 #include <QTabWidget>
+#include <optional>
 
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
@@ -21,6 +22,7 @@
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
 #include "controls/QtScrollBody.h"
+#include "devices/common/ServisStopped.h"
 #include "mainwindow/ConfigModeEntry.h"
 
 namespace vemo {
@@ -710,6 +712,7 @@ bool TGensaLorvinKXServisForm::WaitMeasurement(uint8_t mode, bool& overload, boo
       if (interactive) {
         Progress().SetColor(clDefault);
         setEnabled(true);
+        SayServisStopped(ServisStop::Measurement);
       }
       return false;
     }
@@ -727,6 +730,9 @@ bool TGensaLorvinKXServisForm::ReadCrosstalkData(bool interactive) {
     Progress().Show("Čtu data");
   }
   Ui().ProcessMessages();
+  // The window's chart keeps its curves; the self-test shows none.
+  std::optional<KeepUnlessDone<KXCrosstalk>> keep;
+  if (interactive) keep.emplace(*this);
   for (int offset = 0; offset < KXCrosstalk::kBytes;) {
     uint8_t block[32];
     if (!ReadKXBlock(DeviceID, 5, offset, block)) {
@@ -745,11 +751,16 @@ bool TGensaLorvinKXServisForm::ReadCrosstalkData(bool interactive) {
       AppendResultText(".");
     Ui().ProcessMessages();
     if (Cancelled(interactive)) {
-      ClearCancelled();
-      if (interactive) setEnabled(true);
+      if (!interactive) {
+        ClearCancelled();
+        return false;
+      }
+      setEnabled(true);
+      SayServisStopped(ServisStop::Read);
       return false;
     }
   }
+  if (keep) keep->Done();
   return true;
 }
 

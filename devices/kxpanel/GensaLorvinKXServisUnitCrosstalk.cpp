@@ -18,6 +18,7 @@
 #include "buslink/Hardware.h"
 #include "controls/GroupsUnit.h"
 #include "devices/common/CrosstalkPageUnit.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "mainwindow/ConfigModeEntry.h"
 
@@ -205,14 +206,16 @@ void TGensaLorvinKXServisForm::ZmeritOkolniSpektraBtnClick() {
   if (!WaitMeasurement(kKXModeAmbient, overload, true)) return;
   Progress().SetGauge(0, KXCrosstalk::kBytes, 0);
   Progress().Show("Čtu data");
+  KeepUnlessDone<KXAmbient, KXCrosstalk> keep(*this, *this);
   const BufferRead read = ReadBuffer(
       kCrosstalkBuffer, KXCrosstalk::kBytes,
       [this](int offset, const uint8_t* d) { PlaceAmbientBlock(offset, d, CrosstalkSource); });
   if (read == BufferRead::Stopped) {
-    std::fill(AmbientSpectrum.begin() + 1, AmbientSpectrum.end(), 0);
     setEnabled(true);
+    SayServisStopped(ServisStop::Read);
   }
   if (read != BufferRead::Done) return;
+  keep.Done();
   const int32_t scale = AmbientScale(CrosstalkSource);
   ScaleBins(AmbientSpectrum, scale);
   ScaleBins(BaseSpectrum, scale);
@@ -234,10 +237,11 @@ void TGensaLorvinKXServisForm::ZiskatBtnClick() {
   Ui().ProcessMessages();
   Clock().SleepMs(kBeforeCaptureMs);
   std::array<uint8_t, kKXCaptureBytes> bytes{};
-  if (ReadBuffer(source, kKXCaptureBytes, [&bytes](int offset, const uint8_t* d) {
-        std::copy_n(d, 32, bytes.begin() + offset);
-      }) != BufferRead::Done)
-    return;
+  const BufferRead read = ReadBuffer(
+      source, kKXCaptureBytes,
+      [&bytes](int offset, const uint8_t* d) { std::copy_n(d, 32, bytes.begin() + offset); });
+  if (read == BufferRead::Stopped) SayServisStopped(ServisStop::Read);
+  if (read != BufferRead::Done) return;
   BuildChart(kpZiskat);
   const std::array<int32_t, 256> samples = KXCaptureSamples(bytes.data());
   QList<QPointF> points;

@@ -18,6 +18,7 @@
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/common/SpectrumChartUnit.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "mainwindow/ConfigModeEntry.h"
@@ -245,10 +246,13 @@ void TGensaLorvinKXServisForm::PrecistSpektrumButtonClick() {
   SpectrumKind kind{};
   if (!StartTransfer(kind, true)) return;
   const KXSpectrumTransfer& t = KXTransfer(kind);
-  if (ReadBuffer(t.stored, t.limit, [this, kind](int offset, const uint8_t* d) {
-        KXPlaceSpectrumBlock(*this, kind, offset, d);
-      }) != BufferRead::Done)
-    return;
+  KeepUnlessDone<KXSpectra> keep(*this);
+  const BufferRead read = ReadBuffer(t.stored, t.limit, [this, kind](int offset, const uint8_t* d) {
+    KXPlaceSpectrumBlock(*this, kind, offset, d);
+  });
+  if (read == BufferRead::Stopped) SayServisStopped(ServisStop::Read);
+  if (read != BufferRead::Done) return;
+  keep.Done();
   Progress().Hide();
   SpectrumSelectClick();
 }
@@ -276,7 +280,11 @@ void TGensaLorvinKXServisForm::ZapsatSpektrumButtonClick() {
     }
     Progress().SetGauge(0, t.limit, std::min(t.limit, offset + kKXSpectrumBlock));
     Ui().ProcessMessages();
-    if (!Progress().Visible()) return;  // stopped: nothing committed
+    if (!Progress().Visible()) {
+      // Stopped: the pages sent so far are in the DSP's RAM, not stored.
+      SayServisStopped(ServisStop::SpectrumWrite);
+      return;
+    }
   }
   TBuf f = DspRequest(kKXSubSpectrumCommit, {t.stored});
   const bool committed = SendServiceRequest(f.data(), DeviceID, ccService, kWriteMs);
@@ -330,9 +338,15 @@ bool TGensaLorvinKXServisForm::CallFarSide(int32_t remote) {
       setEnabled(true);
       Progress().Hide();
       Ui().MessageBox(MsgKind::Warning, "Nikdo to nezvedá", mbOK);
+      StopMeasurement();
+      return false;
     }
     Ui().ProcessMessages();
-    if (!Progress().Visible()) return give_up(nullptr);
+    if (!Progress().Visible()) {
+      give_up(nullptr);
+      SayServisStopped(ServisStop::Measurement);
+      return false;
+    }
   }
 }
 
@@ -372,6 +386,7 @@ void TGensaLorvinKXServisForm::ZmeritSpektrumBtnClick() {
   if (!WaitMeasurement(t.mode, overload, true)) return;
   Progress().SetGauge(0, t.limit, 0);
   Progress().SetTitle(SpectrumReadCaption(kind));
+  KeepUnlessDone<KXSpectra> keep(*this);
   const BufferRead read = ReadBuffer(
       t.measured, t.limit,
       [this, kind](int offset, const uint8_t* d) { KXPlaceSpectrumBlock(*this, kind, offset, d); });
@@ -380,7 +395,11 @@ void TGensaLorvinKXServisForm::ZmeritSpektrumBtnClick() {
   setEnabled(true);
   Progress().Hide();
   Progress().SetColor(clDefault);
-  if (read == BufferRead::Stopped) return;
+  if (read == BufferRead::Stopped) {
+    SayServisStopped(ServisStop::Read);
+    return;
+  }
+  keep.Done();
   SpectrumSelectClick();
   if (overload) ShowOverload(kAecOverloadText);
 }

@@ -155,7 +155,13 @@ void TGensaLorvinKXForm::ZobrazitZaznamyBtnClick() {
     }
     done += f.Size;
     Progress().SetGauge(0, ClampGauge(total), ClampGauge(done));
-    if (!Progress().Visible()) break;
+    if (!Progress().Visible()) {
+      if (failed) break;
+      // Stopped: the logs read so far would pass for all of them.
+      Finish();
+      Error(kReadStoppedText);
+      return;
+    }
   }
   Finish();
   if (KXLogForm) KXLogForm->ShowModal();

@@ -877,8 +877,13 @@ void TGSM2Form::PrecistLOGClick() {
     Ui().MessageBox(MsgKind::Error, kGsmLogShortText + std::to_string(n), mbAbort);
     return;
   }
-  // Stopped by the user: what came is listed.
-  bytes.resize(size_t(std::max(n, 0)));
+  if (n < kGsmLogSize) {
+    // Stopped: the records that came would pass for the whole log. A pulled
+    // configurator has said so itself.
+    EndFormBusWork(*this);
+    if (IsUsbConnected()) Ui().MessageBox(MsgKind::Error, kReadStoppedText, mbAbort);
+    return;
+  }
   FillGrid(StringGrid1, GsmEventLog(bytes, LogTexts()), {1, 4});
   EndFormBusWork(*this);
 }

@@ -159,6 +159,7 @@ uint32_t ListCodeFiles(int32_t ID, TFileInfos& files, bool* whole) {
 }
 
 bool WriteFileToSD(int32_t ID, const std::string& FileName, const std::string& Data) {
+  CardWriteStopped() = false;
   if (!OpenRemoteFile(ID, FileName, 'w')) {
     Error("Chyba při vytváření souboru : " + FileName);
     Progress().Hide();
@@ -179,6 +180,11 @@ bool WriteFileToSD(int32_t ID, const std::string& FileName, const std::string& D
       SDGauge().Advance(count);
       stamp = NextStamp(stamp);
       Ui().ProcessMessages();
+      if (at < Data.size() && !Progress().Visible()) {
+        CardWriteStopped() = true;
+        CloseRemoteFile(ID);
+        return false;
+      }
     } else if (w == 0) {
       if (AskRepeatTransfer(MsgKind::Error, "Chyba při zápisu souboru " + FileName + ". Opakovat",
                             mbYes | mbNo) != mbYes)

@@ -44,7 +44,8 @@ uint32_t ListCodeFiles(int32_t ID, TFileInfos& files, bool* whole = nullptr);
 
 // Data as the file FileName of the card's current folder (an empty Data
 // makes an empty file); a block the card took advances SDGauge(). False
-// after its message, the progress window hidden.
+// after its message, the progress window hidden, or after Stop without one
+// (CardWriteStopped()).
 bool WriteFileToSD(int32_t ID, const std::string& FileName, const std::string& Data);
 // Names.txt, else Names.vyp, in the card's root `root` (made current): its
 // name and size; false after the message when the folder or both are

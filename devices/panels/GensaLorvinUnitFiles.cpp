@@ -317,6 +317,8 @@ void TGensaLorvinForm::ZobrazitZaznamyBtnClick() {
   const auto stopped = [this] {
     if (Progress().Visible()) return false;
     setEnabled(true);
+    // The logs read so far would pass for all of them.
+    Error(kReadStoppedText);
     return true;
   };
   bool whole = true;

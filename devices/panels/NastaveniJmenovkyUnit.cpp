@@ -194,8 +194,11 @@ void TNastaveniJmenovkyForm::ZapsatBtnClick() {
   SDGauge().Start(int32_t(text.size()));
   // The old list stays until the new one is whole on the card, so a write
   // that fails midway never leaves the panel without its names.
+  CardWriteStopped() = false;
   if (!ZapsatSouborSD(id, kNamesNew, text)) {
     Progress().Hide();
+    // A failure has said why; a Stop says here that the new file is cut.
+    if (CardWriteStopped()) CardFileIncomplete(kNamesNew);
     return;
   }
   EraseRemoteFile(id, kNamesTxt);
@@ -319,6 +322,10 @@ void TNastaveniJmenovkyForm::CistJmenovkyBtnClick() {
     case NameplateRead::NoSummaryR:
     case NameplateRead::None:
       Error(NameplateReadText(res.end, nullptr));
+      return;
+    case NameplateRead::Stopped:
+      // Names read in part would stand for the whole list on the next Zapsat.
+      Error(kReadStoppedText);
       return;
     default:
       break;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "devices/common/ServisStopped.h"
 #include "platform/Rtl.h"
 
 namespace vemo {
@@ -120,6 +122,7 @@ bool MeasureFarelCrosstalk(int32_t id, FarelCrosstalkParams& p, FarelCrosstalk& 
   Progress().SetColor(clDefault);
   Progress().SetGauge(0, 2048, 0);
   Progress().Show("Čtu data");
+  KeepUnlessDone keep(data);
   for (int page = 0; page < 64; ++page) {
     const int a = page * kDspPageBytes;
     DspPage bytes{};
@@ -135,11 +138,12 @@ bool MeasureFarelCrosstalk(int32_t id, FarelCrosstalkParams& p, FarelCrosstalk& 
     Progress().SetGauge(0, 2048, a + kDspPageBytes);
     Ui().ProcessMessages();
     if (!Progress().Visible()) {
-      data = FarelCrosstalk{};
       enable(true);
+      SayServisStopped(ServisStop::Read);
       return false;
     }
   }
+  keep.Done();
   enable(true);
   Progress().Hide();
   if (shown) shown();
@@ -235,11 +239,14 @@ bool NerdaCrosstalkTools::ReadCrosstalkData(const MeasurementWait& how) {
     const bool stop =
         how.interactive ? !Progress().Visible() : how.testRunning && !how.testRunning();
     if (!stop) return false;
-    std::fill(Data.R.begin() + 1, Data.R.end(), 0);
-    std::fill(Data.Signal.begin() + 1, Data.Signal.end(), 0);
     if (how.interactive) {
       Progress().Hide();
       Enable(true);
+      SayServisStopped(ServisStop::Read);
+    } else {
+      // The self-test's result lines come from what was read.
+      std::fill(Data.R.begin() + 1, Data.R.end(), 0);
+      std::fill(Data.Signal.begin() + 1, Data.Signal.end(), 0);
     }
     return true;
   };
@@ -248,7 +255,12 @@ bool NerdaCrosstalkTools::ReadCrosstalkData(const MeasurementWait& how) {
     Enable(true);
     Progress().Hide();
   };
-  return ReadPages(ID, kNerdaResult, 64, take, stopped, lost);
+  // The window's chart keeps its curves; the self-test shows none.
+  std::optional<KeepUnlessDone<NerdaCrosstalk>> keep;
+  if (how.interactive) keep.emplace(Data);
+  if (!ReadPages(ID, kNerdaResult, 64, take, stopped, lost)) return false;
+  if (keep) keep->Done();
+  return true;
 }
 
 bool NerdaCrosstalkTools::ZmeritFrekvenci(NerdaCrosstalkParams& p, uint8_t sensitivity,
@@ -332,15 +344,17 @@ bool NerdaCrosstalkTools::ZmeritOkolniSpektra(NerdaCrosstalkParams& p,
     Progress().SetGauge(0, 2048, next);
     Ui().ProcessMessages();
     if (Progress().Visible()) return false;
-    std::fill(Data.S.begin() + 1, Data.S.end(), 0);
     Enable(true);
+    SayServisStopped(ServisStop::Read);
     return true;
   };
   auto lost = [this] {
     Enable(true);
     Progress().Hide();
   };
+  KeepUnlessDone keep(Data);
   if (!ReadPages(ID, kNerdaResult, 64, take, stopped, lost)) return false;
+  keep.Done();
   const int32_t h0 = Data.H[0], s0 = Data.S[0];
   ScaleCrosstalk(Data.S, h0, s0);
   ScaleCrosstalk(Data.B, h0, s0);
@@ -372,10 +386,14 @@ bool NerdaCrosstalkTools::Capture(int item, const std::function<void(bool)>& sho
   auto stopped = [](int next) {
     Progress().SetGauge(0, 1024, next);
     Ui().ProcessMessages();
-    return !Progress().Visible();
+    if (Progress().Visible()) return false;
+    SayServisStopped(ServisStop::Read);
+    return true;
   };
   auto lost = [] { Progress().Hide(); };
+  KeepUnlessDone keep(Data);
   if (!ReadPages(ID, code, 32, take, stopped, lost)) return false;
+  keep.Done();
   if (spectrum) {
     for (size_t i = 0; i < 256; ++i) {
       const int32_t re = Data.Captured[2 * i], im = Data.Captured[2 * i + 1];

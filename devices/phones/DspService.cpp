@@ -7,6 +7,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "devices/common/ServisPoll.h"
+#include "devices/common/ServisStopped.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/Rtl.h"
 
@@ -92,7 +93,10 @@ bool FollowDspMeasurement(int32_t id, int intervalMs, bool& overload) {
       return false;
     }
     Ui().ProcessMessages();
-    if (!Progress().Visible()) return false;
+    if (!Progress().Visible()) {
+      SayServisStopped(ServisStop::Measurement);
+      return false;
+    }
   }
   return true;
 }
@@ -151,6 +155,7 @@ bool WaitMeasurement(int32_t id, uint8_t mode, bool& overload, const Measurement
       StopMeasurement(id);
       Progress().SetColor(clDefault);
       enable(true);
+      SayServisStopped(ServisStop::Measurement);
       return false;
     }
     if (!how.interactive && how.testRunning && !how.testRunning()) {

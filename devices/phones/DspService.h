@@ -61,8 +61,8 @@ struct DspProgress {
 // The Lorvin Farel measurement poll.
 DspProgress PollDspMeasurement(int32_t id);
 // Polls every `intervalMs` until the progress reaches 255 (true) or the
-// progress window is closed (false); the window turns red while the device
-// reports an overload, which also sets `overload`.
+// progress window is closed (false, said here once); the window turns red
+// while the device reports an overload, which also sets `overload`.
 bool FollowDspMeasurement(int32_t id, int intervalMs, bool& overload);
 
 // How the Nerda's wait shows itself: interactive in the progress window, or
@@ -74,7 +74,7 @@ struct MeasurementWait {
   std::function<bool()> testRunning;       // self-test: the Zastavit caption
 };
 // Polls the Nerda every 500 ms until the measurement of `mode` ended (true)
-// or failed or was stopped (false).
+// or failed or was stopped (false; an interactive Stop is said here once).
 bool WaitMeasurement(int32_t id, uint8_t mode, bool& overload, const MeasurementWait& how);
 void StopMeasurement(int32_t id);
 

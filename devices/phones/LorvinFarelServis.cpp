@@ -5,9 +5,10 @@
 #include "buslink/Codecs.h"
 #include "buslink/Hardware.h"
 #include "devices/common/DeviceFormCommands.h"
+#include "devices/common/ServisResults.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/phones/DspService.h"
 #include "devices/phones/LorvinFarel.h"
-#include "devices/common/ServisResults.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "mainwindow/Devices.h"
 #include "platform/Rtl.h"
@@ -246,6 +247,7 @@ std::optional<SpectrumValues> LorvinFarelServis::OnLine(uint8_t dspCommand) {
     if (!Progress().Visible()) {
       SendByteMessage(ID, 0, 0);
       Enable(true);
+      SayServisStopped(ServisStop::Read);
       return std::nullopt;
     }
   }
@@ -306,7 +308,7 @@ void LorvinFarelServis::CalibrateMicrophone(TZarizeni* selected,
   if (!CheckHardwareKind(hkConfigurator)) return;
   const LinkHold hold;
   if (OpenConfigSession(ID) != stOk) return;
-  bool overload = false;
+  bool overload = false, stopped = false;
   // From the tester's start on, every way out switches it off again and
   // ends the phone's measurement.
   auto measure = [&] {
@@ -340,11 +342,15 @@ void LorvinFarelServis::CalibrateMicrophone(TZarizeni* selected,
         Progress().SetColor(p.overload ? kOverloadColor : clDefault);
         if (p.progress < 8) Progress().SetGauge(0, 7, p.progress);
       } else if (!IsUsbConnected()) {
-        Progress().Hide();  // the link's own box told the user
+        // The link's own box told the user.
+        Progress().SetColor(clDefault);
+        Progress().Hide();
+        return;
       }
       Ui().ProcessMessages();
       if (!Progress().Visible()) {
         Progress().SetColor(clDefault);
+        stopped = true;
         return;
       }
       if (p.answered && p.progress == 255) break;
@@ -375,7 +381,10 @@ void LorvinFarelServis::CalibrateMicrophone(TZarizeni* selected,
   SendDataMessage(kMicrophoneTesterId, 4, kToneOff);
   TBuf f = DspRequest(kDspSubCommand, {kMicStop});
   SendServiceRequestIndexedExact(f.data(), ID, kDspSubCommand, 2, kMicMs);
-  if (overload) Ui().MessageBox(MsgKind::Warning, kOverloadText, mbAbort);
+  if (stopped)
+    SayServisStopped(ServisStop::Measurement);
+  else if (overload)
+    Ui().MessageBox(MsgKind::Warning, kOverloadText, mbAbort);
 }
 
 // --- raw requests

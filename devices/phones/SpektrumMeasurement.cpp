@@ -7,6 +7,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/phones/SeznamVolani.h"
 #include "devices/phones/SpektrumTransfer.h"
 #include "platform/Rtl.h"
@@ -115,6 +116,7 @@ bool SpectrumTools::Connect(int32_t remote, uint8_t aecVolume) {
     if (!Progress().Visible()) {
       hangUp();
       Enable(true);
+      SayServisStopped(ServisStop::Measurement);
       return false;
     }
     Clock().SleepMs(kCallQueryMs);
@@ -140,6 +142,8 @@ bool SpectrumTools::Connect(int32_t remote, uint8_t aecVolume) {
       Enable(true);
       Progress().Hide();
       Ui().MessageBox(MsgKind::Warning, "Nikdo to nezvedá", mbOK);
+      hangUp();
+      return false;
     }
     Ui().ProcessMessages();
   }
@@ -203,6 +207,7 @@ bool SpectrumTools::Measure(SpectrumKind kind, uint8_t aecVolume,
 
   if (far ? !Connect(remote, aecVolume) : !StartRequest(kind, aecVolume)) return false;
   bool overload = false;
+  std::string preslech;
   if (farel) {
     Progress().SetGauge(0, 255, 0);
     Progress().SetTitle("Měřím");
@@ -223,7 +228,7 @@ bool SpectrumTools::Measure(SpectrumKind kind, uint8_t aecVolume,
     TBuf f = DspRequest(kNerdaMaximum, {});
     const bool answered = SendServiceRequestSub(f.data(), ID, kNerdaMaximum, 300);
     const int32_t v = f[7] * 256 + f[8];
-    if (showPreslech) showPreslech(PreslechText(answered ? &v : nullptr));
+    preslech = PreslechText(answered ? &v : nullptr);
   }
 
   // The result, into a scratch copy: a lost page or Stop keeps the window's.
@@ -265,10 +270,13 @@ bool SpectrumTools::Measure(SpectrumKind kind, uint8_t aecVolume,
     if (!Progress().Visible()) {
       EndOnDevice();
       Enable(true);
+      SayServisStopped(ServisStop::Read);
       return false;
     }
   }
   std::copy(scratch.begin(), scratch.end(), target);
+  // The maximum belongs to this measurement: shown only once its result is in.
+  if (showPreslech && !preslech.empty()) showPreslech(preslech);
   if (farel && kind == SpectrumKind::Mikrofon) MicMax = MicrophoneFromResponse(Spectra);
   if (!farel || kind != SpectrumKind::Mikrofon) EndOnDevice();
   Enable(true);

@@ -6,6 +6,7 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
+#include "devices/common/ServisStopped.h"
 #include "platform/Rtl.h"
 #include "platform/SafeFile.h"
 
@@ -171,6 +172,7 @@ bool SpectrumTools::Read(SpectrumKind kind) {
     Ui().ProcessMessages();
     if (!Progress().Visible()) {
       Enable(true);
+      SayServisStopped(ServisStop::Read);
       return false;
     }
   }
@@ -220,6 +222,7 @@ void SpectrumTools::Write(SpectrumKind kind) {
     Ui().ProcessMessages();
     if (!Progress().Visible()) {
       Enable(true);
+      SayServisStopped(ServisStop::SpectrumWrite);
       return;
     }
   }

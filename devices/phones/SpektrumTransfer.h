@@ -79,6 +79,7 @@ class SpectrumTools {
 
   // True when the spectrum was replaced and the chart wants a redraw.
   bool Read(SpectrumKind kind);
+  // Stop after a page leaves the pages sent staged, not stored: said once.
   void Write(SpectrumKind kind);
   void Factory(SpectrumKind kind);
   void Save(SpectrumKind kind);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/Hardware.h"
 #include "buslink/tests/support/HexRecords.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/WorkingFolder.h"
@@ -271,15 +272,16 @@ TEST_F(EepromTest, StopEndsAReadUnchangedAndAWriteUnverified) {
   model.ReadBtnClick();
   EXPECT_EQ(editor.text, "keep");
   EXPECT_LT(Memory(6).size(), 16u);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
 
+  ui.messages.clear();
   updates = 0;
   bus.ClearTrace();
   editor.text = Pattern(1024);
   model.WriteBtnClick();
   EXPECT_LT(Memory(5).size(), 64u);
   EXPECT_TRUE(Memory(6).empty()) << "no verify after Stop";
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kEepromWriteStoppedText});
 }
 
 // --- Intel HEX

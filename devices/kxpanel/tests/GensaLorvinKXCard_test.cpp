@@ -257,6 +257,11 @@ TEST_F(KXCardTest, SizeZeroEmptiesTheFileAndStopEndsTheTransfer) {
   EXPECT_FALSE(Write(data));
   EXPECT_EQ(SentWith(37).size(), 2u);
   EXPECT_FALSE(card->FileOpen());
+  EXPECT_TRUE(CardWriteStopped());  // the callers say it, a failure said its own
+  progress.Show("Přenos");
+  EXPECT_FALSE(Write(data, "CHYBI/X.BIN"));
+  EXPECT_FALSE(CardWriteStopped());
+  ui.messages.clear();
   card->AddFile("/DATA.BIN", data);
   sim::Bytes back(500);
   progress.Show("Přenos");

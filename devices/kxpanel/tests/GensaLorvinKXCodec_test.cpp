@@ -298,7 +298,7 @@ TEST_F(CodecBusTest, EachFaultNamesItsAddressAndEndsTheOperation) {
                                          : c.last.second / 64 + 1)
         << c.what;
   }
-  // Stopped after block 64 while writing: block 0 stays erased.
+  // Stopped after block 64 while writing: block 0 stays erased, as said.
   panel->mute = nullptr;
   ui.messages.clear();
   ui.onProcessMessages = [&] {
@@ -309,7 +309,7 @@ TEST_F(CodecBusTest, EachFaultNamesItsAddressAndEndsTheOperation) {
   EXPECT_FALSE(WriteCodecEeprom(60, Pattern()));
   EXPECT_EQ(panel->codecWrites, 3);
   EXPECT_EQ(panel->codecEeprom[0], 0xFF);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"CX EEPROM není úplná, zapište ji znovu"});
 }
 
 TEST_F(CodecBusTest, EraseWritesOnesEverywhereAndRegistersTravelLittleEndian) {

@@ -30,6 +30,8 @@ class LorvinCardTest : public testing::CardFixture {
     CardFixture::SetUp();
     card = &Older();
     card->AddDir("\\CODES");
+    // The writes run on the progress window, whose Stop ends them.
+    progress.Show("Přenos");
   }
   // Write blocks (command 37) as sent: stamp and length.
   std::vector<std::pair<int, int>> WriteBlocks() const {

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "buslink/Hardware.h"
 #include "buslink/tests/support/SimFixture.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/phones/Crosstalk.h"
 #include "devices/phones/SpektrumTransfer.h"
 #include "sim/devices/LorvinFarel.h"
@@ -127,6 +129,146 @@ TEST_F(MeasureTest, FarSpectrumOverACall) {
   EXPECT_EQ(farel->call.remote, 0);
 }
 
+// Stop in the middle of any read or measurement of the phones' service
+// windows: it ends as a failure, everything the window holds (spectra,
+// responses, crosstalk curves, the crosstalk label) stays, and one box says
+// so. A spectrum write stopped part-way is never stored and says so once.
+TEST_F(MeasureTest, StoppedHalfwayEndsAsAFailureKeepsTheWindowAndSaysSoOnce) {
+  std::string label = "Přeslech:před";
+  nerdaTools.showPreslech = [&](const std::string& t) { label = t; };
+  nerda->crosstalkMax = 1000;
+  NerdaCrosstalkParams np{1000, 2000, 150, 800, 2};
+  FarelCrosstalkParams fp;
+  FarelCrosstalk farelData;
+  auto fill = [&] {
+    for (DspSpectra* s : {&farelTools.Spectra, &nerdaTools.Spectra}) {
+      s->Near.fill(3);
+      for (SpectrumCurve* c : {&s->Far, &s->Mic, &s->Speaker, &s->MicResponse, &s->SpeakerResponse})
+        c->fill(3);
+    }
+    NerdaCrosstalk& d = crosstalk.Data;
+    for (auto* a : {&d.R, &d.H, &d.S, &d.B}) a->fill(3);
+    for (auto* a :
+         {&d.Signal, &d.Captured, &d.CapturedSignal, &farelData.Spectrum, &farelData.Signal})
+      a->fill(3);
+  };
+  auto held = [&] {
+    std::vector<int32_t> v;
+    auto add = [&v](const auto& a) { v.insert(v.end(), a.begin(), a.end()); };
+    for (const DspSpectra* s : {&farelTools.Spectra, &nerdaTools.Spectra}) {
+      add(s->Near);
+      for (const SpectrumCurve* c :
+           {&s->Far, &s->Mic, &s->Speaker, &s->MicResponse, &s->SpeakerResponse})
+        add(*c);
+    }
+    const NerdaCrosstalk& d = crosstalk.Data;
+    const FarelCrosstalk& f = farelData;
+    for (const auto* a : {&d.R, &d.H, &d.S, &d.B}) add(*a);
+    for (const auto* a : {&d.Signal, &d.Captured, &d.CapturedSignal, &f.Spectrum, &f.Signal})
+      add(*a);
+    return v;
+  };
+  const std::string blizke = SpectrumReadCaption(SpectrumKind::Blizke);
+  struct Case {
+    const char* name;
+    std::function<bool()> run;
+    std::string phase;  // the progress title Stop comes under, halfway
+    const char* text;
+  } cases[] = {
+      {"Nerda spectrum read", [&] { return nerdaTools.Read(SpectrumKind::Blizke); }, blizke,
+       kReadStoppedText},
+      {"Farel spectrum read", [&] { return farelTools.Read(SpectrumKind::Mikrofon); },
+       SpectrumReadCaption(SpectrumKind::Mikrofon), kReadStoppedText},
+      {"Nerda Změřit, measuring",
+       [&] { return nerdaTools.Measure(SpectrumKind::Blizke, 90, nullptr); }, "Měřím",
+       kMeasurementStoppedText},
+      {"Nerda Změřit, reading the result",
+       [&] { return nerdaTools.Measure(SpectrumKind::Blizke, 90, nullptr); }, blizke,
+       kReadStoppedText},
+      {"Farel Změřit, measuring",
+       [&] { return farelTools.Measure(SpectrumKind::Blizke, 100, nullptr); }, "Měřím",
+       kMeasurementStoppedText},
+      {"Farel Změřit, reading the result",
+       [&] { return farelTools.Measure(SpectrumKind::Blizke, 100, nullptr); }, blizke,
+       kReadStoppedText},
+      {"Nerda far spectrum, calling",
+       [&] {
+         Prompt("200");
+         return nerdaTools.Measure(SpectrumKind::Vzdalene, 100, nullptr);
+       },
+       "Čekám na spojení", kMeasurementStoppedText},
+      {"Farel far spectrum, calling",
+       [&] {
+         Prompt("200");
+         return farelTools.Measure(SpectrumKind::Vzdalene, 100, nullptr);
+       },
+       "Čekám na spojení", kMeasurementStoppedText},
+      {"Nerda crosstalk, measuring", [&] { return crosstalk.ZmeritFrekvenci(np, 128, [](int) {}); },
+       "Měřím", kMeasurementStoppedText},
+      {"Nerda crosstalk, reading", [&] { return crosstalk.ZmeritFrekvenci(np, 128, [](int) {}); },
+       "Čtu data", kReadStoppedText},
+      {"Nerda okolní spektra, reading",
+       [&] { return crosstalk.ZmeritOkolniSpektra(np, [](int) {}); }, "Čtu data", kReadStoppedText},
+      {"Nerda Získat", [&] { return crosstalk.Capture(0, [](bool) {}); }, "Čtu signál",
+       kReadStoppedText},
+      {"Farel crosstalk, measuring",
+       [&] { return MeasureFarelCrosstalk(47, fp, farelData, nullptr, nullptr); }, "Měřím",
+       kMeasurementStoppedText},
+      {"Farel crosstalk, reading",
+       [&] { return MeasureFarelCrosstalk(47, fp, farelData, nullptr, nullptr); }, "Čtu data",
+       kReadStoppedText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill();
+    const std::vector<int32_t> before = held();
+    ui.messages.clear();
+    bool stopped = false;
+    progress.onUpdate = [&](testing::FakeProgress& p) {
+      if (p.title == c.phase && p.max > 0 && p.pos * 2 >= p.max && p.visible) {
+        p.visible = false;
+        stopped = true;
+      }
+    };
+    EXPECT_FALSE(c.run());
+    progress.onUpdate = nullptr;
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(held() == before);
+    EXPECT_EQ(label, "Přeslech:před");
+    EXPECT_EQ(ui.Texts(), Lines{c.text});
+    EXPECT_FALSE(progress.visible);
+  }
+
+  // Writes: the pages before Stop reach the DSP's RAM, nothing is stored.
+  struct Write {
+    const char* name;
+    SpectrumTools& tools;
+    std::vector<Bytes>& requests;
+    SpectrumKind kind;
+    uint8_t store;  // the sub-code that would store it
+  } writes[] = {
+      {"Nerda near", nerdaTools, nerda->serviceRequests, SpectrumKind::Blizke, 30},
+      {"Nerda microphone", nerdaTools, nerda->serviceRequests, SpectrumKind::Mikrofon, 30},
+      {"Farel far", farelTools, farel->serviceRequests, SpectrumKind::Vzdalene, 11},
+      {"Farel speaker", farelTools, farel->serviceRequests, SpectrumKind::Reproduktor, 11},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.name);
+    ui.messages.clear();
+    w.requests.clear();
+    progress.onUpdate = [&](testing::FakeProgress& p) {
+      if (p.pos * 2 >= p.max && p.pos > 0) p.visible = false;
+    };
+    w.tools.Write(w.kind);
+    progress.onUpdate = nullptr;
+    const size_t pages = Subs(w.requests, w.store == 30 ? 29 : 10).size();
+    EXPECT_GT(pages, 0u);
+    EXPECT_LT(pages, size_t(SpectrumPages(w.kind)));
+    EXPECT_TRUE(Subs(w.requests, w.store).empty());
+    EXPECT_EQ(ui.Texts(), Lines{kSpectrumIncompleteText});
+  }
+}
+
 TEST(MicrophoneResponse, MaximumAndLimits) {
   DspSpectra s;
   EXPECT_EQ(MicrophoneFromResponse(s), 0);
@@ -177,8 +319,9 @@ TEST_F(MeasureTest, FarelNearStoppedWhileReadingKeepsTheSpectrum) {
   EXPECT_FALSE(farelTools.Measure(SpectrumKind::Blizke, 100, nullptr));
   for (int32_t v : farelTools.Spectra.Near) ASSERT_EQ(v, -3);
   EXPECT_EQ(farel->byteMessages.back(), (sim::CallableDevice::ByteMessage{0, 0}));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), Lines{kReadStoppedText});
 
+  ui.messages.clear();
   progress.onUpdate = nullptr;
   ASSERT_TRUE(farelTools.Measure(SpectrumKind::Blizke, 100, nullptr));
   EXPECT_EQ(Subs(farel->serviceRequests, 12).size(), 20u + 64u);
@@ -207,7 +350,9 @@ TEST_F(MeasureTest, NerdaCrosstalkLabelAndOverload) {
     if (p.title == "Měřím" && p.pos > 10) p.visible = false;
   };
   EXPECT_FALSE(nerdaTools.Measure(SpectrumKind::Blizke, 90, nullptr));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), Lines{kMeasurementStoppedText});
+  EXPECT_EQ(label, "Přeslech:100.0%");  // the stopped one shows no maximum
+  ui.messages.clear();
   progress.onUpdate = nullptr;
   nerda->meter.overloadAt.clear();
   ASSERT_TRUE(nerdaTools.Measure(SpectrumKind::Blizke, 90, nullptr));

@@ -8,9 +8,10 @@
 
 #include "buslink/Hardware.h"
 #include "buslink/tests/support/SimFixture.h"
+#include "devices/common/ServisResults.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/phones/DspService.h"
 #include "devices/phones/LorvinFarel.h"
-#include "devices/common/ServisResults.h"
 #include "mainwindow/Devices.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/ServiceDevice.h"
@@ -281,7 +282,7 @@ TEST_F(LorvinFarelServisTest, OnLineLostPageAndStop) {
     if (p.pos == 96) p.visible = false;  // Stop
   };
   EXPECT_FALSE(servis->OnLine(35));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), Lines{kReadStoppedText});
   EXPECT_EQ(phone->byteMessages, (std::vector<sim::CallableDevice::ByteMessage>{{0, 0}}));
   EXPECT_EQ(Requests(12).size(), 3u + 3u);
 }
@@ -501,7 +502,8 @@ TEST_F(CalibrationTest, EveryEndSwitchesTheTesterOff) {
            if (p.pos == 3) p.visible = false;
          };
        },
-       {"Došlo k přetížení při měření, zopakujte měření znovu"}},
+       // Nothing was measured: the overload of the part done is not news.
+       {kMeasurementStoppedText}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

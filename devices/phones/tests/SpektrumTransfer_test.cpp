@@ -10,6 +10,7 @@
 
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/WorkingFolder.h"
+#include "devices/common/ServisStopped.h"
 #include "platform/SafeFile.h"
 #include "sim/devices/LorvinFarel.h"
 #include "sim/devices/NerdaRK14.h"
@@ -135,7 +136,7 @@ TEST_F(SpectrumTest, ALostPageOrStopKeepsTheSpectrum) {
     if (p.pos == 96) p.visible = false;
   };
   EXPECT_FALSE(nerdaTools.Read(SpectrumKind::Blizke));
-  EXPECT_TRUE(files.messages.empty());
+  EXPECT_EQ(files.Texts(), Lines{kReadStoppedText});
   EXPECT_EQ(nerdaTools.Spectra.Near, before);
 }
 
@@ -186,7 +187,9 @@ TEST_F(SpectrumTest, AnUnansweredStoreOrStopLeavesTheFlash) {
   EXPECT_EQ(Subs(nerda->serviceRequests, 29).size(), 8u);
   EXPECT_TRUE(Subs(nerda->serviceRequests, 30).empty());
   EXPECT_EQ(nerda->spectra[3], stored);
+  EXPECT_EQ(files.Texts(), Lines{kSpectrumIncompleteText});
 
+  files.messages.clear();
   progress.onUpdate = nullptr;
   nerda->mute = [](const Bytes& f) { return f[6] == 29 && f[9] == 64; };
   nerdaTools.Write(SpectrumKind::Blizke);

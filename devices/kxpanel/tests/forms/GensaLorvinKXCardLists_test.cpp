@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 
+#include "buslink/Hardware.h"
 #include "buslink/tests/forms/Screenshot.h"
 #include "devices/kxpanel/GensaLorvinKXCommands.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
@@ -268,6 +269,32 @@ TEST_F(KXCardListsTest, SmazatKeepsTheAccessLogInAnyCase) {
   ui.answers = {mbNo};
   kx->SmazatZaznamyBtn->click();
   EXPECT_NE(card->File("/LOGS/c.log"), nullptr);
+}
+
+}  // namespace
+}  // namespace vemo
+
+namespace vemo {
+namespace {
+
+// Stop after the first log file: the viewer does not open on a part of the
+// logs as if it were all of them, and one box says the read was stopped.
+TEST_F(KXCardListsTest, LogsStoppedOnTheWaySayItAndShowNoViewer) {
+  card->AddFile("/LOGS/A.log", Bytes("2.3.2026\t9:00:00\t1\t12\t60\tJan\n"));
+  card->AddFile("/LOGS/b.log", Bytes("1.3.2026\t8:00:00\t1\t2\t3\t4\t5\t6\n"));
+  // Shared: when the viewer never opens, the call comes after the test.
+  const auto shown = std::make_shared<bool>(false);
+  InModal(logs.get(), [shown] { *shown = true; });
+  ui.messages.clear();
+  progress.onUpdate = [](testing::FakeProgress& p) {
+    if (p.title == "Čtu záznamy" && p.pos > 0) p.visible = false;
+  };
+  kx->ZobrazitZaznamyBtn->click();
+  progress.onUpdate = nullptr;
+  EXPECT_FALSE(*shown);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
+  EXPECT_TRUE(kx->isEnabled());
+  EXPECT_FALSE(progress.visible);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // opening from Servis, the polls of the first three pages and their timing,
 // the pending command, the displays, hiding with and without reset, help,
 // and the measurement protocol in both modes.
+#include "buslink/Hardware.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/kxpanel/tests/forms/GensaLorvinKXServisFixture.h"
 
 namespace vemo {
@@ -422,14 +424,18 @@ TEST_F(GensaLorvinKXServisFormTest, ReadCrosstalkDataFillsTheArraysAndACancelKee
     if (Requests(28).size() == 20) progress.visible = false;
     clock.RunDueTimers();
   };
+  // A stopped read keeps the curves of the last whole one and says so.
+  const KXCrosstalk before = *servis;
+  for (int k = 0; k < 256; ++k) panel->buffers[5][size_t(4 * k)] = 0x55;
+  ui.messages.clear();
   EXPECT_FALSE(servis->ReadCrosstalkData(true));
   EXPECT_EQ(Requests(28).size(), 20u);
-  EXPECT_EQ(servis->CrosstalkSpectrum[0], 1234);
-  for (size_t i = 1; i < 256; ++i) ASSERT_EQ(servis->CrosstalkSpectrum[i], 0) << i;
-  EXPECT_EQ(servis->CrosstalkSource[255], 510);
-  EXPECT_EQ(servis->CrosstalkSignal[0], 0xFFFF);
-  for (size_t i = 1; i < 512; ++i) ASSERT_EQ(servis->CrosstalkSignal[i], 0) << i;
+  EXPECT_EQ(servis->CrosstalkSpectrum, before.CrosstalkSpectrum);
+  EXPECT_EQ(servis->CrosstalkSource, before.CrosstalkSource);
+  EXPECT_EQ(servis->CrosstalkSignal, before.CrosstalkSignal);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
 
+  ui.messages.clear();
   ui.onProcessMessages = [this] { clock.RunDueTimers(); };
   progress.Show("Čtu data");
   panel->mute = [](const Bytes& f) { return f[6] == 28 && f[9] == 0x40; };

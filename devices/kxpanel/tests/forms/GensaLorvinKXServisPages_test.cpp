@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "buslink/Hardware.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/kxpanel/tests/forms/GensaLorvinKXServisFixture.h"
 
 namespace vemo {
@@ -150,7 +152,9 @@ TEST_F(KXServisPagesTest, MeasureAmbientSendsTheRangeAndShowsTheSpectrumView) {
   servis->PotlaceniEdit->setValue(0);
   EXPECT_EQ(Points(servis->DataPreslechu)[160].second, 100 + (161 * 29) % 3000);
 
-  // Stopped while reading: the ambient spectrum is cleared, the scale kept.
+  // Stopped while reading: the spectra of the last whole one stay.
+  const std::array<int32_t, 256> ambient = servis->AmbientSpectrum;
+  const std::array<int32_t, 256> source = servis->CrosstalkSource;
   panel->serviceRequests.clear();
   ui.onProcessMessages = [this] {
     if (Requests(28).size() == 5) progress.visible = false;
@@ -158,10 +162,10 @@ TEST_F(KXServisPagesTest, MeasureAmbientSendsTheRangeAndShowsTheSpectrumView) {
   };
   servis->ZmeritOkolniSpektraBtn->click();
   EXPECT_EQ(Requests(28).size(), 5u);
-  EXPECT_EQ(servis->AmbientSpectrum[1], 0);
-  EXPECT_EQ(servis->CrosstalkSource[0], 1000);
+  EXPECT_EQ(servis->AmbientSpectrum, ambient);
+  EXPECT_EQ(servis->CrosstalkSource, source);
   EXPECT_TRUE(servis->isEnabled());
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
 }
 
 TEST_F(KXServisPagesTest, CaptureReadsTheSourcesBufferAndDrawsItsSamples) {
@@ -212,7 +216,7 @@ TEST_F(KXServisPagesTest, ReadingTheCodecShowsItsPictureAndSum) {
   EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, CodecPixelColor(panel->codecEeprom[0]));
   EXPECT_EQ(shown.pixel(5, 127) & 0xFFFFFF, CodecPixelColor(panel->codecEeprom[127 * 128 + 5]));
 
-  // Stopped after 10 blocks: 640 bytes replaced, the picture as it was.
+  // Stopped after 10 blocks: the image, its picture and sum as they were.
   const QString sum = servis->EESumLabel->text();
   KXServis().CodecImage.fill(0);
   ui.onProcessMessages = [this] {
@@ -221,10 +225,10 @@ TEST_F(KXServisPagesTest, ReadingTheCodecShowsItsPictureAndSum) {
   };
   servis->PrecistCXEEPROMBtn->click();
   EXPECT_EQ(panel->codecReads, 266);
-  EXPECT_EQ(KXServis().CodecImage[639], panel->codecEeprom[639]);
+  EXPECT_EQ(KXServis().CodecImage[639], 0);
   EXPECT_EQ(KXServis().CodecImage[640], 0);
   EXPECT_EQ(servis->EESumLabel->text(), sum);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
 }
 
 TEST_F(KXServisPagesTest, FilesAndRegisters) {
@@ -297,6 +301,108 @@ TEST_F(KXServisPagesTest, CodecButtonsNeedTheConfiguratorAndTheLogin) {
   EXPECT_EQ(ui.Texts(),
             std::vector<std::string>{"Nekompatibilní rozhraní - připojte konfigurátor Vemo"});
   Hw().HardwareKind = hkConfigurator;
+}
+
+}  // namespace
+}  // namespace vemo
+
+namespace vemo {
+namespace {
+
+// Stop halfway through any read, measurement or write of the KX service
+// window: what the window holds (spectra, crosstalk and ambient curves, the
+// codec image, the captured chart) stays, and one box says what Stop left.
+TEST_F(KXServisPagesTest, StoppedHalfwayKeepsTheWindowAndSaysSoOnce) {
+  using K = SpectrumKind;
+  auto fill = [&] {
+    servis->NearSpectrum.fill(3);
+    for (SpectrumCurve* c : {&servis->FarSpectrum, &servis->MicSpectrum, &servis->SpeakerSpectrum})
+      c->fill(3);
+    for (auto* a : {&servis->CrosstalkSpectrum, &servis->CrosstalkSource, &servis->AmbientSpectrum,
+                    &servis->BaseSpectrum})
+      a->fill(3);
+    servis->CrosstalkSignal.fill(3);
+    KXServis().CodecImage.fill(3);
+  };
+  auto held = [&] {
+    std::vector<int32_t> v(servis->NearSpectrum.begin(), servis->NearSpectrum.end());
+    auto add = [&v](const auto& a) { v.insert(v.end(), a.begin(), a.end()); };
+    add(servis->FarSpectrum);
+    add(servis->MicSpectrum);
+    add(servis->SpeakerSpectrum);
+    add(servis->CrosstalkSpectrum);
+    add(servis->CrosstalkSource);
+    add(servis->CrosstalkSignal);
+    add(servis->AmbientSpectrum);
+    add(servis->BaseSpectrum);
+    add(KXServis().CodecImage);
+    if (servis->ZiskanaData)
+      for (const QPointF& p : servis->ZiskanaData->points()) v.push_back(int32_t(p.y()));
+    return v;
+  };
+  const std::string measuring = "Měřím";
+  struct Case {
+    const char* name;
+    int page;
+    int kind;  // the spectrum chosen, on the spectrum page
+    QPushButton* TGensaLorvinKXServisForm::*button;
+    std::string phase;  // the progress title Stop comes under, halfway
+    std::string text;
+  } cases[] = {
+      {"spectrum read", kpSpektrum, int(K::Vzdalene),
+       &TGensaLorvinKXServisForm::PrecistSpektrumButton, SpectrumReadCaption(K::Vzdalene),
+       kReadStoppedText},
+      {"Změřit spektrum, measuring", kpSpektrum, int(K::Blizke),
+       &TGensaLorvinKXServisForm::ZmeritSpektrumBtn, measuring, kMeasurementStoppedText},
+      {"Změřit spektrum, reading", kpSpektrum, int(K::Blizke),
+       &TGensaLorvinKXServisForm::ZmeritSpektrumBtn, SpectrumReadCaption(K::Blizke),
+       kReadStoppedText},
+      {"far spectrum, calling", kpSpektrum, int(K::Vzdalene),
+       &TGensaLorvinKXServisForm::ZmeritSpektrumBtn, "Čekám na spojení", kMeasurementStoppedText},
+      {"crosstalk, measuring", kpPreslechy, -1, &TGensaLorvinKXServisForm::ZmeritFrekvenciBtn,
+       measuring, kMeasurementStoppedText},
+      {"crosstalk, reading", kpPreslechy, -1, &TGensaLorvinKXServisForm::ZmeritFrekvenciBtn,
+       "Čtu data", kReadStoppedText},
+      {"okolní spektra, measuring", kpPreslechy, -1,
+       &TGensaLorvinKXServisForm::ZmeritOkolniSpektraBtn, measuring, kMeasurementStoppedText},
+      {"okolní spektra, reading", kpPreslechy, -1,
+       &TGensaLorvinKXServisForm::ZmeritOkolniSpektraBtn, "Čtu data", kReadStoppedText},
+      {"Získat", kpZiskat, -1, &TGensaLorvinKXServisForm::ZiskatBtn, "Čtu signál",
+       kReadStoppedText},
+      {"codec EEPROM read", kpDSP, -1, &TGensaLorvinKXServisForm::PrecistCXEEPROMBtn,
+       "Čtu CX EEPROM", kReadStoppedText},
+      {"spectrum write", kpSpektrum, int(K::Mikrofon),
+       &TGensaLorvinKXServisForm::ZapsatSpektrumButton, SpectrumWriteCaption(K::Mikrofon),
+       kSpectrumIncompleteText},
+      {"codec EEPROM write", kpDSP, -1, &TGensaLorvinKXServisForm::ZapsatCXEEPROMBtn,
+       "Zapisuji CX EEPROM", "CX EEPROM není úplná, zapište ji znovu"},
+      {"codec EEPROM erase", kpDSP, -1, &TGensaLorvinKXServisForm::VymazatCXBtn,
+       "Smazávám CX EEPROM", "Mazání bylo přerušeno, CX EEPROM není celá smazaná"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show(c.page);
+    if (c.kind >= 0) servis->SpectrumSelect->SetItemIndex(c.kind);
+    fill();
+    const std::vector<int32_t> before = held();
+    ui.messages.clear();
+    ui.promptAnswers = {{true, "62"}};  // nobody there: the call waits
+    bool stopped = false;
+    progress.onUpdate = [&](testing::FakeProgress& p) {
+      if (p.title == c.phase && p.max > 0 && p.pos * 2 >= p.max && p.visible) {
+        p.visible = false;
+        stopped = true;
+      }
+    };
+    (servis.get()->*c.button)->click();
+    progress.onUpdate = nullptr;
+    ui.promptAnswers.clear();
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(held() == before);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.text});
+    EXPECT_FALSE(progress.visible);
+    EXPECT_TRUE(servis->isEnabled());
+  }
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "buslink/Hardware.h"
 #include "buslink/InvertovatSpektrumUnit.h"
 #include "buslink/ZadatVyrazSpektrumUnit.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "controls/EditsUnit.h"
 #include "controls/GroupsUnit.h"
+#include "devices/common/ServisStopped.h"
 #include "devices/kxpanel/tests/forms/GensaLorvinKXServisFixture.h"
 #include "platform/Rtl.h"
 #include "sim/devices/LorvinFarel.h"
@@ -152,7 +154,7 @@ TEST_F(KXSpectrumFormTest, PrecistReadsTheStoredBufferOfEachKind) {
   EXPECT_EQ(servis->SpeakerSpectrum[255], 40 + 255 % 7);
   EXPECT_DOUBLE_EQ(servis->DataGrafu->at(255).y(), 40 + 255 % 7);
 
-  // A block lost at 320: the blocks before it stay, the chart waits.
+  // A block lost at 320: the spectrum stays as it was, the chart too.
   servis->MicSpectrum.fill(0);
   Open(K::Vzdalene);
   servis->FarSpectrum.fill(-1);
@@ -160,7 +162,7 @@ TEST_F(KXSpectrumFormTest, PrecistReadsTheStoredBufferOfEachKind) {
   panel->mute = [](const Bytes& f) { return f[6] == 28 && f[8] == 1 && f[9] == 0x40; };
   servis->PrecistSpektrumButton->click();
   EXPECT_EQ(ui.Texts(), Lines{"Chyba při čtení na adrese 320"});
-  EXPECT_EQ(servis->FarSpectrum[159], 20 + (318 % 7) + (20 + 319 % 7) * 256);
+  EXPECT_EQ(servis->FarSpectrum[159], -1);
   EXPECT_EQ(servis->FarSpectrum[160], -1);
   EXPECT_DOUBLE_EQ(servis->DataGrafu->at(160).y(), shown);  // not redrawn
 }
@@ -348,7 +350,7 @@ TEST_F(KXSpectrumFormTest, TheFarMeasurementCallsFirst) {
     EXPECT_FALSE(progress.visible);
   }
 
-  // Stop while nobody answers hangs up without a word.
+  // Stop while nobody answers hangs up and says so once.
   Open(K::Vzdalene);
   progress.onUpdate = [](testing::FakeProgress& p) {
     if (p.pos == 5) p.visible = false;
@@ -356,7 +358,7 @@ TEST_F(KXSpectrumFormTest, TheFarMeasurementCallsFirst) {
   ui.promptAnswers = {{true, "62"}};
   servis->ZmeritSpektrumBtn->click();
   progress.onUpdate = nullptr;
-  EXPECT_EQ(ui.Texts(), Lines{});
+  EXPECT_EQ(ui.Texts(), Lines{kMeasurementStoppedText});
   EXPECT_EQ(Requests(37).size(), 5u);
   EXPECT_EQ(Subs().back(), 40);
   EXPECT_TRUE(Requests(33).empty());

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "buslink/Hardware.h"
 #include "buslink/HelpUnit.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "buslink/tests/support/TypeIntoCombo.h"
@@ -299,6 +300,19 @@ TEST_F(GSM2FormTest, LogIsReadAndListed) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text.rfind("Chyba při načítání záznamů na adrese ", 0), 0u)
       << ui.messages[0].text;
+  EXPECT_EQ(gsm->StringGrid1->rowCount(), 1);
+  EXPECT_TRUE(gsm->isEnabled());
+  EXPECT_FALSE(progress.visible);
+
+  // Stopped halfway: the grid stays and one box says the read was stopped.
+  gw->records.resize(2048 + 0xF800, 0xFF);
+  ui.messages.clear();
+  progress.onUpdate = [](testing::FakeProgress& p) {
+    if (p.max > 0 && p.pos * 2 >= p.max) p.visible = false;
+  };
+  gsm->PrecistLOGClick();
+  progress.onUpdate = nullptr;
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
   EXPECT_EQ(gsm->StringGrid1->rowCount(), 1);
   EXPECT_TRUE(gsm->isEnabled());
   EXPECT_FALSE(progress.visible);

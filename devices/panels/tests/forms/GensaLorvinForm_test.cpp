@@ -1174,13 +1174,15 @@ TEST_F(GensaLorvinFormTest, LogsShowEveryFileInListingOrderAndDelete) {
   EXPECT_NE(std::find(progress.titles.begin(), progress.titles.end(), "Čtu záznamy"),
             progress.titles.end());
 
-  // Stop during the listing: no viewer, the form enabled.
+  // Stop during the listing: no viewer, the form enabled, said once.
   dialogs.log.Memo1->setPlainText("před");
+  ui.messages.clear();
   ui.onProcessMessages = [&] { progress.visible = false; };
   lorvin->ZobrazitZaznamyBtnClick();
   ui.onProcessMessages = nullptr;
   EXPECT_EQ(dialogs.log.Memo1->toPlainText(), "před");
   EXPECT_TRUE(lorvin->isEnabled());
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
 
   ui.messages.clear();
   ui.answers = {mbNo};

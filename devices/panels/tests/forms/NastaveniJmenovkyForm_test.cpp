@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "buslink/Hardware.h"
 #include "buslink/ModalResult.h"
 #include "buslink/tests/forms/ModalRun.h"
 #include "devices/access/PristupRDUnit.h"
@@ -168,8 +169,7 @@ TEST_F(NameplateEditorTest, ZapsatKeepsTheOldListUntilTheNewOneIsWhole) {
   // The card fills up midway through the new list.
   panel->card->capacity = old.size() + 60;
   names->ZapsatBtnClick();
-  EXPECT_EQ(ui.Texts(),
-            std::vector<std::string>{"Nedostatek místa při zápisu souboru Names.new"});
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Nedostatek místa při zápisu souboru Names.new"});
   EXPECT_EQ(CardText("\\NAMES.TXT"), old);
   EXPECT_FALSE(progress.visible);
 
@@ -191,6 +191,48 @@ TEST_F(NameplateEditorTest, ZapsatKeepsTheOldListUntilTheNewOneIsWhole) {
                                                  "Names.txt se nepodařilo nahradit"});
   EXPECT_EQ(CardText("\\NAMES.NEW"), NamesTxt(rows));
   EXPECT_FALSE(progress.visible);
+}
+
+// Zapsat ended before the new list is whole on the card: the panel keeps
+// its old names, and one box says why: the failure's own, or after Stop
+// that the new file on the card is cut.
+TEST_F(NameplateEditorTest, ZapsatStoppedOrFailedKeepsTheOldListAndSaysSoOnce) {
+  CardPanel();
+  const std::string old = "1\t1\t1-1\tEva\n";
+  NameplateRows rows;
+  for (int i = 1; i <= 20; ++i)
+    rows.push_back(Row(std::to_string(i), "", "1", std::to_string(i), "Jan Novák"));
+  const size_t whole = NamesTxt(rows).size();
+  struct Case {
+    const char* name;
+    size_t capacity;
+    bool stop;  // Stop once half the new list is on the card
+    std::string text;
+  } cases[] = {
+      {"Stop halfway", 1 << 20, true, "Soubor Names.new na SD kartě není úplný, zapište ho znovu"},
+      {"card full", old.size() + 60, false, "Nedostatek místa při zápisu souboru Names.new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel->card = std::make_shared<sim::MemoryCard>(sim::MemoryCard::Kind::Older);
+    panel->card->nameplates = server;
+    AddFile("\\NAMES.TXT", old);
+    panel->card->capacity = c.capacity;
+    names->SetRows(rows);
+    ui.messages.clear();
+    const auto served = ui.onProcessMessages;
+    ui.onProcessMessages = [&] {
+      const std::string cut = CardText("\\NAMES.NEW");
+      if (c.stop && cut != "-" && cut.size() * 2 >= whole) progress.visible = false;
+      if (served) served();
+    };
+    names->ZapsatBtnClick();
+    ui.onProcessMessages = served;
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.text});
+    EXPECT_EQ(CardText("\\NAMES.TXT"), old);
+    EXPECT_LT(CardText("\\NAMES.NEW").size(), whole);
+    EXPECT_FALSE(progress.visible);
+  }
 }
 
 TEST_F(NameplateEditorTest, ACellWithATabStopsZapsatAndTheExport) {
@@ -249,9 +291,10 @@ TEST_F(NameplateEditorTest, AFileThatIsNotAnExportIsRefusedAndTheRowsKept) {
       {"garbage", std::string("\x00\xFF\x02\r\n1\t1\t1-1\tX\r\n", 14)},
       {"card list", "2\t2\t1-2\tPetr\n"},
       {"settings", "[Gensa]\r\nID=12\r\n"},
-      {"gsm list", "ID/Číslo\tČíslo GSM\tAlarm\tVolat\tPřijmout\tSMS\tProvolba\tRAT\tŘídit "
-                   "A\tŘídit B\tSA\tSB\tSpráva\tZrušit\tAV\tAkce V\tAkce D\tDalší\tGSM "
-                   "ID\tPřesm.\r\n1\t123\r\n"},
+      {"gsm list",
+       "ID/Číslo\tČíslo GSM\tAlarm\tVolat\tPřijmout\tSMS\tProvolba\tRAT\tŘídit "
+       "A\tŘídit B\tSA\tSB\tSpráva\tZrušit\tAV\tAkce V\tAkce D\tDalší\tGSM "
+       "ID\tPřesm.\r\n1\t123\r\n"},
   };
   for (const auto& c : cases) {
     const std::string path = dir.Path(std::string(c.name) + ".csv");
@@ -339,7 +382,7 @@ TEST_F(NameplateEditorTest, CistJmenovkyReadsEveryNameplate) {
             std::vector<std::string>{"Při čtení došlo k chybě, seznam nemusí být v pořádku"});
   EXPECT_EQ(names->Rows().size(), 4u);
 
-  // Stop keeps the rows read so far, without a word.
+  // Stop keeps the rows the grid held and says so once.
   ui.messages.clear();
   server->faulty.clear();
   progress.onUpdate = [](testing::FakeProgress& p) {
@@ -347,14 +390,15 @@ TEST_F(NameplateEditorTest, CistJmenovkyReadsEveryNameplate) {
   };
   names->CistJmenovkyBtnClick();
   progress.onUpdate = nullptr;
-  EXPECT_EQ(names->Rows().size(), 2u);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(names->Rows().size(), 4u);
+  EXPECT_EQ(ui.Texts(), std::vector<std::string>{kReadStoppedText});
 
   // No nameplates: said, the grid as it was.
+  ui.messages.clear();
   server->plates.clear();
   names->CistJmenovkyBtnClick();
   EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Server nenašel žádné jmenovky"});
-  EXPECT_EQ(names->Rows().size(), 2u);
+  EXPECT_EQ(names->Rows().size(), 4u);
 
   // A lost name: titled, the rows read stay.
   ui.messages.clear();
