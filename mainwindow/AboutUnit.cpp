@@ -10,7 +10,7 @@
 #include <QShowEvent>
 
 #include "buslink/HelpUnit.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 
 namespace vemo {
 

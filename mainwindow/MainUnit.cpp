@@ -30,9 +30,9 @@
 #include "mainwindow/AboutUnit.h"
 #include "mainwindow/DevTypes.h"
 #include "mainwindow/Devices.h"
-#include "mainwindow/FormText.h"
 #include "mainwindow/Project.h"
 #include "mainwindow/QtDeviceList.h"
+#include "mainwindow/QtFormText.h"
 
 namespace vemo {
 

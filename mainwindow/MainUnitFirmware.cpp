@@ -14,8 +14,8 @@
 #include "buslink/Ports.h"
 #include "buslink/SelectUnit.h"
 #include "mainwindow/FirmwareCommands.h"
-#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/QtFormText.h"
 
 namespace vemo {
 

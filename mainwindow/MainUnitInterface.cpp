@@ -12,10 +12,10 @@
 #include "buslink/Hardware.h"
 #include "buslink/Nastavenikonf2Model.h"
 #include "buslink/Nastavenikonf2Unit.h"
-#include "mainwindow/FormText.h"
 #include "mainwindow/Interface.h"
 #include "mainwindow/MainModel.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/QtFormText.h"
 
 namespace vemo {
 void TMainForm::ConnectInterfaceCommands() {

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "buslink/Hardware.h"
-#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/QtFormText.h"
 
 namespace vemo {
 

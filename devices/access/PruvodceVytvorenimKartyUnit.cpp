@@ -21,8 +21,8 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/ModalResult.h"
 #include "controls/GroupsUnit.h"
-#include "devices/access/CteckaPN512FormText.h"
 #include "devices/access/CteckaPN512Unit.h"
+#include "devices/access/QtCteckaPN512FormText.h"
 #include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/VyberDnuUnit.h"
 

@@ -11,7 +11,7 @@
 #include "buslink/HelpUnit.h"
 #include "buslink/Ports.h"
 #include "buslink/QtPlacement.h"
-#include "devices/access/ReaderFormParts.h"
+#include "devices/access/QtReaderFormParts.h"
 #include "devices/access/RozhraniCtecky.h"
 
 namespace vemo {

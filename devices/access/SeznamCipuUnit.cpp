@@ -12,7 +12,7 @@
 #include "buslink/ModalResult.h"
 #include "buslink/QtFormControls.h"
 #include "devices/access/CteckaPN512Unit.h"
-#include "devices/access/ReaderFormParts.h"
+#include "devices/access/QtReaderFormParts.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/SafeFile.h"

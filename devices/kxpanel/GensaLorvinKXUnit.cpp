@@ -23,7 +23,7 @@
 #include "controls/QtText.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/PanelCfgExportUnit.h"
-#include "devices/common/RecordFormSlots.h"
+#include "devices/common/QtRecordFormSlots.h"
 #include "devices/kxpanel/GensaLorvinKXCommands.h"
 #include "devices/kxpanel/GensaLorvinKXFamily.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"

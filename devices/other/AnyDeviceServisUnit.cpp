@@ -7,7 +7,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/QtPlacement.h"
 #include "controls/LogViewUnit.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 #include "mainwindow/XmlAttr.h"
 
 namespace vemo {

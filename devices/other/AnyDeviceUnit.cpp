@@ -15,8 +15,8 @@
 #include "buslink/HelpUnit.h"
 #include "devices/other/AnyDeviceServisUnit.h"
 #include "mainwindow/DeviceRegistry.h"
-#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/QtFormText.h"
 #include "platform/IniFile.h"
 #include "platform/Utf8.h"
 

@@ -7,7 +7,7 @@
 #include "buslink/Ports.h"
 #include "devices/common/DeviceFormCommands.h"
 #include "devices/other/GSMCommon.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 #include "platform/Rtl.h"
 
 namespace vemo {

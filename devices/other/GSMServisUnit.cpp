@@ -19,7 +19,7 @@
 #include "buslink/QtPlacement.h"
 #include "controls/GaugesUnit.h"
 #include "devices/other/GSMServis.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 #include "platform/Rtl.h"
 
 namespace vemo {

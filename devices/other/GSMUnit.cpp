@@ -13,13 +13,13 @@
 #include "buslink/FieldsUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/IniHex.h"
-#include "devices/common/RecordFormSlots.h"
+#include "devices/common/QtRecordFormSlots.h"
 #include "devices/common/TuneEditorUnit.h"
 #include "devices/other/GSMFieldsUnit.h"
 #include "devices/other/SeznamGSMUnit.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {

@@ -11,9 +11,9 @@
 #include "buslink/FieldsUnit.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ImageFamilySlots.h"
-#include "devices/common/RecordFormSlots.h"
+#include "devices/common/QtRecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 #include "platform/IniFile.h"
 #include "platform/Utf8.h"
 

@@ -11,10 +11,10 @@
 
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ImageFamilySlots.h"
-#include "devices/common/RecordFormSlots.h"
+#include "devices/common/QtRecordFormSlots.h"
 #include "devices/common/TuneEditorUnit.h"
 #include "mainwindow/DeviceRegistry.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {

@@ -10,7 +10,7 @@
 #include "buslink/Hardware.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/ImageFamilySlots.h"
-#include "devices/common/RecordFormSlots.h"
+#include "devices/common/QtRecordFormSlots.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "platform/IniFile.h"
 

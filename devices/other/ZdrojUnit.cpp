@@ -12,7 +12,7 @@
 #include "buslink/Fields.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "mainwindow/DeviceRegistry.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/IniFile.h"
 

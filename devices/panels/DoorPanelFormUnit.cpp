@@ -22,7 +22,7 @@
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/KeyboardReconfigUnit.h"
 #include "devices/panels/PanelCommon.h"
-#include "devices/panels/PanelWidgets.h"
+#include "devices/panels/QtPanelWidgets.h"
 #include "devices/panels/iButtonUnit.h"
 #include "mainwindow/Calls.h"
 #include "mainwindow/DeviceRegistry.h"

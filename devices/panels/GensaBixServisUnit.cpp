@@ -19,7 +19,7 @@
 #include "devices/common/ServisResults.h"
 #include "devices/panels/GensaBixUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
-#include "devices/panels/PanelWidgets.h"
+#include "devices/panels/QtPanelWidgets.h"
 #include "platform/Rtl.h"
 
 namespace vemo {

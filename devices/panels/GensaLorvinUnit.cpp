@@ -28,7 +28,7 @@
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/LiveRequests.h"
 #include "devices/common/PanelCfgExportUnit.h"
-#include "devices/common/RecordFormSlots.h"
+#include "devices/common/QtRecordFormSlots.h"
 #include "devices/panels/AkceUnit.h"
 #include "devices/panels/GensaLorvinCard.h"
 #include "devices/panels/GensaLorvinServisUnit.h"

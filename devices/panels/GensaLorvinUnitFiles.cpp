@@ -23,7 +23,7 @@
 #include "devices/common/CardFilesUnit.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/PanelCommon.h"
-#include "devices/panels/PanelWidgets.h"
+#include "devices/panels/QtPanelWidgets.h"
 #include "devices/panels/TextLogUnit.h"
 #include "platform/SafeFile.h"
 

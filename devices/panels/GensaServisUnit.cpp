@@ -19,7 +19,7 @@
 #include "devices/panels/Dvere.h"
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
-#include "devices/panels/PanelWidgets.h"
+#include "devices/panels/QtPanelWidgets.h"
 #include "platform/Rtl.h"
 
 namespace vemo {

@@ -16,7 +16,7 @@
 #include "devices/common/CardFiles.h"
 #include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/PanelCommon.h"
-#include "devices/panels/PanelWidgets.h"
+#include "devices/panels/QtPanelWidgets.h"
 #include "devices/panels/VytvoreniSeznamuJmenovekUnit.h"
 #include "mainwindow/Devices.h"
 #include "mainwindow/MainUnit.h"

@@ -11,7 +11,7 @@
 
 #include "buslink/ModalResult.h"
 #include "buslink/QtPlacement.h"
-#include "devices/panels/PanelWidgets.h"
+#include "devices/panels/QtPanelWidgets.h"
 
 namespace vemo {
 

@@ -17,7 +17,7 @@
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
-#include "devices/phones/ServisTrackBar.h"
+#include "devices/phones/QtServisTrackBar.h"
 #include "mainwindow/ConfigModeEntry.h"
 #include "platform/Rtl.h"
 

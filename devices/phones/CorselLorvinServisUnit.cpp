@@ -14,7 +14,7 @@
 #include "buslink/QtPlacement.h"
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
-#include "devices/phones/ServisTrackBar.h"
+#include "devices/phones/QtServisTrackBar.h"
 
 namespace vemo {
 

@@ -30,8 +30,8 @@
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/SpektrumEditing.h"
 #include "devices/phones/SpektrumPageUnit.h"
-#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/QtFormText.h"
 #include "platform/Rtl.h"
 
 namespace vemo {

@@ -34,7 +34,7 @@
 #include "devices/common/ServisWindowUnit.h"
 #include "devices/phones/NerdaRK14Unit.h"
 #include "devices/phones/SpektrumPageUnit.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 #include "platform/Rtl.h"
 
 namespace vemo {

@@ -16,7 +16,7 @@
 #include "controls/QtScrollBody.h"
 #include "devices/common/FormPageUnit.h"
 #include "devices/common/LiveRequests.h"
-#include "devices/common/RecordFormSlots.h"
+#include "devices/common/QtRecordFormSlots.h"
 #include "devices/phones/NerdaRK14ServisUnit.h"
 #include "devices/phones/PhoneFormCommands.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
@@ -24,8 +24,8 @@
 #include "mainwindow/BusMessages.h"
 #include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/Devices.h"
-#include "mainwindow/FormText.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/QtFormText.h"
 #include "platform/IniFile.h"
 
 namespace vemo {

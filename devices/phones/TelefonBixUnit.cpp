@@ -15,11 +15,11 @@
 #include "buslink/NotaUnit.h"
 #include "controls/EditsUnit.h"
 #include "devices/common/ImageFamilySlots.h"
-#include "devices/common/RecordFormSlots.h"
+#include "devices/common/QtRecordFormSlots.h"
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "devices/phones/TelefonBixUnit23.h"
 #include "mainwindow/DeviceRegistry.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/IniFile.h"
 

@@ -20,7 +20,7 @@
 #include "devices/phones/PhoneFormCommandsUnit.h"
 #include "devices/phones/TelefonKeyTestUnit.h"
 #include "mainwindow/DeviceRegistry.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 #include "mainwindow/ReadDevices.h"
 #include "platform/IniFile.h"
 

@@ -11,7 +11,7 @@
 #include "buslink/FieldsUnit.h"
 #include "buslink/Ports.h"
 #include "controls/EditsUnit.h"
-#include "devices/access/CteckaPN512FormText.h"
+#include "devices/access/QtCteckaPN512FormText.h"
 #include "devices/common/FormPageUnit.h"
 
 namespace vemo::readerform {

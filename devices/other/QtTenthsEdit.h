@@ -5,7 +5,7 @@
 
 #include "controls/EditsUnit.h"
 #include "devices/common/DeviceFormCommands.h"
-#include "mainwindow/FormText.h"
+#include "mainwindow/QtFormText.h"
 
 namespace vemo {
 
