@@ -381,10 +381,6 @@ void FocusControlOnPage(QWidget* control) {
 
 // --- settings files
 
-std::string IniSection(const QWidget* control) {
-  return SectionIn(control, control->window());
-}
-
 void SaveControlToIni(QWidget* control, IniFile& ini, const std::string& section) {
   const Stored kind = Classify(control);
   if (kind == Stored::Ignored) return;

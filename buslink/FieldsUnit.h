@@ -109,10 +109,6 @@ void FocusControlOnPage(QWidget* control);
 
 // --- settings files
 
-// The section of a control: the caption of its direct parent when that is a
-// tab page, else the form's caption.
-std::string IniSection(const QWidget* control);
-
 // A TRadioGroup is stored as its item index (-1 none), a TCheckGroup as the
 // mask of its checked items (CheckGroupMask); their item buttons are not
 // controls of their own. Loading a radio group does not raise its OnClick.
