@@ -25,7 +25,9 @@
 #include "buslink/SpojeniUnit.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/WorkingFolder.h"
+#include "controls/GroupsUnit.h"
 #include "devices/common/ServisPoll.h"
+#include "devices/common/SpektrumFile.h"
 #include "devices/kxpanel/GensaLorvinKXServis.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "devices/panels/Gensa6PServisUnit.h"
@@ -368,8 +370,9 @@ std::function<void(QWidget&)> StartTest(std::function<void(Form&)> device, int p
 }
 
 // The self-tests and production tests of the panels' and phones' service
-// windows, each on its demo device. Their run shows no progress window, and
-// they hold no entry of their own: the record they read is const.
+// windows, each on its demo device, and the KX's far call. The tests show no
+// progress window, and they hold no entry of their own: the record they read
+// is const.
 std::vector<LongOperation> SelfTests() {
   // The Gensa 6P and 7Y grey their window while their test runs.
   const auto greyed = [](QWidget& w) { return !w.isEnabled(); };
@@ -400,6 +403,19 @@ std::vector<LongOperation> SelfTests() {
       {"TGensaLorvinKXServisForm", 60,
        StartTest<TGensaLorvinKXServisForm>(panel(60), kpTest, &TGensaLorvinKXServisForm::TestBtn),
        none, Running<TGensaLorvinKXServisForm>},
+      // Servis, Spektrum, Vzdálené, Změřit: the far call to ID 200, whose
+      // window's hiding resets the panel.
+      {"TGensaLorvinKXServisForm", 60,
+       StartTest<TGensaLorvinKXServisForm>(
+           [](auto& f) {
+             f.DeviceID = 60;
+             f.DevicePassword = "trombix";
+             f.show();
+             f.PageControl1->setCurrentIndex(kpSpektrum);
+             f.SpectrumSelect->SetItemIndex(int(SpectrumKind::Vzdalene));
+           },
+           kpSpektrum, &TGensaLorvinKXServisForm::ZmeritSpektrumBtn),
+       none},
       {"TBastraLorvinServisForm", 42,
        StartTest<TBastraLorvinServisForm>([](auto& f) { f.SetDevice(42, "lorvin32"); }, bpTest,
                                           &TBastraLorvinServisForm::SpustitButton),
@@ -495,8 +511,8 @@ TEST_F(OneOperationTest, ALongOperationKeepsItsWindowUntilItHasEnded) {
         kept = kept || PendingCloses() > 0;
         stayed = stayed && (w->isVisible() || (kept && PendingCloses() == 0));
         // A run that goes on without its window would never end: the user
-        // presses Stop at last.
-        if (clock.NowMs() - closedAt > op.stopBoundMs) progress.Hide();
+        // presses Stop at last, or at once where the window offers no close.
+        if (!offered || clock.NowMs() - closedAt > op.stopBoundMs) progress.Hide();
       };
       op.start(*w);
       during_ = {};
