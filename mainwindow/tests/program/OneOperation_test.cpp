@@ -25,13 +25,31 @@
 #include "buslink/SpojeniUnit.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/WorkingFolder.h"
+#include "controls/GroupsUnit.h"
 #include "devices/common/ServisPoll.h"
+#include "devices/common/SpektrumFile.h"
+#include "devices/kxpanel/GensaLorvinKXServis.h"
+#include "devices/kxpanel/GensaLorvinKXServisUnit.h"
+#include "devices/panels/Gensa6PServisUnit.h"
+#include "devices/panels/Gensa7YServisUnit.h"
+#include "devices/panels/GensaBixServis.h"
+#include "devices/panels/GensaBixServisUnit.h"
+#include "devices/panels/GensaBixVovuServisUnit.h"
+#include "devices/panels/GensaLorvinServis.h"
+#include "devices/panels/GensaLorvinServisUnit.h"
+#include "devices/panels/GensaServis.h"
+#include "devices/panels/GensaServisUnit.h"
+#include "devices/phones/BastraLorvinServis.h"
+#include "devices/phones/BastraLorvinServisUnit.h"
+#include "devices/phones/CorselLorvinServis.h"
+#include "devices/phones/CorselLorvinServisUnit.h"
 #include "devices/phones/LorvinFarelServis.h"
 #include "devices/phones/LorvinFarelServisUnit.h"
 #include "devices/phones/LorvinFarelUnit.h"
 #include "devices/phones/NerdaRK14Servis.h"
 #include "devices/phones/NerdaRK14ServisUnit.h"
 #include "devices/phones/SpektrumPageUnit.h"
+#include "devices/phones/TelefonBixVovuServisUnit.h"
 #include "mainwindow/FormsUnit.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ProgramFamilies.h"
@@ -47,6 +65,8 @@ constexpr int kSilentId = 200;  // nobody on the bus answers it
 constexpr int kWaitMs = 30;
 // A stopped operation ends within its request's tries.
 constexpr int64_t kStopBoundMs = 5000;
+// A test with no stop runs its steps out, each failing on the silent device.
+constexpr int64_t kRunsOutMs = 10000;
 
 std::string Name(const QWidget& w) {
   return w.metaObject()->className();
@@ -324,10 +344,107 @@ struct LongOperation {
   int silentId;
   std::function<void(QWidget&)> start;
   std::function<std::string()> entry;
+  // Whether the operation has begun; the progress window's showing if empty.
+  std::function<bool(QWidget&)> begun = {};
+  // How long after the close it may run on.
+  int64_t stopBoundMs = kStopBoundMs;
 };
 
+template <class Form>
+bool Running(QWidget& w) {
+  return static_cast<Form&>(w).TestRunning();
+}
+
+// How a service window's test is started: its device set, shown, its test
+// page chosen and its button clicked.
+template <class Form>
+std::function<void(QWidget&)> StartTest(std::function<void(Form&)> device, int page,
+                                        QPushButton* Form::*button) {
+  return [=](QWidget& w) {
+    auto& f = static_cast<Form&>(w);
+    device(f);
+    f.show();
+    if constexpr (requires { f.PageControl1; }) f.PageControl1->setCurrentIndex(page);
+    (f.*button)->click();
+  };
+}
+
+// The self-tests and production tests of the panels' and phones' service
+// windows, each on its demo device, and the KX's far call. The tests show no
+// progress window, and they hold no entry of their own: the record they read
+// is const.
+std::vector<LongOperation> SelfTests() {
+  // The Gensa 6P and 7Y grey their window while their test runs.
+  const auto greyed = [](QWidget& w) { return !w.isEnabled(); };
+  const auto none = [] { return std::string(); };
+  const auto gensa = [](int id) {
+    return StartTest<TGensaServisForm>([id](auto& f) { f.ID = id; }, gpTest,
+                                       &TGensaServisForm::BitBtn2);
+  };
+  const auto bix = [](int id) {
+    return StartTest<TBixServisForm>([id](auto& f) { f.ID = id; }, bpTestBix,
+                                     &TBixServisForm::TestBtn);
+  };
+  const auto panel = [](int id) {
+    return [id](auto& f) {
+      f.DeviceID = id;
+      f.DevicePassword = "trombix";
+    };
+  };
+  return {
+      {"TGensa7YServisForm", 53, gensa(53), none, greyed},
+      // These production tests have no stop: closed, they run out their steps.
+      {"TGensa6PServisForm", 52, gensa(52), none, greyed, kRunsOutMs},
+      {"TGensaBixServisForm", 1, bix(1), none, Running<TBixServisForm>, kRunsOutMs},
+      {"TGensaBixVovuServisForm", 54, bix(54), none, Running<TBixServisForm>, kRunsOutMs},
+      {"TGensaLorvinServisForm", 50,
+       StartTest<TGensaLorvinServisForm>(panel(50), lpTest, &TGensaLorvinServisForm::TestBtn), none,
+       Running<TGensaLorvinServisForm>},
+      {"TGensaLorvinKXServisForm", 60,
+       StartTest<TGensaLorvinKXServisForm>(panel(60), kpTest, &TGensaLorvinKXServisForm::TestBtn),
+       none, Running<TGensaLorvinKXServisForm>},
+      // Servis, Spektrum, Vzdálené, Změřit: the far call to ID 200, whose
+      // window's hiding resets the panel.
+      {"TGensaLorvinKXServisForm", 60,
+       StartTest<TGensaLorvinKXServisForm>(
+           [](auto& f) {
+             f.DeviceID = 60;
+             f.DevicePassword = "trombix";
+             f.show();
+             f.PageControl1->setCurrentIndex(kpSpektrum);
+             f.SpectrumSelect->SetItemIndex(int(SpectrumKind::Vzdalene));
+           },
+           kpSpektrum, &TGensaLorvinKXServisForm::ZmeritSpektrumBtn),
+       none},
+      {"TBastraLorvinServisForm", 42,
+       StartTest<TBastraLorvinServisForm>([](auto& f) { f.SetDevice(42, "lorvin32"); }, bpTest,
+                                          &TBastraLorvinServisForm::SpustitButton),
+       none, Running<TBastraLorvinServisForm>},
+      {"TCorselLorvinServisForm", 43,
+       StartTest<TCorselLorvinServisForm>([](auto& f) { f.SetDevice(43, "corsel56"); }, cpTest,
+                                          &TCorselLorvinServisForm::SpustitTestBtn),
+       none, Running<TCorselLorvinServisForm>},
+      {"TTelefonBixVovu23ServisForm", 45,
+       StartTest<TTelefonBixVovu23ServisForm>([](auto& f) { f.SetDevice(45, 70, "bix23"); }, 0,
+                                              &TTelefonBixVovu23ServisForm::SpustitTestBtn),
+       none, Running<TTelefonBixVovu23ServisForm>},
+  };
+}
+// The windows given rows by SelfTests(). Left in kNotYetDriven:
+// TGensaZRServisForm has no test page; its pages poll and send one command each.
+// TFirmwareForm is the update's Stop itself: hiding it ends the update.
+constexpr const char* kDrivenByA[] = {
+    "TGensa7YServisForm",      "TGensa6PServisForm",      "TGensaBixServisForm",
+    "TGensaBixVovuServisForm", "TGensaLorvinServisForm",  "TGensaLorvinKXServisForm",
+    "TBastraLorvinServisForm", "TCorselLorvinServisForm", "TTelefonBixVovu23ServisForm"};
+
+std::vector<LongOperation> WithSelfTests(std::vector<LongOperation> rows) {
+  for (LongOperation& op : SelfTests()) rows.push_back(std::move(op));
+  return rows;
+}
+
 const std::vector<LongOperation>& LongOperations() {
-  static const std::vector<LongOperation> table = {
+  static const std::vector<LongOperation> table = WithSelfTests({
       // Servis, Mikrofon, Citlivost: the microphone calibration.
       {"TLorvinFarelServisForm", 47,
        [](QWidget& w) {
@@ -349,7 +466,7 @@ const std::vector<LongOperation>& LongOperations() {
          f.ZmeritSpektrumBtn->click();
        },
        [] { return std::string(); }},
-  };
+  });
   return table;
 }
 
@@ -374,10 +491,11 @@ TEST_F(OneOperationTest, ALongOperationKeepsItsWindowUntilItHasEnded) {
       ui.answers.assign(5, mbOK);
       ui.promptAnswers.assign(1, {true, "200"});
       const int32_t refused = RefusedLinkCalls();
-      bool tried = false, offered = false, stayed = true, muted = false;
+      bool tried = false, offered = false, stayed = true, muted = false, kept = false;
       int64_t closedAt = 0;
+      const auto begun = [&] { return op.begun ? op.begun(*w) : progress.visible; };
       during_ = [&] {
-        if (!progress.visible && !tried) return;
+        if (!begun() && !tried) return;
         if (!muted) {
           muted = true;
           bus.MuteDevice(op.silentId, true);
@@ -389,16 +507,18 @@ TEST_F(OneOperationTest, ALongOperationKeepsItsWindowUntilItHasEnded) {
           offered = path.run(*w);
           return;
         }
-        stayed = stayed && w->isVisible();
+        // It goes when the guard carries out the close it kept, at the end.
+        kept = kept || PendingCloses() > 0;
+        stayed = stayed && (w->isVisible() || (kept && PendingCloses() == 0));
         // A run that goes on without its window would never end: the user
-        // presses Stop at last.
-        if (clock.NowMs() - closedAt > kStopBoundMs) progress.Hide();
+        // presses Stop at last, or at once where the window offers no close.
+        if (!offered || clock.NowMs() - closedAt > op.stopBoundMs) progress.Hide();
       };
       op.start(*w);
       during_ = {};
       EXPECT_TRUE(tried);
       EXPECT_TRUE(stayed);
-      EXPECT_LE(clock.NowMs() - closedAt, kStopBoundMs) << "the close did not stop the operation";
+      EXPECT_LE(clock.NowMs() - closedAt, op.stopBoundMs) << "the close did not stop the operation";
       EXPECT_EQ(RefusedLinkCalls(), refused);
       EXPECT_EQ(op.entry(), before);
       RunPendingCloses();
@@ -446,7 +566,8 @@ TEST_F(OneOperationTest, EveryLongOperationHasItsRow) {
     ++found;
     bool row = false;
     for (const LongOperation& op : LongOperations()) row = row || name == op.form;
-    EXPECT_TRUE(row || named(f.className, kNotYetDriven)) << name << " has no row";
+    EXPECT_TRUE(row || (named(f.className, kNotYetDriven) && !named(f.className, kDrivenByA)))
+        << name << " has no row";
   }
   EXPECT_GE(found, 20);
 }
