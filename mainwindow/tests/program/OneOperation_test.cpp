@@ -524,9 +524,16 @@ TEST_F(OneOperationTest, EveryLongOperationHasItsRow) {
       "TCteckaRFIDKXServisForm",  "TTelefonBixVovu23ServisForm",
       "TGensaLorvinForm",         "TPristupKXSDForm",
       "TGensaLorvinKXForm",       "TFirmwareForm"};
-  // Given their rows on this branch. Left without one: TGSMServisForm,
-  // TServisControlForm, TAnyDeviceServisForm and the readers' service windows
-  // (see below).
+  // Given their rows above. Of the same group, these stay in kNotYetDriven:
+  // the table's drive closes once the progress window shows, and none of them
+  // shows it while its operation runs.
+  //   TGSMServisForm: single requests and the 1 s status poll.
+  //   TServisControlForm: opens the tools; its own request is the tester's mode.
+  //   TAnyDeviceServisForm: runs the device description's scripts.
+  //   TRozhraniCteckyServisForm: single service requests of 200 ms.
+  //   TCteckaPN512ServisForm, TCteckaMifareKXServisForm, TCteckaRFIDKXServisForm:
+  //     the self-test hides it once configuration mode is open.
+  //   TCteckaBTServisForm: sends one typed command.
   static const char* const kDrivenByB[] = {"TGensaLorvinForm", "TGensaLorvinKXForm",
                                            "TPristupKXSDForm"};
   const auto named = [](const char* name, const auto& list) {
