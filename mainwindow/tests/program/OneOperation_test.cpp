@@ -532,7 +532,8 @@ TEST_F(OneOperationTest, EveryLongOperationHasItsRow) {
   //   TAnyDeviceServisForm: runs the device description's scripts.
   //   TRozhraniCteckyServisForm: single service requests of 200 ms.
   //   TCteckaPN512ServisForm, TCteckaMifareKXServisForm, TCteckaRFIDKXServisForm:
-  //     the self-test hides it once configuration mode is open.
+  //     the self-test hides it once configuration mode is open (the first
+  //     two: AStoppedSelfTestEndsAtItsNextStep).
   //   TCteckaBTServisForm: sends one typed command.
   static const char* const kDrivenByB[] = {"TGensaLorvinForm", "TGensaLorvinKXForm",
                                            "TPristupKXSDForm"};
