@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "buslink/Crc32.h"
 #include "buslink/Hardware.h"
