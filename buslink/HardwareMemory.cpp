@@ -96,7 +96,11 @@ int32_t BuildConfigRequest(TBuf& frame, int32_t dest, int32_t source, int32_t su
 bool RequestWithTries(TBuf& frame, int32_t answerCmd, int32_t answerId, int32_t timeoutMs,
                       int32_t tries, TBuf& answer, const AnswerCheck& check,
                       const std::function<void(int32_t send)>& beforeSend) {
+  // Stop during a try ends the request: the other tries would hold the
+  // stopped operation on a device that may never answer.
+  const bool stoppable = CurrentPorts().progress && Progress().Visible();
   for (int32_t i = 0; i < tries; ++i) {
+    if (i > 0 && stoppable && !Progress().Visible()) return false;
     if (beforeSend) {
       beforeSend(i);
       BusChecksum(frame.data());

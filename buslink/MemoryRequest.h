@@ -28,7 +28,8 @@ using AnswerCheck = std::function<bool(const uint8_t* answer)>;
 // Sends `frame` up to `tries` times; each send waits `timeoutMs` for a
 // ConfigAnswer with code `answerCmd` from `answerId`. `beforeSend` (may be
 // empty) gets the send number 0.. and may change the frame. True with the
-// answer in `answer` when one passed `check`. A lost link ends it at once.
+// answer in `answer` when one passed `check`. A lost link ends it at once,
+// and Stop (the progress window that showed hidden) before the next send.
 bool RequestWithTries(TBuf& frame, int32_t answerCmd, int32_t answerId, int32_t timeoutMs,
                       int32_t tries, TBuf& answer, const AnswerCheck& check = {},
                       const std::function<void(int32_t send)>& beforeSend = {});

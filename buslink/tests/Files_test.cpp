@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "buslink/Crc32.h"
 #include "buslink/Hardware.h"
@@ -165,7 +166,8 @@ TEST_F(FilesTest, AListingThatNeverEndsGivesUpWithinAMinute) {
   AlignToMs();
   const int64_t t = clock.NowMs() * 1000;
   for (int i = 0; i < 4000; ++i) {
-    Bytes entry = {1, 255, kEndless, 20, uint8_t(i), 59, 0, 1, 'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Bytes entry = {1, 255, kEndless, 20, uint8_t(i), 59, 0, 1, 'x', 0,
+                   0, 0,   0,        0,  0,          0,  0, 0, 0,   0};
     bus.InjectBusFrame(entry, t + 1'000 + int64_t(i) * 100'000);
   }
   const int64_t t0 = clock.NowMs();
@@ -344,6 +346,29 @@ TEST_F(FilesTest, SilentPanelTriesAndWaitsPerOperation) {
     const int64_t expected = int64_t(op.sends) * op.waitMs;
     EXPECT_GE(elapsed, expected) << op.name;
     EXPECT_LT(elapsed, expected + 10 * int64_t(op.sends) + 10) << op.name;
+  }
+}
+
+// Stop pressed while a request waits for its first answer: no further try
+// goes out, and the request has failed.
+TEST_F(FilesTest, StopDuringATryEndsTheRequest) {
+  const std::pair<const char*, std::function<bool()>> ops[] = {
+      {"Open", [] { return OpenRemoteFile(70, "A.TXT", 'w'); }},
+      {"OpenEx", [] { return OpenRemoteFileEx(70, "a.txt", 1); }},
+      {"ChangeDir", [] { return ChangeRemoteDir(70, "/LOGS"); }},
+      {"Erase", [] { return EraseRemoteFile(70, "a.txt"); }},
+  };
+  for (const auto& [name, run] : ops) {
+    bus.ClearTrace();
+    progress.Show("Zapisuji na SD kartu");
+    const int64_t t0 = clock.NowMs();
+    ui.onProcessMessages = [&] {
+      clock.RunDueTimers();
+      if (clock.NowMs() - t0 >= 50) progress.Hide();
+    };
+    EXPECT_FALSE(run()) << name;
+    ui.onProcessMessages = [this] { clock.RunDueTimers(); };
+    EXPECT_EQ(CarriedWrites().size(), 1u) << name;
   }
 }
 

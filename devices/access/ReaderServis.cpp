@@ -403,13 +403,13 @@ void PN512Servis::Title(const char* title) {
 }
 
 bool PN512Servis::LinkLost() {
-  if (IsUsbConnected()) return false;
+  if (!Ended()) return false;
   if (view_.enableWindow) view_.enableWindow(true);
   return true;
 }
 
 bool PN512Servis::WaitPin(int index, int byte, int bit) {
-  for (int poll = 1; poll <= kCardPolls && IsUsbConnected(); ++poll) {
+  for (int poll = 1; poll <= kCardPolls && !Ended(); ++poll) {
     TBuf a{};
     if (Ask(kPinReadSub, {}, index, a) && (a[7 + byte] & (1 << bit))) return true;
     ServisPause(kPollPauseMs);
@@ -428,7 +428,7 @@ void PN512Servis::StepD() {
   constexpr int kBeep = 2, kD1 = 8;
   Put(view_, "Spojte D1/TX a BEEP : ", ReaderFmt::Info);
   const bool joined = WaitPin(5, 1, kBeep);
-  if (!IsUsbConnected()) return;
+  if (Ended()) return;
   Line("", joined, kVerdictSelhalo);
   if (!joined) return;
   if (!Ask(1, {kD1}, 6, a)) return Failed();
@@ -447,7 +447,7 @@ void PN512Servis::StepE() {
   };
   for (const Led& l : {Led{"LED1 R v klidu ", "Připojte LED1 R na + : ", 0, 9, 10},
                        Led{"LED2 G v klidu ", "Připojte LED2 G na + : ", 1, 11, 12}}) {
-    if (!IsUsbConnected()) return;
+    if (Ended()) return;
     if (!Ask(kPinReadSub, {}, l.restIndex, a)) {
       Put(view_, l.rest, ReaderFmt::Info);
       Failed();
@@ -458,7 +458,7 @@ void PN512Servis::StepE() {
     if (!idle) continue;
     Put(view_, l.prompt, ReaderFmt::Info);
     const bool lit = WaitPin(l.pollIndex, 0, l.bit);
-    if (!IsUsbConnected()) return;
+    if (Ended()) return;
     Line("", lit, kVerdictSelhalo);
   }
 }
@@ -513,6 +513,11 @@ void PN512Servis::StepF() {
 }
 
 void PN512Servis::Test() {
+  // A close meanwhile ends it at its next step.
+  run_.Run([this] { RunTest(); });
+}
+
+void PN512Servis::RunTest() {
   if ((Hw().HardwareKind & hkConfigurator) == 0) return;
   if (view_.clear) view_.clear();
   int32_t status;

@@ -13,6 +13,7 @@
 #include "buslink/Hardware.h"
 #include "devices/common/ServisPoll.h"
 #include "devices/common/ServisResults.h"
+#include "devices/common/ServisRun.h"
 
 namespace vemo {
 
@@ -155,9 +156,11 @@ class PN512Servis : public ReaderPoll {
   void Line(const std::string& label, bool ok, const char* failed = kVerdictChyba);
   void Failed(const char* text = kResultRequestFailedText);
   void Title(const char* title);
-  // True when the configurator is gone: the window is enabled again and the
-  // test ends.
+  // True when the configurator is gone or a close stopped the test: the
+  // window is enabled again and the test ends.
   bool LinkLost();
+  bool Ended() const { return !IsUsbConnected() || (run_.Running() && run_.StopAsked()); }
+  void RunTest();
   // Polls the pins until bit `bit` of byte `byte` is set (unanswered: not set).
   bool WaitPin(int index, int byte, int bit);
   void StepD();
@@ -165,6 +168,7 @@ class PN512Servis : public ReaderPoll {
   void StepF();
 
   int32_t typ_;
+  ServisRun run_;
 };
 
 // --- the Bluetooth reader's debug window (type 58)

@@ -263,6 +263,28 @@ TEST_F(ReaderServisBusTest, PN512SelfTestWalksItsStepsWithTheUser) {
   EXPECT_EQ(indexes, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
+// A close while the self-test waits for D1 to be wired (the reader silent)
+// stops it there: no further step, no reset, the window usable again.
+TEST_F(ReaderServisBusTest, AStoppedSelfTestEndsAtItsNextStep) {
+  auto* dev = Add<sim::CardReader>(73, 57);
+  int polls = 0;
+  dev->onService = [&](sim::CardReader& r, uint8_t sub) {
+    if (sub == 2 && r.serviceRequests.back()[4] == 5 && ++polls == 2) {
+      r.silentSubs.insert(2);
+      StopOperation();
+    }
+  };
+  ui.answers = {mbYes};
+  PN512Servis servis(57, screen.View());
+  servis.DeviceID = 73;
+  const int64_t t0 = clock.NowMs();
+  servis.Test();
+  EXPECT_LT(clock.NowMs() - t0, 3000);
+  EXPECT_EQ(polls, 2);
+  for (const auto& r : dev->serviceRequests) EXPECT_LE(r[4], 5) << "a step after Stop";
+  EXPECT_TRUE(screen.enabled);
+}
+
 TEST_F(ReaderServisBusTest, MifareKXMeasurementsAndARefusedStart) {
   struct Case {
     std::array<float, 6> measured;

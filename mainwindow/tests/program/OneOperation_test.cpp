@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,13 +25,18 @@
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtBusGuard.h"
 #include "buslink/SpojeniUnit.h"
+#include "buslink/tests/support/FakePorts.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "controls/GroupsUnit.h"
+#include "devices/access/PristupKXSD.h"
 #include "devices/common/ServisPoll.h"
 #include "devices/common/SpektrumFile.h"
+#include "devices/kxpanel/GensaLorvinKXCodes.h"
 #include "devices/kxpanel/GensaLorvinKXServis.h"
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
+#include "devices/kxpanel/GensaLorvinKXUnit.h"
+#include "devices/kxpanel/PristupKXSDUnit.h"
 #include "devices/panels/Gensa6PServisUnit.h"
 #include "devices/panels/Gensa7YServisUnit.h"
 #include "devices/panels/GensaBixServis.h"
@@ -37,6 +44,7 @@
 #include "devices/panels/GensaBixVovuServisUnit.h"
 #include "devices/panels/GensaLorvinServis.h"
 #include "devices/panels/GensaLorvinServisUnit.h"
+#include "devices/panels/GensaLorvinUnit.h"
 #include "devices/panels/GensaServis.h"
 #include "devices/panels/GensaServisUnit.h"
 #include "devices/phones/BastraLorvinServis.h"
@@ -443,6 +451,81 @@ std::vector<LongOperation> WithSelfTests(std::vector<LongOperation> rows) {
   return rows;
 }
 
+// The device entry a panel form works on, selected in the main window.
+void SelectEntry(int32_t id, int32_t typ) {
+  for (size_t i = 0; i < Devices().size(); ++i)
+    if (Devices()[i].ID == id) {
+      MainForm->SetVypisItemIndex(int(i));
+      return;
+    }
+  // The list takes only the types the shipped table names.
+  testing::AddShippedDevTypes();
+  MainForm->SetVypisItemIndex(MainForm->AddDevice(id, typ));
+}
+
+// A file of 405 kB in the working folder, which the panel forms list as
+// the PC side; what the user holds there is its size.
+std::string BigPcFile(const char* name) {
+  if (!std::filesystem::exists(name))
+    std::ofstream(name, std::ios::binary) << std::string(405 * 1024, 'x');
+  return (std::filesystem::current_path() / name).string();
+}
+
+std::string PcFileSize(const char* name) {
+  return std::to_string(std::filesystem::file_size(BigPcFile(name)));
+}
+
+// The KX's access list of 300 passwords, as the editor holds it.
+KXSDAccessGrid& FilledKXList() {
+  KXSDAccessGrid& rows = PristupKXSDForm->Rows();
+  while (rows.Count() < 300) rows.AddPassword(std::to_string(11000 + rows.Count()), 60);
+  return rows;
+}
+
+// The user answers Ano to the long transfer's question and to overwriting
+// what a stopped run left on the card.
+void AnswerYes() {
+  if (auto* fake = dynamic_cast<testing::FakeUi*>(&Ui())) fake->answers.assign(5, mbYes);
+}
+
+// Soubory, Zapsat on a panel form: a file of 405 kB to the panel's card.
+template <typename Form>
+LongOperation CardUploadRow(const char* form, int id, int32_t typ, const char* file) {
+  return {form, id,
+          [=](QWidget& w) {
+            auto& f = static_cast<Form&>(w);
+            SelectEntry(id, typ);
+            f.show();
+            f.HesloCfgEdit->setText("trombix");
+            AnswerYes();
+            f.UploadFileToCard(BigPcFile(file));
+          },
+          [=] { return PcFileSize(file); }};
+}
+
+// The panels' card windows.
+std::vector<LongOperation> CardWindowRows() {
+  return {
+      CardUploadRow<TGensaLorvinForm>("TGensaLorvinForm", 50, kGensaLorvinType, "BIG.TXT"),
+      CardUploadRow<TGensaLorvinKXForm>("TGensaLorvinKXForm", 60, kGensaLorvinKXType, "BIGKX.TXT"),
+      // Přístupy na SD kartě, Zapsat: a list of 300 passwords to the KX,
+      // by the routine the KX form gives the editor while it shows it.
+      {"TPristupKXSDForm", 60,
+       [](QWidget& w) {
+         auto& f = static_cast<TPristupKXSDForm&>(w);
+         f.IDZarizeni = 60;
+         f.ZapsatSD = [](int32_t id, KXSDAccessGrid& grid) {
+           WriteKXCodesToSD(id, "trombix", grid.rows);
+         };
+         FilledKXList();
+         f.show();
+         AnswerYes();
+         f.WriteSDBtn->click();
+       },
+       [] { return std::to_string(std::hash<std::string>{}(FilledKXList().ExportCsv())); }},
+  };
+}
+
 const std::vector<LongOperation>& LongOperations() {
   static const std::vector<LongOperation> table = WithSelfTests({
       // Servis, Mikrofon, Citlivost: the microphone calibration.
@@ -467,7 +550,12 @@ const std::vector<LongOperation>& LongOperations() {
        },
        [] { return std::string(); }},
   });
-  return table;
+  static const std::vector<LongOperation> all = [] {
+    std::vector<LongOperation> rows = table;
+    for (LongOperation& r : CardWindowRows()) rows.push_back(std::move(r));
+    return rows;
+  }();
+  return all;
 }
 
 // Each long operation of the table, closed every way while its device is
@@ -553,6 +641,19 @@ TEST_F(OneOperationTest, EveryLongOperationHasItsRow) {
       "TCteckaRFIDKXServisForm",  "TTelefonBixVovu23ServisForm",
       "TGensaLorvinForm",         "TPristupKXSDForm",
       "TGensaLorvinKXForm",       "TFirmwareForm"};
+  // Given their rows above. Of the same group, these stay in kNotYetDriven:
+  // the table's drive closes once the progress window shows, and none of them
+  // shows it while its operation runs.
+  //   TGSMServisForm: single requests and the 1 s status poll.
+  //   TServisControlForm: opens the tools; its own request is the tester's mode.
+  //   TAnyDeviceServisForm: runs the device description's scripts.
+  //   TRozhraniCteckyServisForm: single service requests of 200 ms.
+  //   TCteckaPN512ServisForm, TCteckaMifareKXServisForm, TCteckaRFIDKXServisForm:
+  //     the self-test hides it once configuration mode is open (the first
+  //     two: AStoppedSelfTestEndsAtItsNextStep).
+  //   TCteckaBTServisForm: sends one typed command.
+  static const char* const kDrivenByB[] = {"TGensaLorvinForm", "TGensaLorvinKXForm",
+                                           "TPristupKXSDForm"};
   const auto named = [](const char* name, const auto& list) {
     for (const char* n : list)
       if (std::string(n) == name) return true;
@@ -566,7 +667,8 @@ TEST_F(OneOperationTest, EveryLongOperationHasItsRow) {
     ++found;
     bool row = false;
     for (const LongOperation& op : LongOperations()) row = row || name == op.form;
-    EXPECT_TRUE(row || (named(f.className, kNotYetDriven) && !named(f.className, kDrivenByA)))
+    EXPECT_TRUE(row || (named(f.className, kNotYetDriven) && !named(f.className, kDrivenByA) &&
+                        !named(f.className, kDrivenByB)))
         << name << " has no row";
   }
   EXPECT_GE(found, 20);
