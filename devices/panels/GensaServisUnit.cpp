@@ -16,6 +16,7 @@
 #include "controls/GaugesUnit.h"
 #include "controls/LogViewUnit.h"
 #include "controls/QtGraphics.h"
+#include "controls/QtScrollBody.h"
 #include "devices/panels/Dvere.h"
 #include "devices/panels/Gensa6PUnit.h"
 #include "devices/panels/NastavitI2CTlacitkaUnit.h"
@@ -51,7 +52,7 @@ void TGensaServisForm::BuildContent() {
   auto* top = new QVBoxLayout(this);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
-  top->addWidget(PageControl1);
+  top->addWidget(Scrolling(PageControl1), 1);
   std::array<QWidget*, 6> pages{};
   for (size_t i = 0; i < pages.size(); ++i) {
     pages[i] = new QWidget(PageControl1);
