@@ -55,9 +55,8 @@ void TLogView::NewLine() {
 
 void TLogView::Clear() {
   // The lines are freed in steps from the event loop, the first one too, so
-  // the clear itself is a moment; each step of a long log gives its share of
-  // memory back at once (about 250 bytes a line: a few MB, about a ms), so
-  // the process shrinks as it goes and no step holds the window long.
+  // the clear itself is a moment; a long log gives its memory back as it
+  // goes (about 250 bytes a line), so no step holds the window long.
   constexpr size_t kLongLog = 100'000;
   if (model_.LineCount() >= kLongLog) returnMemory_ = true;
   model_.RetireLines();
@@ -77,8 +76,11 @@ void TLogView::FreeRetiredLinesLater() {
 
 void TLogView::FreeRetiredLines() {
   constexpr size_t kFreedPerStep = 20'000;
+  // Giving memory back walks the whole heap's free blocks, so it is done
+  // every fifth step (about 25 MB), not after each.
+  constexpr int kReturnEvery = 5;
   const bool more = model_.FreeRetired(kFreedPerStep);
-  if (returnMemory_) ReturnFreeMemory();
+  if (returnMemory_ && (++freedSteps_ % kReturnEvery == 0 || !more)) ReturnFreeMemory();
   if (more) {
     FreeRetiredLinesLater();
     return;

@@ -138,6 +138,7 @@ class TLogView : public QAbstractScrollArea {
   int renderCount_ = 0;
   bool returnMemory_ = false;
   bool freeingLater_ = false;
+  int freedSteps_ = 0;
 };
 
 }  // namespace vemo

@@ -614,11 +614,11 @@ void Tester::FreeRetiredStep() {
     for (; n > 0 && !d.empty(); --n) d.pop_back();
     if (d.empty()) retired_.pop_back();
   }
-  // Each step gives its share back, so the process shrinks as it goes and
-  // no step holds the window for the whole store.
   SettleFreedMemory();
-  ReturnFreeMemory();
   if (!retired_.empty()) return;
+  // The records are small beside their listing lines (about 60 bytes each),
+  // so giving their memory back once at the end is short.
+  ReturnFreeMemory();
   Clock().StopTimer(freeTimer_);
   freeTimer_ = 0;
 }
