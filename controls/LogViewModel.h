@@ -97,6 +97,8 @@ class LogModel {
   void RetireLines();
   // Frees up to `n` retired lines; true while some are left.
   bool FreeRetired(size_t n);
+  // Retired lines still to free.
+  bool RetiredPending() const { return !retired_.empty(); }
 
   size_t LineCount() const { return lines_.size(); }
   // 0-based.

@@ -54,31 +54,38 @@ void TLogView::NewLine() {
 }
 
 void TLogView::Clear() {
-  // A long log is freed in steps while the window answers, and its memory
-  // given back at the end: about 250 bytes a line, so up to the limit that
-  // takes no longer than a moment. A longer one's memory stays with the
-  // process for what comes next.
-  constexpr size_t kLongLog = 100'000, kReturnedAtOnce = 600'000;
-  const size_t lines = model_.LineCount();
-  if (lines >= kLongLog) settleMemory_ = true;
-  if (lines >= kLongLog && lines <= kReturnedAtOnce) returnMemory_ = true;
+  // The lines are freed in steps from the event loop, the first one too, so
+  // the clear itself is a moment; a long log gives its memory back as it
+  // goes (about 250 bytes a line), so no step holds the window long.
+  constexpr size_t kLongLog = 100'000;
+  if (model_.LineCount() >= kLongLog) returnMemory_ = true;
   model_.RetireLines();
-  FreeRetiredLines();
+  FreeRetiredLinesLater();
   caretLine_ = -1;
   selAnchor_ = selEnd_ = {};
   Changed();
 }
 
+void TLogView::FreeRetiredLinesLater() {
+  if (std::exchange(freeingLater_, true)) return;
+  QTimer::singleShot(0, this, [this] {
+    freeingLater_ = false;
+    FreeRetiredLines();
+  });
+}
+
 void TLogView::FreeRetiredLines() {
-  constexpr size_t kFreedPerStep = 50'000;
+  constexpr size_t kFreedPerStep = 20'000;
+  // Giving memory back walks the whole heap's free blocks, so it is done
+  // every fifth step (about 25 MB), not after each.
+  constexpr int kReturnEvery = 5;
   const bool more = model_.FreeRetired(kFreedPerStep);
-  if (settleMemory_) SettleFreedMemory();
+  if (returnMemory_ && (++freedSteps_ % kReturnEvery == 0 || !more)) ReturnFreeMemory();
   if (more) {
-    QTimer::singleShot(0, this, [this] { FreeRetiredLines(); });
+    FreeRetiredLinesLater();
     return;
   }
-  settleMemory_ = false;
-  if (std::exchange(returnMemory_, false)) ReturnFreeMemory();
+  returnMemory_ = false;
 }
 
 void TLogView::DropFirstLines(size_t n) {

@@ -116,6 +116,7 @@ class TLogView : public QAbstractScrollArea {
   };
   void Changed();
   void FreeRetiredLines();
+  void FreeRetiredLinesLater();
   void Refresh();
   void UpdateScrollRange();
   void ScrollToEnd();
@@ -136,7 +137,8 @@ class TLogView : public QAbstractScrollArea {
   bool selecting_ = false;
   int renderCount_ = 0;
   bool returnMemory_ = false;
-  bool settleMemory_ = false;
+  bool freeingLater_ = false;
+  int freedSteps_ = 0;
 };
 
 }  // namespace vemo

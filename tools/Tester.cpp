@@ -616,6 +616,9 @@ void Tester::FreeRetiredStep() {
   }
   SettleFreedMemory();
   if (!retired_.empty()) return;
+  // The records are small beside their listing lines (about 60 bytes each),
+  // so giving their memory back once at the end is short.
+  ReturnFreeMemory();
   Clock().StopTimer(freeTimer_);
   freeTimer_ = 0;
 }

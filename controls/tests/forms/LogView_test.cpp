@@ -149,5 +149,27 @@ TEST_F(LogViewForm, MaxLinesKeepsTheCaretOnTheNewest) {
   EXPECT_EQ(log->CaretLine(), 10);
 }
 
+TEST_F(LogViewForm, ClearEmptiesAtOnceAndFreesTheOldLinesFromTheEventLoop) {
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 30'000; ++i) {
+      log->Append("line " + std::to_string(i), info);
+      log->NewLine();
+    }
+    log->Clear();
+    // Cleared twice before the loop runs: the old lines go once, in order.
+    log->Clear();
+    EXPECT_EQ(log->LineCount(), 0u);
+    EXPECT_TRUE(log->Model().RetiredPending());
+    // New lines meanwhile are the log's own and stay.
+    log->Append("new", info);
+    for (int spins = 0; spins < 100 && log->Model().RetiredPending(); ++spins)
+      QApplication::processEvents();
+    EXPECT_FALSE(log->Model().RetiredPending());
+    ASSERT_EQ(log->LineCount(), 1u);
+    EXPECT_EQ(log->Line(0), "new");
+    log->Clear();
+  }
+}
+
 }  // namespace
 }  // namespace vemo
