@@ -351,10 +351,6 @@ void TTesterForm::TypVystupuCBChange() {
   Model->RerenderListing();
 }
 
-void TTesterForm::VypisCopy() {
-  Vypis->CopyToClipboard();
-}
-
 void TTesterForm::UlozitMIClick() {
   std::string path;
   if (!Ui().SaveFileDialog(SaveDialog2, path)) return;

@@ -146,8 +146,6 @@ class TTesterForm : public QDialog {
   void PotvrzeniCheckBoxChange();
   void TypVystupuCBChange();
   void UlozitMIClick();
-  // Ctrl+C: the whole listing as an HTML document on the clipboard.
-  void VypisCopy();
 
   void TypVstupuCBCloseUp();
   void TypZarizeniCBCloseUp();
