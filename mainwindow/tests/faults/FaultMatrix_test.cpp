@@ -62,6 +62,7 @@
 #include "devices/access/RozhraniCteckyServisUnit.h"
 #include "devices/access/ReaderServis.h"
 #include "devices/other/DornUnit.h"
+#include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "sim/devices/DescribedDevice.h"
@@ -1716,6 +1717,8 @@ void AddPanelAndKeyRows(std::vector<Row>& rows);
 void AddNerdaSelfTestRow(std::vector<Row>& rows);
 void AddReaderAccessRow(std::vector<Row>& rows);
 void AddDornLevelRow(std::vector<Row>& rows);
+void AddConsoleRow(std::vector<Row>& rows);
+void AddChipRows(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3474,6 +3477,8 @@ std::vector<Row> Rows() {
   AddNerdaSelfTestRow(rows);
   AddReaderAccessRow(rows);
   AddDornLevelRow(rows);
+  AddConsoleRow(rows);
+  AddChipRows(rows);
   return rows;
 }
 
@@ -6514,30 +6519,167 @@ const FamilyRows& FamilyNamed(const char* name) {
                        [name](const FamilyRows& f) { return std::string(f.name) == name; });
 }
 
-// The RFID reader form's "Přístup": asked, the module's defaults restored
-// over its jumper; done: the module took them and no box came.
+// A module form's defaults button (the RFID reader's "Přístup", the Dorn's
+// "Výchozí"): asked, the module's defaults restored over its jumper; done:
+// the module took them and no box came.
 void AddReaderAccessRow(std::vector<Row>& rows) {
-  static const FamilyRows& rfid = FamilyNamed("CteckaRFID");
-  rows.push_back({"CteckaRFIDPristup", &rfid,
-                  [](FaultMatrixTest& t) {
-                    t.FamilyDevice(rfid, true);
-                    static_cast<sim::ModuleDevice&>(*t.target).jumper = true;
-                    rfid.openForm();
-                  },
-                  [](FaultMatrixTest& t) {
-                    t.ui.answers = {mbYes};
-                    const size_t asked = t.ui.messages.size();
-                    gCteckaRFID->PristupBtnClick();
-                    // Its question is its own first step. A lost answer sends the
-                    // command again, which the module takes again.
-                    if (t.ui.messages.size() > asked)
-                      t.ui.messages.erase(t.ui.messages.begin() + long(asked));
-                    EXPECT_TRUE(gCteckaRFID->isEnabled());
-                    return t.target->defaultsRestored >= 1 && t.ui.messages.empty()
-                               ? Outcome::Done
-                               : Outcome::Failed;
-                  },
-                  5'000, false, 10, nullptr});
+  struct Access {
+    const char* name;
+    const char* family;
+    QWidget* (*press)();
+  };
+  static const Access kAccess[] = {
+      {"CteckaRFIDPristup", "CteckaRFID",
+       [] {
+         gCteckaRFID->PristupBtnClick();
+         return static_cast<QWidget*>(gCteckaRFID.get());
+       }},
+      {"DornPristup", "Dorn",
+       [] {
+         gDorn->PristupBtnClick();
+         return static_cast<QWidget*>(gDorn.get());
+       }},
+  };
+  for (const Access& a : kAccess) {
+    const FamilyRows& family = FamilyNamed(a.family);
+    rows.push_back({a.name, &family,
+                    [&family](FaultMatrixTest& t) {
+                      t.FamilyDevice(family, true);
+                      static_cast<sim::ModuleDevice&>(*t.target).jumper = true;
+                      family.openForm();
+                    },
+                    [press = a.press](FaultMatrixTest& t) {
+                      t.ui.answers = {mbYes};
+                      const size_t asked = t.ui.messages.size();
+                      QWidget* form = press();
+                      // Its question is its own first step. A lost answer sends the
+                      // command again, which the module takes again.
+                      if (t.ui.messages.size() > asked)
+                        t.ui.messages.erase(t.ui.messages.begin() + long(asked));
+                      EXPECT_TRUE(form->isEnabled());
+                      return t.target->defaultsRestored >= 1 && t.ui.messages.empty()
+                                 ? Outcome::Done
+                                 : Outcome::Failed;
+                    },
+                    5'000, false, 10, nullptr});
+  }
+}
+
+// The generic device's service console: its log started from the
+// description's own button, the module's reset sent, the configurator's
+// reports logged by the console's timer, the log stopped; done: the log
+// shows the module's answer.
+std::unique_ptr<TAnyDeviceServisForm> gAnyConsole;
+void AddConsoleRow(std::vector<Row>& rows) {
+  static const FamilyRows& any = FamilyNamed("AnyDevice");
+  rows.push_back(
+      {"AnyDeviceConsole", &any,
+       [](FaultMatrixTest& t) {
+         t.FamilyDevice(any, true);
+         // The delivered description has no log buttons: the console as a
+         // description that has them shows it.
+         std::ifstream in(testing::SourceDir() + "/data/TestModul.xml", std::ios::binary);
+         std::stringstream text;
+         text << in.rdbuf();
+         std::string xml = text.str();
+         xml.insert(xml.find("    <DebugWindow"),
+                    "    <Button text=\"Start\"><Debug>Start</Debug></Button>\n"
+                    "    <Button text=\"Stop\"><Debug>Stop</Debug></Button>\n");
+         AnyTestDefaults();
+         gAnyFolder->Write("TestModul.xml", xml);
+         MakeOwnForm(gAnyConsole, AnyDeviceServisForm);
+         t.cleanup = [] {
+           AnyDeviceServisForm = nullptr;
+           gAnyConsole.reset();
+         };
+         any.openForm();
+       },
+       [](FaultMatrixTest& t) {
+         TAnyDeviceServisForm& console = *gAnyConsole;
+         console.Prepare("Servis", kAnyTestType, gTargetId);
+         console.show();
+         const auto press = [&console](const char* caption) {
+           for (QPushButton* b : console.findChildren<QPushButton*>())
+             if (b->text() == caption) console.ConsoleClick(b);
+         };
+         press("Start");
+         press("Reset");
+         // The reset's answer is the script's own; the log shows what the
+         // module then sends to another device.
+         t.bus.InjectBusFrame({4, 12, uint8_t(gTargetId), 9, 0, 2, 0xAB, 0xCD, 0},
+                              t.clock.NowUs() + 5'000);
+         t.clock.RunFor(1'000);
+         press("Stop");
+         console.hide();
+         bool answered = false;
+         const std::string from =
+             "Odkud=" + QString("%1").arg(gTargetId, 2, 16, QChar('0')).toUpper().toStdString();
+         for (size_t i = 0; console.DebugWindow && i < console.DebugWindow->LineCount(); ++i)
+           answered |= console.DebugWindow->Line(i).find(from) != std::string::npos;
+         EXPECT_FALSE(console.DebugTimerEnabled());
+         return answered && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
+       },
+       // The frames the log left in the store are there after it.
+       5'000, false, 10, nullptr, 0, true});
+}
+
+// The MIFARE reader form's chip commands: the chip laid on the reader while
+// the form waits for it; done: what the form shows or the chip holds is the
+// chip's, the form is free again and no box came but the command's own
+// report.
+void AddChipRows(std::vector<Row>& rows) {
+  struct Chip {
+    const char* name;
+    std::function<bool(FaultMatrixTest&)> act;
+  };
+  const auto reader = [](FaultMatrixTest& t) -> sim::CardReader& {
+    return static_cast<sim::CardReader&>(*t.target);
+  };
+  // Lays `chip` and lets the form's poll take the result.
+  const auto lay = [reader](FaultMatrixTest& t, const sim::SimChip& chip) {
+    reader(t).LayChip(t.bus, chip);
+    for (int i = 0; i < 60 && gCteckaPN512->PendingOperation != 0; ++i) t.clock.RunFor(250);
+    EXPECT_TRUE(gCteckaPN512->isEnabled());
+  };
+  const sim::Bytes uid = {0xDE, 0xAD, 0xBE, 0xEF};
+  const Chip kChips[] = {
+      {"PN512ChipRead",
+       [lay, uid](FaultMatrixTest& t) {
+         CardRecord rec;
+         rec.NumberFrom = 1234;
+         const auto encoded = rec.Encode();
+         sim::SimChip chip = sim::SimChip::Mifare(uid);
+         chip.Program(sim::Bytes(encoded.begin(), encoded.begin() + 48), "Eva Malá");
+         gCteckaPN512->CipAddressEdit->setText("4");
+         gCteckaPN512->PrecistCipBtn->click();
+         lay(t, chip);
+         return gCteckaPN512->RozsahOdEdit->text() == "1234" &&
+                gCteckaPN512->JmenoUzivateleEdit->text() == "Eva Malá";
+       }},
+      {"PN512ChipRecord",
+       [lay, reader, uid](FaultMatrixTest& t) {
+         gCteckaPN512->NovyKlicMemo->setPlainText("KLIC01");
+         gCteckaPN512->JmenoUzivateleEdit->setText("Jan Novák");
+         gCteckaPN512->CipAddressEdit->setText("4");
+         gCteckaPN512->VytvoritZaznamBtn->click();
+         lay(t, sim::SimChip::Mifare(uid));
+         DropQuestions(t, "Záznam vytvořen");
+         return reader(t).Laid() && reader(t).Laid()->HolderName() == "Jan Novák";
+       }},
+  };
+  static const FamilyRows& pn512 = FamilyNamed("CteckaPN512");
+  for (const Chip& c : kChips)
+    rows.push_back({c.name, &pn512,
+                    [](FaultMatrixTest& t) {
+                      t.FamilyDevice(pn512, true);
+                      pn512.openForm();
+                    },
+                    [act = c.act](FaultMatrixTest& t) {
+                      const bool did = act(t);
+                      EXPECT_FALSE(t.progress.visible);
+                      return did && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
+                    },
+                    20'000, false, 10, nullptr});
 }
 
 // The Dorn form's level view: its "Měření" page measuring for 3 s, then
@@ -7151,6 +7293,49 @@ const Cell kExpectedWindowCommands[] = {
     {"CteckaRFIDPristup", kFullBuffer, kDone, {}, ""},
     {"CteckaRFIDPristup", kTwinId, kDone, {}, ""},
     {"CteckaRFIDPristup", kChatty, kDone, {}, ""},
+    {"DornPristup", kNoAnswer, kFailed, {"Chyba při nastavení výchozí konfigurace"}, ""},
+    {"DornPristup", kWrongCode, kDone, {}, ""},
+    {"DornPristup", kShortPayload, kDone, {}, ""},
+    {"DornPristup", kBadChecksum, kDone, {}, ""},
+    {"DornPristup", kWaitFrames, kDone, {}, ""},
+    {"DornPristup", kLineShort, kFailed, {"Chyba při nastavení výchozí konfigurace"}, ""},
+    {"DornPristup", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při nastavení výchozí konfigurace"}, ""},
+    {"DornPristup", kFullBuffer, kDone, {}, ""},
+    {"DornPristup", kTwinId, kDone, {}, ""},
+    {"DornPristup", kChatty, kDone, {}, ""},
+    // The log shows what came before a fault; only a pulled configurator ends it.
+    {"AnyDeviceConsole", kNoAnswer, kDone, {}, ""},
+    {"AnyDeviceConsole", kWrongCode, kDone, {}, ""},
+    {"AnyDeviceConsole", kShortPayload, kDone, {}, ""},
+    {"AnyDeviceConsole", kBadChecksum, kDone, {}, ""},
+    {"AnyDeviceConsole", kWaitFrames, kDone, {}, ""},
+    {"AnyDeviceConsole", kLineShort, kDone, {}, ""},
+    {"AnyDeviceConsole", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"AnyDeviceConsole", kFullBuffer, kDone, {}, ""},
+    {"AnyDeviceConsole", kTwinId, kDone, {}, ""},
+    {"AnyDeviceConsole", kChatty, kDone, {}, ""},
+    // A login whose answer is lost or wrong is told as a refused one.
+    {"PN512ChipRead", kNoAnswer, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512ChipRead", kWrongCode, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512ChipRead", kShortPayload, kDone, {}, ""},
+    {"PN512ChipRead", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipRead", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipRead", kLineShort, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512ChipRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Přístup zamítnut"}, ""},
+    {"PN512ChipRead", kFullBuffer, kDone, {}, ""},
+    {"PN512ChipRead", kTwinId, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512ChipRead", kChatty, kDone, {}, ""},
+    // A second of Wait frames outlasts the echo of a loaded buffer.
+    {"PN512ChipRecord", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512ChipRecord", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512ChipRecord", kShortPayload, kDone, {}, ""},
+    {"PN512ChipRecord", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipRecord", kWaitFrames, kFailed, {"Zařízení nepotvrdilo zápis pro 5"}, ""},
+    {"PN512ChipRecord", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512ChipRecord", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512ChipRecord", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512ChipRecord", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512ChipRecord", kChatty, kDone, {}, ""},
     {"DornLevelView", kNoAnswer, kFailed, {}, ""},
     {"DornLevelView", kWrongCode, kDone, {}, ""},
     {"DornLevelView", kShortPayload, kDone, {}, ""},
