@@ -37,7 +37,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QDoubleSpinBox>
+#include <QComboBox>
 #include <QTableWidget>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -175,6 +179,9 @@
 #include "devices/phones/NerdaRK14ServisUnit.h"
 #include "devices/phones/SpektrumPageUnit.h"
 #include "tools/TesterUnit.h"
+#include "buslink/Nastavenikonf2Model.h"
+#include "buslink/Nastavenikonf2Unit.h"
+#include "mainwindow/Interface.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/panels/GensaLorvinServisUnit.h"
 #include "devices/panels/iButtonUnit.h"
@@ -6320,6 +6327,30 @@ void AddSpiAndTesterRows(std::vector<Row>& rows) {
                        return set && t.bus.ownAddress == 0xFF;
                      },
                      1'000, 1, true},
+                    {"TesterHWSettings",
+                     [](FaultMatrixTest& t) {
+                       // The main window on a v2 configurator, whose setting
+                       // byte the dialog shows.
+                       TVemoZezorirudivi2SetForm dialog;
+                       VemoZezorirudivi2SetForm = &dialog;
+                       {
+                         const QSignalBlocker quiet(t.form->DeviceSelect);
+                         t.form->DeviceSelect->addItem(kConfiguratorV2);
+                         t.form->DeviceSelect->setCurrentIndex(t.form->DeviceSelect->count() - 1);
+                       }
+                       t.bus.configuratorMemory[kComparatorSettingAddress] = 0x2A;
+                       double ref = -1;
+                       int divider = -1;
+                       testing::OnModal(dialog, [&] {
+                         ref = dialog.RefEdit->value();
+                         divider = dialog.DelickaCB->currentIndex();
+                       });
+                       TTesterForm w;
+                       w.NastaveniHWMIClick();
+                       VemoZezorirudivi2SetForm = nullptr;
+                       return std::abs(ref - 10 * 5 * 0.03125) < 1e-3 && divider == 1;
+                     },
+                     1'000, 1, true},
                 },
                 tester);
 }
@@ -7153,6 +7184,16 @@ const Cell kExpectedWindowCommands[] = {
     {"TesterOwnId", kFullBuffer, kDone, {}, ""},
     {"TesterOwnId", kTwinId, kDone, {}, ""},
     {"TesterOwnId", kChatty, kDone, {}, ""},
+    {"TesterHWSettings", kNoAnswer, kDone, {}, ""},
+    {"TesterHWSettings", kWrongCode, kDone, {}, ""},
+    {"TesterHWSettings", kShortPayload, kDone, {}, ""},
+    {"TesterHWSettings", kBadChecksum, kDone, {}, ""},
+    {"TesterHWSettings", kWaitFrames, kDone, {}, ""},
+    {"TesterHWSettings", kLineShort, kDone, {}, ""},
+    {"TesterHWSettings", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"TesterHWSettings", kFullBuffer, kDone, {}, ""},
+    {"TesterHWSettings", kTwinId, kDone, {}, ""},
+    {"TesterHWSettings", kChatty, kDone, {}, ""},
     {"GSMSmsCheck", kNoAnswer, kDone, {}, ""},
     {"GSMSmsCheck", kWrongCode, kDone, {}, ""},
     {"GSMSmsCheck", kShortPayload, kDone, {}, ""},
