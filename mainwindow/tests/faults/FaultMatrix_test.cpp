@@ -60,6 +60,7 @@
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
+#include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/access/RozhraniCteckyUnit.h"
@@ -6697,6 +6698,28 @@ void AddChipRows(std::vector<Row>& rows) {
          DropQuestions(t, "Záznam vytvořen");
          return reader(t).Laid() && reader(t).Laid()->HolderName() == "Jan Novák";
        }},
+      {"PN512ChipList",
+       [reader, uid](FaultMatrixTest& t) {
+         // "Seznam čipů" in its window: chips collected until Zastavit.
+         TSeznamCipuForm list;
+         SeznamCipuForm = &list;
+         sim::SimChip chip = sim::SimChip::Mifare(uid);
+         chip.Program(sim::Bytes(48, 0), "Eva Malá");
+         testing::OnModal(list, [&] {
+           list.PridavatBtnClick();
+           reader(t).LayChip(t.bus, chip);
+           for (int i = 0; i < 20 && list.SeznamSG->rowCount() < 2 && list.TimerOn(); ++i)
+             t.clock.RunFor(250);
+           list.ZastavitBtnClick();
+         });
+         gCteckaPN512->CipAddressEdit->setText("4");
+         gCteckaPN512->SeznamCipuBtn->click();
+         SeznamCipuForm = nullptr;
+         bool named = false;
+         for (int c = 0; list.SeznamSG->rowCount() == 2 && c < list.SeznamSG->columnCount(); ++c)
+           named |= list.SeznamSG->item(1, c) && list.SeznamSG->item(1, c)->text() == "Eva Malá";
+         return named && !list.TimerOn();
+       }},
   };
   static const FamilyRows& pn512 = FamilyNamed("CteckaPN512");
   for (const Chip& c : kChips)
@@ -7377,6 +7400,17 @@ const Cell kExpectedWindowCommands[] = {
     {"PN512ChipRecord", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
     {"PN512ChipRecord", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
     {"PN512ChipRecord", kChatty, kDone, {}, ""},
+    // A failed look at the chip ends the list with its one box.
+    {"PN512ChipList", kNoAnswer, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
+    {"PN512ChipList", kWrongCode, kDone, {}, ""},
+    {"PN512ChipList", kShortPayload, kDone, {}, ""},
+    {"PN512ChipList", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipList", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipList", kLineShort, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
+    {"PN512ChipList", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při inicializaci náhodného čísla"}, ""},
+    {"PN512ChipList", kFullBuffer, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
+    {"PN512ChipList", kTwinId, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
+    {"PN512ChipList", kChatty, kDone, {}, ""},
     {"DornLevelView", kNoAnswer, kFailed, {}, ""},
     {"DornLevelView", kWrongCode, kDone, {}, ""},
     {"DornLevelView", kShortPayload, kDone, {}, ""},
