@@ -37,6 +37,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QDoubleSpinBox>
 #include <QComboBox>
@@ -60,6 +61,7 @@
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
+#include "devices/access/PruvodceVytvorenimKartyUnit.h"
 #include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
@@ -6698,6 +6700,29 @@ void AddChipRows(std::vector<Row>& rows) {
          DropQuestions(t, "Záznam vytvořen");
          return reader(t).Laid() && reader(t).Laid()->HolderName() == "Jan Novák";
        }},
+      {"PN512Wizard",
+       [reader, uid](FaultMatrixTest& t) {
+         // "Průvodce" walked to its last page, a record made on a laid chip.
+         using W = TPruvodceVytvorenimKartyForm;
+         W w;
+         PruvodceVytvorenimKartyForm = &w;
+         reader(t).LayChip(t.bus, sim::SimChip::Mifare(uid));
+         testing::OnModal(w, [&] {
+           w.TypMifareRB->setChecked(true);
+           w.SetPage(W::pgTypCipu);
+           for (int n = 0; n < W::kPageCount && w.CurrentPage() != W::pgVytvoreni; ++n)
+             w.DalsiBtnClick();
+           w.JmenoEdit->setText("Jan Novák");
+           t.ui.answers = {mbYes};
+           w.VytvoritZaznamBtn->click();
+           for (int i = 0; i < 60 && w.TimerOn(); ++i) t.clock.RunFor(250);
+         });
+         gCteckaPN512->PruvodceBtn->click();
+         PruvodceVytvorenimKartyForm = nullptr;
+         // The MIFARE sector left on the transport key is asked about first.
+         DropQuestions(t, "Nový klíč není zadán");
+         return reader(t).Laid()->HolderName() == "Jan Novák";
+       }},
       {"PN512ChipList",
        [reader, uid](FaultMatrixTest& t) {
          // "Seznam čipů" in its window: chips collected until Zastavit.
@@ -7400,6 +7425,17 @@ const Cell kExpectedWindowCommands[] = {
     {"PN512ChipRecord", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
     {"PN512ChipRecord", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
     {"PN512ChipRecord", kChatty, kDone, {}, ""},
+    // The wizard makes its record as the form does, with the same faults.
+    {"PN512Wizard", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512Wizard", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512Wizard", kShortPayload, kDone, {}, ""},
+    {"PN512Wizard", kBadChecksum, kDone, {}, ""},
+    {"PN512Wizard", kWaitFrames, kFailed, {"Zařízení nepotvrdilo zápis pro 5"}, ""},
+    {"PN512Wizard", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512Wizard", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512Wizard", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512Wizard", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512Wizard", kChatty, kDone, {}, ""},
     // A failed look at the chip ends the list with its one box.
     {"PN512ChipList", kNoAnswer, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
     {"PN512ChipList", kWrongCode, kDone, {}, ""},
