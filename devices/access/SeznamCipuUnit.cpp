@@ -194,12 +194,15 @@ void TSeznamCipuForm::Timer1Timer() {
       const std::string name = r->code == 0 ? DecodeNameResult(*r) : "?";
       uint8_t type = 0;
       std::string identifier;
-      if (ReadChipViaReader(type, identifier)) {
-        if (r->code != 0) SendByteMessage(DeviceID, kReaderSignalCode, kNameFailedSignal);
-        TickCount = kTicksAfterChip;
-        AddChip(type, identifier, name);
-        SeznamSG->viewport()->update();
+      if (!ReadChipViaReader(type, identifier)) {
+        // Its box told the failure: the next chip would only tell it again.
+        ZastavitBtnClick();
+        return;
       }
+      if (r->code != 0) SendByteMessage(DeviceID, kReaderSignalCode, kNameFailedSignal);
+      TickCount = kTicksAfterChip;
+      AddChip(type, identifier, name);
+      SeznamSG->viewport()->update();
     }
   }
   if (ListState == coReadName && TickCount >= kRearmTicks &&

@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kDebugIntervalMs = 300;
 constexpr int kEmptyQueueSleepMs = 20;
+// One tick's longest hold of the link: on a busy bus the frames left in the
+// configurator's store wait for the next tick, and other commands get the
+// link in between.
+constexpr int64_t kConsoleTickMs = 500;
 
 // The log's colour classes, in DissectClass order; all bold.
 constexpr std::array<TColor, kDissectClassCount> kClassColors = {
@@ -264,6 +268,7 @@ void TAnyDeviceServisForm::ConsoleReceiveLoop() {
   // while a poll is unanswered asks for nothing, or the frame would be
   // logged twice.
   bool polled = false;
+  const int64_t start = Clock().NowMs();
   do {
     int32_t reply = 0;
     {
@@ -291,7 +296,7 @@ void TAnyDeviceServisForm::ConsoleReceiveLoop() {
     }
     Ui().ProcessMessages();
     if (reply == 0 || reply == 6 || reply == -1) break;
-  } while (isVisible());
+  } while (isVisible() && Clock().NowMs() - start < kConsoleTickMs);
 }
 
 }  // namespace vemo

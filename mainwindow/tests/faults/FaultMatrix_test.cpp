@@ -37,7 +37,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QDoubleSpinBox>
+#include <QComboBox>
 #include <QTableWidget>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -56,12 +61,15 @@
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
+#include "devices/access/PruvodceVytvorenimKartyUnit.h"
+#include "devices/access/SeznamCipuUnit.h"
 #include "devices/access/CardProtocol.h"
 #include "devices/access/CteckaRFIDUnit.h"
 #include "devices/access/RozhraniCteckyUnit.h"
 #include "devices/access/RozhraniCteckyServisUnit.h"
 #include "devices/access/ReaderServis.h"
 #include "devices/other/DornUnit.h"
+#include "devices/other/AnyDeviceServisUnit.h"
 #include "devices/other/AnyDeviceUnit.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "sim/devices/DescribedDevice.h"
@@ -174,6 +182,9 @@
 #include "devices/phones/NerdaRK14ServisUnit.h"
 #include "devices/phones/SpektrumPageUnit.h"
 #include "tools/TesterUnit.h"
+#include "buslink/Nastavenikonf2Model.h"
+#include "buslink/Nastavenikonf2Unit.h"
+#include "mainwindow/Interface.h"
 #include "devices/other/ZdrojStavUnit.h"
 #include "devices/panels/GensaLorvinServisUnit.h"
 #include "devices/panels/iButtonUnit.h"
@@ -1716,6 +1727,8 @@ void AddPanelAndKeyRows(std::vector<Row>& rows);
 void AddNerdaSelfTestRow(std::vector<Row>& rows);
 void AddReaderAccessRow(std::vector<Row>& rows);
 void AddDornLevelRow(std::vector<Row>& rows);
+void AddConsoleRow(std::vector<Row>& rows);
+void AddChipRows(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3474,6 +3487,8 @@ std::vector<Row> Rows() {
   AddNerdaSelfTestRow(rows);
   AddReaderAccessRow(rows);
   AddDornLevelRow(rows);
+  AddConsoleRow(rows);
+  AddChipRows(rows);
   return rows;
 }
 
@@ -6315,6 +6330,30 @@ void AddSpiAndTesterRows(std::vector<Row>& rows) {
                        return set && t.bus.ownAddress == 0xFF;
                      },
                      1'000, 1, true},
+                    {"TesterHWSettings",
+                     [](FaultMatrixTest& t) {
+                       // The main window on a v2 configurator, whose setting
+                       // byte the dialog shows.
+                       TVemoZezorirudivi2SetForm dialog;
+                       VemoZezorirudivi2SetForm = &dialog;
+                       {
+                         const QSignalBlocker quiet(t.form->DeviceSelect);
+                         t.form->DeviceSelect->addItem(kConfiguratorV2);
+                         t.form->DeviceSelect->setCurrentIndex(t.form->DeviceSelect->count() - 1);
+                       }
+                       t.bus.configuratorMemory[kComparatorSettingAddress] = 0x2A;
+                       double ref = -1;
+                       int divider = -1;
+                       testing::OnModal(dialog, [&] {
+                         ref = dialog.RefEdit->value();
+                         divider = dialog.DelickaCB->currentIndex();
+                       });
+                       TTesterForm w;
+                       w.NastaveniHWMIClick();
+                       VemoZezorirudivi2SetForm = nullptr;
+                       return std::abs(ref - 10 * 5 * 0.03125) < 1e-3 && divider == 1;
+                     },
+                     1'000, 1, true},
                 },
                 tester);
 }
@@ -6514,30 +6553,212 @@ const FamilyRows& FamilyNamed(const char* name) {
                        [name](const FamilyRows& f) { return std::string(f.name) == name; });
 }
 
-// The RFID reader form's "Přístup": asked, the module's defaults restored
-// over its jumper; done: the module took them and no box came.
+// A module form's defaults button (the RFID reader's "Přístup", the Dorn's
+// "Výchozí"): asked, the module's defaults restored over its jumper; done:
+// the module took them and no box came.
 void AddReaderAccessRow(std::vector<Row>& rows) {
-  static const FamilyRows& rfid = FamilyNamed("CteckaRFID");
-  rows.push_back({"CteckaRFIDPristup", &rfid,
-                  [](FaultMatrixTest& t) {
-                    t.FamilyDevice(rfid, true);
-                    static_cast<sim::ModuleDevice&>(*t.target).jumper = true;
-                    rfid.openForm();
-                  },
-                  [](FaultMatrixTest& t) {
-                    t.ui.answers = {mbYes};
-                    const size_t asked = t.ui.messages.size();
-                    gCteckaRFID->PristupBtnClick();
-                    // Its question is its own first step. A lost answer sends the
-                    // command again, which the module takes again.
-                    if (t.ui.messages.size() > asked)
-                      t.ui.messages.erase(t.ui.messages.begin() + long(asked));
-                    EXPECT_TRUE(gCteckaRFID->isEnabled());
-                    return t.target->defaultsRestored >= 1 && t.ui.messages.empty()
-                               ? Outcome::Done
-                               : Outcome::Failed;
-                  },
-                  5'000, false, 10, nullptr});
+  struct Access {
+    const char* name;
+    const char* family;
+    QWidget* (*press)();
+  };
+  static const Access kAccess[] = {
+      {"CteckaRFIDPristup", "CteckaRFID",
+       [] {
+         gCteckaRFID->PristupBtnClick();
+         return static_cast<QWidget*>(gCteckaRFID.get());
+       }},
+      {"DornPristup", "Dorn",
+       [] {
+         gDorn->PristupBtnClick();
+         return static_cast<QWidget*>(gDorn.get());
+       }},
+  };
+  for (const Access& a : kAccess) {
+    const FamilyRows& family = FamilyNamed(a.family);
+    rows.push_back({a.name, &family,
+                    [&family](FaultMatrixTest& t) {
+                      t.FamilyDevice(family, true);
+                      static_cast<sim::ModuleDevice&>(*t.target).jumper = true;
+                      family.openForm();
+                    },
+                    [press = a.press](FaultMatrixTest& t) {
+                      t.ui.answers = {mbYes};
+                      const size_t asked = t.ui.messages.size();
+                      QWidget* form = press();
+                      // Its question is its own first step. A lost answer sends the
+                      // command again, which the module takes again.
+                      if (t.ui.messages.size() > asked)
+                        t.ui.messages.erase(t.ui.messages.begin() + long(asked));
+                      EXPECT_TRUE(form->isEnabled());
+                      return t.target->defaultsRestored >= 1 && t.ui.messages.empty()
+                                 ? Outcome::Done
+                                 : Outcome::Failed;
+                    },
+                    5'000, false, 10, nullptr});
+  }
+}
+
+// The generic device's service console: its log started from the
+// description's own button, the module's reset sent, the configurator's
+// reports logged by the console's timer, the log stopped; done: the log
+// shows the module's answer.
+std::unique_ptr<TAnyDeviceServisForm> gAnyConsole;
+void AddConsoleRow(std::vector<Row>& rows) {
+  static const FamilyRows& any = FamilyNamed("AnyDevice");
+  rows.push_back(
+      {"AnyDeviceConsole", &any,
+       [](FaultMatrixTest& t) {
+         t.FamilyDevice(any, true);
+         // The delivered description has no log buttons: the console as a
+         // description that has them shows it.
+         std::ifstream in(testing::SourceDir() + "/data/TestModul.xml", std::ios::binary);
+         std::stringstream text;
+         text << in.rdbuf();
+         std::string xml = text.str();
+         xml.insert(xml.find("    <DebugWindow"),
+                    "    <Button text=\"Start\"><Debug>Start</Debug></Button>\n"
+                    "    <Button text=\"Stop\"><Debug>Stop</Debug></Button>\n");
+         AnyTestDefaults();
+         gAnyFolder->Write("TestModul.xml", xml);
+         MakeOwnForm(gAnyConsole, AnyDeviceServisForm);
+         t.cleanup = [] {
+           AnyDeviceServisForm = nullptr;
+           gAnyConsole.reset();
+         };
+         any.openForm();
+       },
+       [](FaultMatrixTest& t) {
+         TAnyDeviceServisForm& console = *gAnyConsole;
+         console.Prepare("Servis", kAnyTestType, gTargetId);
+         console.show();
+         const auto press = [&console](const char* caption) {
+           for (QPushButton* b : console.findChildren<QPushButton*>())
+             if (b->text() == caption) console.ConsoleClick(b);
+         };
+         press("Start");
+         press("Reset");
+         // The reset's answer is the script's own; the log shows what the
+         // module then sends to another device.
+         t.bus.InjectBusFrame({4, 12, uint8_t(gTargetId), 9, 0, 2, 0xAB, 0xCD, 0},
+                              t.clock.NowUs() + 5'000);
+         t.clock.RunFor(1'000);
+         press("Stop");
+         console.hide();
+         bool answered = false;
+         const std::string from =
+             "Odkud=" + QString("%1").arg(gTargetId, 2, 16, QChar('0')).toUpper().toStdString();
+         for (size_t i = 0; console.DebugWindow && i < console.DebugWindow->LineCount(); ++i)
+           answered |= console.DebugWindow->Line(i).find(from) != std::string::npos;
+         EXPECT_FALSE(console.DebugTimerEnabled());
+         return answered && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
+       },
+       // The frames the log left in the store are there after it.
+       5'000, false, 10, nullptr, 0, true});
+}
+
+// The MIFARE reader form's chip commands: the chip laid on the reader while
+// the form waits for it; done: what the form shows or the chip holds is the
+// chip's, the form is free again and no box came but the command's own
+// report.
+void AddChipRows(std::vector<Row>& rows) {
+  struct Chip {
+    const char* name;
+    std::function<bool(FaultMatrixTest&)> act;
+  };
+  const auto reader = [](FaultMatrixTest& t) -> sim::CardReader& {
+    return static_cast<sim::CardReader&>(*t.target);
+  };
+  // Lays `chip` and lets the form's poll take the result.
+  const auto lay = [reader](FaultMatrixTest& t, const sim::SimChip& chip) {
+    reader(t).LayChip(t.bus, chip);
+    for (int i = 0; i < 60 && gCteckaPN512->PendingOperation != 0; ++i) t.clock.RunFor(250);
+    EXPECT_TRUE(gCteckaPN512->isEnabled());
+  };
+  const sim::Bytes uid = {0xDE, 0xAD, 0xBE, 0xEF};
+  const Chip kChips[] = {
+      {"PN512ChipRead",
+       [lay, uid](FaultMatrixTest& t) {
+         CardRecord rec;
+         rec.NumberFrom = 1234;
+         const auto encoded = rec.Encode();
+         sim::SimChip chip = sim::SimChip::Mifare(uid);
+         chip.Program(sim::Bytes(encoded.begin(), encoded.begin() + 48), "Eva Malá");
+         gCteckaPN512->CipAddressEdit->setText("4");
+         gCteckaPN512->PrecistCipBtn->click();
+         lay(t, chip);
+         return gCteckaPN512->RozsahOdEdit->text() == "1234" &&
+                gCteckaPN512->JmenoUzivateleEdit->text() == "Eva Malá";
+       }},
+      {"PN512ChipRecord",
+       [lay, reader, uid](FaultMatrixTest& t) {
+         gCteckaPN512->NovyKlicMemo->setPlainText("KLIC01");
+         gCteckaPN512->JmenoUzivateleEdit->setText("Jan Novák");
+         gCteckaPN512->CipAddressEdit->setText("4");
+         gCteckaPN512->VytvoritZaznamBtn->click();
+         lay(t, sim::SimChip::Mifare(uid));
+         DropQuestions(t, "Záznam vytvořen");
+         return reader(t).Laid() && reader(t).Laid()->HolderName() == "Jan Novák";
+       }},
+      {"PN512Wizard",
+       [reader, uid](FaultMatrixTest& t) {
+         // "Průvodce" walked to its last page, a record made on a laid chip.
+         using W = TPruvodceVytvorenimKartyForm;
+         W w;
+         PruvodceVytvorenimKartyForm = &w;
+         reader(t).LayChip(t.bus, sim::SimChip::Mifare(uid));
+         testing::OnModal(w, [&] {
+           w.TypMifareRB->setChecked(true);
+           w.SetPage(W::pgTypCipu);
+           for (int n = 0; n < W::kPageCount && w.CurrentPage() != W::pgVytvoreni; ++n)
+             w.DalsiBtnClick();
+           w.JmenoEdit->setText("Jan Novák");
+           t.ui.answers = {mbYes};
+           w.VytvoritZaznamBtn->click();
+           for (int i = 0; i < 60 && w.TimerOn(); ++i) t.clock.RunFor(250);
+         });
+         gCteckaPN512->PruvodceBtn->click();
+         PruvodceVytvorenimKartyForm = nullptr;
+         // The MIFARE sector left on the transport key is asked about first.
+         DropQuestions(t, "Nový klíč není zadán");
+         return reader(t).Laid()->HolderName() == "Jan Novák";
+       }},
+      {"PN512ChipList",
+       [reader, uid](FaultMatrixTest& t) {
+         // "Seznam čipů" in its window: chips collected until Zastavit.
+         TSeznamCipuForm list;
+         SeznamCipuForm = &list;
+         sim::SimChip chip = sim::SimChip::Mifare(uid);
+         chip.Program(sim::Bytes(48, 0), "Eva Malá");
+         testing::OnModal(list, [&] {
+           list.PridavatBtnClick();
+           reader(t).LayChip(t.bus, chip);
+           for (int i = 0; i < 20 && list.SeznamSG->rowCount() < 2 && list.TimerOn(); ++i)
+             t.clock.RunFor(250);
+           list.ZastavitBtnClick();
+         });
+         gCteckaPN512->CipAddressEdit->setText("4");
+         gCteckaPN512->SeznamCipuBtn->click();
+         SeznamCipuForm = nullptr;
+         bool named = false;
+         for (int c = 0; list.SeznamSG->rowCount() == 2 && c < list.SeznamSG->columnCount(); ++c)
+           named |= list.SeznamSG->item(1, c) && list.SeznamSG->item(1, c)->text() == "Eva Malá";
+         return named && !list.TimerOn();
+       }},
+  };
+  static const FamilyRows& pn512 = FamilyNamed("CteckaPN512");
+  for (const Chip& c : kChips)
+    rows.push_back({c.name, &pn512,
+                    [](FaultMatrixTest& t) {
+                      t.FamilyDevice(pn512, true);
+                      pn512.openForm();
+                    },
+                    [act = c.act](FaultMatrixTest& t) {
+                      const bool did = act(t);
+                      EXPECT_FALSE(t.progress.visible);
+                      return did && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
+                    },
+                    20'000, false, 10, nullptr});
 }
 
 // The Dorn form's level view: its "Měření" page measuring for 3 s, then
@@ -7011,6 +7232,16 @@ const Cell kExpectedWindowCommands[] = {
     {"TesterOwnId", kFullBuffer, kDone, {}, ""},
     {"TesterOwnId", kTwinId, kDone, {}, ""},
     {"TesterOwnId", kChatty, kDone, {}, ""},
+    {"TesterHWSettings", kNoAnswer, kDone, {}, ""},
+    {"TesterHWSettings", kWrongCode, kDone, {}, ""},
+    {"TesterHWSettings", kShortPayload, kDone, {}, ""},
+    {"TesterHWSettings", kBadChecksum, kDone, {}, ""},
+    {"TesterHWSettings", kWaitFrames, kDone, {}, ""},
+    {"TesterHWSettings", kLineShort, kDone, {}, ""},
+    {"TesterHWSettings", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"TesterHWSettings", kFullBuffer, kDone, {}, ""},
+    {"TesterHWSettings", kTwinId, kDone, {}, ""},
+    {"TesterHWSettings", kChatty, kDone, {}, ""},
     {"GSMSmsCheck", kNoAnswer, kDone, {}, ""},
     {"GSMSmsCheck", kWrongCode, kDone, {}, ""},
     {"GSMSmsCheck", kShortPayload, kDone, {}, ""},
@@ -7151,6 +7382,71 @@ const Cell kExpectedWindowCommands[] = {
     {"CteckaRFIDPristup", kFullBuffer, kDone, {}, ""},
     {"CteckaRFIDPristup", kTwinId, kDone, {}, ""},
     {"CteckaRFIDPristup", kChatty, kDone, {}, ""},
+    {"DornPristup", kNoAnswer, kFailed, {"Chyba při nastavení výchozí konfigurace"}, ""},
+    {"DornPristup", kWrongCode, kDone, {}, ""},
+    {"DornPristup", kShortPayload, kDone, {}, ""},
+    {"DornPristup", kBadChecksum, kDone, {}, ""},
+    {"DornPristup", kWaitFrames, kDone, {}, ""},
+    {"DornPristup", kLineShort, kFailed, {"Chyba při nastavení výchozí konfigurace"}, ""},
+    {"DornPristup", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při nastavení výchozí konfigurace"}, ""},
+    {"DornPristup", kFullBuffer, kDone, {}, ""},
+    {"DornPristup", kTwinId, kDone, {}, ""},
+    {"DornPristup", kChatty, kDone, {}, ""},
+    // The log shows what came before a fault; only a pulled configurator ends it.
+    {"AnyDeviceConsole", kNoAnswer, kDone, {}, ""},
+    {"AnyDeviceConsole", kWrongCode, kDone, {}, ""},
+    {"AnyDeviceConsole", kShortPayload, kDone, {}, ""},
+    {"AnyDeviceConsole", kBadChecksum, kDone, {}, ""},
+    {"AnyDeviceConsole", kWaitFrames, kDone, {}, ""},
+    {"AnyDeviceConsole", kLineShort, kDone, {}, ""},
+    {"AnyDeviceConsole", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "UsbWrite - General IO error..."}, ""},
+    {"AnyDeviceConsole", kFullBuffer, kDone, {}, ""},
+    {"AnyDeviceConsole", kTwinId, kDone, {}, ""},
+    {"AnyDeviceConsole", kChatty, kDone, {}, ""},
+    // A login whose answer is lost or wrong is told as a refused one.
+    {"PN512ChipRead", kNoAnswer, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512ChipRead", kWrongCode, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512ChipRead", kShortPayload, kDone, {}, ""},
+    {"PN512ChipRead", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipRead", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipRead", kLineShort, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512ChipRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Přístup zamítnut"}, ""},
+    {"PN512ChipRead", kFullBuffer, kDone, {}, ""},
+    {"PN512ChipRead", kTwinId, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512ChipRead", kChatty, kDone, {}, ""},
+    // A second of Wait frames outlasts the echo of a loaded buffer.
+    {"PN512ChipRecord", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512ChipRecord", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512ChipRecord", kShortPayload, kDone, {}, ""},
+    {"PN512ChipRecord", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipRecord", kWaitFrames, kFailed, {"Zařízení nepotvrdilo zápis pro 5"}, ""},
+    {"PN512ChipRecord", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512ChipRecord", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512ChipRecord", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512ChipRecord", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512ChipRecord", kChatty, kDone, {}, ""},
+    // The wizard makes its record as the form does, with the same faults.
+    {"PN512Wizard", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512Wizard", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512Wizard", kShortPayload, kDone, {}, ""},
+    {"PN512Wizard", kBadChecksum, kDone, {}, ""},
+    {"PN512Wizard", kWaitFrames, kFailed, {"Zařízení nepotvrdilo zápis pro 5"}, ""},
+    {"PN512Wizard", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512Wizard", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512Wizard", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512Wizard", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512Wizard", kChatty, kDone, {}, ""},
+    // A failed look at the chip ends the list with its one box.
+    {"PN512ChipList", kNoAnswer, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
+    {"PN512ChipList", kWrongCode, kDone, {}, ""},
+    {"PN512ChipList", kShortPayload, kDone, {}, ""},
+    {"PN512ChipList", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipList", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipList", kLineShort, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
+    {"PN512ChipList", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při inicializaci náhodného čísla"}, ""},
+    {"PN512ChipList", kFullBuffer, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
+    {"PN512ChipList", kTwinId, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
+    {"PN512ChipList", kChatty, kDone, {}, ""},
     {"DornLevelView", kNoAnswer, kFailed, {}, ""},
     {"DornLevelView", kWrongCode, kDone, {}, ""},
     {"DornLevelView", kShortPayload, kDone, {}, ""},
