@@ -103,7 +103,12 @@ class BusGuard : public QObject {
     QWidget* widget = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
     if (!OperationRunning()) {
       // Nothing runs: whatever this event starts is a new operation.
-      if (IsInput(t) || t == QEvent::Timer) OperationBoundary();
+      if (IsInput(t) || t == QEvent::Timer) {
+        OperationBoundary();
+        // The dialog up before the operation began is none of its own, even
+        // when the operation is that dialog's own poll.
+        modalBefore_ = QApplication::activeModalWidget();
+      }
       if (IsInput(t) && widget) opWindow_ = widget->window();
       if (t == QEvent::Timer && qobject_cast<QTimer*>(o)) opWindow_ = nullptr;
       if (!pending_.empty()) Queue();
@@ -172,7 +177,7 @@ class BusGuard : public QObject {
   }
 
   bool OwnDialog(const QWidget* w) const {
-    return w == QApplication::activeModalWidget() && w != opWindow_;
+    return w == QApplication::activeModalWidget() && w != opWindow_ && w != modalBefore_;
   }
 
   // Shown again without its show handler running a second time.
@@ -206,6 +211,7 @@ class BusGuard : public QObject {
   std::vector<Waiting> pending_;
   std::vector<QPointer<QWidget>> reshow_;
   QPointer<QWidget> opWindow_;
+  QPointer<QWidget> modalBefore_;
   bool flushQueued_ = false;
 };
 

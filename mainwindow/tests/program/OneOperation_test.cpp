@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <filesystem>
@@ -21,10 +22,12 @@
 #include <vector>
 
 #include "buslink/FirmwareUnit.h"
+#include "buslink/FormContentUnit.h"
 #include "buslink/Hardware.h"
 #include "buslink/ProgressUnit.h"
 #include "buslink/QtBusGuard.h"
 #include "buslink/SpojeniUnit.h"
+#include "buslink/tests/forms/ModalRun.h"
 #include "buslink/tests/support/FakePorts.h"
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/WorkingFolder.h"
@@ -37,6 +40,7 @@
 #include "devices/kxpanel/GensaLorvinKXServisUnit.h"
 #include "devices/kxpanel/GensaLorvinKXUnit.h"
 #include "devices/kxpanel/PristupKXSDUnit.h"
+#include "devices/other/ZdrojStavUnit.h"
 #include "devices/panels/Gensa6PServisUnit.h"
 #include "devices/panels/Gensa7YServisUnit.h"
 #include "devices/panels/GensaBixServis.h"
@@ -65,6 +69,7 @@
 #include "mainwindow/tests/forms/DemoBus.h"
 #include "sim/devices/EveryFamily.h"
 #include "sim/devices/LorvinFarel.h"
+#include "sim/devices/PowerSupply.h"
 
 namespace vemo {
 namespace {
@@ -672,6 +677,60 @@ TEST_F(OneOperationTest, EveryLongOperationHasItsRow) {
         << name << " has no row";
   }
   EXPECT_GE(found, 20);
+}
+
+// A modal window closed inside its own poll's wait (the power supply's
+// status window's Konec while a status read waits) is no dialog of the
+// operation's own: it stays until the read has ended, then goes, ends its
+// modal loop and leaves no window blocked behind it.
+TEST_F(OneOperationTest, AModalWindowClosedInsideItsOwnPollLeavesNothingBlocked) {
+  bus.Add(std::make_unique<sim::PowerSupply>(10));
+  TZdrojStavForm* w = nullptr;
+  for (QWidget* f : forms_)
+    if (auto* z = qobject_cast<TZdrojStavForm*>(f)) w = z;
+  ASSERT_TRUE(w);
+  EnsureFormContent(*w);
+  // The close lands in each wait of the first two status rounds in turn,
+  // the statistics' reads among them.
+  for (int nth = 1; nth <= 30; ++nth) {
+    SCOPED_TRACE(nth);
+    ASSERT_TRUE(w->Prepare(nullptr, 10));
+    int waits = 0;
+    bool clicked = false, stayed = false, endedInside = false;
+    const auto ended = QObject::connect(w, &QDialog::finished,
+                                        [&] { endedInside = endedInside || OperationRunning(); });
+    during_ = [&] {
+      if (!clicked && LinkBusy() && w->isVisible() && ++waits == nth) {
+        clicked = true;
+        w->BitBtn1->click();
+        stayed = w->isVisible() && PendingCloses() == 1;
+      }
+    };
+    // The poll's ticks come from a timer of the window loop, as the
+    // program's clock gives them.
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { clock.RunFor(100); });
+    testing::OnModal(*w, [&] {
+      for (int i = 0; i < 40 && w->isVisible(); ++i) {
+        ticks.start(0);
+        while (ticks.isActive() && w->isVisible()) QCoreApplication::processEvents();
+        ticks.stop();
+        QCoreApplication::processEvents();
+      }
+    });
+    w->ShowModal();
+    during_ = {};
+    QCoreApplication::processEvents();
+    QObject::disconnect(ended);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(endedInside) << "the modal loop ended inside the read";
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->Poller.Running());
+    EXPECT_EQ(PendingCloses(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+  }
 }
 
 }  // namespace
