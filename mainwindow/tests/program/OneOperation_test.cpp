@@ -197,11 +197,31 @@ class OneOperationTest : public testing::SimFixture {
   testing::WorkingFolder folder_;
 };
 
+// Counts the close and hide events that reach a window itself.
+class SeenCloses : public QObject {
+ public:
+  explicit SeenCloses(QWidget& w) : w_(w) { w_.installEventFilter(this); }
+  ~SeenCloses() override { w_.removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == &w_ && (e->type() == QEvent::Close || e->type() == QEvent::Hide)) ++count;
+    return false;
+  }
+
+ private:
+  QWidget& w_;
+};
+
 // Every window of the program and every way to take it away, during each
-// kind of operation: the window stays while it runs, nothing of another
-// operation even tries the bus (a hide handler's reset included), the close
-// stops the operation, and the window goes once it has ended, as it would
-// have without one.
+// kind of operation: the window stays while it runs, nothing of the close
+// reaches it, nothing of another operation even tries the bus (a hide
+// handler's reset included), the close stops the operation, and the window
+// goes once it has ended, as it would have without one. Every other time the
+// window is modal and the operation is its own poll, started by a timer
+// while the window is up: that window is none of the operation's own
+// dialogs, which close as they like.
 TEST_F(OneOperationTest, NoWindowLeavesWhileAnOperationRuns) {
   int checked = 0;
   for (QWidget* w : Closable()) {
@@ -213,10 +233,13 @@ TEST_F(OneOperationTest, NoWindowLeavesWhileAnOperationRuns) {
       if (!path.run(*w)) continue;
       QCoreApplication::processEvents();
       const bool goesAlone = !w->isVisible();
+      const int kind = checked % 3;
+      const bool modal = checked % 2 == 1;
+      ++checked;
+      const Qt::WindowModality modality = w->windowModality();
+      if (modal) w->setWindowModality(Qt::ApplicationModal);
       ShowAlone(*w);
       ASSERT_TRUE(w->isVisible());
-      const int kind = checked % 3;
-      ++checked;
 
       bus.ClearTrace();
       const int32_t refused = RefusedLinkCalls();
@@ -230,7 +253,19 @@ TEST_F(OneOperationTest, NoWindowLeavesWhileAnOperationRuns) {
           stayed = stayed && w->isVisible();
         }
       };
-      Operation(kind);
+      {
+        SeenCloses seen(*w);
+        if (modal) {
+          QTimer tick;
+          tick.setSingleShot(true);
+          QObject::connect(&tick, &QTimer::timeout, [kind] { Operation(kind); });
+          tick.start(0);
+          while (tick.isActive()) QCoreApplication::processEvents();
+        } else {
+          Operation(kind);
+        }
+        EXPECT_EQ(seen.count, 0) << "the close reached the window inside the operation";
+      }
       during_ = {};
       EXPECT_TRUE(tried);
       EXPECT_TRUE(stayed);
@@ -245,6 +280,7 @@ TEST_F(OneOperationTest, NoWindowLeavesWhileAnOperationRuns) {
       EXPECT_EQ(PendingCloses(), 0);
       EXPECT_EQ(!w->isVisible(), goesAlone);
       w->hide();
+      w->setWindowModality(modality);
     }
   }
   EXPECT_GT(checked, 100);
