@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "buslink/FirmwareUnit.h"
@@ -110,6 +111,8 @@ class BusGuard : public QObject {
         modalBefore_ = QApplication::activeModalWidget();
       }
       if (IsInput(t) && widget) opWindow_ = widget->window();
+      // The operation ended between the refused press and its release.
+      if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease) ShowTakenTip();
       if (t == QEvent::Timer && qobject_cast<QTimer*>(o)) opWindow_ = nullptr;
       if (!pending_.empty()) Queue();
       return false;
@@ -144,8 +147,12 @@ class BusGuard : public QObject {
     if (!window && !qobject_cast<QAction*>(o)) return false;
     if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress || t == QEvent::Shortcut) {
       ++refused;
-      QToolTip::showText(QCursor::pos(), QString::fromUtf8(kBusTakenText));
+      tipDue_ = true;
     }
+    // A tip hides at the next press or release, so the word shows once the
+    // refused click or key is let go.
+    if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease || t == QEvent::Shortcut)
+      ShowTakenTip();
     return true;
   }
 
@@ -174,6 +181,11 @@ class BusGuard : public QObject {
       });
     }
     StopOperation();
+  }
+
+  void ShowTakenTip() {
+    if (!std::exchange(tipDue_, false)) return;
+    QToolTip::showText(QCursor::pos(), QString::fromUtf8(kBusTakenText));
   }
 
   bool OwnDialog(const QWidget* w) const {
@@ -213,6 +225,7 @@ class BusGuard : public QObject {
   QPointer<QWidget> opWindow_;
   QPointer<QWidget> modalBefore_;
   bool flushQueued_ = false;
+  bool tipDue_ = false;
 };
 
 BusGuard*& Guard() {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
 #include <filesystem>
@@ -354,6 +355,10 @@ TEST_F(OneOperationTest, NoClickStartsASecondOperation) {
     progress.Hide();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(RefusedControls() - refusedClicks, int(buttons.size()));
+    // The word stays up once the click is let go.
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), kBusTakenText);
+    QToolTip::hideText();
     EXPECT_EQ(RefusedLinkCalls(), refusedCalls);
     EXPECT_EQ(CarriedWrites(), std::vector<sim::Bytes>{});
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
