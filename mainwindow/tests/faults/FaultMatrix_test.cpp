@@ -6697,6 +6697,7 @@ void AddChipRows(std::vector<Row>& rows) {
   struct Chip {
     const char* name;  // after the family's prefix
     std::function<bool(FaultMatrixTest&)> act;
+    int64_t strikeUs = 0;
   };
   const auto reader = [](FaultMatrixTest& t) -> sim::CardReader& {
     return static_cast<sim::CardReader&>(*t.target);
@@ -6794,6 +6795,60 @@ void AddChipRows(std::vector<Row>& rows) {
            named |= list.SeznamSG->item(1, c) && list.SeznamSG->item(1, c)->text() == "Eva Malá";
          return named && !list.TimerOn();
        }},
+      // The wizard's "Změnit klíč karty" of a DESFire on its last page.
+      {"WizardCardKey",
+       [reader, desfireUid](FaultMatrixTest& t) {
+         using W = TPruvodceVytvorenimKartyForm;
+         W w;
+         PruvodceVytvorenimKartyForm = &w;
+         reader(t).LayChip(t.bus, sim::SimChip::Desfire(desfireUid));
+         testing::OnModal(w, [&] {
+           w.TypDesfireRB->setChecked(true);
+           w.SetPage(W::pgTypCipu);
+           w.NovyKlicKartyMemo->setPlainText("KLIC01");
+           for (int n = 0; n < W::kPageCount && w.CurrentPage() != W::pgVytvoreni; ++n)
+             w.DalsiBtnClick();
+           w.ZmenitKlicKartyBtn->click();
+           for (int i = 0; i < 60 && w.TimerOn(); ++i) t.clock.RunFor(250);
+         });
+         ReaderForm().PruvodceBtn->click();
+         PruvodceVytvorenimKartyForm = nullptr;
+         const sim::SimChip& chip = *reader(t).Laid();
+         return !w.KlicZmenenLabel->isHidden() && chip.masterKeyType == kKeyAes &&
+                std::equal(chip.masterKey.begin(), chip.masterKey.begin() + 6, "KLIC01");
+       }},
+      // The wizard's "Nevím" on its first page: the laid chip's type found.
+      {"WizardChipType",
+       [reader, desfireUid](FaultMatrixTest& t) {
+         using W = TPruvodceVytvorenimKartyForm;
+         W w;
+         PruvodceVytvorenimKartyForm = &w;
+         reader(t).LayChip(t.bus, sim::SimChip::Desfire(desfireUid));
+         testing::OnModal(w, [&] {
+           w.SetPage(W::pgTypCipu);
+           w.NevimTypRB->setChecked(true);
+           for (int i = 0; i < 20 && !w.TypDesfireRB->isChecked(); ++i) t.clock.RunFor(250);
+           w.ZrustiBtnClick();
+         });
+         ReaderForm().PruvodceBtn->click();
+         PruvodceVytvorenimKartyForm = nullptr;
+         EXPECT_FALSE(w.TimerOn());
+         return w.TypDesfireRB->isChecked();
+       }},
+      // Stop of a read whose chip never comes: the reader drops it.
+      {"ChipStop",
+       [reader](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.CipAddressEdit->setText("4");
+         f.PrecistCipBtn->click();
+         t.clock.RunFor(1'000);
+         t.progress.visible = false;
+         for (int i = 0; i < 60 && f.PendingOperation != 0; ++i) t.clock.RunFor(250);
+         EXPECT_TRUE(f.isEnabled());
+         return reader(t).cancels == 1 && reader(t).pending == 0;
+       },
+       // Struck while the reader waits for the chip, before the Stop.
+       1'200'000},
       // "Přečíst jméno": the sector after the record's.
       {"ChipName",
        [lay, mifare1234](FaultMatrixTest& t) {
@@ -6931,7 +6986,7 @@ void AddChipRows(std::vector<Row>& rows) {
                         EXPECT_FALSE(t.progress.visible);
                         return did && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
                       },
-                      20'000, false, 10, nullptr, 0, false,
+                      20'000, false, 10, nullptr, c.strikeUs, false,
                       r.family == &pn512 ? std::string() : "PN512" + std::string(c.name)});
 }
 
@@ -7724,6 +7779,40 @@ const Cell kExpectedWindowCommands[] = {
     {"PN512NameChange", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
     {"PN512NameChange", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
     {"PN512NameChange", kChatty, kDone, {}, ""},
+    {"PN512WizardCardKey", kNoAnswer, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512WizardCardKey", kWrongCode, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512WizardCardKey", kShortPayload, kDone, {}, ""},
+    {"PN512WizardCardKey", kBadChecksum, kDone, {}, ""},
+    {"PN512WizardCardKey", kWaitFrames, kDone, {}, ""},
+    {"PN512WizardCardKey", kLineShort, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512WizardCardKey", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Přístup zamítnut"}, ""},
+    {"PN512WizardCardKey", kFullBuffer, kDone, {}, ""},
+    {"PN512WizardCardKey", kTwinId, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512WizardCardKey", kChatty, kDone, {}, ""},
+    // The type is asked quietly each second while "Nevím" is chosen: a silent
+    // reader is a chip not yet laid.
+    {"PN512WizardChipType", kNoAnswer, kFailed, {}, ""},
+    {"PN512WizardChipType", kWrongCode, kDone, {}, ""},
+    {"PN512WizardChipType", kShortPayload, kDone, {}, ""},
+    {"PN512WizardChipType", kBadChecksum, kDone, {}, ""},
+    {"PN512WizardChipType", kWaitFrames, kDone, {}, ""},
+    {"PN512WizardChipType", kLineShort, kFailed, {}, ""},
+    {"PN512WizardChipType", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"PN512WizardChipType", kFullBuffer, kDone, {}, ""},
+    {"PN512WizardChipType", kTwinId, kFailed, {}, ""},
+    {"PN512WizardChipType", kChatty, kDone, {}, ""},
+    // A cancel the configurator does not take shows the window again; the
+    // read then ends silently at its 10 s limit.
+    {"PN512ChipStop", kNoAnswer, kDone, {}, ""},
+    {"PN512ChipStop", kWrongCode, kDone, {}, ""},
+    {"PN512ChipStop", kShortPayload, kDone, {}, ""},
+    {"PN512ChipStop", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipStop", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipStop", kLineShort, kFailed, {}, ""},
+    {"PN512ChipStop", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"PN512ChipStop", kFullBuffer, kDone, {}, ""},
+    {"PN512ChipStop", kTwinId, kDone, {}, ""},
+    {"PN512ChipStop", kChatty, kDone, {}, ""},
     {"DornLevelView", kNoAnswer, kFailed, {}, ""},
     {"DornLevelView", kWrongCode, kDone, {}, ""},
     {"DornLevelView", kShortPayload, kDone, {}, ""},
