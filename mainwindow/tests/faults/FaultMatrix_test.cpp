@@ -6714,6 +6714,25 @@ void AddChipRows(std::vector<Row>& rows) {
              return m.kind == MsgKind::Information && m.text == text;
            }) == 1;
   };
+  using W = TPruvodceVytvorenimKartyForm;
+  // "Průvodce" of the form with `chip` laid: `act` works the wizard's pages.
+  const auto inWizard = [reader](FaultMatrixTest& t, W& w, const sim::SimChip& chip,
+                                 const std::function<void()>& act) {
+    PruvodceVytvorenimKartyForm = &w;
+    reader(t).LayChip(t.bus, chip);
+    testing::OnModal(w, act);
+    ReaderForm().PruvodceBtn->click();
+    PruvodceVytvorenimKartyForm = nullptr;
+  };
+  // The wizard walked from its first page to its last for a chip of `type`,
+  // then `press` on it and its operation polled to its end.
+  const auto walkAndPress = [](FaultMatrixTest& t, W& w, QRadioButton* type, QPushButton* press) {
+    type->setChecked(true);
+    w.SetPage(W::pgTypCipu);
+    for (int n = 0; n < W::kPageCount && w.CurrentPage() != W::pgVytvoreni; ++n) w.DalsiBtnClick();
+    press->click();
+    for (int i = 0; i < 60 && w.TimerOn(); ++i) t.clock.RunFor(250);
+  };
   const sim::Bytes uid = {0xDE, 0xAD, 0xBE, 0xEF};
   const sim::Bytes desfireUid = {4, 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
   // A chip as the simple chip leaves it, holding record `rec` and Eva's name.
@@ -6751,24 +6770,14 @@ void AddChipRows(std::vector<Row>& rows) {
          return reader(t).Laid() && reader(t).Laid()->HolderName() == "Jan Novák";
        }},
       {"Wizard",
-       [reader, uid](FaultMatrixTest& t) {
+       [reader, inWizard, walkAndPress, uid](FaultMatrixTest& t) {
          // "Průvodce" walked to its last page, a record made on a laid chip.
-         using W = TPruvodceVytvorenimKartyForm;
          W w;
-         PruvodceVytvorenimKartyForm = &w;
-         reader(t).LayChip(t.bus, sim::SimChip::Mifare(uid));
-         testing::OnModal(w, [&] {
-           w.TypMifareRB->setChecked(true);
-           w.SetPage(W::pgTypCipu);
-           for (int n = 0; n < W::kPageCount && w.CurrentPage() != W::pgVytvoreni; ++n)
-             w.DalsiBtnClick();
+         inWizard(t, w, sim::SimChip::Mifare(uid), [&] {
            w.JmenoEdit->setText("Jan Novák");
            t.ui.answers = {mbYes};
-           w.VytvoritZaznamBtn->click();
-           for (int i = 0; i < 60 && w.TimerOn(); ++i) t.clock.RunFor(250);
+           walkAndPress(t, w, w.TypMifareRB, w.VytvoritZaznamBtn);
          });
-         ReaderForm().PruvodceBtn->click();
-         PruvodceVytvorenimKartyForm = nullptr;
          // The MIFARE sector left on the transport key is asked about first.
          DropQuestions(t, "Nový klíč není zadán");
          return reader(t).Laid()->HolderName() == "Jan Novák";
@@ -6797,41 +6806,26 @@ void AddChipRows(std::vector<Row>& rows) {
        }},
       // The wizard's "Změnit klíč karty" of a DESFire on its last page.
       {"WizardCardKey",
-       [reader, desfireUid](FaultMatrixTest& t) {
-         using W = TPruvodceVytvorenimKartyForm;
+       [reader, inWizard, walkAndPress, desfireUid](FaultMatrixTest& t) {
          W w;
-         PruvodceVytvorenimKartyForm = &w;
-         reader(t).LayChip(t.bus, sim::SimChip::Desfire(desfireUid));
-         testing::OnModal(w, [&] {
-           w.TypDesfireRB->setChecked(true);
-           w.SetPage(W::pgTypCipu);
+         inWizard(t, w, sim::SimChip::Desfire(desfireUid), [&] {
            w.NovyKlicKartyMemo->setPlainText("KLIC01");
-           for (int n = 0; n < W::kPageCount && w.CurrentPage() != W::pgVytvoreni; ++n)
-             w.DalsiBtnClick();
-           w.ZmenitKlicKartyBtn->click();
-           for (int i = 0; i < 60 && w.TimerOn(); ++i) t.clock.RunFor(250);
+           walkAndPress(t, w, w.TypDesfireRB, w.ZmenitKlicKartyBtn);
          });
-         ReaderForm().PruvodceBtn->click();
-         PruvodceVytvorenimKartyForm = nullptr;
          const sim::SimChip& chip = *reader(t).Laid();
          return !w.KlicZmenenLabel->isHidden() && chip.masterKeyType == kKeyAes &&
                 std::equal(chip.masterKey.begin(), chip.masterKey.begin() + 6, "KLIC01");
        }},
       // The wizard's "Nevím" on its first page: the laid chip's type found.
       {"WizardChipType",
-       [reader, desfireUid](FaultMatrixTest& t) {
-         using W = TPruvodceVytvorenimKartyForm;
+       [inWizard, desfireUid](FaultMatrixTest& t) {
          W w;
-         PruvodceVytvorenimKartyForm = &w;
-         reader(t).LayChip(t.bus, sim::SimChip::Desfire(desfireUid));
-         testing::OnModal(w, [&] {
+         inWizard(t, w, sim::SimChip::Desfire(desfireUid), [&] {
            w.SetPage(W::pgTypCipu);
            w.NevimTypRB->setChecked(true);
            for (int i = 0; i < 20 && !w.TypDesfireRB->isChecked(); ++i) t.clock.RunFor(250);
            w.ZrustiBtnClick();
          });
-         ReaderForm().PruvodceBtn->click();
-         PruvodceVytvorenimKartyForm = nullptr;
          EXPECT_FALSE(w.TimerOn());
          return w.TypDesfireRB->isChecked();
        }},
