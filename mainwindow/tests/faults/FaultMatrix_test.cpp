@@ -6747,6 +6747,26 @@ void AddChipRows(std::vector<Row>& rows) {
   CardRecord simple;
   simple.FixedPart = FixedPartFromText("Dům 7");
   simple.Permissions.fill(0xFF);
+  // "Vytvořit čip" with `blank` laid: the chip holds its name, the next
+  // chip's name is offered and the label tells it was made.
+  const auto simpleChip = [lay, reader](const sim::SimChip& blank) {
+    return [lay, reader, blank](FaultMatrixTest& t) {
+      TCteckaPN512Form& f = ReaderForm();
+      f.CardKeyMemo->setPlainText("KLIC01");
+      f.PevnaCastMemo->setPlainText("Dům 7");
+      f.JCCardNameEdit->setText("Čip 1");
+      // A failed step is tried once more, then given up.
+      int asked = 0;
+      t.ui.onMessage = [&t, &asked](const testing::ShownMessage& m) {
+        if (m.text.ends_with("Opakovat?")) t.ui.answers.push_front(asked++ ? mbNo : mbYes);
+      };
+      f.JednoduchyBtn->click();
+      lay(t, blank);
+      t.ui.onMessage = nullptr;
+      return reader(t).Laid()->HolderName() == "Čip 1" && f.JCCardNameEdit->text() != "Čip 1" &&
+             !f.ZaznamVytvorenLabel->isHidden();
+    };
+  };
   const sim::SimChip mifare1234 = programmed(sim::SimChip::Mifare(uid), from1234);
   const sim::SimChip desfire1234 = programmed(sim::SimChip::Desfire(desfireUid), from1234);
   const Chip kChips[] = {
@@ -6906,24 +6926,9 @@ void AddChipRows(std::vector<Row>& rows) {
          return reported(t, "Typ=" + ChipTypeText(1) + "\r\nID=DEADBEEF");
        }},
       // "Vytvořit čip" on a blank DESFire: its master key first, then the
-      // record and the name, the next chip's name offered.
-      {"SimpleChip",
-       [lay, reader, desfireUid](FaultMatrixTest& t) {
-         TCteckaPN512Form& f = ReaderForm();
-         f.CardKeyMemo->setPlainText("KLIC01");
-         f.PevnaCastMemo->setPlainText("Dům 7");
-         f.JCCardNameEdit->setText("Čip 1");
-         // A failed step is tried once more, then given up.
-         int asked = 0;
-         t.ui.onMessage = [&t, &asked](const testing::ShownMessage& m) {
-           if (m.text.ends_with("Opakovat?")) t.ui.answers.push_front(asked++ ? mbNo : mbYes);
-         };
-         f.JednoduchyBtn->click();
-         lay(t, sim::SimChip::Desfire(desfireUid));
-         t.ui.onMessage = nullptr;
-         return reader(t).Laid()->HolderName() == "Čip 1" && f.JCCardNameEdit->text() != "Čip 1" &&
-                !f.ZaznamVytvorenLabel->isHidden();
-       }},
+      // record and the name; on a blank MIFARE the record at once.
+      {"SimpleChip", simpleChip(sim::SimChip::Desfire(desfireUid))},
+      {"SimpleChipMifare", simpleChip(sim::SimChip::Mifare(uid))},
       // "Ověřit čip" of a DESFire made by the simple chip: its data agree.
       {"ChipCheck",
        [lay, reported, programmed, simple, desfireUid](FaultMatrixTest& t) {
@@ -7743,6 +7748,16 @@ const Cell kExpectedWindowCommands[] = {
     {"PN512SimpleChip", kFullBuffer, kFailed, {}, ""},
     {"PN512SimpleChip", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 1", "Chyba nahrávání dat 1. Opakovat?", "Zařízení nepotvrdilo zápis pro 1", "Chyba nahrávání dat 1. Opakovat?"}, ""},
     {"PN512SimpleChip", kChatty, kDone, {}, ""},
+    {"PN512SimpleChipMifare", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512SimpleChipMifare", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512SimpleChipMifare", kShortPayload, kDone, {}, ""},
+    {"PN512SimpleChipMifare", kBadChecksum, kDone, {}, ""},
+    {"PN512SimpleChipMifare", kWaitFrames, kDone, {}, ""},
+    {"PN512SimpleChipMifare", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512SimpleChipMifare", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512SimpleChipMifare", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512SimpleChipMifare", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512SimpleChipMifare", kChatty, kDone, {}, ""},
     {"PN512ChipCheck", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
     {"PN512ChipCheck", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
     {"PN512ChipCheck", kShortPayload, kDone, {}, ""},
