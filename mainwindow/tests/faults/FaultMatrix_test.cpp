@@ -6733,6 +6733,15 @@ void AddChipRows(std::vector<Row>& rows) {
     press->click();
     for (int i = 0; i < 60 && w.TimerOn(); ++i) t.clock.RunFor(250);
   };
+  // "Seznam čipů" of the form, names read from the record's next sector:
+  // `act` works the list's window.
+  const auto inChipList = [](TSeznamCipuForm& list, const std::function<void()>& act) {
+    SeznamCipuForm = &list;
+    testing::OnModal(list, act);
+    ReaderForm().CipAddressEdit->setText("4");
+    ReaderForm().SeznamCipuBtn->click();
+    SeznamCipuForm = nullptr;
+  };
   const sim::Bytes uid = {0xDE, 0xAD, 0xBE, 0xEF};
   const sim::Bytes desfireUid = {4, 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
   // A chip as the simple chip leaves it, holding record `rec` and Eva's name.
@@ -6803,27 +6812,37 @@ void AddChipRows(std::vector<Row>& rows) {
          return reader(t).Laid()->HolderName() == "Jan Novák";
        }},
       {"ChipList",
-       [reader, uid](FaultMatrixTest& t) {
+       [reader, inChipList, uid](FaultMatrixTest& t) {
          // "Seznam čipů" in its window: chips collected until Zastavit.
          TSeznamCipuForm list;
-         SeznamCipuForm = &list;
          sim::SimChip chip = sim::SimChip::Mifare(uid);
          chip.Program(sim::Bytes(48, 0), "Eva Malá");
-         testing::OnModal(list, [&] {
+         inChipList(list, [&] {
            list.PridavatBtnClick();
            reader(t).LayChip(t.bus, chip);
            for (int i = 0; i < 20 && list.SeznamSG->rowCount() < 2 && list.TimerOn(); ++i)
              t.clock.RunFor(250);
            list.ZastavitBtnClick();
          });
-         ReaderForm().CipAddressEdit->setText("4");
-         ReaderForm().SeznamCipuBtn->click();
-         SeznamCipuForm = nullptr;
          bool named = false;
          for (int c = 0; list.SeznamSG->rowCount() == 2 && c < list.SeznamSG->columnCount(); ++c)
            named |= list.SeznamSG->item(1, c) && list.SeznamSG->item(1, c)->text() == "Eva Malá";
          return named && !list.TimerOn();
        }},
+      // "Seznam čipů" closed while it waits for a chip: the reader drops the
+      // read it was given.
+      {"ChipListClosed",
+       [reader, inChipList](FaultMatrixTest& t) {
+         TSeznamCipuForm list;
+         inChipList(list, [&] {
+           list.PridavatBtnClick();
+           t.clock.RunFor(1'000);
+           list.reject();
+         });
+         return reader(t).cancels == 1 && reader(t).pending == 0 && !list.TimerOn();
+       },
+       // Struck while the list waits, before it is closed.
+       600'000},
       // The wizard's "Změnit klíč karty" of a DESFire on its last page.
       {"WizardCardKey",
        [reader, inWizard, walkAndPress, desfireUid](FaultMatrixTest& t) {
@@ -7675,6 +7694,17 @@ const Cell kExpectedWindowCommands[] = {
     {"PN512ChipList", kFullBuffer, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
     {"PN512ChipList", kTwinId, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
     {"PN512ChipList", kChatty, kDone, {}, ""},
+    // A cancel the configurator cannot take is dropped with the window.
+    {"PN512ChipListClosed", kNoAnswer, kDone, {}, ""},
+    {"PN512ChipListClosed", kWrongCode, kDone, {}, ""},
+    {"PN512ChipListClosed", kShortPayload, kDone, {}, ""},
+    {"PN512ChipListClosed", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipListClosed", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipListClosed", kLineShort, kFailed, {}, ""},
+    {"PN512ChipListClosed", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"PN512ChipListClosed", kFullBuffer, kDone, {}, ""},
+    {"PN512ChipListClosed", kTwinId, kDone, {}, ""},
+    {"PN512ChipListClosed", kChatty, kDone, {}, ""},
     {"PN512ChipName", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
     {"PN512ChipName", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
     {"PN512ChipName", kShortPayload, kDone, {}, ""},
