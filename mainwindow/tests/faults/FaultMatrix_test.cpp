@@ -42,6 +42,7 @@
 #include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
