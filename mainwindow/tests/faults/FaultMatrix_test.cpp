@@ -42,6 +42,7 @@
 #include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -60,6 +61,7 @@
 #include "buslink/tests/support/WorkingFolder.h"
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
+#include "devices/access/CteckaMifareKXUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/PruvodceVytvorenimKartyUnit.h"
 #include "devices/access/SeznamCipuUnit.h"
@@ -256,6 +258,7 @@ std::unique_ptr<TDornForm> gDorn;
 std::unique_ptr<TOpenThermForm> gOpenTherm;
 std::unique_ptr<TCteckaRFIDForm> gCteckaRFID;
 std::unique_ptr<TCteckaPN512Form> gCteckaPN512;
+std::unique_ptr<TCteckaMifareKXForm> gMifareKX;
 std::unique_ptr<TCteckaBTForm> gCteckaBT;
 std::unique_ptr<TRozhraniCteckyForm> gRozhrani;
 std::unique_ptr<TBastraLorvinForm> gBastraLorvin;
@@ -335,8 +338,8 @@ TCteckaRFID CteckaOnTheBus() {
 
 // The MIFARE reader the CteckaPN512 rows work with: level 2 for its own
 // password, fields unlike a new entry's.
-TCteckaPN512 PN512OnTheBus() {
-  TCteckaPN512 r = CteckaPN512Defaults(kCteckaPN512Type);
+TCteckaPN512 PN512OnTheBus(int32_t type = kCteckaPN512Type) {
+  TCteckaPN512 r = CteckaPN512Defaults(type);
   r.Popis = "Sklad";
   r.CasRele = 45;
   r.DesfireAppID = 0x123456;
@@ -344,6 +347,35 @@ TCteckaPN512 PN512OnTheBus() {
 }
 std::vector<uint8_t> PN512Image(const TZarizeni& e) {
   return CteckaPN512Image(kCteckaPN512Type, *e.Record<TCteckaPN512>(), e.ID);
+}
+// That reader of `type` at `id`, its FLASH holding it.
+std::unique_ptr<sim::MemoryDevice> MifareReaderOnTheBus(int32_t type, int id) {
+  auto d = sim::MakeMifareReader(id, uint16_t(type));
+  d->grantedLevel = 2;
+  const std::vector<uint8_t> image = CteckaPN512Image(type, PN512OnTheBus(type), id);
+  std::copy(image.begin(), image.end(), d->flash.begin());
+  return d;
+}
+std::vector<uint8_t> MifareReaderImage(sim::MemoryDevice& d) {
+  return std::vector<uint8_t>(d.flash.begin(), d.flash.begin() + kCteckaPN512ImageSize);
+}
+// A MIFARE reader form's openForm and closeForm: the type's login is
+// forgotten on both sides.
+template <class Form, class Var>
+std::function<void()> OpenReaderForm(int32_t type, std::unique_ptr<Form>& slot, Var& program) {
+  return [type, &slot, &program] {
+    ResetCipher();
+    CteckaPN512Access(type) = {};
+    OpenForm(slot, program)();
+  };
+}
+template <class Form, class Var>
+std::function<void()> CloseReaderForm(int32_t type, std::unique_ptr<Form>& slot, Var& program) {
+  return [type, &slot, &program] {
+    CloseForm(slot, program)();
+    CteckaPN512Access(type) = {};
+    ResetCipher();
+  };
 }
 
 // The Bluetooth reader the CteckaBT rows work with: level 2 for its own
@@ -950,23 +982,9 @@ const FamilyRows kFamilies[] = {
      [](const TZarizeni& e) { return RozhraniImage(e); },
      [](sim::MemoryDevice& d) { return RozhraniBytes({d.eeprom, d.flash}); }},
     {"CteckaPN512", kCteckaPN512Type,
-     [](int id) -> std::unique_ptr<sim::MemoryDevice> {
-       auto d = sim::MakeMifareReader(id, uint16_t(kCteckaPN512Type));
-       d->grantedLevel = 2;
-       const std::vector<uint8_t> image = CteckaPN512Image(kCteckaPN512Type, PN512OnTheBus(), id);
-       std::copy(image.begin(), image.end(), d->flash.begin());
-       return d;
-     },
-     [] {
-       ResetCipher();
-       CteckaPN512Access(kCteckaPN512Type) = {};
-       OpenForm(gCteckaPN512, CteckaPN512Form)();
-     },
-     [] {
-       CloseForm(gCteckaPN512, CteckaPN512Form)();
-       CteckaPN512Access(kCteckaPN512Type) = {};
-       ResetCipher();
-     },
+     [](int id) { return MifareReaderOnTheBus(kCteckaPN512Type, id); },
+     OpenReaderForm(kCteckaPN512Type, gCteckaPN512, CteckaPN512Form),
+     CloseReaderForm(kCteckaPN512Type, gCteckaPN512, CteckaPN512Form),
      [](std::vector<uint8_t>& image) {
        return ReadIntoEntry(
            *gCteckaPN512, gCteckaPN512->PopisEdit, "nepřečteno", false,
@@ -977,10 +995,7 @@ const FamilyRows kFamilies[] = {
        gCteckaPN512->WriteButtonClick();
        EXPECT_TRUE(gCteckaPN512->isEnabled());
      },
-     PN512Image,
-     [](sim::MemoryDevice& d) {
-       return std::vector<uint8_t>(d.flash.begin(), d.flash.begin() + kCteckaPN512ImageSize);
-     }},
+     PN512Image, MifareReaderImage},
     // Zapsat leaves the changed mark: a write that showed nothing counts as
     // done and clears it for the row.
     {"CteckaBT", kCteckaBTType,
@@ -1572,6 +1587,9 @@ struct Row {
   // filled meanwhile is still full after it: the check afterwards is the
   // next bus request with its retries.
   bool portsOnly = false;
+  // The row whose cells this one expects: a form shared by two types is
+  // the same form under every fault.
+  std::string expectAs = {};
 };
 
 std::vector<Row> Rows();
@@ -1598,6 +1616,7 @@ class FaultMatrixTest : public testing::DeviceListFixture,
     Hw().DevTypes.push_back({kDvereType, "Dveřní jednotka", "DJ"});
     Hw().DevTypes.push_back({kGensa7YType, "Gensa 7Y", "7Y"});
     Hw().DevTypes.push_back({57, "Čtečka", "Čt"});
+    Hw().DevTypes.push_back({kCteckaMifareKXType, "Čtečka Mifare Kaxon", "ČtKX"});
     Hw().DevTypes.push_back({kLorvinFarelType, "Lorvin Farel", "LF"});
     Hw().DevTypes.push_back({kRU6Type, "RU6", "RU6"});
     Hw().DevTypes.push_back({kDornType, "Dorn", "Dorn"});
@@ -6657,14 +6676,29 @@ void AddConsoleRow(std::vector<Row>& rows) {
        5'000, false, 10, nullptr, 0, true});
 }
 
-// The MIFARE reader form's chip commands: the chip laid on the reader while
+// The MIFARE reader forms' chip commands, on the type-57 form and on the
+// type-69 one, which is the same form: the chip laid on the reader while
 // the form waits for it; done: what the form shows or the chip holds is the
 // chip's, the form is free again and no box came but the command's own
 // report.
+const FamilyRows kMifareKXReader = {
+    "CteckaMifareKX",
+    kCteckaMifareKXType,
+    [](int id) { return MifareReaderOnTheBus(kCteckaMifareKXType, id); },
+    OpenReaderForm(kCteckaMifareKXType, gMifareKX, CteckaMifareKXForm),
+    CloseReaderForm(kCteckaMifareKXType, gMifareKX, CteckaMifareKXForm),
+    nullptr,
+    nullptr,
+    nullptr,
+    MifareReaderImage};
+TCteckaPN512Form& ReaderForm() {
+  return gCteckaPN512 ? *gCteckaPN512 : *gMifareKX;
+}
 void AddChipRows(std::vector<Row>& rows) {
   struct Chip {
-    const char* name;
+    const char* name;  // after the family's prefix
     std::function<bool(FaultMatrixTest&)> act;
+    int64_t strikeUs = 0;
   };
   const auto reader = [](FaultMatrixTest& t) -> sim::CardReader& {
     return static_cast<sim::CardReader&>(*t.target);
@@ -6672,93 +6706,307 @@ void AddChipRows(std::vector<Row>& rows) {
   // Lays `chip` and lets the form's poll take the result.
   const auto lay = [reader](FaultMatrixTest& t, const sim::SimChip& chip) {
     reader(t).LayChip(t.bus, chip);
-    for (int i = 0; i < 60 && gCteckaPN512->PendingOperation != 0; ++i) t.clock.RunFor(250);
-    EXPECT_TRUE(gCteckaPN512->isEnabled());
+    for (int i = 0; i < 60 && ReaderForm().PendingOperation != 0; ++i) t.clock.RunFor(250);
+    EXPECT_TRUE(ReaderForm().isEnabled());
+  };
+  // The command's own report, taken off the boxes shown: whether it came.
+  const auto reported = [](FaultMatrixTest& t, const std::string& text) {
+    return std::erase_if(t.ui.messages, [&text](const testing::ShownMessage& m) {
+             return m.kind == MsgKind::Information && m.text == text;
+           }) == 1;
+  };
+  using W = TPruvodceVytvorenimKartyForm;
+  // "Průvodce" of the form with `chip` laid: `act` works the wizard's pages.
+  const auto inWizard = [reader](FaultMatrixTest& t, W& w, const sim::SimChip& chip,
+                                 const std::function<void()>& act) {
+    PruvodceVytvorenimKartyForm = &w;
+    reader(t).LayChip(t.bus, chip);
+    testing::OnModal(w, act);
+    ReaderForm().PruvodceBtn->click();
+    PruvodceVytvorenimKartyForm = nullptr;
+  };
+  // The wizard walked from its first page to its last for a chip of `type`,
+  // then `press` on it and its operation polled to its end.
+  const auto walkAndPress = [](FaultMatrixTest& t, W& w, QRadioButton* type, QPushButton* press) {
+    type->setChecked(true);
+    w.SetPage(W::pgTypCipu);
+    for (int n = 0; n < W::kPageCount && w.CurrentPage() != W::pgVytvoreni; ++n) w.DalsiBtnClick();
+    press->click();
+    for (int i = 0; i < 60 && w.TimerOn(); ++i) t.clock.RunFor(250);
+  };
+  // "Seznam čipů" of the form, names read from the record's next sector:
+  // `act` works the list's window.
+  const auto inChipList = [](TSeznamCipuForm& list, const std::function<void()>& act) {
+    SeznamCipuForm = &list;
+    testing::OnModal(list, act);
+    ReaderForm().CipAddressEdit->setText("4");
+    ReaderForm().SeznamCipuBtn->click();
+    SeznamCipuForm = nullptr;
   };
   const sim::Bytes uid = {0xDE, 0xAD, 0xBE, 0xEF};
+  const sim::Bytes desfireUid = {4, 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
+  // A chip as the simple chip leaves it, holding record `rec` and Eva's name.
+  const auto programmed = [](sim::SimChip chip, const CardRecord& rec) {
+    const auto encoded = rec.Encode();
+    chip.Program(sim::Bytes(encoded.begin(), encoded.begin() + 48), "Eva Malá");
+    return chip;
+  };
+  CardRecord from1234;
+  from1234.NumberFrom = 1234;
+  // What "Ověřit čip" takes for a chip of the simple chip's.
+  CardRecord simple;
+  simple.FixedPart = FixedPartFromText("Dům 7");
+  simple.Permissions.fill(0xFF);
+  // "Vytvořit čip" with `blank` laid: the chip holds its name, the next
+  // chip's name is offered and the label tells it was made.
+  const auto simpleChip = [lay, reader](const sim::SimChip& blank) {
+    return [lay, reader, blank](FaultMatrixTest& t) {
+      TCteckaPN512Form& f = ReaderForm();
+      f.CardKeyMemo->setPlainText("KLIC01");
+      f.PevnaCastMemo->setPlainText("Dům 7");
+      f.JCCardNameEdit->setText("Čip 1");
+      // A failed step is tried once more, then given up.
+      int asked = 0;
+      t.ui.onMessage = [&t, &asked](const testing::ShownMessage& m) {
+        if (m.text.ends_with("Opakovat?")) t.ui.answers.push_front(asked++ ? mbNo : mbYes);
+      };
+      f.JednoduchyBtn->click();
+      lay(t, blank);
+      t.ui.onMessage = nullptr;
+      return reader(t).Laid()->HolderName() == "Čip 1" && f.JCCardNameEdit->text() != "Čip 1" &&
+             !f.ZaznamVytvorenLabel->isHidden();
+    };
+  };
+  const sim::SimChip mifare1234 = programmed(sim::SimChip::Mifare(uid), from1234);
+  const sim::SimChip desfire1234 = programmed(sim::SimChip::Desfire(desfireUid), from1234);
   const Chip kChips[] = {
-      {"PN512ChipRead",
-       [lay, uid](FaultMatrixTest& t) {
-         CardRecord rec;
-         rec.NumberFrom = 1234;
-         const auto encoded = rec.Encode();
-         sim::SimChip chip = sim::SimChip::Mifare(uid);
-         chip.Program(sim::Bytes(encoded.begin(), encoded.begin() + 48), "Eva Malá");
-         gCteckaPN512->CipAddressEdit->setText("4");
-         gCteckaPN512->PrecistCipBtn->click();
-         lay(t, chip);
-         return gCteckaPN512->RozsahOdEdit->text() == "1234" &&
-                gCteckaPN512->JmenoUzivateleEdit->text() == "Eva Malá";
+      {"ChipRead",
+       [lay, mifare1234](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.CipAddressEdit->setText("4");
+         f.PrecistCipBtn->click();
+         lay(t, mifare1234);
+         return f.RozsahOdEdit->text() == "1234" && f.JmenoUzivateleEdit->text() == "Eva Malá";
        }},
-      {"PN512ChipRecord",
+      {"ChipRecord",
        [lay, reader, uid](FaultMatrixTest& t) {
-         gCteckaPN512->NovyKlicMemo->setPlainText("KLIC01");
-         gCteckaPN512->JmenoUzivateleEdit->setText("Jan Novák");
-         gCteckaPN512->CipAddressEdit->setText("4");
-         gCteckaPN512->VytvoritZaznamBtn->click();
+         TCteckaPN512Form& f = ReaderForm();
+         f.NovyKlicMemo->setPlainText("KLIC01");
+         f.JmenoUzivateleEdit->setText("Jan Novák");
+         f.CipAddressEdit->setText("4");
+         f.VytvoritZaznamBtn->click();
          lay(t, sim::SimChip::Mifare(uid));
          DropQuestions(t, "Záznam vytvořen");
          return reader(t).Laid() && reader(t).Laid()->HolderName() == "Jan Novák";
        }},
-      {"PN512Wizard",
-       [reader, uid](FaultMatrixTest& t) {
+      {"Wizard",
+       [reader, inWizard, walkAndPress, uid](FaultMatrixTest& t) {
          // "Průvodce" walked to its last page, a record made on a laid chip.
-         using W = TPruvodceVytvorenimKartyForm;
          W w;
-         PruvodceVytvorenimKartyForm = &w;
-         reader(t).LayChip(t.bus, sim::SimChip::Mifare(uid));
-         testing::OnModal(w, [&] {
-           w.TypMifareRB->setChecked(true);
-           w.SetPage(W::pgTypCipu);
-           for (int n = 0; n < W::kPageCount && w.CurrentPage() != W::pgVytvoreni; ++n)
-             w.DalsiBtnClick();
+         inWizard(t, w, sim::SimChip::Mifare(uid), [&] {
            w.JmenoEdit->setText("Jan Novák");
            t.ui.answers = {mbYes};
-           w.VytvoritZaznamBtn->click();
-           for (int i = 0; i < 60 && w.TimerOn(); ++i) t.clock.RunFor(250);
+           walkAndPress(t, w, w.TypMifareRB, w.VytvoritZaznamBtn);
          });
-         gCteckaPN512->PruvodceBtn->click();
-         PruvodceVytvorenimKartyForm = nullptr;
          // The MIFARE sector left on the transport key is asked about first.
          DropQuestions(t, "Nový klíč není zadán");
          return reader(t).Laid()->HolderName() == "Jan Novák";
        }},
-      {"PN512ChipList",
-       [reader, uid](FaultMatrixTest& t) {
+      {"ChipList",
+       [reader, inChipList, uid](FaultMatrixTest& t) {
          // "Seznam čipů" in its window: chips collected until Zastavit.
          TSeznamCipuForm list;
-         SeznamCipuForm = &list;
          sim::SimChip chip = sim::SimChip::Mifare(uid);
          chip.Program(sim::Bytes(48, 0), "Eva Malá");
-         testing::OnModal(list, [&] {
+         inChipList(list, [&] {
            list.PridavatBtnClick();
            reader(t).LayChip(t.bus, chip);
            for (int i = 0; i < 20 && list.SeznamSG->rowCount() < 2 && list.TimerOn(); ++i)
              t.clock.RunFor(250);
            list.ZastavitBtnClick();
          });
-         gCteckaPN512->CipAddressEdit->setText("4");
-         gCteckaPN512->SeznamCipuBtn->click();
-         SeznamCipuForm = nullptr;
          bool named = false;
          for (int c = 0; list.SeznamSG->rowCount() == 2 && c < list.SeznamSG->columnCount(); ++c)
            named |= list.SeznamSG->item(1, c) && list.SeznamSG->item(1, c)->text() == "Eva Malá";
          return named && !list.TimerOn();
        }},
+      // "Seznam čipů" closed while it waits for a chip: the reader drops the
+      // read it was given.
+      {"ChipListClosed",
+       [reader, inChipList](FaultMatrixTest& t) {
+         TSeznamCipuForm list;
+         inChipList(list, [&] {
+           list.PridavatBtnClick();
+           t.clock.RunFor(1'000);
+           list.reject();
+         });
+         return reader(t).cancels == 1 && reader(t).pending == 0 && !list.TimerOn();
+       },
+       // Struck while the list waits, before it is closed.
+       600'000},
+      // The wizard's "Změnit klíč karty" of a DESFire on its last page.
+      {"WizardCardKey",
+       [reader, inWizard, walkAndPress, desfireUid](FaultMatrixTest& t) {
+         W w;
+         inWizard(t, w, sim::SimChip::Desfire(desfireUid), [&] {
+           w.NovyKlicKartyMemo->setPlainText("KLIC01");
+           walkAndPress(t, w, w.TypDesfireRB, w.ZmenitKlicKartyBtn);
+         });
+         const sim::SimChip& chip = *reader(t).Laid();
+         return !w.KlicZmenenLabel->isHidden() && chip.masterKeyType == kKeyAes &&
+                std::equal(chip.masterKey.begin(), chip.masterKey.begin() + 6, "KLIC01");
+       }},
+      // The wizard's "Nevím" on its first page: the laid chip's type found.
+      {"WizardChipType",
+       [inWizard, desfireUid](FaultMatrixTest& t) {
+         W w;
+         inWizard(t, w, sim::SimChip::Desfire(desfireUid), [&] {
+           w.SetPage(W::pgTypCipu);
+           w.NevimTypRB->setChecked(true);
+           for (int i = 0; i < 20 && !w.TypDesfireRB->isChecked(); ++i) t.clock.RunFor(250);
+           w.ZrustiBtnClick();
+         });
+         EXPECT_FALSE(w.TimerOn());
+         return w.TypDesfireRB->isChecked();
+       }},
+      // Stop of a read whose chip never comes: the reader drops it.
+      {"ChipStop",
+       [reader](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.CipAddressEdit->setText("4");
+         f.PrecistCipBtn->click();
+         t.clock.RunFor(1'000);
+         t.progress.visible = false;
+         for (int i = 0; i < 60 && f.PendingOperation != 0; ++i) t.clock.RunFor(250);
+         EXPECT_TRUE(f.isEnabled());
+         return reader(t).cancels == 1 && reader(t).pending == 0;
+       },
+       // Struck while the reader waits for the chip, before the Stop.
+       1'200'000},
+      // "Přečíst jméno": the sector after the record's.
+      {"ChipName",
+       [lay, mifare1234](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.CipAddressEdit->setText("4");
+         f.JmenoUzivateleEdit->clear();
+         f.PrecitstJmenoBtn->click();
+         lay(t, mifare1234);
+         return f.JmenoUzivateleEdit->text() == "Eva Malá";
+       }},
+      // "Formát čipu" of a DESFire, after its warning: no application left.
+      {"ChipFormat",
+       [lay, reader, reported, desfire1234](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.TypCipuCB->setCurrentIndex(1);
+         f.FormatCipuBtn->click();
+         DropQuestions(t, "Tento příkaz nefunguje správně");
+         lay(t, desfire1234);
+         return reported(t, "Čip naformátován") && reader(t).Laid()->apps.empty();
+       }},
+      // "Vymazat aplikaci" of a MIFARE: the record's sector cleared.
+      {"AppDelete",
+       [lay, reader, reported, mifare1234](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.CipAddressEdit->setText("4");
+         f.VymazatAppBtn->click();
+         lay(t, mifare1234);
+         const auto& sector = reader(t).Laid()->sectors[1];
+         return reported(t, "Aplikace odstraněna") &&
+                std::all_of(sector.begin(), sector.begin() + 48, [](uint8_t b) { return b == 0; });
+       }},
+      // "Vymazat soubor" of a DESFire: the record's file gone, the name's kept.
+      {"FileDelete",
+       [lay, reader, reported, desfire1234](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.TypCipuCB->setCurrentIndex(1);
+         f.VymazatSouborBtn->click();
+         lay(t, desfire1234);
+         const auto& files = reader(t).Laid()->apps.at(1).files;
+         return reported(t, "Soubor odstraněn") && !files.contains(1) && files.contains(2);
+       }},
+      // "Změnit klíč karty" of a DESFire: its master key the new AES key.
+      {"CardKey",
+       [lay, reader, reported, desfireUid](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.TypCipuCB->setCurrentIndex(1);
+         f.NovyKlicMemo->setPlainText("KLIC01");
+         f.ZmenitKlicKartyBtn->click();
+         lay(t, sim::SimChip::Desfire(desfireUid));
+         const sim::SimChip& chip = *reader(t).Laid();
+         return reported(t, "Hlavní klíč je kartě změněn") && chip.masterKeyType == kKeyAes &&
+                std::equal(chip.masterKey.begin(), chip.masterKey.begin() + 6, "KLIC01");
+       }},
+      // "Poslední ID čipu" of the chip laid before.
+      {"LastChip",
+       [reader, reported, uid](FaultMatrixTest& t) {
+         reader(t).LayChip(t.bus, sim::SimChip::Mifare(uid));
+         t.clock.RunFor(100);
+         ReaderForm().PosledniIDBtn->click();
+         EXPECT_TRUE(ReaderForm().isEnabled());
+         return reported(t, "Typ=" + ChipTypeText(1) + "\r\nID=DEADBEEF");
+       }},
+      // "Vytvořit čip" on a blank DESFire: its master key first, then the
+      // record and the name; on a blank MIFARE the record at once.
+      {"SimpleChip", simpleChip(sim::SimChip::Desfire(desfireUid))},
+      {"SimpleChipMifare", simpleChip(sim::SimChip::Mifare(uid))},
+      // "Ověřit čip" of a DESFire made by the simple chip: its data agree.
+      {"ChipCheck",
+       [lay, reported, programmed, simple, desfireUid](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.TypCipuCB->setCurrentIndex(1);
+         f.CardKeyMemo->clear();
+         f.CardKeyType->SetItemIndex(1);
+         f.CardKeyMemo->setPlainText("00");
+         f.PevnaCastMemo->setPlainText("Dům 7");
+         f.OveritCipBtn->click();
+         lay(t, programmed(sim::SimChip::Desfire(desfireUid), simple));
+         return reported(t, "Data souhlasí\r\nEva Malá");
+       }},
+      // "Změnit záznam" of a MIFARE: the record's range from 777.
+      {"RecordChange",
+       [lay, reader, reported, mifare1234](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.CipAddressEdit->setText("4");
+         f.NovyKlicMemo->setPlainText("KLIC01");
+         f.RozsahOdEdit->setText("777");
+         f.ZmenitZaznamBtn->click();
+         lay(t, mifare1234);
+         const auto& sector = reader(t).Laid()->sectors[1];
+         const CardRecord now =
+             CardRecord::Decode(std::span<const uint8_t, kCardRecordReadSize>(sector.data(), 48));
+         return reported(t, "Záznam změněn") && now.NumberFrom == 777;
+       }},
+      // "Změnit jméno" of a MIFARE.
+      {"NameChange",
+       [lay, reader, reported, mifare1234](FaultMatrixTest& t) {
+         TCteckaPN512Form& f = ReaderForm();
+         f.CipAddressEdit->setText("4");
+         f.NovyKlicMemo->setPlainText("KLIC01");
+         f.JmenoUzivateleEdit->setText("Jan Novák");
+         f.ZmenitJmenoBtn->click();
+         lay(t, mifare1234);
+         return reported(t, "Jméno změněno") && reader(t).Laid()->HolderName() == "Jan Novák";
+       }},
   };
   static const FamilyRows& pn512 = FamilyNamed("CteckaPN512");
-  for (const Chip& c : kChips)
-    rows.push_back({c.name, &pn512,
-                    [](FaultMatrixTest& t) {
-                      t.FamilyDevice(pn512, true);
-                      pn512.openForm();
-                    },
-                    [act = c.act](FaultMatrixTest& t) {
-                      const bool did = act(t);
-                      EXPECT_FALSE(t.progress.visible);
-                      return did && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
-                    },
-                    20'000, false, 10, nullptr});
+  const struct {
+    const char* prefix;
+    const FamilyRows* family;
+  } kReaders[] = {{"PN512", &pn512}, {"MifareKX", &kMifareKXReader}};
+  for (const auto& r : kReaders)
+    for (const Chip& c : kChips)
+      rows.push_back({r.prefix + std::string(c.name), r.family,
+                      [family = r.family](FaultMatrixTest& t) {
+                        t.FamilyDevice(*family, true);
+                        family->openForm();
+                      },
+                      [act = c.act](FaultMatrixTest& t) {
+                        const bool did = act(t);
+                        EXPECT_FALSE(t.progress.visible);
+                        return did && t.ui.messages.empty() ? Outcome::Done : Outcome::Failed;
+                      },
+                      20'000, false, 10, nullptr, c.strikeUs, false,
+                      r.family == &pn512 ? std::string() : "PN512" + std::string(c.name)});
 }
 
 // The Dorn form's level view: its "Měření" page measuring for 3 s, then
@@ -7447,6 +7695,164 @@ const Cell kExpectedWindowCommands[] = {
     {"PN512ChipList", kFullBuffer, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
     {"PN512ChipList", kTwinId, kFailed, {"Chyba při inicializaci náhodného čísla"}, ""},
     {"PN512ChipList", kChatty, kDone, {}, ""},
+    // A cancel the configurator cannot take is dropped with the window.
+    {"PN512ChipListClosed", kNoAnswer, kDone, {}, ""},
+    {"PN512ChipListClosed", kWrongCode, kDone, {}, ""},
+    {"PN512ChipListClosed", kShortPayload, kDone, {}, ""},
+    {"PN512ChipListClosed", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipListClosed", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipListClosed", kLineShort, kFailed, {}, ""},
+    {"PN512ChipListClosed", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"PN512ChipListClosed", kFullBuffer, kDone, {}, ""},
+    {"PN512ChipListClosed", kTwinId, kDone, {}, ""},
+    {"PN512ChipListClosed", kChatty, kDone, {}, ""},
+    {"PN512ChipName", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
+    {"PN512ChipName", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512ChipName", kShortPayload, kDone, {}, ""},
+    {"PN512ChipName", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipName", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipName", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512ChipName", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512ChipName", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
+    {"PN512ChipName", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
+    {"PN512ChipName", kChatty, kDone, {}, ""},
+    {"PN512ChipFormat", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"PN512ChipFormat", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512ChipFormat", kShortPayload, kDone, {}, ""},
+    {"PN512ChipFormat", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipFormat", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipFormat", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512ChipFormat", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512ChipFormat", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"PN512ChipFormat", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"PN512ChipFormat", kChatty, kDone, {}, ""},
+    // A lost or wrong login answer is told as a refused login.
+    {"PN512AppDelete", kNoAnswer, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512AppDelete", kWrongCode, kDone, {}, ""},
+    {"PN512AppDelete", kShortPayload, kDone, {}, ""},
+    {"PN512AppDelete", kBadChecksum, kDone, {}, ""},
+    {"PN512AppDelete", kWaitFrames, kDone, {}, ""},
+    {"PN512AppDelete", kLineShort, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512AppDelete", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Přístup zamítnut"}, ""},
+    {"PN512AppDelete", kFullBuffer, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512AppDelete", kTwinId, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512AppDelete", kChatty, kDone, {}, ""},
+    {"PN512FileDelete", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"PN512FileDelete", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512FileDelete", kShortPayload, kDone, {}, ""},
+    {"PN512FileDelete", kBadChecksum, kDone, {}, ""},
+    {"PN512FileDelete", kWaitFrames, kDone, {}, ""},
+    {"PN512FileDelete", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512FileDelete", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512FileDelete", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"PN512FileDelete", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"PN512FileDelete", kChatty, kDone, {}, ""},
+    {"PN512CardKey", kNoAnswer, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512CardKey", kWrongCode, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512CardKey", kShortPayload, kDone, {}, ""},
+    {"PN512CardKey", kBadChecksum, kDone, {}, ""},
+    {"PN512CardKey", kWaitFrames, kDone, {}, ""},
+    {"PN512CardKey", kLineShort, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512CardKey", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Přístup zamítnut"}, ""},
+    {"PN512CardKey", kFullBuffer, kDone, {}, ""},
+    {"PN512CardKey", kTwinId, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512CardKey", kChatty, kDone, {}, ""},
+    {"PN512LastChip", kNoAnswer, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"PN512LastChip", kWrongCode, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512LastChip", kShortPayload, kDone, {}, ""},
+    {"PN512LastChip", kBadChecksum, kDone, {}, ""},
+    {"PN512LastChip", kWaitFrames, kDone, {}, ""},
+    {"PN512LastChip", kLineShort, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"PN512LastChip", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při pokusu o přístup"}, ""},
+    {"PN512LastChip", kFullBuffer, kDone, {}, ""},
+    {"PN512LastChip", kTwinId, kFailed, {"Chyba při pokusu o přístup"}, ""},
+    {"PN512LastChip", kChatty, kDone, {}, ""},
+    // A result that never comes ends the step silently at its 10 s limit, as
+    // a chip never laid does; a failed upload is tried once more, then given up.
+    {"PN512SimpleChip", kNoAnswer, kFailed, {}, ""},
+    {"PN512SimpleChip", kWrongCode, kFailed, {}, ""},
+    {"PN512SimpleChip", kShortPayload, kDone, {}, ""},
+    {"PN512SimpleChip", kBadChecksum, kDone, {}, ""},
+    {"PN512SimpleChip", kWaitFrames, kDone, {}, ""},
+    {"PN512SimpleChip", kLineShort, kFailed, {"Nepotvrzen příkaz pro změnu klíče karty"}, ""},
+    {"PN512SimpleChip", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepotvrzen příkaz pro změnu klíče karty"}, ""},
+    {"PN512SimpleChip", kFullBuffer, kFailed, {}, ""},
+    {"PN512SimpleChip", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 1", "Chyba nahrávání dat 1. Opakovat?", "Zařízení nepotvrdilo zápis pro 1", "Chyba nahrávání dat 1. Opakovat?"}, ""},
+    {"PN512SimpleChip", kChatty, kDone, {}, ""},
+    {"PN512SimpleChipMifare", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512SimpleChipMifare", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512SimpleChipMifare", kShortPayload, kDone, {}, ""},
+    {"PN512SimpleChipMifare", kBadChecksum, kDone, {}, ""},
+    {"PN512SimpleChipMifare", kWaitFrames, kDone, {}, ""},
+    {"PN512SimpleChipMifare", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512SimpleChipMifare", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512SimpleChipMifare", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512SimpleChipMifare", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 3"}, ""},
+    {"PN512SimpleChipMifare", kChatty, kDone, {}, ""},
+    {"PN512ChipCheck", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
+    {"PN512ChipCheck", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512ChipCheck", kShortPayload, kDone, {}, ""},
+    {"PN512ChipCheck", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipCheck", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipCheck", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512ChipCheck", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512ChipCheck", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
+    {"PN512ChipCheck", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
+    {"PN512ChipCheck", kChatty, kDone, {}, ""},
+    {"PN512RecordChange", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"PN512RecordChange", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512RecordChange", kShortPayload, kDone, {}, ""},
+    {"PN512RecordChange", kBadChecksum, kDone, {}, ""},
+    {"PN512RecordChange", kWaitFrames, kDone, {}, ""},
+    {"PN512RecordChange", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512RecordChange", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512RecordChange", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"PN512RecordChange", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 1"}, ""},
+    {"PN512RecordChange", kChatty, kDone, {}, ""},
+    {"PN512NameChange", kNoAnswer, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
+    {"PN512NameChange", kWrongCode, kFailed, {"Zařízení odpovědělo chybně:99 mělo být:45"}, ""},
+    {"PN512NameChange", kShortPayload, kDone, {}, ""},
+    {"PN512NameChange", kBadChecksum, kDone, {}, ""},
+    {"PN512NameChange", kWaitFrames, kDone, {}, ""},
+    {"PN512NameChange", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"PN512NameChange", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"PN512NameChange", kFullBuffer, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
+    {"PN512NameChange", kTwinId, kFailed, {"Zařízení nepotvrdilo zápis pro 2"}, ""},
+    {"PN512NameChange", kChatty, kDone, {}, ""},
+    {"PN512WizardCardKey", kNoAnswer, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512WizardCardKey", kWrongCode, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512WizardCardKey", kShortPayload, kDone, {}, ""},
+    {"PN512WizardCardKey", kBadChecksum, kDone, {}, ""},
+    {"PN512WizardCardKey", kWaitFrames, kDone, {}, ""},
+    {"PN512WizardCardKey", kLineShort, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512WizardCardKey", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Přístup zamítnut"}, ""},
+    {"PN512WizardCardKey", kFullBuffer, kDone, {}, ""},
+    {"PN512WizardCardKey", kTwinId, kFailed, {"Přístup zamítnut"}, ""},
+    {"PN512WizardCardKey", kChatty, kDone, {}, ""},
+    // The type is asked quietly each second while "Nevím" is chosen: a silent
+    // reader is a chip not yet laid.
+    {"PN512WizardChipType", kNoAnswer, kFailed, {}, ""},
+    {"PN512WizardChipType", kWrongCode, kDone, {}, ""},
+    {"PN512WizardChipType", kShortPayload, kDone, {}, ""},
+    {"PN512WizardChipType", kBadChecksum, kDone, {}, ""},
+    {"PN512WizardChipType", kWaitFrames, kDone, {}, ""},
+    {"PN512WizardChipType", kLineShort, kFailed, {}, ""},
+    {"PN512WizardChipType", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"PN512WizardChipType", kFullBuffer, kDone, {}, ""},
+    {"PN512WizardChipType", kTwinId, kFailed, {}, ""},
+    {"PN512WizardChipType", kChatty, kDone, {}, ""},
+    // A cancel the configurator does not take shows the window again; the
+    // read then ends silently at its 10 s limit.
+    {"PN512ChipStop", kNoAnswer, kDone, {}, ""},
+    {"PN512ChipStop", kWrongCode, kDone, {}, ""},
+    {"PN512ChipStop", kShortPayload, kDone, {}, ""},
+    {"PN512ChipStop", kBadChecksum, kDone, {}, ""},
+    {"PN512ChipStop", kWaitFrames, kDone, {}, ""},
+    {"PN512ChipStop", kLineShort, kFailed, {}, ""},
+    {"PN512ChipStop", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"PN512ChipStop", kFullBuffer, kDone, {}, ""},
+    {"PN512ChipStop", kTwinId, kDone, {}, ""},
+    {"PN512ChipStop", kChatty, kDone, {}, ""},
     {"DornLevelView", kNoAnswer, kFailed, {}, ""},
     {"DornLevelView", kWrongCode, kDone, {}, ""},
     {"DornLevelView", kShortPayload, kDone, {}, ""},
@@ -7623,7 +8029,7 @@ TEST_P(FaultMatrixTest, Cell) {
   std::vector<std::string> shown;
   for (const auto& m : ui.messages)
     if (m.text.rfind(kConfigureAllQuestion, 0) != 0) shown.push_back(m.text);
-  const Expect* expected = FindExpected(row.name, fault);
+  const Expect* expected = FindExpected(row.expectAs.empty() ? row.name : row.expectAs, fault);
   if (!expected) {
     ADD_FAILURE() << "no expectation for this cell; it does:\n"
                   << CellLine(row.name, fault, outcome, shown, memory);
