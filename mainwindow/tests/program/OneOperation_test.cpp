@@ -484,13 +484,6 @@ std::vector<LongOperation> SelfTests() {
        none, Running<TTelefonBixVovu23ServisForm>},
   };
 }
-// The windows given rows by SelfTests(). Left in kNotYetDriven:
-// TGensaZRServisForm has no test page; its pages poll and send one command each.
-// TFirmwareForm is the update's Stop itself: hiding it ends the update.
-constexpr const char* kDrivenByA[] = {
-    "TGensa7YServisForm",      "TGensa6PServisForm",      "TGensaBixServisForm",
-    "TGensaBixVovuServisForm", "TGensaLorvinServisForm",  "TGensaLorvinKXServisForm",
-    "TBastraLorvinServisForm", "TCorselLorvinServisForm", "TTelefonBixVovu23ServisForm"};
 
 std::vector<LongOperation> WithSelfTests(std::vector<LongOperation> rows) {
   for (LongOperation& op : SelfTests()) rows.push_back(std::move(op));
@@ -668,28 +661,17 @@ TEST_F(OneOperationTest, ALongOperationKeepsItsWindowUntilItHasEnded) {
 }
 
 // Every window of ProgramForms() that starts a long operation has its row
-// in LongOperations() or is named below as not driven yet (its close paths
-// are still walked by NoWindowLeavesWhileAnOperationRuns). The service
-// windows are found by their class; the other windows with long operations
-// are listed by hand.
+// in LongOperations() or is named below with the reason it has none (its
+// close paths are still walked by NoWindowLeavesWhileAnOperationRuns). The
+// service windows are found by their class; the other windows with long
+// operations are listed by hand.
 TEST_F(OneOperationTest, EveryLongOperationHasItsRow) {
   static const char* const kLongOtherWindows[] = {"TGensaLorvinForm", "TPristupKXSDForm",
                                                   "TGensaLorvinKXForm", "TFirmwareForm"};
-  static const char* const kNotYetDriven[] = {
-      "TGensa7YServisForm",       "TGensa6PServisForm",
-      "TBastraLorvinServisForm",  "TGensaLorvinServisForm",
-      "TGensaBixServisForm",      "TGensaZRServisForm",
-      "TGSMServisForm",           "TServisControlForm",
-      "TGensaBixVovuServisForm",  "TAnyDeviceServisForm",
-      "TCorselLorvinServisForm",  "TRozhraniCteckyServisForm",
-      "TCteckaPN512ServisForm",   "TCteckaBTServisForm",
-      "TGensaLorvinKXServisForm", "TCteckaMifareKXServisForm",
-      "TCteckaRFIDKXServisForm",  "TTelefonBixVovu23ServisForm",
-      "TGensaLorvinForm",         "TPristupKXSDForm",
-      "TGensaLorvinKXForm",       "TFirmwareForm"};
-  // Given their rows above. Of the same group, these stay in kNotYetDriven:
-  // the table's drive closes once the progress window shows, and none of them
-  // shows it while its operation runs.
+  // The table's drive closes once the operation has begun, and these start
+  // none that outlasts a request or shows the progress window:
+  //   TGensaZRServisForm: no test page; its pages poll and send one command each.
+  //   TFirmwareForm: the update's Stop itself; hiding it ends the update.
   //   TGSMServisForm: single requests and the 1 s status poll.
   //   TServisControlForm: opens the tools; its own request is the tester's mode.
   //   TAnyDeviceServisForm: runs the device description's scripts.
@@ -698,8 +680,11 @@ TEST_F(OneOperationTest, EveryLongOperationHasItsRow) {
   //     the self-test hides it once configuration mode is open (the first
   //     two: AStoppedSelfTestEndsAtItsNextStep).
   //   TCteckaBTServisForm: sends one typed command.
-  static const char* const kDrivenByB[] = {"TGensaLorvinForm", "TGensaLorvinKXForm",
-                                           "TPristupKXSDForm"};
+  static const char* const kNotDriven[] = {"TGensaZRServisForm",      "TFirmwareForm",
+                                           "TGSMServisForm",          "TServisControlForm",
+                                           "TAnyDeviceServisForm",    "TRozhraniCteckyServisForm",
+                                           "TCteckaPN512ServisForm",  "TCteckaMifareKXServisForm",
+                                           "TCteckaRFIDKXServisForm", "TCteckaBTServisForm"};
   const auto named = [](const char* name, const auto& list) {
     for (const char* n : list)
       if (std::string(n) == name) return true;
@@ -713,9 +698,8 @@ TEST_F(OneOperationTest, EveryLongOperationHasItsRow) {
     ++found;
     bool row = false;
     for (const LongOperation& op : LongOperations()) row = row || name == op.form;
-    EXPECT_TRUE(row || (named(f.className, kNotYetDriven) && !named(f.className, kDrivenByA) &&
-                        !named(f.className, kDrivenByB)))
-        << name << " has no row";
+    EXPECT_NE(row, named(f.className, kNotDriven))
+        << name << (row ? " has a row and is named as having none" : " has no row");
   }
   EXPECT_GE(found, 20);
 }
