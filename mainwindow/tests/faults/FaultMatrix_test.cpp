@@ -8205,7 +8205,8 @@ TEST(FaultMatrixFamiliesTest, EveryRegisteredFamilyHasReadAndWriteRows) {
     }
   };
   int codes = 0;
-  for (int32_t typ = 0; typ <= 255; ++typ) {
+  // Wider than the codes the bus knows, so a stray code is found too.
+  for (int32_t typ = 0; typ <= 0xFFFF; ++typ) {
     const DeviceFamily* registered = FindDeviceFamily(typ);
     if (!registered) continue;
     ++codes;
