@@ -8,7 +8,8 @@
 // write sends), then run the matrix with VEMO_MATRIX_PRINT=1: each cell
 // of the two new rows ("<name>Read", "<name>Write") fails with the table line
 // of what it does. Check each against the family's messages and paste them
-// into kExpected. Nothing else changes.
+// into kExpected. Nothing else changes. FaultMatrixFamiliesTest walks the
+// program's family registry and fails for a type code without both rows.
 //
 // Each cell first runs the operation on a clean bus, then again on a fresh
 // bus with the fault struck among the operation's own exchanges (at the
@@ -62,6 +63,7 @@
 #include "devices/access/PristupRDUnit.h"
 #include "devices/access/CteckaBTUnit.h"
 #include "devices/access/CteckaMifareKXUnit.h"
+#include "devices/access/CteckaRFIDKXUnit.h"
 #include "devices/access/CteckaPN512Unit.h"
 #include "devices/access/PruvodceVytvorenimKartyUnit.h"
 #include "devices/access/SeznamCipuUnit.h"
@@ -95,6 +97,7 @@
 #include "devices/panels/Gensa7YUnit.h"
 #include "devices/panels/GensaBixTest.h"
 #include "devices/panels/GensaBixUnit.h"
+#include "devices/panels/GensaBixVovuUnit.h"
 #include "devices/panels/GensaServis.h"
 #include "devices/panels/GensaLorvinServis.h"
 #include "devices/panels/GensaLorvinUnit.h"
@@ -136,6 +139,7 @@
 #include "mainwindow/ConfigureAll.h"
 #include "mainwindow/FirmwareCommands.h"
 #include "mainwindow/FirmwareUpdate.h"
+#include "mainwindow/DeviceRegistry.h"
 #include "mainwindow/ProgramFamilies.h"
 #include "mainwindow/ReaderLogin.h"
 #include "mainwindow/Scans.h"
@@ -257,6 +261,7 @@ std::unique_ptr<TRU6Form> gRU6;
 std::unique_ptr<TDornForm> gDorn;
 std::unique_ptr<TOpenThermForm> gOpenTherm;
 std::unique_ptr<TCteckaRFIDForm> gCteckaRFID;
+std::unique_ptr<TCteckaRFIDKXForm> gCteckaRFIDKX;
 std::unique_ptr<TCteckaPN512Form> gCteckaPN512;
 std::unique_ptr<TCteckaMifareKXForm> gMifareKX;
 std::unique_ptr<TCteckaBTForm> gCteckaBT;
@@ -271,6 +276,7 @@ std::unique_ptr<TBastraBixForm> gBastraBix;
 std::unique_ptr<TTelefonBixForm23> gTelefonBix23;
 std::unique_ptr<TNB4Form> gNB4;
 std::unique_ptr<TGensaBixForm> gGensaBix;
+std::unique_ptr<TGensaBixVovuForm> gGensaBixVovu;
 std::unique_ptr<TGensaZRForm> gGensaZR;
 std::unique_ptr<TGensaLorvinForm> gGensaLorvin;
 std::unique_ptr<TAkceForm> gAkce;
@@ -328,8 +334,8 @@ std::vector<uint8_t> RU6Eeprom(const std::vector<uint8_t>& eeprom) {
 
 // The reader the CteckaRFID rows work with: level 2 for its own password,
 // fields unlike a new entry's.
-TCteckaRFID CteckaOnTheBus() {
-  TCteckaRFID r = CteckaRFIDDefaults(kCteckaRFIDType);
+TCteckaRFID CteckaOnTheBus(int32_t type) {
+  TCteckaRFID r = CteckaRFIDDefaults(type);
   r.Popis = "Sklad";
   r.CasRele = 45;
   r.sndOpen = 5;
@@ -344,9 +350,6 @@ TCteckaPN512 PN512OnTheBus(int32_t type = kCteckaPN512Type) {
   r.CasRele = 45;
   r.DesfireAppID = 0x123456;
   return r;
-}
-std::vector<uint8_t> PN512Image(const TZarizeni& e) {
-  return CteckaPN512Image(kCteckaPN512Type, *e.Record<TCteckaPN512>(), e.ID);
 }
 // That reader of `type` at `id`, its FLASH holding it.
 std::unique_ptr<sim::MemoryDevice> MifareReaderOnTheBus(int32_t type, int id) {
@@ -536,17 +539,19 @@ std::vector<uint8_t> Gensa6PImage(const TDvere& r, int id) {
 
 // The Gensa Bix rows move the 304 EEPROM bytes and the FLASH: the button
 // table and two access records (288 bytes); the entry holds two others.
-TGensaBix GensaBixOnTheBus() {
-  TGensaBix r = GensaBixDefaults(kGensaBixType);
+TGensaBix GensaBixOnTheBus(int32_t type) {
+  TGensaBix r = GensaBixDefaults(type);
   r.Zamek = 45;
   r.DelkaHovoru = 90;
   r.Tlacitka[10] = 77;
   r.VyzvaneniBytu[3] = 12;
   r.Pristupy = {{"0A1B2C3D4E", 1, 0, 0, 0}, {"123456", 2, 1, 0, 0}};
+  // The Diru asks before it takes a nameplate password that is not five digits.
+  if (type == kGensaBixDiruType) r.HesloEINK = HesloEINKBytes("13579");
   return r;
 }
-std::vector<uint8_t> GensaBixImage(const TGensaBix& r, int id) {
-  TDevMemory m = EncodeGensaBix(kGensaBixType, r);
+std::vector<uint8_t> GensaBixImage(int32_t type, const TGensaBix& r, int id) {
+  TDevMemory m = EncodeGensaBix(type, r);
   m.Eeprom[0] = uint8_t(id);
   m.Eeprom.insert(m.Eeprom.end(), m.Flash.begin(), m.Flash.end());
   return m.Eeprom;
@@ -752,6 +757,152 @@ QTableWidgetItem* AnyValue(const std::string& name) {
   return nullptr;
 }
 
+// A reader form's Přečíst, its description marked first, and its Zapsat
+// with a new description; `image` is the entry's image.
+template <class Form, class Image>
+std::function<bool(std::vector<uint8_t>&)> ReadPopis(std::unique_ptr<Form>& slot, Image image) {
+  return [&slot, image](std::vector<uint8_t>& read) {
+    return ReadIntoEntry(
+        *slot, slot->PopisEdit, "nepřečteno", false, [image] { return image(Devices()[0]); }, read);
+  };
+}
+template <class Form>
+std::function<void()> WritePopis(std::unique_ptr<Form>& slot) {
+  return [&slot] {
+    slot->PopisEdit->setText("Vrátnice");
+    slot->WriteButtonClick();
+    EXPECT_TRUE(slot->isEnabled());
+  };
+}
+
+// The 125 kHz readers' rows (types 60 and 68, one form implementation): their
+// EEPROM, the login forgotten on both sides.
+template <class Form, class Var>
+FamilyRows RfidFamily(const char* name, int32_t type, std::unique_ptr<Form>& slot, Var& program) {
+  const auto image = [type](const TZarizeni& e) {
+    return EncodeCteckaRFID(type, *e.Record<TCteckaRFID>(), e.ID).Eeprom;
+  };
+  return {name,
+          type,
+          [type](int id) {
+            auto d = std::make_unique<sim::ModuleDevice>(id, uint16_t(type));
+            d->passwordAt = sim::ModuleDevice::kReaderPasswordAt;
+            d->grantedLevel = 2;
+            const TDevMemory m = EncodeCteckaRFID(type, CteckaOnTheBus(type), id);
+            std::copy(m.Eeprom.begin(), m.Eeprom.end(), d->eeprom.begin());
+            return d;
+          },
+          [type, &slot, &program] {
+            ResetCipher();
+            CteckaAccess(type) = {};
+            OpenForm(slot, program)();
+          },
+          [type, &slot, &program] {
+            CloseForm(slot, program)();
+            CteckaAccess(type) = {};
+            ResetCipher();
+          },
+          ReadPopis(slot, image),
+          WritePopis(slot),
+          image,
+          [type](sim::MemoryDevice& d) {
+            return std::vector<uint8_t>(d.eeprom.begin(),
+                                        d.eeprom.begin() + CteckaMemory(type).eepromSize);
+          }};
+}
+
+// The MIFARE readers' rows (types 57 and 69, one form): their FLASH image.
+template <class Form, class Var>
+FamilyRows MifareFamily(const char* name, int32_t type, std::unique_ptr<Form>& slot, Var& program) {
+  const auto image = [type](const TZarizeni& e) {
+    return CteckaPN512Image(type, *e.Record<TCteckaPN512>(), e.ID);
+  };
+  return {name,
+          type,
+          [type](int id) { return MifareReaderOnTheBus(type, id); },
+          OpenReaderForm(type, slot, program),
+          CloseReaderForm(type, slot, program),
+          ReadPopis(slot, image),
+          WritePopis(slot),
+          image,
+          MifareReaderImage};
+}
+
+// The two-wire handsets of the newer form (types 70 and 71, one form).
+FamilyRows Bix23Family(const char* name, int32_t type) {
+  return {name,
+          type,
+          [type](int id) { return HandsetOnTheBus(id, uint16_t(type)); },
+          OpenForm(gTelefonBix23, TelefonBixForm23),
+          CloseForm(gTelefonBix23, TelefonBixForm23),
+          [](std::vector<uint8_t>& image) {
+            return HandsetRead<TTelefonBixForm23, TTelefonBix>(
+                *gTelefonBix23, image, kTelefonBix23EepromSize,
+                [](const char* t) { gTelefonBix23->PopisEdit->setText(t); },
+                [] { return gTelefonBix23->PopisEdit->text().toStdString(); });
+          },
+          [] {
+            gTelefonBix23->HesloEdit->setText("2468");
+            gTelefonBix23->PopisEdit->setText("Nový");
+            gTelefonBix23->WriteButtonClick();
+            EXPECT_TRUE(gTelefonBix23->isEnabled());
+          },
+          [](const TZarizeni& e) {
+            return HandsetImage<TTelefonBixForm23, TTelefonBix>(e, kTelefonBix23EepromSize);
+          },
+          [](sim::MemoryDevice& d) { return d.eeprom; }};
+}
+
+// The Gensa Bix panels' rows (types 6 and 51, the second form the first's
+// with the nameplate password): EEPROM and FLASH, with the ringing and
+// access windows the form opens.
+template <class Form, class Var>
+FamilyRows GensaBixFamily(const char* name, int32_t type, std::unique_ptr<Form>& slot,
+                          Var& program) {
+  const auto image = [type](const TZarizeni& e) {
+    return GensaBixImage(type, *e.Record<TGensaBix>(), e.ID);
+  };
+  return {name, type,
+          [type](int id) {
+            auto d = std::make_unique<sim::GensaBixPanel>(id, uint16_t(type));
+            const std::vector<uint8_t> img = GensaBixImage(type, GensaBixOnTheBus(type), id);
+            std::copy_n(img.begin(), kBixEepromSize, d->eeprom.begin());
+            std::copy(img.begin() + kBixEepromSize, img.end(), d->flash.begin());
+            return d;
+          },
+          [&slot, &program, type] {
+            ResetDoorPanels();
+            TGensaBix& r = *Devices()[0].Record<TGensaBix>();
+            r.Pristupy = {{"99AABBCCDD", 3, 0, 0, 0}, {"12", 6, 0, 0, 0}};
+            if (type == kGensaBixDiruType) r.HesloEINK = HesloEINKBytes("24680");
+            MakeOwnForm(gVyzvaneniGensa, VyzvaneniGensaForm);
+            MakeOwnForm(gPristupRD, PristupRDForm);
+            OpenForm(slot, program)();
+          },
+          [&slot, &program] {
+            CloseForm(slot, program)();
+            CloseForm(gPristupRD, PristupRDForm)();
+            CloseForm(gVyzvaneniGensa, VyzvaneniGensaForm)();
+            ResetDoorPanels();
+          },
+          // Přečíst shows what it read; Změnit takes it back into the entry.
+          [&slot, image](std::vector<uint8_t>& read) {
+            return ReadIntoEntry(
+                *slot, slot->HovorEdit, "1", true, [image] { return image(Devices()[0]); }, read);
+          },
+          [&slot] {
+            slot->HovorEdit->setText("45");
+            slot->WriteButtonClick();
+            EXPECT_TRUE(slot->isEnabled());
+          },
+          image,
+          [](sim::MemoryDevice& d) {
+            std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kBixEepromSize);
+            img.insert(img.end(), d.flash.begin(), d.flash.begin() + 288);
+            return img;
+          }};
+}
+
 constexpr const char* kKameraPassword = "kam80";
 
 const FamilyRows kFamilies[] = {
@@ -911,44 +1062,8 @@ const FamilyRows kFamilies[] = {
      },
      [](const TZarizeni& e) { return DornImage(*e.Record<TDorn>(), e.ID); },
      [](sim::MemoryDevice& d) { return DornBytes(d.eeprom.data(), d.flash.data()); }},
-    {"CteckaRFID", kCteckaRFIDType,
-     [](int id) {
-       auto d = std::make_unique<sim::ModuleDevice>(id, uint16_t(kCteckaRFIDType));
-       d->passwordAt = sim::ModuleDevice::kReaderPasswordAt;
-       d->grantedLevel = 2;
-       const TDevMemory image = EncodeCteckaRFID(kCteckaRFIDType, CteckaOnTheBus(), id);
-       std::copy(image.Eeprom.begin(), image.Eeprom.end(), d->eeprom.begin());
-       return d;
-     },
-     [] {
-       ResetCipher();
-       CteckaAccess(kCteckaRFIDType) = {};
-       OpenForm(gCteckaRFID, CteckaRFIDForm)();
-     },
-     [] {
-       CloseForm(gCteckaRFID, CteckaRFIDForm)();
-       CteckaAccess(kCteckaRFIDType) = {};
-       ResetCipher();
-     },
-     [](std::vector<uint8_t>& image) {
-       return ReadIntoEntry(
-           *gCteckaRFID, gCteckaRFID->PopisEdit, "nepřečteno", false,
-           [] { return EncodeCteckaRFID(kCteckaRFIDType, *Devices()[0].Record<TCteckaRFID>(),
-                                Devices()[0].ID)
-                   .Eeprom; }, image);
-     },
-     [] {
-       gCteckaRFID->PopisEdit->setText("Vrátnice");
-       gCteckaRFID->WriteButtonClick();
-       EXPECT_TRUE(gCteckaRFID->isEnabled());
-     },
-     [](const TZarizeni& e) {
-       return EncodeCteckaRFID(kCteckaRFIDType, *e.Record<TCteckaRFID>(), e.ID).Eeprom;
-     },
-     [](sim::MemoryDevice& d) {
-       return std::vector<uint8_t>(d.eeprom.begin(),
-                                   d.eeprom.begin() + kCteckaRFIDMemory.eepromSize);
-     }},
+    RfidFamily("CteckaRFID", kCteckaRFIDType, gCteckaRFID, CteckaRFIDForm),
+    RfidFamily("CteckaRFIDKX", kCteckaRFIDKXType, gCteckaRFIDKX, CteckaRFIDKXForm),
     {"RozhraniCtecky", kRozhraniCteckyType,
      [](int id) {
        auto d = std::make_unique<sim::ReaderInterface>(id);
@@ -981,21 +1096,8 @@ const FamilyRows kFamilies[] = {
      },
      [](const TZarizeni& e) { return RozhraniImage(e); },
      [](sim::MemoryDevice& d) { return RozhraniBytes({d.eeprom, d.flash}); }},
-    {"CteckaPN512", kCteckaPN512Type,
-     [](int id) { return MifareReaderOnTheBus(kCteckaPN512Type, id); },
-     OpenReaderForm(kCteckaPN512Type, gCteckaPN512, CteckaPN512Form),
-     CloseReaderForm(kCteckaPN512Type, gCteckaPN512, CteckaPN512Form),
-     [](std::vector<uint8_t>& image) {
-       return ReadIntoEntry(
-           *gCteckaPN512, gCteckaPN512->PopisEdit, "nepřečteno", false,
-           [] { return PN512Image(Devices()[0]); }, image);
-     },
-     [] {
-       gCteckaPN512->PopisEdit->setText("Vrátnice");
-       gCteckaPN512->WriteButtonClick();
-       EXPECT_TRUE(gCteckaPN512->isEnabled());
-     },
-     PN512Image, MifareReaderImage},
+    MifareFamily("CteckaPN512", kCteckaPN512Type, gCteckaPN512, CteckaPN512Form),
+    MifareFamily("CteckaMifareKX", kCteckaMifareKXType, gMifareKX, CteckaMifareKXForm),
     // Zapsat leaves the changed mark: a write that showed nothing counts as
     // done and clears it for the row.
     {"CteckaBT", kCteckaBTType,
@@ -1141,25 +1243,8 @@ const FamilyRows kFamilies[] = {
        return HandsetImage<TBastraBixForm, TTelefonBix>(e, kTelefonBixEepromSize);
      },
      [](sim::MemoryDevice& d) { return d.eeprom; }},
-    {"TelefonBix23", kTelefonBix23Type,
-     [](int id) { return HandsetOnTheBus(id, 70); },
-     OpenForm(gTelefonBix23, TelefonBixForm23), CloseForm(gTelefonBix23, TelefonBixForm23),
-     [](std::vector<uint8_t>& image) {
-       return HandsetRead<TTelefonBixForm23, TTelefonBix>(
-           *gTelefonBix23, image, kTelefonBix23EepromSize,
-           [](const char* t) { gTelefonBix23->PopisEdit->setText(t); },
-           [] { return gTelefonBix23->PopisEdit->text().toStdString(); });
-     },
-     [] {
-       gTelefonBix23->HesloEdit->setText("2468");
-       gTelefonBix23->PopisEdit->setText("Nový");
-       gTelefonBix23->WriteButtonClick();
-       EXPECT_TRUE(gTelefonBix23->isEnabled());
-     },
-     [](const TZarizeni& e) {
-       return HandsetImage<TTelefonBixForm23, TTelefonBix>(e, kTelefonBix23EepromSize);
-     },
-     [](sim::MemoryDevice& d) { return d.eeprom; }},
+    Bix23Family("TelefonBix23", kTelefonBix23Type),
+    Bix23Family("TelefonBix23Corsel", kTelefonBix23CorselType),
     {"NB4", kNB4Type,
      [](int id) {
        auto d = std::make_unique<sim::NB4>(id);
@@ -1207,48 +1292,11 @@ const FamilyRows kFamilies[] = {
        EXPECT_TRUE(gNerdaRK14->isEnabled());
      },
      NerdaRK14Image,
-     [](sim::MemoryDevice& d) { return NerdaRK14Bytes({d.eeprom, d.flash}); }},
-    {"GensaBix", kGensaBixType,
-     [](int id) {
-       auto d = std::make_unique<sim::GensaBixPanel>(id, kGensaBixType);
-       const std::vector<uint8_t> img = GensaBixImage(GensaBixOnTheBus(), id);
-       std::copy_n(img.begin(), kBixEepromSize, d->eeprom.begin());
-       std::copy(img.begin() + kBixEepromSize, img.end(), d->flash.begin());
-       return d;
-     },
-     [] {
-       ResetDoorPanels();
-       Devices()[0].Record<TGensaBix>()->Pristupy = {{"99AABBCCDD", 3, 0, 0, 0},
-                                                     {"12", 6, 0, 0, 0}};
-       gVyzvaneniGensa = std::make_unique<TVyzvaneniGensaForm>();
-       VyzvaneniGensaForm = gVyzvaneniGensa.get();
-       gPristupRD = std::make_unique<TPristupRDForm>();
-       PristupRDForm = gPristupRD.get();
-       OpenForm(gGensaBix, GensaBixForm)();
-     },
-     [] {
-       CloseForm(gGensaBix, GensaBixForm)();
-       CloseForm(gPristupRD, PristupRDForm)();
-       CloseForm(gVyzvaneniGensa, VyzvaneniGensaForm)();
-       ResetDoorPanels();
-     },
-     // Přečíst shows what it read; Změnit takes it back into the entry.
-     [](std::vector<uint8_t>& image) {
-       return ReadIntoEntry(
-           *gGensaBix, gGensaBix->HovorEdit, "1", true,
-           [] { return GensaBixImage(*Devices()[0].Record<TGensaBix>(), Devices()[0].ID); }, image);
-     },
-     [] {
-       gGensaBix->HovorEdit->setText("45");
-       gGensaBix->WriteButtonClick();
-       EXPECT_TRUE(gGensaBix->isEnabled());
-     },
-     [](const TZarizeni& e) { return GensaBixImage(*e.Record<TGensaBix>(), e.ID); },
      [](sim::MemoryDevice& d) {
-       std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kBixEepromSize);
-       img.insert(img.end(), d.flash.begin(), d.flash.begin() + 288);
-       return img;
+       return NerdaRK14Bytes({d.eeprom, d.flash});
      }},
+    GensaBixFamily("GensaBix", kGensaBixType, gGensaBix, GensaBixForm),
+    GensaBixFamily("GensaBixDiru", kGensaBixDiruType, gGensaBixVovu, GensaBixVovuForm),
     {"GensaLorvinKX", kGensaLorvinKXType,
      [](int id) {
        auto d = std::make_unique<sim::GensaLorvinKX>(id);
@@ -1368,7 +1416,7 @@ const FamilyRows kFamilies[] = {
        std::vector<uint8_t> img(d.eeprom.begin(), d.eeprom.begin() + kZREepromSize);
        img.insert(img.end(), d.flash.begin(), d.flash.begin() + 352);
        return img;
-     }},    // The camera switch opens with its form's password field.
+     }},  // The camera switch opens with its form's password field.
     {"Kamera", kKameraType,
      [](int id) {
        auto d = std::make_unique<sim::CameraSwitch>(id);
@@ -4253,6 +4301,26 @@ const Cell kExpected[] = {
     {"CteckaRFIDWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"CteckaRFIDWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDKXRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"CteckaRFIDKXRead", kWrongCode, kDone, {}, ""},
+    {"CteckaRFIDKXRead", kShortPayload, kDone, {}, ""},
+    {"CteckaRFIDKXRead", kBadChecksum, kDone, {}, ""},
+    {"CteckaRFIDKXRead", kWaitFrames, kDone, {}, ""},
+    {"CteckaRFIDKXRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"CteckaRFIDKXRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"CteckaRFIDKXRead", kFullBuffer, kDone, {}, ""},
+    {"CteckaRFIDKXRead", kTwinId, kDone, {}, ""},
+    {"CteckaRFIDKXRead", kChatty, kDone, {}, ""},
+    {"CteckaRFIDKXWrite", kNoAnswer, kFailed, {"Chyba při zápisu do EEPROM na adrese 96"}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDKXWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDKXWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDKXWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDKXWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDKXWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 96"}, "NNNNNNNNNNNNOON"},
+    {"CteckaRFIDKXWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do EEPROM na adrese 96"}, "NNNNNNNNNNNNOON"},
+    {"CteckaRFIDKXWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDKXWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNN"},
+    {"CteckaRFIDKXWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNN"},
     {"RozhraniCteckyRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
     {"RozhraniCteckyRead", kWrongCode, kDone, {}, ""},
     {"RozhraniCteckyRead", kShortPayload, kDone, {}, ""},
@@ -4293,6 +4361,26 @@ const Cell kExpected[] = {
     {"CteckaPN512Write", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaPN512Write", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaPN512Write", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaMifareKXRead", kNoAnswer, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
+    {"CteckaMifareKXRead", kWrongCode, kDone, {}, ""},
+    {"CteckaMifareKXRead", kShortPayload, kDone, {}, ""},
+    {"CteckaMifareKXRead", kBadChecksum, kDone, {}, ""},
+    {"CteckaMifareKXRead", kWaitFrames, kDone, {}, ""},
+    {"CteckaMifareKXRead", kLineShort, kFailed, {"Chyba při načítání dat z FLASH"}, ""},
+    {"CteckaMifareKXRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z FLASH"}, ""},
+    {"CteckaMifareKXRead", kFullBuffer, kDone, {}, ""},
+    {"CteckaMifareKXRead", kTwinId, kDone, {}, ""},
+    {"CteckaMifareKXRead", kChatty, kDone, {}, ""},
+    {"CteckaMifareKXWrite", kNoAnswer, kFailed, {"Chyba při zápisu do FLASH na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONNNNNNNNNNOONNNNNNN"},
+    {"CteckaMifareKXWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaMifareKXWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaMifareKXWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaMifareKXWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaMifareKXWrite", kLineShort, kFailed, {"Chyba při zápisu do FLASH na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONNNNNNNNNNOONNNNNNN"},
+    {"CteckaMifareKXWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do FLASH na adrese 160"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNOONNNNNNNNNNOONNNNNNN"},
+    {"CteckaMifareKXWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaMifareKXWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"CteckaMifareKXWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"CteckaBTRead", kNoAnswer, kFailed, {"Chyba při načítání šifrovací tabulky"}, ""},
     {"CteckaBTRead", kWrongCode, kDone, {}, ""},
     {"CteckaBTRead", kShortPayload, kDone, {}, ""},
@@ -4434,6 +4522,26 @@ const Cell kExpected[] = {
     {"TelefonBix23Write", kFullBuffer, kDone, {}, "NNNNNN"},
     {"TelefonBix23Write", kTwinId, kDone, {}, "NNNNNN"},
     {"TelefonBix23Write", kChatty, kDone, {}, "NNNNNN"},
+    {"TelefonBix23CorselRead", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
+    {"TelefonBix23CorselRead", kWrongCode, kDone, {}, ""},
+    {"TelefonBix23CorselRead", kShortPayload, kDone, {}, ""},
+    {"TelefonBix23CorselRead", kBadChecksum, kDone, {}, ""},
+    {"TelefonBix23CorselRead", kWaitFrames, kDone, {}, ""},
+    {"TelefonBix23CorselRead", kLineShort, kFailed, {"Chyba při načítání dat"}, ""},
+    {"TelefonBix23CorselRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat"}, ""},
+    {"TelefonBix23CorselRead", kFullBuffer, kDone, {}, ""},
+    {"TelefonBix23CorselRead", kTwinId, kDone, {}, ""},
+    {"TelefonBix23CorselRead", kChatty, kDone, {}, ""},
+    {"TelefonBix23CorselWrite", kNoAnswer, kFailed, {"Chyba při zápisu dat na adrese 8"}, "NNOONN"},
+    {"TelefonBix23CorselWrite", kWrongCode, kDone, {}, "NNNNNN"},
+    {"TelefonBix23CorselWrite", kShortPayload, kDone, {}, "NNNNNN"},
+    {"TelefonBix23CorselWrite", kBadChecksum, kDone, {}, "NNNNNN"},
+    {"TelefonBix23CorselWrite", kWaitFrames, kDone, {}, "NNNNNN"},
+    {"TelefonBix23CorselWrite", kLineShort, kFailed, {"Chyba při zápisu dat na adrese 8"}, "NOOONN"},
+    {"TelefonBix23CorselWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu dat na adrese 8"}, "NOOONN"},
+    {"TelefonBix23CorselWrite", kFullBuffer, kDone, {}, "NNNNNN"},
+    {"TelefonBix23CorselWrite", kTwinId, kDone, {}, "NNNNNN"},
+    {"TelefonBix23CorselWrite", kChatty, kDone, {}, "NNNNNN"},
     {"NB4Read", kNoAnswer, kFailed, {"Chyba při načítání dat"}, ""},
     {"NB4Read", kWrongCode, kDone, {}, ""},
     {"NB4Read", kShortPayload, kDone, {}, ""},
@@ -4474,6 +4582,26 @@ const Cell kExpected[] = {
     {"GensaBixWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaBixWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaBixWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixDiruRead", kNoAnswer, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"GensaBixDiruRead", kWrongCode, kDone, {}, ""},
+    {"GensaBixDiruRead", kShortPayload, kDone, {}, ""},
+    {"GensaBixDiruRead", kBadChecksum, kDone, {}, ""},
+    {"GensaBixDiruRead", kWaitFrames, kDone, {}, ""},
+    {"GensaBixDiruRead", kLineShort, kFailed, {"Chyba při načítání dat z EEPROM"}, ""},
+    {"GensaBixDiruRead", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při načítání dat z EEPROM"}, ""},
+    {"GensaBixDiruRead", kFullBuffer, kDone, {}, ""},
+    {"GensaBixDiruRead", kTwinId, kDone, {}, ""},
+    {"GensaBixDiruRead", kChatty, kDone, {}, ""},
+    {"GensaBixDiruWrite", kNoAnswer, kFailed, {"Chyba při zápisu do EEPROM na adrese 216"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOO"},
+    {"GensaBixDiruWrite", kWrongCode, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixDiruWrite", kShortPayload, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixDiruWrite", kBadChecksum, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixDiruWrite", kWaitFrames, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixDiruWrite", kLineShort, kFailed, {"Chyba při zápisu do EEPROM na adrese 216"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOO"},
+    {"GensaBixDiruWrite", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba při zápisu do EEPROM na adrese 216"}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNONNNNNNNNNNNNNNNNNNNNNNNNNNNNNNOOOO"},
+    {"GensaBixDiruWrite", kFullBuffer, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixDiruWrite", kTwinId, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"GensaBixDiruWrite", kChatty, kDone, {}, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     {"GensaLorvinKXRead", kNoAnswer, kFailed, {"Chyba při načítání konfigurace"}, ""},
     {"GensaLorvinKXRead", kWrongCode, kDone, {}, ""},
     {"GensaLorvinKXRead", kShortPayload, kDone, {}, ""},
@@ -6681,16 +6809,6 @@ void AddConsoleRow(std::vector<Row>& rows) {
 // the form waits for it; done: what the form shows or the chip holds is the
 // chip's, the form is free again and no box came but the command's own
 // report.
-const FamilyRows kMifareKXReader = {
-    "CteckaMifareKX",
-    kCteckaMifareKXType,
-    [](int id) { return MifareReaderOnTheBus(kCteckaMifareKXType, id); },
-    OpenReaderForm(kCteckaMifareKXType, gMifareKX, CteckaMifareKXForm),
-    CloseReaderForm(kCteckaMifareKXType, gMifareKX, CteckaMifareKXForm),
-    nullptr,
-    nullptr,
-    nullptr,
-    MifareReaderImage};
 TCteckaPN512Form& ReaderForm() {
   return gCteckaPN512 ? *gCteckaPN512 : *gMifareKX;
 }
@@ -6992,7 +7110,7 @@ void AddChipRows(std::vector<Row>& rows) {
   const struct {
     const char* prefix;
     const FamilyRows* family;
-  } kReaders[] = {{"PN512", &pn512}, {"MifareKX", &kMifareKXReader}};
+  } kReaders[] = {{"PN512", &pn512}, {"MifareKX", &FamilyNamed("CteckaMifareKX")}};
   for (const auto& r : kReaders)
     for (const Chip& c : kChips)
       rows.push_back({r.prefix + std::string(c.name), r.family,
@@ -8063,6 +8181,54 @@ TEST_P(FaultMatrixTest, Cell) {
       type = ReadDeviceType(kOtherId);
     EXPECT_EQ(type, 9);
   }
+}
+
+// The codes a user can add whose family has no form read and write of its
+// own, each with why.
+const std::map<int32_t, const char*> kFamiliesWithoutRows = {};
+
+// Every code the program registers a family for has its form's read and
+// write in kFamilies, and both rows expect something under every fault; so
+// does the generic family, on the test module.
+TEST(FaultMatrixFamiliesTest, EveryRegisteredFamilyHasReadAndWriteRows) {
+  ResetDeviceRegistry();
+  RegisterProgramFamilies();
+  const std::vector<Row> rows = Rows();
+  const auto hasRows = [&rows](const FamilyRows& f) {
+    for (const char* op : {"Read", "Write"}) {
+      const std::string name = std::string(f.name) + op;
+      const auto row =
+          std::find_if(rows.begin(), rows.end(), [&name](const Row& r) { return r.name == name; });
+      EXPECT_NE(row, rows.end()) << name;
+      for (int fault = kNone + 1; fault < kFaultCount; ++fault)
+        EXPECT_NE(FindExpected(name, Fault(fault)), nullptr) << name << " " << kFaultNames[fault];
+    }
+  };
+  int codes = 0;
+  // Wider than the codes the bus knows, so a stray code is found too.
+  for (int32_t typ = 0; typ <= 0xFFFF; ++typ) {
+    const DeviceFamily* registered = FindDeviceFamily(typ);
+    if (!registered) continue;
+    ++codes;
+    const auto f = std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                                [typ](const FamilyRows& r) { return r.typ == typ; });
+    if (kFamiliesWithoutRows.count(typ)) {
+      EXPECT_EQ(f, std::end(kFamilies)) << typ << " has rows and is listed without";
+      continue;
+    }
+    if (f == std::end(kFamilies)) {
+      ADD_FAILURE() << "type " << typ << " (" << registered->name << ") has no family rows";
+      continue;
+    }
+    SCOPED_TRACE(registered->name);
+    hasRows(*f);
+  }
+  EXPECT_GT(codes, 20);
+  for (const auto& [typ, why] : kFamiliesWithoutRows)
+    EXPECT_NE(FindDeviceFamily(typ), nullptr) << typ << " is no longer registered: " << why;
+  ASSERT_TRUE(IsGenericType(kAnyTestType));
+  ASSERT_NE(FamilyFor(kAnyTestType), nullptr);
+  hasRows(FamilyNamed("AnyDevice"));
 }
 
 std::string CellName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
