@@ -45,6 +45,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -7985,7 +7986,8 @@ const Cell kExpectedWindowCommands[] = {
 // clang-format on
 
 const Expect* FindExpected(const std::string& row, Fault fault) {
-  static std::vector<Expect> all;
+  // A deque keeps the cells handed out where they are as it grows.
+  static std::deque<Expect> all;
   for (const std::span<const Cell> table :
        {std::span<const Cell>(kExpected), std::span<const Cell>(kExpectedFirmwareAndService),
         std::span<const Cell>(kExpectedMonitorAndPanelServis),
