@@ -140,6 +140,7 @@
 #include "mainwindow/ReaderLogin.h"
 #include "mainwindow/Scans.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "sim/BusCodes.h"
 #include "sim/devices/BTReader.h"
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/CallDevice.h"
@@ -7058,6 +7059,14 @@ bool LampTells(FaultMatrixTest& t, bool did, bool lit) {
 int Resets(FaultMatrixTest& t) {
   return t.target->resets;
 }
+// Whether the PC's last frame to the target was a reset.
+bool LastFrameToTargetIsReset(FaultMatrixTest& t) {
+  bool reset = false;
+  for (const sim::TraceEntry& e : t.bus.Trace())
+    if (e.fromPc && e.bytes.size() > 9 && e.bytes[4] == sim::kConfig && e.bytes[5] == gTargetId)
+      reset = e.bytes[9] == sim::kReset;
+  return reset;
+}
 // Polls the shown window for 3 s, clears what it shows with `clear` and
 // polls a second more: whether `shows` then tells the device's answer.
 bool PolledAfresh(FaultMatrixTest& t, const std::function<void()>& clear,
@@ -7119,15 +7128,22 @@ void AddServisRestRows(std::vector<Row>& rows) {
                                         screen.status == std::vector<bool>{true});
                      },
                      2'000, 1},
+                    // Hidden while its first page polls: the reset goes after
+                    // the poll, and no poll after it.
                     {"PN512HideReset",
                      [](FaultMatrixTest& t) {
                        ReaderScreen screen;
                        PN512Servis servis(57, screen.View());
                        servis.DeviceID = gTargetId;
+                       servis.BusFree = true;
+                       servis.PageChange();
+                       t.clock.RunFor(2000);
                        servis.Hide();
-                       return Resets(t) == 1;
+                       // Two poll periods: no tick after the reset.
+                       t.clock.RunFor(600);
+                       return Resets(t) == 1 && LastFrameToTargetIsReset(t);
                      },
-                     2'000, 1},
+                     8'000},
                 });
   // The KX service window: its I/O page polled, its Reset.
   const DeviceMaker kx = [] {
@@ -8394,7 +8410,7 @@ const Cell kExpectedWindowCommands[] = {
     {"PN512HideReset", kBadChecksum, kDone, {}, ""},
     {"PN512HideReset", kWaitFrames, kDone, {}, ""},
     {"PN512HideReset", kLineShort, kFailed, {}, ""},
-    {"PN512HideReset", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"PN512HideReset", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
     {"PN512HideReset", kFullBuffer, kDone, {}, ""},
     {"PN512HideReset", kTwinId, kDone, {}, ""},
     {"PN512HideReset", kChatty, kDone, {}, ""},
