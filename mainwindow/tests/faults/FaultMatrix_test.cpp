@@ -7454,9 +7454,11 @@ void AddServisRestRows(std::vector<Row>& rows) {
                     {"FarelPip",
                      [farelWindow, farelPhone](FaultMatrixTest& t) {
                        return farelWindow(t, [&](TLorvinFarelServisForm& w) {
+                         // The beep is the DSP's parameter 4, at the slider's level.
+                         w.NovaHlasitostTB->setValue(40);
                          farelPhone(t).parameters.clear();
                          w.PipButtonClick();
-                         return !farelPhone(t).parameters.empty();
+                         return farelPhone(t).parameters == std::map<uint8_t, uint8_t>{{4, 40}};
                        });
                      }},
                     {"FarelServisReset",
