@@ -90,6 +90,7 @@ class SimDevice {
   uint8_t hwVersion = 1;           // answer to command 63
   uint8_t lineMeasureCode = 7;     // answer code to command 45
   int defaultsRestored = 0;        // accepted commands 46
+  int resets = 0;                  // reset commands taken
   std::vector<std::string> texts;  // text messages received
   // The 5 code bytes of a card held to the device's reader (empty: none). A
   // service request with sub-command 14 is answered with them in bytes 7-11;

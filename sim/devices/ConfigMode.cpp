@@ -111,6 +111,7 @@ bool SimDevice::OnSharedRequest(SimBus& bus, const Bytes& f) {
     case kReset:
       // The device restarts: it leaves configuration mode.
       configMode = false;
+      ++resets;
       Answer(bus, kDone);
       return true;
     case kDefaults:

@@ -145,6 +145,7 @@
 #include "mainwindow/ReaderLogin.h"
 #include "mainwindow/Scans.h"
 #include "mainwindow/tests/forms/DeviceListFixture.h"
+#include "sim/BusCodes.h"
 #include "sim/devices/BTReader.h"
 #include "sim/devices/Bootloader.h"
 #include "sim/devices/CallDevice.h"
@@ -1797,6 +1798,7 @@ void AddReaderAccessRow(std::vector<Row>& rows);
 void AddDornLevelRow(std::vector<Row>& rows);
 void AddConsoleRow(std::vector<Row>& rows);
 void AddChipRows(std::vector<Row>& rows);
+void AddServisRestRows(std::vector<Row>& rows);
 void CardPanelForm(FaultMatrixTest& t, bool newer);
 
 // --- The firmware updates, the phones' crosstalk and the service and tool
@@ -3557,6 +3559,7 @@ std::vector<Row> Rows() {
   AddDornLevelRow(rows);
   AddConsoleRow(rows);
   AddChipRows(rows);
+  AddServisRestRows(rows);
   return rows;
 }
 
@@ -7155,6 +7158,534 @@ void AddDornLevelRow(std::vector<Row>& rows) {
                   5'000, false, 10, nullptr, 1'000});
 }
 
+// The service windows' remaining link holders: each window's page poll
+// (shown a few seconds, then its display cleared and polled a second more:
+// done when it shows what the device reports and its lamp is good), its
+// Reset (done when the device took the reset), its outputs and beep (the
+// device took them), its login on a page change, the reset on hiding, the
+// Farel's microphone and the Nerda's live outputs started and stopped, and
+// the SPI analyzer's slave select. A failure without a box is told by the
+// window's lamp.
+bool Lamp(const TLEDLabel* led) {
+  return led->Lit();
+}
+// Whether the command did it with the lamp good; one that did not is told by
+// the lamp or a box.
+bool LampTells(FaultMatrixTest& t, bool did, bool lit) {
+  EXPECT_TRUE(did || !lit || !t.ui.messages.empty()) << "a failure the lamp shows as good";
+  return did && lit;
+}
+int Resets(FaultMatrixTest& t) {
+  return t.target->resets;
+}
+// Whether the PC's last frame to the target was a reset.
+bool LastFrameToTargetIsReset(FaultMatrixTest& t) {
+  bool reset = false;
+  for (const sim::TraceEntry& e : t.bus.Trace())
+    if (e.fromPc && e.bytes.size() > 9 && e.bytes[4] == sim::kConfig && e.bytes[5] == gTargetId)
+      reset = e.bytes[9] == sim::kReset;
+  return reset;
+}
+// Polls the shown window for 3 s, clears what it shows with `clear` and
+// polls a second more: whether `shows` then tells the device's answer.
+bool PolledAfresh(FaultMatrixTest& t, const std::function<void()>& clear,
+                  const std::function<bool()>& shows) {
+  t.clock.RunFor(3000);
+  clear();
+  t.clock.RunFor(1000);
+  return shows();
+}
+// The same for a page whose lamp `shown` shows what the device reports.
+bool LampPolled(FaultMatrixTest& t, TLED* shown, const TLEDLabel* status) {
+  const bool lit = PolledAfresh(
+      t, [shown] { shown->SetLit(false); }, [shown] { return shown->Lit(); });
+  return LampTells(t, lit, Lamp(status));
+}
+constexpr const char* kCleared = "-";
+void ClearLabel(QLabel* l) {
+  l->setText(kCleared);
+}
+bool LabelShown(const QLabel* l) {
+  return l->text() != kCleared && !l->text().isEmpty();
+}
+// A Lorvin phone's service window, the program's, shown on `page` while
+// `act` works it.
+template <class Form, class Var>
+bool InPhoneServisWindow(Var& program, const char* password, int page,
+                         const std::function<bool(Form&)>& act) {
+  Form w;
+  program = &w;
+  w.SetDevice(gTargetId, password);
+  w.PageControl1->setCurrentIndex(page);
+  w.show();
+  const bool did = act(w);
+  w.hide();
+  program = nullptr;
+  return did;
+}
+std::unique_ptr<sim::SimDevice> ServisPhone(uint16_t type, const char* password) {
+  auto d = std::make_unique<sim::Telefon>(gTargetId, type);
+  d->SetPassword(password);
+  return d;
+}
+
+void AddServisRestRows(std::vector<Row>& rows) {
+  // The MIFARE reader's service window: another page chosen, the window hidden.
+  AddWindowRows(rows, [] { return SelfTestReader(57); }, 10,
+                {
+                    {"PN512PageChange",
+                     [](FaultMatrixTest& t) {
+                       ReaderScreen screen;
+                       ReaderServisView v = screen.View();
+                       v.firstPage = [] { return false; };
+                       PN512Servis servis(57, v);
+                       servis.DeviceID = gTargetId;
+                       servis.BusFree = true;
+                       t.target->configMode = false;
+                       servis.PageChange();
+                       return LampTells(t, t.target->configMode,
+                                        screen.status == std::vector<bool>{true});
+                     },
+                     2'000, 1},
+                    // Hidden while its first page polls: the reset goes after
+                    // the poll, and no poll after it.
+                    {"PN512HideReset",
+                     [](FaultMatrixTest& t) {
+                       ReaderScreen screen;
+                       PN512Servis servis(57, screen.View());
+                       servis.DeviceID = gTargetId;
+                       servis.BusFree = true;
+                       servis.PageChange();
+                       t.clock.RunFor(2000);
+                       servis.Hide();
+                       // Two poll periods: no tick after the reset.
+                       t.clock.RunFor(600);
+                       return Resets(t) == 1 && LastFrameToTargetIsReset(t);
+                     },
+                     8'000},
+                });
+  // The KX service window: its I/O page polled, its Reset.
+  const DeviceMaker kx = [] {
+    auto p = std::make_unique<sim::GensaLorvinKX>(gTargetId);
+    p->SetPassword("trombix");
+    return std::unique_ptr<sim::SimDevice>(std::move(p));
+  };
+  AddWindowRows(rows, kx, 10,
+                {
+                    {"KXServisPoll",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, SpectrumKind::Blizke);
+                       w.ResetPriUzavreniCB->setChecked(false);
+                       w.PageControl1->setCurrentIndex(kpIO);
+                       w.show();
+                       const bool shown = PolledAfresh(
+                           t, [&w] { ClearLabel(w.SDStatusLabel); },
+                           [&w] { return LabelShown(w.SDStatusLabel); });
+                       w.hide();
+                       return LampTells(t, shown, Lamp(w.StatusLED));
+                     },
+                     10'000},
+                    {"KXServisReset",
+                     [](FaultMatrixTest& t) {
+                       auto& w = KXServisWindow(t, SpectrumKind::Blizke);
+                       w.ResetBtnClick();
+                       return LampTells(t, Resets(t) == 1, Lamp(w.StatusLED));
+                     }},
+                });
+  // The GSM gateway's service window: another page, the beep, its Reset.
+  const DeviceMaker gateway = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::GsmGateway>(gTargetId));
+  };
+  const auto gsm = [](FaultMatrixTest& t) -> sim::GsmGateway& {
+    return static_cast<sim::GsmGateway&>(*t.target);
+  };
+  const auto gsmWindow = [](FaultMatrixTest& t, const std::function<bool(TGSMServisForm&)>& act) {
+    TGSMServisForm w;
+    w.Prepare(gTargetId, "");
+    w.SetTimer1Enabled(false);
+    const bool did = act(w);
+    const bool told = LampTells(t, did, Lamp(w.StatusLED));
+    w.SetTimer1Enabled(false);
+    return told;
+  };
+  AddWindowRows(rows, gateway, 10,
+                {
+                    {"GSMPageLogin",
+                     [gsmWindow](FaultMatrixTest& t) {
+                       return gsmWindow(t, [&t](TGSMServisForm& w) {
+                         w.PageControl1->setCurrentIndex(1);
+                         return t.target->configMode;
+                       });
+                     },
+                     2'000, 1},
+                    {"GSMBeep",
+                     [gsm, gsmWindow](FaultMatrixTest& t) {
+                       t.target->configMode = true;
+                       return gsmWindow(t, [&](TGSMServisForm& w) {
+                         w.BitBtn4Click();
+                         return gsm(t).beeps.size() == 1;
+                       });
+                     },
+                     2'000, 1},
+                    {"GSMReset",
+                     [gsmWindow](FaultMatrixTest& t) {
+                       return gsmWindow(t, [&t](TGSMServisForm& w) {
+                         w.ResetBtnClick();
+                         return Resets(t) == 1;
+                       });
+                     }},
+                });
+  // The Gensa ZR's service window's Reset.
+  AddWindowRows(rows, [] { return std::unique_ptr<sim::SimDevice>(ServisZR()); }, 10,
+                {{"GensaBixServisReset", [](FaultMatrixTest& t) {
+                    std::vector<bool> lamp;
+                    GensaBixServisView v;
+                    v.page = [] { return int(bpIOBix); };
+                    v.visible = [] { return true; };
+                    v.enabled = [] { return true; };
+                    v.setStatus = [&lamp](bool ok) { lamp.push_back(ok); };
+                    GensaBixServis servis(BixKind::ZR, v);
+                    servis.ID = gTargetId;
+                    servis.Heslo = t.target->ConfigPassword();
+                    servis.Reset();
+                    return LampTells(t, Resets(t) == 1, !lamp.empty() && lamp.back());
+                  }}});
+  // The Gensa Lorvin's service window: its I/O page polled, Nastav, Reset and
+  // the short test.
+  const DeviceMaker lorvin = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::GensaLorvin>(gTargetId));
+  };
+  const auto lorvinWindow = [](FaultMatrixTest& t,
+                               const std::function<bool(TGensaLorvinServisForm&)>& act) {
+    TGensaLorvinServisForm w;
+    w.DeviceID = w.Servis.DeviceID = gTargetId;
+    w.DevicePassword = w.Servis.DevicePassword = t.target->ConfigPassword();
+    return act(w);
+  };
+  AddWindowRows(rows, lorvin, 10,
+                {
+                    {"GensaLorvinServisPoll",
+                     [lorvinWindow](FaultMatrixTest& t) {
+                       return lorvinWindow(t, [&t](TGensaLorvinServisForm& w) {
+                         w.PageControl1->setCurrentIndex(lpIO);
+                         w.show();
+                         const bool shown = PolledAfresh(
+                             t, [&w] { ClearLabel(w.LinkaText); },
+                             [&w] { return LabelShown(w.LinkaText); });
+                         const bool told = LampTells(t, shown, Lamp(w.StatusLED));
+                         w.hide();
+                         return told && Resets(t) == 1;
+                       });
+                     },
+                     10'000},
+                    {"GensaLorvinNastav",
+                     [lorvinWindow](FaultMatrixTest& t) {
+                       return lorvinWindow(t, [&t](TGensaLorvinServisForm& w) {
+                         t.target->configMode = true;
+                         w.Outputs[2]->setChecked(true);
+                         w.Outputs[7]->setChecked(true);
+                         w.NastavButtonClick();
+                         auto& p = static_cast<sim::GensaLorvin&>(*t.target);
+                         return p.outputsA == 0x04 && p.outputsB == 0x02;
+                       });
+                     },
+                     2'000, 1},
+                    {"GensaLorvinServisReset",
+                     [lorvinWindow](FaultMatrixTest& t) {
+                       return lorvinWindow(t, [&t](TGensaLorvinServisForm& w) {
+                         w.ResetBtnClick();
+                         return LampTells(t, Resets(t) == 1, Lamp(w.StatusLED));
+                       });
+                     }},
+                    {"GensaLorvinShortTest",
+                     [lorvinWindow](FaultMatrixTest& t) {
+                       return lorvinWindow(t, [&t](TGensaLorvinServisForm& w) {
+                         t.ui.answers = {mbOK};
+                         w.TestZkratuBtnClick();
+                         DropQuestions(t, "Vyndejte SD kartu");
+                         std::string text;
+                         for (size_t i = 0; i < w.Vysledky->LineCount(); ++i)
+                           text += w.Vysledky->Line(i);
+                         return text == "Test zkratů [OK]";
+                       });
+                     }},
+                });
+  // The Gensa 6P's service window: its I/O page polled, Nastav (a warned
+  // command).
+  AddWindowRows(rows, [] { return std::unique_ptr<sim::SimDevice>(ProductionTest6P()); }, 10,
+                {
+                    {"Gensa6PServisPoll",
+                     [](FaultMatrixTest& t) {
+                       int readings = 0;
+                       GensaServisView v;
+                       v.page = [] { return int(gpIO); };
+                       v.visible = [] { return true; };
+                       v.enabled = [] { return true; };
+                       v.showReadings = [&readings](const GensaReadings&) { ++readings; };
+                       GensaServis servis(sim::DoorPanel::kGensa6P, v);
+                       servis.ID = gTargetId;
+                       servis.Show();
+                       const bool shown = PolledAfresh(
+                           t, [&readings] { readings = 0; }, [&readings] { return readings > 0; });
+                       return shown;
+                     },
+                     10'000},
+                    {"Gensa6PNastav",
+                     [](FaultMatrixTest& t) {
+                       GensaServisView v;
+                       v.page = [] { return int(gpPriblizeni); };
+                       v.visible = [] { return true; };
+                       v.enabled = [] { return true; };
+                       v.outputMask = [] { return uint8_t(0x05); };
+                       GensaServis servis(sim::DoorPanel::kGensa6P, v);
+                       servis.ID = gTargetId;
+                       t.target->configMode = true;
+                       servis.Nastav();
+                       return static_cast<sim::DoorPanel&>(*t.target).outputs == 0x05;
+                     },
+                     2'000, 1},
+                });
+  // The Bastra Lorvin's and the Corsel Lorvin's service windows: the I/O page
+  // polled (the bell pressed), Nastav, Píp, Reset; the Corsel's Init.
+  const DeviceMaker bastra = [] { return ServisPhone(kBastraLorvinType, "lorvin32"); };
+  const DeviceMaker corsel = [] { return ServisPhone(kCorselLorvinType, "corsel56"); };
+  const auto phone = [](FaultMatrixTest& t) -> sim::Telefon& {
+    return static_cast<sim::Telefon&>(*t.target);
+  };
+  const auto bastraWindow = [](FaultMatrixTest&,
+                               const std::function<bool(TBastraLorvinServisForm&)>& act) {
+    return InPhoneServisWindow(BastraLorvinServisForm, "lorvin32", bpIO, act);
+  };
+  AddWindowRows(rows, bastra, 10,
+                {
+                    {"BastraLorvinServisPoll",
+                     [bastraWindow, phone](FaultMatrixTest& t) {
+                       phone(t).inputs = 0x40;
+                       return bastraWindow(t, [&t](TBastraLorvinServisForm& w) {
+                         return LampPolled(t, w.ZvonekLEDLabel, w.StatusLED);
+                       });
+                     },
+                     10'000},
+                    {"BastraLorvinNastav",
+                     [bastraWindow, phone](FaultMatrixTest& t) {
+                       return bastraWindow(t, [&](TBastraLorvinServisForm& w) {
+                         w.OutputCBs[4]->setChecked(true);
+                         w.NastavButtonClick();
+                         return (phone(t).outputs & 0x3F) == 0x10;
+                       });
+                     }},
+                    {"BastraLorvinPip",
+                     [bastraWindow, phone](FaultMatrixTest& t) {
+                       return bastraWindow(t, [&](TBastraLorvinServisForm& w) {
+                         w.BitBtn4Click();
+                         return phone(t).beeps.size() == 1;
+                       });
+                     }},
+                    {"BastraLorvinServisReset",
+                     [bastraWindow](FaultMatrixTest& t) {
+                       return bastraWindow(t, [&t](TBastraLorvinServisForm& w) {
+                         w.ResetBtnClick();
+                         return LampTells(t, Resets(t) == 1, Lamp(w.StatusLED));
+                       });
+                     }},
+                });
+  const auto corselWindow = [](FaultMatrixTest&,
+                               const std::function<bool(TCorselLorvinServisForm&)>& act) {
+    return InPhoneServisWindow(CorselLorvinServisForm, "corsel56", cpIO, act);
+  };
+  AddWindowRows(rows, corsel, 10,
+                {
+                    {"CorselLorvinServisPoll",
+                     [corselWindow, phone](FaultMatrixTest& t) {
+                       phone(t).inputs = 0x02;
+                       return corselWindow(t, [&t](TCorselLorvinServisForm& w) {
+                         return LampPolled(t, w.InputLEDs[1], w.StatusLED);
+                       });
+                     },
+                     10'000},
+                    {"CorselLorvinNastav",
+                     [corselWindow, phone](FaultMatrixTest& t) {
+                       return corselWindow(t, [&](TCorselLorvinServisForm& w) {
+                         w.OutputCBs[4]->setChecked(true);
+                         w.NastavButtonClick();
+                         return phone(t).outputs == 0x10;
+                       });
+                     }},
+                    {"CorselLorvinPip",
+                     [corselWindow, phone](FaultMatrixTest& t) {
+                       return corselWindow(t, [&](TCorselLorvinServisForm& w) {
+                         w.BitBtn4Click();
+                         return phone(t).tones.size() == 1;
+                       });
+                     }},
+                    {"CorselLorvinInit",
+                     [corselWindow](FaultMatrixTest& t) {
+                       return corselWindow(t, [&t](TCorselLorvinServisForm& w) {
+                         t.target->configMode = false;
+                         w.InitBtnClick();
+                         return t.target->configMode;
+                       });
+                     }},
+                    {"CorselLorvinServisReset",
+                     [corselWindow](FaultMatrixTest& t) {
+                       return corselWindow(t, [&t](TCorselLorvinServisForm& w) {
+                         w.ResetBtnClick();
+                         return LampTells(t, Resets(t) == 1, Lamp(w.StatusLED));
+                       });
+                     }},
+                });
+  // The Lorvin Farel's service window: the inputs page polled (the bell
+  // pressed), Nastav, Píp, Reset, Init, and the live microphone started,
+  // polled and stopped.
+  const DeviceMaker farel = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::LorvinFarel>(gTargetId));
+  };
+  const auto farelPhone = [](FaultMatrixTest& t) -> sim::LorvinFarel& {
+    return static_cast<sim::LorvinFarel&>(*t.target);
+  };
+  const auto farelWindow = [](FaultMatrixTest& t,
+                              const std::function<bool(TLorvinFarelServisForm&)>& act) {
+    auto& w = FarelServisWindow(t);
+    w.PageControl1->setCurrentIndex(lfpVstupy);
+    w.show();
+    const bool did = act(w);
+    w.hide();
+    return did;
+  };
+  AddWindowRows(rows, farel, 47,
+                {
+                    {"FarelServisPoll",
+                     [farelWindow, farelPhone](FaultMatrixTest& t) {
+                       farelPhone(t).inputs[2] = 0x02;
+                       return farelWindow(t, [&t](TLorvinFarelServisForm& w) {
+                         return LampPolled(t, w.ZvonekLED, w.StatusLED);
+                       });
+                     },
+                     10'000},
+                    {"FarelNastav",
+                     [farelWindow, farelPhone](FaultMatrixTest& t) {
+                       return farelWindow(t, [&](TLorvinFarelServisForm& w) {
+                         w.OutputCBs[4]->setChecked(true);
+                         w.NastavButtonClick();
+                         return farelPhone(t).outputs[0] == 0x10;
+                       });
+                     }},
+                    {"FarelPip",
+                     [farelWindow, farelPhone](FaultMatrixTest& t) {
+                       return farelWindow(t, [&](TLorvinFarelServisForm& w) {
+                         // The beep is the DSP's parameter 4, at the slider's level.
+                         w.NovaHlasitostTB->setValue(40);
+                         farelPhone(t).parameters.clear();
+                         w.PipButtonClick();
+                         return farelPhone(t).parameters == std::map<uint8_t, uint8_t>{{4, 40}};
+                       });
+                     }},
+                    {"FarelServisReset",
+                     [farelWindow](FaultMatrixTest& t) {
+                       return farelWindow(t, [&t](TLorvinFarelServisForm& w) {
+                         w.ResetBtnClick();
+                         return LampTells(t, Resets(t) == 1, Lamp(w.StatusLED));
+                       });
+                     }},
+                    {"FarelInit",
+                     [farelWindow](FaultMatrixTest& t) {
+                       return farelWindow(t, [&t](TLorvinFarelServisForm& w) {
+                         t.target->configMode = false;
+                         w.InitBtnClick();
+                         return t.target->configMode;
+                       });
+                     }},
+                    {"FarelMicrophone",
+                     [farelWindow, farelPhone](FaultMatrixTest& t) {
+                       return farelWindow(t, [&](TLorvinFarelServisForm& w) {
+                         w.PageControl1->setCurrentIndex(lfpMikrofon);
+                         w.StartMicBtnClick();
+                         const bool live = farelPhone(t).micLive && w.Servis.LiveMicrophone;
+                         t.clock.RunFor(1000);
+                         w.StopMicBtnClick();
+                         return live && !farelPhone(t).micLive && !w.Servis.LiveMicrophone;
+                       });
+                     },
+                     10'000},
+                });
+  // The Nerda's service window: the I/O page polled, an output switched on
+  // and off, Reset.
+  const DeviceMaker nerda = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::NerdaRK14>(gTargetId));
+  };
+  const auto nerdaWindow = [](FaultMatrixTest& t,
+                              const std::function<bool(TNerdaRK14ServisForm&)>& act) {
+    auto& w = NerdaServisWindow(t);
+    w.ResetPriUzavreniCB->setChecked(false);
+    w.PageControl1->setCurrentIndex(npIO);
+    w.show();
+    const bool did = act(w);
+    w.hide();
+    return did;
+  };
+  AddWindowRows(rows, nerda, 49,
+                {
+                    {"NerdaServisPoll",
+                     [nerdaWindow](FaultMatrixTest& t) {
+                       return nerdaWindow(t, [&t](TNerdaRK14ServisForm& w) {
+                         const bool shown = PolledAfresh(
+                             t, [&w] { ClearLabel(w.VoltageLabels[0]); },
+                             [&w] { return LabelShown(w.VoltageLabels[0]); });
+                         return LampTells(t, shown, Lamp(w.StatusLED));
+                       });
+                     },
+                     10'000},
+                    {"NerdaLive",
+                     [nerdaWindow](FaultMatrixTest& t) {
+                       return nerdaWindow(t, [&t](TNerdaRK14ServisForm& w) {
+                         const auto& outputs = static_cast<sim::NerdaRK14&>(*t.target).outputs;
+                         w.OutputCBs[0]->setChecked(true);
+                         w.NastavButtonClick();
+                         const bool on = outputs != std::array<uint8_t, 2>{};
+                         w.OutputCBs[0]->setChecked(false);
+                         w.NastavButtonClick();
+                         return on && outputs == std::array<uint8_t, 2>{};
+                       });
+                     }},
+                    {"NerdaServisReset",
+                     [nerdaWindow](FaultMatrixTest& t) {
+                       return nerdaWindow(t, [&t](TNerdaRK14ServisForm& w) {
+                         w.ResetBtnClick();
+                         return LampTells(t, Resets(t) == 1, Lamp(w.StatusLED));
+                       });
+                     }},
+                });
+  // The Bix 23 handset's service window's Reset.
+  AddWindowRows(rows, [] { return std::unique_ptr<sim::SimDevice>(SelfTestBix23()); }, 10,
+                {{"TelefonBix23Reset",
+                  [](FaultMatrixTest& t) {
+                    TTelefonBixVovu23ServisForm w;
+                    w.SetDevice(gTargetId, kTelefonBix23Type, "bix23");
+                    t.target->configMode = true;
+                    w.ResetBtnClick();
+                    return Resets(t) == 1;
+                  },
+                  2'000, 1}});
+  // The SPI analyzer's SS0 and SS1.
+  const DeviceMaker bystander = [] {
+    return std::unique_ptr<sim::SimDevice>(std::make_unique<sim::MemoryDevice>(gTargetId, 31));
+  };
+  AddWindowRows(rows, bystander, 10,
+                {{"SpiSelect",
+                  [](FaultMatrixTest& t) {
+                    LogModelAnalyzerLog log;
+                    SpiAnalyzerModel s(log);
+                    s.SS0BtnClick();
+                    const bool low = t.bus.spi.ss == 0;
+                    s.SS1BtnClick();
+                    const std::vector<std::string> lines = AnalyzerLogLines(log.model);
+                    std::string text;
+                    for (const std::string& l : lines) text += l;
+                    return low && t.bus.spi.ss == 1 && text.find("S  P") != std::string::npos;
+                  },
+                  2'000, 0, true}});
+}
+
 // The service windows' and tools' commands of their own rows. A measurement
 // whose device falls silent polls on until Stop, which ends it without a box.
 // clang-format off
@@ -7982,6 +8513,350 @@ const Cell kExpectedWindowCommands[] = {
     {"DornLevelView", kFullBuffer, kDone, {}, ""},
     {"DornLevelView", kTwinId, kFailed, {}, ""},
     {"DornLevelView", kChatty, kDone, {}, ""},
+    {"PN512PageChange", kNoAnswer, kFailed, {}, ""},
+    {"PN512PageChange", kWrongCode, kDone, {}, ""},
+    {"PN512PageChange", kShortPayload, kDone, {}, ""},
+    {"PN512PageChange", kBadChecksum, kDone, {}, ""},
+    {"PN512PageChange", kWaitFrames, kDone, {}, ""},
+    {"PN512PageChange", kLineShort, kFailed, {}, ""},
+    {"PN512PageChange", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"PN512PageChange", kFullBuffer, kDone, {}, ""},
+    {"PN512PageChange", kTwinId, kFailed, {}, ""},
+    {"PN512PageChange", kChatty, kDone, {}, ""},
+    // A reset whose answer is lost has still reset the device; the hidden
+    // window tells nothing, nor does the Bix 23 window's Reset.
+    {"PN512HideReset", kNoAnswer, kDone, {}, ""},
+    {"PN512HideReset", kWrongCode, kDone, {}, ""},
+    {"PN512HideReset", kShortPayload, kDone, {}, ""},
+    {"PN512HideReset", kBadChecksum, kDone, {}, ""},
+    {"PN512HideReset", kWaitFrames, kDone, {}, ""},
+    {"PN512HideReset", kLineShort, kFailed, {}, ""},
+    {"PN512HideReset", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"PN512HideReset", kFullBuffer, kDone, {}, ""},
+    {"PN512HideReset", kTwinId, kDone, {}, ""},
+    {"PN512HideReset", kChatty, kDone, {}, ""},
+    // A poll that fails leaves the lamp red and the page as it was.
+    {"KXServisPoll", kNoAnswer, kFailed, {}, ""},
+    {"KXServisPoll", kWrongCode, kDone, {}, ""},
+    {"KXServisPoll", kShortPayload, kDone, {}, ""},
+    {"KXServisPoll", kBadChecksum, kDone, {}, ""},
+    {"KXServisPoll", kWaitFrames, kDone, {}, ""},
+    {"KXServisPoll", kLineShort, kFailed, {}, ""},
+    {"KXServisPoll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"KXServisPoll", kFullBuffer, kDone, {}, ""},
+    {"KXServisPoll", kTwinId, kFailed, {}, ""},
+    {"KXServisPoll", kChatty, kDone, {}, ""},
+    {"KXServisReset", kNoAnswer, kFailed, {}, ""},
+    {"KXServisReset", kWrongCode, kFailed, {}, ""},
+    {"KXServisReset", kShortPayload, kDone, {}, ""},
+    {"KXServisReset", kBadChecksum, kDone, {}, ""},
+    {"KXServisReset", kWaitFrames, kDone, {}, ""},
+    {"KXServisReset", kLineShort, kFailed, {}, ""},
+    {"KXServisReset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"KXServisReset", kFullBuffer, kFailed, {}, ""},
+    {"KXServisReset", kTwinId, kFailed, {}, ""},
+    {"KXServisReset", kChatty, kDone, {}, ""},
+    {"GSMPageLogin", kNoAnswer, kFailed, {}, ""},
+    {"GSMPageLogin", kWrongCode, kDone, {}, ""},
+    {"GSMPageLogin", kShortPayload, kDone, {}, ""},
+    {"GSMPageLogin", kBadChecksum, kDone, {}, ""},
+    {"GSMPageLogin", kWaitFrames, kDone, {}, ""},
+    {"GSMPageLogin", kLineShort, kFailed, {}, ""},
+    {"GSMPageLogin", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"GSMPageLogin", kFullBuffer, kDone, {}, ""},
+    {"GSMPageLogin", kTwinId, kFailed, {}, ""},
+    {"GSMPageLogin", kChatty, kDone, {}, ""},
+    {"GSMBeep", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMBeep", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMBeep", kShortPayload, kDone, {}, ""},
+    {"GSMBeep", kBadChecksum, kDone, {}, ""},
+    {"GSMBeep", kWaitFrames, kDone, {}, ""},
+    {"GSMBeep", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMBeep", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMBeep", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GSMBeep", kTwinId, kDone, {}, ""},
+    {"GSMBeep", kChatty, kDone, {}, ""},
+    {"GSMReset", kNoAnswer, kFailed, {}, ""},
+    {"GSMReset", kWrongCode, kFailed, {}, ""},
+    {"GSMReset", kShortPayload, kDone, {}, ""},
+    {"GSMReset", kBadChecksum, kDone, {}, ""},
+    {"GSMReset", kWaitFrames, kDone, {}, ""},
+    {"GSMReset", kLineShort, kFailed, {}, ""},
+    {"GSMReset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GSMReset", kFullBuffer, kFailed, {}, ""},
+    {"GSMReset", kTwinId, kFailed, {}, ""},
+    {"GSMReset", kChatty, kDone, {}, ""},
+    {"GensaBixServisReset", kNoAnswer, kFailed, {}, ""},
+    {"GensaBixServisReset", kWrongCode, kFailed, {}, ""},
+    {"GensaBixServisReset", kShortPayload, kDone, {}, ""},
+    {"GensaBixServisReset", kBadChecksum, kDone, {}, ""},
+    {"GensaBixServisReset", kWaitFrames, kDone, {}, ""},
+    {"GensaBixServisReset", kLineShort, kFailed, {}, ""},
+    {"GensaBixServisReset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaBixServisReset", kFullBuffer, kFailed, {}, ""},
+    {"GensaBixServisReset", kTwinId, kFailed, {}, ""},
+    {"GensaBixServisReset", kChatty, kDone, {}, ""},
+    {"GensaLorvinServisPoll", kNoAnswer, kFailed, {}, ""},
+    {"GensaLorvinServisPoll", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinServisPoll", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinServisPoll", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinServisPoll", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinServisPoll", kLineShort, kFailed, {}, ""},
+    {"GensaLorvinServisPoll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaLorvinServisPoll", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinServisPoll", kTwinId, kFailed, {}, ""},
+    {"GensaLorvinServisPoll", kChatty, kDone, {}, ""},
+    {"GensaLorvinNastav", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinNastav", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinNastav", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinNastav", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinNastav", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinNastav", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinNastav", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinNastav", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinNastav", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"GensaLorvinNastav", kChatty, kDone, {}, ""},
+    {"GensaLorvinServisReset", kNoAnswer, kFailed, {}, ""},
+    {"GensaLorvinServisReset", kWrongCode, kFailed, {}, ""},
+    {"GensaLorvinServisReset", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinServisReset", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinServisReset", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinServisReset", kLineShort, kFailed, {}, ""},
+    {"GensaLorvinServisReset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaLorvinServisReset", kFullBuffer, kFailed, {}, ""},
+    {"GensaLorvinServisReset", kTwinId, kFailed, {}, ""},
+    {"GensaLorvinServisReset", kChatty, kDone, {}, ""},
+    {"GensaLorvinShortTest", kNoAnswer, kFailed, {}, ""},
+    {"GensaLorvinShortTest", kWrongCode, kDone, {}, ""},
+    {"GensaLorvinShortTest", kShortPayload, kDone, {}, ""},
+    {"GensaLorvinShortTest", kBadChecksum, kDone, {}, ""},
+    {"GensaLorvinShortTest", kWaitFrames, kDone, {}, ""},
+    {"GensaLorvinShortTest", kLineShort, kFailed, {}, ""},
+    {"GensaLorvinShortTest", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"GensaLorvinShortTest", kFullBuffer, kDone, {}, ""},
+    {"GensaLorvinShortTest", kTwinId, kFailed, {}, ""},
+    {"GensaLorvinShortTest", kChatty, kDone, {}, ""},
+    {"Gensa6PServisPoll", kNoAnswer, kFailed, {}, ""},
+    {"Gensa6PServisPoll", kWrongCode, kDone, {}, ""},
+    {"Gensa6PServisPoll", kShortPayload, kDone, {}, ""},
+    {"Gensa6PServisPoll", kBadChecksum, kDone, {}, ""},
+    {"Gensa6PServisPoll", kWaitFrames, kDone, {}, ""},
+    {"Gensa6PServisPoll", kLineShort, kFailed, {}, ""},
+    {"Gensa6PServisPoll", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"Gensa6PServisPoll", kFullBuffer, kDone, {}, ""},
+    {"Gensa6PServisPoll", kTwinId, kFailed, {}, ""},
+    {"Gensa6PServisPoll", kChatty, kDone, {}, ""},
+    {"Gensa6PNastav", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"Gensa6PNastav", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"Gensa6PNastav", kShortPayload, kDone, {}, ""},
+    {"Gensa6PNastav", kBadChecksum, kDone, {}, ""},
+    {"Gensa6PNastav", kWaitFrames, kDone, {}, ""},
+    {"Gensa6PNastav", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"Gensa6PNastav", kUnplug, kFailed, {"UsbGetStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"Gensa6PNastav", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"Gensa6PNastav", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"Gensa6PNastav", kChatty, kDone, {}, ""},
+    {"BastraLorvinServisPoll", kNoAnswer, kFailed, {}, ""},
+    {"BastraLorvinServisPoll", kWrongCode, kDone, {}, ""},
+    {"BastraLorvinServisPoll", kShortPayload, kDone, {}, ""},
+    {"BastraLorvinServisPoll", kBadChecksum, kDone, {}, ""},
+    {"BastraLorvinServisPoll", kWaitFrames, kDone, {}, ""},
+    {"BastraLorvinServisPoll", kLineShort, kFailed, {}, ""},
+    {"BastraLorvinServisPoll", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"BastraLorvinServisPoll", kFullBuffer, kDone, {}, ""},
+    {"BastraLorvinServisPoll", kTwinId, kFailed, {}, ""},
+    {"BastraLorvinServisPoll", kChatty, kDone, {}, ""},
+    {"BastraLorvinNastav", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinNastav", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinNastav", kShortPayload, kDone, {}, ""},
+    {"BastraLorvinNastav", kBadChecksum, kDone, {}, ""},
+    {"BastraLorvinNastav", kWaitFrames, kDone, {}, ""},
+    {"BastraLorvinNastav", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinNastav", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinNastav", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinNastav", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinNastav", kChatty, kDone, {}, ""},
+    {"BastraLorvinPip", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinPip", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinPip", kShortPayload, kDone, {}, ""},
+    {"BastraLorvinPip", kBadChecksum, kDone, {}, ""},
+    {"BastraLorvinPip", kWaitFrames, kDone, {}, ""},
+    {"BastraLorvinPip", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinPip", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinPip", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinPip", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"BastraLorvinPip", kChatty, kDone, {}, ""},
+    {"BastraLorvinServisReset", kNoAnswer, kFailed, {}, ""},
+    {"BastraLorvinServisReset", kWrongCode, kDone, {}, ""},
+    {"BastraLorvinServisReset", kShortPayload, kDone, {}, ""},
+    {"BastraLorvinServisReset", kBadChecksum, kDone, {}, ""},
+    {"BastraLorvinServisReset", kWaitFrames, kDone, {}, ""},
+    {"BastraLorvinServisReset", kLineShort, kFailed, {}, ""},
+    {"BastraLorvinServisReset", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"BastraLorvinServisReset", kFullBuffer, kDone, {}, ""},
+    {"BastraLorvinServisReset", kTwinId, kFailed, {}, ""},
+    {"BastraLorvinServisReset", kChatty, kDone, {}, ""},
+    {"CorselLorvinServisPoll", kNoAnswer, kFailed, {}, ""},
+    {"CorselLorvinServisPoll", kWrongCode, kDone, {}, ""},
+    {"CorselLorvinServisPoll", kShortPayload, kDone, {}, ""},
+    {"CorselLorvinServisPoll", kBadChecksum, kDone, {}, ""},
+    {"CorselLorvinServisPoll", kWaitFrames, kDone, {}, ""},
+    {"CorselLorvinServisPoll", kLineShort, kFailed, {}, ""},
+    {"CorselLorvinServisPoll", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"CorselLorvinServisPoll", kFullBuffer, kDone, {}, ""},
+    {"CorselLorvinServisPoll", kTwinId, kFailed, {}, ""},
+    {"CorselLorvinServisPoll", kChatty, kDone, {}, ""},
+    {"CorselLorvinNastav", kNoAnswer, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"CorselLorvinNastav", kWrongCode, kDone, {}, ""},
+    {"CorselLorvinNastav", kShortPayload, kDone, {}, ""},
+    {"CorselLorvinNastav", kBadChecksum, kDone, {}, ""},
+    {"CorselLorvinNastav", kWaitFrames, kDone, {}, ""},
+    {"CorselLorvinNastav", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"CorselLorvinNastav", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"CorselLorvinNastav", kFullBuffer, kDone, {}, ""},
+    {"CorselLorvinNastav", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"CorselLorvinNastav", kChatty, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinPip", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinPip", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinPip", kShortPayload, kDone, {}, ""},
+    {"CorselLorvinPip", kBadChecksum, kDone, {}, ""},
+    {"CorselLorvinPip", kWaitFrames, kDone, {}, ""},
+    {"CorselLorvinPip", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinPip", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinPip", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinPip", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"CorselLorvinPip", kChatty, kDone, {}, ""},
+    {"CorselLorvinInit", kNoAnswer, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"CorselLorvinInit", kWrongCode, kDone, {}, ""},
+    {"CorselLorvinInit", kShortPayload, kDone, {}, ""},
+    {"CorselLorvinInit", kBadChecksum, kDone, {}, ""},
+    {"CorselLorvinInit", kWaitFrames, kDone, {}, ""},
+    {"CorselLorvinInit", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"CorselLorvinInit", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"CorselLorvinInit", kFullBuffer, kDone, {}, ""},
+    {"CorselLorvinInit", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"CorselLorvinInit", kChatty, kDone, {}, ""},
+    {"CorselLorvinServisReset", kNoAnswer, kFailed, {}, ""},
+    {"CorselLorvinServisReset", kWrongCode, kDone, {}, ""},
+    {"CorselLorvinServisReset", kShortPayload, kDone, {}, ""},
+    {"CorselLorvinServisReset", kBadChecksum, kDone, {}, ""},
+    {"CorselLorvinServisReset", kWaitFrames, kDone, {}, ""},
+    {"CorselLorvinServisReset", kLineShort, kFailed, {}, ""},
+    {"CorselLorvinServisReset", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"CorselLorvinServisReset", kFullBuffer, kDone, {}, ""},
+    {"CorselLorvinServisReset", kTwinId, kFailed, {}, ""},
+    {"CorselLorvinServisReset", kChatty, kDone, {}, ""},
+    {"FarelServisPoll", kNoAnswer, kFailed, {}, ""},
+    {"FarelServisPoll", kWrongCode, kDone, {}, ""},
+    {"FarelServisPoll", kShortPayload, kDone, {}, ""},
+    {"FarelServisPoll", kBadChecksum, kDone, {}, ""},
+    {"FarelServisPoll", kWaitFrames, kDone, {}, ""},
+    {"FarelServisPoll", kLineShort, kFailed, {}, ""},
+    {"FarelServisPoll", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"FarelServisPoll", kFullBuffer, kDone, {}, ""},
+    {"FarelServisPoll", kTwinId, kFailed, {}, ""},
+    {"FarelServisPoll", kChatty, kDone, {}, ""},
+    {"FarelNastav", kNoAnswer, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelNastav", kWrongCode, kDone, {}, ""},
+    {"FarelNastav", kShortPayload, kDone, {}, ""},
+    {"FarelNastav", kBadChecksum, kDone, {}, ""},
+    {"FarelNastav", kWaitFrames, kDone, {}, ""},
+    {"FarelNastav", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelNastav", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"FarelNastav", kFullBuffer, kDone, {}, ""},
+    {"FarelNastav", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelNastav", kChatty, kDone, {}, ""},
+    {"FarelPip", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelPip", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelPip", kShortPayload, kDone, {}, ""},
+    {"FarelPip", kBadChecksum, kDone, {}, ""},
+    {"FarelPip", kWaitFrames, kDone, {}, ""},
+    {"FarelPip", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelPip", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelPip", kFullBuffer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelPip", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelPip", kChatty, kDone, {}, ""},
+    {"FarelServisReset", kNoAnswer, kFailed, {}, ""},
+    {"FarelServisReset", kWrongCode, kDone, {}, ""},
+    {"FarelServisReset", kShortPayload, kDone, {}, ""},
+    {"FarelServisReset", kBadChecksum, kDone, {}, ""},
+    {"FarelServisReset", kWaitFrames, kDone, {}, ""},
+    {"FarelServisReset", kLineShort, kFailed, {}, ""},
+    {"FarelServisReset", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"FarelServisReset", kFullBuffer, kDone, {}, ""},
+    {"FarelServisReset", kTwinId, kFailed, {}, ""},
+    {"FarelServisReset", kChatty, kDone, {}, ""},
+    {"FarelInit", kNoAnswer, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelInit", kWrongCode, kDone, {}, ""},
+    {"FarelInit", kShortPayload, kDone, {}, ""},
+    {"FarelInit", kBadChecksum, kDone, {}, ""},
+    {"FarelInit", kWaitFrames, kDone, {}, ""},
+    {"FarelInit", kLineShort, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelInit", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Zařízení neodpovídá"}, ""},
+    {"FarelInit", kFullBuffer, kDone, {}, ""},
+    {"FarelInit", kTwinId, kFailed, {"Zařízení neodpovídá"}, ""},
+    {"FarelInit", kChatty, kDone, {}, ""},
+    {"FarelMicrophone", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelMicrophone", kWrongCode, kDone, {}, ""},
+    {"FarelMicrophone", kShortPayload, kDone, {}, ""},
+    {"FarelMicrophone", kBadChecksum, kDone, {}, ""},
+    {"FarelMicrophone", kWaitFrames, kDone, {}, ""},
+    {"FarelMicrophone", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelMicrophone", kUnplug, kFailed, {"UsbWrite - General IO error...", "Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelMicrophone", kFullBuffer, kDone, {}, ""},
+    {"FarelMicrophone", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"FarelMicrophone", kChatty, kDone, {}, ""},
+    {"NerdaServisPoll", kNoAnswer, kFailed, {}, ""},
+    {"NerdaServisPoll", kWrongCode, kDone, {}, ""},
+    {"NerdaServisPoll", kShortPayload, kDone, {}, ""},
+    {"NerdaServisPoll", kBadChecksum, kDone, {}, ""},
+    {"NerdaServisPoll", kWaitFrames, kDone, {}, ""},
+    {"NerdaServisPoll", kLineShort, kFailed, {}, ""},
+    {"NerdaServisPoll", kUnplug, kFailed, {"UsbWrite - General IO error..."}, ""},
+    {"NerdaServisPoll", kFullBuffer, kDone, {}, ""},
+    {"NerdaServisPoll", kTwinId, kFailed, {}, ""},
+    {"NerdaServisPoll", kChatty, kDone, {}, ""},
+    {"NerdaLive", kNoAnswer, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
+    {"NerdaLive", kWrongCode, kFailed, {"Nepodařilo se odeslat požadavek"}, ""},
+    {"NerdaLive", kShortPayload, kDone, {}, ""},
+    {"NerdaLive", kBadChecksum, kDone, {}, ""},
+    {"NerdaLive", kWaitFrames, kDone, {}, ""},
+    {"NerdaLive", kLineShort, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
+    {"NerdaLive", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
+    {"NerdaLive", kFullBuffer, kDone, {}, ""},
+    {"NerdaLive", kTwinId, kFailed, {"Nepodařilo se odeslat požadavek", "Nepodařilo se odeslat požadavek"}, ""},
+    {"NerdaLive", kChatty, kDone, {}, ""},
+    {"NerdaServisReset", kNoAnswer, kFailed, {}, ""},
+    {"NerdaServisReset", kWrongCode, kFailed, {}, ""},
+    {"NerdaServisReset", kShortPayload, kDone, {}, ""},
+    {"NerdaServisReset", kBadChecksum, kDone, {}, ""},
+    {"NerdaServisReset", kWaitFrames, kDone, {}, ""},
+    {"NerdaServisReset", kLineShort, kFailed, {}, ""},
+    {"NerdaServisReset", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"NerdaServisReset", kFullBuffer, kFailed, {}, ""},
+    {"NerdaServisReset", kTwinId, kFailed, {}, ""},
+    {"NerdaServisReset", kChatty, kDone, {}, ""},
+    {"TelefonBix23Reset", kNoAnswer, kDone, {}, ""},
+    {"TelefonBix23Reset", kWrongCode, kDone, {}, ""},
+    {"TelefonBix23Reset", kShortPayload, kDone, {}, ""},
+    {"TelefonBix23Reset", kBadChecksum, kDone, {}, ""},
+    {"TelefonBix23Reset", kWaitFrames, kDone, {}, ""},
+    {"TelefonBix23Reset", kLineShort, kFailed, {}, ""},
+    {"TelefonBix23Reset", kUnplug, kFailed, {"UsbGetStatus - General IO error..."}, ""},
+    {"TelefonBix23Reset", kFullBuffer, kDone, {}, ""},
+    {"TelefonBix23Reset", kTwinId, kDone, {}, ""},
+    {"TelefonBix23Reset", kChatty, kDone, {}, ""},
+    // The configurator's own port: the bus faults do not reach it.
+    {"SpiSelect", kNoAnswer, kDone, {}, ""},
+    {"SpiSelect", kWrongCode, kDone, {}, ""},
+    {"SpiSelect", kShortPayload, kDone, {}, ""},
+    {"SpiSelect", kBadChecksum, kDone, {}, ""},
+    {"SpiSelect", kWaitFrames, kDone, {}, ""},
+    {"SpiSelect", kLineShort, kDone, {}, ""},
+    {"SpiSelect", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Chyba SPI", "Chyba SPI"}, ""},
+    {"SpiSelect", kFullBuffer, kDone, {}, ""},
+    {"SpiSelect", kTwinId, kDone, {}, ""},
+    {"SpiSelect", kChatty, kDone, {}, ""},
 };
 // clang-format on
 
