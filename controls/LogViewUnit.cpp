@@ -76,8 +76,8 @@ void TLogView::FreeRetiredLinesLater() {
 }
 
 void TLogView::FreeRetiredLines() {
-  // About 10 MB a step, a few chunks unmapped.
-  constexpr size_t kFreedPerStep = 100'000;
+  // About 5 MB a step, a few chunks unmapped.
+  constexpr size_t kFreedPerStep = 50'000;
   if (model_.FreeRetired(kFreedPerStep)) {
     FreeRetiredLinesLater();
     return;

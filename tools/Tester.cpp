@@ -290,15 +290,19 @@ void Tester::RerenderListing() {
   rerendering_ = true;
   listing_.BeginUpdate();
   listing_.Clear();
+  size_t shown = 0;
+  int64_t sliceStart = Clock().NowMs();
   for (uint64_t seq = firstSeq_;; ++seq) {
     // Records dropped or cleared meanwhile are skipped.
     if (seq < firstSeq_) seq = firstSeq_;
     if (seq - firstSeq_ >= records_.size()) break;
     rerenderNext_ = seq + 1;
     Show(records_[size_t(seq - firstSeq_)]);
-    if ((seq - firstSeq_ + 1) % kRerenderStep != 0) continue;
+    if (++shown < kRerenderStep && Clock().NowMs() - sliceStart < kRerenderSliceMs) continue;
+    shown = 0;
     listing_.EndUpdate();
     Ui().ProcessMessages();
+    sliceStart = Clock().NowMs();
     listing_.BeginUpdate();
     // Another re-render started meanwhile and did it all.
     if (rerenders_ != mine) break;

@@ -144,8 +144,10 @@ class Tester {
   // answer this often.
   static constexpr int kListenMs = 20;
   static constexpr int kFlushMs = 40;
-  // A re-render lets the window answer after every so many records.
+  // A re-render lets the window answer after every so many records, or
+  // after this long on a slow or busy machine.
   static constexpr size_t kRerenderStep = 1000;
+  static constexpr int64_t kRerenderSliceMs = 10;
   // Waits of the replies that carry bytes.
   static constexpr int kReplyBytesMs = 20;
 
