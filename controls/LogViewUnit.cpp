@@ -76,8 +76,8 @@ void TLogView::FreeRetiredLinesLater() {
 }
 
 void TLogView::FreeRetiredLines() {
-  // About 5 MB a step, a few chunks unmapped.
-  constexpr size_t kFreedPerStep = 50'000;
+  // A few MB a step, a few chunks unmapped: a short step on a busy machine.
+  constexpr size_t kFreedPerStep = 25'000;
   if (model_.FreeRetired(kFreedPerStep)) {
     FreeRetiredLinesLater();
     return;

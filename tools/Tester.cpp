@@ -612,7 +612,7 @@ void Tester::FreeRetiredInSteps() {
 }
 
 void Tester::FreeRetiredStep() {
-  constexpr size_t kFreedPerStep = 50'000;
+  constexpr size_t kFreedPerStep = 25'000;
   for (size_t n = kFreedPerStep; n > 0 && !retired_.empty();) {
     TRadekStore& d = retired_.back();
     for (; n > 0 && !d.empty(); --n) d.pop_back();
