@@ -31,6 +31,7 @@
 #include "buslink/Hardware.h"
 #include "buslink/QtPorts.h"
 #include "controls/LogViewUnit.h"
+#include "platform/FreeMemory.h"
 #include "sim/SimBus.h"
 #include "tools/TesterUnit.h"
 
@@ -307,19 +308,25 @@ void BM_TesterAtCap(benchmark::State& state) {
     const long rss1 = RssBytes();
     const size_t kept = form->Model->Records().size();
 
-    // The reference: the same lines in a plain list view.
+    // The reference: the same lines in a plain list view, gone again before
+    // the actions are measured.
     const long rss2 = RssBytes();
-    double t0 = WallMs();
-    auto list = std::make_unique<QStringListModel>(ListingStrings(*form->Vypis));
-    QListView view;
-    view.setModel(list.get());
-    view.resize(800, 600);
-    view.show();
+    double refFill = 0;
+    long rss3 = 0;
+    {
+      const double t0 = WallMs();
+      auto list = std::make_unique<QStringListModel>(ListingStrings(*form->Vypis));
+      QListView view;
+      view.setModel(list.get());
+      view.resize(800, 600);
+      view.show();
+      QApplication::processEvents();
+      refFill = WallMs() - t0;
+      rss3 = RssBytes();
+    }
     QApplication::processEvents();
-    const double refFill = WallMs() - t0;
-    const long rss3 = RssBytes();
-    list->setStringList({});
-    QApplication::processEvents();
+    // What the reference left in the heap is not the tester's to give back.
+    ReturnFreeMemory();
 
     constexpr double kNoticedMs = 50;
     std::vector<double> freezes;
@@ -333,7 +340,7 @@ void BM_TesterAtCap(benchmark::State& state) {
       freezes.push_back(ms / kNoticedMs);
       return ms;
     };
-    t0 = WallMs();
+    const double t0 = WallMs();
     const double output = action([&] { form->TypVystupuCB->setCurrentIndex(2); });
     const double outputTotal = WallMs() - t0;
     action([&] { form->TypVystupuCB->setCurrentIndex(4); });
@@ -345,6 +352,9 @@ void BM_TesterAtCap(benchmark::State& state) {
     // Refilled, then the cap lowered to its least: nearly all dropped at once.
     form->CasyCheckBox->setChecked(false);
     CaptureInPasses(*form, cap, WallMs);
+    // The window catches up with the refill first, as a click finds it: a
+    // real capture lets it answer between passes, this loop does not.
+    WaitIdle(1000);
     const double lowered = action([&] { form->LimitEdit->setValue(form->LimitEdit->minimum()); });
 
     const double perFrame = double(rss1 - rss0) / double(kept);

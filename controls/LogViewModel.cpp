@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace vemo {
 
@@ -85,9 +86,47 @@ const LogKindInfo& LogModel::Kind(LogKind kind) const {
   return kinds_[size_t(kind)];
 }
 
-LogModel::Line_& LogModel::LastLine() {
-  if (lines_.empty()) lines_.emplace_back();
-  return lines_.back();
+void LogModel::OpenLastLine() {
+  open_ = true;
+}
+
+void LogModel::CloseLastLine() {
+  if (!open_) return;
+  Line_ line;
+  line.size = uint32_t(openText_.size());
+  line.markCount = uint32_t(openMarks_.size());
+  const size_t marks = openMarks_.size() * sizeof(LogMark);
+  if (marks + openText_.size() > 0) {
+    line.data = static_cast<char*>(arena_.allocate(marks + openText_.size(), alignof(LogMark)));
+    if (marks > 0) std::memcpy(line.data, openMarks_.data(), marks);
+    if (!openText_.empty()) std::memcpy(line.data + marks, openText_.data(), openText_.size());
+  }
+  lines_.push_back(line);
+  // The buffers stay for the next line.
+  openText_.clear();
+  openMarks_.clear();
+}
+
+void LogModel::Free(const Line_& line) {
+  if (line.data == nullptr) return;
+  arena_.deallocate(line.data, line.markCount * sizeof(LogMark) + line.size, alignof(LogMark));
+}
+
+std::string_view LogModel::LineView(size_t i) const {
+  if (i == lines_.size()) return openText_;
+  const Line_& line = lines_[i];
+  return {line.data + line.markCount * sizeof(LogMark), line.size};
+}
+
+std::span<const LogMark> LogModel::MarkSpan(size_t i) const {
+  if (i == lines_.size()) return openMarks_;
+  const Line_& line = lines_[i];
+  return {reinterpret_cast<const LogMark*>(line.data), line.markCount};
+}
+
+std::vector<LogMark> LogModel::Marks(size_t i) const {
+  const std::span<const LogMark> marks = MarkSpan(i);
+  return {marks.begin(), marks.end()};
 }
 
 void LogModel::NoteLength(const std::string& text) {
@@ -95,23 +134,24 @@ void LogModel::NoteLength(const std::string& text) {
 }
 
 void LogModel::Append(const std::string& text, LogKind kind) {
-  Line_& line = LastLine();
-  const size_t c = line.text.size();
-  line.text += text;
-  if (line.marks.empty() && c > 0) line.marks.push_back({uint32_t(c), lastKind_});
-  if (!text.empty()) Mark(line.text.size(), kind);
+  OpenLastLine();
+  const size_t c = openText_.size();
+  openText_ += text;
+  if (openMarks_.empty() && c > 0) openMarks_.push_back({uint32_t(c), lastKind_});
+  if (!text.empty()) Mark(openText_.size(), kind);
   lastKind_ = kind;
-  NoteLength(line.text);
+  NoteLength(openText_);
 }
 
 void LogModel::AppendPlain(const std::string& text) {
-  Line_& line = LastLine();
-  line.text += text;
-  NoteLength(line.text);
+  OpenLastLine();
+  openText_ += text;
+  NoteLength(openText_);
 }
 
 void LogModel::Mark(size_t column, LogKind kind) {
-  std::vector<LogMark>& marks = LastLine().marks;
+  OpenLastLine();
+  std::vector<LogMark>& marks = openMarks_;
   auto it = std::lower_bound(marks.begin(), marks.end(), column,
                              [](const LogMark& m, size_t col) { return m.column < col; });
   if (it != marks.end() && it->column == column)
@@ -121,33 +161,53 @@ void LogModel::Mark(size_t column, LogKind kind) {
 }
 
 void LogModel::NewLine() {
-  lines_.emplace_back();
+  CloseLastLine();
+  OpenLastLine();
   Trim();
 }
 
 void LogModel::Clear() {
-  lines_.clear();
+  for (const Line_& line : lines_) Free(line);
+  // A cleared deque keeps its first block and map, which would hold their
+  // chunks.
+  Lines(&arena_).swap(lines_);
+  open_ = false;
+  openText_.clear();
+  openMarks_.clear();
   maxLineChars_ = 0;
 }
 
 void LogModel::RetireLines() {
-  if (!lines_.empty()) retired_.push_back(std::move(lines_));
-  lines_ = std::deque<Line_>();
+  CloseLastLine();
+  if (!lines_.empty()) {
+    retired_.push_back(std::move(lines_));
+    lines_.clear();
+  }
+  open_ = false;
+  openText_.clear();
+  openMarks_.clear();
   maxLineChars_ = 0;
 }
 
 bool LogModel::FreeRetired(size_t n) {
   while (n > 0 && !retired_.empty()) {
-    std::deque<Line_>& d = retired_.back();
-    for (; n > 0 && !d.empty(); --n) d.pop_back();
+    Lines& d = retired_.back();
+    for (; n > 0 && !d.empty(); --n) {
+      Free(d.back());
+      d.pop_back();
+    }
     if (d.empty()) retired_.pop_back();
   }
   return !retired_.empty();
 }
 
 void LogModel::DropFirst(size_t n) {
-  n = std::min(n, lines_.empty() ? 0 : lines_.size() - 1);
-  lines_.erase(lines_.begin(), lines_.begin() + std::ptrdiff_t(n));
+  // The last line is the open one.
+  n = std::min(n, LineCount() == 0 ? 0 : LineCount() - 1);
+  for (size_t k = 0; k < n; ++k) {
+    Free(lines_.front());
+    lines_.pop_front();
+  }
   dropped_ += n;
 }
 
@@ -157,19 +217,19 @@ void LogModel::SetMaxLines(size_t n) {
 }
 
 void LogModel::Trim() {
-  if (maxLines_ != 0 && lines_.size() > maxLines_) DropFirst(lines_.size() - maxLines_);
+  if (maxLines_ != 0 && LineCount() > maxLines_) DropFirst(LineCount() - maxLines_);
 }
 
 std::vector<LogRun> LogModel::Runs(size_t i) const {
-  const Line_& line = lines_[i];
+  const std::string_view text = LineView(i);
   std::vector<LogRun> runs;
-  const size_t len = line.text.size();
+  const size_t len = text.size();
   size_t from = 0;
-  for (const LogMark& m : line.marks) {
+  for (const LogMark& m : MarkSpan(i)) {
     if (from >= len) break;
     // Marks fall on character boundaries; one inside a character moves past it.
     size_t to = std::min(size_t(m.column), len);
-    while (to < len && (static_cast<unsigned char>(line.text[to]) & 0xC0) == 0x80) ++to;
+    while (to < len && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
     if (to > from) runs.push_back({from, to, m.kind});
     from = std::max(from, to);
   }
@@ -179,9 +239,9 @@ std::vector<LogRun> LogModel::Runs(size_t i) const {
 
 std::string LogModel::PlainText() const {
   std::string out;
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  for (size_t i = 0; i < LineCount(); ++i) {
     if (i) out += '\n';
-    out += lines_[i].text;
+    out += LineView(i);
   }
   return out;
 }
@@ -198,11 +258,11 @@ std::string LogModel::ExportHtml(const LogHtmlOptions& o) const {
   pre += "\">";
 
   std::string body;
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  for (size_t i = 0; i < LineCount(); ++i) {
     if (i) body += '\n';
-    const std::string& text = lines_[i].text;
+    const std::string_view text = LineView(i);
     for (const LogRun& r : Runs(i)) {
-      const std::string piece = HtmlEscape(text.substr(r.begin, r.end - r.begin));
+      const std::string piece = HtmlEscape(std::string(text.substr(r.begin, r.end - r.begin)));
       if (r.kind == kPlainKind) {
         body += piece;
         continue;

@@ -19,10 +19,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/Graphics.h"
+#include "platform/FreeMemory.h"
 
 namespace vemo {
 
@@ -99,11 +103,16 @@ class LogModel {
   bool FreeRetired(size_t n);
   // Retired lines still to free.
   bool RetiredPending() const { return !retired_.empty(); }
+  // The memory the lines hold in chunks of their own; it goes back to the
+  // system as they are dropped or freed.
+  size_t HeldBytes() const { return arena_.MappedBytes(); }
 
-  size_t LineCount() const { return lines_.size(); }
+  size_t LineCount() const { return lines_.size() + (open_ ? 1 : 0); }
   // 0-based.
-  const std::string& Line(size_t i) const { return lines_[i].text; }
-  const std::vector<LogMark>& Marks(size_t i) const { return lines_[i].marks; }
+  std::string Line(size_t i) const { return std::string(LineView(i)); }
+  // Valid until the log changes.
+  std::string_view LineView(size_t i) const;
+  std::vector<LogMark> Marks(size_t i) const;
   // The line cut into runs at its marks (marks beyond its end are cut back).
   std::vector<LogRun> Runs(size_t i) const;
 
@@ -120,17 +129,29 @@ class LogModel {
   std::string ExportHtml(const LogHtmlOptions& options) const;
 
  private:
+  // A finished line: its marks, then its text, in one block of the arena.
+  // Only the last line changes; it is built in the open buffers.
   struct Line_ {
-    std::string text;
-    std::vector<LogMark> marks;
+    char* data = nullptr;
+    uint32_t size = 0;
+    uint32_t markCount = 0;
   };
-  Line_& LastLine();
+  using Lines = std::pmr::deque<Line_>;
+  std::span<const LogMark> MarkSpan(size_t i) const;
+  void OpenLastLine();
+  void CloseLastLine();
+  void Free(const Line_& line);
   void Trim();
   void NoteLength(const std::string& text);
 
   std::vector<LogKindInfo> kinds_;
-  std::deque<Line_> lines_;
-  std::vector<std::deque<Line_>> retired_;
+  // Before the lines: they are freed into it.
+  ChunkArena arena_;
+  Lines lines_{&arena_};
+  std::deque<Lines> retired_;
+  bool open_ = false;
+  std::string openText_;
+  std::vector<LogMark> openMarks_;
   LogKind lastKind_ = kPlainKind;
   size_t maxLines_ = 0;
   uint64_t dropped_ = 0;

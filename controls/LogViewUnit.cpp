@@ -55,8 +55,9 @@ void TLogView::NewLine() {
 
 void TLogView::Clear() {
   // The lines are freed in steps from the event loop, the first one too, so
-  // the clear itself is a moment; a long log gives its memory back as it
-  // goes (about 250 bytes a line), so no step holds the window long.
+  // the clear itself is a moment; their chunks go back to the system as they
+  // empty. The heap is trimmed once at the end of a long log, for what its
+  // building left there.
   constexpr size_t kLongLog = 100'000;
   if (model_.LineCount() >= kLongLog) returnMemory_ = true;
   model_.RetireLines();
@@ -75,17 +76,13 @@ void TLogView::FreeRetiredLinesLater() {
 }
 
 void TLogView::FreeRetiredLines() {
-  constexpr size_t kFreedPerStep = 20'000;
-  // Giving memory back walks the whole heap's free blocks, so it is done
-  // every fifth step (about 25 MB), not after each.
-  constexpr int kReturnEvery = 5;
-  const bool more = model_.FreeRetired(kFreedPerStep);
-  if (returnMemory_ && (++freedSteps_ % kReturnEvery == 0 || !more)) ReturnFreeMemory();
-  if (more) {
+  // A few MB a step, a few chunks unmapped: a short step on a busy machine.
+  constexpr size_t kFreedPerStep = 25'000;
+  if (model_.FreeRetired(kFreedPerStep)) {
     FreeRetiredLinesLater();
     return;
   }
-  returnMemory_ = false;
+  if (std::exchange(returnMemory_, false)) ReturnFreeMemory();
 }
 
 void TLogView::DropFirstLines(size_t n) {

@@ -57,7 +57,7 @@ class TLogView : public QAbstractScrollArea {
 
   size_t LineCount() const { return model_.LineCount(); }
   // 0-based line text (UTF-8).
-  const std::string& Line(size_t i) const { return model_.Line(i); }
+  std::string Line(size_t i) const { return model_.Line(i); }
   // 1-based line of the caret; 0 when the log has none.
   int CaretLine() const;
   void SetCaretLine(int line);
@@ -138,7 +138,6 @@ class TLogView : public QAbstractScrollArea {
   int renderCount_ = 0;
   bool returnMemory_ = false;
   bool freeingLater_ = false;
-  int freedSteps_ = 0;
 };
 
 }  // namespace vemo

@@ -229,8 +229,8 @@ void Tester::SetMaxRecords(size_t n) {
     return;
   }
   const size_t drop = records_.size() - maxRecords_;
-  std::deque<TRadek> kept(std::make_move_iterator(records_.begin() + std::ptrdiff_t(drop)),
-                          std::make_move_iterator(records_.end()));
+  TRadekStore kept(std::make_move_iterator(records_.begin() + std::ptrdiff_t(drop)),
+                   std::make_move_iterator(records_.end()), &arena_);
   retired_.push_back(std::move(records_));
   records_ = std::move(kept);
   firstSeq_ += drop;
@@ -290,15 +290,19 @@ void Tester::RerenderListing() {
   rerendering_ = true;
   listing_.BeginUpdate();
   listing_.Clear();
+  size_t shown = 0;
+  int64_t sliceStart = Clock().NowMs();
   for (uint64_t seq = firstSeq_;; ++seq) {
     // Records dropped or cleared meanwhile are skipped.
     if (seq < firstSeq_) seq = firstSeq_;
     if (seq - firstSeq_ >= records_.size()) break;
     rerenderNext_ = seq + 1;
     Show(records_[size_t(seq - firstSeq_)]);
-    if ((seq - firstSeq_ + 1) % kRerenderStep != 0) continue;
+    if (++shown < kRerenderStep && Clock().NowMs() - sliceStart < kRerenderSliceMs) continue;
+    shown = 0;
     listing_.EndUpdate();
     Ui().ProcessMessages();
+    sliceStart = Clock().NowMs();
     listing_.BeginUpdate();
     // Another re-render started meanwhile and did it all.
     if (rerenders_ != mine) break;
@@ -596,7 +600,7 @@ void Tester::SmazatButtonClick() {
   // Millions of records take longer to free than the window may stand
   // still: they are set aside and freed in steps.
   if (!records_.empty()) retired_.push_back(std::move(records_));
-  records_ = std::deque<TRadek>();
+  records_.clear();
   listing_.Clear();
   if (OnDropped) OnDropped();
   FreeRetiredInSteps();
@@ -608,17 +612,14 @@ void Tester::FreeRetiredInSteps() {
 }
 
 void Tester::FreeRetiredStep() {
-  constexpr size_t kFreedPerStep = 50'000;
+  constexpr size_t kFreedPerStep = 25'000;
   for (size_t n = kFreedPerStep; n > 0 && !retired_.empty();) {
-    std::deque<TRadek>& d = retired_.back();
+    TRadekStore& d = retired_.back();
     for (; n > 0 && !d.empty(); --n) d.pop_back();
     if (d.empty()) retired_.pop_back();
   }
-  SettleFreedMemory();
+  // Their chunks went back as they emptied.
   if (!retired_.empty()) return;
-  // The records are small beside their listing lines (about 60 bytes each),
-  // so giving their memory back once at the end is short.
-  ReturnFreeMemory();
   Clock().StopTimer(freeTimer_);
   freeTimer_ = 0;
 }

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
 #include "buslink/Hardware.h"
 #include "buslink/Ports.h"
 #include "controls/LogViewModel.h"
+#include "platform/FreeMemory.h"
 #include "tools/MessageDecoder.h"
 
 namespace vemo {
@@ -38,6 +40,10 @@ struct TRadek {
   // The status text, or the frame in hexadecimal.
   std::string Raw() const;
 };
+
+// The records, kept in chunks of their own so that a cleared store gives its
+// memory back whole.
+using TRadekStore = std::pmr::deque<TRadek>;
 
 // The texts of a frame record, made from its bytes.
 struct TRadekTexts {
@@ -138,8 +144,10 @@ class Tester {
   // answer this often.
   static constexpr int kListenMs = 20;
   static constexpr int kFlushMs = 40;
-  // A re-render lets the window answer after every so many records.
+  // A re-render lets the window answer after every so many records, or
+  // after this long on a slow or busy machine.
   static constexpr size_t kRerenderStep = 1000;
+  static constexpr int64_t kRerenderSliceMs = 10;
   // Waits of the replies that carry bytes.
   static constexpr int kReplyBytesMs = 20;
 
@@ -177,6 +185,8 @@ class Tester {
   // Records cleared by "Smazat" or cut by a lower cap and not yet freed:
   // they go in steps while the window answers.
   bool FreeingRecords() const { return !retired_.empty(); }
+  // The memory the records hold in chunks of their own.
+  size_t RecordBytesHeld() const { return arena_.MappedBytes(); }
   // One pass of the receive loop; true when the last pass read something.
   // The commands clicked inside it run once it has returned.
   bool ReceiveConfiguratorReplies();
@@ -221,7 +231,7 @@ class Tester {
   // Tries of each frame sent, "Opakovat = " in the menu.
   int32_t RepeatCount = kDefaultRepeat;
 
-  const std::deque<TRadek>& Records() const { return records_; }
+  const TRadekStore& Records() const { return records_; }
   // The styled text of a decoded view into the listing's last line.
   void RenderStyled(const std::string& text);
 
@@ -253,8 +263,10 @@ class Tester {
   void RunPending();
 
   TesterListing& listing_;
-  std::deque<TRadek> records_;
-  std::vector<std::deque<TRadek>> retired_;
+  // Before the records: they are freed into it.
+  ChunkArena arena_;
+  TRadekStore records_{&arena_};
+  std::deque<TRadekStore> retired_;
   TimerId freeTimer_ = 0;
   // During a re-render: the first record not rendered again yet; the
   // listing holds no lines of it or of those after it.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "buslink/tests/support/TestPaths.h"
+#include "platform/FreeMemory.h"
 
 namespace vemo {
 namespace {
@@ -131,6 +132,41 @@ TEST_F(LogFixture, RetiredLinesGoAtOnceAndAreFreedInSteps) {
   EXPECT_TRUE(log.FreeRetired(2));
   EXPECT_FALSE(log.FreeRetired(1));
   EXPECT_FALSE(log.FreeRetired(1));
+}
+
+TEST_F(LogFixture, ALongLogGivesItsMemoryBackWhenItsLinesGo) {
+  struct Case {
+    const char* name;
+    void (*act)(LogModel&);
+  };
+  const Case cases[] = {
+      {"Clear", [](LogModel& m) { m.Clear(); }},
+      {"retired and freed in steps",
+       [](LogModel& m) {
+         m.RetireLines();
+         while (m.FreeRetired(7'000)) {
+         }
+       }},
+      {"the oldest dropped over a cap", [](LogModel& m) { m.SetMaxLines(10); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogModel m;
+    const LogKind k = m.AddKind("fmtInfo", clBlack);
+    for (int i = 0; i < 50'000; ++i) {
+      m.Append("Zařízení " + std::to_string(i) + " ", k);
+      m.Append(std::string(40, 'x'), kPlainKind);
+      m.NewLine();
+    }
+    const size_t full = m.HeldBytes();
+    EXPECT_GE(full, 2'000'000u);
+    c.act(m);
+    EXPECT_LE(m.HeldBytes(), 2 * ChunkArena::kChunkBytes);
+    // What is left reads as before.
+    m.Append("dál", k);
+    EXPECT_EQ(m.Line(m.LineCount() - 1), "dál");
+    EXPECT_EQ(m.Runs(m.LineCount() - 1), (std::vector<LogRun>{{0, 4, k}}));
+  }
 }
 
 std::string ReadFixture(const std::string& name) {

@@ -14,6 +14,7 @@
 #include "buslink/tests/support/SimFixture.h"
 #include "buslink/tests/support/TestPaths.h"
 #include "buslink/tests/support/WorkingFolder.h"
+#include "platform/FreeMemory.h"
 
 namespace vemo {
 namespace {
@@ -543,6 +544,7 @@ TEST_F(TesterTest, ClearingOrCuttingALargeStoreFreesItInStepsAndKeepsTheNewest) 
     tester->SetMaxRecords(Tester::kMaxRecordsCap);
     listing.model.Clear();
     for (int i = 0; i < n; ++i) tester->AddListingLine(rkStatus, "s" + std::to_string(i), true);
+    const size_t full = tester->RecordBytesHeld();
     c.act(*tester);
     EXPECT_EQ(Lines(), c.lines);
     EXPECT_EQ(tester->Records().size(), c.lines.empty() ? 0u : c.lines.size() - 1);
@@ -553,6 +555,9 @@ TEST_F(TesterTest, ClearingOrCuttingALargeStoreFreesItInStepsAndKeepsTheNewest) 
     EXPECT_TRUE(tester->FreeingRecords());
     clock.RunFor(50);
     EXPECT_FALSE(tester->FreeingRecords());
+    // Their memory went back, all but the chunk the records kept are in.
+    EXPECT_GE(full, 5 * ChunkArena::kChunkBytes);
+    EXPECT_LE(tester->RecordBytesHeld(), 2 * ChunkArena::kChunkBytes);
     // New records arrive meanwhile and after as usual.
     tester->AddListingLine(rkStatus, "po", true);
     EXPECT_EQ(tester->Records().back().Raw(), "po");
