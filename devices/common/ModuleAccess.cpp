@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "buslink/Codecs.h"
+#include "buslink/Hardware.h"
 #include "buslink/IniHex.h"
 #include "buslink/Ports.h"
 #include "mainwindow/ReaderLogin.h"
@@ -120,6 +121,8 @@ bool ModuleLogin(ModuleAccess& access, int32_t id) {
   if (ModuleAuthenticate(access, id, accepted, false, {}) != 0) return true;
   for (;;) {
     if (ModuleAuthenticate(access, id, Cipher().AccessPassword, false, {}) != 0) return true;
+    // With the configurator gone no password can help: the link's box said it.
+    if (!IsUsbConnected()) return false;
     const PermissionDialog& dialog = ModulePermissionDialog();
     if (!dialog || !dialog()) return false;
   }

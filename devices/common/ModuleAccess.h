@@ -94,7 +94,7 @@ int32_t ModuleAuthenticate(ModuleAccess& access, int32_t id, const std::string& 
 
 // The persistent login: the accepted password, the access password, then the
 // permission dialog until the device lets us in. False when the dialog was
-// not closed with OK.
+// not closed with OK, or at once when the configurator is gone.
 bool ModuleLogin(ModuleAccess& access, int32_t id);
 
 // Zapsat's login: the accepted password quietly, then `typed` with messages.

@@ -7229,6 +7229,75 @@ std::unique_ptr<sim::SimDevice> ServisPhone(uint16_t type, const char* password)
   return d;
 }
 
+// The Bluetooth reader form's "last phone" buttons, pressed on its Zařízení
+// page: the reader reports the phone enciphered with the login's challenge.
+// Done: the list shows the reported address where the button puts it; a
+// button that fails leaves the list as it was. The fault strikes in the
+// login chain for Přidat poslední, just before the query for Nahradit.
+constexpr const char* kBTLastPhone = "7C2EBD4109A3";
+std::vector<std::string> BTListedAddresses(const TCteckaBTForm& f) {
+  std::vector<std::string> ids;
+  for (int r = 0; r < f.DeviceRows(); ++r) ids.push_back(TCteckaBTForm::CellText(f.KartySG, r, 1));
+  return ids;
+}
+bool BTLastPhoneButton(void (TCteckaBTForm::*button)(), int selectedRow,
+                       const std::vector<std::string>& done) {
+  TCteckaBTForm& f = *gCteckaBT;
+  for (int i = 0; i < f.PageControl1->count(); ++i)
+    if (f.PageControl1->tabText(i) == "Zařízení") f.PageControl1->setCurrentIndex(i);
+  f.KartySG->setCurrentCell(selectedRow, 1);
+  const std::vector<std::string> before = BTListedAddresses(f);
+  (f.*button)();
+  const std::vector<std::string> after = BTListedAddresses(f);
+  EXPECT_TRUE(f.isEnabled());
+  if (after == done) return true;
+  EXPECT_EQ(after, before);
+  return false;
+}
+void AddBTLastPhoneRows(std::vector<Row>& rows) {
+  static const FamilyRows& bt = FamilyNamed("CteckaBT");
+  const DeviceMaker reader = [] {
+    std::unique_ptr<sim::MemoryDevice> d = bt.device(gTargetId);
+    auto& r = static_cast<sim::BTReaderDevice&>(*d);
+    r.hasLastDevice = true;
+    r.lastKind = 152;
+    r.lastDevice = {0x7C, 0x2E, 0xBD, 0x41, 0x09, 0xA3};
+    return std::unique_ptr<sim::SimDevice>(std::move(d));
+  };
+  // The permission dialog a refused login opens, told among the boxes by its
+  // title; the user cancels it.
+  const auto openForm = [](FaultMatrixTest& t) {
+    t.target->configMode = false;
+    t.form->SetVypisItemIndex(t.form->AddDevice(gTargetId, bt.typ));
+    PermissionDialog before = ModulePermissionDialog();
+    ModulePermissionDialog() = [&t] {
+      t.ui.messages.push_back({MsgKind::Confirmation, "Ověření oprávnění", mbOK | mbCancel, {}});
+      return false;
+    };
+    bt.openForm();
+    t.cleanup = [before] {
+      bt.closeForm();
+      ModulePermissionDialog() = before;
+    };
+  };
+  const std::string phone1 = BTOnTheBus().Karty[0].ID, phone2 = BTOnTheBus().Karty[1].ID;
+  AddWindowRows(
+      rows, reader, 10,
+      {
+          {"BTAddLastPhone",
+           [=](FaultMatrixTest&) {
+             return BTLastPhoneButton(&TCteckaBTForm::PridatPosledniBtnClick, 1,
+                                      {phone1, phone2, kBTLastPhone});
+           }},
+          {"BTReplaceWithLastPhone",
+           [=](FaultMatrixTest&) {
+             return BTLastPhoneButton(&TCteckaBTForm::NahraditBtnClick, 0, {kBTLastPhone, phone2});
+           },
+           5'000, 74'000},
+      },
+      openForm);
+}
+
 void AddServisRestRows(std::vector<Row>& rows) {
   // The MIFARE reader's service window: another page chosen, the window hidden.
   AddWindowRows(rows, [] { return SelfTestReader(57); }, 10,
@@ -7264,6 +7333,7 @@ void AddServisRestRows(std::vector<Row>& rows) {
                      },
                      8'000},
                 });
+  AddBTLastPhoneRows(rows);
   // The KX service window: its I/O page polled, its Reset.
   const DeviceMaker kx = [] {
     auto p = std::make_unique<sim::GensaLorvinKX>(gTargetId);
@@ -8535,6 +8605,28 @@ const Cell kExpectedWindowCommands[] = {
     {"PN512HideReset", kFullBuffer, kDone, {}, ""},
     {"PN512HideReset", kTwinId, kDone, {}, ""},
     {"PN512HideReset", kChatty, kDone, {}, ""},
+    // A login lost in the chain opens the permission dialog, which the user
+    // cancels; a pulled configurator ends it with the link's box alone.
+    {"BTAddLastPhone", kNoAnswer, kFailed, {"Ověření oprávnění"}, ""},
+    {"BTAddLastPhone", kWrongCode, kDone, {}, ""},
+    {"BTAddLastPhone", kShortPayload, kDone, {}, ""},
+    {"BTAddLastPhone", kBadChecksum, kDone, {}, ""},
+    {"BTAddLastPhone", kWaitFrames, kDone, {}, ""},
+    {"BTAddLastPhone", kLineShort, kFailed, {"Ověření oprávnění"}, ""},
+    {"BTAddLastPhone", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error..."}, ""},
+    {"BTAddLastPhone", kFullBuffer, kFailed, {"Ověření oprávnění"}, ""},
+    {"BTAddLastPhone", kTwinId, kFailed, {"Ověření oprávnění"}, ""},
+    {"BTAddLastPhone", kChatty, kDone, {}, ""},
+    {"BTReplaceWithLastPhone", kNoAnswer, kFailed, {"Došlo k chybě, zařízení nebylo přidáno"}, ""},
+    {"BTReplaceWithLastPhone", kWrongCode, kDone, {}, ""},
+    {"BTReplaceWithLastPhone", kShortPayload, kDone, {}, ""},
+    {"BTReplaceWithLastPhone", kBadChecksum, kDone, {}, ""},
+    {"BTReplaceWithLastPhone", kWaitFrames, kDone, {}, ""},
+    {"BTReplaceWithLastPhone", kLineShort, kFailed, {"Došlo k chybě, zařízení nebylo přidáno"}, ""},
+    {"BTReplaceWithLastPhone", kUnplug, kFailed, {"UsbGetQueueStatus - General IO error...", "Došlo k chybě, zařízení nebylo přidáno"}, ""},
+    {"BTReplaceWithLastPhone", kFullBuffer, kDone, {}, ""},
+    {"BTReplaceWithLastPhone", kTwinId, kFailed, {"Došlo k chybě, zařízení nebylo přidáno"}, ""},
+    {"BTReplaceWithLastPhone", kChatty, kDone, {}, ""},
     // A poll that fails leaves the lamp red and the page as it was.
     {"KXServisPoll", kNoAnswer, kFailed, {}, ""},
     {"KXServisPoll", kWrongCode, kDone, {}, ""},
