@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -333,7 +334,18 @@ std::string DeviceText(const QLineEdit* edit) {
 // --- combos
 
 QComboBox* EditableList(QComboBox* combo, bool editable) {
-  combo->setEditable(editable);
+  if (editable && !combo->isEditable()) {
+    // The edit given directly rather than through setEditable(), which also
+    // builds the popup list at once; a form holds dozens of these lists and
+    // opens few of them. The placeholder completer keeps the combo from
+    // building its own over the items, dropped just below.
+    auto* edit = new QLineEdit(combo);
+    edit->setPalette(combo->palette());
+    edit->setCompleter(new QCompleter(edit));
+    combo->setLineEdit(edit);
+  } else if (!editable) {
+    combo->setEditable(false);
+  }
   combo->setInsertPolicy(QComboBox::NoInsert);
   // The completer Qt installs would turn a typed "a" (hex 0A) into an item
   // starting with it; what is typed has to stay what is stored.

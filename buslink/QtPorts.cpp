@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -21,9 +22,6 @@
 
 namespace vemo {
 namespace {
-
-// A pause paints the windows at least this often.
-constexpr int64_t kPauseSliceMs = 5;
 
 struct ButtonMap {
   MsgButton ours;
@@ -240,10 +238,14 @@ void QtClock::SleepMs(int ms) {
   LinkHold hold;
   const ServingEvents serving;
   const int64_t end = NowMs() + ms;
+  // The pause waits in the event loop, woken at its end, so the windows are
+  // served all through it rather than between plain sleeps.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
   for (int64_t left = ms; left > 0; left = end - NowMs()) {
-    QCoreApplication::processEvents();
-    const int64_t slice = std::min<int64_t>(left, kPauseSliceMs);
-    if (slice > 0) QThread::msleep(ulong(slice));
+    if (!wake.isActive()) wake.start(int(left));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 

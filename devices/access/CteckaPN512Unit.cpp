@@ -118,10 +118,13 @@ QComboBox* HintedCombo(FormPage& page, const char* caption, const char* name,
 }  // namespace
 
 QTableWidget* TCteckaPN512Form::NewPermissionGrid(QWidget* parent, const char* name) {
-  auto* g = new QTableWidget(kCteckaPermissions, 2, parent);
+  auto* g = new QTableWidget(0, 2, parent);
   g->setObjectName(name);
   g->setHorizontalHeaderLabels({U("Jméno"), U("Povolit")});
   g->verticalHeader()->setVisible(false);
+  // Rows added to the grid made cost Qt far less to set up than rows it is
+  // made with; a form holds three of these.
+  g->setRowCount(kCteckaPermissions);
   for (int r = 0; r < kCteckaPermissions; ++r) {
     g->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
     auto* bit = new QTableWidgetItem;

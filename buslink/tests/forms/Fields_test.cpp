@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -278,6 +279,30 @@ TEST_F(FieldRoutinesTest, EnterInAnEditableListNeverAddsAnItem) {
   QComboBox fixed;
   EXPECT_EQ(EditableList(&fixed, false), &fixed);
   EXPECT_FALSE(fixed.isEditable());
+}
+
+TEST_F(FieldRoutinesTest, AnEditableListPicksFromItsPopupAndCompletesNothing) {
+  QComboBox combo;
+  EditableList(&combo);
+  combo.addItems({"Žádné", "Jednoduché QWT", "Dvojité QWT"});
+  combo.show();
+  EXPECT_TRUE(combo.isEditable());
+  EXPECT_EQ(combo.completer(), nullptr);
+  // Its list is made on the first opening, with the items added before.
+  combo.showPopup();
+  QAbstractItemView* list = combo.view();
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  list->setCurrentIndex(list->model()->index(2, 0));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(ComboItemIndex(&combo), 2);
+  EXPECT_EQ(combo.currentText(), QString::fromUtf8("Dvojité QWT"));
+  // A typed start of an item stays what was typed.
+  testing::TypeIntoCombo(&combo, "D");
+  EXPECT_EQ(combo.currentText(), "D");
+  EXPECT_EQ(ComboItemIndex(&combo), -1);
+  EXPECT_EQ(combo.count(), 3);
 }
 
 TEST_F(FieldRoutinesTest, ComboShowsAStoredNumber) {
