@@ -1,8 +1,9 @@
 // How long the window goes without its events during the firmware updates:
 // the configurator's own, one device's over the bus and the serial one, on
 // the virtual clock. The window is served by every call that processes
-// window messages and by each slice of a pause (the program's pauses serve
-// window events every 5 ms, as its clock does); reported is the longest
+// window messages and by each 5 ms slice of a pause (the program's clock
+// serves window events all through a pause, so this is its worst case);
+// reported is the longest
 // stretch of virtual time between two servings, and the longest between two
 // looks at Stop (the update's window or the progress window asked whether
 // it is still shown). Reported beside the same measure of an idle wait of
@@ -31,7 +32,7 @@ using namespace vemo;
 
 constexpr int32_t kType = 72;
 constexpr int kId = 49;
-constexpr int kPauseSliceMs = 5;  // the program clock's slice of a pause
+constexpr int kPauseSliceMs = 5;  // a pause counted as served every 5 ms at the least
 
 // The virtual clock that notes each serving of window events.
 class ServedClock : public sim::VirtualClock {
