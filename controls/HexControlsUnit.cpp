@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyleOptionGroupBox>
 
+#include "controls/QtFixedFont.h"
 #include "controls/QtGraphics.h"
 #include "controls/QtText.h"
 
@@ -23,9 +24,11 @@ namespace {
 // fixed-pitch face.
 QFont CourierNew12() {
   QFont f("Courier New");
-  f.setPointSize(12);
   f.setStyleHint(QFont::Monospace);
   f.setFixedPitch(true);
+  // fontconfig may answer the hint with a proportional face.
+  if (!QFontInfo(f).fixedPitch()) f = FixedPitchFont();
+  f.setPointSize(12);
   return f;
 }
 
@@ -343,10 +346,7 @@ bool THexEdit::focusNextPrevChild(bool) {
 
 HexLineEdit::HexLineEdit(THexLine* line, bool hexView)
     : QLineEdit(line), line_(line), hexView_(hexView) {
-  QFont f("Courier New");
-  f.setPointSize(12);
-  f.setStyleHint(QFont::Monospace);
-  setFont(f);
+  setFont(CourierNew12());
   QPalette pal = palette();
   pal.setColor(QPalette::Text, ToQColor(hexView ? clBlue : clPurple));
   setPalette(pal);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "buslink/tests/support/qt/Fonts.h"
 #include "controls/HexControlsUnit.h"
 
 namespace vemo {
@@ -49,7 +50,9 @@ TEST_F(HexEditForm, ConstructedLikeTheOldControl) {
   EXPECT_EQ(edit->SelectTextCol(), clWhite);
   EXPECT_TRUE(edit->AutoClear());
   EXPECT_EQ(edit->cursor().shape(), Qt::IBeamCursor);
-  EXPECT_TRUE(QFontInfo(edit->font()).fixedPitch());
+  if (testing::FixedPitchFontInstalled()) {
+    EXPECT_TRUE(QFontInfo(edit->font()).fixedPitch());
+  }
   EXPECT_EQ(edit->font().pointSize(), 12);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "buslink/tests/support/qt/Fonts.h"
 #include "controls/LogViewUnit.h"
 
 namespace vemo {
@@ -111,10 +112,7 @@ TEST_F(LogViewForm, FirstInstalledFontOfTheList) {
 
 TEST_F(LogViewForm, NoListedFontInstalledShowsAFixedPitchFace) {
   // A machine without any fixed-pitch face has none to show.
-  const QStringList installed = QFontDatabase::families();
-  if (std::none_of(installed.begin(), installed.end(),
-                   [](const QString& f) { return QFontDatabase::isFixedPitch(f); }))
-    GTEST_SKIP() << "no fixed-pitch font installed";
+  if (!testing::FixedPitchFontInstalled()) GTEST_SKIP() << "no fixed-pitch font installed";
   for (const std::vector<std::string>& families :
        {std::vector<std::string>{"Žádné takové písmo"}, std::vector<std::string>{}}) {
     log->SetFontFamilies(families, 0, 13);

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "buslink/tests/support/TestPaths.h"
+#include "buslink/tests/support/qt/Fonts.h"
 #include "buslink/tests/support/WorkingFolder.h"
 #include "tools/AutoSendUnit.h"
 #include "tools/tests/forms/TesterFixture.h"
@@ -86,8 +87,10 @@ class AutoSendFormTest : public testing::TesterFixture {
 TEST_F(AutoSendFormTest, ControlsAndTheInitialScript) {
   EXPECT_EQ(autoSend->windowTitle().toStdString(), "Automatické odesílání");
   EXPECT_EQ(autoSend->ScriptEdit->toPlainText().toStdString(), "program Test;\nbegin\nend.");
-  EXPECT_TRUE(QFontInfo(autoSend->ScriptEdit->font()).fixedPitch())
-      << QFontInfo(autoSend->ScriptEdit->font()).family().toStdString();
+  if (testing::FixedPitchFontInstalled()) {
+    EXPECT_TRUE(QFontInfo(autoSend->ScriptEdit->font()).fixedPitch())
+        << QFontInfo(autoSend->ScriptEdit->font()).family().toStdString();
+  }
   EXPECT_TRUE(autoSend->ResMemo->isReadOnly());
   EXPECT_EQ(autoSend->RunBtn->text().toStdString(), "Spustit");
   EXPECT_EQ(autoSend->StopBtn->text().toStdString(), "Zastavit");
