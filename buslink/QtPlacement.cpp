@@ -42,6 +42,19 @@ QSize FrameSize(const QWidget& w, const QMargins& m) {
   return w.size().grownBy(m);
 }
 
+// The window's frame where it stands now, as far as its margins are known.
+QRect FrameRect(const QWidget& w) {
+  const QMargins m = FrameMargins(w);
+  return {w.geometry().topLeft() - QPoint(m.left(), m.top()), FrameSize(w, m)};
+}
+
+// The top-left a frame of `size` takes to lie inside `area`, as near `at` as
+// it fits.
+QPoint Within(QPoint at, QSize size, const QRect& area) {
+  return {std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())),
+          std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height()))};
+}
+
 // The property holding where placement last put a window, to tell a
 // position its caller chose since.
 constexpr const char* kPlacedAt = "vemoPlacedAt";
@@ -76,10 +89,7 @@ class FramedCheck : public QObject {
     deleteLater();
     w_.removeEventFilter(this);
     if (area_.contains(frame)) return false;
-    QPoint at = frame.topLeft();
-    at.setX(std::max(area_.left(), std::min(at.x(), area_.right() + 1 - frame.width())));
-    at.setY(std::max(area_.top(), std::min(at.y(), area_.bottom() + 1 - frame.height())));
-    w_.move(at);
+    w_.move(Within(frame.topLeft(), frame.size(), area_));
     return false;
   }
 
@@ -93,12 +103,7 @@ class FramedCheck : public QObject {
 void MoveFrameWithin(QWidget& w, QPoint at, const QScreen* screen) {
   GrowToContent(w, screen);
   const QMargins m = FrameMargins(w);
-  if (screen) {
-    const QRect area = screen->availableGeometry();
-    const QSize frame = FrameSize(w, m);
-    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - frame.width())));
-    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - frame.height())));
-  }
+  if (screen) at = Within(at, FrameSize(w, m), screen->availableGeometry());
   // Until the window manager has framed the window, Qt counts none and
   // moves the client itself; once it has, it moves the frame.
   const bool counted = w.geometry().topLeft() != w.pos();
@@ -199,9 +204,7 @@ void PlaceDialog(QWidget& dialog) {
   const QVariant placed = dialog.property(kPlacedAt);
   const bool chosen = placed.isValid() ? placed.toPoint() != dialog.pos() : !dialog.pos().isNull();
   if (dialog.testAttribute(Qt::WA_Moved) && chosen) {
-    const QMargins m = FrameMargins(dialog);
-    const QRect frame(dialog.geometry().topLeft() - QPoint(m.left(), m.top()),
-                      FrameSize(dialog, m));
+    const QRect frame = FrameRect(dialog);
     const QScreen* screen = ScreenOf(&dialog);
     if (screen && !screen->availableGeometry().contains(frame))
       MoveFrameWithin(dialog, frame.topLeft(), screen);
@@ -232,9 +235,7 @@ void KeepClearOfDialogs(QWidget& box) {
       QMetaObject::invokeMethod(
           w,
           [w] {
-            const QMargins m = FrameMargins(*w);
-            const QRect frame(w->geometry().topLeft() - QPoint(m.left(), m.top()),
-                              FrameSize(*w, m));
+            const QRect frame = FrameRect(*w);
             const QRect clear = ClearOfDialogs(*w, frame, ScreenOf(w));
             if (clear != frame) MoveFrameWithin(*w, clear.topLeft(), ScreenOf(w));
           },
